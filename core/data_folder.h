@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Where the data folder is and the fixed names the core derives below it. Nothing here touches
+// the disk.
+namespace zephrakon::core {
+
+// The key under which the runtime list offers files for this platform.
+[[nodiscard]] std::string_view platform_tag();
+
+// The environment variable as a path, only when it is set, non-empty and absolute (begins with '/').
+[[nodiscard]] std::optional<std::filesystem::path> env_absolute_path(const char* name);
+
+// ZEPHRAKON_DATA_DIR, else $XDG_DATA_HOME/zephrakon, else $HOME/.local/share/zephrakon; each only
+// when absolute. No value when none of them is.
+[[nodiscard]] std::optional<std::filesystem::path> data_dir();
+
+[[nodiscard]] std::filesystem::path downloads_dir(const std::filesystem::path& data_folder);
+[[nodiscard]] std::filesystem::path runtimes_dir(const std::filesystem::path& data_folder);
+[[nodiscard]] std::filesystem::path updates_dir(const std::filesystem::path& data_folder);
+[[nodiscard]] std::filesystem::path shims_dir(const std::filesystem::path& data_folder);
+[[nodiscard]] std::filesystem::path manifest_path(const std::filesystem::path& data_folder);
+[[nodiscard]] std::filesystem::path manifest_sig_path(const std::filesystem::path& data_folder);
+[[nodiscard]] std::filesystem::path manifest_state_path(const std::filesystem::path& data_folder);
+
+}  // namespace zephrakon::core

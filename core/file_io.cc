@@ -1,0 +1,93 @@
+#include "core/file_io.h"
+
+#include <string>
+
+#include "core/text_paths.h"
+#include "platform/fs/files.h"
+#include "platform/random/random.h"
+
+namespace zephrakon::core {
+namespace {
+
+enum class FileSecrecy { ordinary, secret };
+
+bool write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy,
+                                std::string& error)
+{
+    std::filesystem::path parent = target.parent_path();
+    std::error_code failure;
+    if (parent.empty()) {
+        error = "can't create " + path_to_utf8(parent) + ": " +
+                system_error_text(std::make_error_code(std::errc::no_such_file_or_directory));
+        return false;
+    }
+    std::filesystem::create_directories(parent, failure);
+    if (failure) {
+        error = "can't create " + path_to_utf8(parent) + ": " + system_error_text(failure);
+        return false;
+    }
+
+    std::filesystem::path temporary = target;
+    temporary += ".tmp-" + std::to_string(platform::random_u32());
+    auto remove_temporary = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    };
+
+    unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
+    {
+        auto file = platform::create_new_file(temporary, mode, failure);
+        if (!file) {
+            error = "can't write " + path_to_utf8(temporary);
+            return false;
+        }
+        if (!platform::write_all(*file, data, failure) || !platform::sync_file(*file, failure)) {
+            file->reset();
+            remove_temporary();
+            error = "can't write " + path_to_utf8(temporary);
+            return false;
+        }
+    }
+
+    if (!platform::replace_file(temporary, target, failure)) {
+        remove_temporary();
+        error = "can't replace " + path_to_utf8(target) + ": " + system_error_text(failure);
+        return false;
+    }
+    platform::sync_folder(parent);
+    return true;
+}
+
+}  // namespace
+
+std::string system_error_text(const std::error_code& code)
+{
+    std::string text = code.message();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    if (text.empty() || text.starts_with("Unknown error"))
+        return "system error " + std::to_string(static_cast<std::int32_t>(code.value()));
+    return text;
+}
+
+std::optional<std::string> read_file_limited(const std::filesystem::path& path, std::size_t limit)
+{
+    return platform::read_whole_file(path, limit);
+}
+
+bool write_file_atomically(const std::filesystem::path& target, std::string_view data, std::string& error)
+{
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
+}
+
+bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error)
+{
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
+}
+
+bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error)
+{
+    return write_atomically_with_mode(target, data, FileSecrecy::secret, error);
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// The bounded reader and the atomic writers on which every settings file, generated configuration
+// and marker file rests. Stateless; safe on any thread.
+namespace zephrakon::core {
+
+// The text of an error: the category's own message, trailing line ends, spaces and full stops
+// stripped; "system error N" when the system has none.
+[[nodiscard]] std::string system_error_text(const std::error_code& code);
+
+// The whole file when it is at most `limit` bytes; no value when it can't be opened or read or is
+// larger. Nothing is decoded.
+[[nodiscard]] std::optional<std::string> read_file_limited(const std::filesystem::path& path, std::size_t limit);
+
+// Replaces `target` with exactly `data` through `<target>.tmp-<random>`, creating missing parent
+// folders. On failure the old target is untouched, the temporary is gone and `error` says
+// "can't create <parent>: ...", "can't write <temporary>" or "can't replace <target>: ...".
+[[nodiscard]] bool write_file_atomically(const std::filesystem::path& target, std::string_view data,
+                                         std::string& error);
+
+// For every file that holds no secret: mode 0666 narrowed by the umask.
+[[nodiscard]] bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error);
+
+// For files that hold passwords, keys or login tokens: mode 0600.
+[[nodiscard]] bool write_sensitive_file(const std::filesystem::path& target, std::string_view data,
+                                        std::string& error);
+
+}  // namespace zephrakon::core

@@ -1,0 +1,126 @@
+#include "platform/fs/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace zephrakon::platform {
+namespace {
+
+std::error_code last_error()
+{
+    return {errno, std::system_category()};
+}
+
+}  // namespace
+
+std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode, std::error_code& error)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = last_error();
+        return std::nullopt;
+    }
+    return FileDescriptor(fd);
+}
+
+bool write_all(const FileDescriptor& file, std::string_view data, std::error_code& error)
+{
+    while (!data.empty()) {
+        ssize_t written = ::write(file.get(), data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            error = last_error();
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool sync_file(const FileDescriptor& file, std::error_code& error)
+{
+    int result;
+    do {
+        result = ::fsync(file.get());
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        error = last_error();
+        return false;
+    }
+    return true;
+}
+
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = last_error();
+        return false;
+    }
+    return true;
+}
+
+bool move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
+{
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        error = last_error();
+        return false;
+    }
+    return true;
+}
+
+void sync_folder(const std::filesystem::path& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t limit, ReadOutcome* outcome)
+{
+    auto report = [&](ReadOutcome value) {
+        if (outcome)
+            *outcome = value;
+    };
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        report(ReadOutcome::cannot_open);
+        return std::nullopt;
+    }
+    FileDescriptor file(fd);
+    std::string content;
+    char chunk[4096];
+    for (;;) {
+        ssize_t count = ::read(file.get(), chunk, sizeof chunk);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            report(ReadOutcome::read_error);  // a folder lands here too (EISDIR)
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        if (content.size() + static_cast<std::size_t>(count) > limit) {
+            report(ReadOutcome::too_large);
+            return std::nullopt;
+        }
+        content.append(chunk, static_cast<std::size_t>(count));
+    }
+    report(ReadOutcome::read);
+    return content;
+}
+
+}  // namespace zephrakon::platform
