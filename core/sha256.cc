@@ -78,6 +78,9 @@ void Sha256::transform(const std::uint8_t* block)
 
 void Sha256::update(std::span<const std::uint8_t> bytes)
 {
+    // An empty span may carry a null pointer, which memcpy must never see.
+    if (bytes.empty())
+        return;
     total_ += bytes.size();
     const std::uint8_t* next = bytes.data();
     std::size_t left = bytes.size();
