@@ -15,34 +15,6 @@ bool is_separator(char character)
     return character == '/' || character == '\\';
 }
 
-// Decodes one UTF-8 sequence of two to four bytes at `index`; false when it is ill-formed.
-bool decode_utf8(std::string_view text, std::size_t& index, char32_t& value)
-{
-    auto lead = static_cast<unsigned char>(text[index]);
-    std::size_t length;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0)
-        length = 2, minimum = 0x80, value = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0)
-        length = 3, minimum = 0x800, value = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0)
-        length = 4, minimum = 0x10000, value = lead & 0x07;
-    else
-        return false;
-    if (index + length > text.size())
-        return false;
-    for (std::size_t offset = 1; offset < length; ++offset) {
-        auto next = static_cast<unsigned char>(text[index + offset]);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return false;
-    index += length;
-    return true;
-}
-
 bool is_refused_character(char32_t value)
 {
     return value < 0xA0 || value == 0x200E || value == 0x200F || (value >= 0x202A && value <= 0x202E)
@@ -88,7 +60,7 @@ bool is_safe_name_part(std::string_view part, bool allow_unicode_names)
             continue;
         }
         char32_t value;
-        if (!allow_unicode_names || !decode_utf8(part, index, value) || is_refused_character(value))
+        if (!allow_unicode_names || !decode_utf8_character(part, index, value) || is_refused_character(value))
             return false;
     }
     return !is_reserved_device_name(part);

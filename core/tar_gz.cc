@@ -8,7 +8,7 @@
 #include "core/file_io.h"
 #include "core/tar_gz_reader.h"
 #include "core/text_paths.h"
-#include "core/unpacked_file.h"
+#include "core/unpack_steps.h"
 
 namespace zephrakon::core {
 namespace {
@@ -41,21 +41,6 @@ std::optional<std::string> normalise_tar_name(std::string_view name)
     return normalised;
 }
 
-std::string fold_ascii(std::string text)
-{
-    for (char& character : text)
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
-    return text;
-}
-
-ZipResult failed(std::string message)
-{
-    ZipResult result;
-    result.error = std::move(message);
-    return result;
-}
-
 // What the first pass learns and the second pass relies on.
 class Checker {
 public:
@@ -74,7 +59,7 @@ public:
         if (name_bytes_ > MaxNameTotal)
             return fail("the archive's file names are too long altogether");
         if (!name->empty()) {
-            auto [found, inserted] = seen_.emplace(fold_ascii(*name), entry.is_folder);
+            auto [found, inserted] = seen_.emplace(fold_ascii_letters(*name), entry.is_folder);
             if (!inserted && !(found->second && entry.is_folder))
                 return fail("the archive names the same file twice: " + display_name(*name));
         }
@@ -149,16 +134,8 @@ public:
             remaining.remove_prefix(top_.size() + 1);
         }
         std::filesystem::path target = dest_ / utf8_to_path(remaining);
-        std::error_code code;
-        if (entry.is_folder) {
-            std::filesystem::create_directories(target, code);
-            if (code || !std::filesystem::is_directory(target)) {
-                if (!code)
-                    code = std::make_error_code(std::errc::file_exists);
-                return fail("can't create " + path_to_utf8(target) + ": " + system_error_text(code));
-            }
-            return reader.skip_inflated(entry.size);
-        }
+        if (entry.is_folder)
+            return create_unpack_folder(target, message) && reader.skip_inflated(entry.size);
         return write_file(reader, entry, target);
     }
 
@@ -174,17 +151,9 @@ private:
 
     bool write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
     {
-        std::error_code code;
-        std::filesystem::create_directories(target.parent_path(), code);
-        if (code)
-            return fail("can't create " + path_to_utf8(target.parent_path()) + ": " + system_error_text(code));
-        bool present = std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found;
-        UnpackedFile::OpenFailure open_failure = UnpackedFile::OpenFailure::exists;
-        auto file = present && !code ? std::nullopt : UnpackedFile::create(target, entry.executable, open_failure);
-        if (!file && open_failure == UnpackedFile::OpenFailure::exists)
-            return fail("the archive names the same file twice: " + path_to_utf8(target));
+        auto file = create_unpack_file(target, entry.executable, message);
         if (!file)
-            return fail("can't write " + path_to_utf8(target));
+            return false;
         bool written = true;
         std::uint64_t left = entry.size;
         while (left > 0) {
@@ -226,29 +195,27 @@ bool run_pass(TarGzReader& reader, const std::function<bool(const TarEntry&)>& c
 ZipResult extract_tar_gz(const std::filesystem::path& archive, const std::filesystem::path& dest,
                          const ZipLimits& limits, const std::optional<std::array<std::uint8_t, 32>>& sha256)
 {
-    std::error_code code;
-    if (std::filesystem::status(dest, code).type() != std::filesystem::file_type::not_found && !code)
-        return failed(path_to_utf8(dest) + " already exists");
-    if (std::filesystem::symlink_status(dest, code).type() == std::filesystem::file_type::symlink)
-        return failed(path_to_utf8(dest) + " already exists");
+    if (unpack_destination_exists(dest))
+        return unpack_failure(path_to_utf8(dest) + " already exists");
 
     TarGzReader reader(limits.max_bytes);
     if (!reader.open(archive))
-        return failed("can't read " + path_to_utf8(archive));
+        return unpack_failure("can't read " + path_to_utf8(archive));
     reader.rewind(false);
 
     Checker checker(limits);
     std::string message;
     auto check = [&](const TarEntry& entry) { return checker.check(reader, entry); };
     if (!run_pass(reader, check, checker.message, message))
-        return failed(message);
+        return unpack_failure(message);
     std::uint32_t first_crc = reader.crc();
     std::uint64_t first_inflated = reader.inflated();
     std::string top = top_folder_to_drop(checker.recorded());
 
+    std::error_code code;
     std::filesystem::create_directories(dest, code);
     if (code)
-        return failed("can't create " + path_to_utf8(dest) + ": " + system_error_text(code));
+        return unpack_failure("can't create " + path_to_utf8(dest) + ": " + system_error_text(code));
 
     ZipResult result;
     reader.rewind(sha256.has_value());
@@ -264,10 +231,7 @@ ZipResult extract_tar_gz(const std::filesystem::path& archive, const std::filesy
         result.error = Changed;
         return result;
     }
-    if (result.files > 0)
-        result.ok = true;
-    else
-        result.error = "the archive has no files";
+    finish_unpack(result);
     return result;
 }
 

@@ -12,11 +12,8 @@ std::optional<std::uint64_t> find_zip_member(const platform::ZipFile& reader, st
     std::uint64_t count = reader.entry_count();
     for (std::uint64_t index = 0; index < count; ++index) {
         platform::ZipEntryInfo info;
-        std::string library_error;
-        if (!reader.entry_info(index, info, library_error)) {
-            error = "the archive's file list can't be read: " + library_error;
+        if (!read_zip_entry(reader, index, info, error))
             return std::nullopt;
-        }
         if (info.name != name)
             continue;
         bool link = is_zip_symbolic_link(info);

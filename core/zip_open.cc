@@ -22,6 +22,16 @@ std::optional<platform::ZipFile> open_zip_for_reading(const std::filesystem::pat
     return reader;
 }
 
+bool read_zip_entry(const platform::ZipFile& reader, std::uint64_t index, platform::ZipEntryInfo& info,
+                    std::string& error)
+{
+    std::string library_error;
+    if (reader.entry_info(index, info, library_error))
+        return true;
+    error = "the archive's file list can't be read: " + library_error;
+    return false;
+}
+
 bool is_zip_symbolic_link(const platform::ZipEntryInfo& info)
 {
     return info.made_on_unix && (info.external_attributes & UnixFileTypeMask) == UnixSymbolicLink;

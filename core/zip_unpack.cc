@@ -5,7 +5,7 @@
 #include "core/archive_names.h"
 #include "core/file_io.h"
 #include "core/text_paths.h"
-#include "core/unpacked_file.h"
+#include "core/unpack_steps.h"
 #include "core/zip_archive.h"
 #include "core/zip_open.h"
 
@@ -22,13 +22,6 @@ struct PlannedEntry {
     bool executable = false;
 };
 
-ZipResult failed(std::string message)
-{
-    ZipResult result;
-    result.error = std::move(message);
-    return result;
-}
-
 std::string join_parts(const std::vector<std::string>& parts)
 {
     std::string joined;
@@ -38,14 +31,6 @@ std::string join_parts(const std::vector<std::string>& parts)
         joined += part;
     }
     return joined;
-}
-
-std::string fold_ascii(std::string text)
-{
-    for (char& character : text)
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
-    return text;
 }
 
 // The first pass: every entry's information, checked, with nothing written.
@@ -61,11 +46,8 @@ std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& r
     std::uint64_t sum = 0;
     for (std::uint64_t index = 0; index < count; ++index) {
         platform::ZipEntryInfo info;
-        std::string library_error;
-        if (!reader.entry_info(index, info, library_error)) {
-            error = "the archive's file list can't be read: " + library_error;
+        if (!read_zip_entry(reader, index, info, error))
             return std::nullopt;
-        }
         if (info.encrypted_or_unsupported) {
             error = "the archive has an encrypted or unsupported entry: " + info.name;
             return std::nullopt;
@@ -118,23 +100,9 @@ std::string needed_message(std::uint64_t needed, std::uint64_t free)
 bool write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry, const std::filesystem::path& target,
                       ZipResult& result)
 {
-    std::error_code code;
-    std::filesystem::create_directories(target.parent_path(), code);
-    if (code) {
-        result.error = "can't create " + path_to_utf8(target.parent_path()) + ": " + system_error_text(code);
+    auto file = create_unpack_file(target, entry.executable, result.error);
+    if (!file)
         return false;
-    }
-    bool present = std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found;
-    UnpackedFile::OpenFailure open_failure = UnpackedFile::OpenFailure::exists;
-    auto file = present && !code ? std::nullopt : UnpackedFile::create(target, entry.executable, open_failure);
-    if (!file && open_failure == UnpackedFile::OpenFailure::exists) {
-        result.error = "the archive names the same file twice: " + path_to_utf8(target);
-        return false;
-    }
-    if (!file) {
-        result.error = "can't write " + path_to_utf8(target);
-        return false;
-    }
     std::uint64_t count = 0;
     bool oversize = false;
     bool stream_failed = false;
@@ -179,19 +147,16 @@ bool write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry
 ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem::path& dest, const ZipLimits& limits,
                      const ZipOptions& options)
 {
-    std::error_code code;
-    if (std::filesystem::status(dest, code).type() != std::filesystem::file_type::not_found && !code)
-        return failed(path_to_utf8(dest) + " already exists");
-    if (std::filesystem::symlink_status(dest, code).type() == std::filesystem::file_type::symlink)
-        return failed(path_to_utf8(dest) + " already exists");
+    if (unpack_destination_exists(dest))
+        return unpack_failure(path_to_utf8(dest) + " already exists");
 
     std::string error;
     auto reader = open_zip_for_reading(archive, error);
     if (!reader)
-        return failed(error);
+        return unpack_failure(error);
     auto planned = plan_entries(*reader, limits, options.allow_unicode_names, error);
     if (!planned)
-        return failed(error);
+        return unpack_failure(error);
     if (options.strip_top_folder)
         strip_common_top_folder(*planned);
 
@@ -214,8 +179,8 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
         if (entry.is_folder)
             continue;
         std::string joined = join_parts(entry.parts);
-        if (!seen.insert(fold_ascii(joined)).second)
-            return failed("the archive has the same file twice: " + joined);
+        if (!seen.insert(fold_ascii_letters(joined)).second)
+            return unpack_failure("the archive has the same file twice: " + joined);
         files_in_all += 1;
         needed += entry.size;
     }
@@ -224,16 +189,17 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
         auto free = options.free_space(dest.parent_path());
         std::uint64_t wanted = needed + needed / 10;
         if (free && *free < wanted) {
-            ZipResult result = failed(needed_message(wanted, *free));
+            ZipResult result = unpack_failure(needed_message(wanted, *free));
             result.no_space = true;
             return result;
         }
     }
 
     ZipResult result;
+    std::error_code code;
     std::filesystem::create_directories(dest, code);
     if (code)
-        return failed("can't create " + path_to_utf8(dest) + ": " + system_error_text(code));
+        return unpack_failure("can't create " + path_to_utf8(dest) + ": " + system_error_text(code));
     for (const auto& entry : remaining) {
         if (entry.parts.empty())
             continue;
@@ -241,13 +207,8 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
         for (const auto& part : entry.parts)
             target /= utf8_to_path(part);
         if (entry.is_folder) {
-            std::filesystem::create_directories(target, code);
-            if (code || !std::filesystem::is_directory(target)) {
-                if (!code)
-                    code = std::make_error_code(std::errc::file_exists);
-                result.error = "can't create " + path_to_utf8(target) + ": " + system_error_text(code);
+            if (!create_unpack_folder(target, result.error))
                 return result;
-            }
             continue;
         }
         if (!write_file_entry(*reader, entry, target, result))
@@ -258,10 +219,7 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
             return result;
         }
     }
-    if (result.files > 0)
-        result.ok = true;
-    else
-        result.error = "the archive has no files";
+    finish_unpack(result);
     return result;
 }
 

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
-struct zip;
+#include "platform/archive/zip_library.h"
+
+struct zip_source;
 
 // A zip archive being written, through libzip. Members are recorded as they are added and written
 // out by close(), which replaces the target only when the whole archive was written. Move-only.
@@ -21,12 +23,6 @@ public:
     [[nodiscard]] static std::optional<ZipBuilder> create(const std::filesystem::path& path,
                                                           std::string& library_error);
 
-    ZipBuilder(ZipBuilder&& other) noexcept;
-    ZipBuilder& operator=(ZipBuilder&& other) noexcept;
-    ZipBuilder(const ZipBuilder&) = delete;
-    ZipBuilder& operator=(const ZipBuilder&) = delete;
-    ~ZipBuilder();
-
     // Adds the first `size` bytes of `source`, read when the archive is closed. `unix_mode` is the
     // member's permission bits (0644 or 0755).
     [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
@@ -39,10 +35,10 @@ public:
 
 private:
     explicit ZipBuilder(zip* archive) : archive_(archive) {}
-    [[nodiscard]] bool finish_member(std::int64_t index, ZipCompression compression, unsigned unix_mode,
-                                     std::string& library_error);
+    [[nodiscard]] bool add_source(const std::string& name, zip_source* data, ZipCompression compression,
+                                  unsigned unix_mode, std::string& library_error);
 
-    zip* archive_ = nullptr;  // the library's writer; discarded unless close() succeeded
+    ZipHandle archive_;  // the library's writer; discarded unless close() succeeded
 };
 
 // Whether a file can be opened for reading now.

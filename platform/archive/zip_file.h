@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-struct zip;
+#include "platform/archive/zip_library.h"
 
 // A zip archive opened for reading, through libzip. It only reads the container: every rule about
 // what may be unpacked, where and with which messages belongs to the caller. Move-only; one thread.
@@ -33,12 +33,6 @@ public:
     [[nodiscard]] static std::optional<ZipFile> open(const std::filesystem::path& archive, ZipOpenFailure& failure,
                                                      std::string& library_error);
 
-    ZipFile(ZipFile&& other) noexcept;
-    ZipFile& operator=(ZipFile&& other) noexcept;
-    ZipFile(const ZipFile&) = delete;
-    ZipFile& operator=(const ZipFile&) = delete;
-    ~ZipFile();
-
     // Entries in the central directory, folders included.
     [[nodiscard]] std::uint64_t entry_count() const;
 
@@ -53,7 +47,7 @@ public:
 private:
     explicit ZipFile(zip* archive) : archive_(archive) {}
 
-    zip* archive_ = nullptr;  // the library's reader, discarded when the object goes
+    ZipHandle archive_;  // the library's reader
 };
 
 }  // namespace zephrakon::platform

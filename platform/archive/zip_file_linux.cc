@@ -7,7 +7,6 @@
 #include <zip.h>
 
 #include <array>
-#include <utility>
 
 #include "platform/fs/file_descriptor.h"
 
@@ -17,15 +16,6 @@ namespace {
 constexpr std::size_t MaxEntryName = 511;
 constexpr std::size_t ChunkBytes = 65536;
 constexpr std::uint8_t UnixHost = 3;
-
-std::string error_text(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
 
 }  // namespace
 
@@ -46,7 +36,7 @@ std::optional<ZipFile> ZipFile::open(const std::filesystem::path& archive, ZipOp
     zip_t* reader = zip_fdopen(file.get(), ZIP_RDONLY, &code);
     if (reader == nullptr) {
         failure = ZipOpenFailure::refused;
-        library_error = error_text(code);
+        library_error = zip_error_text(code);
         return std::nullopt;
     }
     // The library owns the descriptor from here on and closes it with the archive.
@@ -54,30 +44,9 @@ std::optional<ZipFile> ZipFile::open(const std::filesystem::path& archive, ZipOp
     return ZipFile(reader);
 }
 
-ZipFile::ZipFile(ZipFile&& other) noexcept
-    : archive_(std::exchange(other.archive_, nullptr))
-{
-}
-
-ZipFile& ZipFile::operator=(ZipFile&& other) noexcept
-{
-    if (this != &other) {
-        if (archive_ != nullptr)
-            zip_discard(archive_);
-        archive_ = std::exchange(other.archive_, nullptr);
-    }
-    return *this;
-}
-
-ZipFile::~ZipFile()
-{
-    if (archive_ != nullptr)
-        zip_discard(archive_);
-}
-
 std::uint64_t ZipFile::entry_count() const
 {
-    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
     return count < 0 ? 0 : static_cast<std::uint64_t>(count);
 }
 
@@ -87,9 +56,9 @@ bool ZipFile::entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& l
     zip_stat_init(&stat);
     zip_uint8_t host = 0;
     zip_uint32_t attributes = 0;
-    if (zip_stat_index(archive_, index, ZIP_FL_ENC_RAW, &stat) != 0
-        || zip_file_get_external_attributes(archive_, index, 0, &host, &attributes) != 0) {
-        library_error = zip_strerror(archive_);
+    if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0
+        || zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0) {
+        library_error = zip_strerror(archive_.get());
         return false;
     }
     std::string_view name = (stat.valid & ZIP_STAT_NAME) && stat.name != nullptr ? stat.name : "";
@@ -107,9 +76,9 @@ bool ZipFile::entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& l
 ZipExtractOutcome ZipFile::extract(std::uint64_t index, const std::function<bool(std::span<const std::uint8_t>)>& sink,
                                    std::string& library_error) const
 {
-    zip_file_t* entry = zip_fopen_index(archive_, index, 0);
+    zip_file_t* entry = zip_fopen_index(archive_.get(), index, 0);
     if (entry == nullptr) {
-        library_error = zip_strerror(archive_);
+        library_error = zip_strerror(archive_.get());
         return ZipExtractOutcome::library_failed;
     }
     std::array<std::uint8_t, ChunkBytes> buffer;
