@@ -6,7 +6,7 @@
 
 #include "core/text_paths.h"
 #include "platform/process/own_process.h"
-#include "platform/process/program_start.h"
+#include "platform/process/child_process.h"
 
 namespace zephrakon::core {
 namespace {
@@ -55,16 +55,23 @@ std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& progr
     if (timed_out)
         *timed_out = false;
     std::string file_name = program.filename().string();
-    auto result = platform::run_quietly(program, args, std::chrono::milliseconds(timeout_ms));
-    switch (result.outcome) {
-    case platform::QuietRunResult::Outcome::exited:
-        return result.exit_code;
-    case platform::QuietRunResult::Outcome::not_started:
+    platform::SpawnRequest request;
+    request.program = program.string();
+    request.argv.push_back(request.program);
+    request.argv.insert(request.argv.end(), args.begin(), args.end());
+    request.environment = platform::current_environment();
+    std::error_code no_folder;
+    request.working_dir = std::filesystem::current_path(no_folder).string();
+    std::string spawn_error;
+    auto child = platform::spawn_child(request, spawn_error);
+    if (!child) {
         error = "can't start " + file_name;
         return std::nullopt;
-    case platform::QuietRunResult::Outcome::timed_out:
-        break;
     }
+    if (auto code = child->wait(std::chrono::milliseconds(timeout_ms)))
+        return code;
+    // Its group goes with it, so nothing the check started keeps running either.
+    child->terminate();
     error = file_name + " didn't finish in time";
     if (timed_out)
         *timed_out = true;

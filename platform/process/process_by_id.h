@@ -2,13 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 
 #include "platform/fs/file_descriptor.h"
 
-// Processes this program did not start itself, known only by their id (the service's pid from a
-// status reply, a server's master process from its pid file). A pidfd pins the process, so a
-// wait never sees a later process that got the same id.
+// A process this program did not start itself, known only by its id (the service's pid from a
+// status reply). A pidfd pins the process, so a wait never sees a later process that got the same
+// id.
 namespace zephrakon::platform {
 
 // A process opened by id for waiting only. Empty when the id was 0 or no such process could be
@@ -34,13 +33,5 @@ private:
 // True when the process has ended within `limit` (a negative limit waits not at all, and the wait
 // is never unlimited), or when the handle holds no process.
 [[nodiscard]] bool wait_process(const ProcessHandle& handle, std::chrono::milliseconds limit);
-
-// True when the process can't be opened (it has gone, or isn't ours to watch) or ends within
-// `limit`.
-[[nodiscard]] bool wait_for_pid_exit(std::uint32_t pid, std::chrono::milliseconds limit);
-
-// True when a process with that id runs the file `program`: the file behind /proc/<pid>/exe is
-// the same file (device and inode) as `program`, links followed. False when either can't be read.
-[[nodiscard]] bool process_runs_program(std::uint32_t pid, const std::filesystem::path& program);
 
 }  // namespace zephrakon::platform

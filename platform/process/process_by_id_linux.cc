@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
-#include <string>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -37,27 +35,6 @@ bool wait_process(const ProcessHandle& handle, std::chrono::milliseconds limit)
         if (errno != EINTR)
             return false;
     }
-}
-
-bool wait_for_pid_exit(std::uint32_t pid, std::chrono::milliseconds limit)
-{
-    ProcessHandle handle = open_process(pid);
-    if (!handle.has_process())
-        return true;
-    return wait_process(handle, limit);
-}
-
-bool process_runs_program(std::uint32_t pid, const std::filesystem::path& program)
-{
-    if (pid == 0 || program.empty())
-        return false;
-    // stat() through the magic link reaches the running file itself, even when its path has gone.
-    std::string link = "/proc/" + std::to_string(pid) + "/exe";
-    struct stat running {};
-    struct stat wanted {};
-    if (::stat(link.c_str(), &running) != 0 || ::stat(program.c_str(), &wanted) != 0)
-        return false;
-    return running.st_dev == wanted.st_dev && running.st_ino == wanted.st_ino;
 }
 
 }  // namespace zephrakon::platform

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/support/temp_folder.h"
-
 extern char** environ;
 
 namespace zephrakon::platform {
@@ -56,7 +54,6 @@ TEST(ProcessById, WaitsForARunningProcessAndSeesItEnd)
     ASSERT_TRUE(handle.has_process());
     EXPECT_FALSE(wait_process(handle, std::chrono::milliseconds(50)));
     EXPECT_FALSE(wait_process(handle, std::chrono::milliseconds(-5)));  // negative: no wait at all
-    EXPECT_FALSE(wait_for_pid_exit(sleeper.pid(), std::chrono::milliseconds(0)));
     ::kill(static_cast<pid_t>(sleeper.pid()), SIGKILL);
     // Ended but not yet reaped still counts as ended.
     EXPECT_TRUE(wait_process(handle, std::chrono::milliseconds(10000)));
@@ -68,26 +65,7 @@ TEST(ProcessById, MissingProcessesCountAsEnded)
     EXPECT_TRUE(wait_process(ProcessHandle(), std::chrono::milliseconds(10000)));
     std::uint32_t pid = gone_pid();
     EXPECT_FALSE(open_process(pid).has_process());
-    EXPECT_TRUE(wait_for_pid_exit(pid, std::chrono::milliseconds(10000)));
-}
-
-TEST(ProcessById, RunsProgramComparesTheFileItself)
-{
-    auto self = static_cast<std::uint32_t>(::getpid());
-    std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_TRUE(process_runs_program(self, own));
-
-    // Another name for the same file is the same program; a copy is not.
-    test::TempFolder folder;
-    std::filesystem::create_symlink(own, folder / "link");
-    EXPECT_TRUE(process_runs_program(self, folder / "link"));
-    std::filesystem::copy_file(own, folder / "copy");
-    EXPECT_FALSE(process_runs_program(self, folder / "copy"));
-
-    EXPECT_FALSE(process_runs_program(self, "/bin/sh"));
-    EXPECT_FALSE(process_runs_program(self, folder / "missing"));
-    EXPECT_FALSE(process_runs_program(0, own));
-    EXPECT_FALSE(process_runs_program(gone_pid(), own));
+    EXPECT_TRUE(wait_process(open_process(pid), std::chrono::milliseconds(10000)));
 }
 
 }  // namespace

@@ -47,17 +47,5 @@ TEST(StartDetached, FailuresGiveTheErrno)
     EXPECT_EQ(error_number, EACCES);
 }
 
-TEST(RunQuietly, ExitSignalAndTimeOut)
-{
-    auto exited = run_quietly(kProbe, {"exit", "3"}, std::chrono::milliseconds(10000));
-    EXPECT_EQ(exited.outcome, QuietRunResult::Outcome::exited);
-    EXPECT_EQ(exited.exit_code, 3u);
-    auto killed = run_quietly("/bin/sh", {"-c", "kill -TERM $$"}, std::chrono::milliseconds(10000));
-    EXPECT_EQ(killed.outcome, QuietRunResult::Outcome::exited);
-    EXPECT_EQ(killed.exit_code, 128u + 15u);
-    auto slow = run_quietly("/bin/sleep", {"30"}, std::chrono::milliseconds(100));
-    EXPECT_EQ(slow.outcome, QuietRunResult::Outcome::timed_out);
-}
-
 }  // namespace
 }  // namespace zephrakon::platform
