@@ -1,10 +1,10 @@
 #include "platform/process/process_by_id.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <poll.h>
+#include <cstdint>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include "platform/process/process_probe.h"
 
 namespace zephrakon::platform {
 
@@ -19,22 +19,7 @@ ProcessHandle open_process(std::uint32_t pid)
 
 bool wait_process(const ProcessHandle& handle, std::chrono::milliseconds limit)
 {
-    if (!handle.has_process())
-        return true;
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::max(limit, std::chrono::milliseconds(0));
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        int wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, INT32_MAX));
-        pollfd watch{handle.pidfd().get(), POLLIN, 0};
-        int ready = ::poll(&watch, 1, wait_ms);
-        if (ready > 0)
-            return true;
-        if (ready == 0)
-            return false;
-        if (errno != EINTR)
-            return false;
-    }
+    return !handle.has_process() || wait_for_pidfd(handle.pidfd(), limit);
 }
 
 }  // namespace zephrakon::platform

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
 namespace {
 
-const std::filesystem::path kProbe = ZEPHRAKON_PROCESS_PROBE;
 
 TEST(GetEnvUtf8, UnsetEmptyAndIllFormed)
 {
@@ -40,11 +40,11 @@ TEST(RunningExePath, LongPathAndSibling)
         deep /= std::string(40, static_cast<char>('a' + level));
     std::filesystem::create_directories(deep);
     std::filesystem::path copy = deep / "probe";
-    std::filesystem::copy_file(kProbe, copy);
+    std::filesystem::copy_file(test::process_helper_path(), copy);
     ASSERT_GT(copy.string().size(), 300u);
 
     std::string error;
-    auto code = run_with_timeout(copy, {"exe", (folder / "out").string()}, 10000, error);
+    auto code = run_with_timeout(copy, {"into", (folder / "out").string(), "exe"}, 10000, error);
     ASSERT_EQ(code, 0u) << error;
     EXPECT_EQ(test::read_text(folder / "out"), copy.string() + "\n" + (deep / "zeph").string() + "\n");
 }
@@ -53,7 +53,7 @@ TEST(RunWithTimeout, ExitCodesAndFailures)
 {
     std::string error;
     bool timed_out = true;
-    EXPECT_EQ(run_with_timeout(kProbe, {"exit", "7"}, 10000, error, &timed_out), 7u);
+    EXPECT_EQ(run_with_timeout(test::process_helper_path(), {"exit", "7"}, 10000, error, &timed_out), 7u);
     EXPECT_FALSE(timed_out);
 
     test::TempFolder folder;
@@ -92,10 +92,13 @@ TEST(RunWithTimeout, ChildGetsNothingOfOurs)
     int leaked = ::dup(1);
     ASSERT_GE(leaked, 0);
     std::string error;
-    auto code = run_with_timeout(kProbe, {"fds", (folder / "fds").string()}, 10000, error);
+    auto stdio = run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000, error);
+    auto fds = run_with_timeout(test::process_helper_path(), {"into", (folder / "fds").string(), "fds"}, 10000, error);
     ::close(leaked);
-    ASSERT_EQ(code, 0u) << error;
-    EXPECT_EQ(test::read_text(folder / "fds"), "0 /dev/null\n1 /dev/null\n2 /dev/null\nsession shared\n");
+    ASSERT_EQ(stdio, 0u) << error;
+    ASSERT_EQ(fds, 0u) << error;
+    EXPECT_EQ(test::read_text(folder / "stdio"), "/dev/null\n/dev/null\n/dev/null\nsession shared\n");
+    EXPECT_EQ(test::read_text(folder / "fds"), "0 1 2\n");
 }
 
 }  // namespace
