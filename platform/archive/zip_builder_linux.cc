@@ -65,16 +65,20 @@ bool ZipBuilder::add_file(const std::string& name, const std::filesystem::path& 
 bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& library_error)
 {
     // The library reads members when the archive is closed, so it gets its own copy, which it frees.
-    void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
-    if (copy == nullptr) {
-        library_error = "out of memory";
-        return false;
-    }
-    if (!bytes.empty())
+    zip_source_t* data = nullptr;
+    if (bytes.empty()) {
+        data = zip_source_buffer(archive_.get(), nullptr, 0, 0);
+    } else {
+        void* copy = std::malloc(bytes.size());
+        if (copy == nullptr) {
+            library_error = "out of memory";
+            return false;
+        }
         std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* data = zip_source_buffer(archive_.get(), copy, bytes.size(), 1);
-    if (data == nullptr)
-        std::free(copy);
+        data = zip_source_buffer(archive_.get(), copy, bytes.size(), 1);
+        if (data == nullptr)
+            std::free(copy);
+    }
     return add_source(name, data, ZipCompression::deflate, 0644, library_error);
 }
 

@@ -1,0 +1,44 @@
+#include "core/ipc/channel_client.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "core/ipc/channel_name.h"
+#include "platform/channel/channel_socket.h"
+
+namespace zephrakon::core::ipc {
+
+std::optional<Connection> connect_channel(std::string_view instance, std::string& error)
+{
+    error.clear();
+    if (!is_valid_instance_name(instance)) {
+        error = "invalid instance name";
+        return std::nullopt;
+    }
+    std::string name = channel_socket_name(instance);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        platform::FileDescriptor socket;
+        std::error_code failure;
+        switch (platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket, failure)) {
+        case platform::ConnectOutcome::connected: {
+            auto peer = platform::peer_user_id(socket);
+            if (!peer || *peer != platform::current_user_id()) {
+                error = "the Zephrakon channel was created by another program, not Zephrakon running as you; not "
+                        "using it";
+                return std::nullopt;
+            }
+            return Connection(std::move(socket), ConnectionSide::client);
+        }
+        case platform::ConnectOutcome::no_listener:
+            return std::nullopt;
+        case platform::ConnectOutcome::busy:
+            continue;
+        case platform::ConnectOutcome::failed:
+            error = "can't open the Zephrakon channel: " + platform::channel_error_message(failure.value());
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::core::ipc

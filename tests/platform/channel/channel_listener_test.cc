@@ -1,0 +1,107 @@
+#include "platform/channel/channel_listener.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/channel/channel_socket.h"
+
+namespace zephrakon::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string unique_name(const char* tag)
+{
+    static int counter = 0;
+    return std::string("zephrakon-platform-test-") + tag + "-" + std::to_string(::getpid()) + "-"
+        + std::to_string(counter++);
+}
+
+ChannelListener listen_on(const std::string& name)
+{
+    ListenOutcome outcome;
+    std::error_code error;
+    auto listener = ChannelListener::create(name, outcome, error);
+    if (!listener)
+        throw std::runtime_error("can't listen: " + error.message());
+    return std::move(*listener);
+}
+
+TEST(ChannelListener, SecondBindOfTheSameNameIsAddressInUse)
+{
+    auto name = unique_name("twice");
+    auto first = listen_on(name);
+    ListenOutcome outcome;
+    std::error_code error;
+    EXPECT_FALSE(ChannelListener::create(name, outcome, error));
+    EXPECT_EQ(outcome, ListenOutcome::address_in_use);
+    EXPECT_EQ(error.value(), EADDRINUSE);
+    // Another name is free.
+    EXPECT_TRUE(ChannelListener::create(name + "-b", outcome, error));
+    EXPECT_EQ(outcome, ListenOutcome::listening);
+}
+
+TEST(ChannelListener, NameIsFreeAgainOnceTheListenerIsGone)
+{
+    auto name = unique_name("again");
+    {
+        auto first = listen_on(name);
+    }
+    ListenOutcome outcome;
+    std::error_code error;
+    EXPECT_TRUE(ChannelListener::create(name, outcome, error)) << error.message();
+}
+
+TEST(ChannelListener, TooLongOrEmptyNameFails)
+{
+    ListenOutcome outcome;
+    std::error_code error;
+    EXPECT_FALSE(ChannelListener::create(std::string(108, 'a'), outcome, error));
+    EXPECT_EQ(outcome, ListenOutcome::failed);
+    EXPECT_FALSE(ChannelListener::create("", outcome, error));
+    EXPECT_EQ(outcome, ListenOutcome::failed);
+}
+
+TEST(ChannelListener, AcceptsAClientAndSeesItsUser)
+{
+    auto name = unique_name("accept");
+    auto listener = listen_on(name);
+    FileDescriptor client;
+    std::error_code error;
+    ASSERT_EQ(connect_channel_socket(name, 2000ms, client, error), ConnectOutcome::connected) << error.message();
+    FileDescriptor served;
+    ASSERT_EQ(listener.accept(served, error), AcceptOutcome::accepted);
+    EXPECT_EQ(peer_user_id(served), current_user_id());
+    EXPECT_EQ(peer_user_id(client), current_user_id());
+}
+
+TEST(ChannelListener, StopWakesAPendingAcceptAndStaysStopped)
+{
+    auto listener = listen_on(unique_name("stop"));
+    AcceptOutcome seen = AcceptOutcome::retry;
+    std::thread acceptor([&] {
+        FileDescriptor client;
+        std::error_code error;
+        seen = listener.accept(client, error);
+    });
+    std::this_thread::sleep_for(50ms);
+    listener.stop();
+    acceptor.join();
+    EXPECT_EQ(seen, AcceptOutcome::stopped);
+    listener.stop();
+    FileDescriptor client;
+    std::error_code error;
+    EXPECT_EQ(listener.accept(client, error), AcceptOutcome::stopped);
+}
+
+TEST(ConnectChannelSocket, NothingListeningIsNoListener)
+{
+    FileDescriptor client;
+    std::error_code error;
+    EXPECT_EQ(connect_channel_socket(unique_name("nobody"), 2000ms, client, error), ConnectOutcome::no_listener);
+    EXPECT_FALSE(client.valid());
+}
+
+}  // namespace
+}  // namespace zephrakon::platform
