@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "core/base64_hex.h"
 #include "core/sha256.h"
 #include "core/tar_gz.h"
 #include "core/zip_archive.h"
@@ -34,17 +35,6 @@ Outcome run(const fs::path& program, std::vector<std::string> args, const TempFo
         return { std::nullopt, error };
     auto code = child->wait(std::chrono::minutes(1));
     return { code, read_text(request.log_file) };
-}
-
-std::string hex(const core::Sha256::Digest& digest)
-{
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text;
-    for (auto byte : digest) {
-        text += Digits[byte >> 4];
-        text += Digits[byte & 0x0F];
-    }
-    return text;
 }
 
 // Downloads `url` into `target`, trusting only the feed's certificate authority.
@@ -123,7 +113,7 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
         ASSERT_TRUE(fetch(*feed, entry["urls"][0].get<std::string>(), download, folder));
         std::string bytes = read_text(download);
         EXPECT_EQ(bytes.size(), entry.value("size", std::uint64_t(0)));
-        EXPECT_EQ(hex(core::sha256(bytes)), entry.value("sha256", ""));
+        EXPECT_EQ(core::hex_encode(core::sha256(bytes)), entry.value("sha256", ""));
 
         auto install = folder / ("installed-" + name);
         std::string archive = entry.value("archive", "");
