@@ -5,17 +5,10 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporary_files.h"
 
 namespace zephrakon::core {
 namespace {
-
-bool has_temporaries(const std::filesystem::path& folder)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST(ConfigFile, MissingFileIsTheEmptyConfiguration)
 {
@@ -237,7 +230,7 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFileAndNoTemporary)
     EXPECT_TRUE(error.starts_with("can't write " + file.string() + ".tmp-")) << error;
     std::filesystem::permissions(temp / "data", std::filesystem::perms::owner_all);
     EXPECT_EQ(test::read_text(file), "{\"projects\": []}\n");
-    EXPECT_FALSE(has_temporaries(temp / "data"));
+    EXPECT_FALSE(test::has_temporary_files(temp / "data"));
 }
 
 TEST(ConfigFile, FailedReplaceKeepsTheTargetAndNoTemporary)
@@ -249,7 +242,7 @@ TEST(ConfigFile, FailedReplaceKeepsTheTargetAndNoTemporary)
     EXPECT_FALSE(save_config(file, AppConfig {}, error));
     EXPECT_TRUE(error.starts_with("can't replace " + file.string() + ": ")) << error;
     EXPECT_EQ(test::read_text(file / "keep"), "old");
-    EXPECT_FALSE(has_temporaries(temp.path()));
+    EXPECT_FALSE(test::has_temporary_files(temp.path()));
 }
 
 TEST(ConfigFile, DefaultProjectsFolderIsBelowHome)
