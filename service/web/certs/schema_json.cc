@@ -1,0 +1,22 @@
+#include "service/web/certs/schema_json.h"
+
+#include "core/file_io.h"
+#include "core/protocol/certificate_keys.h"
+
+namespace zephrakon::core {
+
+std::optional<nlohmann::json> read_schema_json(const std::filesystem::path& path)
+{
+    auto text = read_file_limited(path, 16384);
+    if (!text)
+        return std::nullopt;
+    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
+    if (!value.is_object())
+        return std::nullopt;
+    auto schema = value.find(protocol::SchemaKey);
+    if (schema == value.end() || !schema->is_number_integer() || schema->get<std::int64_t>() != 1)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace zephrakon::core {
+
+// A certificate file's JSON (ca.json, a host's .json): read with a limit of 16,384 bytes, parsed
+// without exceptions, and taken only when it is an object whose "schema" (0 when missing) is 1.
+[[nodiscard]] std::optional<nlohmann::json> read_schema_json(const std::filesystem::path& path);
+
+}  // namespace zephrakon::core
