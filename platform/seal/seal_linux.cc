@@ -157,8 +157,10 @@ bool load_key(MasterKey& key, bool create, std::string& error)
 
 std::vector<std::uint8_t> associated_data(std::span<const std::uint8_t> header, std::string_view description)
 {
-    std::vector<std::uint8_t> data(header.begin(), header.end());
-    data.insert(data.end(), description.begin(), description.end());
+    std::vector<std::uint8_t> data(header.size() + description.size());
+    std::memcpy(data.data(), header.data(), header.size());
+    if (!description.empty())
+        std::memcpy(data.data() + header.size(), description.data(), description.size());
     return data;
 }
 

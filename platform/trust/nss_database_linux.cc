@@ -123,6 +123,18 @@ std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std:
     return run;
 }
 
+// A run that must succeed: a non-zero exit fills `error` with certutil's last message.
+std::optional<CertutilRun> run_certutil_checked(std::vector<std::string> arguments, std::string_view input,
+                                                std::string& error)
+{
+    auto run = run_certutil(std::move(arguments), input, error);
+    if (run && run->exit_code != 0) {
+        error = last_message(*run);
+        return std::nullopt;
+    }
+    return run;
+}
+
 std::string database_argument(const std::filesystem::path& folder)
 {
     return "sql:" + folder.string();
@@ -154,13 +166,9 @@ bool looks_like_trust(std::string_view token)
 // The listing's rows: a nickname padded with spaces, then its trust attributes.
 std::optional<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder, std::string& error)
 {
-    auto run = run_certutil({ "-L", "-d", database_argument(folder) }, {}, error);
+    auto run = run_certutil_checked({ "-L", "-d", database_argument(folder) }, {}, error);
     if (!run)
         return std::nullopt;
-    if (run->exit_code != 0) {
-        error = last_message(*run);
-        return std::nullopt;
-    }
     std::vector<Nickname> names;
     std::string_view text = run->output;
     while (!text.empty()) {
@@ -215,13 +223,9 @@ std::vector<Bytes> split_certificates(std::string_view raw)
 std::optional<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname,
                                                      std::string& error)
 {
-    auto run = run_certutil({ "-L", "-d", database_argument(folder), "-n", nickname, "-r" }, {}, error);
+    auto run = run_certutil_checked({ "-L", "-d", database_argument(folder), "-n", nickname, "-r" }, {}, error);
     if (!run)
         return std::nullopt;
-    if (run->exit_code != 0) {
-        error = last_message(*run);
-        return std::nullopt;
-    }
     return split_certificates(run->output);
 }
 
@@ -238,26 +242,14 @@ std::string_view as_text(std::span<const std::uint8_t> bytes)
 bool add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der, const std::string& nickname,
                      const std::string& trust, std::string& error)
 {
-    auto run = run_certutil({ "-A", "-d", database_argument(folder), "-n", nickname, "-t", trust }, as_text(der), error);
-    if (!run)
-        return false;
-    if (run->exit_code != 0) {
-        error = last_message(*run);
-        return false;
-    }
-    return true;
+    return run_certutil_checked({ "-A", "-d", database_argument(folder), "-n", nickname, "-t", trust }, as_text(der),
+                                error)
+        .has_value();
 }
 
 bool delete_one(const std::filesystem::path& folder, const std::string& nickname, std::string& error)
 {
-    auto run = run_certutil({ "-D", "-d", database_argument(folder), "-n", nickname }, {}, error);
-    if (!run)
-        return false;
-    if (run->exit_code != 0) {
-        error = last_message(*run);
-        return false;
-    }
-    return true;
+    return run_certutil_checked({ "-D", "-d", database_argument(folder), "-n", nickname }, {}, error).has_value();
 }
 
 // Takes `der` out of one nickname. certutil deletes by nickname only, so when the name holds
@@ -334,13 +326,8 @@ bool nss_add(std::span<const std::uint8_t> der, std::string_view nickname, std::
             error = "can't make " + folder->string() + ": " + std::strerror(errno);
             return false;
         }
-        auto run = run_certutil({ "-N", "-d", database_argument(*folder), "--empty-password" }, {}, error);
-        if (!run)
+        if (!run_certutil_checked({ "-N", "-d", database_argument(*folder), "--empty-password" }, {}, error))
             return false;
-        if (run->exit_code != 0) {
-            error = last_message(*run);
-            return false;
-        }
     }
     return add_certificate(*folder, der, std::string(nickname), std::string(TrustedAuthority), error);
 }

@@ -21,16 +21,4 @@ CommandResult run_shell_command(const std::string& command)
     return result;
 }
 
-std::string shell_quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
 }  // namespace zephrakon::test

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/child_process.h"
+
 namespace zephrakon::test {
 
 // What a shell command printed (standard output and standard error together) and its exit code;
@@ -13,7 +15,7 @@ struct CommandResult {
 
 [[nodiscard]] CommandResult run_shell_command(const std::string& command);
 
-// The text in single quotes for /bin/sh.
-[[nodiscard]] std::string shell_quote(const std::string& text);
+// Quoting for the commands above is core's.
+using core::shell_quote;
 
 }  // namespace zephrakon::test

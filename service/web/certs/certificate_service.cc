@@ -1,7 +1,6 @@
 #include "service/web/certs/certificate_service.h"
 
 #include <chrono>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include "core/random_bytes.h"
 #include "core/sha256.h"
 #include "core/text_paths.h"
+#include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/key_protection.h"
 #include "service/web/certs/schema_json.h"
 #include "service/web/certs/x509_builder.h"
@@ -19,10 +19,10 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::string_view CertificateLabel = "CERTIFICATE";
-constexpr std::string_view Organization = "Zephrakon";
+using certificate_profile::CertificateLabel;
+using certificate_profile::Organization;
+
 constexpr std::string_view ReplaceHint = "; replace it with: zeph untrust, then zeph trust";
-constexpr std::int64_t Day = 86400;
 constexpr std::int64_t CaLifetime = 315360000;  // 3,650 days from notBefore
 
 std::string_view as_text(std::span<const std::uint8_t> bytes)
@@ -33,23 +33,6 @@ std::string_view as_text(std::span<const std::uint8_t> bytes)
 std::span<const std::uint8_t> as_bytes(std::string_view text)
 {
     return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
-}
-
-// A JSON integer that fits a signed 64-bit time.
-std::optional<std::int64_t> integer_time(const nlohmann::json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer())
-        return std::nullopt;
-    if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-        return std::nullopt;
-    return found->get<std::int64_t>();
-}
-
-std::string string_member(const nlohmann::json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -81,7 +64,7 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     // The common name is checked too: without it the host certificates' issuer wouldn't match the
     // authority's subject and no chain would verify.
     bool sound = json && pem && (*json)[protocol::DerKey].is_string() && (*json)[protocol::FingerprintKey].is_string() &&
-                 !string_member(*json, protocol::CommonNameKey).empty() && integer_time(*json, protocol::NotAfterKey) &&
+                 !string_member(*json, protocol::CommonNameKey).empty() && time_member(*json, protocol::NotAfterKey) &&
                  (der = base64_decode((*json)[protocol::DerKey].get<std::string>())) &&
                  hex_encode(sha256(*der)) == (*json)[protocol::FingerprintKey].get<std::string>() &&
                  pem_encode(CertificateLabel, *der) == *pem;
@@ -94,7 +77,7 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     record.der = std::move(*der);
     record.fingerprint = (*json)[protocol::FingerprintKey].get<std::string>();
     record.common_name = string_member(*json, protocol::CommonNameKey);
-    record.not_after = *integer_time(*json, protocol::NotAfterKey);
+    record.not_after = *time_member(*json, protocol::NotAfterKey);
     return record;
 }
 
@@ -127,20 +110,19 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     auto key = make_p256_key(error);
     if (!key)
         return std::nullopt;
-    std::vector<std::uint8_t> serial(16);
+    auto serial = certificate_profile::random_serial(error);
     std::vector<std::uint8_t> name_bytes(4);
-    if (!random_bytes(serial, error) || !random_bytes(name_bytes, error))
+    if (!serial || !random_bytes(name_bytes, error))
         return std::nullopt;
-    serial[0] = static_cast<std::uint8_t>((serial[0] & 0x7E) | 0x01);
     std::string common_name = "Zephrakon local CA " + hex_encode(name_bytes);
     std::int64_t time = now();
 
     CertificateRequest request;
     request.is_host = false;
-    request.serial = serial;
+    request.serial = std::move(*serial);
     request.issuer = build_name(common_name, Organization);
     request.subject = request.issuer;
-    request.not_before = time - Day;
+    request.not_before = time - certificate_profile::BackdateSeconds;
     request.not_after = request.not_before + CaLifetime;
     request.subject_key = key->public_point();
     request.issuer_key = request.subject_key;

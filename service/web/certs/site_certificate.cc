@@ -6,8 +6,8 @@
 #include "core/pem_text.h"
 #include "core/project_name.h"
 #include "core/protocol/certificate_keys.h"
-#include "core/random_bytes.h"
 #include "core/text_paths.h"
+#include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/certs/schema_json.h"
 #include "service/web/certs/x509_builder.h"
@@ -15,10 +15,10 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::string_view CertificateLabel = "CERTIFICATE";
-constexpr std::string_view PrivateKeyLabel = "PRIVATE KEY";
-constexpr std::string_view Organization = "Zephrakon";
-constexpr std::int64_t Day = 86400;
+using certificate_profile::CertificateLabel;
+using certificate_profile::Organization;
+using certificate_profile::PrivateKeyLabel;
+
 constexpr std::int64_t HostLifetime = 34214400;     // 396 days
 constexpr std::int64_t RenewalMargin = 2592001;     // more than 30 days must be left for reuse
 
@@ -41,12 +41,6 @@ bool regular_file_exists(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, ignored);
 }
 
-std::string string_member(const nlohmann::json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 // The existing files' end of validity when they may be served again. A certificate that already
 // ends with its authority can't be made to last longer, so in the authority's last 30 days it is
 // kept while valid instead of being issued anew on every reload.
@@ -57,13 +51,10 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_v
     if (!json || string_member(*json, protocol::CaKey) != ca.fingerprint ||
         string_member(*json, protocol::NameKey) != stem)
         return std::nullopt;
-    auto not_after = json->find(protocol::NotAfterKey);
-    if (not_after == json->end() || !not_after->is_number_integer() || !regular_file_exists(paths.pem) ||
-        !regular_file_exists(paths.key))
+    auto not_after = time_member(*json, protocol::NotAfterKey);
+    if (!not_after || !regular_file_exists(paths.pem) || !regular_file_exists(paths.key))
         return std::nullopt;
-    if (not_after->is_number_unsigned() && not_after->get<std::uint64_t>() > std::uint64_t { INT64_MAX })
-        return std::nullopt;
-    auto until = not_after->get<std::int64_t>();
+    std::int64_t until = *not_after;
     bool far_from_end = until - now >= RenewalMargin;
     bool ends_with_authority = until == ca.not_after && until > now;
     if (!far_from_end && !ends_with_authority)
@@ -97,17 +88,16 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     auto host_key = make_p256_key(error);
     if (!host_key)
         return std::nullopt;
-    std::vector<std::uint8_t> serial(16);
-    if (!random_bytes(serial, error))
+    auto serial = certificate_profile::random_serial(error);
+    if (!serial)
         return std::nullopt;
-    serial[0] = static_cast<std::uint8_t>((serial[0] & 0x7E) | 0x01);
     std::int64_t time = now();
 
     CertificateRequest request;
-    request.serial = serial;
+    request.serial = std::move(*serial);
     request.issuer = build_name(ca->common_name, Organization);
     request.subject = build_name(host, Organization);
-    request.not_before = time - Day;
+    request.not_before = time - certificate_profile::BackdateSeconds;
     request.not_after = std::min(time + HostLifetime, ca->not_after);
     request.subject_key = host_key->public_point();
     request.issuer_key = ca_key->public_point();
