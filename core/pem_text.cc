@@ -1,6 +1,6 @@
 #include "core/pem_text.h"
 
-#include "core/byte_text.h"
+#include "core/base64_hex.h"
 
 namespace zephrakon::core {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/byte_text.h"
+#include "core/base64_hex.h"
 
 namespace zephrakon::core {
 namespace {

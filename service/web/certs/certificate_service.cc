@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/byte_text.h"
+#include "core/base64_hex.h"
 #include "core/file_io.h"
 #include "core/pem_text.h"
 #include "core/protocol/certificate_keys.h"

@@ -1,7 +1,7 @@
 // The host side of CertificateService: issuing, reusing and removing one host's certificate files.
 #include <nlohmann/json.hpp>
 
-#include "core/byte_text.h"
+#include "core/base64_hex.h"
 #include "core/file_io.h"
 #include "core/pem_text.h"
 #include "core/project_name.h"

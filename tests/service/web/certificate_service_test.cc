@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/byte_text.h"
+#include "core/base64_hex.h"
 #include "core/pem_text.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/openssl_certificates.h"
