@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,9 @@ inline constexpr std::int64_t BackdateSeconds = 86400;
 // 16 random bytes whose first byte has its top bit cleared and its lowest bit set, so the serial
 // is positive and always encodes in exactly 16 bytes.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> random_serial(std::string& error);
+
+// Creates the folder (and its parents) when missing and leaves it open to its owner only, since
+// private keys live in it. On failure "can't create <folder>: <reason>".
+[[nodiscard]] bool make_private_folder(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace zephrakon::core::certificate_profile

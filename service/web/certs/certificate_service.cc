@@ -155,7 +155,8 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     // for a whole one.
     std::error_code ignored;
     std::filesystem::remove(certs_folder_ / "ca.json", ignored);
-    if (!write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
+    if (!certificate_profile::make_private_folder(certs_folder_, error) ||
+        !write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
         !write_text_file(record.path, pem_encode(CertificateLabel, record.der), error) ||
         !write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n", error))
         return std::nullopt;

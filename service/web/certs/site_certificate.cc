@@ -118,7 +118,8 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);
-    bool written = write_sensitive_file(paths.key, key_pem, error) &&
+    bool written = certificate_profile::make_private_folder(sites_folder(), error) &&
+                   write_sensitive_file(paths.key, key_pem, error) &&
                    write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der),
                                    error) &&
                    write_text_file(paths.json, json.dump(2) + "\n", error);

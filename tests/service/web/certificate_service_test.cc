@@ -53,6 +53,7 @@ TEST_F(CertificateServiceTest, MakesTheAuthorityOnceWithItsFiles)
     EXPECT_EQ(ca->not_after, CaEnd);
     EXPECT_TRUE(ca->common_name.starts_with("Zephrakon local CA "));
     EXPECT_EQ(mode_of(certs() / "ca.key"), 0600u);
+    EXPECT_EQ(mode_of(certs()), 0700u);
     EXPECT_EQ(test::read_text(certs() / "ca.pem"), pem_encode("CERTIFICATE", ca->der));
 
     std::string json = test::read_text(certs() / "ca.json");
@@ -165,6 +166,7 @@ TEST_F(CertificateServiceTest, HostCertificatesAreReusedWhileMoreThan30DaysAreLe
     EXPECT_EQ(first->pem_path, certs() / "sites/shop.pem");
     EXPECT_EQ(first->key_path, certs() / "sites/shop.key");
     EXPECT_EQ(mode_of(first->key_path), 0600u);
+    EXPECT_EQ(mode_of(certs() / "sites"), 0700u);
     EXPECT_EQ(test::read_text(certs() / "sites/shop.json"),
               "{\n  \"ca\": \"" + service.load_ca(error)->fingerprint + "\",\n  \"name\": \"shop\",\n  \"not_after\": " +
                   std::to_string(Start + HostLifetime) + ",\n  \"schema\": 1\n}\n");
