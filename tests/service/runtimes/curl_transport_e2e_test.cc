@@ -5,24 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/environment_guard.h"
-#include "tests/support/https_test_server.h"
+#include "tests/service/runtimes/https_server_test.h"
 
 namespace zephrakon::core {
 namespace {
 
-class CurlTransportTest : public ::testing::Test {
+class CurlTransportTest : public test::HttpsServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new test::HttpsTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment_.unset(name);
+        HttpsServerTest::SetUp();
         transport_ = make_curl_transport(server_->ca_file());
         ASSERT_TRUE(transport_);
         server_->serve("file.bin", content_);
@@ -45,13 +37,9 @@ protected:
         return received;
     }
 
-    static test::HttpsTestServer* server_;
-    test::EnvironmentGuard environment_;
     std::unique_ptr<HttpTransport> transport_;
     const std::string content_ = std::string(300'000, 'c') + "tail";
 };
-
-test::HttpsTestServer* CurlTransportTest::server_ = nullptr;
 
 TEST_F(CurlTransportTest, FollowsRedirectsOnlyWithinTheRules)
 {

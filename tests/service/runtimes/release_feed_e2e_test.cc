@@ -15,8 +15,7 @@
 #include "service/runtimes/list_sequences.h"
 #include "service/runtimes/update_service.h"
 #include "service/runtimes/utc_time.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/https_test_server.h"
+#include "tests/service/runtimes/https_server_test.h"
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
 
@@ -31,18 +30,22 @@ std::int64_t system_now()
         .count();
 }
 
-class ReleaseFeed : public ::testing::Test {
+// A runtime file of the list for `content`, without addresses.
+RuntimeFile entry_for(const std::string& name, const std::string& version, const std::string& content)
+{
+    RuntimeFile entry;
+    entry.name = name;
+    entry.version = version;
+    entry.size = content.size();
+    entry.sha256 = sha256(content);
+    return entry;
+}
+
+class ReleaseFeed : public test::HttpsServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new test::HttpsTestServer(); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
-        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment_.unset(name);
+        HttpsServerTest::SetUp();
         environment_.set("ZEPHRAKON_RELEASE_URL", server_->url("/feed/"));
         environment_.set("ZEPHRAKON_TRUSTED_KEY", signer_.trusted_key_text());
         environment_.set("ZEPHRAKON_TLS_CA_FILE", server_->ca_file().string());
@@ -77,6 +80,53 @@ protected:
         return fetch_fresh_runtime_list(*transport_, request, manifest_state_path(data_.path()), error);
     }
 
+    // Publishes a list whose app entry offers `package` as version 0.2.0 at `path` + its name.
+    void offer_package(const std::string& package, const std::string& path)
+    {
+        server_->serve("files/" + package_name_, package);
+        json manifest = list(20);
+        manifest["app"] = {{"version", "0.2.0"},
+                           {"platform", std::string(AppPlatform)},
+                           {"size", package.size()},
+                           {"sha256", hex_encode(sha256(package))},
+                           {"urls", {server_->url(path + package_name_)}}};
+        publish(manifest);
+    }
+
+    // An update service wired as the service's start-up wires it, with the first check after
+    // ZEPHRAKON_UPDATE_DELAY.
+    std::unique_ptr<UpdateService> make_update_service()
+    {
+        std::shared_ptr<HttpTransport> shared = std::move(transport_);
+        UpdateServiceOptions options;
+        options.data_dir = data_.path();
+        options.version = ZEPHRAKON_VERSION_TEXT;
+        options.platform = std::string(AppPlatform);
+        options.first_delay_ms = update_delay_from_environment();
+        options.fetch_manifest = [this, shared](std::string& error) -> std::optional<Manifest> {
+            FreshListRequest request;
+            request.addresses = runtime_list_addresses();
+            request.keys = trusted_list_keys();
+            request.now = system_now();
+            auto fetched = fetch_fresh_runtime_list(*shared, request, manifest_state_path(data_.path()), error);
+            return fetched ? fetched->manifest : std::nullopt;
+        };
+        return std::make_unique<UpdateService>(std::move(options), shared);
+    }
+
+    // The status once its state is one of `states`, or after 10 s.
+    static json wait_for(const UpdateService& service, const std::vector<std::string>& states)
+    {
+        json status;
+        for (int i = 0; i < 1000; ++i) {
+            status = service.status_json();
+            if (std::find(states.begin(), states.end(), status["state"].get<std::string>()) != states.end())
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return status;
+    }
+
     // Every file below the data folder, as relative paths.
     std::vector<std::string> data_files() const
     {
@@ -89,14 +139,11 @@ protected:
         return files;
     }
 
-    static test::HttpsTestServer* server_;
-    test::EnvironmentGuard environment_;
     test::ListSigner signer_{"release-test-1"};
     test::TempFolder data_;
     std::unique_ptr<HttpTransport> transport_;
+    const std::string package_name_ = "Zephrakon-0.2.0-x64" + std::string(AppPackageExtension);
 };
-
-test::HttpsTestServer* ReleaseFeed::server_ = nullptr;
 
 TEST_F(ReleaseFeed, RefusedListsLeaveTheStateAsItWas)
 {
@@ -147,11 +194,7 @@ TEST_F(ReleaseFeed, RefusedDownloadsLeaveNothingBehind)
 {
     const std::string content = std::string(100'000, 'r') + "runtime";
     server_->serve("files/php.tar.gz", content);
-    RuntimeFile entry;
-    entry.name = "php";
-    entry.version = "8.4.1";
-    entry.size = content.size();
-    entry.sha256 = sha256(content);
+    RuntimeFile entry = entry_for("php", "8.4.1", content);
     const auto destination = downloads_dir(data_.path()) / "php-8.4.1.tar.gz";
     const std::string label = "couldn't download php 8.4.1: ";
     struct Row {
@@ -185,11 +228,7 @@ TEST_F(ReleaseFeed, CancelDuringADownloadLeavesNoPartialFile)
 {
     const std::string content(200'000, 's');
     server_->serve("files/slow.zip", content);
-    RuntimeFile entry;
-    entry.name = "nginx";
-    entry.version = "1.26.2";
-    entry.size = content.size();
-    entry.sha256 = sha256(content);
+    RuntimeFile entry = entry_for("nginx", "1.26.2", content);
     entry.urls = {server_->url("/slow/files/slow.zip"), server_->url("/files/slow.zip")};
     const auto destination = downloads_dir(data_.path()) / "nginx.zip";
     std::atomic<bool> cancel{false};
@@ -213,50 +252,41 @@ TEST_F(ReleaseFeed, CancelDuringADownloadLeavesNoPartialFile)
 TEST_F(ReleaseFeed, TheUpdateServiceFetchesANewerPackage)
 {
     const std::string package = std::string(150'000, 'z') + "package";
-    const std::string name = "Zephrakon-0.2.0-x64" + std::string(AppPackageExtension);
-    server_->serve("files/" + name, package);
-    json manifest = list(20);
-    manifest["app"] = {{"version", "0.2.0"},
-                       {"platform", std::string(AppPlatform)},
-                       {"size", package.size()},
-                       {"sha256", hex_encode(sha256(package))},
-                       {"urls", {server_->url("/redirect/1/files/" + name)}}};
-    publish(manifest);
-    data_.write("updates/" + name + ".part", "left by a crash");
-
+    offer_package(package, "/redirect/1/files/");
+    data_.write("updates/" + package_name_ + ".part", "left by a crash");
     environment_.set("ZEPHRAKON_UPDATE_DELAY", "0");
-    std::shared_ptr<HttpTransport> shared = std::move(transport_);
-    UpdateServiceOptions options;
-    options.data_dir = data_.path();
-    options.version = ZEPHRAKON_VERSION_TEXT;
-    options.platform = std::string(AppPlatform);
-    options.first_delay_ms = update_delay_from_environment();
-    options.fetch_manifest = [&](std::string& error) -> std::optional<Manifest> {
-        FreshListRequest request;
-        request.addresses = runtime_list_addresses();
-        request.keys = trusted_list_keys();
-        request.now = system_now();
-        auto fetched = fetch_fresh_runtime_list(*shared, request, manifest_state_path(data_.path()), error);
-        return fetched ? fetched->manifest : std::nullopt;
-    };
-    UpdateService service(std::move(options), shared);
-    EXPECT_FALSE(std::filesystem::exists(updates_dir(data_.path()) / (name + ".part")));
-    service.start();
-    json status;
-    for (int i = 0; i < 1000; ++i) {
-        status = service.status_json();
-        if (status["state"] == "ready" || status["state"] == "failed")
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const auto file = updates_dir(data_.path()) / name;
+    auto service = make_update_service();
+    EXPECT_FALSE(std::filesystem::exists(updates_dir(data_.path()) / (package_name_ + ".part")));
+    service->start();
+    const json status = wait_for(*service, {"ready", "failed"});
+    const auto file = updates_dir(data_.path()) / package_name_;
     EXPECT_EQ(status["state"], "ready") << status.dump();
     EXPECT_EQ(status["version"], "0.2.0");
     EXPECT_EQ(status["done"], package.size());
     EXPECT_EQ(status["size"], package.size());
     EXPECT_EQ(status["file"], file.string());
     EXPECT_EQ(test::read_text(file), package);
-    EXPECT_EQ(data_files(), (std::vector<std::string>{"state/manifest-state.json", "updates/" + name}));
+    EXPECT_EQ(data_files(), (std::vector<std::string>{"state/manifest-state.json", "updates/" + package_name_}));
+}
+
+TEST_F(ReleaseFeed, TheUpdateServiceCancelsADownloadOnRequest)
+{
+    offer_package(std::string(400'000, 'q'), "/slow/files/");
+    auto service = make_update_service();
+    std::string error;
+    EXPECT_FALSE(service->cancel());
+    ASSERT_TRUE(service->request_check(error)) << error;
+    service->start();
+    json status = wait_for(*service, {"downloading", "ready", "failed"});
+    ASSERT_EQ(status["state"], "downloading") << status.dump();
+    // A check asked for meanwhile starts nothing new.
+    EXPECT_TRUE(service->request_check(error));
+    EXPECT_TRUE(service->cancel());
+    status = wait_for(*service, {"idle", "ready", "failed"});
+    EXPECT_EQ(status["state"], "idle") << status.dump();
+    EXPECT_EQ(status["version"], "0.2.0");
+    EXPECT_FALSE(status.contains("done"));
+    EXPECT_EQ(data_files(), (std::vector<std::string>{"state/manifest-state.json"}));
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ json valid_app()
             {"urls", {"https://releases.example/Zephrakon-0.2.0-x64.zpk"}}};
 }
 
+// One change to a valid entry and the reason it should give (none: still valid).
+struct ChangeRow {
+    const char* name;
+    std::function<void(json&)> change;
+    std::optional<std::string> expected;
+};
+
 TEST(PlainHttpsUrl, AcceptsOnlyPlainAddresses)
 {
     struct Row {
@@ -72,12 +79,7 @@ TEST(PlainHttpsUrl, AcceptsOnlyPlainAddresses)
 
 TEST(RuntimeEntry, ChecksMembersInOrder)
 {
-    struct Row {
-        const char* name;
-        std::function<void(json&)> change;
-        std::optional<std::string> expected;
-    };
-    const Row rows[] = {
+    const ChangeRow rows[] = {
         {"valid", [](json&) {}, std::nullopt},
         {"not an object", [](json& e) { e = json::array(); }, "is not an object"},
         {"upper-case name", [](json& e) { e["name"] = "PHP"; }, "has no valid name"},
@@ -123,12 +125,7 @@ TEST(RuntimeEntry, ChecksMembersInOrder)
 
 TEST(AppEntry, ChecksMembersInOrder)
 {
-    struct Row {
-        const char* name;
-        std::function<void(json&)> change;
-        std::optional<std::string> expected;
-    };
-    const Row rows[] = {
+    const ChangeRow rows[] = {
         {"valid", [](json&) {}, std::nullopt},
         {"two-part version", [](json& e) { e["version"] = "0.2"; }, "has no valid version"},
         {"leading zero", [](json& e) { e["version"] = "00.2.0"; }, "has no valid version"},
