@@ -45,6 +45,9 @@ class ReleaseFeed : public test::HttpsServerTest {
 protected:
     void SetUp() override
     {
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+        GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
         HttpsServerTest::SetUp();
         environment_.set("ZEPHRAKON_RELEASE_URL", server_->url("/feed/"));
         environment_.set("ZEPHRAKON_TRUSTED_KEY", signer_.trusted_key_text());
