@@ -17,6 +17,11 @@ namespace zephrakon::test {
 //   grandchild FILE     starts a grandchild that writes its pid to FILE and sleeps; then sleeps too
 //   orphan FILE         the same, but exits as soon as the grandchild's pid is in FILE
 //   escapee FILE        like grandchild, but the grandchild leaves the process group first
+//   into FILE MODE...   runs MODE with standard output written to FILE (for children whose
+//                       output goes to /dev/null)
+//   stdio               prints where descriptors 0, 1 and 2 led at start, one per line, then
+//                       "session own" when it leads a session of its own, else "session shared"
+//   exe                 prints running_exe_path and sibling_program_path("zeph"), one per line
 [[nodiscard]] std::filesystem::path process_helper_path();
 
 }  // namespace zephrakon::test

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/process_utilities.h"
+
 extern char** environ;
 
 namespace {
@@ -66,12 +68,36 @@ void start_grandchild(const char* file, bool leave_group, bool parent_exits)
 
 }  // namespace
 
-int main(int argc, char** argv)
+// Where descriptors 0, 1 and 2 led when the program started: "into" moves standard output.
+std::string started_stdio[3];
+
+void note_stdio()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        char target[4096] = {};
+        std::string link = "/proc/self/fd/" + std::to_string(fd);
+        ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        started_stdio[fd] = length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "closed";
+    }
+}
+
+int run(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
     std::string mode = argv[1];
-    if (mode == "fds") {
+    if (mode == "into" && argc > 3) {
+        if (std::freopen(argv[2], "w", stdout) == nullptr)
+            return 3;
+        return run(argc - 2, argv + 2);
+    } else if (mode == "stdio") {
+        for (const std::string& target : started_stdio)
+            std::printf("%s\n", target.c_str());
+        std::printf("session %s\n", getsid(0) == getpid() ? "own" : "shared");
+    } else if (mode == "exe") {
+        std::printf("%s\n%s\n", zephrakon::core::running_exe_path().value_or("none").c_str(),
+                    zephrakon::core::sibling_program_path("zeph").value_or("none").c_str());
+    } else if (mode == "fds") {
         print_descriptors();
     } else if (mode == "env") {
         for (int i = 2; i < argc; ++i) {
@@ -111,4 +137,10 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    note_stdio();
+    return run(argc, argv);
 }
