@@ -1,5 +1,7 @@
 #include "core/php_settings_check.h"
 
+#include "core/ascii_text.h"
+
 namespace zephrakon::core {
 namespace {
 
@@ -15,15 +17,6 @@ bool is_ascii_letter(char c)
 bool is_ascii_digit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string ascii_lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 }  // namespace
@@ -45,7 +38,7 @@ std::optional<std::string> check_php_ini_name(std::string_view name)
         if (!(is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == '.' || c == '-'))
             well_formed = false;
     if (!well_formed)
-        return "\"" + std::string(name) + "\" isn't a php.ini setting name (letters, digits, _ . -)";
+        return in_double_quotes(name) + " isn't a php.ini setting name (letters, digits, _ . -)";
 
     std::string lower = ascii_lower(name);
     if (lower == "extension" || lower == "zend_extension")

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ascii_text.h"
 #include "core/php_settings_check.h"
 #include "core/project_file.h"
 #include "core/project_settings_check.h"
@@ -17,11 +18,6 @@ namespace keys = protocol;
 constexpr std::string_view OnWord = "on";
 constexpr std::string_view OffWord = "off";
 const std::string InvalidFileRefusal = "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)";
-
-std::string in_quotes(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
 
 // The file as an order-keeping object: members stay where the user put them.
 std::optional<ordered_json> read_file_object(const std::string& text, std::string& error)
@@ -49,14 +45,6 @@ std::optional<std::string> finish(const ordered_json& file, std::string& error)
     return text;
 }
 
-std::optional<std::string> normal_version(const std::string& text)
-{
-    auto version = parse_version(text);
-    if (!version)
-        return std::nullopt;
-    return format_version(*version);
-}
-
 // The member's new JSON value; a null value means "remove the member".
 std::optional<ordered_json> setting_value(RuntimeKey key, std::string_view key_text, const std::string& value,
                                           std::string& error)
@@ -67,29 +55,29 @@ std::optional<ordered_json> setting_value(RuntimeKey key, std::string_view key_t
             return ordered_json(false);
         if (value == keys::NewestWord)
             return ordered_json(keys::NewestWord);
-        if (auto version = normal_version(value))
+        if (auto version = normal_version_text(value))
             return ordered_json(*version);
-        error = in_quotes(value) + " is not a version such as 8.4 or 8.4.27, nor none or newest";
+        error = in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27, nor none or newest";
         return std::nullopt;
     case RuntimeKey::node:
     case RuntimeKey::python:
-        if (auto version = normal_version(value))
+        if (auto version = normal_version_text(value))
             return ordered_json(*version);
-        error = in_quotes(value) + " is not a version such as 8.4 or 8.4.27";
+        error = in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27";
         return std::nullopt;
     case RuntimeKey::database:
         if (key_text != keys::MariadbKeyText)
             return ordered_json(value);
-        if (auto version = normal_version(value))
+        if (auto version = normal_version_text(value))
             return ordered_json(std::string(keys::MariadbEngine) + "-" + *version);
-        error = in_quotes(value) + " is not a version such as 11.4";
+        error = in_double_quotes(value) + " is not a version such as 11.4";
         return std::nullopt;
     case RuntimeKey::web:
         if (value == keys::ApacheWord)
             return ordered_json(keys::ApacheWord);
         if (value == keys::NginxWord)
             return ordered_json(nullptr);  // nginx is the default
-        error = "the web server is nginx or apache, not " + in_quotes(value);
+        error = "the web server is nginx or apache, not " + in_double_quotes(value);
         return std::nullopt;
     }
     return std::nullopt;
@@ -116,7 +104,7 @@ bool check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& 
 {
     for (const auto& [name, value] : extensions) {
         if (!is_extension_name(name)) {
-            error = in_quotes(name) + " isn't an extension name (a-z, 0-9, _)";
+            error = in_double_quotes(name) + " isn't an extension name (a-z, 0-9, _)";
             return false;
         }
         if (name == "opcache") {
@@ -124,7 +112,7 @@ bool check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& 
             return false;
         }
         if (value && *value != OnWord && *value != OffWord) {
-            error = "an extension is \"on\", \"off\" or null (the PHP series' setting), not " + in_quotes(*value);
+            error = "an extension is \"on\", \"off\" or null (the PHP series' setting), not " + in_double_quotes(*value);
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "core/ascii_text.h"
 #include "core/json_text.h"
 #include "core/php_settings_check.h"
 #include "core/protocol/project_file_keys.h"
@@ -29,28 +30,6 @@ bool is_known_member(std::string_view name)
         if (known == name)
             return true;
     return false;
-}
-
-std::string in_quotes(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
-std::string ascii_lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-std::optional<std::string> normal_version(const std::string& text)
-{
-    auto version = parse_version(text);
-    if (!version)
-        return std::nullopt;
-    return format_version(*version);
 }
 
 // The member's value, or nothing when it is absent or null: both leave the field at its default.
@@ -116,11 +95,11 @@ private:
             settings_.php_choice = PhpChoice::newest;
             return;
         }
-        if (auto version = normal_version(text)) {
+        if (auto version = normal_version_text(text)) {
             settings_.php = std::move(version);
             return;
         }
-        fail(key, in_quotes(text) + " is not a version such as \"8.2\" or \"8.2.27\" (or \"newest\", or false for no PHP)");
+        fail(key, in_double_quotes(text) + " is not a version such as \"8.2\" or \"8.2.27\" (or \"newest\", or false for no PHP)");
     }
 
     std::optional<std::string> check_runtime_version(std::string_view key, const json& value)
@@ -130,9 +109,9 @@ private:
             return std::nullopt;
         }
         const auto& text = value.get_ref<const std::string&>();
-        auto version = normal_version(text);
+        auto version = normal_version_text(text);
         if (!version)
-            fail(std::string(key), in_quotes(text) + " is not a version such as \"8.2\" or \"8.2.27\"");
+            fail(std::string(key), in_double_quotes(text) + " is not a version such as \"8.2\" or \"8.2.27\"");
         return version;
     }
 
@@ -146,17 +125,17 @@ private:
         const auto& text = value.get_ref<const std::string&>();
         std::size_t dash = text.find('-');
         if (ascii_lower(text.substr(0, dash)) != keys::MariadbEngine) {
-            fail(key, in_quotes(text) + " isn't available; use MariaDB, such as \"mariadb-11.4\"");
+            fail(key, in_double_quotes(text) + " isn't available; use MariaDB, such as \"mariadb-11.4\"");
             return;
         }
         if (dash == std::string::npos) {
-            fail(key, in_quotes(text) + " needs a version, such as \"mariadb-11.4\"");
+            fail(key, in_double_quotes(text) + " needs a version, such as \"mariadb-11.4\"");
             return;
         }
         std::string version_part = text.substr(dash + 1);
-        auto series = normal_version(version_part);
+        auto series = normal_version_text(version_part);
         if (!series) {
-            fail(key, in_quotes(version_part) + " is not a version such as \"11.4\"");
+            fail(key, in_double_quotes(version_part) + " is not a version such as \"11.4\"");
             return;
         }
         settings_.database = DatabaseChoice{std::string(keys::MariadbEngine), std::move(*series)};

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/archive_names.h"
+
 namespace zephrakon::core {
 namespace {
 
@@ -9,11 +11,6 @@ bool is_folder_text_byte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
            c == '.' || c == '_' || c == '/';
-}
-
-char ascii_upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -54,19 +51,6 @@ std::optional<std::string> relative_folder(std::string_view text)
         normal += segment;
     }
     return normal;
-}
-
-bool is_reserved_device_name(std::string_view name)
-{
-    std::string_view stem = name.substr(0, name.find('.'));
-    if (stem.size() != 3 && stem.size() != 4)
-        return false;
-    std::string upper;
-    for (char c : stem)
-        upper += ascii_upper(c);
-    if (upper.size() == 3)
-        return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL";
-    return (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '0' && upper[3] <= '9';
 }
 
 }  // namespace zephrakon::core

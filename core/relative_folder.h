@@ -11,12 +11,8 @@ namespace zephrakon::core {
 // The normal form of a relative folder: segments of ASCII letters, digits, ' ', '-', '.' and '_'
 // joined by '/', "." for the project folder itself. '\' counts as '/'; empty and "." segments are
 // dropped. No value for an absolute text, "..", a segment that begins with ' ' or ends with '.' or
-// ' ', a reserved device name, or any other byte.
+// ' ', a reserved device name (is_reserved_device_name: such names can't be files on Windows, so a
+// project holding them couldn't be copied there), or any other byte.
 [[nodiscard]] std::optional<std::string> relative_folder(std::string_view text);
-
-// True when the part of the name before its first '.' is CON, PRN, AUX, NUL, or COM or LPT followed
-// by one digit, ignoring ASCII case. Such names can't be files on Windows, so a project that holds
-// them could not be copied there.
-[[nodiscard]] bool is_reserved_device_name(std::string_view name);
 
 }  // namespace zephrakon::core

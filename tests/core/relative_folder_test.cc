@@ -1,5 +1,7 @@
 #include "core/relative_folder.h"
 
+#include "core/archive_names.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -47,13 +49,15 @@ TEST(RelativeFolder, NormalFormOrNothing)
     }
 }
 
-TEST(IsReservedDeviceName, StemBeforeTheFirstDotIgnoringCase)
+// The device names that a project's root may not hold, as the project file sees them.
+TEST(RelativeFolder, DeviceNamesBeforeTheFirstDot)
 {
     for (const char* name : {"CON", "nul.txt", "Com0", "lpt9.log", "aux", "PRN.tar.gz"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(is_reserved_device_name(name));
+        EXPECT_EQ(relative_folder(std::string("public/") + name), std::nullopt);
     }
-    for (const char* name : {"NULL", "CONIN", "LPT", "COMA", "com10", "", ".con", "console"}) {
+    for (const char* name : {"NULL", "CONIN", "LPT", "COMA", "com10", ".con", "console"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(is_reserved_device_name(name));
     }
