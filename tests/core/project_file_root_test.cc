@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "core/project_file.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -12,21 +10,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The unprivileged user that the test run uses, else nobody.
-uid_t other_user()
-{
-    const char* name = std::getenv("ZEPHRAKON_TEST_USER");
-    if (const passwd* entry = ::getpwnam(name && *name ? name : "nobody"))
-        return entry->pw_uid;
-    return 65534;
-}
-
 TEST(FindProjectFileAsRoot, SkipsAnotherUsersFileAndFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to give files to another user";
+    auto user = test::test_user();
+    ASSERT_TRUE(user) << "the test user is missing";
+    uid_t other = user->uid;
     test::TempFolder folder;
-    uid_t other = other_user();
     auto ours = folder.write("work/zephrakon.json", "{}");
 
     // Another user's folder with our file in it: they could swap the file.
