@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "cli/check_command.h"
+#include "cli/php_command.h"
+#include "cli/shared_command.h"
 #include "cli/usage.h"
 
 namespace zephrakon::cli {
@@ -28,6 +30,8 @@ constexpr CommandRow Commands[] = {
     {"version", Arguments::any, version_command},
     {"--version", Arguments::any, version_command},
     {"check", Arguments::any, check_command},
+    {"shared", Arguments::any, shared_command},
+    {"php", Arguments::any, php_command},
 };
 
 }  // namespace
