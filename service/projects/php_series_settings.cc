@@ -13,9 +13,10 @@
 #include "core/protocol/registry_codes.h"
 #include "core/text_paths.h"
 #include "core/version.h"
-#include "service/projects/project_folder_loading.h"
+#include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
 #include "service/projects/runtime_choice.h"
+#include "service/projects/wanted_runtimes.h"
 
 // The PHP settings of one series: the view the settings pages show, and its change.
 namespace zephrakon::core {
