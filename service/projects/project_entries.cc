@@ -1,0 +1,40 @@
+#include <system_error>
+
+#include "core/database_names.h"
+#include "core/protocol/registry_keys.h"
+#include "core/text_paths.h"
+#include "service/projects/project_service.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol::registry_keys;
+
+}  // namespace
+
+// FIXME: build the entries from the site plan once it exists; until then a project is ready when
+// its folder is there.
+nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
+{
+    nlohmann::json entries = nlohmann::json::array();
+    for (const Project& project : settings.projects) {
+        nlohmann::json entry = nlohmann::json::object();
+        entry[keys::kName] = project.name;
+        entry[keys::kPath] = path_to_utf8(project.path);
+        entry[keys::kOn] = project.on;
+        entry[keys::kKeepRunning] = project.keep_running;
+        entry[keys::kMissing] = nlohmann::json::array();
+        entry[keys::kDatabaseName] = project_database_name(project);
+        std::error_code error;
+        std::string state = "ready";
+        if (!std::filesystem::is_directory(project.path, error)) {
+            state = "problem";
+            entry[keys::kProblem] = "the folder " + path_to_utf8(project.path) + " is missing";
+        }
+        entry[keys::kState] = project.on ? state : "off";
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace zephrakon::core
