@@ -1,8 +1,7 @@
-#include <system_error>
-
 #include "core/database_names.h"
 #include "core/protocol/registry_keys.h"
 #include "core/text_paths.h"
+#include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
 
 namespace zephrakon::core {
@@ -13,7 +12,7 @@ namespace keys = protocol::registry_keys;
 }  // namespace
 
 // FIXME: build the entries from the site plan once it exists; until then a project is ready when
-// its folder is there.
+// its folder and its zephrakon.json load.
 nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
 {
     nlohmann::json entries = nlohmann::json::array();
@@ -25,11 +24,11 @@ nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
         entry[keys::kKeepRunning] = project.keep_running;
         entry[keys::kMissing] = nlohmann::json::array();
         entry[keys::kDatabaseName] = project_database_name(project);
-        std::error_code error;
+        const ConfigResult loaded = load_project_folder(project);
         std::string state = "ready";
-        if (!std::filesystem::is_directory(project.path, error)) {
+        if (!loaded.errors.empty()) {
             state = "problem";
-            entry[keys::kProblem] = "the folder " + path_to_utf8(project.path) + " is missing";
+            entry[keys::kProblem] = loaded.errors.front().message;
         }
         entry[keys::kState] = project.on ? state : "off";
         entries.push_back(std::move(entry));

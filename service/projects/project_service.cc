@@ -5,6 +5,7 @@
 
 #include "core/config_file.h"
 #include "core/database_names.h"
+#include "core/project_file_edits.h"
 #include "core/project_list.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
@@ -116,6 +117,33 @@ std::optional<nlohmann::json> ProjectService::set(std::string_view name, std::op
         project->keep_running = *keep_running;
     if (!save_settings(*settings, refusal))
         return std::nullopt;
+    return project_entry(*settings, name);
+}
+
+std::optional<nlohmann::json> ProjectService::project_use(std::string_view name, std::string_view key,
+                                                          const std::optional<std::string>& value,
+                                                          ServiceRefusal& refusal)
+{
+    const std::lock_guard lock(registry_lock_);
+    const auto settings = read_settings(refusal);
+    if (!settings)
+        return std::nullopt;
+    // The project file takes "mariadb" for the database too; the request names it one way only.
+    const auto runtime_key = key == "mariadb" ? std::nullopt : parse_runtime_key(key);
+    if (!runtime_key) {
+        refusal = bad_params("the key is php, node, python, database or web");
+        return std::nullopt;
+    }
+    const Project* project = find_project(settings->projects, name);
+    if (project == nullptr) {
+        refusal = unknown_project(name);
+        return std::nullopt;
+    }
+    std::string error;
+    if (!set_project_setting(project->path, *runtime_key, key, value, error)) {
+        refusal = { std::string(protocol::kConfigRefusedCode), error };
+        return std::nullopt;
+    }
     return project_entry(*settings, name);
 }
 

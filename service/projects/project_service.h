@@ -59,6 +59,13 @@ public:
     [[nodiscard]] std::optional<nlohmann::json> set(std::string_view name, std::optional<bool> on,
                                                     std::optional<bool> keep_running, ServiceRefusal& refusal);
 
+    // Writes one runtime member (php, node, python, database or web; no value removes it) into the
+    // project's own zephrakon.json; config.json is not changed. The project's status entry;
+    // `bad_params` for another key, `config_refused` when the file can't be changed.
+    [[nodiscard]] std::optional<nlohmann::json> project_use(std::string_view name, std::string_view key,
+                                                            const std::optional<std::string>& value,
+                                                            ServiceRefusal& refusal);
+
     // The project's folder; `unknown_project`.
     [[nodiscard]] std::optional<std::filesystem::path> project_folder(std::string_view name, ServiceRefusal& refusal);
 

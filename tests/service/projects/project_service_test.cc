@@ -198,6 +198,26 @@ TEST_F(ProjectServiceTest, RenameMovesTheFolderAndReportsTheOldValues)
     EXPECT_EQ((*kept)["path"], (*kept)["old_path"]);
 }
 
+TEST_F(ProjectServiceTest, UseWritesOneMemberOfTheProjectFile)
+{
+    ServiceRefusal refusal;
+    const auto shop = folder("shop");
+    temp_.write("sites/shop/zephrakon.json", "{\n  \"node\": \"20\",\n  \"php\": \"8.1\"\n}\n");
+    ASSERT_TRUE(service_.add(shop, "shop", refusal));
+    const auto entry = service_.project_use("shop", "php", std::string("8.2"), refusal);
+    ASSERT_TRUE(entry) << refusal.message;
+    EXPECT_EQ((*entry)["name"], "shop");
+    EXPECT_EQ(test::read_text(shop / "zephrakon.json"), "{\n  \"node\": \"20\",\n  \"php\": \"8.2\"\n}\n");
+
+    EXPECT_FALSE(service_.project_use("shop", "mariadb", std::string("11.4"), refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    EXPECT_EQ(refusal.message, "the key is php, node, python, database or web");
+    EXPECT_FALSE(service_.project_use("blog", "php", std::string("8.2"), refusal));
+    EXPECT_EQ(refusal.code, "unknown_project");
+    EXPECT_FALSE(service_.project_use("shop", "php", std::string("eight"), refusal));
+    EXPECT_EQ(refusal.code, "config_refused");
+}
+
 TEST_F(ProjectServiceTest, RuntimeDefaults)
 {
     ServiceRefusal refusal;
