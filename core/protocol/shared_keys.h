@@ -3,7 +3,7 @@
 #include <string_view>
 
 // The shared sites: the `shared` member of config.json, the answer of shared.get and shared.set,
-// and their refusal codes.
+// and the refusal code of a www folder that can't be made.
 namespace zephrakon::core::protocol::shared_keys {
 
 inline constexpr std::string_view kShared = "shared";  // the member of config.json
@@ -23,8 +23,6 @@ inline constexpr std::string_view kKind = "kind";
 inline constexpr std::string_view kHost = "host";
 inline constexpr std::string_view kClash = "clash";
 
-inline constexpr std::string_view kConfigUnreadableCode = "config_unreadable";
-inline constexpr std::string_view kBadParamsCode = "bad_params";
 inline constexpr std::string_view kFolderUnwritableCode = "folder_unwritable";
 
 }  // namespace zephrakon::core::protocol::shared_keys

@@ -3,6 +3,7 @@
 #include "core/file_io.h"
 #include "core/project_folder.h"
 #include "core/project_settings_check.h"
+#include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_keys.h"
 #include "core/text_paths.h"
 #include "service/projects/project_service.h"
@@ -17,7 +18,7 @@ namespace keys = protocol::shared_keys;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return { std::string(keys::kBadParamsCode), std::move(message) };
+    return { std::string(protocol::kBadParamsCode), std::move(message) };
 }
 
 // The settings with one change applied; false with the refusal and the settings part-changed.
@@ -103,7 +104,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     std::string error;
     auto shared = read_shared_settings(*settings, error);
     if (!shared) {
-        refusal = { std::string(keys::kConfigUnreadableCode),
+        refusal = { std::string(protocol::kConfigUnreadableCode),
                     "Zephrakon's settings for shared sites can't be used: " + error };
         return std::nullopt;
     }

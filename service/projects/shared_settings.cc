@@ -6,6 +6,7 @@
 #include "core/lexical_path.h"
 #include "core/project_settings_check.h"
 #include "core/protocol/project_file_keys.h"
+#include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_keys.h"
 #include "core/text_paths.h"
 #include "service/projects/www_folders.h"
@@ -152,7 +153,7 @@ std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusa
     std::string error;
     const auto shared = read_shared_settings(settings, error);
     if (!shared) {
-        refusal = { std::string(keys::kConfigUnreadableCode),
+        refusal = { std::string(protocol::kConfigUnreadableCode),
                     "Zephrakon's settings for shared sites can't be used: " + error };
         return std::nullopt;
     }
