@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fs/file_descriptor.h"
+
+// Children in a process group of their own, owned by one move-free handle. A child sees exactly the
+// three standard descriptors it is given (absent ones are /dev/null); every other descriptor of the
+// caller stays behind. Ending a child ends its whole group, and the members that left the group but
+// still descend from it.
+namespace zephrakon::platform {
+
+// Whether the child also dies when the thread that started it ends (PR_SET_PDEATHSIG). Only a
+// thread that lives as long as the program may ask for it.
+enum class EndWithThread { no, yes };
+
+// What to run. Every text is passed to the system as it stands: no search, no quoting.
+struct SpawnRequest {
+    std::string program;                  // full path, executed directly
+    std::vector<std::string> argv;        // argv[0] first
+    std::vector<std::string> environment; // name=value entries, the child's whole environment
+    std::string working_dir;              // must name a folder
+    int stdin_fd = -1;                    // caller's descriptors, -1 for /dev/null; never closed here
+    int stdout_fd = -1;
+    int stderr_fd = -1;
+    EndWithThread end_with_thread = EndWithThread::no;
+};
+
+// One started child and its process group. The leader is never reaped before the handle goes, so
+// its group id can't be taken by another group meanwhile. Used by one thread at a time.
+class ChildProcess {
+public:
+    ChildProcess(int pid, FileDescriptor pidfd) : pid_(pid), pidfd_(std::move(pidfd)) {}
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    // Ends the whole group (waiting up to 10 s for the leader when it still ran), then reaps it.
+    ~ChildProcess();
+
+    [[nodiscard]] int pid() const { return pid_; }
+
+    // False once the leader has been seen to end; its code is then recorded.
+    [[nodiscard]] bool running();
+
+    // Waits up to `timeout` (zero polls; std::nullopt waits without limit) and answers the
+    // recorded exit code, empty while the leader runs.
+    std::optional<std::uint32_t> wait(std::optional<std::chrono::milliseconds> timeout);
+
+    // Kills every process of the group and every descendant of the leader; when no exit code is
+    // recorded yet, waits up to 10 s for the leader and records 1 for a leader this call ended.
+    void terminate();
+
+    // The recorded exit code: the program's own, 128 + the signal for a death by signal, 1 when
+    // `terminate` ended it. Empty while it runs.
+    [[nodiscard]] std::optional<std::uint32_t> exit_code() const { return exit_code_; }
+    // The signal that ended the leader, when a signal did.
+    [[nodiscard]] std::optional<int> exit_signal() const { return exit_signal_; }
+
+private:
+    bool poll_exit(int timeout_ms);
+    void kill_group_and_descendants();
+
+    int pid_;                              // the leader's id, which is also the group's id
+    FileDescriptor pidfd_;                 // pidfd of the leader: waits without waitpid(-1)
+    std::optional<std::uint32_t> exit_code_;  // set once, when the leader is seen to end
+    std::optional<int> exit_signal_;       // the signal that ended it, if one did
+    bool reaped_ = false;                  // the leader's zombie is gone
+};
+
+// Forks, puts the child in a group of its own, wires its descriptors and executes the program.
+// A failed exec comes back as "can't start <file name> (error <errno>)"; other failures name the
+// system call. Null on failure, nothing left running.
+[[nodiscard]] std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error);
+
+// The calling process's environment as name=value entries, in its order.
+[[nodiscard]] std::vector<std::string> current_environment();
+
+// Makes the calling process the reaper of its orphaned descendants, so that what a child leaves
+// running comes back to it and can be ended. False when the system refuses.
+[[nodiscard]] bool become_child_subreaper();
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,261 @@
+#include "platform/process/child_process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/process/process_tree.h"
+
+extern char** environ;
+
+namespace zephrakon::platform {
+namespace {
+
+#ifndef P_PIDFD
+constexpr idtype_t P_PIDFD = static_cast<idtype_t>(3);
+#endif
+
+constexpr int TerminateWaitMs = 10'000;
+
+std::string file_name_of(const std::string& program)
+{
+    std::size_t slash = program.find_last_of('/');
+    return slash == std::string::npos ? program : program.substr(slash + 1);
+}
+
+std::string errno_text(const char* call)
+{
+    return std::string("can't ") + call + " (error " + std::to_string(errno) + ")";
+}
+
+// Everything below runs in the forked child of a possibly multi-threaded parent: only
+// async-signal-safe calls, no allocation.
+[[noreturn]] void fail_in_child(int report_fd)
+{
+    int code = errno;
+    ssize_t ignored = ::write(report_fd, &code, sizeof code);
+    (void)ignored;
+    ::_exit(127);
+}
+
+int move_above_standard(int fd)
+{
+    return fd < 3 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 3) : fd;
+}
+
+[[noreturn]] void run_child(const SpawnRequest& request, char* const* argv, char* const* envp, int null_fd,
+                            int report_fd, pid_t parent)
+{
+    if (request.end_with_thread == EndWithThread::yes) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    }
+    if (::setpgid(0, 0) != 0)
+        fail_in_child(report_fd);
+
+    // Signals: a clean mask and default actions (the parent ignores SIGPIPE, which exec would keep).
+    sigset_t all;
+    sigemptyset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    struct sigaction default_action = {};
+    default_action.sa_handler = SIG_DFL;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+        ::sigaction(signal_number, &default_action, nullptr);
+
+    report_fd = move_above_standard(report_fd);
+    int sources[3] = {request.stdin_fd, request.stdout_fd, request.stderr_fd};
+    for (int& source : sources) {
+        if (source < 0)
+            source = null_fd;
+        source = move_above_standard(source);
+        if (source < 0)
+            fail_in_child(report_fd);
+    }
+    for (int target = 0; target < 3; ++target) {
+        if (::dup2(sources[target], target) < 0)
+            fail_in_child(report_fd);
+    }
+    // Everything but the three standard descriptors and the report pipe (close-on-exec) goes.
+    if (report_fd > 3)
+        ::syscall(SYS_close_range, 3u, static_cast<unsigned>(report_fd - 1), 0u);
+    ::syscall(SYS_close_range, static_cast<unsigned>(report_fd + 1), ~0u, 0u);
+
+    if (!request.working_dir.empty() && ::chdir(request.working_dir.c_str()) != 0)
+        fail_in_child(report_fd);
+    ::execve(request.program.c_str(), argv, envp);
+    fail_in_child(report_fd);
+}
+
+std::vector<char*> pointers_to(const std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (const std::string& text : texts)
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error)
+{
+    std::vector<char*> argv = pointers_to(request.argv);
+    std::vector<char*> envp = pointers_to(request.environment);
+    FileDescriptor null_file(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!null_file) {
+        error = errno_text("open /dev/null");
+        return nullptr;
+    }
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        error = errno_text("make a pipe");
+        return nullptr;
+    }
+    FileDescriptor report_read(report[0]);
+    FileDescriptor report_write(report[1]);
+
+    pid_t parent = ::getpid();
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        error = errno_text("fork");
+        return nullptr;
+    }
+    if (pid == 0)
+        run_child(request, argv.data(), envp.data(), null_file.get(), report_write.get(), parent);
+
+    report_write.reset();
+    ::setpgid(pid, pid);  // also from this side, so the group exists before we return; may fail after exec
+    int child_errno = 0;
+    ssize_t got;
+    do {
+        got = ::read(report_read.get(), &child_errno, sizeof child_errno);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        ::waitpid(pid, nullptr, 0);
+        error = "can't start " + file_name_of(request.program) + " (error " + std::to_string(child_errno) + ")";
+        return nullptr;
+    }
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+        error = errno_text("watch the started process");
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return nullptr;
+    }
+    return std::make_unique<ChildProcess>(pid, FileDescriptor(pidfd));
+}
+
+bool ChildProcess::poll_exit(int timeout_ms)
+{
+    if (exit_code_)
+        return true;
+    if (timeout_ms != 0) {
+        pollfd entry{pidfd_.get(), POLLIN, 0};
+        int ready;
+        do {
+            ready = ::poll(&entry, 1, timeout_ms);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0)
+            return false;
+    }
+    siginfo_t info{};
+    // WNOWAIT keeps the zombie: while it exists its group id can't be reused by anybody else.
+    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid == 0)
+        return false;
+    if (info.si_code == CLD_EXITED) {
+        exit_code_ = static_cast<std::uint32_t>(info.si_status);
+    } else {
+        exit_signal_ = info.si_status;
+        exit_code_ = static_cast<std::uint32_t>(128 + info.si_status);
+    }
+    return true;
+}
+
+bool ChildProcess::running()
+{
+    return !poll_exit(0);
+}
+
+std::optional<std::uint32_t> ChildProcess::wait(std::optional<std::chrono::milliseconds> timeout)
+{
+    int timeout_ms = timeout ? static_cast<int>(std::min<long long>(timeout->count(), 0x7fffffff)) : -1;
+    poll_exit(timeout_ms);
+    return exit_code_;
+}
+
+void ChildProcess::kill_group_and_descendants()
+{
+    // A few passes: a process that was forking while we looked shows up in the next one.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<ProcessStatus> processes = list_processes();
+        std::vector<ProcessStatus> targets = descendants_of(processes, pid_);
+        for (const ProcessStatus& process : processes) {
+            if (process.group == pid_ && process.pid != pid_)
+                targets.push_back(process);
+        }
+        if (!reaped_)
+            ::kill(-pid_, SIGKILL);  // the unreaped leader pins the group id to our group
+        ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
+        bool any_alive = false;
+        pid_t self = ::getpid();
+        for (const ProcessStatus& target : targets) {
+            if (target.state != 'Z') {
+                kill_if_same(target);
+                any_alive = true;
+            }
+            // Orphans came back to this process (it reaps children): collect their zombies.
+            if (target.parent == self || target.state == 'Z') {
+                if (auto now = read_process_status(target.pid); now && now->parent == self &&
+                                                                 now->start_ticks == target.start_ticks)
+                    ::waitpid(target.pid, nullptr, 0);
+            }
+        }
+        if (!any_alive)
+            break;
+    }
+}
+
+void ChildProcess::terminate()
+{
+    bool ended_before = poll_exit(0);
+    kill_group_and_descendants();
+    if (!ended_before && poll_exit(TerminateWaitMs)) {
+        if (exit_signal_ == SIGKILL) {
+            // Ended by this call, as a stop that the owner asked for: exit code 1.
+            exit_code_ = 1;
+        }
+    }
+}
+
+ChildProcess::~ChildProcess()
+{
+    terminate();
+    if (exit_code_ && !reaped_) {
+        siginfo_t info{};
+        ::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG);
+        reaped_ = true;
+    }
+}
+
+std::vector<std::string> current_environment()
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+        entries.emplace_back(*entry);
+    return entries;
+}
+
+bool become_child_subreaper()
+{
+    return ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+// Facts about the running process itself.
+namespace zephrakon::platform {
+
+// The full path of the running program's file (/proc/self/exe), whatever its length. No value
+// when the system can't tell.
+[[nodiscard]] std::optional<std::filesystem::path> own_program_path();
+
+// The memory that belongs to this process alone: its private clean and dirty pages and its
+// swapped-out pages, in bytes (/proc/self/smaps_rollup). No value when that can't be read.
+[[nodiscard]] std::optional<std::uint64_t> own_private_memory_bytes();
+
+}  // namespace zephrakon::platform

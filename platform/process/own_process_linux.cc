@@ -1,0 +1,70 @@
+#include "platform/process/own_process.h"
+
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "platform/fs/files.h"
+
+namespace zephrakon::platform {
+namespace {
+
+// The value of one "Name:   123 kB" line, in bytes.
+std::optional<std::uint64_t> kilobyte_field(std::string_view text, std::string_view name)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ':')
+            continue;
+        line.remove_prefix(name.size() + 1);
+        while (!line.empty() && line.front() == ' ')
+            line.remove_prefix(1);
+        std::uint64_t kilobytes = 0;
+        auto [next, failure] = std::from_chars(line.data(), line.data() + line.size(), kilobytes);
+        if (failure != std::errc() || next == line.data())
+            return std::nullopt;
+        return kilobytes * 1024;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> own_program_path()
+{
+    // readlink gives no length up front: grow the buffer until the answer leaves room to spare.
+    std::string buffer(256, '\0');
+    for (;;) {
+        ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length <= 0)
+            return std::nullopt;
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return std::filesystem::path(buffer);
+        }
+        if (buffer.size() >= 65536)
+            return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<std::uint64_t> own_private_memory_bytes()
+{
+    auto text = read_whole_file("/proc/self/smaps_rollup", 65536);
+    if (!text)
+        return std::nullopt;
+    auto clean = kilobyte_field(*text, "Private_Clean");
+    auto dirty = kilobyte_field(*text, "Private_Dirty");
+    if (!clean || !dirty)
+        return std::nullopt;
+    return *clean + *dirty + kilobyte_field(*text, "Swap").value_or(0);
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What /proc tells about other processes: their parent, group and start time. A process that ends
+// while it is read simply drops out of the answers.
+namespace zephrakon::platform {
+
+struct ProcessStatus {
+    int pid = 0;
+    int parent = 0;              // ppid
+    int group = 0;               // process group id
+    char state = '?';            // 'Z' for a zombie
+    std::uint64_t start_ticks = 0;  // clock ticks after boot: tells a reused process id apart
+};
+
+// The status of one process; empty when it doesn't exist (any more).
+[[nodiscard]] std::optional<ProcessStatus> read_process_status(int pid);
+
+// Every process of the system that can be read, in no particular order.
+[[nodiscard]] std::vector<ProcessStatus> list_processes();
+
+// The descendants of `pid` (children, their children, ...) among `processes`, nearest first.
+[[nodiscard]] std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid);
+
+// Sends SIGKILL to the process when it is still the one `status` describes (same start time).
+void kill_if_same(const ProcessStatus& status);
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,93 @@
+#include "platform/process/process_tree.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/fs/file_descriptor.h"
+#include "platform/fs/files.h"
+
+namespace zephrakon::platform {
+
+std::optional<ProcessStatus> read_process_status(int pid)
+{
+    auto text = read_whole_file("/proc/" + std::to_string(pid) + "/stat", 4096);
+    if (!text)
+        return std::nullopt;
+    // The command name in parentheses may hold blanks and parentheses: the fields start after the last ')'.
+    std::size_t close = text->rfind(')');
+    if (close == std::string::npos || close + 2 >= text->size())
+        return std::nullopt;
+    ProcessStatus status;
+    status.pid = pid;
+    const char* cursor = text->c_str() + close + 2;
+    status.state = *cursor;
+    char* end = nullptr;
+    // Fields after the state: ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime
+    // stime cutime cstime priority nice num_threads itrealvalue starttime.
+    long long fields[19] = {};
+    cursor += 1;
+    for (long long& field : fields) {
+        field = std::strtoll(cursor, &end, 10);
+        if (end == cursor)
+            return std::nullopt;
+        cursor = end;
+    }
+    status.parent = static_cast<int>(fields[0]);
+    status.group = static_cast<int>(fields[1]);
+    status.start_ticks = static_cast<std::uint64_t>(fields[18]);
+    return status;
+}
+
+std::vector<ProcessStatus> list_processes()
+{
+    std::vector<ProcessStatus> processes;
+    DIR* folder = ::opendir("/proc");
+    if (folder == nullptr)
+        return processes;
+    while (dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        long pid = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || pid <= 0)
+            continue;
+        if (auto status = read_process_status(static_cast<int>(pid)))
+            processes.push_back(*status);
+    }
+    ::closedir(folder);
+    return processes;
+}
+
+std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid)
+{
+    std::vector<ProcessStatus> found;
+    std::vector<int> parents{pid};
+    for (std::size_t next = 0; next < parents.size(); ++next) {
+        for (const ProcessStatus& process : processes) {
+            if (process.parent == parents[next] && process.pid != pid) {
+                found.push_back(process);
+                parents.push_back(process.pid);
+            }
+        }
+    }
+    return found;
+}
+
+void kill_if_same(const ProcessStatus& status)
+{
+    // Hold the process through a pidfd, then check it is still the one we saw: the signal can't
+    // reach a process that took over the id meanwhile.
+    int raw = static_cast<int>(::syscall(SYS_pidfd_open, status.pid, 0));
+    if (raw < 0)
+        return;
+    FileDescriptor pidfd(raw);
+    auto now = read_process_status(status.pid);
+    if (!now || now->start_ticks != status.start_ticks)
+        return;
+    ::syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0);
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The detached start of a program that must outlive its caller (the service, started by a
+// client).
+namespace zephrakon::platform {
+
+// Starts `program` (executed directly, no search) with `args` after argv[0] in a session and
+// process group of its own, in `working_dir` (the caller's folder when empty), with the caller's
+// environment. Its standard input, output and error are /dev/null and it gets no other
+// descriptor; its signals start at their defaults. The caller keeps no handle and doesn't wait.
+// On failure `error_number` is the errno of the start (an exec failure included) and the result
+// false.
+[[nodiscard]] bool start_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                  const std::filesystem::path& working_dir, int& error_number);
+
+}  // namespace zephrakon::platform

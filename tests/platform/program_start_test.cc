@@ -1,0 +1,53 @@
+#include "platform/process/program_start.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/support/process_helper.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::platform {
+namespace {
+
+// Waits for a file that a detached program writes and ends with `last`; the program is not
+// ours to wait for.
+std::string wait_for_file(const std::filesystem::path& path, std::string_view last)
+{
+    for (int tries = 0; tries < 500; ++tries) {
+        std::string text = test::read_text(path);
+        if (text.ends_with(last))
+            return text;
+        ::usleep(20000);
+    }
+    return test::read_text(path);
+}
+
+TEST(StartDetached, OwnSessionNothingInheritedAndItsFolder)
+{
+    test::TempFolder folder;
+    int leaked = ::dup(2);  // not close-on-exec: must still stay behind
+    ASSERT_GE(leaked, 0);
+    int error_number = -1;
+    // The files are named relative to the working folder that was asked for.
+    bool started = start_detached(test::process_helper_path(), {"into", "stdio", "stdio"}, folder.path(), error_number);
+    ASSERT_TRUE(started) << error_number;
+    EXPECT_EQ(error_number, 0);
+    ASSERT_TRUE(start_detached(test::process_helper_path(), {"into", "fds", "fds"}, folder.path(), error_number));
+    ::close(leaked);
+    EXPECT_EQ(wait_for_file(folder / "stdio", "session own\n"), "/dev/null\n/dev/null\n/dev/null\nsession own\n");
+    EXPECT_EQ(wait_for_file(folder / "fds", "\n"), "0 1 2\n");
+}
+
+TEST(StartDetached, FailuresGiveTheErrno)
+{
+    test::TempFolder folder;
+    int error_number = 0;
+    EXPECT_FALSE(start_detached(folder / "missing", {}, {}, error_number));
+    EXPECT_EQ(error_number, ENOENT);
+    auto text = folder.write("plain", "not a program");
+    EXPECT_FALSE(start_detached(text, {}, {}, error_number));
+    EXPECT_EQ(error_number, EACCES);
+}
+
+}  // namespace
+}  // namespace zephrakon::platform
