@@ -48,16 +48,13 @@ std::string path_text(const std::filesystem::path& path)
 }  // namespace
 
 IntegrationFacts integration_facts(const std::filesystem::path& data_folder, const nlohmann::json& servers,
-                                   const std::optional<std::filesystem::path>& program_folder,
+                                   const std::optional<std::filesystem::path>& cli_candidate,
                                    std::vector<IntegrationRuntime> runtimes)
 {
     IntegrationFacts facts;
-    if (program_folder) {
-        std::error_code ignored;
-        auto cli = *program_folder / "zeph";
-        if (std::filesystem::is_regular_file(cli, ignored))
-            facts.cli = cli;
-    }
+    std::error_code ignored;
+    if (cli_candidate && std::filesystem::is_regular_file(*cli_candidate, ignored))
+        facts.cli = *cli_candidate;
     facts.shims = shims_dir(data_folder);
     facts.runtimes = std::move(runtimes);
     facts.databases = database_facts(servers);

@@ -32,14 +32,15 @@ struct IntegrationFacts {
     std::vector<IntegrationDatabase> databases;
 };
 
-// The facts for a data folder. `program_folder` is the folder of the running program: `cli` is
-// its "zeph" when that is a regular file (links followed). `servers` is the database side's
+// The facts for a data folder. `cli_candidate` is where the command-line tool would be (zeph beside
+// the running program, `sibling_program_path`): `cli` is it when that is a regular file (links
+// followed), else empty. `servers` is the database side's
 // servers list: of {"servers": [...]} each element that is an object with an integer `port` above
 // 0 and a string `series` counts (`version` when it is a string, else empty); anything else is
 // skipped. `runtimes` are the installed runtimes in their listing's order.
 [[nodiscard]] IntegrationFacts integration_facts(const std::filesystem::path& data_folder,
                                                  const nlohmann::json& servers,
-                                                 const std::optional<std::filesystem::path>& program_folder,
+                                                 const std::optional<std::filesystem::path>& cli_candidate,
                                                  std::vector<IntegrationRuntime> runtimes);
 
 // The file's text: sorted members, 2-space indent, ill-formed UTF-8 as U+FFFD, a final line feed.

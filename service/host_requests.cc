@@ -1,5 +1,6 @@
 #include "service/host_requests.h"
 
+#include "core/process_utilities.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/status_keys.h"
 #include "platform/process/own_process_id.h"
@@ -14,8 +15,10 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started)
     status[std::string(protocol::kStatusPidKey)] = platform::own_process_id();
     auto uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     status[std::string(protocol::kStatusUptimeKey)] = uptime.count();
-    // FIXME: the private bytes once the process utilities can read them.
-    status[std::string(protocol::kStatusMemoryKey)] = nullptr;
+    if (auto memory = process_memory_bytes())
+        status[std::string(protocol::kStatusMemoryKey)] = *memory;
+    else
+        status[std::string(protocol::kStatusMemoryKey)] = nullptr;
     return status;
 }
 

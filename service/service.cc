@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/integration_file.h"
-#include "service/program_folder.h"
+#include "core/process_utilities.h"
 
 namespace zephrakon::core {
 
@@ -19,7 +19,7 @@ void Service::upkeep()
         return;
     // FIXME: the database side's current servers and the installed runtimes once those services exist.
     nlohmann::json servers = nlohmann::json::object();
-    auto facts = integration_facts(*data_folder, servers, running_program_folder(), {});
+    auto facts = integration_facts(*data_folder, servers, sibling_program_path("zeph"), {});
     std::string error;
     // A failed write is tried again at the next tick.
     (void)write_integration_file(*data_folder, integration_json(facts), error);

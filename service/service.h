@@ -13,6 +13,7 @@
 
 #include "core/ipc/connection.h"
 #include "core/ipc/server.h"
+#include "core/secret_store.h"
 #include "core/protocol/request.h"
 #include "service/connection_count.h"
 
@@ -31,6 +32,8 @@ struct Service {
     Service& operator=(const Service&) = delete;
 
     std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 

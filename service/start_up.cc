@@ -9,6 +9,7 @@
 #include "core/data_folder.h"
 #include "core/ipc/channel_name.h"
 #include "core/ipc/server.h"
+#include "core/secret_names.h"
 #include "service/connection_loop.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
@@ -23,6 +24,7 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 // the requests that need the folder are refused.
 void make_folder_services(Service& service, const std::filesystem::path& data_folder)
 {
+    service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     service.data_folder = data_folder;
 }
 

@@ -42,17 +42,20 @@ TEST(IntegrationFacts, ServersListKeepsOnlyUsableElements)
             << other;
 }
 
-TEST(IntegrationFacts, CliOnlyWhenZephIsAFileBesideTheProgram)
+TEST(IntegrationFacts, CliOnlyWhenZephIsARegularFile)
 {
     test::TempFolder data;
     test::TempFolder program;
-    EXPECT_EQ(integration_facts(data.path(), {}, program.path(), {}).cli, "");
-    std::filesystem::create_directory(program / "zeph");
-    EXPECT_EQ(integration_facts(data.path(), {}, program.path(), {}).cli, "");
-    std::filesystem::remove(program / "zeph");
-    program.write("zeph", "#!/bin/sh\n");
-    EXPECT_EQ(integration_facts(data.path(), {}, program.path(), {}).cli, program / "zeph");
-    EXPECT_EQ(integration_facts(data.path(), {}, program.path(), {}).shims, data / "shims");
+    auto zeph = program / "zeph";
+    EXPECT_EQ(integration_facts(data.path(), {}, std::nullopt, {}).cli, "");
+    EXPECT_EQ(integration_facts(data.path(), {}, zeph, {}).cli, "");
+    std::filesystem::create_directory(zeph);
+    EXPECT_EQ(integration_facts(data.path(), {}, zeph, {}).cli, "");
+    std::filesystem::remove(zeph);
+    program.write("zeph-real", "#!/bin/sh\n");
+    std::filesystem::create_symlink(program / "zeph-real", zeph);
+    EXPECT_EQ(integration_facts(data.path(), {}, zeph, {}).cli, zeph);
+    EXPECT_EQ(integration_facts(data.path(), {}, zeph, {}).shims, data / "shims");
 }
 
 TEST(IntegrationJson, TextIsSortedIndentedAndEndsWithALineFeed)

@@ -150,24 +150,15 @@ TEST(ServiceRequests, TheSixtyFifthConnectionIsClosedWithoutAReply)
 {
     RunningService service("limit");
     std::vector<core::ipc::Connection> open;
-    for (int i = 0; i < 64; ++i) {
-        open.push_back(connect_for_test(service.process.instance()));
-        // Answered, so its thread counts.
-        ASSERT_TRUE(round_trip(open.back(), request_text(i + 1, "status"))) << i;
-    }
+    // Each one answered, so each holds a place of its own.
+    for (int i = 0; i < 64; ++i)
+        open.push_back(connect_served(service.process.instance()));
     auto extra = connect_for_test(service.process.instance());
     EXPECT_EQ(round_trip(extra, request_text(1, "status")), std::nullopt);
 
     // Once one of the 64 ends, a new client is served (its place comes back when its thread ends).
     open.front().close();
-    bool served = false;
-    for (int attempt = 0; attempt < 200 && !served; ++attempt) {
-        auto again = connect_for_test(service.process.instance());
-        served = round_trip(again, request_text(1, "status")).has_value();
-        if (!served)
-            std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_TRUE(served);
+    EXPECT_NO_THROW((void)connect_served(service.process.instance()));
 }
 
 TEST(ServiceRequests, WithoutADataFolderStatusAndQuitWork)

@@ -62,7 +62,7 @@ TEST(ServiceLoad, SixtyFourClientsEachGetEveryReplyAndMemoryStaysFlat)
     std::atomic<int> wrong { 0 };
     std::vector<core::ipc::Connection> connections;
     for (int client = 0; client < kClients; ++client)
-        connections.push_back(connect_for_test(process.instance()));
+        connections.push_back(connect_served(process.instance()));
     run_round(connections, 1, kWarmUpRequests, answered, wrong);
     auto warm = process.resident_bytes();
     run_round(connections, kWarmUpRequests + 1, kRequests, answered, wrong);
@@ -77,15 +77,10 @@ TEST(ServiceLoad, SixtyFourClientsEachGetEveryReplyAndMemoryStaysFlat)
     RecordProperty("resident_bytes_warm", std::to_string(*warm));
     RecordProperty("resident_bytes_after", std::to_string(*after));
 
-    // The 64 places come back as their threads end; a quit gets in once one has.
-    bool quit = false;
-    for (int attempt = 0; attempt < 200 && !quit; ++attempt) {
-        auto connection = connect_for_test(process.instance());
-        quit = round_trip(connection, request_text(1, "quit")).has_value();
-        if (!quit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_TRUE(quit);
+    // The 64 places come back as their threads end.
+    auto connection = connect_served(process.instance());
+    ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));
+    connection.close();
     EXPECT_EQ(process.wait_exit(std::chrono::seconds(15)), 0);
 }
 

@@ -1,6 +1,8 @@
 #include "tests/support/channel_calls.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "core/ipc/channel_client.h"
 #include "core/ipc/framing.h"
@@ -15,6 +17,17 @@ core::ipc::Connection connect_for_test(const std::string& instance)
         throw std::runtime_error("can't connect to " + instance + ": " + error);
     (void)connection->set_time_limit(10000);
     return std::move(*connection);
+}
+
+core::ipc::Connection connect_served(const std::string& instance)
+{
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        auto connection = connect_for_test(instance);
+        if (round_trip(connection, request_text(0, "status")))
+            return connection;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    throw std::runtime_error("the service at " + instance + " serves no new connection");
 }
 
 std::optional<nlohmann::json> round_trip(core::ipc::Connection& connection, std::string_view text)
