@@ -5,14 +5,12 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "core/ipc/framing.h"
-#include "core/ipc/server.h"
 #include "tests/support/channel_pair.h"
+#include "tests/support/fake_service.h"
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,55 +24,28 @@ using nlohmann::json;
 // What the stand-in service does when it is asked to quit.
 enum class OnQuit { answer_and_go, answer_and_stay, refuse };
 
-// A stand-in for zephrakond on a private instance: answers "status" with `pid` and "quit" as told.
-class FakeService {
+// Answers "status" with `pid` (none: no pid member) and "quit" as told.
+class QuittingService {
 public:
-    FakeService(std::optional<std::uint32_t> pid, OnQuit on_quit) : instance_(test::private_instance("stop"))
+    QuittingService(std::optional<std::uint32_t> pid, OnQuit on_quit)
+        : service_("stop", [this, pid, on_quit](const json& request) {
+              if (request["method"] == "status")
+                  return test::result_reply_for(request, pid ? json{{"pid", *pid}} : json::object());
+              if (on_quit == OnQuit::refuse)
+                  return test::error_reply_for(request, "stopping", "no");
+              quit_asked_ = true;
+              if (on_quit == OnQuit::answer_and_go)
+                  service_.close_channel_after_reply();
+              return test::result_reply_for(request, json::object());
+          })
     {
-        std::string error;
-        if (core::ipc::open_channel_server(instance_, server_, error) != core::ipc::ServerOpenOutcome::created)
-            throw std::runtime_error(error);
-        thread_ = std::thread([this, pid, on_quit] { serve(pid, on_quit); });
     }
-    ~FakeService()
-    {
-        if (server_)
-            server_->stop();
-        thread_.join();
-    }
-    [[nodiscard]] const std::string& instance() const { return instance_; }
+    [[nodiscard]] const std::string& instance() const { return service_.instance(); }
     [[nodiscard]] bool quit_asked() const { return quit_asked_; }
 
 private:
-    void serve(std::optional<std::uint32_t> pid, OnQuit on_quit)
-    {
-        auto connection = core::ipc::accept_channel_client(*server_);
-        if (!connection)
-            return;
-        while (auto text = core::ipc::read_message(*connection)) {
-            json request = json::parse(*text);
-            json reply = {{"v", 1}, {"id", request["id"]}};
-            if (request["method"] == "status") {
-                reply["result"] = pid ? json{{"pid", *pid}, {"version", "0.1.0"}} : json{{"version", "0.1.0"}};
-            } else if (on_quit == OnQuit::refuse) {
-                reply["error"] = {{"code", "stopping"}, {"message", "no"}};
-            } else {
-                reply["result"] = json::object();
-                quit_asked_ = true;
-            }
-            if (!core::ipc::write_message(*connection, reply.dump()))
-                return;
-            if (quit_asked_ && on_quit == OnQuit::answer_and_go) {
-                server_.reset();  // the name goes with the listener
-                return;
-            }
-        }
-    }
-
-    std::string instance_;
-    std::unique_ptr<core::ipc::Server> server_;
     std::atomic<bool> quit_asked_{false};
-    std::thread thread_;
+    test::FakeService service_;
 };
 
 // A process the test started, which lingers until it is ended.
@@ -108,7 +79,7 @@ TEST(StopService, NothingRunningIsStopped)
 
 TEST(StopService, GoneServiceWithoutAProcessToWaitFor)
 {
-    FakeService service(std::nullopt, OnQuit::answer_and_go);
+    QuittingService service(std::nullopt, OnQuit::answer_and_go);
     std::string error;
     EXPECT_TRUE(stop_service(service.instance(), error, 10000)) << error;
     EXPECT_TRUE(service.quit_asked());
@@ -132,7 +103,7 @@ TEST(StopService, FailuresAreWorded)
         std::optional<Lingerer> process;
         if (row.lingering_process)
             process.emplace();
-        FakeService service(process ? std::optional(process->pid()) : std::nullopt, row.on_quit);
+        QuittingService service(process ? std::optional(process->pid()) : std::nullopt, row.on_quit);
         std::string error;
         EXPECT_FALSE(stop_service(service.instance(), error, 500));
         EXPECT_EQ(error, row.error);
