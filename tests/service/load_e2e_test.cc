@@ -55,7 +55,7 @@ TEST(ServiceLoad, SixtyFourClientsEachGetEveryReplyAndMemoryStaysFlat)
     TempFolder data;
     // Freed memory must count as free under AddressSanitizer too, or its quarantine looks like a leak.
     ServiceProcess process(ServiceOptions { unique_instance_value("load"), data.path(), {},
-        { { "ASAN_OPTIONS", "quarantine_size_mb=1:detect_leaks=0" } }, {} });
+        { { "ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0:detect_leaks=0" } }, {} });
     ASSERT_TRUE(process.wait_ready());
 
     std::atomic<int> answered { 0 };

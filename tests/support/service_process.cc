@@ -36,9 +36,14 @@ ServiceProcess::ServiceProcess(ServiceOptions options)
     : instance_("zephrakond-" + options.instance_value)
 {
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        if (!dropped_variable(*entry))
-            environment.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text(*entry);
+        bool replaced = false;
+        for (const auto& [name, value] : options.environment)
+            replaced = replaced || text.rfind(name + "=", 0) == 0;
+        if (!dropped_variable(text) && !replaced)
+            environment.push_back(std::move(text));
+    }
     environment.push_back("ZEPHRAKON_INSTANCE=" + options.instance_value);
     if (options.data_folder)
         environment.push_back("ZEPHRAKON_DATA_DIR=" + options.data_folder->string());

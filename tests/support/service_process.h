@@ -17,7 +17,7 @@ struct ServiceOptions {
     std::string instance_value;                       // ZEPHRAKON_INSTANCE (see unique_instance_value)
     std::optional<std::filesystem::path> data_folder;  // ZEPHRAKON_DATA_DIR; none: no data folder at all
     std::vector<std::string> arguments;               // after the program name
-    std::vector<std::pair<std::string, std::string>> environment;  // further variables
+    std::vector<std::pair<std::string, std::string>> environment;  // further variables, replacing the test's own
     std::optional<std::pair<std::uint32_t, std::uint32_t>> run_as;  // uid and gid (root tests only)
 };
 
