@@ -95,12 +95,20 @@ std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::
             return true;
     if (type != kFuseFileSystem)
         return false;
+    auto mount_type = file_system_type(path, error);
+    if (!mount_type)
+        return std::nullopt;
+    return *mount_type == "fuse.sshfs";
+}
+
+std::optional<std::string> file_system_type(const std::filesystem::path& path, std::error_code& error)
+{
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         error = last_error();
         return std::nullopt;
     }
-    return mount_type_of_device(info.st_dev) == "fuse.sshfs";
+    return mount_type_of_device(info.st_dev);
 }
 
 }  // namespace zephrakon::platform

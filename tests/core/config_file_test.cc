@@ -142,6 +142,8 @@ TEST(ConfigFile, RefusesFaultyFiles)
         {"trailing comma", "{\"a\": 1,}", file + " is not valid JSON"},
         {"ill-formed UTF-8", "{\"a\": \"\xc3\x28\"}", file + " is not valid JSON"},
         {"empty file", "", file + " is not valid JSON"},
+        {"nested too deeply", "{\"a\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+         file + " is not valid JSON"},
         {"projects_dir not text", "{\"projects_dir\": 5}", file + ": projects_dir must be a path"},
         {"projects_dir relative", "{\"projects_dir\": \"Sites\"}", file + ": projects_dir must be a full path"},
         {"projects_dir with NUL", "{\"projects_dir\": \"/a\\u0000b\"}", file + ": projects_dir must be a full path"},
@@ -194,6 +196,12 @@ TEST(ConfigFile, AcceptsWhatTheLoadDoesNotCheck)
     auto config = load_config(file, error);
     ASSERT_TRUE(config) << error;
     EXPECT_EQ(config->projects.size(), 500u);
+
+    // Deep, but within the limit: kept and written back.
+    temp.write("config.json", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}");
+    config = load_config(file, error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_TRUE(save_config(file, *config, error)) << error;
 }
 
 TEST(ConfigFile, ReadsAtMostOneMebibyte)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 
 #include "core/base64_hex.h"
 #include "core/sha256.h"
@@ -143,6 +144,81 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
             EXPECT_EQ(archive, "file");
             EXPECT_TRUE(entry["urls"][0].get<std::string>().ends_with("/composer.phar"));
         }
+    }
+}
+
+// Each runtime, unpacked by the installer's own readers, has its programs where the runtime folders
+// expect them, and they run.
+TEST(RuntimeFeed, EveryRuntimeUnpacksIntoItsLayoutAndRuns)
+{
+    std::string error;
+    auto feed = RuntimeFeed::start({}, error);
+    ASSERT_NE(feed, nullptr) << error;
+    for (const auto& [name, reason] : feed->skipped())
+        std::cout << "skipped " << name << ": " << reason << "\n";
+
+    struct Row {
+        const char* runtime;
+        const char* program;  // below the install folder
+        std::vector<std::string> args;  // "<install>" stands for the install folder
+        std::string expected;  // in the output
+        std::vector<const char*> files;  // that must be regular files below the install folder
+    };
+    const Row rows[] = {
+        { "nginx", "nginx", { "-v" }, "nginx/", { "conf/mime.types", "conf/fastcgi_params" } },
+        { "php", "php", { "-n", "-d", "extension_dir=<install>/ext", "-d", "extension=mbstring", "-r",
+                            "echo mb_strlen('\xC3\xA9'), PHP_EOL;" },
+            "1\n", { "php-cgi", "ext/mysqlnd.so", "ext/pdo_mysql.so" } },
+        { "php", "php-cgi", { "-n", "-v" }, "(cgi-fcgi)", {} },
+        { "mariadb", "bin/mariadbd", { "--no-defaults", "--version" }, "MariaDB",
+            { "bin/mariadb", "bin/mariadb-install-db", "bin/my_print_defaults", "share/mysql/english/errmsg.sys",
+                "share/mysql/mysql_system_tables.sql" } },
+        { "apache", "Apache24/bin/httpd", { "-v" }, "Apache/2.4",
+            { "Apache24/conf/mime.types", "Apache24/modules/mod_mpm_event.so", "Apache24/modules/mod_proxy_fcgi.so" } },
+        { "node", "node", { "<install>/node_modules/npm/bin/npm-cli.js", "--version" }, ".", {} },
+        { "python", "python", { "-m", "venv", "--help" }, "usage", {} },
+        { "phpmyadmin", "", {}, "", { "index.php", "libraries/vendor_config.php", "tmp/.keep" } },
+    };
+    TempFolder folder;
+    std::set<std::string> installed;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.runtime) + " " + row.program);
+        const FeedRuntime* runtime = feed->find(row.runtime);
+        if (runtime == nullptr)
+            continue;  // not installed on this machine; reported above
+        auto install = folder / row.runtime;
+        if (installed.insert(row.runtime).second) {
+            core::ZipLimits limits { 200000, 8589934592 };
+            core::ZipOptions zip_options;
+            zip_options.strip_top_folder = true;
+            auto result = runtime->archive == "zip" ? core::unpack_zip(runtime->file, install, limits, zip_options)
+                                                    : core::extract_tar_gz(runtime->file, install, limits, std::nullopt);
+            ASSERT_TRUE(result.ok) << result.error;
+        }
+        for (const char* file : row.files)
+            EXPECT_TRUE(fs::is_regular_file(install / file)) << file;
+        if (row.program[0] == '\0')
+            continue;
+        std::vector<std::string> args;
+        for (auto arg : row.args) {
+            if (auto at = arg.find("<install>"); at != std::string::npos)
+                arg.replace(at, 9, install.string());
+            args.push_back(arg);
+        }
+        auto outcome = run(install / row.program, args, folder);
+        EXPECT_EQ(outcome.code, 0u) << outcome.output;
+        EXPECT_NE(outcome.output.find(row.expected), std::string::npos) << outcome.output;
+    }
+    if (feed->find("phpmyadmin") != nullptr) {
+        // The copy reads its settings from its own folder, not from /etc.
+        std::string vendor = read_text(folder / "phpmyadmin/libraries/vendor_config.php");
+        EXPECT_NE(vendor.find("'configFile' => ROOT_PATH . 'config.inc.php',"), std::string::npos);
+        EXPECT_EQ(vendor.find("/etc/phpmyadmin"), std::string::npos);
+    }
+    if (const FeedRuntime* composer = feed->find("composer"); composer != nullptr && feed->find("php") != nullptr) {
+        auto outcome = run(folder / "php/php", { composer->file.string(), "--version" }, folder);
+        EXPECT_EQ(outcome.code, 0u) << outcome.output;
+        EXPECT_NE(outcome.output.find("Composer version " + composer->version), std::string::npos) << outcome.output;
     }
 }
 

@@ -45,5 +45,16 @@ TEST(FolderIdentity, LocalFoldersAreNotNetworkShares)
     EXPECT_EQ(error, std::error_code(ENOENT, std::system_category()));
 }
 
+TEST(FolderIdentity, FileSystemTypeComesFromTheMountList)
+{
+    std::error_code error;
+    EXPECT_EQ(file_system_type("/proc/self", error), "proc");
+    EXPECT_EQ(file_system_type("/proc/missing-entry", error), std::nullopt);
+    test::TempFolder temp;
+    auto type = file_system_type(temp.path(), error);
+    ASSERT_TRUE(type) << error.message();
+    EXPECT_FALSE(type->empty());
+}
+
 }  // namespace
 }  // namespace zephrakon::platform
