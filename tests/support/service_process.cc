@@ -12,7 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/ipc/channel_name.h"
+#include "core/ipc/channel_client.h"
+#include "core/ipc/framing.h"
 #include "platform/channel/channel_socket.h"
 
 extern char** environ;
@@ -142,7 +143,22 @@ bool ServiceProcess::wait_listening(const std::string& socket_name, std::chrono:
 
 bool ServiceProcess::wait_ready(std::chrono::milliseconds limit)
 {
-    return wait_listening(core::ipc::channel_socket_name(instance_), limit);
+    // The name is bound before the start-up is done and connects queue until the accept loop
+    // runs, so only an answered request says the service is up.
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ended())
+            return false;
+        std::string error;
+        if (auto connection = core::ipc::connect_channel(instance_, error)) {
+            (void)connection->set_time_limit(2000);
+            if (core::ipc::write_message(*connection, R"({"id":0,"method":"status","params":{},"v":1})")
+                && core::ipc::read_message(*connection))
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
 }
 
 std::string ServiceProcess::output() const

@@ -43,7 +43,8 @@ public:
     // Waits until the abstract socket `socket_name` takes connections, at most `limit`; false when
     // the process ended first or the time ran out.
     [[nodiscard]] bool wait_listening(const std::string& socket_name, std::chrono::milliseconds limit);
-    // The same for the service's own channel as this test's user sees it.
+    // Waits until the service answers a `status` request on its channel as this test's user sees
+    // it: the start-up is then done.
     [[nodiscard]] bool wait_ready(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     [[nodiscard]] std::string output() const;
