@@ -191,11 +191,15 @@ int add_command(const CommandLine& line, Console& console)
                        "       zeph add --from-backup <backup.zip> [--name <name>] [--install | --no-install]\n";
         return ExitUsage;
     }
-    if (backup) {
-        // FIXME: a new project from a backup comes with the backup jobs.
+    if (backup && (folder || as_json)) {
         console.err << "Usage: zeph add --from-backup <backup.zip> [--name <name>] [--install | --no-install]\n"
                        "(the new project goes in the projects folder: see Settings \xE2\x86\x92 Folders)\n";
         return ExitUsage;
+    }
+    if (backup) {
+        // FIXME: hand over to the new-project-from-backup flow once the backup jobs exist.
+        console.err << "Zephrakon can't make a project from a backup yet\n";
+        return ExitFailed;
     }
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(folder.value_or(current_folder()), error);
