@@ -3,36 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/command_run.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/fake_service.h"
+#include "tests/cli/recording_service.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
 
-// A stand-in service that records each request and answers it through `answer`.
-class PhpService {
-public:
-    explicit PhpService(std::function<json(const std::string& method, const json& params)> answer)
-        : service_("php", [this, answer](const json& request) {
-              const std::string method = request["method"];
-              requests_.push_back(method + " " + request["params"].dump());
-              const json result = answer(method, request["params"]);
-              if (result.is_string())
-                  return test::error_reply_for(request, "bad_params", result.get<std::string>());
-              return test::result_reply_for(request, result);
-          })
-    {
-        environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
-    }
-    [[nodiscard]] const std::vector<std::string>& requests() const { return requests_; }
-
-private:
-    test::EnvironmentGuard environment_;
-    std::vector<std::string> requests_;
-    test::FakeService service_;
-};
+using PhpService = test::RecordingService;
 
 const json kSeriesView = json::parse(R"({
     "series": "8.5", "version": "8.5.1", "extensions_fixed": false,
@@ -44,7 +22,7 @@ const json kSeriesView = json::parse(R"({
 
 TEST(PhpCommand, UsageErrorsNeverConnect)
 {
-    PhpService service([](const std::string&, const json&) { return json::object(); });
+    PhpService service("php", [](const std::string&, const json&) { return json::object(); });
     const std::vector<std::vector<std::string>> rows = {
         { "php" }, { "php", "8.5", "ext", "intl", "yes" }, { "php", "8.5", "ext", "intl", "ON" },
         { "php", "shop", "edit" }, { "php", "8.5", "ini", "memory_limit" }, { "php", "8.5", "x", "y", "z" },
@@ -64,7 +42,7 @@ TEST(PhpCommand, UsageErrorsNeverConnect)
 
 TEST(PhpCommand, SeriesChangesTravelAsBooleansAndTheViewIsPrinted)
 {
-    PhpService service([](const std::string& method, const json& params) {
+    PhpService service("php", [](const std::string& method, const json& params) {
         if (params.value("extensions", json::object()).contains("opcache"))
             return json("opcache is always on");
         return method == "php.custom_ini" ? json { { "path", "/d/php/8.5/custom.ini" } } : kSeriesView;
@@ -106,7 +84,7 @@ TEST(PhpCommand, ProjectsShowTheirOwnChanges)
     const json shop = json::parse(R"({"name": "shop", "wants": {"php": false, "extensions": ["intl", "-gd"],
                                       "php_ini": {"memory_limit": "2G"}}})");
     const json blog = json::parse(R"({"name": "8.5.1", "wants": {"php": "8.3", "php_ini": {}}})");
-    PhpService service([&](const std::string& method, const json&) {
+    PhpService service("php", [&](const std::string& method, const json&) {
         return method == "projects.list" ? json { { "projects", { shop, blog } } } : shop;
     });
     const auto shown = test::run_words({ "php", "shop" });

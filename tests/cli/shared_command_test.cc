@@ -4,37 +4,22 @@
 
 #include "core/text_paths.h"
 #include "tests/cli/command_run.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/fake_service.h"
+#include "tests/cli/recording_service.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
 
-class SharedService {
-public:
-    explicit SharedService(json answer)
-        : service_("shared", [this, answer](const json& request) {
-              requests_.push_back(request["method"].get<std::string>() + " " + request["params"].dump());
-              if (answer.is_string())
-                  return test::error_reply_for(request, "bad_params", answer.get<std::string>());
-              return test::result_reply_for(request, answer);
-          })
-    {
-        environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
-    }
-    [[nodiscard]] const std::vector<std::string>& requests() const { return requests_; }
-
-private:
-    test::EnvironmentGuard environment_;
-    std::vector<std::string> requests_;
-    test::FakeService service_;
-};
+// Answers every request with `answer`.
+test::RecordingService answering(const char* tag, json answer)
+{
+    return test::RecordingService(tag, [answer](const std::string&, const json&) { return answer; });
+}
 
 TEST(SharedCommand, EachFormSendsItsOneChange)
 {
-    SharedService service(json { { "on", false } });
+    const auto service = answering("shared", json { { "on", false } });
     const std::string here = core::path_to_utf8(std::filesystem::current_path());
     const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
         { { "shared" }, R"(shared.get {})" },
@@ -74,7 +59,7 @@ TEST(SharedCommand, EachFormSendsItsOneChange)
 
 TEST(SharedCommand, ShowsTheSettingsStatusAndFolders)
 {
-    SharedService service(json::parse(R"({
+    const auto service = answering("shared", json::parse(R"({
         "on": true, "dir": "/home/u/Zephrakon/www", "web": "apache", "database": "mariadb-11.4",
         "status": {"address": "http://localhost:8080", "missing": ["php 8.3", "apache"], "problem": "broken"},
         "folders": [{"name": "api", "kind": "static", "host": true, "clash": "api"},
@@ -101,17 +86,17 @@ TEST(SharedCommand, ShowsTheSettingsStatusAndFolders)
 TEST(SharedCommand, EmptyFoldersAndRefusals)
 {
     {
-        SharedService service(json { { "on", true }, { "dir", nullptr }, { "web", "nginx" }, { "php", "8.3" },
+        const auto service = answering("shared", json { { "on", true }, { "dir", nullptr }, { "web", "nginx" }, { "php", "8.3" },
                                      { "folders", json::array() } });
         EXPECT_EQ(test::run_words({ "shared" }).out,
                   "Shared sites: on\n  www folder: (none)\n  PHP:        8.3\n  web server: nginx\n  database:   none\n"
                   "\nThe www folder is empty. Put a folder with an index.php or index.html in it.\n");
     }
     {
-        SharedService service(json { { "on", false }, { "folders", json::array() } });
+        const auto service = answering("shared", json { { "on", false }, { "folders", json::array() } });
         EXPECT_EQ(test::run_words({ "shared" }).out.find("empty"), std::string::npos);
     }
-    SharedService service(json("web must be \"nginx\" or \"apache\""));
+    const auto service = answering("shared", json("web must be \"nginx\" or \"apache\""));
     const auto refused = test::run_words({ "shared", "web", "iis" });
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "web must be \"nginx\" or \"apache\"\n");
@@ -119,7 +104,7 @@ TEST(SharedCommand, EmptyFoldersAndRefusals)
 
 TEST(SharedCommand, LoginHidesThePasswordUnlessAsked)
 {
-    SharedService service(json { { "host", "127.0.0.1" }, { "port", 3307 }, { "user", "shared" },
+    const auto service = answering("shared", json { { "host", "127.0.0.1" }, { "port", 3307 }, { "user", "shared" },
                                  { "password", "s3cret" }, { "database", "shared" }, { "prefix", "shared_" } });
     const auto hidden = test::run_words({ "shared", "login" });
     EXPECT_EQ(hidden.out, "Shared sites' database login (MariaDB):\n  host:     127.0.0.1\n  port:     3307\n"
