@@ -14,4 +14,8 @@ namespace zephrakon::core {
 // True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 [[nodiscard]] bool is_valid_utf8(std::string_view text);
 
+// Decodes the well-formed character at `index` (ASCII included) and moves past it; false, with
+// `index` unchanged, when the bytes there are not well-formed UTF-8. `index` must be inside `text`.
+[[nodiscard]] bool decode_utf8_character(std::string_view text, std::size_t& index, char32_t& value);
+
 }  // namespace zephrakon::core

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Writes a .zip archive member by member (backups). Call start, then add_file and add_bytes any
+// number of times, then finish. Member names are UTF-8 with '/' between parts, written unchanged.
+// One thread per writer.
+namespace zephrakon::core {
+
+class ZipWriter {
+public:
+    ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+    ~ZipWriter();
+
+    // Begins a new archive at `path`, ending any previous one: "can't write <path>" or "can't start
+    // the archive: <library error>".
+    [[nodiscard]] bool start(const std::filesystem::path& path, std::string& error);
+    // Adds the file's current bytes; stored when is_stored_extension(name), else deflated at level 5.
+    // "the archive isn't open", "can't read <source>: <system error>", "can't read <source>" or
+    // "can't add <name>: <library error>".
+    [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::string& error);
+    [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error);
+    // Writes the archive out: "the archive isn't open" or "can't finish the archive: <library
+    // error>" (the writer then stays unfinished).
+    [[nodiscard]] bool finish(std::string& error);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;  // the library's writer with its started and finished flags
+};
+
+// Whether the member is stored without compression: its last extension (not one inside a folder
+// name), in any case, is one of the already-compressed kinds.
+[[nodiscard]] bool is_stored_extension(std::string_view name);
+
+}  // namespace zephrakon::core

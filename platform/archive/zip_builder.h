@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/archive/zip_library.h"
+
+struct zip_source;
+
+// A zip archive being written, through libzip. Members are recorded as they are added and written
+// out by close(), which replaces the target only when the whole archive was written. Move-only.
+namespace zephrakon::platform {
+
+enum class ZipCompression { store, deflate };
+
+class ZipBuilder {
+public:
+    // Prepares `path` for a new archive (an existing file is replaced at close); no answer with the
+    // library's text when the path can't be written.
+    [[nodiscard]] static std::optional<ZipBuilder> create(const std::filesystem::path& path,
+                                                          std::string& library_error);
+
+    // Adds the first `size` bytes of `source`, read when the archive is closed. `unix_mode` is the
+    // member's permission bits (0644 or 0755).
+    [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
+                                ZipCompression compression, unsigned unix_mode, std::string& library_error);
+    // Adds a copy of `bytes`, deflated at level 5.
+    [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes,
+                                 std::string& library_error);
+    // Writes the central directory and every member. On failure the builder stays open.
+    [[nodiscard]] bool close(std::string& library_error);
+
+private:
+    explicit ZipBuilder(zip* archive) : archive_(archive) {}
+    [[nodiscard]] bool add_source(const std::string& name, zip_source* data, ZipCompression compression,
+                                  unsigned unix_mode, std::string& library_error);
+
+    ZipHandle archive_;  // the library's writer; discarded unless close() succeeded
+};
+
+// Whether a file can be opened for reading now.
+[[nodiscard]] bool can_open_for_reading(const std::filesystem::path& path);
+
+// The permission bits of a file as an archive should record them: 0755 when any execute bit is set,
+// else 0644.
+[[nodiscard]] unsigned archive_mode_of(const std::filesystem::path& path);
+
+}  // namespace zephrakon::platform

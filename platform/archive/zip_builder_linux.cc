@@ -1,0 +1,113 @@
+#include "platform/archive/zip_builder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/fs/file_descriptor.h"
+
+namespace zephrakon::platform {
+namespace {
+
+constexpr zip_uint32_t DeflateLevel = 5;
+
+}  // namespace
+
+std::optional<ZipBuilder> ZipBuilder::create(const std::filesystem::path& path, std::string& library_error)
+{
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (archive == nullptr) {
+        library_error = zip_error_text(code);
+        return std::nullopt;
+    }
+    return ZipBuilder(archive);
+}
+
+bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression,
+                            unsigned unix_mode, std::string& library_error)
+{
+    zip_t* archive = archive_.get();
+    if (data == nullptr) {
+        library_error = zip_strerror(archive);
+        return false;
+    }
+    zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        library_error = zip_strerror(archive);
+        zip_source_free(data);
+        return false;
+    }
+    auto entry = static_cast<zip_uint64_t>(index);
+    bool store = compression == ZipCompression::store;
+    // A fixed DOS time keeps archives of the same files byte-identical.
+    if (zip_set_file_compression(archive, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : DeflateLevel) != 0
+        || zip_file_set_dostime(archive, entry, 0, 0, 0) != 0
+        || zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, (S_IFREG | unix_mode) << 16) != 0) {
+        library_error = zip_strerror(archive);
+        return false;
+    }
+    return true;
+}
+
+bool ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
+                          ZipCompression compression, unsigned unix_mode, std::string& library_error)
+{
+    zip_source_t* data = zip_source_file(archive_.get(), source.c_str(), 0, static_cast<zip_int64_t>(size));
+    return add_source(name, data, compression, unix_mode, library_error);
+}
+
+bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& library_error)
+{
+    // The library reads members when the archive is closed, so it gets its own copy, which it frees.
+    zip_source_t* data = nullptr;
+    if (bytes.empty()) {
+        data = zip_source_buffer(archive_.get(), nullptr, 0, 0);
+    } else {
+        void* copy = std::malloc(bytes.size());
+        if (copy == nullptr) {
+            library_error = "out of memory";
+            return false;
+        }
+        std::memcpy(copy, bytes.data(), bytes.size());
+        data = zip_source_buffer(archive_.get(), copy, bytes.size(), 1);
+        if (data == nullptr)
+            std::free(copy);
+    }
+    return add_source(name, data, ZipCompression::deflate, 0644, library_error);
+}
+
+bool ZipBuilder::close(std::string& library_error)
+{
+    if (zip_close(archive_.get()) != 0) {
+        library_error = zip_strerror(archive_.get());
+        return false;
+    }
+    // zip_close freed the handle.
+    (void)archive_.release();
+    return true;
+}
+
+bool can_open_for_reading(const std::filesystem::path& path)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return FileDescriptor(fd).valid();
+}
+
+unsigned archive_mode_of(const std::filesystem::path& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 0111) != 0)
+        return 0755;
+    return 0644;
+}
+
+}  // namespace zephrakon::platform

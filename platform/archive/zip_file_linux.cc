@@ -1,0 +1,104 @@
+#include "platform/archive/zip_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <zip.h>
+
+#include <array>
+
+#include "platform/fs/file_descriptor.h"
+
+namespace zephrakon::platform {
+namespace {
+
+constexpr std::size_t MaxEntryName = 511;
+constexpr std::size_t ChunkBytes = 65536;
+constexpr std::uint8_t UnixHost = 3;
+
+}  // namespace
+
+std::optional<ZipFile> ZipFile::open(const std::filesystem::path& archive, ZipOpenFailure& failure,
+                                     std::string& library_error)
+{
+    int fd;
+    do
+        fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    FileDescriptor file(fd);
+    struct stat status;
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        failure = ZipOpenFailure::cannot_read;
+        return std::nullopt;
+    }
+    int code = 0;
+    zip_t* reader = zip_fdopen(file.get(), ZIP_RDONLY, &code);
+    if (reader == nullptr) {
+        failure = ZipOpenFailure::refused;
+        library_error = zip_error_text(code);
+        return std::nullopt;
+    }
+    // The library owns the descriptor from here on and closes it with the archive.
+    (void)file.release();
+    return ZipFile(reader);
+}
+
+std::uint64_t ZipFile::entry_count() const
+{
+    zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
+    return count < 0 ? 0 : static_cast<std::uint64_t>(count);
+}
+
+bool ZipFile::entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& library_error) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_uint8_t host = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0
+        || zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0) {
+        library_error = zip_strerror(archive_.get());
+        return false;
+    }
+    std::string_view name = (stat.valid & ZIP_STAT_NAME) && stat.name != nullptr ? stat.name : "";
+    info.name = std::string(name.substr(0, MaxEntryName));
+    info.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+    info.is_folder = !name.empty() && name.back() == '/';
+    bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+    bool unsupported = (stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0);
+    info.encrypted_or_unsupported = encrypted || unsupported;
+    info.made_on_unix = host == UnixHost;
+    info.external_attributes = attributes;
+    return true;
+}
+
+ZipExtractOutcome ZipFile::extract(std::uint64_t index, const std::function<bool(std::span<const std::uint8_t>)>& sink,
+                                   std::string& library_error) const
+{
+    zip_file_t* entry = zip_fopen_index(archive_.get(), index, 0);
+    if (entry == nullptr) {
+        library_error = zip_strerror(archive_.get());
+        return ZipExtractOutcome::library_failed;
+    }
+    std::array<std::uint8_t, ChunkBytes> buffer;
+    ZipExtractOutcome outcome = ZipExtractOutcome::done;
+    while (true) {
+        zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size());
+        if (count < 0) {
+            library_error = zip_file_strerror(entry);
+            outcome = ZipExtractOutcome::library_failed;
+            break;
+        }
+        if (count == 0)
+            break;
+        if (!sink({ buffer.data(), static_cast<std::size_t>(count) })) {
+            outcome = ZipExtractOutcome::sink_refused;
+            break;
+        }
+    }
+    zip_fclose(entry);
+    return outcome;
+}
+
+}  // namespace zephrakon::platform
