@@ -1,5 +1,6 @@
 #include "core/php_ini_settings.h"
 
+#include "core/base64_hex.h"
 #include "core/sha256.h"
 
 namespace zephrakon::core {
@@ -16,13 +17,7 @@ void piece(std::string& out, const std::string& text)
 
 std::string hex_of_digest(const Sha256::Digest& digest, std::size_t bytes)
 {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        hex += Digits[digest[i] >> 4];
-        hex += Digits[digest[i] & 0xF];
-    }
-    return hex;
+    return hex_encode(std::span<const std::uint8_t>(digest.data(), bytes));
 }
 
 }  // namespace

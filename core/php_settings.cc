@@ -64,9 +64,10 @@ std::optional<std::string> php_series(std::string_view version)
     return std::to_string(parsed->parts[0]) + "." + std::to_string(parsed->parts[1]);
 }
 
-std::map<std::string, PhpSeriesSettings> read_php_settings(const nlohmann::json& config,
+std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_config,
                                                            std::vector<std::string>* warnings)
 {
+    const nlohmann::json& config = app_config.other;
     std::map<std::string, PhpSeriesSettings> result;
     if (!config.is_object())
         return result;
@@ -119,8 +120,9 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const nlohmann::json&
     return result;
 }
 
-void store_php_settings(nlohmann::json& config, const std::string& series, const PhpSeriesSettings& settings)
+void store_php_settings(AppConfig& app_config, const std::string& series, const PhpSeriesSettings& settings)
 {
+    nlohmann::json& config = app_config.other;
     if (!config.is_object())
         config = nlohmann::json::object();
     nlohmann::json& php = config[PhpKey];

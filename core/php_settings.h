@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "core/app_config.h"
 
 // The php.ini settings the system starts from and the per-series settings kept in the "php" member
 // of config.json. Pure functions; the default lists are built once, safe from any thread.
@@ -29,13 +29,13 @@ struct PhpSeriesSettings {
 // The series of a version (8.5 of 8.5.27); empty with fewer than two numbers or no version.
 [[nodiscard]] std::optional<std::string> php_series(std::string_view version);
 
-// The "php" member of config.json's whole document, by series. Whatever fails a rule is left out;
+// The "php" member of config.json, by series. Whatever fails a rule is left out;
 // each such case appends one "config.json: php ..." line to `warnings` when it is given.
-[[nodiscard]] std::map<std::string, PhpSeriesSettings> read_php_settings(const nlohmann::json& config,
+[[nodiscard]] std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& config,
                                                                          std::vector<std::string>* warnings);
 
-// Puts one series' settings into config.json's document in memory (members of the same series under
+// Puts one series' settings into config.json in memory (members of the same series under
 // another key go; empty maps and series are removed); the caller saves the file.
-void store_php_settings(nlohmann::json& config, const std::string& series, const PhpSeriesSettings& settings);
+void store_php_settings(AppConfig& config, const std::string& series, const PhpSeriesSettings& settings);
 
 }  // namespace zephrakon::core

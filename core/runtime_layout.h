@@ -28,6 +28,9 @@ inline constexpr std::string_view ApacheServer = "bin/httpd";  // bin\httpd.exe
 // True when the path names an existing regular file (links followed).
 [[nodiscard]] bool is_regular_file_path(const std::filesystem::path& path);
 
+// True when the path names an existing regular file (links followed) with an execute bit set.
+[[nodiscard]] bool is_executable_file_path(const std::filesystem::path& path);
+
 // The file of extension `name` in a PHP install: ext/<name>.so. Its existence is not tested.
 [[nodiscard]] std::filesystem::path php_extension_file(const std::filesystem::path& php_folder, std::string_view name);
 

@@ -53,23 +53,15 @@ bool same_file(const fs::path& a, const fs::path& b)
     return fs::equivalent(a, b, error) && !error;
 }
 
-bool is_executable_file(const fs::path& path)
-{
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status))
-        return false;
-    using fs::perms;
-    return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
-}
-
 // The per-series settings of config.json; none when the file can't be read or parsed.
 std::map<std::string, PhpSeriesSettings> series_settings_of(const fs::path& data_folder)
 {
     auto text = read_file_limited(data_folder / "config.json", ConfigFileLimit);
     if (!text)
         return {};
-    nlohmann::json config = nlohmann::json::parse(*text, nullptr, false);
+    // FIXME: load_config once config.json's reader is in; only its "php" member is used here.
+    AppConfig config;
+    config.other = nlohmann::json::parse(*text, nullptr, false);
     return read_php_settings(config, nullptr);
 }
 
@@ -320,7 +312,7 @@ std::optional<fs::path> find_in_path(std::string_view tool, const fs::path& data
         if (!error && entry == shims)
             continue;
         fs::path candidate = fs::path(segment) / std::string(tool);
-        if (!is_executable_file(candidate))
+        if (!layout::is_executable_file_path(candidate))
             continue;
         fs::path resolved = fs::weakly_canonical(candidate, error);
         if (error || resolved.parent_path() == shims)

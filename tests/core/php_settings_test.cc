@@ -10,9 +10,11 @@
 namespace zephrakon::core {
 namespace {
 
-nlohmann::json json_of(const char* text)
+AppConfig json_of(const char* text)
 {
-    return nlohmann::json::parse(text);
+    AppConfig config;
+    config.other = nlohmann::json::parse(text);
+    return config;
 }
 
 TEST(ReadPhpSettings, LeavesOutWhatBreaksARuleWithOneWarningEach)
@@ -61,14 +63,14 @@ TEST(ReadPhpSettings, LeavesOutWhatBreaksARuleWithOneWarningEach)
 
 TEST(StorePhpSettings, ReplacesTheSeriesAndRemovesWhatEndsUpEmpty)
 {
-    nlohmann::json config = json_of(R"({"other":1,"php":{"8.5.3":{"ini":{"a":"1"}},"8.4":{"ini":{"b":"2"}}}})");
+    AppConfig config = json_of(R"({"other":1,"php":{"8.5.3":{"ini":{"a":"1"}},"8.4":{"ini":{"b":"2"}}}})");
     PhpSeriesSettings settings;
     settings.extensions = {{"gd", false}};
     store_php_settings(config, "8.5", settings);
-    EXPECT_EQ(config, json_of(R"({"other":1,"php":{"8.5":{"extensions":{"gd":false}},"8.4":{"ini":{"b":"2"}}}})"));
+    EXPECT_EQ(config.other, json_of(R"({"other":1,"php":{"8.5":{"extensions":{"gd":false}},"8.4":{"ini":{"b":"2"}}}})").other);
     store_php_settings(config, "8.5", {});
     store_php_settings(config, "8.4", {});
-    EXPECT_EQ(config, json_of(R"({"other":1})"));
+    EXPECT_EQ(config.other, json_of(R"({"other":1})").other);
 }
 
 TEST(PhpSeries, FirstTwoNumbers)
