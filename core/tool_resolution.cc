@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = runtime_layout;
 
-constexpr std::size_t ProjectFileLimit = 65'536;
 constexpr std::size_t IniFileLimit = 262'144;
 constexpr std::size_t ConfigFileLimit = 4 * 1024 * 1024;
 
