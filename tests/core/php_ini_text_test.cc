@@ -8,13 +8,11 @@ namespace zephrakon::core {
 namespace {
 
 // A PHP folder whose ext folder holds the given extension files (empty files are enough).
-test::TempFolder php_with(std::initializer_list<const char*> extensions)
+void fill_php(const test::TempFolder& php, std::initializer_list<const char*> extensions)
 {
-    test::TempFolder php;
     php.write("php", "");
     for (const char* name : extensions)
         php.write(std::string("ext/") + name + ".so", "");
-    return php;
 }
 
 const char* Head =
@@ -29,7 +27,8 @@ const char* Head =
 
 TEST(WritePoolPhpIni, EmptySettingsGiveTheDefaultsAndTheExtensionsThatExist)
 {
-    auto php = php_with({"opcache", "gd", "curl", "pdo", "mysqlnd", "zip"});
+    test::TempFolder php;
+    fill_php(php, {"opcache", "gd", "curl", "pdo", "mysqlnd", "zip"});
     PhpIniText ini = write_pool_php_ini(php.path(), {}, "/var/log/php errors.log");
     EXPECT_EQ(ini.text, std::string(Head) + "error_log = \"/var/log/php errors.log\"\n" + "extension_dir = \"" +
                             (php / "ext").string() +
@@ -42,7 +41,8 @@ TEST(WritePoolPhpIni, EmptySettingsGiveTheDefaultsAndTheExtensionsThatExist)
 
 TEST(WritePoolPhpIni, AddedRemovedAndMissingExtensionsAndTheSections)
 {
-    auto php = php_with({"gd", "curl", "xdebug", "redis", "pdo"});
+    test::TempFolder php;
+    fill_php(php, {"gd", "curl", "xdebug", "redis", "pdo"});
     PhpIniSettings settings;
     settings.added_extensions = {"memcached", "pdo", "redis", "xdebug"};
     settings.removed_extensions = {"gd"};
@@ -67,7 +67,8 @@ TEST(WritePoolPhpIni, AddedRemovedAndMissingExtensionsAndTheSections)
 
 TEST(PhpBuildFiles, ExtensionsAndProgramsOfAFolder)
 {
-    auto php = php_with({"pdo_mysql", "x-y", "intl"});
+    test::TempFolder php;
+    fill_php(php, {"pdo_mysql", "x-y", "intl"});
     php.write("ext/PDO_SQLITE.SO", "");
     php.write("ext/.so", "");
     php.write("ext/readme.txt", "");
