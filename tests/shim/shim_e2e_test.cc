@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ShimRun {
     std::uint32_t code = 999;
     std::string output;
 };
@@ -34,7 +34,7 @@ protected:
         fs::create_directories(project_ / "src");
     }
 
-    Run run(const std::string& tool, std::vector<std::string> args, const fs::path& folder)
+    ShimRun run(const std::string& tool, std::vector<std::string> args, const fs::path& folder)
     {
         core::ProcessRequest request;
         request.program = data_ / "shims" / tool;
@@ -46,7 +46,7 @@ protected:
         std::string error;
         auto child = core::start_process(request, error);
         EXPECT_NE(child, nullptr) << error;
-        Run result;
+        ShimRun result;
         if (child != nullptr) {
             result.code = child->wait(std::nullopt).value_or(999);
             result.output = test::read_text(request.log_file);
@@ -63,23 +63,23 @@ protected:
 
 TEST_F(ShimTest, PhpRunsTheProjectsPhpWithTheGeneratedIniAndPassesTheExitCodeOn)
 {
-    Run version = run("php", {"-v"}, project_ / "src");
+    ShimRun version = run("php", {"-v"}, project_ / "src");
     EXPECT_EQ(version.code, 0u);
     EXPECT_TRUE(version.output.starts_with("PHP " + test::debian_php_version())) << version.output;
 
-    Run info = run("php", {"-i"}, project_.path());
+    ShimRun info = run("php", {"-i"}, project_.path());
     EXPECT_NE(info.output.find("memory_limit => 123M => 123M"), std::string::npos);
     EXPECT_NE(info.output.find("Loaded Configuration File => " + (data_ / "cli/php").string()), std::string::npos);
     EXPECT_NE(info.output.find("Scan this dir for additional .ini files => (none)"), std::string::npos);
 
-    Run exits = run("php", {"-r", "fwrite(STDOUT, $argv[1]); exit(7);", "it's \"quoted\""}, project_.path());
+    ShimRun exits = run("php", {"-r", "fwrite(STDOUT, $argv[1]); exit(7);", "it's \"quoted\""}, project_.path());
     EXPECT_EQ(exits.code, 7u);
     EXPECT_EQ(exits.output, "it's \"quoted\"");
 }
 
 TEST_F(ShimTest, OutsideAnyProjectThePathsOwnPhpRuns)
 {
-    Run outside = run("php", {"-r", "echo php_ini_loaded_file(), ' ', PHP_BINARY;"}, outside_.path());
+    ShimRun outside = run("php", {"-r", "echo php_ini_loaded_file(), ' ', PHP_BINARY;"}, outside_.path());
     EXPECT_EQ(outside.code, 0u);
     EXPECT_EQ(outside.output.find(data_.path().string()), std::string::npos) << outside.output;
     EXPECT_NE(outside.output.find("/usr/bin/php"), std::string::npos) << outside.output;
@@ -87,19 +87,19 @@ TEST_F(ShimTest, OutsideAnyProjectThePathsOwnPhpRuns)
 
 TEST_F(ShimTest, NodeNpmAndNpxRunTheProjectsNode)
 {
-    Run node = run("node", {"-e", "console.log(process.execPath); process.exit(4)"}, project_.path());
+    ShimRun node = run("node", {"-e", "console.log(process.execPath); process.exit(4)"}, project_.path());
     EXPECT_EQ(node.code, 4u);
     EXPECT_EQ(node.output, (data_ / "runtimes/node/20.99.1/node").string() + "\n");
-    Run npm = run("npm", {"--version"}, project_.path());
+    ShimRun npm = run("npm", {"--version"}, project_.path());
     EXPECT_EQ(npm.code, 0u) << npm.output;
-    Run npx = run("npx", {"--version"}, project_.path());
+    ShimRun npx = run("npx", {"--version"}, project_.path());
     EXPECT_EQ(npx.code, 0u) << npx.output;
     EXPECT_EQ(npm.output, npx.output);
 }
 
 TEST_F(ShimTest, PythonAndPipUseTheProjectsVirtualEnvironment)
 {
-    Run runtime_python = run("python", {"-c", "import sys; print(sys.executable)"}, project_.path());
+    ShimRun runtime_python = run("python", {"-c", "import sys; print(sys.executable)"}, project_.path());
     EXPECT_EQ(runtime_python.output, (data_ / "runtimes/python/3.11.2/python").string() + "\n");
 
     core::ProcessRequest make_venv;
@@ -110,11 +110,11 @@ TEST_F(ShimTest, PythonAndPipUseTheProjectsVirtualEnvironment)
     ASSERT_NE(maker, nullptr) << error;
     ASSERT_EQ(maker->wait(std::nullopt), 0u);
 
-    Run python = run("python", {"-c", "import os, sys; print(sys.prefix); print(os.environ['VIRTUAL_ENV'])"},
+    ShimRun python = run("python", {"-c", "import os, sys; print(sys.prefix); print(os.environ['VIRTUAL_ENV'])"},
                      project_ / "src");
     std::string venv = (project_ / ".venv").string();
     EXPECT_EQ(python.output, venv + "\n" + venv + "\n");
-    Run pip = run("pip", {"--version"}, project_.path());
+    ShimRun pip = run("pip", {"--version"}, project_.path());
     EXPECT_NE(pip.code, 127u);  // the venv's python ran "-m pip" (without pip installed it says so itself)
     EXPECT_NE(pip.output.find(".venv/bin/python: No module named pip"), std::string::npos) << pip.output;
 }
@@ -122,7 +122,7 @@ TEST_F(ShimTest, PythonAndPipUseTheProjectsVirtualEnvironment)
 TEST_F(ShimTest, ItsOwnFailuresEndWith127AndAMessage)
 {
     project_.write("zephrakon.json", R"({"php": "8.1"})");
-    Run missing = run("php", {"-v"}, project_.path());
+    ShimRun missing = run("php", {"-v"}, project_.path());
     EXPECT_EQ(missing.code, 127u);
     EXPECT_EQ(missing.output,
               "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install php 8.1\n");
