@@ -243,6 +243,8 @@ ChildProcess::~ChildProcess()
         ::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG);
         reaped_ = true;
     }
+    if (on_released_)
+        on_released_();
 }
 
 std::vector<std::string> current_environment()
