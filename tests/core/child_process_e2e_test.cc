@@ -228,12 +228,12 @@ TEST(ProcessGroupLedger, TheNextStartEndsWhatAnEarlierRunLeftInItsGroups)
 
     // As if the service had crashed: the handle is never destroyed, a new run reads the file.
     ChildProcess* crashed = child.release();
-    (void)crashed;
     ProcessGroupLedger next_start(folder / "process-groups");
     next_start.end_leftovers();
     EXPECT_TRUE(platform::wait_for_pid_exit(grandchild, std::chrono::milliseconds(5000)) ||
                 platform::read_process_status(grandchild)->state == 'Z');
     EXPECT_FALSE(std::filesystem::exists(folder / "process-groups"));
+    child.reset(crashed);
 }
 
 }  // namespace
