@@ -31,8 +31,7 @@ TEST(PathList, EntriesKeysAndEdits)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(path_with_folder(row.text, "/s"), row.with);
-        if (path_list_contains(row.text, "/s"))
-            EXPECT_EQ(path_without_folder(row.text, "/s"), row.without);
+        EXPECT_EQ(path_without_folder(row.text, "/s"), row.without);
     }
 }
 
