@@ -1,15 +1,15 @@
 #include "core/php_settings.h"
 
 #include "core/php_settings_check.h"
-#include "core/protocol/php_keys.h"
+#include "core/protocol/config_php_keys.h"
 #include "core/version.h"
 
 namespace zephrakon::core {
 namespace {
 
-using protocol::PhpExtensionsKey;
-using protocol::PhpIniKey;
-using protocol::PhpKey;
+using protocol::ConfigPhpExtensionsKey;
+using protocol::ConfigPhpIniKey;
+using protocol::ConfigPhpKey;
 
 void warn(std::vector<std::string>* warnings, const std::string& key, const std::string& message)
 {
@@ -71,7 +71,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
     std::map<std::string, PhpSeriesSettings> result;
     if (!config.is_object())
         return result;
-    auto php = config.find(PhpKey);
+    auto php = config.find(ConfigPhpKey);
     if (php == config.end() || php->is_null())
         return result;
     if (!php->is_object()) {
@@ -89,7 +89,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
             continue;
         }
         PhpSeriesSettings settings;
-        if (auto extensions = value.find(PhpExtensionsKey); extensions != value.end()) {
+        if (auto extensions = value.find(ConfigPhpExtensionsKey); extensions != value.end()) {
             if (!extensions->is_object()) {
                 warn(warnings, key, "extensions must be an object of true/false");
             } else {
@@ -103,7 +103,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
                 }
             }
         }
-        if (auto ini = value.find(PhpIniKey); ini != value.end()) {
+        if (auto ini = value.find(ConfigPhpIniKey); ini != value.end()) {
             if (!ini->is_object()) {
                 warn(warnings, key, "ini must be an object of text values");
             } else {
@@ -125,7 +125,7 @@ void store_php_settings(AppConfig& app_config, const std::string& series, const 
     nlohmann::json& config = app_config.other;
     if (!config.is_object())
         config = nlohmann::json::object();
-    nlohmann::json& php = config[PhpKey];
+    nlohmann::json& php = config[ConfigPhpKey];
     if (!php.is_object())
         php = nlohmann::json::object();
     for (auto it = php.begin(); it != php.end();) {
@@ -138,23 +138,23 @@ void store_php_settings(AppConfig& app_config, const std::string& series, const 
     if (!entry.is_object())
         entry = nlohmann::json::object();
     if (settings.extensions.empty()) {
-        entry.erase(PhpExtensionsKey);
+        entry.erase(ConfigPhpExtensionsKey);
     } else {
-        entry[PhpExtensionsKey] = nlohmann::json::object();
+        entry[ConfigPhpExtensionsKey] = nlohmann::json::object();
         for (const auto& [name, on] : settings.extensions)
-            entry[PhpExtensionsKey][name] = on;
+            entry[ConfigPhpExtensionsKey][name] = on;
     }
     if (settings.ini.empty()) {
-        entry.erase(PhpIniKey);
+        entry.erase(ConfigPhpIniKey);
     } else {
-        entry[PhpIniKey] = nlohmann::json::object();
+        entry[ConfigPhpIniKey] = nlohmann::json::object();
         for (const auto& [name, value] : settings.ini)
-            entry[PhpIniKey][name] = value;
+            entry[ConfigPhpIniKey][name] = value;
     }
     if (entry.empty())
         php.erase(series);
     if (php.empty())
-        config.erase(PhpKey);
+        config.erase(ConfigPhpKey);
 }
 
 }  // namespace zephrakon::core

@@ -24,7 +24,7 @@ TEST(PathList, EntriesKeysAndEdits)
     const Row rows[] = {
         {"empty", "", "/s", ""},
         {"already there with a slash", "/usr/bin:/s/", "/usr/bin:/s/", "/usr/bin"},
-        {"empty pieces dropped", "/a::/b:", "/s:/a:/b", "/a::/b:"},
+        {"empty pieces dropped", "/a::/b:", "/s:/a:/b", "/a:/b"},
         {"case counts", "/S:/a", "/s:/S:/a", "/S:/a"},
         {"every match goes", "/s:/a:/s//", "/s:/a:/s//", "/a"},
     };
