@@ -77,17 +77,23 @@ TEST_F(ShimTest, PhpRunsTheProjectsPhpWithTheGeneratedIniAndPassesTheExitCodeOn)
     EXPECT_EQ(exits.output, "it's \"quoted\"");
 }
 
-TEST_F(ShimTest, OutsideAnyProjectThePathsOwnPhpRuns)
+TEST_F(ShimTest, OutsideAnyProjectTheNewestInstalledPhpRunsElseThePathsOwnButNeverAShim)
 {
-    ShimRun outside = run("php", {"-r", "echo php_ini_loaded_file(), ' ', PHP_BINARY;"}, outside_.path());
-    EXPECT_EQ(outside.code, 0u);
-    EXPECT_EQ(outside.output.find(data_.path().string()), std::string::npos) << outside.output;
-    EXPECT_NE(outside.output.find("/usr/bin/php"), std::string::npos) << outside.output;
+    const char* script = "echo php_ini_loaded_file(), ' ', PHP_VERSION;";
+    ShimRun installed = run("php", {"-r", script}, outside_.path());
+    EXPECT_EQ(installed.output, (data_ / "cli/php").string() + "/" + test::debian_php_version() + ".ini " +
+                                    test::debian_php_version());
+
+    // No PHP installed: the Path's php, found past the shims folder that comes first on it.
+    std::filesystem::remove_all(data_ / "runtimes/php");
+    ShimRun from_path = run("php", {"-r", script}, outside_.path());
+    EXPECT_EQ(from_path.code, 0u);
+    EXPECT_EQ(from_path.output, "/etc/php/8.2/cli/php.ini " + test::debian_php_version());
 }
 
 TEST_F(ShimTest, NodeNpmAndNpxRunTheProjectsNode)
 {
-    ShimRun node = run("node", {"-e", "console.log(process.execPath); process.exit(4)"}, project_.path());
+    ShimRun node = run("node", {"-e", "console.log(process.argv0); process.exit(4)"}, project_.path());
     EXPECT_EQ(node.code, 4u);
     EXPECT_EQ(node.output, (data_ / "runtimes/node/20.99.1/node").string() + "\n");
     ShimRun npm = run("npm", {"--version"}, project_.path());
