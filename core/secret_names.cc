@@ -1,5 +1,7 @@
 #include "core/secret_names.h"
 
+#include "core/base64_hex.h"
+
 namespace zephrakon::core {
 
 std::filesystem::path secrets_dir(const std::filesystem::path& data_folder)
@@ -22,16 +24,7 @@ bool check_secret_name(std::string_view name)
 
 std::string secret_file_name(std::string_view name)
 {
-    // FIXME: use the core hex encoder once it is in.
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(name.size() * 2);
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0F];
-    }
-    return text;
+    return hex_encode(name);
 }
 
 }  // namespace zephrakon::core

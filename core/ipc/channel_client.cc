@@ -10,7 +10,14 @@ namespace zephrakon::core::ipc {
 
 std::optional<Connection> connect_channel(std::string_view instance, std::string& error)
 {
+    bool stayed_busy = false;
+    return connect_channel(instance, error, stayed_busy);
+}
+
+std::optional<Connection> connect_channel(std::string_view instance, std::string& error, bool& stayed_busy)
+{
     error.clear();
+    stayed_busy = false;
     if (!is_valid_instance_name(instance)) {
         error = "invalid instance name";
         return std::nullopt;
@@ -38,6 +45,7 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
             return std::nullopt;
         }
     }
+    stayed_busy = true;
     return std::nullopt;
 }
 

@@ -16,4 +16,9 @@ namespace zephrakon::core::ipc {
 // channel was created by another program, not Zephrakon running as you; not using it".
 [[nodiscard]] std::optional<Connection> connect_channel(std::string_view instance, std::string& error);
 
+// The same; when it gives nothing with an empty error, `stayed_busy` tells a listener that stayed
+// busy through every try (a service is there: don't start another) from no listener at all.
+[[nodiscard]] std::optional<Connection> connect_channel(std::string_view instance, std::string& error,
+                                                        bool& stayed_busy);
+
 }  // namespace zephrakon::core::ipc

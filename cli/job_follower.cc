@@ -1,0 +1,130 @@
+#include "cli/job_follower.h"
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "core/protocol/backup_job_keys.h"
+
+namespace zephrakon::cli {
+namespace {
+
+namespace protocol = core::protocol;
+using nlohmann::json;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(250);
+
+// Set by the SIGINT handler, read once per poll. A signal handler can reach nothing else.
+volatile std::sig_atomic_t interrupted = 0;
+
+std::string text_member(const json& object, std::string_view key)
+{
+    auto member = object.find(key);
+    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+std::uint64_t count_member(const json& object, std::string_view key)
+{
+    auto member = object.find(key);
+    return member != object.end() && member->is_number_unsigned() ? member->get<std::uint64_t>() : 0;
+}
+
+bool is_true(const json& object, std::string_view key)
+{
+    if (!object.is_object())
+        return false;
+    auto member = object.find(key);
+    return member != object.end() && member->is_boolean() && member->get<bool>();
+}
+
+// The one line that is rewritten in place, and how long it is on screen (0: none).
+class ProgressLine {
+public:
+    explicit ProgressLine(std::ostream& out) : out_(out) {}
+
+    void clear()
+    {
+        if (shown_ == 0)
+            return;
+        out_ << '\r' << std::string(shown_, ' ') << '\r';
+        shown_ = 0;
+    }
+
+    void show(const std::string& text)
+    {
+        out_ << '\r' << text;
+        if (shown_ > text.size())
+            out_ << std::string(shown_ - text.size(), ' ');
+        out_.flush();
+        shown_ = text.size();
+    }
+
+private:
+    std::ostream& out_;
+    std::size_t shown_ = 0;
+};
+
+}  // namespace
+
+void on_interrupt(int signal_number)
+{
+    interrupted = 1;
+    std::signal(signal_number, SIG_DFL);
+}
+
+bool cancel_requested()
+{
+    return interrupted != 0;
+}
+
+std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out,
+                                 std::ostream& err)
+{
+    std::signal(SIGINT, on_interrupt);
+    std::size_t handled_lines = 0;
+    ProgressLine progress(out);
+    bool cancel_sent = false;
+    for (;;) {
+        if (cancel_requested() && !cancel_sent) {
+            cancel_sent = true;
+            auto cancel = service.call("backup.cancel", json{{protocol::kJobIdKey, id}});
+            if (cancel && cancel->ok && !is_true(cancel->result, protocol::kJobCancelledKey))
+                out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
+        }
+
+        auto reply = service.call("backup.get", json{{protocol::kJobIdKey, id}});
+        if (!reply || !reply->ok || !reply->result.is_object()) {
+            out << '\n';
+            err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
+            return std::nullopt;
+        }
+        const json& job = reply->result;
+
+        if (auto log = job.find(protocol::kJobLogKey); log != job.end() && log->is_array()) {
+            bool backup = text_member(job, protocol::kJobKindKey) == "backup";
+            for (; handled_lines < log->size(); ++handled_lines) {
+                const json& line = (*log)[handled_lines];
+                std::string text = line.is_string() ? line.get<std::string>() : std::string();
+                if (backup && !text.starts_with("$ "))
+                    continue;
+                progress.clear();
+                out << text << '\n';
+            }
+        }
+
+        if (text_member(job, protocol::kJobStateKey) != "running") {
+            progress.clear();
+            return job;
+        }
+
+        std::uint64_t total = count_member(job, protocol::kJobTotalFilesKey);
+        std::string step = text_member(job, protocol::kJobStepKey);
+        if (total != 0 && !step.starts_with("$ "))
+            progress.show(step + " " + std::to_string(count_member(job, protocol::kJobFilesKey)) + " of " + std::to_string(total) +
+                          " files");
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "client/service_client.h"
+
+// Following a backup, restore or new-project-from-backup job until it ends, with its log, one
+// progress line rewritten in place and Ctrl+C turned into one cancel request.
+namespace zephrakon::cli {
+
+// The SIGINT handler: notes that the user asked to cancel and gives a second Ctrl+C the default
+// handling (which ends the program). Only stores; safe in a signal handler.
+void on_interrupt(int signal_number);
+
+// Whether Ctrl+C was pressed since the program started; never reset (one command per process).
+[[nodiscard]] bool cancel_requested();
+
+// Polls "backup.get" for job `id` every 250 ms until its "state" is no longer "running" and gives
+// that last job object. Log lines are written to `out` as they come (of a backup only those that
+// begin with "$ "); the progress ("<step> <files> of <total> files") is one line rewritten in
+// place. After Ctrl+C one "backup.cancel" is sent. No value when the service stopped answering or
+// refused; the message is then already written to `err`.
+[[nodiscard]] std::optional<nlohmann::json> wait_for_job(client::ServiceClient& service, std::uint64_t id,
+                                                         std::ostream& out, std::ostream& err);
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,131 @@
+#include "cli/service_commands.h"
+
+#include <cstdint>
+
+#include "cli/service_connection.h"
+#include "cli/text_formats.h"
+#include "client/service_client.h"
+#include "client/service_control.h"
+#include "core/ipc/channel_name.h"
+#include "core/protocol/project_keys.h"
+#include "core/protocol/status_keys.h"
+
+namespace zephrakon::cli {
+namespace {
+
+namespace protocol = core::protocol;
+using nlohmann::json;
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kWrongCommandLine = 2;
+constexpr int kNotRunning = 3;
+
+std::string text_member(const json& object, std::string_view key, std::string_view fallback)
+{
+    auto member = object.find(key);
+    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string(fallback);
+}
+
+std::int64_t integer_member(const json& object, std::string_view key)
+{
+    auto member = object.find(key);
+    if (member == object.end() || !member->is_number_integer())
+        return 0;
+    return member->is_number_unsigned() ? static_cast<std::int64_t>(member->get<std::uint64_t>())
+                                        : member->get<std::int64_t>();
+}
+
+// FIXME: the command table's shared wording replaces this once it is in.
+int print_stopped_answering(const std::optional<client::Response>& reply, std::ostream& err)
+{
+    err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
+    return kFailed;
+}
+
+int stop_service_now(std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    if (client::stop_service(core::ipc::instance_name(), error, kServiceStopTimeLimitMs)) {
+        out << "Zephrakon is stopped.\n";
+        return kDone;
+    }
+    err << "Zephrakon didn't stop: " << error << '\n';
+    return kFailed;
+}
+
+}  // namespace
+
+int status_command(bool json_output, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    auto service = client::connect_service(core::ipc::instance_name(), error, kStatusTimeLimitMs);
+    if (!service) {
+        if (error.empty()) {
+            out << "Zephrakon isn't running. Start it with: zeph service start\n";
+            return kNotRunning;
+        }
+        err << "Zephrakon: " << error << '\n';
+        return kFailed;
+    }
+    auto reply = service->call("status", json::object());
+    if (!reply || !reply->ok || !reply->result.is_object()) {
+        err << "Zephrakon is running but didn't answer properly.\n";
+        return kFailed;
+    }
+    const json& status = reply->result;
+    if (json_output) {
+        out << status.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+        return kDone;
+    }
+    out << "Zephrakon " << text_member(status, protocol::kStatusVersionKey, "?") << " is running (pid "
+        << integer_member(status, protocol::kStatusPidKey) << ", up "
+        << format_duration(integer_member(status, protocol::kStatusUptimeKey));
+    if (auto memory = status.find(protocol::kStatusMemoryKey); memory != status.end() && memory->is_number_unsigned())
+        out << ", memory " << format_byte_size(memory->get<std::uint64_t>());
+    out << ")\n";
+    return kDone;
+}
+
+int service_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() == 1 && args[0] == "start") {
+        std::string error;
+        switch (client::ensure_service(core::ipc::instance_name(), error, kServiceStartWaitMs)) {
+        case client::EnsureOutcome::started:
+            out << "Zephrakon started.\n";
+            return kDone;
+        case client::EnsureOutcome::already_running:
+            out << "Zephrakon is already running.\n";
+            return kDone;
+        case client::EnsureOutcome::failed:
+            break;
+        }
+        err << "Zephrakon didn't start: " << error << '\n';
+        return kFailed;
+    }
+    if (args.size() == 1 && args[0] == "stop")
+        return stop_service_now(out, err);
+    err << "Usage: zeph service start | zeph service stop\n";
+    return kWrongCommandLine;
+}
+
+int stop_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() > 1) {
+        err << "Usage: zeph stop [project]\n";
+        return kWrongCommandLine;
+    }
+    if (args.empty())
+        return stop_service_now(out, err);
+    auto service = connect_or_start_service(kProjectSwitchTimeLimitMs, err);
+    if (!service)
+        return kFailed;
+    auto reply = service->call("projects.set", json{{protocol::kProjectNameKey, args[0]}, {protocol::kProjectOnKey, false}});
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, err);
+    out << args[0] << " is off.\n";
+    return kDone;
+}
+
+}  // namespace zephrakon::cli

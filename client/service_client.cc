@@ -1,0 +1,46 @@
+#include "client/service_client.h"
+
+#include "core/ipc/channel_client.h"
+#include "core/ipc/framing.h"
+
+namespace zephrakon::client {
+
+std::optional<Response> ServiceClient::call(std::string_view method, const nlohmann::json& params)
+{
+    std::int64_t id = next_id_++;
+    if (!core::ipc::write_message(connection_, encode_request(id, method, params)))
+        return std::nullopt;
+    auto text = core::ipc::read_message(connection_);
+    if (!text)
+        return std::nullopt;
+    auto response = decode_response(*text);
+    if (!response)
+        return std::nullopt;
+    if (response->id != id && !(response->id == 0 && !response->ok))
+        return std::nullopt;
+    response->id = id;
+    return response;
+}
+
+std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error,
+                                             std::uint32_t time_limit_ms)
+{
+    bool stayed_busy = false;
+    auto connection = core::ipc::connect_channel(instance, error, stayed_busy);
+    if (!connection) {
+        // A busy channel has a service behind it: saying "not there" would start a second one.
+        if (error.empty() && stayed_busy)
+            error = "the Zephrakon channel stayed busy; try again in a moment";
+        return std::nullopt;
+    }
+    (void)connection->set_time_limit(time_limit_ms);
+    return ServiceClient(std::move(*connection));
+}
+
+bool service_answers(std::string_view instance)
+{
+    std::string ignored;
+    return core::ipc::connect_channel(instance, ignored).has_value();
+}
+
+}  // namespace zephrakon::client

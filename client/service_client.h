@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "client/response.h"
+#include "core/ipc/connection.h"
+
+// One open conversation with zephrakond. It knows no method: callers name it and build the
+// params. Used by one thread at a time; threads that talk to the service at once each open their
+// own client.
+namespace zephrakon::client {
+
+class ServiceClient {
+public:
+    // Takes the connection over; the first call carries id 1.
+    explicit ServiceClient(core::ipc::Connection connection) : connection_(std::move(connection)) {}
+    ServiceClient(ServiceClient&&) = default;
+    ServiceClient& operator=(ServiceClient&&) = default;
+
+    // Sends one request and reads its reply. Every call uses up the next id, also one that fails.
+    // No value when the request can't be written, no reply comes within the time limit (per piece
+    // of up to 64 KiB), or the reply doesn't decode or answers another id; the connection is of
+    // no further use after a failed transfer. A reply with id 0 is taken when it is an error.
+    [[nodiscard]] std::optional<Response> call(std::string_view method, const nlohmann::json& params);
+
+    // Closes the channel; later calls give nothing.
+    void close() { connection_.close(); }
+
+private:
+    core::ipc::Connection connection_;  // owned alone; closes with the client
+    std::int64_t next_id_ = 1;          // never goes back
+};
+
+// Connects to the service of `instance` with a per-transfer time limit (0: none). No value when
+// that fails: an empty `error` means that no service is there; otherwise it says why (an invalid
+// instance name, a refused opening, a channel of another user, or one that stayed busy).
+[[nodiscard]] std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error,
+                                                           std::uint32_t time_limit_ms);
+
+// True when the service of `instance` accepts a connection now; nothing is sent.
+[[nodiscard]] bool service_answers(std::string_view instance);
+
+}  // namespace zephrakon::client

@@ -1,0 +1,129 @@
+#include "client/service_control.h"
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "client/service_client.h"
+#include "core/file_io.h"
+#include "core/ipc/channel_client.h"
+#include "core/process_utilities.h"
+#include "core/protocol/status_keys.h"
+#include "platform/process/process_by_id.h"
+#include "platform/process/program_start.h"
+
+namespace zephrakon::client {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPollInterval = std::chrono::milliseconds(100);
+constexpr std::uint32_t kStopCallLimitMs = 15000;
+
+// The folder a program runs in when none is given: its own.
+std::filesystem::path program_folder(const std::filesystem::path& program)
+{
+    return program.parent_path();
+}
+
+}  // namespace
+
+EnsureOutcome ensure_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
+{
+    error.clear();
+    if (connect_service(instance, error, 0))
+        return EnsureOutcome::already_running;
+    if (!error.empty())
+        return EnsureOutcome::failed;
+
+    auto program = core::sibling_program_path("zephrakond");
+    std::error_code ignored;
+    if (!program || !std::filesystem::is_regular_file(*program, ignored)) {
+        error = "zephrakond wasn't found next to this program";
+        return EnsureOutcome::failed;
+    }
+    if (!start_program(*program, {}, error))
+        return EnsureOutcome::failed;
+
+    auto deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
+    while (Clock::now() < deadline) {
+        if (service_answers(instance))
+            return EnsureOutcome::started;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    error = "zephrakond was started but didn't answer";
+    return EnsureOutcome::failed;
+}
+
+bool stop_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
+{
+    error.clear();
+    auto started = Clock::now();
+    auto client = connect_service(instance, error, kStopCallLimitMs);
+    if (!client)
+        return error.empty();
+
+    // Opened before "quit", so the wait below can't meet a later process with the same id.
+    platform::ProcessHandle process;
+    if (auto status = client->call("status", nlohmann::json::object()); status && status->ok) {
+        const nlohmann::json& result = status->result;
+        auto pid = result.is_object() ? result.find(core::protocol::kStatusPidKey) : result.end();
+        if (result.is_object() && pid != result.end() && pid->is_number_unsigned() &&
+            pid->get<std::uint64_t>() <= UINT32_MAX)
+            process = platform::open_process(static_cast<std::uint32_t>(pid->get<std::uint64_t>()));
+    }
+    auto quit = client->call("quit", nlohmann::json::object());
+    if (!quit || !quit->ok) {
+        error = "the service didn't accept the request to quit";
+        return false;
+    }
+    client->close();
+
+    auto deadline = started + std::chrono::milliseconds(time_limit_ms);
+    for (;;) {
+        if (Clock::now() >= deadline) {
+            error = "the service is still running";
+            return false;
+        }
+        if (!service_answers(instance))
+            break;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (!platform::wait_process(process, std::max(left, std::chrono::milliseconds(0)))) {
+        error = "the service is still running";
+        return false;
+    }
+    return true;
+}
+
+bool start_program(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& error)
+{
+    int error_number = 0;
+    if (platform::start_detached(program, args, program_folder(program), error_number))
+        return true;
+    error = "can't start " + program.filename().string() + " (error " + std::to_string(error_number) + ")";
+    return false;
+}
+
+bool start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& working_folder, std::string& error)
+{
+    std::error_code failure;
+    auto status = std::filesystem::status(program, failure);
+    bool executable = !failure && std::filesystem::is_regular_file(status) &&
+                      (status.permissions() & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_exec)) != std::filesystem::perms::none;
+    if (!executable) {
+        error = "only a program can be started";
+        return false;
+    }
+    int error_number = 0;
+    auto folder = working_folder.empty() ? program_folder(program) : working_folder;
+    if (platform::start_detached(program, args, folder, error_number))
+        return true;
+    error = core::system_error_text(std::error_code(error_number, std::system_category()));
+    return false;
+}
+
+}  // namespace zephrakon::client
