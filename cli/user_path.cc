@@ -64,6 +64,26 @@ std::optional<std::string> read_if_present(const fs::path& path)
     return core::read_file_limited(path, ProfileLimit);
 }
 
+// The login files and the texts of the profiles; no value (with the error set) when one can't be read.
+std::optional<std::pair<LoginFiles, std::vector<std::string>>> read_login_files(std::string& error)
+{
+    auto files = login_files();
+    if (!files) {
+        error = ReadFailure;
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (const fs::path& profile : files->profiles) {
+        auto text = read_if_present(profile);
+        if (!text) {
+            error = ReadFailure;
+            return std::nullopt;
+        }
+        texts.push_back(std::move(*text));
+    }
+    return std::pair{std::move(*files), std::move(texts)};
+}
+
 // The text without any block of ours.
 std::string without_block(std::string text)
 {
@@ -159,25 +179,20 @@ std::string path_without_folder(std::string_view text, std::string_view folder)
 
 PathEditResult add_to_user_path(const fs::path& folder, std::string& error)
 {
-    auto files = login_files();
-    if (!files) {
-        error = ReadFailure;
+    auto login = read_login_files(error);
+    if (!login)
         return PathEditResult::failed;
-    }
+    const LoginFiles* files = &login->first;
     std::string block = block_for(folder);
     std::vector<std::pair<fs::path, std::string>> writes;
-    for (const fs::path& profile : files->profiles) {
-        auto text = read_if_present(profile);
-        if (!text) {
-            error = ReadFailure;
-            return PathEditResult::failed;
-        }
-        std::string rest = without_block(*text);
-        if (rest.size() + block.size() == text->size() && text->find(block) != std::string::npos)
+    for (std::size_t i = 0; i < files->profiles.size(); ++i) {
+        const std::string& text = login->second[i];
+        std::string rest = without_block(text);
+        if (rest.size() + block.size() == text.size() && text.find(block) != std::string::npos)
             continue;  // holds exactly this block already
         if (!rest.empty() && rest.back() != '\n')
             rest += '\n';
-        writes.emplace_back(profile, rest + block);
+        writes.emplace_back(files->profiles[i], rest + block);
     }
     bool environment_current = read_if_present(files->environment) == environment_file_text(folder);
     if (writes.empty() && environment_current)
@@ -202,22 +217,16 @@ PathEditResult add_to_user_path(const fs::path& folder, std::string& error)
 PathEditResult remove_from_user_path(const fs::path& folder, std::string& error)
 {
     (void)folder;  // every block of ours goes, whichever folder it names
-    auto files = login_files();
-    if (!files) {
-        error = ReadFailure;
+    auto login = read_login_files(error);
+    if (!login)
         return PathEditResult::failed;
-    }
+    const LoginFiles* files = &login->first;
     bool changed = false;
-    for (const fs::path& profile : files->profiles) {
-        auto text = read_if_present(profile);
-        if (!text) {
-            error = ReadFailure;
-            return PathEditResult::failed;
-        }
-        std::string rest = without_block(*text);
-        if (rest.size() == text->size())
+    for (std::size_t i = 0; i < files->profiles.size(); ++i) {
+        std::string rest = without_block(login->second[i]);
+        if (rest.size() == login->second[i].size())
             continue;
-        if (!save(profile, rest, error))
+        if (!save(files->profiles[i], rest, error))
             return PathEditResult::failed;
         changed = true;
     }
