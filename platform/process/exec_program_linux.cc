@@ -6,6 +6,7 @@
 #include "platform/process/argument_vector.h"
 
 namespace zephrakon::platform {
+
 int exec_program(const std::filesystem::path& program, const std::vector<std::string>& argv,
                  const std::vector<std::string>& environment)
 {
