@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "client/reply_fields.h"
 #include "core/protocol/backup_job_keys.h"
 
 namespace zephrakon::cli {
@@ -17,26 +18,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(250);
 
 // Set by the SIGINT handler, read once per poll. A signal handler can reach nothing else.
 volatile std::sig_atomic_t interrupted = 0;
-
-std::string text_member(const json& object, std::string_view key)
-{
-    auto member = object.find(key);
-    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
-}
-
-std::uint64_t count_member(const json& object, std::string_view key)
-{
-    auto member = object.find(key);
-    return member != object.end() && member->is_number_unsigned() ? member->get<std::uint64_t>() : 0;
-}
-
-bool is_true(const json& object, std::string_view key)
-{
-    if (!object.is_object())
-        return false;
-    auto member = object.find(key);
-    return member != object.end() && member->is_boolean() && member->get<bool>();
-}
 
 // The one line that is rewritten in place, and how long it is on screen (0: none).
 class ProgressLine {
@@ -89,7 +70,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         if (cancel_requested() && !cancel_sent) {
             cancel_sent = true;
             auto cancel = service.call("backup.cancel", json{{protocol::kJobIdKey, id}});
-            if (cancel && cancel->ok && !is_true(cancel->result, protocol::kJobCancelledKey))
+            if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::kJobCancelledKey))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         }
 
@@ -102,7 +83,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         const json& job = reply->result;
 
         if (auto log = job.find(protocol::kJobLogKey); log != job.end() && log->is_array()) {
-            bool backup = text_member(job, protocol::kJobKindKey) == "backup";
+            bool backup = client::json_string_or_empty(job, protocol::kJobKindKey) == "backup";
             for (; handled_lines < log->size(); ++handled_lines) {
                 const json& line = (*log)[handled_lines];
                 std::string text = line.is_string() ? line.get<std::string>() : std::string();
@@ -113,15 +94,15 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
             }
         }
 
-        if (text_member(job, protocol::kJobStateKey) != "running") {
+        if (client::json_string_or_empty(job, protocol::kJobStateKey) != "running") {
             progress.clear();
             return job;
         }
 
-        std::uint64_t total = count_member(job, protocol::kJobTotalFilesKey);
-        std::string step = text_member(job, protocol::kJobStepKey);
+        std::uint64_t total = client::json_unsigned(job, protocol::kJobTotalFilesKey).value_or(0);
+        std::string step = client::json_string_or_empty(job, protocol::kJobStepKey);
         if (total != 0 && !step.starts_with("$ "))
-            progress.show(step + " " + std::to_string(count_member(job, protocol::kJobFilesKey)) + " of " + std::to_string(total) +
+            progress.show(step + " " + std::to_string(client::json_unsigned(job, protocol::kJobFilesKey).value_or(0)) + " of " + std::to_string(total) +
                           " files");
         std::this_thread::sleep_for(kPollInterval);
     }

@@ -4,6 +4,7 @@
 
 #include "cli/service_connection.h"
 #include "cli/text_formats.h"
+#include "client/reply_fields.h"
 #include "client/service_client.h"
 #include "client/service_control.h"
 #include "core/ipc/channel_name.h"
@@ -20,21 +21,6 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kWrongCommandLine = 2;
 constexpr int kNotRunning = 3;
-
-std::string text_member(const json& object, std::string_view key, std::string_view fallback)
-{
-    auto member = object.find(key);
-    return member != object.end() && member->is_string() ? member->get<std::string>() : std::string(fallback);
-}
-
-std::int64_t integer_member(const json& object, std::string_view key)
-{
-    auto member = object.find(key);
-    if (member == object.end() || !member->is_number_integer())
-        return 0;
-    return member->is_number_unsigned() ? static_cast<std::int64_t>(member->get<std::uint64_t>())
-                                        : member->get<std::int64_t>();
-}
 
 // FIXME: the command table's shared wording replaces this once it is in.
 int print_stopped_answering(const std::optional<client::Response>& reply, std::ostream& err)
@@ -78,11 +64,11 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
         out << status.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
         return kDone;
     }
-    out << "Zephrakon " << text_member(status, protocol::kStatusVersionKey, "?") << " is running (pid "
-        << integer_member(status, protocol::kStatusPidKey) << ", up "
-        << format_duration(integer_member(status, protocol::kStatusUptimeKey));
-    if (auto memory = status.find(protocol::kStatusMemoryKey); memory != status.end() && memory->is_number_unsigned())
-        out << ", memory " << format_byte_size(memory->get<std::uint64_t>());
+    out << "Zephrakon " << client::json_string_or_empty(status, protocol::kStatusVersionKey, "?") << " is running (pid "
+        << client::json_integer_or_zero(status, protocol::kStatusPidKey) << ", up "
+        << format_duration(client::json_integer_or_zero(status, protocol::kStatusUptimeKey));
+    if (auto memory = client::json_unsigned(status, protocol::kStatusMemoryKey))
+        out << ", memory " << format_byte_size(*memory);
     out << ")\n";
     return kDone;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "client/reply_fields.h"
 #include "client/service_client.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_client.h"
@@ -66,11 +67,9 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
     if (auto status = client->call("status", nlohmann::json::object()); status && status->ok) {
-        const nlohmann::json& result = status->result;
-        auto pid = result.is_object() ? result.find(core::protocol::kStatusPidKey) : result.end();
-        if (result.is_object() && pid != result.end() && pid->is_number_unsigned() &&
-            pid->get<std::uint64_t>() <= UINT32_MAX)
-            process = platform::open_process(static_cast<std::uint32_t>(pid->get<std::uint64_t>()));
+        auto pid = json_unsigned(status->result, core::protocol::kStatusPidKey);
+        if (pid && *pid <= UINT32_MAX)
+            process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }
     auto quit = client->call("quit", nlohmann::json::object());
     if (!quit || !quit->ok) {

@@ -74,4 +74,12 @@ std::string format_version(const Version& version)
     return text;
 }
 
+std::optional<std::string> normal_version_text(std::string_view text)
+{
+    auto version = parse_version(text);
+    if (!version)
+        return std::nullopt;
+    return format_version(*version);
+}
+
 }  // namespace zephrakon::core

@@ -35,4 +35,7 @@ struct Version {
 // The parts in plain decimal joined by ".": 08.02 parses and formats as 8.2.
 [[nodiscard]] std::string format_version(const Version& version);
 
+// format_version of parse_version: the normal text of a version text (08.2 -> 8.2), or no value.
+[[nodiscard]] std::optional<std::string> normal_version_text(std::string_view text);
+
 }  // namespace zephrakon::core

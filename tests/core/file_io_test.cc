@@ -5,17 +5,10 @@
 
 #include "core/text_paths.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/temporary_files.h"
 
 namespace zephrakon::core {
 namespace {
-
-bool has_temporaries(const std::filesystem::path& folder)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST(ReadFileLimited, LimitIsInclusive)
 {
@@ -43,7 +36,7 @@ TEST(WriteFileAtomically, CreatesFoldersAndReplaces)
     ASSERT_TRUE(write_text_file(target, "", error)) << error;
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(test::read_text(target), "");
-    EXPECT_FALSE(has_temporaries(target.parent_path()));
+    EXPECT_FALSE(test::has_temporary_files(target.parent_path()));
 }
 
 TEST(WriteFileAtomically, SensitiveFileIsOwnerOnly)
@@ -66,7 +59,7 @@ TEST(WriteFileAtomically, FailedMoveKeepsTheOldTargetAndNoTemporary)
     EXPECT_FALSE(write_text_file(target, "data", error));
     EXPECT_TRUE(error.starts_with("can't replace " + path_to_utf8(target) + ": ")) << error;
     EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
-    EXPECT_FALSE(has_temporaries(folder.path()));
+    EXPECT_FALSE(test::has_temporary_files(folder.path()));
 }
 
 TEST(WriteFileAtomically, UnwritableFolderGivesTheTemporaryInTheMessage)

@@ -5,19 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base64_hex.h"
+
 namespace zephrakon::core {
 namespace {
-
-std::string hex(const Sha256::Digest& digest)
-{
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text;
-    for (auto byte : digest) {
-        text += Digits[byte >> 4];
-        text += Digits[byte & 0x0F];
-    }
-    return text;
-}
 
 std::vector<std::uint8_t> pattern(std::size_t length)
 {
@@ -57,10 +48,10 @@ TEST(Sha256, StandardVectorsAndPaddingBoundaries)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(hex(sha256(row.input)), row.expected);
+        EXPECT_EQ(hex_encode(sha256(row.input)), row.expected);
         Sha256 state;
         state.update_text(row.input);
-        EXPECT_EQ(hex(state.finish()), row.expected);
+        EXPECT_EQ(hex_encode(state.finish()), row.expected);
     }
 }
 
@@ -68,7 +59,7 @@ TEST(Sha256, PiecesOfAnySizeGiveTheOneCallDigest)
 {
     const auto message = pattern(1000);
     const char* expected = "4e4c294b331f7a2099a379bec34b9f9fc03dc46ab465d998f4d683da53487e6d";
-    ASSERT_EQ(hex(sha256(message)), expected);
+    ASSERT_EQ(hex_encode(sha256(message)), expected);
     for (std::size_t piece : { 1, 7, 55, 56, 63, 64, 65, 128, 999, 1000 }) {
         SCOPED_TRACE(piece);
         Sha256 state;
@@ -76,7 +67,7 @@ TEST(Sha256, PiecesOfAnySizeGiveTheOneCallDigest)
             std::size_t length = std::min(piece, message.size() - offset);
             state.update({ message.data() + offset, length });
         }
-        EXPECT_EQ(hex(state.finish()), expected);
+        EXPECT_EQ(hex_encode(state.finish()), expected);
     }
     // Empty pieces between the others change nothing.
     Sha256 state;
@@ -84,7 +75,7 @@ TEST(Sha256, PiecesOfAnySizeGiveTheOneCallDigest)
     state.update({ message.data(), 10 });
     state.update({});
     state.update({ message.data() + 10, message.size() - 10 });
-    EXPECT_EQ(hex(state.finish()), expected);
+    EXPECT_EQ(hex_encode(state.finish()), expected);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "cli/command_table.h"
+
+#include <exception>
+#include <string_view>
+
+#include "cli/check_command.h"
+#include "cli/usage.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using CommandFunction = int (*)(const CommandLine& line, Console& console);
+
+// Some words are commands only when nothing follows them; with more words they are unknown.
+enum class Arguments { any, none };
+
+struct CommandRow {
+    std::string_view word;
+    Arguments arguments;
+    CommandFunction run;
+};
+
+// Compared with the first word in this order. A command's own usage errors are its own business.
+constexpr CommandRow Commands[] = {
+    {"help", Arguments::any, help_command},
+    {"--help", Arguments::any, help_command},
+    {"-h", Arguments::any, help_command},
+    {"version", Arguments::any, version_command},
+    {"--version", Arguments::any, version_command},
+    {"check", Arguments::any, check_command},
+};
+
+}  // namespace
+
+int run_command(const CommandLine& line, Console& console)
+{
+    if (line.words.empty())
+        return help_command(line, console);
+    const std::string& word = line.words.front();
+    for (const CommandRow& row : Commands) {
+        if (row.word != word)
+            continue;
+        if (row.arguments == Arguments::none && line.words.size() > 1)
+            break;
+        return row.run(line, console);
+    }
+    console.err << "Unknown command: " << word << "\n\n";
+    print_usage(console.err);
+    return ExitUsage;
+}
+
+int run_command_guarded(const CommandLine& line, Console& console)
+{
+    try {
+        return run_command(line, console);
+    } catch (const std::exception& failure) {
+        console.err << "Zephrakon: unexpected error: " << failure.what() << "\n";
+    } catch (...) {
+        console.err << "Zephrakon: unexpected error\n";
+    }
+    return ExitFailed;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+// What the file system says about a folder: its final path, its identity, and whether it lies on
+// a network share. Failures come back as std::error_code in the system category.
+namespace zephrakon::platform {
+
+// The path with every link resolved and "." and ".." removed (realpath); the path must exist.
+[[nodiscard]] std::optional<std::filesystem::path> final_path(const std::filesystem::path& path,
+                                                              std::error_code& error);
+
+// True when both paths can be looked up (following links) and name the same file: the same
+// device and inode. False when either lookup fails.
+[[nodiscard]] bool same_file(const std::filesystem::path& first, const std::filesystem::path& second);
+
+// The type /proc/self/mountinfo gives the mount that holds the path ("ext4", "proc", "fuse.sshfs");
+// empty when the mount isn't listed. No value when the path can't be looked up.
+[[nodiscard]] std::optional<std::string> file_system_type(const std::filesystem::path& path, std::error_code& error);
+
+// Whether the file system that holds the path is a network share: NFS, SMB/CIFS, AFS, Ceph, 9P
+// or sshfs (FUSE). No value when the path can't be looked up.
+[[nodiscard]] std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::error_code& error);
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,25 @@
+#include "platform/fs/ownership.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zephrakon::platform {
+
+bool only_current_user_can_change(const std::filesystem::path& path, std::error_code& error)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        error = {errno, std::system_category()};
+        return false;
+    }
+    if (status.st_uid != ::geteuid())
+        return false;
+    if (status.st_mode & S_IWOTH)
+        return false;
+    if ((status.st_mode & S_IWGRP) && status.st_gid != ::getegid())
+        return false;
+    return true;
+}
+
+}  // namespace zephrakon::platform

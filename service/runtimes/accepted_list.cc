@@ -1,0 +1,42 @@
+#include "service/runtimes/accepted_list.h"
+
+#include "service/runtimes/list_sequences.h"
+#include "service/runtimes/runtime_list_fetch.h"
+
+namespace zephrakon::core {
+
+bool record_list_sequence(ListFetch& fetch, const std::filesystem::path& state_path)
+{
+    if (!fetch.manifest)
+        return false;
+    std::string error;
+    if (save_list_sequences(state_path, fetch.key_id, fetch.manifest->sequence, error))
+        return true;
+    fetch.manifest.reset();
+    fetch.manifest_bytes.clear();
+    fetch.signature_bytes.clear();
+    fetch.stage = ListFetchStage::rejected;
+    fetch.message = "the runtime list can't be used because its sequence number couldn't be saved: " + error;
+    return false;
+}
+
+std::optional<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
+                                                  const std::filesystem::path& state_path, std::string& error)
+{
+    ListTrust trust;
+    trust.keys = request.keys;
+    trust.now = request.now;
+    trust.last_sequences = read_list_sequences(state_path);
+    trust.retry_delay_ms = request.retry_delay_ms;
+    trust.sleep = request.sleep;
+    trust.cancel = request.cancel;
+    ListFetch fetch =
+        refresh_runtime_list(transport, request.addresses.list_url, request.addresses.signature_url, trust);
+    if (!fetch.manifest || !record_list_sequence(fetch, state_path)) {
+        error = fetch.message;
+        return std::nullopt;
+    }
+    return fetch;
+}
+
+}  // namespace zephrakon::core

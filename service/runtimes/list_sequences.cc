@@ -1,0 +1,61 @@
+#include "service/runtimes/list_sequences.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "core/file_io.h"
+#include "core/protocol/runtime_list_keys.h"
+
+namespace zephrakon::core {
+namespace {
+
+constexpr std::size_t MaxStateBytes = 65'536;
+constexpr std::size_t MaxKeyIdLength = 64;
+
+}  // namespace
+
+std::map<std::string, std::int64_t> read_list_sequences(const std::filesystem::path& path)
+{
+    std::map<std::string, std::int64_t> sequences;
+    const auto text = read_file_limited(path, MaxStateBytes);
+    if (!text)
+        return sequences;
+    const auto state = nlohmann::json::parse(*text, nullptr, false);
+    if (!state.is_object())
+        return sequences;
+    const auto stored = state.find(protocol::StateKeyLastSequences);
+    if (stored == state.end() || !stored->is_object())
+        return sequences;
+    for (const auto& [key, value] : stored->items()) {
+        if (key.empty() || key.size() > MaxKeyIdLength || !value.is_number_integer())
+            continue;
+        if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                sequences[key] = static_cast<std::int64_t>(number);
+        } else if (value.get<std::int64_t>() >= 0) {
+            sequences[key] = value.get<std::int64_t>();
+        }
+    }
+    return sequences;
+}
+
+bool save_list_sequences(const std::filesystem::path& path, std::string_view key_id, std::int64_t sequence,
+                         std::string& error)
+{
+    auto sequences = read_list_sequences(path);
+    const auto stored = sequences.find(std::string(key_id));
+    if (stored != sequences.end() && stored->second >= sequence)
+        return true;
+    sequences[std::string(key_id)] = sequence;
+    nlohmann::json state = nlohmann::json::object();
+    state[std::string(protocol::StateKeySchema)] = 1;
+    nlohmann::json last = nlohmann::json::object();
+    for (const auto& [key, value] : sequences)
+        last[key] = value;
+    state[std::string(protocol::StateKeyLastSequences)] = std::move(last);
+    return write_text_file(path, state.dump(2) + "\n", error);
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,248 @@
+#include "service/runtimes/runtime_entries.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/base64_hex.h"
+#include "core/protocol/runtime_list_keys.h"
+#include "core/version.h"
+#include "service/runtimes/app_package.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol;
+
+constexpr std::uint64_t MaxFileSize = 4'294'967'296;
+constexpr std::size_t MaxUrls = 8;
+
+// The member as text, or no value when it is missing or not a string.
+const std::string* text_member(const nlohmann::json& object, std::string_view key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        return nullptr;
+    return found->get_ptr<const std::string*>();
+}
+
+bool is_tag(const std::string* text, bool allow_underscore)
+{
+    if (text == nullptr || text->empty() || text->size() > 32)
+        return false;
+    return std::all_of(text->begin(), text->end(), [&](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || (allow_underscore && c == '_');
+    });
+}
+
+std::optional<std::uint64_t> size_member(const nlohmann::json& object)
+{
+    const auto found = object.find(keys::EntryKeySize);
+    if (found == object.end() || !found->is_number_integer())
+        return std::nullopt;
+    if (found->is_number_unsigned()) {
+        const auto size = found->get<std::uint64_t>();
+        if (size >= 1 && size <= MaxFileSize)
+            return size;
+        return std::nullopt;
+    }
+    const auto size = found->get<std::int64_t>();
+    if (size >= 1 && static_cast<std::uint64_t>(size) <= MaxFileSize)
+        return static_cast<std::uint64_t>(size);
+    return std::nullopt;
+}
+
+bool sha256_member(const nlohmann::json& object, std::array<std::uint8_t, 32>& digest)
+{
+    const std::string* text = text_member(object, keys::EntryKeySha256);
+    if (text == nullptr || text->size() != 64)
+        return false;
+    const auto bytes = hex_decode(*text);
+    if (!bytes || bytes->size() != digest.size())
+        return false;
+    std::copy(bytes->begin(), bytes->end(), digest.begin());
+    return true;
+}
+
+enum class UrlCheck { ok, missing, not_plain };
+
+UrlCheck urls_member(const nlohmann::json& object, std::vector<std::string>& urls, bool installer)
+{
+    const auto found = object.find(keys::EntryKeyUrls);
+    if (found == object.end() || !found->is_array() || found->empty() || found->size() > MaxUrls)
+        return UrlCheck::missing;
+    for (const auto& element : *found) {
+        if (!element.is_string())
+            return UrlCheck::not_plain;
+        const auto& url = element.get_ref<const std::string&>();
+        if (!is_plain_https_url(url))
+            return UrlCheck::not_plain;
+        if (installer && !url.ends_with(AppPackageExtension))
+            return UrlCheck::not_plain;
+        urls.push_back(url);
+    }
+    return UrlCheck::ok;
+}
+
+bool is_host_character(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool is_path_character(char c)
+{
+    if (c < '!' || c > '~')
+        return false;
+    return c != '"' && c != '\'' && c != '#' && c != '<' && c != '>' && c != '@' && c != '\\' && c != '`';
+}
+
+}  // namespace
+
+std::optional<std::string> parse_runtime_entry(const nlohmann::json& value, RuntimeFile& entry)
+{
+    if (!value.is_object())
+        return "is not an object";
+    const std::string* name = text_member(value, keys::EntryKeyName);
+    if (!is_tag(name, false))
+        return "has no valid name";
+    entry.name = *name;
+    const std::string* version = text_member(value, keys::EntryKeyVersion);
+    if (version == nullptr || !parse_version(*version))
+        return "has no valid version";
+    entry.version = *version;
+    const std::string* platform = text_member(value, keys::EntryKeyPlatform);
+    if (!is_tag(platform, false))
+        return "has no valid platform";
+    entry.platform = *platform;
+    if (value.contains(keys::EntryKeyVariant)) {
+        const std::string* variant = text_member(value, keys::EntryKeyVariant);
+        if (!is_tag(variant, false))
+            return "has an invalid variant";
+        entry.variant = *variant;
+    }
+    const std::string* archive = text_member(value, keys::EntryKeyArchive);
+    if (archive == nullptr || (*archive != "zip" && *archive != "tar.gz" && *archive != "tar.xz" && *archive != "file"))
+        return "has no valid archive type";
+    entry.archive = *archive;
+    const auto size = size_member(value);
+    if (!size)
+        return "has no valid size";
+    entry.size = *size;
+    if (!sha256_member(value, entry.sha256))
+        return "has no valid sha256";
+    const std::string* license = text_member(value, keys::EntryKeyLicense);
+    if (license == nullptr || license->empty() || license->size() > 64)
+        return "has no licence";
+    entry.license = *license;
+    switch (urls_member(value, entry.urls, false)) {
+    case UrlCheck::missing:
+        return "has no download URLs";
+    case UrlCheck::not_plain:
+        return "has a URL that isn't plain https";
+    case UrlCheck::ok:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parse_app_entry(const nlohmann::json& value, AppRelease& release)
+{
+    release = AppRelease{};
+    if (!value.is_object())
+        return "is not an object";
+    const std::string* version = text_member(value, keys::EntryKeyVersion);
+    const auto parsed = version != nullptr ? parse_version(*version) : std::nullopt;
+    if (!parsed || parsed->parts.size() != 3 || format_version(*parsed) != *version)
+        return "has no valid version";
+    release.version = *version;
+    const std::string* platform = text_member(value, keys::EntryKeyPlatform);
+    if (!is_tag(platform, true))
+        return "has no valid platform";
+    release.platform = *platform;
+    const auto size = size_member(value);
+    if (!size)
+        return "has no valid size";
+    release.size = *size;
+    if (!sha256_member(value, release.sha256))
+        return "has no valid sha256";
+    switch (urls_member(value, release.urls, true)) {
+    case UrlCheck::missing:
+        return "has no download URLs";
+    case UrlCheck::not_plain:
+        return "has a URL that isn't a plain https address of a " + std::string(AppPackageExtension);
+    case UrlCheck::ok:
+        break;
+    }
+    if (value.contains(keys::EntryKeyNotesUrl)) {
+        const std::string* notes = text_member(value, keys::EntryKeyNotesUrl);
+        if (notes == nullptr || !is_plain_https_url(*notes))
+            return "has a notes_url that isn't plain https";
+        release.notes_url = *notes;
+    }
+    return std::nullopt;
+}
+
+bool is_plain_https_url(std::string_view text)
+{
+    constexpr std::string_view Scheme = "https://";
+    if (text.size() < 8 || text.size() > 2048 || !text.starts_with(Scheme))
+        return false;
+    std::string_view rest = text.substr(Scheme.size());
+    const std::size_t host_end = std::min(rest.find_first_of(":/"), rest.size());
+    const std::string_view host = rest.substr(0, host_end);
+    if (host.empty() || !std::all_of(host.begin(), host.end(), is_host_character) || host.front() == '.' ||
+        host.front() == '-' || host.back() == '.')
+        return false;
+    rest.remove_prefix(host_end);
+    if (rest.starts_with(':')) {
+        rest.remove_prefix(1);
+        const std::size_t port_end = std::min(rest.find('/'), rest.size());
+        const std::string_view port = rest.substr(0, port_end);
+        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            }))
+            return false;
+        unsigned value = 0;
+        for (char c : port)
+            value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value < 1 || value > 65535)
+            return false;
+        rest.remove_prefix(port_end);
+    }
+    if (rest.empty())
+        return true;
+    return rest.front() == '/' && std::all_of(rest.begin(), rest.end(), is_path_character) &&
+           rest.find("%00") == std::string_view::npos;
+}
+
+std::vector<RuntimeFile> find_runtime_entries(const Manifest& manifest, std::string_view name,
+                                              std::string_view platform)
+{
+    std::vector<std::pair<Version, RuntimeFile>> found;
+    for (const RuntimeFile& entry : manifest.runtimes) {
+        if (entry.name == name && entry.platform == platform)
+            found.emplace_back(parse_version(entry.version).value_or(Version{}), entry);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return compare_versions(a.first, b.first) > 0; });
+    std::vector<RuntimeFile> entries;
+    entries.reserve(found.size());
+    for (auto& [version, entry] : found)
+        entries.push_back(std::move(entry));
+    return entries;
+}
+
+RuntimeFile app_release_file(const AppRelease& release)
+{
+    RuntimeFile file;
+    file.name = "zephrakon";
+    file.version = release.version;
+    file.platform = release.platform;
+    file.archive = "file";
+    file.size = release.size;
+    file.sha256 = release.sha256;
+    file.license = "Zephrakon";
+    file.urls = release.urls;
+    return file;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,140 @@
+#include "service/runtimes/runtime_list_check.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "core/base64_hex.h"
+#include "core/protocol/runtime_list_keys.h"
+#include "platform/crypto/ed25519.h"
+#include "service/runtimes/runtime_entries.h"
+#include "service/runtimes/utc_time.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol;
+
+constexpr std::int64_t MaxSequenceJump = 100'000;
+
+ListCheck refused(ListFailure failure, std::string message)
+{
+    ListCheck check;
+    check.failure = failure;
+    check.message = std::move(message);
+    return check;
+}
+
+// The member as a non-negative 64-bit integer, or no value.
+std::optional<std::int64_t> sequence_of(const nlohmann::json& manifest)
+{
+    const auto found = manifest.find(keys::ListKeySequence);
+    if (found == manifest.end() || !found->is_number_integer())
+        return std::nullopt;
+    if (found->is_number_unsigned()) {
+        const auto value = found->get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(value);
+    }
+    const auto value = found->get<std::int64_t>();
+    if (value < 0)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view signature_bytes, const ListTrust& trust)
+{
+    const auto signature_file = nlohmann::json::parse(signature_bytes, nullptr, false);
+    const std::string* key_text = nullptr;
+    std::optional<std::vector<std::uint8_t>> signature;
+    if (signature_file.is_object()) {
+        const auto key = signature_file.find(keys::SignatureKeyKey);
+        const auto value = signature_file.find(keys::SignatureKeySignature);
+        if (key != signature_file.end() && key->is_string() && value != signature_file.end() && value->is_string()) {
+            key_text = key->get_ptr<const std::string*>();
+            signature = base64_decode(value->get_ref<const std::string&>());
+        }
+    }
+    if (key_text == nullptr || !signature || signature->size() != 64)
+        return refused(ListFailure::damaged_signature, "the signature file is damaged");
+
+    const TrustedKey* signer = nullptr;
+    for (const TrustedKey& key : trust.keys) {
+        if (key.key_id == *key_text) {
+            signer = &key;
+            break;
+        }
+    }
+    if (signer == nullptr)
+        return refused(ListFailure::unknown_key, "the runtime list is signed with a key this version doesn't know");
+    if (!platform::ed25519_verify(std::span<const std::uint8_t, 64>(signature->data(), 64), signer->public_key,
+                                  manifest_bytes))
+        return refused(ListFailure::bad_signature, "the runtime list failed its signature check and was ignored");
+
+    const auto manifest = nlohmann::json::parse(manifest_bytes, nullptr, false);
+    if (!manifest.is_object())
+        return refused(ListFailure::unreadable, "the runtime list can't be read");
+
+    const auto schema = manifest.find(keys::ListKeySchema);
+    if (schema == manifest.end() || !schema->is_number_integer())
+        return refused(ListFailure::incomplete, "the runtime list has no schema number");
+    if (schema->is_number_unsigned() ? schema->get<std::uint64_t>() > 1 : schema->get<std::int64_t>() > 1)
+        return refused(ListFailure::too_new, "the runtime list needs a newer Zephrakon; please update");
+    if (!schema->is_number_unsigned() && schema->get<std::int64_t>() < 1)
+        return refused(ListFailure::incomplete, "the runtime list has an invalid schema number");
+    if (schema->is_number_unsigned() && schema->get<std::uint64_t>() < 1)
+        return refused(ListFailure::incomplete, "the runtime list has an invalid schema number");
+
+    const auto sequence = sequence_of(manifest);
+    if (!sequence)
+        return refused(ListFailure::incomplete, "the runtime list has no sequence number");
+    const auto expires_member = manifest.find(keys::ListKeyExpires);
+    std::optional<std::int64_t> expires;
+    if (expires_member != manifest.end() && expires_member->is_string())
+        expires = parse_iso_time(expires_member->get_ref<const std::string&>());
+    if (!expires)
+        return refused(ListFailure::incomplete, "the runtime list has no expiry time");
+    if (trust.now >= *expires)
+        return refused(ListFailure::expired, "the runtime list from this server is out of date");
+
+    const auto stored = trust.last_sequences.find(*key_text);
+    const std::int64_t last = stored == trust.last_sequences.end() ? 0 : stored->second;
+    if (*sequence < last)
+        return refused(ListFailure::rolled_back, "this server sent an older runtime list than one already used");
+    if (*sequence - last > MaxSequenceJump)
+        return refused(ListFailure::too_far_ahead,
+                       "the runtime list's sequence number jumps too far ahead and was ignored");
+
+    ListCheck check;
+    Manifest accepted;
+    accepted.sequence = *sequence;
+    accepted.expires = *expires;
+    const auto runtimes = manifest.find(keys::ListKeyRuntimes);
+    if (runtimes != manifest.end() && runtimes->is_array()) {
+        for (std::size_t index = 0; index < runtimes->size(); ++index) {
+            RuntimeFile entry;
+            if (auto reason = parse_runtime_entry((*runtimes)[index], entry))
+                check.warnings.push_back("runtime entry " + std::to_string(index) + " " + *reason + " and was skipped");
+            else
+                accepted.runtimes.push_back(std::move(entry));
+        }
+    } else {
+        check.warnings.emplace_back("the runtime list has no runtimes");
+    }
+    if (const auto templates = manifest.find(keys::ListKeyTemplates); templates != manifest.end())
+        accepted.templates = *templates;
+    if (const auto app = manifest.find(keys::ListKeyApp); app != manifest.end()) {
+        AppRelease release;
+        if (auto reason = parse_app_entry(*app, release))
+            check.warnings.push_back("the app entry " + *reason + " and was skipped");
+        else
+            accepted.app = std::move(release);
+    }
+    check.manifest = std::move(accepted);
+    check.key_id = *key_text;
+    return check;
+}
+
+}  // namespace zephrakon::core

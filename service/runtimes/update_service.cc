@@ -1,0 +1,286 @@
+#include "service/runtimes/update_service.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+#include "core/base64_hex.h"
+#include "core/data_folder.h"
+#include "core/protocol/update_keys.h"
+#include "core/text_paths.h"
+#include "core/version.h"
+#include "service/runtimes/app_package.h"
+#include "service/runtimes/file_download.h"
+#include "service/runtimes/runtime_entries.h"
+#include "service/runtimes/update_files.h"
+#include "service/runtimes/utc_time.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol;
+
+constexpr std::int64_t DefaultFirstDelayMs = 60'000;
+
+std::string_view state_text(UpdateState state)
+{
+    switch (state) {
+    case UpdateState::idle:
+        return "idle";
+    case UpdateState::checking:
+        return "checking";
+    case UpdateState::downloading:
+        return "downloading";
+    case UpdateState::ready:
+        return "ready";
+    case UpdateState::failed:
+        break;
+    }
+    return "failed";
+}
+
+bool is_newer(const AppRelease& release, const std::string& running)
+{
+    const auto offered = parse_version(release.version);
+    const auto current = parse_version(running);
+    return offered && current && compare_versions(*offered, *current) > 0;
+}
+
+}  // namespace
+
+std::int64_t update_delay_from_environment()
+{
+    const char* value = std::getenv("ZEPHRAKON_UPDATE_DELAY");
+    if (value == nullptr)
+        return DefaultFirstDelayMs;
+    const std::string_view text(value);
+    std::int64_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return DefaultFirstDelayMs;
+    if (seconds < 1)
+        return 0;
+    if (seconds > std::numeric_limits<std::int64_t>::max() / 1000)
+        return DefaultFirstDelayMs;
+    return seconds * 1000;
+}
+
+UpdateService::UpdateService(UpdateServiceOptions options, std::shared_ptr<HttpTransport> transport)
+    : options_(std::move(options)), transport_(std::move(transport))
+{
+    remove_partial_update_files(updates_dir(options_.data_dir));
+}
+
+UpdateService::~UpdateService()
+{
+    stop();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool UpdateService::available() const
+{
+    return transport_ != nullptr && static_cast<bool>(options_.fetch_manifest);
+}
+
+std::int64_t UpdateService::now_seconds() const
+{
+    if (options_.clock)
+        return options_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void UpdateService::start()
+{
+    std::lock_guard lock(mutex_);
+    if (!available() || worker_.joinable() || stopping_)
+        return;
+    worker_ = std::thread([this] { run(); });
+}
+
+void UpdateService::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        cancel_download_ = true;
+    }
+    wake_.notify_all();
+}
+
+void UpdateService::run()
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.first_delay_ms);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait_until(lock, deadline, [&] {
+            return stopping_ || check_requested_ || std::chrono::steady_clock::now() >= deadline;
+        });
+        if (stopping_)
+            return;
+        check_requested_ = false;
+        const auto started = std::chrono::steady_clock::now();
+        lock.unlock();
+        std::string failure;
+        try {
+            check_now();
+        } catch (const std::exception& error) {
+            failure = std::string("unexpected error: ") + error.what();
+        } catch (...) {
+            failure = "unexpected error";
+        }
+        lock.lock();
+        if (!failure.empty()) {
+            state_ = UpdateState::failed;
+            last_error_ = failure;
+            done_ = 0;
+            ready_file_.clear();
+        }
+        deadline = started + std::chrono::milliseconds(options_.repeat_ms);
+    }
+}
+
+void UpdateService::check_now()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
+        if (state_ != UpdateState::ready)
+            state_ = UpdateState::checking;
+        last_error_.clear();
+        cancel_download_ = false;
+    }
+    std::string error;
+    const std::optional<Manifest> manifest = options_.fetch_manifest(error);
+    if (!manifest) {
+        std::lock_guard lock(mutex_);
+        if (state_ != UpdateState::ready) {
+            state_ = UpdateState::failed;
+            last_error_ = error.empty() ? "the runtime list can't be read" : error;
+            done_ = 0;
+            ready_file_.clear();
+        }
+        return;
+    }
+
+    const std::filesystem::path folder = updates_dir(options_.data_dir);
+    const bool newer = manifest->app && manifest->app->platform == options_.platform &&
+                       is_newer(*manifest->app, options_.version);
+    if (!newer) {
+        remove_other_update_files(folder, "");
+        std::lock_guard lock(mutex_);
+        last_checked_ = now_seconds();
+        state_ = UpdateState::idle;
+        release_.reset();
+        done_ = 0;
+        ready_file_.clear();
+        return;
+    }
+
+    const AppRelease& release = *manifest->app;
+    const std::string name = installer_file_name(release);
+    remove_other_update_files(folder, name);
+    const std::filesystem::path destination = folder / name;
+    const RuntimeFile entry = app_release_file(release);
+    if (const auto digest = file_sha256(destination); digest && file_matches(entry, *digest)) {
+        std::lock_guard lock(mutex_);
+        last_checked_ = now_seconds();
+        release_ = release;
+        state_ = UpdateState::ready;
+        done_ = release.size;
+        ready_file_ = destination;
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        last_checked_ = now_seconds();
+        release_ = release;
+        state_ = UpdateState::downloading;
+        done_ = 0;
+        ready_file_.clear();
+    }
+    DownloadOptions download;
+    download.cancel = &cancel_download_;
+    download.progress = [this](const DownloadProgress& progress) {
+        std::lock_guard lock(mutex_);
+        done_ = progress.received;
+        return !cancel_download_.load();
+    };
+    const DownloadResult result = download_file(*transport_, entry, destination, download);
+
+    std::lock_guard lock(mutex_);
+    if (result.cancelled || cancel_download_) {
+        state_ = UpdateState::idle;
+        done_ = 0;
+    } else if (!result.ok) {
+        state_ = UpdateState::failed;
+        last_error_ = result.error;
+        done_ = 0;
+    } else {
+        state_ = UpdateState::ready;
+        done_ = release.size;
+        ready_file_ = destination;
+    }
+}
+
+bool UpdateService::request_check(std::string& error)
+{
+    if (!available()) {
+        error = "updates aren't available on this platform yet";
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            error = "Zephrakon is stopping";
+            return false;
+        }
+        if (state_ == UpdateState::idle || state_ == UpdateState::ready || state_ == UpdateState::failed)
+            check_requested_ = true;
+    }
+    wake_.notify_all();
+    return true;
+}
+
+bool UpdateService::cancel()
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != UpdateState::downloading)
+        return false;
+    cancel_download_ = true;
+    return true;
+}
+
+nlohmann::json UpdateService::status_json() const
+{
+    std::lock_guard lock(mutex_);
+    nlohmann::json status = nlohmann::json::object();
+    const bool can_update = available();
+    status[keys::UpdateKeyState] = can_update ? state_text(state_) : state_text(UpdateState::failed);
+    status[keys::UpdateKeyAvailable] = can_update;
+    status[keys::UpdateKeyCurrent] = options_.version;
+    if (release_) {
+        status[keys::UpdateKeyVersion] = release_->version;
+        status[keys::UpdateKeySize] = release_->size;
+        status[keys::UpdateKeySha256] = hex_encode(release_->sha256);
+        if (!release_->notes_url.empty())
+            status[keys::UpdateKeyNotesUrl] = release_->notes_url;
+        if (state_ == UpdateState::downloading || state_ == UpdateState::ready)
+            status[keys::UpdateKeyDone] = done_;
+        if (state_ == UpdateState::ready)
+            status[keys::UpdateKeyFile] = path_to_utf8(ready_file_);
+    }
+    if (last_checked_)
+        status[keys::UpdateKeyLastChecked] = iso_time(*last_checked_);
+    if (!can_update)
+        status[keys::UpdateKeyError] = "updates aren't available on this platform yet";
+    else if (state_ == UpdateState::failed)
+        status[keys::UpdateKeyError] = last_error_;
+    return status;
+}
+
+}  // namespace zephrakon::core

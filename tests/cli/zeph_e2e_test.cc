@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "core/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ZephRun {
+    std::optional<std::uint32_t> code;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built zeph in `folder` with its standard output and error kept apart.
+ZephRun zeph(const test::TempFolder& scratch, const fs::path& folder, const std::string& arguments)
+{
+    core::ProcessRequest request;
+    request.program = "/bin/sh";
+    request.raw_args = core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments + " >" +
+                       core::shell_quote((scratch / "out").string()) + " 2>" +
+                       core::shell_quote((scratch / "err").string());
+    request.working_dir = folder;
+    request.log_file = scratch / "log";
+    std::string error;
+    auto child = core::start_process(request, error);
+    EXPECT_TRUE(child) << error;
+    ZephRun run;
+    if (child)
+        run.code = child->wait(std::chrono::seconds(30));
+    run.out = test::read_text(scratch / "out");
+    run.err = test::read_text(scratch / "err");
+    return run;
+}
+
+TEST(Zeph, VersionHelpAndUnknownWords)
+{
+    test::TempFolder scratch;
+    ZephRun version = zeph(scratch, scratch.path(), "--version");
+    EXPECT_EQ(version.code, 0u);
+    EXPECT_EQ(version.out, "Zephrakon 0.1.0\n");
+    EXPECT_EQ(version.err, "");
+
+    ZephRun help = zeph(scratch, scratch.path(), "");
+    EXPECT_EQ(help.code, 0u);
+    EXPECT_TRUE(help.out.starts_with("Zephrakon 0.1.0\n\nUsage: zephrakon <command>"));
+
+    ZephRun unknown = zeph(scratch, scratch.path(), "trust now");
+    EXPECT_EQ(unknown.code, 2u);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_TRUE(unknown.err.starts_with("Unknown command: trust\n\nZephrakon 0.1.0\n"));
+}
+
+TEST(Zeph, CheckFromTheCurrentFolder)
+{
+    test::TempFolder scratch;
+    auto file = scratch.write("site/zephrakon.json", "{\"php\": \"8.4\", \"database\": \"mysql-8.0\"}");
+    fs::create_directories(scratch / "site/public");
+    ZephRun bad = zeph(scratch, scratch / "site/public", "check");
+    EXPECT_EQ(bad.code, 1u);
+    EXPECT_EQ(bad.out, file.string() +
+                           "\n  error: database \"mysql-8.0\" isn't available; use MariaDB, such as \"mariadb-11.4\"\n");
+    EXPECT_EQ(bad.err, "");
+}
+
+TEST(Zeph, UnexpectedErrorsEndWithOne)
+{
+    test::TempFolder scratch;
+    fs::create_directories(scratch / "gone");
+    // A current folder that no longer exists: the system can't say where we are.
+    core::ProcessRequest request;
+    request.program = "/bin/sh";
+    request.raw_args = "cd " + core::shell_quote((scratch / "gone").string()) + " && rmdir " +
+                       core::shell_quote((scratch / "gone").string()) + " && " +
+                       core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " check 2>" +
+                       core::shell_quote((scratch / "err").string());
+    request.log_file = scratch / "log";
+    std::string error;
+    auto child = core::start_process(request, error);
+    ASSERT_TRUE(child) << error;
+    EXPECT_EQ(child->wait(std::chrono::seconds(30)), 1u);
+    EXPECT_TRUE(test::read_text(scratch / "err").starts_with("Zephrakon: unexpected error: "))
+        << test::read_text(scratch / "err");
+}
+
+}  // namespace
+}  // namespace zephrakon::cli

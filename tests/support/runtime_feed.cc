@@ -1,0 +1,96 @@
+#include "tests/support/runtime_feed.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace zephrakon::test {
+namespace {
+
+constexpr auto StartLimit = std::chrono::minutes(5);
+
+std::filesystem::path cache_folder(const RuntimeFeed::Options& options)
+{
+    if (!options.cache.empty())
+        return options.cache;
+    if (const char* cache = std::getenv("ZEPHRAKON_FEED_CACHE"); cache != nullptr && cache[0] != '\0')
+        return cache;
+    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "runtime-feed-cache";
+}
+
+}  // namespace
+
+std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::string& error)
+{
+    std::unique_ptr<RuntimeFeed> feed(new RuntimeFeed());
+    auto ready = feed->folder_ / "ready.json";
+    auto log = feed->folder_ / "feed.log";
+    core::ProcessRequest request;
+    request.program = "/usr/bin/python3";
+    request.args = { std::string(ZEPHRAKON_SOURCE_DIR) + "/tools/runtime-feed/runtime_feed.py", "--runtimes",
+        options.runtimes, "--cache", cache_folder(options).string(), "--state", (feed->folder_ / "state").string(),
+        "--serve", (feed->folder_ / "serve").string(), "--sequence", std::to_string(options.sequence),
+        "--ready-file", ready.string() };
+    if (!options.app_version.empty()) {
+        request.args.push_back("--app-version");
+        request.args.push_back(options.app_version);
+    }
+    request.working_dir = feed->folder_.path();
+    request.log_file = log;
+    feed->process_ = core::start_process(request, error);
+    if (!feed->process_)
+        return nullptr;
+
+    auto deadline = std::chrono::steady_clock::now() + StartLimit;
+    while (!std::filesystem::exists(ready)) {
+        if (!feed->process_->running() || std::chrono::steady_clock::now() > deadline) {
+            error = "the runtime feed didn't start: " + read_text(log);
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    auto json = nlohmann::json::parse(read_text(ready), nullptr, false);
+    if (!json.is_object()) {
+        error = "the runtime feed wrote an unreadable ready file";
+        return nullptr;
+    }
+    feed->release_url_ = json.value("ZEPHRAKON_RELEASE_URL", "");
+    feed->trusted_key_ = json.value("ZEPHRAKON_TRUSTED_KEY", "");
+    feed->ca_file_ = json.value("ZEPHRAKON_TLS_CA_FILE", "");
+    feed->signature_url_ = json.value("signature_url", "");
+    feed->public_key_pem_ = json.value("public_key_pem", "");
+    for (const auto& item : json.value("runtimes", nlohmann::json::array())) {
+        FeedRuntime runtime;
+        runtime.name = item.value("name", "");
+        runtime.version = item.value("version", "");
+        runtime.platform = item.value("platform", "");
+        runtime.archive = item.value("archive", "");
+        runtime.size = item.value("size", std::uint64_t(0));
+        runtime.sha256 = item.value("sha256", "");
+        auto urls = item.value("urls", nlohmann::json::array());
+        if (urls.is_array() && !urls.empty() && urls[0].is_string())
+            runtime.url = urls[0].get<std::string>();
+        runtime.file = item.value("file", "");
+        feed->runtimes_.push_back(std::move(runtime));
+    }
+    for (const auto& item : json.value("skipped", nlohmann::json::array()))
+        feed->skipped_.emplace_back(item.value("name", ""), item.value("reason", ""));
+    feed->app_ = json.value("app", nlohmann::json());
+    return feed;
+}
+
+std::vector<std::pair<std::string, std::string>> RuntimeFeed::environment() const
+{
+    return { { "ZEPHRAKON_RELEASE_URL", release_url_ }, { "ZEPHRAKON_TRUSTED_KEY", trusted_key_ },
+        { "ZEPHRAKON_TLS_CA_FILE", ca_file_.string() } };
+}
+
+const FeedRuntime* RuntimeFeed::find(const std::string& name) const
+{
+    for (const auto& runtime : runtimes_)
+        if (runtime.name == name)
+            return &runtime;
+    return nullptr;
+}
+
+}  // namespace zephrakon::test
