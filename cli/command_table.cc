@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/check_command.h"
+#include "cli/shims_command.h"
 #include "cli/usage.h"
 
 namespace zephrakon::cli {
@@ -28,6 +29,7 @@ constexpr CommandRow Commands[] = {
     {"version", Arguments::any, version_command},
     {"--version", Arguments::any, version_command},
     {"check", Arguments::any, check_command},
+    {"shims", Arguments::any, shims_row},
 };
 
 }  // namespace

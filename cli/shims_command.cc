@@ -174,6 +174,11 @@ void print_path_order_note(const fs::path& shims_folder, std::ostream& out)
     }
 }
 
+int shims_row(const CommandLine& line, Console& console)
+{
+    return shims_command(line.words, core::sibling_program_path(ShimFileName), console.out, console.err);
+}
+
 int shims_command(const std::vector<std::string>& words, const std::optional<fs::path>& shim_program,
                   std::ostream& out, std::ostream& err)
 {

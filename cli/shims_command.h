@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+
 // `zeph shims`: installs the runtime shims into the data folder's shims folder and puts that folder
 // first on the user's Path, removes both again, or shows what each tool name runs from the current
 // folder. It never talks to the service.
@@ -17,6 +19,9 @@ namespace zephrakon::cli {
 [[nodiscard]] int shims_command(const std::vector<std::string>& words,
                                 const std::optional<std::filesystem::path>& shim_program, std::ostream& out,
                                 std::ostream& err);
+
+// The command table's row: the shim program is the zephrakon-shim file beside zeph.
+[[nodiscard]] int shims_row(const CommandLine& line, Console& console);
 
 // Renames whatever exists at `file` (file, folder or link, never followed) to its name plus
 // `suffix`, or deletes it when that fails. Errors are ignored.

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
+#include "core/config_file.h"
 #include "core/data_folder.h"
 #include "core/file_io.h"
 #include "core/php_custom_ini.h"
@@ -25,7 +24,6 @@ namespace fs = std::filesystem;
 namespace layout = runtime_layout;
 
 constexpr std::size_t IniFileLimit = 262'144;
-constexpr std::size_t ConfigFileLimit = 4 * 1024 * 1024;
 
 std::string shown(const fs::path& path)
 {
@@ -52,16 +50,12 @@ bool same_file(const fs::path& a, const fs::path& b)
     return fs::equivalent(a, b, error) && !error;
 }
 
-// The per-series settings of config.json; none when the file can't be read or parsed.
+// The per-series settings of config.json; none when the file can't be read.
 std::map<std::string, PhpSeriesSettings> series_settings_of(const fs::path& data_folder)
 {
-    auto text = read_file_limited(data_folder / "config.json", ConfigFileLimit);
-    if (!text)
-        return {};
-    // FIXME: load_config once config.json's reader is in; only its "php" member is used here.
-    AppConfig config;
-    config.other = nlohmann::json::parse(*text, nullptr, false);
-    return read_php_settings(config, nullptr);
+    std::string ignored;
+    auto config = load_config(config_path(data_folder), ignored);
+    return config ? read_php_settings(*config, nullptr) : std::map<std::string, PhpSeriesSettings>{};
 }
 
 bool ensure_ini_file(const fs::path& path, const std::string& text, std::string& error)

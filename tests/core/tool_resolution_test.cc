@@ -185,6 +185,12 @@ TEST_F(ToolResolution, PhpIniIsWrittenOncePerSettingsAndComposerNeedsItsRuntime)
     EXPECT_TRUE(fs::exists(ini));
     EXPECT_NE(test::read_text(changed->args[1]).find("\nmemory_limit = 123M\n"), std::string::npos);
 
+    data_.write("config.json", R"({"php": {"8.2": {"ini": {"max_input_vars": "5000"}}}})");
+    auto with_series = resolve("php", project_.path());
+    ASSERT_TRUE(with_series) << error_;
+    EXPECT_NE(test::read_text(with_series->args[1]).find("; PHP 8.2 (Settings -> PHP)\nmax_input_vars = 5000\n"),
+              std::string::npos);
+
     EXPECT_EQ(resolve("composer", project_.path()), std::nullopt);
     EXPECT_EQ(error_, "no Composer is installed; install one with: zeph install composer");
     data_.write("runtimes/composer/2.8.1/composer.phar", "");
