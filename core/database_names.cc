@@ -46,4 +46,9 @@ bool is_valid_database_name(std::string_view name)
                        [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
+bool is_phpmyadmin_name(std::string_view name)
+{
+    return name == "phpmyadmin";
+}
+
 }  // namespace zephrakon::core

@@ -25,4 +25,8 @@ namespace zephrakon::core {
 // True for 1 to 63 characters of a-z, 0-9 and '_': the form a stored database_name must have.
 [[nodiscard]] bool is_valid_database_name(std::string_view name);
 
+// True exactly for "phpmyadmin" (byte for byte): the name kept for phpMyAdmin's own host, which
+// the registry, the web front and the certificates tell apart from project names.
+[[nodiscard]] bool is_phpmyadmin_name(std::string_view name);
+
 }  // namespace zephrakon::core

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/fs/files.h"
+#include "platform/net/tcp_table.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -261,27 +261,9 @@ std::optional<std::string> exchange_once(std::uint16_t port, std::string_view re
 
 bool port_has_connection(std::uint16_t port)
 {
-    auto table = read_whole_file("/proc/net/tcp", 64 * 1024 * 1024);
-    if (!table)
-        return false;
-    std::istringstream lines(*table);
-    std::string line;
-    std::getline(lines, line);  // the heading
-    while (std::getline(lines, line)) {
-        // "  sl  local_address rem_address   st ...": local is HEXADDR:HEXPORT, the state two hex digits.
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        if (!(fields >> slot >> local >> remote >> state))
-            continue;
-        std::size_t colon = local.find(':');
-        if (colon == std::string::npos)
-            continue;
-        unsigned long local_port = std::strtoul(local.c_str() + colon + 1, nullptr, 16);
-        unsigned long state_code = std::strtoul(state.c_str(), nullptr, 16);
-        // 6 TIME_WAIT, 7 CLOSE, 10 LISTEN are not connections in use.
-        if (local_port == port && state_code != 6 && state_code != 7 && state_code != 10)
+    for (const TcpTableRow& row : read_tcp_table(TcpTable::ipv4))
+        if (row.local_port == port && row.state != TcpTimeWait && row.state != TcpClose && row.state != TcpListen)
             return true;
-    }
     return false;
 }
 

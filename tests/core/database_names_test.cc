@@ -73,5 +73,12 @@ TEST(DatabaseNames, StoredDatabaseNameForm)
     }
 }
 
+TEST(IsPhpmyadminName, MatchesExactly)
+{
+    EXPECT_TRUE(is_phpmyadmin_name("phpmyadmin"));
+    EXPECT_FALSE(is_phpmyadmin_name("phpMyAdmin"));
+    EXPECT_FALSE(is_phpmyadmin_name("phpmyadmin2"));
+}
+
 }  // namespace
 }  // namespace zephrakon::core

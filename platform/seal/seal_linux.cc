@@ -1,0 +1,245 @@
+#include "platform/seal/seal.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sodium.h>
+
+#include "platform/fs/files.h"
+#include "platform/random/random.h"
+
+namespace zephrakon::platform {
+namespace {
+
+constexpr std::array<std::uint8_t, 4> Magic = { 'Z', 'S', 'L', '1' };
+constexpr std::size_t HeaderSize = 8;
+constexpr std::size_t NonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t TagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr std::size_t KeySize = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+static_assert(KeySize == 32);
+
+// The master key in memory, wiped when it goes.
+struct MasterKey {
+    std::array<std::uint8_t, KeySize> bytes {};
+    MasterKey() = default;
+    MasterKey(const MasterKey&) = delete;
+    MasterKey& operator=(const MasterKey&) = delete;
+    ~MasterKey() { wipe(bytes.data(), bytes.size()); }
+};
+
+std::string errno_text(int code)
+{
+    return std::strerror(code);
+}
+
+// The key folder exists as a real folder of this user with no rights for anyone else.
+bool prepare_folder(const std::filesystem::path& folder, std::string& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder.parent_path(), failure);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "can't make " + folder.string() + ": " + errno_text(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        error = "the sealing key's folder " + folder.string() + " is not this user's";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        error = "can't make " + folder.string() + " private: " + errno_text(errno);
+        return false;
+    }
+    return true;
+}
+
+enum class KeyRead { read, missing, failed };
+
+KeyRead read_key(const std::filesystem::path& path, MasterKey& key, std::string& error)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) {
+        if (errno == ENOENT)
+            return KeyRead::missing;
+        error = "can't open the sealing key " + path.string() + ": " + errno_text(errno);
+        return KeyRead::failed;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0) {
+        error = "the sealing key " + path.string() + " is not private to this user";
+        return KeyRead::failed;
+    }
+    std::size_t done = 0;
+    while (done < key.bytes.size()) {
+        ssize_t count = ::read(file.get(), key.bytes.data() + done, key.bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    char extra = 0;
+    if (done != key.bytes.size() || ::read(file.get(), &extra, 1) != 0) {
+        error = "the sealing key " + path.string() + " is damaged";
+        return KeyRead::failed;
+    }
+    return KeyRead::read;
+}
+
+// Writes a fresh key beside its place and moves it in only when no key is there yet, so two first
+// uses at once agree on one key and a half-written key is never read.
+bool create_key(const std::filesystem::path& path, std::string& error)
+{
+    MasterKey key;
+    fill_random(std::as_writable_bytes(std::span(key.bytes)));
+    std::filesystem::path temporary = path;
+    temporary += ".tmp-" + std::to_string(random_u32());
+    std::error_code failure;
+    {
+        auto file = create_new_file(temporary, 0600, failure);
+        if (!file) {
+            error = "can't make " + temporary.string() + ": " + failure.message();
+            return false;
+        }
+        std::string_view data(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
+        if (!write_all(*file, data, failure) || !sync_file(*file, failure)) {
+            file->reset();
+            std::filesystem::remove(temporary, failure);
+            error = "can't write " + temporary.string();
+            return false;
+        }
+    }
+    bool moved = move_without_replace(temporary, path, failure);
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    if (!moved && failure != std::errc::file_exists) {
+        error = "can't make " + path.string() + ": " + failure.message();
+        return false;
+    }
+    sync_folder(path.parent_path());
+    return true;
+}
+
+bool load_key(MasterKey& key, bool create, std::string& error)
+{
+    auto path = seal_key_path();
+    if (!path) {
+        error = "no folder for the sealing key (XDG_DATA_HOME or HOME)";
+        return false;
+    }
+    switch (read_key(*path, key, error)) {
+    case KeyRead::read:
+        return true;
+    case KeyRead::failed:
+        return false;
+    case KeyRead::missing:
+        break;
+    }
+    if (!create) {
+        error = "the sealing key is missing";
+        return false;
+    }
+    if (!prepare_folder(path->parent_path(), error) || !create_key(*path, error))
+        return false;
+    if (read_key(*path, key, error) != KeyRead::read) {
+        if (error.empty())
+            error = "the sealing key is missing";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> associated_data(std::span<const std::uint8_t> header, std::string_view description)
+{
+    std::vector<std::uint8_t> data(header.size() + description.size());
+    std::memcpy(data.data(), header.data(), header.size());
+    if (!description.empty())
+        std::memcpy(data.data() + header.size(), description.data(), description.size());
+    return data;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> seal_key_path()
+{
+    for (const char* name : { "XDG_DATA_HOME", "HOME" }) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || value[0] != '/')
+            continue;
+        std::filesystem::path base(value);
+        if (std::string_view(name) == "HOME")
+            base = base / ".local" / "share";
+        return base / "zephrakon-user" / "seal.key";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain, std::string_view description,
+                                                    std::string& error)
+{
+    if (sodium_init() < 0) {
+        error = "libsodium can't start";
+        return std::nullopt;
+    }
+    MasterKey key;
+    if (!load_key(key, true, error))
+        return std::nullopt;
+    std::uint32_t uid = ::getuid();
+    std::vector<std::uint8_t> blob(HeaderSize + NonceSize + plain.size() + TagSize);
+    std::copy(Magic.begin(), Magic.end(), blob.begin());
+    for (int i = 0; i < 4; ++i)
+        blob[4 + i] = static_cast<std::uint8_t>(uid >> (8 * i));
+    std::uint8_t* nonce = blob.data() + HeaderSize;
+    fill_random(std::as_writable_bytes(std::span(nonce, NonceSize)));
+    auto extra = associated_data(std::span(blob.data(), HeaderSize), description);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + NonceSize, &written, plain.data(), plain.size(), extra.data(),
+                                               extra.size(), nullptr, nonce, key.bytes.data());
+    blob.resize(HeaderSize + NonceSize + written);
+    return blob;
+}
+
+std::optional<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob, std::string_view description,
+                                                      std::string& error)
+{
+    if (sodium_init() < 0) {
+        error = "libsodium can't start";
+        return std::nullopt;
+    }
+    if (blob.size() < HeaderSize + NonceSize + TagSize || !std::equal(Magic.begin(), Magic.end(), blob.begin())) {
+        error = "it is damaged";
+        return std::nullopt;
+    }
+    std::uint32_t uid = 0;
+    for (int i = 0; i < 4; ++i)
+        uid |= std::uint32_t { blob[4 + i] } << (8 * i);
+    if (uid != ::getuid()) {
+        error = "it was sealed for another user";
+        return std::nullopt;
+    }
+    MasterKey key;
+    if (!load_key(key, false, error))
+        return std::nullopt;
+    const std::uint8_t* nonce = blob.data() + HeaderSize;
+    std::span<const std::uint8_t> sealed = blob.subspan(HeaderSize + NonceSize);
+    std::vector<std::uint8_t> plain(sealed.size() - TagSize);
+    auto extra = associated_data(blob.first(HeaderSize), description);
+    unsigned long long length = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
+                                                   extra.data(), extra.size(), nonce, key.bytes.data())
+        != 0) {
+        wipe(plain.data(), plain.size());
+        error = "it is damaged or was sealed with another key";
+        return std::nullopt;
+    }
+    plain.resize(length);
+    return plain;
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,355 @@
+#include "platform/trust/nss_database.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/fs/file_descriptor.h"
+
+extern char** environ;
+
+namespace zephrakon::platform {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::string_view MissingCertutil = "certutil isn't installed; install it with: sudo apt install libnss3-tools";
+constexpr std::string_view TrustedAuthority = "C,,";
+
+struct CertutilRun {
+    int exit_code = -1;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+};
+
+FileDescriptor memory_file(std::string_view content)
+{
+    FileDescriptor file(::memfd_create("zephrakon-certutil", MFD_CLOEXEC));
+    if (file && !content.empty()) {
+        std::size_t done = 0;
+        while (done < content.size()) {
+            ssize_t count = ::write(file.get(), content.data() + done, content.size() - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return FileDescriptor();
+            done += static_cast<std::size_t>(count);
+        }
+        ::lseek(file.get(), 0, SEEK_SET);
+    }
+    return file;
+}
+
+std::string read_back(const FileDescriptor& file)
+{
+    std::string content;
+    ::lseek(file.get(), 0, SEEK_SET);
+    char buffer[8192];
+    while (true) {
+        ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(count));
+    }
+    return content;
+}
+
+// The last non-empty line certutil wrote, without its "certutil: " prefix.
+std::string last_message(const CertutilRun& run)
+{
+    std::string_view text = run.errors.empty() ? std::string_view(run.output) : std::string_view(run.errors);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.remove_suffix(1);
+    std::size_t newline = text.find_last_of('\n');
+    std::string_view line = newline == std::string_view::npos ? text : text.substr(newline + 1);
+    if (line.starts_with("certutil: "))
+        line.remove_prefix(10);
+    if (line.empty())
+        return "certutil ended with exit code " + std::to_string(run.exit_code);
+    return std::string(line);
+}
+
+// Runs certutil with `arguments`, feeding `input` on its standard input. Its output goes to memory
+// files rather than pipes, so nothing can fill up while we wait for it.
+std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std::string_view input, std::string& error)
+{
+    FileDescriptor in = memory_file(input);
+    FileDescriptor out = memory_file({});
+    FileDescriptor err = memory_file({});
+    if (!in || !out || !err) {
+        error = std::string("can't run certutil: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    arguments.insert(arguments.begin(), "certutil");
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.get(), 0);
+    posix_spawn_file_actions_adddup2(&actions, out.get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, err.get(), 2);
+    pid_t pid = 0;
+    int started = ::posix_spawnp(&pid, "certutil", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) {
+        error = started == ENOENT ? std::string(MissingCertutil)
+                                  : std::string("can't run certutil: ") + std::strerror(started);
+        return std::nullopt;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            error = std::string("can't wait for certutil: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    CertutilRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.output = read_back(out);
+    run.errors = read_back(err);
+    return run;
+}
+
+// A run that must succeed: a non-zero exit fills `error` with certutil's last message.
+std::optional<CertutilRun> run_certutil_checked(std::vector<std::string> arguments, std::string_view input,
+                                                std::string& error)
+{
+    auto run = run_certutil(std::move(arguments), input, error);
+    if (run && run->exit_code != 0) {
+        error = last_message(*run);
+        return std::nullopt;
+    }
+    return run;
+}
+
+std::string database_argument(const std::filesystem::path& folder)
+{
+    return "sql:" + folder.string();
+}
+
+bool database_exists(const std::filesystem::path& folder)
+{
+    struct stat info {};
+    return ::stat((folder / "cert9.db").c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct Nickname {
+    std::string name;
+    std::vector<std::string> trust;  // the trust attributes of each row of that name, in listing order
+};
+
+bool looks_like_trust(std::string_view token)
+{
+    int commas = 0;
+    for (char c : token) {
+        if (c == ',')
+            ++commas;
+        else if (!(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z'))
+            return false;
+    }
+    return commas == 2;
+}
+
+// The listing's rows: a nickname padded with spaces, then its trust attributes.
+std::optional<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder, std::string& error)
+{
+    auto run = run_certutil_checked({ "-L", "-d", database_argument(folder) }, {}, error);
+    if (!run)
+        return std::nullopt;
+    std::vector<Nickname> names;
+    std::string_view text = run->output;
+    while (!text.empty()) {
+        std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.remove_suffix(1);
+        std::size_t gap = line.find_last_of(' ');
+        if (gap == std::string_view::npos || !looks_like_trust(line.substr(gap + 1)))
+            continue;
+        std::string_view name = line.substr(0, gap);
+        while (!name.empty() && name.back() == ' ')
+            name.remove_suffix(1);
+        if (name.empty())
+            continue;
+        std::string trust(line.substr(gap + 1));
+        auto known = std::find_if(names.begin(), names.end(), [&](const Nickname& n) { return n.name == name; });
+        if (known == names.end())
+            names.push_back({ std::string(name), { trust } });
+        else
+            known->trust.push_back(trust);
+    }
+    return names;
+}
+
+// Splits certutil's raw output (certificates one after the other) into single DER certificates.
+std::vector<Bytes> split_certificates(std::string_view raw)
+{
+    std::vector<Bytes> certificates;
+    while (raw.size() >= 2 && static_cast<std::uint8_t>(raw[0]) == 0x30) {
+        auto first = static_cast<std::uint8_t>(raw[1]);
+        std::size_t header = 2;
+        std::size_t length = first;
+        if (first & 0x80) {
+            std::size_t digits = first & 0x7F;
+            if (digits == 0 || digits > 4 || raw.size() < 2 + digits)
+                break;
+            length = 0;
+            for (std::size_t i = 0; i < digits; ++i)
+                length = length << 8 | static_cast<std::uint8_t>(raw[2 + i]);
+            header += digits;
+        }
+        if (raw.size() - header < length)
+            break;
+        certificates.emplace_back(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(header + length));
+        raw.remove_prefix(header + length);
+    }
+    return certificates;
+}
+
+std::optional<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname,
+                                                     std::string& error)
+{
+    auto run = run_certutil_checked({ "-L", "-d", database_argument(folder), "-n", nickname, "-r" }, {}, error);
+    if (!run)
+        return std::nullopt;
+    return split_certificates(run->output);
+}
+
+bool same_bytes(const Bytes& a, std::span<const std::uint8_t> b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+std::string_view as_text(std::span<const std::uint8_t> bytes)
+{
+    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+}
+
+bool add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der, const std::string& nickname,
+                     const std::string& trust, std::string& error)
+{
+    return run_certutil_checked({ "-A", "-d", database_argument(folder), "-n", nickname, "-t", trust }, as_text(der),
+                                error)
+        .has_value();
+}
+
+bool delete_one(const std::filesystem::path& folder, const std::string& nickname, std::string& error)
+{
+    return run_certutil_checked({ "-D", "-d", database_argument(folder), "-n", nickname }, {}, error).has_value();
+}
+
+// Takes `der` out of one nickname. certutil deletes by nickname only, so when the name holds
+// several certificates they all go and the others are put back with their trust.
+bool remove_from_nickname(const std::filesystem::path& folder, const Nickname& nickname,
+                          const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der,
+                          std::string& error)
+{
+    for (std::size_t i = 0; i < certificates.size(); ++i)
+        if (!delete_one(folder, nickname.name, error))
+            return false;
+    for (std::size_t i = 0; i < certificates.size(); ++i) {
+        if (same_bytes(certificates[i], der))
+            continue;
+        std::string trust = i < nickname.trust.size() ? nickname.trust[i] : std::string(",,");
+        if (!add_certificate(folder, certificates[i], nickname.name, trust, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> nss_database_folder()
+{
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(home) / ".pki" / "nssdb";
+}
+
+std::optional<std::string> nss_database_stamp()
+{
+    auto folder = nss_database_folder();
+    struct stat info {};
+    if (!folder || ::stat((*folder / "cert9.db").c_str(), &info) != 0)
+        return std::nullopt;
+    return folder->string() + " " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + " " +
+           std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+           std::to_string(info.st_ctim.tv_nsec);
+}
+
+NssLookup nss_contains(std::span<const std::uint8_t> der, std::string& error)
+{
+    auto folder = nss_database_folder();
+    if (!folder || !database_exists(*folder))
+        return NssLookup::absent;
+    auto names = list_nicknames(*folder, error);
+    if (!names)
+        return NssLookup::failed;
+    for (const Nickname& nickname : *names) {
+        auto certificates = certificates_named(*folder, nickname.name, error);
+        if (!certificates)
+            return NssLookup::failed;
+        for (const Bytes& certificate : *certificates)
+            if (same_bytes(certificate, der))
+                return NssLookup::found;
+    }
+    return NssLookup::absent;
+}
+
+bool nss_add(std::span<const std::uint8_t> der, std::string_view nickname, std::string& error)
+{
+    auto folder = nss_database_folder();
+    if (!folder) {
+        error = "HOME isn't set";
+        return false;
+    }
+    if (!database_exists(*folder)) {
+        std::error_code failure;
+        std::filesystem::create_directories(folder->parent_path(), failure);
+        if (::mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "can't make " + folder->string() + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!run_certutil_checked({ "-N", "-d", database_argument(*folder), "--empty-password" }, {}, error))
+            return false;
+    }
+    return add_certificate(*folder, der, std::string(nickname), std::string(TrustedAuthority), error);
+}
+
+bool nss_remove(std::span<const std::uint8_t> der, std::string& error)
+{
+    auto folder = nss_database_folder();
+    if (!folder || !database_exists(*folder))
+        return true;
+    auto names = list_nicknames(*folder, error);
+    if (!names)
+        return false;
+    for (const Nickname& nickname : *names) {
+        auto certificates = certificates_named(*folder, nickname.name, error);
+        if (!certificates)
+            return false;
+        bool holds = std::any_of(certificates->begin(), certificates->end(),
+                                 [&](const Bytes& certificate) { return same_bytes(certificate, der); });
+        if (holds && !remove_from_nickname(*folder, nickname, *certificates, der, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,32 @@
+#include "service/web/certs/certificate_profile.h"
+
+#include "core/file_io.h"
+#include "core/random_bytes.h"
+#include "core/text_paths.h"
+
+namespace zephrakon::core::certificate_profile {
+
+std::optional<std::vector<std::uint8_t>> random_serial(std::string& error)
+{
+    std::vector<std::uint8_t> serial(16);
+    if (!random_bytes(serial, error))
+        return std::nullopt;
+    serial[0] = static_cast<std::uint8_t>((serial[0] & 0x7E) | 0x01);
+    return serial;
+}
+
+bool make_private_folder(const std::filesystem::path& folder, std::string& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (!failure)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     failure);
+    if (failure) {
+        error = "can't create " + path_to_utf8(folder) + ": " + system_error_text(failure);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zephrakon::core::certificate_profile

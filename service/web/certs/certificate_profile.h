@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The fixed values that the authority and its host certificates share.
+namespace zephrakon::core::certificate_profile {
+
+inline constexpr std::string_view CertificateLabel = "CERTIFICATE";
+inline constexpr std::string_view PrivateKeyLabel = "PRIVATE KEY";
+inline constexpr std::string_view Organization = "Zephrakon";
+// Every certificate starts a day back, so a clock that is a little behind still accepts it.
+inline constexpr std::int64_t BackdateSeconds = 86400;
+
+// 16 random bytes whose first byte has its top bit cleared and its lowest bit set, so the serial
+// is positive and always encodes in exactly 16 bytes.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> random_serial(std::string& error);
+
+// Creates the folder (and its parents) when missing and leaves it open to its owner only, since
+// private keys live in it. On failure "can't create <folder>: <reason>".
+[[nodiscard]] bool make_private_folder(const std::filesystem::path& folder, std::string& error);
+
+}  // namespace zephrakon::core::certificate_profile

@@ -1,0 +1,219 @@
+#include "service/web/certs/certificate_service.h"
+
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "core/base64_hex.h"
+#include "core/file_io.h"
+#include "core/pem_text.h"
+#include "core/protocol/certificate_keys.h"
+#include "core/random_bytes.h"
+#include "core/sha256.h"
+#include "core/text_paths.h"
+#include "service/web/certs/certificate_profile.h"
+#include "service/web/certs/key_protection.h"
+#include "service/web/certs/schema_json.h"
+#include "service/web/certs/x509_builder.h"
+
+namespace zephrakon::core {
+namespace {
+
+using certificate_profile::CertificateLabel;
+using certificate_profile::Organization;
+
+constexpr std::string_view ReplaceHint = "; replace it with: zeph untrust, then zeph trust";
+constexpr std::int64_t CaLifetime = 315360000;  // 3,650 days from notBefore
+
+std::string_view as_text(std::span<const std::uint8_t> bytes)
+{
+    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+}
+
+std::span<const std::uint8_t> as_bytes(std::string_view text)
+{
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+}
+
+}  // namespace
+
+CertificateService::CertificateService(const std::filesystem::path& data_folder, Clock clock)
+    : certs_folder_(data_folder / "certs")
+    , clock_(std::move(clock))
+{
+}
+
+std::int64_t CertificateService::now() const
+{
+    if (clock_)
+        return clock_();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
+{
+    std::error_code failure;
+    std::filesystem::path json_path = certs_folder_ / "ca.json";
+    if (!std::filesystem::exists(std::filesystem::status(json_path, failure)) || failure)
+        return std::nullopt;
+
+    auto json = read_schema_json(json_path);
+    auto pem = read_file_limited(certs_folder_ / "ca.pem", 65536);
+    std::optional<std::vector<std::uint8_t>> der;
+    // The common name is checked too: without it the host certificates' issuer wouldn't match the
+    // authority's subject and no chain would verify.
+    bool sound = json && pem && (*json)[protocol::DerKey].is_string() && (*json)[protocol::FingerprintKey].is_string() &&
+                 !string_member(*json, protocol::CommonNameKey).empty() && time_member(*json, protocol::NotAfterKey) &&
+                 (der = base64_decode((*json)[protocol::DerKey].get<std::string>())) &&
+                 hex_encode(sha256(*der)) == (*json)[protocol::FingerprintKey].get<std::string>() &&
+                 pem_encode(CertificateLabel, *der) == *pem;
+    if (!sound) {
+        error = "the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged";
+        return std::nullopt;
+    }
+    CaRecord record;
+    record.path = certs_folder_ / "ca.pem";
+    record.der = std::move(*der);
+    record.fingerprint = (*json)[protocol::FingerprintKey].get<std::string>();
+    record.common_name = string_member(*json, protocol::CommonNameKey);
+    record.not_after = *time_member(*json, protocol::NotAfterKey);
+    return record;
+}
+
+std::optional<CaRecord> CertificateService::ensure_ca(std::string& error)
+{
+    std::lock_guard guard(lock_);
+    return ensure_ca_locked(error);
+}
+
+std::optional<CaRecord> CertificateService::ensure_ca_locked(std::string& error)
+{
+    std::string damage;
+    auto record = load_ca(damage);
+    if (!damage.empty()) {
+        error = damage + std::string(ReplaceHint);
+        return std::nullopt;
+    }
+    if (record) {
+        if (record->not_after <= now()) {
+            error = "the Zephrakon certificate authority has expired" + std::string(ReplaceHint);
+            return std::nullopt;
+        }
+        return record;
+    }
+    return create_ca(error);
+}
+
+std::optional<CaRecord> CertificateService::create_ca(std::string& error)
+{
+    auto key = make_p256_key(error);
+    if (!key)
+        return std::nullopt;
+    auto serial = certificate_profile::random_serial(error);
+    std::vector<std::uint8_t> name_bytes(4);
+    if (!serial || !random_bytes(name_bytes, error))
+        return std::nullopt;
+    std::string common_name = "Zephrakon local CA " + hex_encode(name_bytes);
+    std::int64_t time = now();
+
+    CertificateRequest request;
+    request.is_host = false;
+    request.serial = std::move(*serial);
+    request.issuer = build_name(common_name, Organization);
+    request.subject = request.issuer;
+    request.not_before = time - certificate_profile::BackdateSeconds;
+    request.not_after = request.not_before + CaLifetime;
+    request.subject_key = key->public_point();
+    request.issuer_key = request.subject_key;
+    auto der = sign_certificate(request, *key, error);
+    if (!der)
+        return std::nullopt;
+
+    std::vector<std::uint8_t> plain = key_to_bytes(*key);
+    auto blob = protect_ca_key(plain, error);
+    secure_wipe_bytes(plain);
+    if (!blob)
+        return std::nullopt;
+
+    CaRecord record;
+    record.path = certs_folder_ / "ca.pem";
+    record.der = std::move(*der);
+    record.fingerprint = hex_encode(sha256(record.der));
+    record.common_name = common_name;
+    record.not_after = request.not_after;
+    nlohmann::json json = {
+        { protocol::CommonNameKey, common_name },
+        { protocol::DerKey, base64_encode(record.der) },
+        { protocol::FingerprintKey, record.fingerprint },
+        { protocol::KeyIdKey, hex_encode(key_identifier(request.subject_key)) },
+        { protocol::NotAfterKey, record.not_after },
+        { protocol::SchemaKey, 1 },
+    };
+
+    // Without ca.json there is no authority, so one whose writing stops half-way is never taken
+    // for a whole one.
+    std::error_code ignored;
+    std::filesystem::remove(certs_folder_ / "ca.json", ignored);
+    if (!certificate_profile::make_private_folder(certs_folder_, error) ||
+        !write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
+        !write_text_file(record.path, pem_encode(CertificateLabel, record.der), error) ||
+        !write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n", error))
+        return std::nullopt;
+    return record;
+}
+
+std::optional<P256Key> CertificateService::load_ca_key(std::string& error) const
+{
+    auto blob = read_file_limited(certs_folder_ / "ca.key", 8192);
+    if (!blob) {
+        error = "the Zephrakon certificate authority's key is missing";
+        return std::nullopt;
+    }
+    auto plain = unprotect_ca_key(as_bytes(*blob), error);
+    secure_wipe_bytes(*blob);
+    if (!plain)
+        return std::nullopt;
+    auto key = key_from_bytes(*plain);
+    secure_wipe_bytes(*plain);
+    if (!key)
+        error = "the Zephrakon certificate authority's key is damaged";
+    return key;
+}
+
+std::optional<std::filesystem::path> CertificateService::write_ca_crt(std::string& error) const
+{
+    auto record = load_ca(error);
+    if (!record) {
+        if (error.empty())
+            error = "there's no Zephrakon certificate authority yet";
+        return std::nullopt;
+    }
+    std::string text = pem_encode(CertificateLabel, record->der);
+    std::filesystem::path crt = certs_folder_ / "ca.crt";
+    auto existing = read_file_limited(crt, text.size() + 1);
+    if (!existing || *existing != text) {
+        if (!write_text_file(crt, text, error))
+            return std::nullopt;
+    }
+    return crt;
+}
+
+bool CertificateService::remove_ca_files(std::string& error)
+{
+    std::lock_guard guard(lock_);
+    std::error_code failure;
+    std::filesystem::remove_all(certs_folder_, failure);
+    if (failure) {
+        error = "can't remove " + path_to_utf8(certs_folder_) + ": " + system_error_text(failure);
+        return false;
+    }
+    return true;
+}
+
+TrustState CertificateService::ca_is_trusted(std::span<const std::uint8_t> der)
+{
+    return trust_cache_.ca_is_trusted(der);
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/root_store.h"
+#include "core/trust_cache.h"
+#include "service/web/certs/p256_key.h"
+
+// The local certificate authority of one data folder and one TLS certificate per host name. The
+// authority is a self-signed P-256 certificate confined by name constraints to localhost names and
+// the loopback addresses; its private key is on disk only sealed for the current user. Host
+// certificates for localhost and <name>.localhost are issued on demand, valid for 396 days at most
+// and never beyond the authority. The service never adds the authority to the user's roots; a
+// client does.
+namespace zephrakon::core {
+
+// The authority as loaded or just created.
+struct CaRecord {
+    std::filesystem::path path;     // its ca.pem
+    std::vector<std::uint8_t> der;  // the certificate in DER
+    std::string fingerprint;        // lower-case hex SHA-256 of der
+    std::string common_name;        // "Zephrakon local CA " and 8 hex digits
+    std::int64_t not_after = 0;     // end of validity, seconds since 1970
+};
+
+// One host's certificate files.
+struct SiteCertificate {
+    std::filesystem::path pem_path;  // the chain: host certificate, then the authority's
+    std::filesystem::path key_path;  // the host's PKCS#8 private key
+    std::int64_t not_after = 0;      // end of the host certificate's validity
+    bool issued = false;             // true when this call wrote new files
+};
+
+// Made by the service's start-up when the data folder is known. Lock order: the web service's lock
+// before this one; the operations that create or remove files take it themselves.
+class CertificateService {
+public:
+    using Clock = std::function<std::int64_t()>;
+
+    // No files are touched. An empty clock means the system clock in whole seconds.
+    explicit CertificateService(const std::filesystem::path& data_folder, Clock clock = {});
+
+    [[nodiscard]] std::int64_t now() const;
+    [[nodiscard]] const std::filesystem::path& certs_folder() const { return certs_folder_; }
+
+    // The authority when it is sound. No value with `error` untouched when there is none; no value
+    // with "the Zephrakon certificate authority in <certs folder> is damaged" when its files exist
+    // but fail a check. Reads only; safe without the lock.
+    [[nodiscard]] std::optional<CaRecord> load_ca(std::string& error) const;
+
+    // The valid authority, created when there is none. A damaged or expired one is never replaced
+    // here: its message ends with "; replace it with: zeph untrust, then zeph trust".
+    [[nodiscard]] std::optional<CaRecord> ensure_ca(std::string& error);
+    // The same with the lock already held by the caller.
+    [[nodiscard]] std::optional<CaRecord> ensure_ca_locked(std::string& error);
+
+    // Writes ca.crt, a copy of ca.pem for viewing, unless it is already the same; its path.
+    [[nodiscard]] std::optional<std::filesystem::path> write_ca_crt(std::string& error) const;
+
+    // The host's certificate files under `stem`, reused while sound and issued anew otherwise;
+    // creates the authority when there is none. Holds the lock for the whole call.
+    [[nodiscard]] std::optional<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host,
+                                                                         std::string& error);
+    [[nodiscard]] std::optional<SiteCertificate> localhost_certificate(std::string& error);
+    // For <name>.localhost; the name must pass the project name rule ("phpmyadmin" included).
+    [[nodiscard]] std::optional<SiteCertificate> project_certificate(std::string_view name, std::string& error);
+
+    // Removes the host's three files; true when all are gone. Refuses bad names and phpMyAdmin's.
+    [[nodiscard]] bool remove_site_certificate(std::string_view name, std::string& error);
+    // Removes the whole certs folder; true when it is gone. The user's roots are not touched.
+    [[nodiscard]] bool remove_ca_files(std::string& error);
+
+    // Whether the authority's certificate is among the user's trusted roots, answered again only
+    // when the user's certificate database has changed since the last question.
+    [[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der);
+
+private:
+    [[nodiscard]] std::optional<CaRecord> create_ca(std::string& error);
+    [[nodiscard]] std::optional<P256Key> load_ca_key(std::string& error) const;
+    [[nodiscard]] std::filesystem::path sites_folder() const { return certs_folder_ / "sites"; }
+
+    std::filesystem::path certs_folder_;  // <data folder>/certs, fixed at construction
+    Clock clock_;                         // the time source; empty: the system clock
+    std::mutex lock_;                     // guards every operation that creates or removes files
+    TrustCache trust_cache_;              // keeps the last answer about the user's roots
+};
+
+}  // namespace zephrakon::core

@@ -1,0 +1,171 @@
+// The host side of CertificateService: issuing, reusing and removing one host's certificate files.
+#include <nlohmann/json.hpp>
+
+#include "core/base64_hex.h"
+#include "core/file_io.h"
+#include "core/pem_text.h"
+#include "core/database_names.h"
+#include "core/project_names.h"
+#include "core/protocol/certificate_keys.h"
+#include "core/text_paths.h"
+#include "service/web/certs/certificate_profile.h"
+#include "service/web/certs/certificate_service.h"
+#include "service/web/certs/schema_json.h"
+#include "service/web/certs/x509_builder.h"
+
+namespace zephrakon::core {
+namespace {
+
+using certificate_profile::CertificateLabel;
+using certificate_profile::Organization;
+using certificate_profile::PrivateKeyLabel;
+
+constexpr std::int64_t HostLifetime = 34214400;     // 396 days
+constexpr std::int64_t RenewalMargin = 2592001;     // more than 30 days must be left for reuse
+
+struct SitePaths {
+    std::filesystem::path pem;
+    std::filesystem::path key;
+    std::filesystem::path json;
+};
+
+SitePaths site_paths(const std::filesystem::path& sites, std::string_view stem)
+{
+    std::string name(stem);
+    return { sites / utf8_to_path(name + ".pem"), sites / utf8_to_path(name + ".key"),
+             sites / utf8_to_path(name + ".json") };
+}
+
+bool regular_file_exists(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+// The existing files' end of validity when they may be served again. A certificate that already
+// ends with its authority can't be made to last longer, so in the authority's last 30 days it is
+// kept while valid instead of being issued anew on every reload.
+std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_view stem, const CaRecord& ca,
+                                           std::int64_t now)
+{
+    auto json = read_schema_json(paths.json);
+    if (!json || string_member(*json, protocol::CaKey) != ca.fingerprint ||
+        string_member(*json, protocol::NameKey) != stem)
+        return std::nullopt;
+    auto not_after = time_member(*json, protocol::NotAfterKey);
+    if (!not_after || !regular_file_exists(paths.pem) || !regular_file_exists(paths.key))
+        return std::nullopt;
+    std::int64_t until = *not_after;
+    bool far_from_end = until - now >= RenewalMargin;
+    bool ends_with_authority = until == ca.not_after && until > now;
+    if (!far_from_end && !ends_with_authority)
+        return std::nullopt;
+    return until;
+}
+
+}  // namespace
+
+std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem,
+                                                                           std::string_view host, std::string& error)
+{
+    std::lock_guard guard(lock_);
+    auto ca = ensure_ca_locked(error);
+    if (!ca)
+        return std::nullopt;
+    SitePaths paths = site_paths(sites_folder(), stem);
+    if (auto until = reusable_until(paths, stem, *ca, now()))
+        return SiteCertificate { paths.pem, paths.key, *until, false };
+
+    auto ca_key = load_ca_key(error);
+    if (!ca_key)
+        return std::nullopt;
+    auto ca_json = read_schema_json(certs_folder() / "ca.json");
+    if (!ca_json ||
+        string_member(*ca_json, protocol::KeyIdKey) != hex_encode(key_identifier(ca_key->public_point()))) {
+        error = "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust";
+        return std::nullopt;
+    }
+
+    auto host_key = make_p256_key(error);
+    if (!host_key)
+        return std::nullopt;
+    auto serial = certificate_profile::random_serial(error);
+    if (!serial)
+        return std::nullopt;
+    std::int64_t time = now();
+
+    CertificateRequest request;
+    request.serial = std::move(*serial);
+    request.issuer = build_name(ca->common_name, Organization);
+    request.subject = build_name(host, Organization);
+    request.not_before = time - certificate_profile::BackdateSeconds;
+    request.not_after = std::min(time + HostLifetime, ca->not_after);
+    request.subject_key = host_key->public_point();
+    request.issuer_key = ca_key->public_point();
+    request.dns_names = { std::string(host) };
+    auto der = sign_certificate(request, *ca_key, error);
+    if (!der)
+        return std::nullopt;
+
+    DerBytes key_der = encode_private_key(*host_key);
+    std::string key_pem = pem_encode(PrivateKeyLabel, key_der);
+    secure_wipe_bytes(key_der);
+
+    nlohmann::json json = {
+        { protocol::CaKey, ca->fingerprint },
+        { protocol::NameKey, std::string(stem) },
+        { protocol::NotAfterKey, request.not_after },
+        { protocol::SchemaKey, 1 },
+    };
+    std::error_code ignored;
+    std::filesystem::remove(paths.json, ignored);
+    bool written = certificate_profile::make_private_folder(sites_folder(), error) &&
+                   write_sensitive_file(paths.key, key_pem, error) &&
+                   write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der),
+                                   error) &&
+                   write_text_file(paths.json, json.dump(2) + "\n", error);
+    secure_wipe_bytes(key_pem);
+    if (!written)
+        return std::nullopt;
+    return SiteCertificate { paths.pem, paths.key, request.not_after, true };
+}
+
+std::optional<SiteCertificate> CertificateService::localhost_certificate(std::string& error)
+{
+    return ensure_site_certificate("_localhost", "localhost", error);
+}
+
+std::optional<SiteCertificate> CertificateService::project_certificate(std::string_view name, std::string& error)
+{
+    if (auto reason = check_project_name(name)) {
+        error = "can't make a certificate for \"" + std::string(name) + "\": " + *reason;
+        return std::nullopt;
+    }
+    return ensure_site_certificate(name, std::string(name) + ".localhost", error);
+}
+
+bool CertificateService::remove_site_certificate(std::string_view name, std::string& error)
+{
+    if (auto reason = check_project_name(name)) {
+        error = "can't remove the certificate for \"" + std::string(name) + "\": " + *reason;
+        return false;
+    }
+    if (is_phpmyadmin_name(name)) {
+        error = "the certificate for " + std::string(name) + ".localhost is phpMyAdmin's; it isn't removed";
+        return false;
+    }
+    std::lock_guard guard(lock_);
+    SitePaths paths = site_paths(sites_folder(), name);
+    bool removed = true;
+    for (const auto& file : { paths.pem, paths.key, paths.json }) {
+        std::error_code failure;
+        std::filesystem::remove(file, failure);
+        if (failure && failure != std::errc::no_such_file_or_directory) {
+            error = "can't remove " + path_to_utf8(file) + ": " + system_error_text(failure);
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,104 @@
+#include "platform/trust/nss_database.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/environment_guard.h"
+#include "tests/support/openssl_certificates.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::platform {
+namespace {
+
+class NssDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::run_shell_command("command -v certutil").exit_code != 0)
+            GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
+        environment.set("HOME", home.path().string());
+        database = home / ".pki/nssdb";
+    }
+
+    void create_database()
+    {
+        std::filesystem::create_directories(database);
+        auto made = test::run_shell_command("certutil -N -d " + test::shell_quote("sql:" + database.string()) +
+                                            " --empty-password");
+        ASSERT_EQ(made.exit_code, 0) << made.output;
+    }
+
+    std::string listing()
+    {
+        return test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + database.string())).output;
+    }
+
+    test::TempFolder home;
+    test::EnvironmentGuard environment;
+    std::filesystem::path database;
+};
+
+TEST_F(NssDatabaseTest, AddLookUpAndRemoveTheExactCertificate)
+{
+    create_database();
+    auto first = test::openssl_self_signed(home.path(), "Test authority", {});
+    auto second = test::openssl_self_signed(home.path(), "Other authority", {});
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    std::string error;
+    EXPECT_EQ(nss_contains(first, error), NssLookup::absent) << error;
+
+    ASSERT_TRUE(nss_add(first, "Test authority", error)) << error;
+    ASSERT_TRUE(nss_add(second, "Other authority", error)) << error;
+    EXPECT_NE(listing().find("Test authority                                               C,,"), std::string::npos)
+        << listing();
+    EXPECT_EQ(nss_contains(first, error), NssLookup::found) << error;
+    EXPECT_EQ(nss_contains(second, error), NssLookup::found) << error;
+
+    ASSERT_TRUE(nss_remove(first, error)) << error;
+    EXPECT_EQ(nss_contains(first, error), NssLookup::absent) << error;
+    EXPECT_EQ(nss_contains(second, error), NssLookup::found) << error;
+    EXPECT_TRUE(nss_remove(first, error)) << error;  // already gone
+}
+
+TEST_F(NssDatabaseTest, RemovingKeepsAnotherCertificateOfTheSameNickname)
+{
+    create_database();
+    auto ours = test::openssl_self_signed(home.path(), "Shared name", {});
+    auto theirs = test::openssl_self_signed(home.path(), "Shared name", {});
+    std::string error;
+    ASSERT_TRUE(nss_add(theirs, "Shared name", error)) << error;
+    ASSERT_TRUE(nss_add(ours, "Shared name", error)) << error;
+    ASSERT_TRUE(nss_remove(ours, error)) << error;
+    EXPECT_EQ(nss_contains(ours, error), NssLookup::absent);
+    EXPECT_EQ(nss_contains(theirs, error), NssLookup::found);
+}
+
+TEST_F(NssDatabaseTest, AddMakesAMissingDatabaseAndTheStampFollowsChanges)
+{
+    EXPECT_EQ(nss_database_stamp(), std::nullopt);
+    std::string error;
+    auto certificate = test::openssl_self_signed(home.path(), "New database", {});
+    EXPECT_EQ(nss_contains(certificate, error), NssLookup::absent);
+    EXPECT_TRUE(nss_remove(certificate, error));
+    ASSERT_TRUE(nss_add(certificate, "New database", error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(database / "cert9.db"));
+    auto before = nss_database_stamp();
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(nss_remove(certificate, error)) << error;
+    EXPECT_NE(nss_database_stamp(), before);
+}
+
+TEST_F(NssDatabaseTest, ADamagedDatabaseFailsWithCertutilsMessage)
+{
+    std::filesystem::create_directories(database);
+    (void)home.write(".pki/nssdb/cert9.db", "not a database");
+    auto certificate = test::openssl_self_signed(home.path(), "Any", {});
+    std::string error;
+    EXPECT_EQ(nss_contains(certificate, error), NssLookup::failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find("certutil: "), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace zephrakon::platform
