@@ -10,6 +10,7 @@
 #include "cli/project_commands.h"
 #include "cli/service_commands.h"
 #include "cli/shared_command.h"
+#include "cli/shims_command.h"
 #include "cli/use_command.h"
 #include "cli/usage.h"
 
@@ -64,9 +65,10 @@ constexpr CommandRow Commands[] = {
     {"remove", Arguments::any, remove_command},
     {"rename", Arguments::any, rename_command},
     {"use", Arguments::any, use_command},
-    {"check", Arguments::any, check_command},
     {"shared", Arguments::any, shared_command},
     {"php", Arguments::any, php_command},
+    {"check", Arguments::any, check_command},
+    {"shims", Arguments::any, shims_row},
 };
 
 }  // namespace
