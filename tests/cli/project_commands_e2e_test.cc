@@ -13,6 +13,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/zeph_run.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -20,11 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct ZephRun {
-    std::optional<std::uint32_t> code;
-    std::string out;
-    std::string err;
-};
+using test::ZephRun;
 
 // A real zephrakond with a private instance, data folder and HOME, and zeph run against it.
 class ProjectCommandsTest : public ::testing::Test {
@@ -47,28 +44,13 @@ protected:
     // Runs the built zeph in `folder` (the scratch folder when empty).
     ZephRun zeph(const std::vector<std::string>& words, const fs::path& folder = {})
     {
-        const auto scratch = temp_ / "scratch";
-        core::ProcessRequest request;
-        request.program = "/bin/sh";
-        request.raw_args = core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph");
+        std::string arguments;
         for (const auto& word : words)
-            request.raw_args += " " + core::shell_quote(word);
-        request.raw_args += " </dev/null >" + core::shell_quote((scratch / "out").string()) + " 2>"
-            + core::shell_quote((scratch / "err").string());
-        request.working_dir = folder.empty() ? scratch : folder;
-        request.env_set = { { "ZEPHRAKON_INSTANCE", service_instance_value() },
-                            { "ZEPHRAKON_DATA_DIR", (temp_ / "data").string() },
-                            { "HOME", (temp_ / "home").string() } };
-        request.log_file = scratch / "log";
-        std::string error;
-        auto child = core::start_process(request, error);
-        EXPECT_TRUE(child) << error;
-        ZephRun run;
-        if (child)
-            run.code = child->wait(std::chrono::seconds(60));
-        run.out = test::read_text(scratch / "out");
-        run.err = test::read_text(scratch / "err");
-        return run;
+            arguments += " " + core::shell_quote(word);
+        return test::run_zeph(temp_ / "scratch", folder.empty() ? temp_ / "scratch" : folder, arguments,
+                              { { "ZEPHRAKON_INSTANCE", service_instance_value() },
+                                { "ZEPHRAKON_DATA_DIR", (temp_ / "data").string() },
+                                { "HOME", (temp_ / "home").string() } });
     }
 
     std::string service_instance_value() const
