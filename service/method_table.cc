@@ -8,8 +8,10 @@
 #include "core/protocol/reply.h"
 #include "service/folder_requests.h"
 #include "service/host_requests.h"
+#include "service/php_requests.h"
 #include "service/project_requests.h"
 #include "service/service.h"
+#include "service/shared_site_requests.h"
 
 namespace zephrakon::core {
 namespace {
@@ -22,7 +24,14 @@ const std::array kMethods {
     MethodRow { "projects.set", projects_set_request, MethodKind::work },
     MethodRow { "projects.use", projects_use_request, MethodKind::work },
     MethodRow { "projects.log", projects_log_request, MethodKind::status },
+    MethodRow { "projects.php", projects_php_request, MethodKind::work },
     MethodRow { "projects.rename", projects_rename_request, MethodKind::work },
+    MethodRow { "shared.get", shared_request, MethodKind::status },
+    MethodRow { "shared.set", shared_request, MethodKind::work },
+    MethodRow { "php.get", php_request, MethodKind::work },
+    MethodRow { "php.set", php_request, MethodKind::work },
+    MethodRow { "php.custom_ini", php_request, MethodKind::work },
+    MethodRow { "php.final_ini", php_request, MethodKind::work },
     MethodRow { "folders.get", folders_get_request, MethodKind::status },
     MethodRow { "folders.set", folders_set_request, MethodKind::work },
     MethodRow { "quit", quit_request, MethodKind::quit },

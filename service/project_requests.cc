@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/protocol/params.h"
+#include "core/protocol/php_keys.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
@@ -178,6 +179,25 @@ std::string projects_use_request(Service& service, const protocol::Request& requ
         return bad_params(request, "value is a string (false also turns PHP off), or null to remove the key");
     ServiceRefusal refusal;
     auto entry = service.projects->project_use(name, key, value, refusal);
+    if (!entry)
+        return refusal_reply(request, refusal);
+    reload_web(service, *entry);
+    reconcile_databases(service);
+    return protocol::result_reply(request.id, *entry);
+}
+
+std::string projects_php_request(Service& service, const protocol::Request& request)
+{
+    if (!service.projects)
+        return no_data_folder_reply(request, kKeepsSettings);
+    const auto member = [&request](std::string_view key) {
+        const auto value = request.params.find(key);
+        return value == request.params.end() ? nlohmann::json() : *value;
+    };
+    ServiceRefusal refusal;
+    auto entry = service.projects->project_php_set(protocol::string_param(request.params, keys::kName),
+                                                   member(protocol::php_keys::kExtensions),
+                                                   member(protocol::php_keys::kIni), refusal);
     if (!entry)
         return refusal_reply(request, refusal);
     reload_web(service, *entry);

@@ -1,0 +1,64 @@
+#include "service/php_requests.h"
+
+#include "core/protocol/params.h"
+#include "core/protocol/php_keys.h"
+#include "core/protocol/reply.h"
+#include "core/text_paths.h"
+#include "service/no_data_folder.h"
+#include "service/projects/project_service.h"
+#include "service/service.h"
+
+namespace zephrakon::core {
+namespace {
+
+using nlohmann::json;
+namespace keys = protocol::php_keys;
+
+// The member's value, or null when it is missing.
+json member_or_null(const json& params, std::string_view key)
+{
+    const auto member = params.find(key);
+    return member == params.end() ? json(nullptr) : *member;
+}
+
+std::string refusal_reply(const protocol::Request& request, const ServiceRefusal& refusal)
+{
+    return protocol::error_reply(request.id, refusal.code, refusal.message);
+}
+
+std::string path_reply(const protocol::Request& request, const std::filesystem::path& path)
+{
+    return protocol::result_reply(request.id, json { { std::string(keys::kPath), path_to_utf8(path) } });
+}
+
+}  // namespace
+
+std::string php_request(Service& service, const protocol::Request& request)
+{
+    if (!service.projects)
+        return no_data_folder_reply(request, kKeepsSettings);
+    ProjectService& projects = *service.projects;
+    const std::string series = protocol::string_param(request.params, keys::kSeries);
+    ServiceRefusal refusal;
+    if (request.method == "php.final_ini") {
+        const auto file = projects.final_php_ini(series, refusal);
+        return file ? path_reply(request, *file) : refusal_reply(request, refusal);
+    }
+    if (request.method == "php.custom_ini") {
+        const auto file = projects.php_custom_ini_for_edit(series, refusal);
+        return file ? path_reply(request, *file) : refusal_reply(request, refusal);
+    }
+    if (request.method == "php.get") {
+        const auto view = projects.php_settings_get(series, refusal);
+        return view ? protocol::result_reply(request.id, *view) : refusal_reply(request, refusal);
+    }
+    const auto view = projects.php_settings_set(series, member_or_null(request.params, keys::kExtensions),
+                                                member_or_null(request.params, keys::kIni), refusal);
+    if (!view)
+        return refusal_reply(request, refusal);
+    if (service.web_reload)
+        (void)service.web_reload();
+    return protocol::result_reply(request.id, *view);
+}
+
+}  // namespace zephrakon::core
