@@ -7,13 +7,23 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
 #include "service/host_requests.h"
+#include "service/runtime_requests.h"
 #include "service/service.h"
+#include "service/update_requests.h"
 
 namespace zephrakon::core {
 namespace {
 
 const std::array kMethods {
     MethodRow { "status", status_request, MethodKind::status },
+    MethodRow { "runtimes.list", runtimes_list_request, MethodKind::status },
+    MethodRow { "runtimes.install", runtimes_install_request, MethodKind::work },
+    MethodRow { "runtimes.remove", runtimes_remove_request, MethodKind::work },
+    MethodRow { "jobs.get", jobs_get_request, MethodKind::status },
+    MethodRow { "jobs.cancel", jobs_cancel_request, MethodKind::status },
+    MethodRow { "updates.status", updates_status_request, MethodKind::status },
+    MethodRow { "updates.check", updates_check_request, MethodKind::work },
+    MethodRow { "updates.cancel", updates_cancel_request, MethodKind::status },
     MethodRow { "quit", quit_request, MethodKind::quit },
 };
 

@@ -24,13 +24,16 @@ protocol::Request request(std::int64_t id, std::string method)
     return parsed;
 }
 
-TEST(MethodTable, StatusFirstQuitLastAndNothingElseYet)
+TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
 {
     auto table = method_table();
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.front().name, "status");
+    std::vector<std::string> names;
+    for (const auto& row : table)
+        names.emplace_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"status", "runtimes.list", "runtimes.install", "runtimes.remove",
+                                               "jobs.get", "jobs.cancel", "updates.status", "updates.check",
+                                               "updates.cancel", "quit"}));
     EXPECT_EQ(table.front().kind, MethodKind::status);
-    EXPECT_EQ(table.back().name, "quit");
     EXPECT_EQ(table.back().kind, MethodKind::quit);
 }
 
