@@ -9,6 +9,7 @@
 #include "cli/project_commands.h"
 #include "cli/runtime_commands.h"
 #include "cli/service_commands.h"
+#include "cli/shims_command.h"
 #include "cli/use_command.h"
 #include "cli/usage.h"
 
@@ -67,6 +68,7 @@ constexpr CommandRow Commands[] = {
     {"rename", Arguments::any, rename_command},
     {"use", Arguments::any, use_command},
     {"check", Arguments::any, check_command},
+    {"shims", Arguments::any, shims_row},
 };
 
 }  // namespace

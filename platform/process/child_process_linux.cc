@@ -1,5 +1,6 @@
 #include "platform/process/child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -8,6 +9,8 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/process/argument_vector.h"
 
 #include "platform/process/process_tree.h"
 
@@ -21,6 +24,15 @@ constexpr idtype_t P_PIDFD = static_cast<idtype_t>(3);
 #endif
 
 constexpr int TerminateWaitMs = 10'000;
+
+int poll_retry_ms(pollfd* entry, int timeout_ms)
+{
+    int ready;
+    do {
+        ready = ::poll(entry, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready;
+}
 
 std::string file_name_of(const std::string& program)
 {
@@ -92,22 +104,12 @@ int move_above_standard(int fd)
     fail_in_child(report_fd);
 }
 
-std::vector<char*> pointers_to(const std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    pointers.reserve(texts.size() + 1);
-    for (const std::string& text : texts)
-        pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error)
 {
-    std::vector<char*> argv = pointers_to(request.argv);
-    std::vector<char*> envp = pointers_to(request.environment);
+    std::vector<char*> argv = argument_vector(request.argv);
+    std::vector<char*> envp = argument_vector(request.environment);
     FileDescriptor null_file(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (!null_file) {
         error = errno_text("open /dev/null");
@@ -158,11 +160,7 @@ bool ChildProcess::poll_exit(int timeout_ms)
         return true;
     if (timeout_ms != 0) {
         pollfd entry{pidfd_.get(), POLLIN, 0};
-        int ready;
-        do {
-            ready = ::poll(&entry, 1, timeout_ms);
-        } while (ready < 0 && errno == EINTR);
-        if (ready <= 0)
+        if (poll_retry_ms(&entry, timeout_ms) <= 0)
             return false;
     }
     siginfo_t info{};
@@ -193,6 +191,17 @@ std::optional<std::uint32_t> ChildProcess::wait(std::optional<std::chrono::milli
 
 void ChildProcess::kill_group_and_descendants()
 {
+    struct Dying {
+        int pid;
+        std::uint64_t start_ticks;
+        FileDescriptor pidfd;  // watches it go; reaps it when it came back to this process
+    };
+    std::vector<Dying> dying;
+    auto known = [&](const ProcessStatus& process) {
+        return std::any_of(dying.begin(), dying.end(), [&](const Dying& entry) {
+            return entry.pid == process.pid && entry.start_ticks == process.start_ticks;
+        });
+    };
     // A few passes: a process that was forking while we looked shows up in the next one.
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<ProcessStatus> processes = list_processes();
@@ -204,22 +213,28 @@ void ChildProcess::kill_group_and_descendants()
         if (!reaped_)
             ::kill(-pid_, SIGKILL);  // the unreaped leader pins the group id to our group
         ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
-        bool any_alive = false;
-        pid_t self = ::getpid();
+        bool found_new = false;
         for (const ProcessStatus& target : targets) {
-            if (target.state != 'Z') {
-                kill_if_same(target);
-                any_alive = true;
-            }
-            // Orphans came back to this process (it reaps children): collect their zombies.
-            if (target.parent == self || target.state == 'Z') {
-                if (auto now = read_process_status(target.pid); now && now->parent == self &&
-                                                                 now->start_ticks == target.start_ticks)
-                    ::waitpid(target.pid, nullptr, 0);
+            if (known(target))
+                continue;
+            if (auto pidfd = kill_if_same(target)) {
+                dying.push_back({target.pid, target.start_ticks, std::move(*pidfd)});
+                found_new = true;
             }
         }
-        if (!any_alive)
+        if (!found_new)
             break;
+    }
+    // SIGKILL takes effect when the process next runs: wait a little for each to end, and collect
+    // the zombies of the orphans that came back to this process (waitid fails for the others).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (const Dying& entry : dying) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd watch{entry.pidfd.get(), POLLIN, 0};
+        if (poll_retry_ms(&watch, static_cast<int>(std::max<long long>(left.count(), 0))) > 0) {
+            siginfo_t info{};
+            ::waitid(P_PIDFD, static_cast<id_t>(entry.pidfd.get()), &info, WEXITED | WNOHANG);
+        }
     }
 }
 
@@ -243,6 +258,8 @@ ChildProcess::~ChildProcess()
         ::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG);
         reaped_ = true;
     }
+    if (on_released_)
+        on_released_();
 }
 
 std::vector<std::string> current_environment()
