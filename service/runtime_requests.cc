@@ -1,5 +1,6 @@
 #include "service/runtime_requests.h"
 
+#include "core/protocol/host_codes.h"
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/runtime_keys.h"
@@ -26,9 +27,15 @@ std::string runtimes_list_request(Service& service, const Request& request)
     const bool refresh = optional_bool_param(request.params, kRuntimesRefreshKey).value_or(false);
     const bool installed_only = optional_bool_param(request.params, kRuntimesInstalledOnlyKey).value_or(false);
     const bool cached = optional_bool_param(request.params, kRuntimesCachedKey).value_or(false);
-    // FIXME: "used_by", "defaults" and "phpmyadmin" join the list once the project registry
-    // reports the users of each runtime and the web front its status.
-    return result_reply(request.id, service.runtimes->list(refresh, installed_only, cached));
+    json list = service.runtimes->list(refresh, installed_only, cached);
+    // FIXME: "used_by" on each install and "phpmyadmin" join the list once the registry reports
+    // the users of each runtime and the web front its status.
+    if (!installed_only && service.projects) {
+        ServiceRefusal ignored;
+        if (auto defaults = service.projects->runtime_defaults(ignored))
+            list[kRuntimesDefaultsKey] = std::move(*defaults);
+    }
+    return result_reply(request.id, list);
 }
 
 std::string runtimes_install_request(Service& service, const Request& request)
@@ -55,6 +62,25 @@ std::string runtimes_remove_request(Service& service, const Request& request)
                                   string_param(request.params, kRuntimeVersionKey), refusal))
         return refused(request, refusal);
     return result_reply(request.id, json::object());
+}
+
+std::string runtimes_default_request(Service& service, const Request& request)
+{
+    if (!service.runtimes)
+        return no_data_folder_reply(request, kKeepsRuntimes);
+    if (!service.projects)
+        return error_reply(request.id, kNoDataFolderCode, "Zephrakon can't find its data folder");
+    std::optional<std::string> series;
+    auto given = request.params.find(kRuntimeSeriesKey);
+    if (given != request.params.end() && given->is_string())
+        series = given->get<std::string>();
+    else if (given != request.params.end() && !given->is_null())
+        return error_reply(request.id, kRuntimeBadParamsCode, R"("series" is a version such as "8.5", or null)");
+    ServiceRefusal refusal;
+    auto defaults = service.projects->set_runtime_default(string_param(request.params, kRuntimeNameKey), series, refusal);
+    if (!defaults)
+        return refused(request, refusal);
+    return result_reply(request.id, json{{kRuntimesDefaultsKey, *defaults}});
 }
 
 std::string jobs_get_request(Service& service, const Request& request)

@@ -4,8 +4,8 @@
 
 #include "core/protocol/request.h"
 
-// The runtime and job requests: runtimes.list, runtimes.install, runtimes.remove, jobs.get and
-// jobs.cancel, each a thin layer over the runtime service. Without a data folder (no runtime
+// The runtime and job requests: runtimes.list, runtimes.install, runtimes.remove, runtimes.default,
+// jobs.get and jobs.cancel, each a thin layer over the runtime service. Without a data folder (no runtime
 // service) every one answers `no_data_folder`.
 namespace zephrakon::core {
 
@@ -17,6 +17,8 @@ struct Service;
 [[nodiscard]] std::string runtimes_install_request(Service& service, const protocol::Request& request);
 // {name, version}: the empty object once the install folder <name>/<version> is gone.
 [[nodiscard]] std::string runtimes_remove_request(Service& service, const protocol::Request& request);
+// {name, series}: {"defaults": <the defaults after the change>}; a null or missing series clears it.
+[[nodiscard]] std::string runtimes_default_request(Service& service, const protocol::Request& request);
 // {id}: the job object; `bad_params` "a job id is needed", `unknown_job` "there's no job <id>".
 [[nodiscard]] std::string jobs_get_request(Service& service, const protocol::Request& request);
 // {id}: {"cancelled": <whether an unfinished job was asked to stop>}.

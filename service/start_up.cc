@@ -31,6 +31,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
         service.updates = make_updates(*service.runtimes, transport);
         service.updates->start();
     }
+    service.projects = std::make_unique<ProjectService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     service.data_folder = data_folder;
 }

@@ -26,15 +26,38 @@ protocol::Request request(std::int64_t id, std::string method)
 
 TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
 {
+    const struct {
+        const char* name;
+        MethodKind kind;
+    } expected[] = {
+        { "status", MethodKind::status },
+        { "runtimes.list", MethodKind::status },
+        { "runtimes.install", MethodKind::work },
+        { "runtimes.remove", MethodKind::work },
+        { "runtimes.default", MethodKind::work },
+        { "jobs.get", MethodKind::status },
+        { "jobs.cancel", MethodKind::status },
+        { "projects.list", MethodKind::status },
+        { "projects.add", MethodKind::work },
+        { "projects.remove", MethodKind::work },
+        { "projects.set", MethodKind::work },
+        { "projects.use", MethodKind::work },
+        { "projects.log", MethodKind::status },
+        { "projects.rename", MethodKind::work },
+        { "folders.get", MethodKind::status },
+        { "folders.set", MethodKind::work },
+        { "updates.status", MethodKind::status },
+        { "updates.check", MethodKind::work },
+        { "updates.cancel", MethodKind::status },
+        { "quit", MethodKind::quit },
+    };
     auto table = method_table();
-    std::vector<std::string> names;
-    for (const auto& row : table)
-        names.emplace_back(row.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"status", "runtimes.list", "runtimes.install", "runtimes.remove",
-                                               "jobs.get", "jobs.cancel", "updates.status", "updates.check",
-                                               "updates.cancel", "quit"}));
-    EXPECT_EQ(table.front().kind, MethodKind::status);
-    EXPECT_EQ(table.back().kind, MethodKind::quit);
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        SCOPED_TRACE(expected[index].name);
+        EXPECT_EQ(table[index].name, expected[index].name);
+        EXPECT_EQ(table[index].kind, expected[index].kind);
+    }
 }
 
 TEST(DispatchRequest, NamesMatchWholeAndUnknownNamesAreRefused)

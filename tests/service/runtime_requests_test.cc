@@ -30,6 +30,7 @@ TEST(RuntimeRequests, WithoutADataFolderEveryOneIsRefused)
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep the update in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
     const std::pair<Handler, std::string> rows[] = {
         {runtimes_list_request, runtimes},  {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
+        {runtimes_default_request, runtimes},
         {jobs_get_request, runtimes},       {jobs_cancel_request, runtimes},      {updates_status_request, update},
         {updates_check_request, update},    {updates_cancel_request, update},
     };
@@ -70,6 +71,26 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
               R"({"error":{"code":"downloads_unavailable","message":"downloads aren't available on this platform yet"},"id":9,"v":1})");
     EXPECT_EQ(runtimes_list_request(service, request("runtimes.list", {{"installed_only", true}})),
               R"({"id":9,"result":{"available":[],"installed":[],"platform":"linux-x64"},"v":1})");
+}
+
+TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
+{
+    test::TempFolder data;
+    Service service;
+    RuntimeServiceOptions options;
+    options.data_dir = data.path();
+    options.platform = "linux-x64";
+    service.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
+    service.projects = std::make_unique<ProjectService>(data.path());
+
+    EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", 8.5}})),
+              R"x({"error":{"code":"bad_params","message":"\"series\" is a version such as \"8.5\", or null"},"id":9,"v":1})x");
+    EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", "8.4"}})),
+              R"({"id":9,"result":{"defaults":{"php":"8.4"}},"v":1})");
+    const json listed = json::parse(runtimes_list_request(service, request("runtimes.list", {{"cached", true}})));
+    EXPECT_EQ(listed["result"]["defaults"], (json{{"php", "8.4"}}));
+    EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", nullptr}})),
+              R"({"id":9,"result":{"defaults":{}},"v":1})");
 }
 
 }  // namespace
