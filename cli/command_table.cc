@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/php_command.h"
 #include "cli/project_commands.h"
+#include "cli/runtime_commands.h"
 #include "cli/service_commands.h"
 #include "cli/shared_command.h"
 #include "cli/shims_command.h"
@@ -60,6 +61,9 @@ constexpr CommandRow Commands[] = {
     {"start", Arguments::any, start_command},
     {"stop", Arguments::any, stop_row},
     {"service", Arguments::any, service_row},
+    {"runtimes", Arguments::any, runtimes_command},
+    {"install", Arguments::any, install_command},
+    {"uninstall", Arguments::any, uninstall_command},
     {"projects", Arguments::any, projects_command},
     {"add", Arguments::any, add_command},
     {"remove", Arguments::any, remove_command},
