@@ -72,6 +72,31 @@ bool NginxConfWriter::check_name(const std::string& name) {
     return true;
 }
 
+bool NginxConfWriter::quote_if_set(const std::filesystem::path& path, std::string& quoted) {
+    quoted.clear();
+    if (path.empty()) return true;
+    std::optional<std::string> text = check_nginx_path(path);
+    if (!text) return false;
+    quoted = std::move(*text);
+    return true;
+}
+
+bool NginxConfWriter::request_line_for(const std::filesystem::path& log, std::string& line) {
+    if (!quote_if_set(log, line)) return false;
+    if (!line.empty()) line = "access_log " + line + " zephrakon_requests;\n";
+    return true;
+}
+
+bool NginxConfWriter::quote_certificate(const std::filesystem::path& cert, const std::filesystem::path& key,
+                                        std::optional<CertificateFiles>& quoted) {
+    const std::optional<std::string> cert_text = check_nginx_path(cert);
+    if (!cert_text) return false;
+    const std::optional<std::string> key_text = check_nginx_path(key);
+    if (!key_text) return false;
+    quoted = CertificateFiles{*cert_text, *key_text};
+    return true;
+}
+
 void NginxConfWriter::nginx_listen_lines(std::uint16_t port, const std::string& params) {
     out_ << "        listen 127.0.0.1:" << port << params << ";\n";
     if (input_.ipv6) out_ << "        listen [::1]:" << port << params << ";\n";
@@ -213,25 +238,11 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site) {
     const std::optional<std::string> root = check_nginx_path(site.root);
     if (!root) return false;
     std::optional<CertificateFiles> tls;
-    if (site.certificate) {
-        const std::optional<std::string> cert = check_nginx_path(site.certificate->first);
-        if (!cert) return false;
-        const std::optional<std::string> key = check_nginx_path(site.certificate->second);
-        if (!key) return false;
-        tls = CertificateFiles{*cert, *key};
-    }
+    if (site.certificate && !quote_certificate(site.certificate->first, site.certificate->second, tls)) return false;
     std::string idle_log;
-    if (!site.pool_ports.empty() && !site.idle_log.empty()) {
-        const std::optional<std::string> quoted = check_nginx_path(site.idle_log);
-        if (!quoted) return false;
-        idle_log = *quoted;
-    }
+    if (!site.pool_ports.empty() && !quote_if_set(site.idle_log, idle_log)) return false;
     std::string request_line;
-    if (!site.request_log.empty()) {
-        const std::optional<std::string> quoted = check_nginx_path(site.request_log);
-        if (!quoted) return false;
-        request_line = "access_log " + *quoted + " zephrakon_requests;\n";
-    }
+    if (!request_line_for(site.request_log, request_line)) return false;
     const std::string host = site.name + ".localhost";
 
     out_ << "\n    # Project " << site.name << "\n";
@@ -247,10 +258,10 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site) {
     if (site.app_port) {
         out_ << "        location / {\n";
         proxy_body(*site.app_port, true);
-        if (!site.idle_log.empty()) {
-            const std::optional<std::string> quoted = check_nginx_path(site.idle_log);
-            if (!quoted) return false;
-            out_ << "            access_log " << *quoted << " zephrakon_idle;\n";
+        std::string app_idle_log;
+        if (!quote_if_set(site.idle_log, app_idle_log)) return false;
+        if (!app_idle_log.empty()) {
+            out_ << "            access_log " << app_idle_log << " zephrakon_idle;\n";
             if (!request_line.empty()) out_ << "            " << request_line;
         }
         out_ << "        }\n";

@@ -41,6 +41,12 @@ public:
 private:
     [[nodiscard]] std::optional<std::string> check_nginx_path(const std::filesystem::path& path);
     [[nodiscard]] bool check_name(const std::string& name);
+    // An empty path gives an empty text; otherwise as check_nginx_path.
+    [[nodiscard]] bool quote_if_set(const std::filesystem::path& path, std::string& quoted);
+    // The request log's access_log line (with its line feed), empty for no log.
+    [[nodiscard]] bool request_line_for(const std::filesystem::path& log, std::string& line);
+    [[nodiscard]] bool quote_certificate(const std::filesystem::path& cert, const std::filesystem::path& key,
+                                         std::optional<CertificateFiles>& quoted);
     void nginx_listen_lines(std::uint16_t port, const std::string& params);
     void tls_head(const CertificateFiles& quoted);
     void redirect_server(const std::string& host, const std::string& url);

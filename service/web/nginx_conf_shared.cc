@@ -11,25 +11,11 @@ bool NginxConfWriter::nginx_shared_sites(const NginxSharedSites& shared) {
     }
     if (!www || !list_script) return false;
     std::string idle_log;
-    if (!shared.idle_log.empty()) {
-        const std::optional<std::string> quoted = check_nginx_path(shared.idle_log);
-        if (!quoted) return false;
-        idle_log = *quoted;
-    }
+    if (!quote_if_set(shared.idle_log, idle_log)) return false;
     std::string request_line;
-    if (!shared.request_log.empty()) {
-        const std::optional<std::string> quoted = check_nginx_path(shared.request_log);
-        if (!quoted) return false;
-        request_line = "access_log " + *quoted + " zephrakon_requests;\n";
-    }
+    if (!request_line_for(shared.request_log, request_line)) return false;
     std::optional<CertificateFiles> tls;
-    if (shared.tls) {
-        const std::optional<std::string> cert = check_nginx_path(shared.cert_file);
-        if (!cert) return false;
-        const std::optional<std::string> key = check_nginx_path(shared.key_file);
-        if (!key) return false;
-        tls = CertificateFiles{*cert, *key};
-    }
+    if (shared.tls && !quote_certificate(shared.cert_file, shared.key_file, tls)) return false;
     const std::string www_unquoted = www->substr(1, www->size() - 2);
 
     out_ << "\n    # Shared sites\n";
@@ -139,18 +125,11 @@ bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin)
         return false;
     }
     std::string idle_log;
-    if (!phpmyadmin.idle_log.empty()) {
-        const std::optional<std::string> quoted = check_nginx_path(phpmyadmin.idle_log);
-        if (!quoted) return false;
-        idle_log = *quoted;
-    }
+    if (!quote_if_set(phpmyadmin.idle_log, idle_log)) return false;
     std::optional<CertificateFiles> tls;
-    if (phpmyadmin.certificate) {
-        const std::optional<std::string> cert = check_nginx_path(phpmyadmin.certificate->first);
-        if (!cert) return false;
-        const std::optional<std::string> key = check_nginx_path(phpmyadmin.certificate->second);
-        if (!key) return false;
-        tls = CertificateFiles{*cert, *key};
+    if (phpmyadmin.certificate &&
+        !quote_certificate(phpmyadmin.certificate->first, phpmyadmin.certificate->second, tls)) {
+        return false;
     }
     out_ << "\n    # phpMyAdmin\n";
     if (tls) redirect_server("phpmyadmin.localhost", project_url("phpmyadmin", ports(), true));

@@ -123,6 +123,41 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake) {
     }
 }
 
+TEST(NginxConfTest, SharedSitesAndPhpMyAdmin) {
+    NginxInput input = base_input();
+    NginxSharedSites shared;
+    shared.www_folder = "/home/u/www";
+    shared.list_script = "/data/web/shared/shared-sites-list.php";
+    shared.pool_ports = {9100};
+    shared.tls = true;
+    shared.cert_file = "/c/localhost.pem";
+    shared.key_file = "/c/localhost.key";
+    shared.names_not_served = {"alpha", "beta"};
+    input.shared = shared;
+    NginxPhpMyAdmin phpmyadmin{"/rt/phpmyadmin", "/data/phpmyadmin/zephrakon-signon.php", {9100}, {}, std::nullopt};
+    input.phpmyadmin = phpmyadmin;
+    std::string error;
+    const std::optional<std::string> text = write_nginx_conf(input, error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
+    EXPECT_NE(text->find("        server_name localhost;\n        return 302 https://localhost:8443$request_uri;\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("        root \"/home/u/www/$zephrakon_folder\";\n"), std::string::npos);
+    EXPECT_NE(text->find("            error_page 403 404 = @zephrakon_shared_list;\n"), std::string::npos);
+    EXPECT_NE(text->find("        server_name alpha.localhost beta.localhost;\n"), std::string::npos);
+    EXPECT_NE(text->find("            fastcgi_param SCRIPT_FILENAME \"/data/phpmyadmin/zephrakon-signon.php\";\n"),
+              std::string::npos);
+
+    input.shared->pool_ports.clear();
+    input.shared->www_folder = "/home/u/w$w";
+    EXPECT_FALSE(write_nginx_conf(input, error));
+    EXPECT_EQ(error, "shared sites have no PHP pool");
+    input.shared.reset();
+    input.phpmyadmin->pool_ports.clear();
+    EXPECT_FALSE(write_nginx_conf(input, error));
+    EXPECT_EQ(error, "phpMyAdmin has no PHP pool");
+}
+
 TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts) {
     EXPECT_EQ(project_url("alpha", WebPorts{80, 443, false}, true), "https://alpha.localhost");
     EXPECT_EQ(project_url("alpha", WebPorts{8080, 8443, true}, true), "https://alpha.localhost:8443");
