@@ -9,6 +9,7 @@
 #include "cli/project_commands.h"
 #include "cli/service_commands.h"
 #include "cli/shims_command.h"
+#include "cli/trust_commands.h"
 #include "cli/use_command.h"
 #include "cli/usage.h"
 
@@ -65,6 +66,8 @@ constexpr CommandRow Commands[] = {
     {"use", Arguments::any, use_command},
     {"check", Arguments::any, check_command},
     {"shims", Arguments::any, shims_row},
+    {"trust", Arguments::none, trust_command},
+    {"untrust", Arguments::none, untrust_command},
 };
 
 }  // namespace

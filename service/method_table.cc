@@ -6,14 +6,23 @@
 
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
+#include "service/certificate_requests.h"
 #include "service/host_requests.h"
 #include "service/service.h"
+#include "service/web_requests.h"
 
 namespace zephrakon::core {
 namespace {
 
 const std::array kMethods {
     MethodRow { "status", status_request, MethodKind::status },
+    MethodRow { "certs.status", certs_request, MethodKind::status },
+    MethodRow { "certs.ensure_ca", certs_request, MethodKind::work },
+    MethodRow { "certs.remove", certs_request, MethodKind::work },
+    MethodRow { "web.status", web_request, MethodKind::status },
+    MethodRow { "web.reload", web_request, MethodKind::work },
+    MethodRow { "web.settings.get", web_settings_request, MethodKind::status },
+    MethodRow { "web.settings.set", web_settings_request, MethodKind::work },
     MethodRow { "quit", quit_request, MethodKind::quit },
 };
 

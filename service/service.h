@@ -16,6 +16,10 @@
 #include "core/secret_store.h"
 #include "core/protocol/request.h"
 #include "service/connection_count.h"
+#include "service/projects/project_service.h"
+#include "service/web/certs/certificate_service.h"
+#include "service/web/web_service.h"
+#include "service/web/web_settings_service.h"
 
 namespace zephrakon::core {
 
@@ -32,6 +36,10 @@ struct Service {
     Service& operator=(const Service&) = delete;
 
     std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+    std::unique_ptr<ProjectService> projects;          // the project registry; only with a data folder
+    std::unique_ptr<CertificateService> certificates;  // the local authority; only with a data folder
+    std::unique_ptr<WebService> web;                   // the nginx front; only with a data folder
+    std::unique_ptr<WebSettingsService> web_settings;  // the web ports and HTTPS switches; with `web`
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
 

@@ -13,6 +13,7 @@
 #include "service/connection_loop.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/web_front_wiring.h"
 
 namespace zephrakon::core {
 namespace {
@@ -24,7 +25,10 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 // the requests that need the folder are refused.
 void make_folder_services(Service& service, const std::filesystem::path& data_folder)
 {
+    service.projects = std::make_unique<ProjectService>(data_folder);
+    service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
+    make_web_front(service, data_folder);
     service.data_folder = data_folder;
 }
 
@@ -36,6 +40,8 @@ void stop_services(Service& service)
     // stuck for longer does not hold the shutdown up.
     if (service.work_gate.try_lock_for(kShutdownWait))
         service.work_gate.unlock();
+    if (service.web)
+        service.web->stop();
 }
 
 }  // namespace

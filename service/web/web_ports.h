@@ -51,11 +51,4 @@ using PortCheck = std::function<bool(std::uint16_t)>;
 // the taken asked ports listed.
 [[nodiscard]] WebPortChoice pick_web_ports(const WebSettings& settings, const PortCheck& check);
 
-// ZEPHRAKON_WEB_PORTS's value: "<http>,<https>" or "<http>" (https = http + 363), each read as
-// strtoul does and within 1 to 65535. None for anything else. The pair has `fallback` set.
-[[nodiscard]] std::optional<WebPorts> parse_forced_web_ports(std::string_view text);
-
-// The same read from the environment; none when the variable is unset.
-[[nodiscard]] std::optional<WebPorts> forced_web_ports_from_environment();
-
 }  // namespace zephrakon::core

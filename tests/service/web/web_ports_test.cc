@@ -1,5 +1,5 @@
-// The web port pair: modes, the automatic fallback search, the environment's fixed pair, and the
-// "web" object of config.json with its exact messages.
+// The web port pair: modes and the automatic fallback search, and the "web" object of config.json
+// with its exact messages.
 #include <set>
 
 #include <gtest/gtest.h>
@@ -48,24 +48,6 @@ TEST(WebPortsTest, ChoosesTheAskedPairOrFallsBack) {
         const WebPortChoice choice = pick_web_ports(row.settings, taken(row.taken));
         EXPECT_EQ(choice.ports, row.expected);
         EXPECT_EQ(choice.taken, row.expected_taken);
-    }
-}
-
-TEST(WebPortsTest, ReadsTheForcedPair) {
-    struct Row {
-        const char* text;
-        std::optional<WebPorts> expected;
-    };
-    const Row rows[] = {
-        {"8000", WebPorts{8000, 8363, true}},       {" 8080\n", WebPorts{8080, 8443, true}},
-        {"9000,9001", WebPorts{9000, 9001, true}},  {"9000x,9443y", WebPorts{9000, 9443, true}},
-        {"65200", std::nullopt},                    {"9000,abc", std::nullopt},
-        {"0", std::nullopt},                        {"", std::nullopt},
-        {"70000,80", std::nullopt},                 {"80,0", std::nullopt},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(parse_forced_web_ports(row.text), row.expected);
     }
 }
 
