@@ -27,20 +27,6 @@ constexpr std::chrono::seconds kStartRetry{10};
 // needs one is shown with this problem.
 constexpr const char* kNoPoolRunner = "PHP pools and project servers aren't run by this build yet";
 
-// Every project that is on, served as plain files from its folder.
-WebSitePlan plain_file_plan(const AppConfig& config) {
-    WebSitePlan plan;
-    for (const Project& project : config.projects) {
-        if (!project.on) continue;
-        WebSiteEntry entry;
-        entry.name = project.name;
-        entry.served_folder = project.path;
-        entry.static_files = true;
-        plan.entries.push_back(std::move(entry));
-    }
-    return plan;
-}
-
 std::string config_id_of(const std::string& text) {
     const Sha256::Digest digest = sha256(std::string_view(text));
     return hex_encode(std::span<const std::uint8_t>(digest.data(), digest.size())).substr(0, 16);
@@ -84,7 +70,7 @@ void WebService::reload_locked() {
     std::string settings_error;
     WebSettings settings = web_settings_from_config(*config, settings_error).value_or(WebSettings{});
 
-    const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(*config) : plain_file_plan(*config);
+    const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(*config) : WebSitePlan{};
     const std::optional<NginxInstall> install = options_.find_nginx ? options_.find_nginx() : std::nullopt;
     nginx_folder_ = install ? install->folder : std::filesystem::path();
     nginx_version_ = install ? install->version : std::string();

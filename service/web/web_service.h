@@ -39,8 +39,7 @@ struct WebServiceOptions {
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;                  // empty: port_is_free
     std::function<void()> phpmyadmin_hook;
-    // The sites of a configuration (projects already turned off where held). Empty: every project
-    // that is on is served as plain files from its folder.
+    // The sites of a configuration (projects already turned off where held). Empty: no sites.
     std::function<WebSitePlan(const AppConfig&)> plan_sites;
     // The installed nginx with the highest version. Empty: none is installed.
     std::function<std::optional<NginxInstall>()> find_nginx;

@@ -46,6 +46,13 @@ protected:
         options.forced_ports = WebPorts{http_port, https_port, true};
         options.recheck_seconds = recheck_seconds;
         options.find_nginx = [this] { return NginxInstall{folder / "nginx-runtime", version}; };
+        options.plan_sites = [](const AppConfig& config) {
+            WebSitePlan plan;
+            for (const Project& project : config.projects) {
+                if (project.on) plan.entries.push_back({project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
+            }
+            return plan;
+        };
         return std::make_unique<WebService>(std::move(options), &certificates);
     }
 
