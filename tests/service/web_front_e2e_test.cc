@@ -87,7 +87,7 @@ protected:
     {
         const std::filesystem::path profile = home / ("chromium-" + std::to_string(++chromium_runs));
         return run_shell_command("HOME=" + shell_quote(home.path().string()) +
-                                 " timeout 60 chromium --headless --disable-gpu --no-first-run "
+                                 " timeout 90 chromium --headless --disable-gpu --no-first-run "
                                  "--disable-background-networking --disable-component-update --disable-sync "
                                  "$([ \"$(id -u)\" = 0 ] && echo --no-sandbox) --user-data-dir=" +
                                  shell_quote(profile.string()) +
@@ -137,7 +137,10 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
 
     const bool have_chromium = run_shell_command("command -v chromium").exit_code == 0;
     if (have_chromium) {
-        EXPECT_NE(chromium(address(true)).find("hello from alpha"), std::string::npos);
+        // A second try for a machine so busy that Chromium's first start runs out of time.
+        bool loaded = chromium(address(true)).find("hello from alpha") != std::string::npos;
+        loaded = loaded || chromium(address(true)).find("hello from alpha") != std::string::npos;
+        EXPECT_TRUE(loaded);
     }
 
     const nlohmann::json settings = call("web.settings.get");

@@ -73,20 +73,6 @@ protected:
 
     std::string https_page() { return curl("https", https_port, "--cacert " + shell_quote(ca_path.string())).output; }
 
-    // The page as headless Chromium sees it, reading the trusted roots of HOME's NSS database; an
-    // empty text when Chromium isn't installed.
-    std::string chromium_page(const std::string& url) {
-        if (test::run_shell_command("command -v chromium").exit_code != 0) return {};
-        const std::filesystem::path profile = folder / ("chromium-" + std::to_string(++chromium_runs));
-        return test::run_shell_command(
-                   "HOME=" + shell_quote(folder.path().string()) + " timeout 60 chromium --headless --disable-gpu "
-                   "--no-first-run --disable-background-networking --disable-component-update --disable-sync "
-                   "$([ \"$(id -u)\" = 0 ] && echo --no-sandbox) --user-data-dir=" +
-                   shell_quote(profile.string()) + " --host-resolver-rules='MAP *.localhost 127.0.0.1' --dump-dom " +
-                   shell_quote(url) + " 2>/dev/null")
-            .output;
-    }
-
     static bool wait_for(const std::function<bool()>& condition) {
         for (int i = 0; i < 300; ++i) {
             if (condition()) return true;
@@ -103,7 +89,6 @@ protected:
     std::uint16_t http_port = 0;
     std::uint16_t https_port = 0;
     std::filesystem::path ca_path;
-    int chromium_runs = 0;
 };
 
 TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQuiet) {
@@ -130,12 +115,6 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
         " </dev/null 2>&1");
     EXPECT_NE(verified.output.find("Verify return code: 0 (ok)"), std::string::npos) << verified.output;
 
-    const std::string https_address = status["sites"]["alpha"]["address"];
-    const bool have_chromium = test::run_shell_command("command -v chromium").exit_code == 0;
-    if (have_chromium) {
-        EXPECT_NE(chromium_page(https_address + "/").find("hello from alpha"), std::string::npos);
-    }
-
     // Nothing changed: no file is rewritten and nginx gets no signal.
     const std::filesystem::path conf = data / "web" / "nginx.conf";
     const auto written = std::filesystem::last_write_time(conf);
@@ -156,10 +135,6 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     bool said_no = false;
     std::string error;
     ASSERT_TRUE(untrust_ca(certificates.load_ca(error)->der, said_no, error)) << error;
-    // nginx still serves the same certificate until the next reload; a browser no longer accepts it.
-    if (have_chromium) {
-        EXPECT_EQ(chromium_page(https_address + "/").find("hello from alpha"), std::string::npos);
-    }
     const nlohmann::json untrusted = web->reload();
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
@@ -197,21 +172,26 @@ TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing) {
 }
 
 TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay) {
-    auto web = make_service(1);
+    // Periodic reloads are far apart here, so that the supervisor's check sees the exit first.
+    auto web = make_service(600);
     web->start();
     const nlohmann::json before = web->status();
     ASSERT_EQ(before["nginx"]["running"], true) << before.dump();
     const int pid = before["nginx"]["pid"];
     ASSERT_EQ(test::run_shell_command("kill -KILL " + std::to_string(pid)).exit_code, 0);
 
-    EXPECT_TRUE(wait_for([&] {
-        const nlohmann::json now = web->status();
-        return now["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0;
-    }));
-    EXPECT_TRUE(wait_for([&] {
-        const nlohmann::json now = web->status();
-        return now["nginx"]["running"] == true && now["nginx"]["pid"] != pid;
+    ASSERT_TRUE(wait_for([&] {
+        return web->status()["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0;
     })) << web->status().dump();
+    // Within the first delay of 2 s a reload starts nothing and publishes the sites without addresses.
+    const nlohmann::json waiting = web->reload();
+    EXPECT_EQ(waiting["nginx"]["running"], false) << waiting.dump();
+    EXPECT_FALSE(waiting["sites"]["alpha"].contains("address"));
+
+    EXPECT_TRUE(wait_for([&] { return web->reload()["nginx"]["running"] == true; })) << web->status().dump();
+    const nlohmann::json after = web->status();
+    EXPECT_NE(after["nginx"]["pid"], pid);
+    EXPECT_FALSE(after["nginx"].contains("error"));
     EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
 }
 
