@@ -63,6 +63,8 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder) 
                                                service.certificates.get());
     service.web->start();
     Service* owner = &service;
+    service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };
+    service.web_status = [owner] { return std::optional<nlohmann::json>(owner->web->status()); };
     WebSettingsHooks hooks;
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
