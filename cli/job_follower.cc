@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/progress_line.h"
 #include "client/reply_fields.h"
 #include "core/protocol/backup_job_keys.h"
 
@@ -18,33 +19,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(250);
 
 // Set by the SIGINT handler, read once per poll. A signal handler can reach nothing else.
 volatile std::sig_atomic_t interrupted = 0;
-
-// The one line that is rewritten in place, and how long it is on screen (0: none).
-class ProgressLine {
-public:
-    explicit ProgressLine(std::ostream& out) : out_(out) {}
-
-    void clear()
-    {
-        if (shown_ == 0)
-            return;
-        out_ << '\r' << std::string(shown_, ' ') << '\r';
-        shown_ = 0;
-    }
-
-    void show(const std::string& text)
-    {
-        out_ << '\r' << text;
-        if (shown_ > text.size())
-            out_ << std::string(shown_ - text.size(), ' ');
-        out_.flush();
-        shown_ = text.size();
-    }
-
-private:
-    std::ostream& out_;
-    std::size_t shown_ = 0;
-};
 
 }  // namespace
 
@@ -62,7 +36,9 @@ bool cancel_requested()
 std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out,
                                  std::ostream& err)
 {
-    std::signal(SIGINT, on_interrupt);
+    // Once it has run, SIGINT keeps its default: a second Ctrl+C ends the program.
+    if (!cancel_requested())
+        std::signal(SIGINT, on_interrupt);
     std::size_t handled_lines = 0;
     ProgressLine progress(out);
     bool cancel_sent = false;

@@ -21,6 +21,8 @@
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
+#include "service/runtimes/runtime_service.h"
+#include "service/runtimes/update_service.h"
 
 namespace zephrakon::core {
 
@@ -37,6 +39,10 @@ struct Service {
     Service& operator=(const Service&) = delete;
 
     std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
+    std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
+
     std::unique_ptr<ProjectService> projects;  // config.json's one writer; only with a data folder
     std::unique_ptr<CertificateService> certificates;  // the local authority; only with a data folder
     std::unique_ptr<WebService> web;                   // the nginx front; only with a data folder

@@ -11,6 +11,7 @@
 #include "core/ipc/server.h"
 #include "core/secret_names.h"
 #include "service/connection_loop.h"
+#include "service/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
 #include "service/web_front_wiring.h"
@@ -23,8 +24,14 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 
 // The services that exist only with a data folder. Without one the service still answers, and
 // the requests that need the folder are refused.
-void make_folder_services(Service& service, const std::filesystem::path& data_folder)
+void make_folder_services(Service& service, const std::filesystem::path& data_folder,
+                          const std::shared_ptr<HttpTransport>& transport)
 {
+    service.runtimes = make_runtimes(transport);
+    if (service.runtimes) {
+        service.updates = make_updates(*service.runtimes, transport);
+        service.updates->start();
+    }
     service.projects = std::make_unique<ProjectService>(data_folder);
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
@@ -40,6 +47,10 @@ void stop_services(Service& service)
     // stuck for longer does not hold the shutdown up.
     if (service.work_gate.try_lock_for(kShutdownWait))
         service.work_gate.unlock();
+    if (service.updates)
+        service.updates->stop();
+    if (service.runtimes)
+        service.runtimes->stop();
     if (service.web)
         service.web->stop();
 }
@@ -64,8 +75,10 @@ int run()
 
     auto service = std::make_shared<Service>();
     service->server = std::move(server);
+    // One transport for the runtime and update services, released only after both are gone.
+    std::shared_ptr<HttpTransport> transport = make_transport();
     if (auto folder = data_dir())
-        make_folder_services(*service, *folder);
+        make_folder_services(*service, *folder, transport);
 
     service->upkeep();
     UpkeepThread upkeep(service);
@@ -82,6 +95,9 @@ int run()
         std::fflush(nullptr);
         std::_Exit(0);
     }
+    service->updates.reset();
+    service->runtimes.reset();
+    transport.reset();
     service.reset();
     return 0;
 }
