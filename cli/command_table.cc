@@ -1,15 +1,42 @@
 #include "cli/command_table.h"
 
 #include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/check_command.h"
+#include "cli/project_commands.h"
+#include "cli/service_commands.h"
+#include "cli/shims_command.h"
+#include "cli/use_command.h"
 #include "cli/usage.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using CommandFunction = int (*)(const CommandLine& line, Console& console);
+
+// The words after the command word.
+std::vector<std::string> arguments_of(const CommandLine& line)
+{
+    return { line.words.begin() + 1, line.words.end() };
+}
+
+int status_row(const CommandLine& line, Console& console)
+{
+    return status_command(line.words.size() > 1 && line.words[1] == "--json", console.out, console.err);
+}
+
+int service_row(const CommandLine& line, Console& console)
+{
+    return service_command(arguments_of(line), console.out, console.err);
+}
+
+int stop_row(const CommandLine& line, Console& console)
+{
+    return stop_command(arguments_of(line), console.out, console.err);
+}
 
 // Some words are commands only when nothing follows them; with more words they are unknown.
 enum class Arguments { any, none };
@@ -27,7 +54,17 @@ constexpr CommandRow Commands[] = {
     {"-h", Arguments::any, help_command},
     {"version", Arguments::any, version_command},
     {"--version", Arguments::any, version_command},
+    {"status", Arguments::any, status_row},
+    {"start", Arguments::any, start_command},
+    {"stop", Arguments::any, stop_row},
+    {"service", Arguments::any, service_row},
+    {"projects", Arguments::any, projects_command},
+    {"add", Arguments::any, add_command},
+    {"remove", Arguments::any, remove_command},
+    {"rename", Arguments::any, rename_command},
+    {"use", Arguments::any, use_command},
     {"check", Arguments::any, check_command},
+    {"shims", Arguments::any, shims_row},
 };
 
 }  // namespace

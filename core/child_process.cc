@@ -125,6 +125,10 @@ std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::
     spawn.end_with_thread = request.end_with_thread;
 
     std::unique_ptr<ChildProcess> child = platform::spawn_child(spawn, error);
+    if (child != nullptr && request.ledger != nullptr) {
+        request.ledger->record(child->pid());
+        child->on_released([ledger = request.ledger, pid = child->pid()] { ledger->forget(pid); });
+    }
     return child;  // our copies of the log and input descriptors close here; the child has its own
 }
 

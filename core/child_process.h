@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/process_group_ledger.h"
 #include "platform/process/child_process.h"
 
 // Starting the programs the service runs (nginx, php-cgi, mariadbd, node, python, an app's own
@@ -31,6 +32,7 @@ struct ProcessRequest {
     std::filesystem::path stdin_file;  // read as standard input when no stdin_fd is given
     std::filesystem::path log_file;    // appended to by standard output and standard error
     EndWithThread end_with_thread = EndWithThread::no;  // only from a thread that lives as long as the program
+    ProcessGroupLedger* ledger = nullptr;  // the service's note of its groups, for the start after a crash
 };
 
 // Starts the request's program. Null with `error` set on failure: "can't open <path>" for the log

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ public:
     // The signal that ended the leader, when a signal did.
     [[nodiscard]] std::optional<int> exit_signal() const { return exit_signal_; }
 
+    // Runs once the group has been ended and the leader reaped, at the end of the destructor.
+    void on_released(std::function<void()> hook) { on_released_ = std::move(hook); }
+
 private:
     bool poll_exit(int timeout_ms);
     void kill_group_and_descendants();
@@ -69,6 +73,7 @@ private:
     std::optional<std::uint32_t> exit_code_;  // set once, when the leader is seen to end
     std::optional<int> exit_signal_;       // the signal that ended it, if one did
     bool reaped_ = false;                  // the leader's zombie is gone
+    std::function<void()> on_released_;    // the owner's note that the group is gone
 };
 
 // Forks, puts the child in a group of its own, wires its descriptors and executes the program.

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/process/argument_vector.h"
+
 #include "platform/process/process_tree.h"
 
 extern char** environ;
@@ -92,22 +94,12 @@ int move_above_standard(int fd)
     fail_in_child(report_fd);
 }
 
-std::vector<char*> pointers_to(const std::vector<std::string>& texts)
-{
-    std::vector<char*> pointers;
-    pointers.reserve(texts.size() + 1);
-    for (const std::string& text : texts)
-        pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 }  // namespace
 
 std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error)
 {
-    std::vector<char*> argv = pointers_to(request.argv);
-    std::vector<char*> envp = pointers_to(request.environment);
+    std::vector<char*> argv = argument_vector(request.argv);
+    std::vector<char*> envp = argument_vector(request.environment);
     FileDescriptor null_file(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (!null_file) {
         error = errno_text("open /dev/null");
@@ -243,6 +235,8 @@ ChildProcess::~ChildProcess()
         ::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG);
         reaped_ = true;
     }
+    if (on_released_)
+        on_released_();
 }
 
 std::vector<std::string> current_environment()

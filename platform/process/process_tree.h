@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // What /proc tells about other processes: their parent, group and start time. A process that ends
@@ -27,5 +28,12 @@ struct ProcessStatus {
 
 // Sends SIGKILL to the process when it is still the one `status` describes (same start time).
 void kill_if_same(const ProcessStatus& status);
+
+// The system's boot id: start times compare only within one boot. Empty when unknown.
+[[nodiscard]] std::string boot_id();
+
+// Kills every process of group `group` that started at `earliest_ticks` or later (a group id can
+// be reused only after the group it named has ended, so older members can't belong to it).
+void kill_group_members(int group, std::uint64_t earliest_ticks);
 
 }  // namespace zephrakon::platform

@@ -90,4 +90,24 @@ void kill_if_same(const ProcessStatus& status)
     ::syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0);
 }
 
+std::string boot_id()
+{
+    auto text = read_whole_file("/proc/sys/kernel/random/boot_id", 256);
+    if (!text)
+        return {};
+    while (!text->empty() && (text->back() == '\n' || text->back() == ' '))
+        text->pop_back();
+    return *text;
+}
+
+void kill_group_members(int group, std::uint64_t earliest_ticks)
+{
+    if (group <= 1)
+        return;
+    for (const ProcessStatus& process : list_processes()) {
+        if (process.group == group && process.start_ticks >= earliest_ticks && process.state != 'Z')
+            kill_if_same(process);
+    }
+}
+
 }  // namespace zephrakon::platform

@@ -205,3 +205,36 @@ TEST_F(ChildProcessTest, ProcessesStartedElsewhereAreRecognisedAndAwaited)
 
 }  // namespace
 }  // namespace zephrakon::core
+
+namespace zephrakon::core {
+namespace {
+
+TEST(ProcessGroupLedger, TheNextStartEndsWhatAnEarlierRunLeftInItsGroups)
+{
+    test::TempFolder folder;
+    ProcessGroupLedger ledger(folder / "process-groups");
+    ProcessRequest request;
+    request.program = test::process_helper_path();
+    request.args = {"orphan", (folder / "orphan.pid").string()};
+    request.ledger = &ledger;
+    std::string error;
+    auto child = start_process(request, error);
+    ASSERT_NE(child, nullptr) << error;
+    ASSERT_EQ(child->wait(std::nullopt), 0u);
+    for (int i = 0; i < 5000 && !std::filesystem::exists(folder / "orphan.pid"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int grandchild = std::stoi(test::read_text(folder / "orphan.pid"));
+    EXPECT_NE(test::read_text(folder / "process-groups"), "");
+
+    // As if the service had crashed: the handle is never destroyed, a new run reads the file.
+    ChildProcess* crashed = child.release();
+    ProcessGroupLedger next_start(folder / "process-groups");
+    next_start.end_leftovers();
+    EXPECT_TRUE(platform::wait_for_pid_exit(grandchild, std::chrono::milliseconds(5000)) ||
+                platform::read_process_status(grandchild)->state == 'Z');
+    EXPECT_FALSE(std::filesystem::exists(folder / "process-groups"));
+    child.reset(crashed);
+}
+
+}  // namespace
+}  // namespace zephrakon::core

@@ -1,0 +1,337 @@
+#include "cli/project_commands.h"
+
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "cli/command_table.h"
+#include "cli/current_folder.h"
+#include "cli/project_lines.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "client/reply_fields.h"
+#include "core/file_io.h"
+#include "core/ipc/channel_name.h"
+#include "core/text_paths.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using client::json_string_or_empty;
+using client::json_true;
+using nlohmann::json;
+
+constexpr std::uint32_t kProjectsTimeLimitMs = 15000;
+constexpr std::uint32_t kStartTimeLimitMs = 60000;
+constexpr std::uint32_t kDropDatabaseTimeLimitMs = 200000;
+
+// 2-space indent, members sorted, UTF-8 as it is, ill-formed UTF-8 replaced.
+std::string json_text(const json& value)
+{
+    return value.dump(2, ' ', false, json::error_handler_t::replace);
+}
+
+bool is_option(const std::string& word)
+{
+    return !word.empty() && word.front() == '-';
+}
+
+bool answered_yes(Console& console)
+{
+    console.out.flush();
+    std::string answer;
+    if (!std::getline(std::cin, answer))
+        return false;
+    return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+// The runtime column of `zeph projects`.
+std::string runtime_text(const json& entry)
+{
+    for (const char* runtime : { "php", "python", "node" }) {
+        const std::string version = json_string_or_empty(entry, runtime);
+        if (!version.empty())
+            return std::string(runtime) + " " + version;
+    }
+    return "-";
+}
+
+}  // namespace
+
+bool folder_in_project(const std::filesystem::path& folder, const std::filesystem::path& project)
+{
+    const std::filesystem::path relative = folder.lexically_normal().lexically_relative(project.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+std::optional<std::filesystem::path> project_for_folder(const std::filesystem::path& folder)
+{
+    std::string error;
+    auto service = client::connect_service(core::ipc::instance_name(), error, kProjectsTimeLimitMs);
+    if (!service)
+        return std::nullopt;
+    const auto reply = service->call("projects.list", json::object());
+    if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains("projects")
+        || !reply->result["projects"].is_array())
+        return std::nullopt;
+    std::error_code ignored;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ignored);
+    if (canonical.empty())
+        canonical = folder;
+    std::optional<std::filesystem::path> inner;
+    for (const auto& entry : reply->result["projects"]) {
+        const std::string text = json_string_or_empty(entry, "path");
+        if (!core::is_valid_utf8(text))
+            continue;
+        const std::filesystem::path path = core::utf8_to_path(text);
+        if (!path.empty() && folder_in_project(canonical, path)
+            && (!inner || path.native().size() > inner->native().size()))
+            inner = path;
+    }
+    return inner;
+}
+
+int projects_command(const CommandLine& line, Console& console)
+{
+    const bool as_json = line.words.size() == 2 && line.words[1] == "--json";
+    if (line.words.size() > 2 || (line.words.size() == 2 && !as_json)) {
+        console.err << "Usage: zeph projects [--json]\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    const auto reply = service->call("projects.list", json::object());
+    if (!reply || !reply->ok || !reply->result.is_object())
+        return print_stopped_answering(reply, console.err);
+    const json projects = reply->result.contains("projects") ? reply->result["projects"] : json(nullptr);
+    if (as_json) {
+        console.out << json_text(json { { "projects", projects } }) << "\n";
+        return ExitDone;
+    }
+    if (!projects.is_array() || projects.empty()) {
+        console.out << "No projects yet. Add a folder with: zeph add <folder>\n";
+        return ExitDone;
+    }
+    for (const auto& entry : projects) {
+        console.out << std::left << std::setw(22) << json_string_or_empty(entry, "name") << std::setw(16)
+                    << runtime_text(entry) << (json_true(entry, "keep_running") ? "keep running  " : "")
+                    << describe_project_state(entry) << "\n";
+        const std::string address = json_string_or_empty(entry, "address");
+        if (!address.empty())
+            console.out << "  " << address << "\n";
+        console.out << "  " << json_string_or_empty(entry, "path") << "\n";
+    }
+    return ExitDone;
+}
+
+int start_command(const CommandLine& line, Console& console)
+{
+    if (line.words.size() > 2) {
+        console.err << "Usage: zeph start [project]\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kStartTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    if (line.words.size() == 2) {
+        const auto reply = service->call("projects.set", json { { "name", line.words[1] }, { "on", true } });
+        if (!reply || !reply->ok)
+            return print_stopped_answering(reply, console.err);
+        print_project_line(reply->result, console);
+        print_web_notes(*service, console);
+        return json_string_or_empty(reply->result, "address").empty() ? ExitFailed : ExitDone;
+    }
+    (void)service->call("web.reload", json::object());
+    const auto reply = service->call("projects.list", json::object());
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    bool printed = false;
+    if (reply->result.is_object() && reply->result.contains("projects") && reply->result["projects"].is_array()) {
+        for (const auto& entry : reply->result["projects"]) {
+            if (!json_true(entry, "on"))
+                continue;
+            print_project_line(entry, console);
+            printed = true;
+        }
+    }
+    if (!printed)
+        console.out << "Zephrakon is running. No project is on yet: zeph start <project>\n";
+    print_web_notes(*service, console);
+    return ExitDone;
+}
+
+int add_command(const CommandLine& line, Console& console)
+{
+    std::optional<std::filesystem::path> folder;
+    std::optional<std::filesystem::path> backup;
+    std::string name;
+    bool as_json = false;
+    bool usage = false;
+    for (std::size_t index = 1; index < line.words.size(); ++index) {
+        const std::string& word = line.words[index];
+        const bool has_value = index + 1 < line.words.size();
+        if (word == "--name" && has_value) {
+            name = line.words[++index];
+        } else if (word == "--from-backup" && has_value) {
+            backup = line.paths[++index];
+        } else if (word == "--install" || word == "--no-install") {
+            // Only a new project from a backup installs packages.
+        } else if (word == "--json") {
+            as_json = true;
+        } else if (folder || word.rfind("--", 0) == 0) {
+            usage = true;
+        } else {
+            folder = line.paths[index];
+        }
+    }
+    if (usage) {
+        console.err << "Usage: zeph add [folder] [--name <name>] [--json]\n"
+                       "       zeph add --from-backup <backup.zip> [--name <name>] [--install | --no-install]\n";
+        return ExitUsage;
+    }
+    if (backup && (folder || as_json)) {
+        console.err << "Usage: zeph add --from-backup <backup.zip> [--name <name>] [--install | --no-install]\n"
+                       "(the new project goes in the projects folder: see Settings \xE2\x86\x92 Folders)\n";
+        return ExitUsage;
+    }
+    if (backup) {
+        // FIXME: hand over to the new-project-from-backup flow once the backup jobs exist.
+        console.err << "Zephrakon can't make a project from a backup yet\n";
+        return ExitFailed;
+    }
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(folder.value_or(current_folder()), error);
+    if (error) {
+        console.err << "Can't use that folder: " << core::system_error_text(error) << "\n";
+        return ExitFailed;
+    }
+    auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    json params { { "path", core::path_to_utf8(full) } };
+    if (!name.empty())
+        params["name"] = name;
+    const auto reply = service->call("projects.add", params);
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    if (as_json) {
+        console.out << json_text(reply->result) << "\n";
+        return ExitDone;
+    }
+    console.out << "Added " << json_string_or_empty(reply->result, "name") << " (" << core::path_to_utf8(full)
+                << ").\n";
+    const std::string missing = missing_runtimes_text(reply->result);
+    if (!missing.empty())
+        console.out << "It needs " << missing << ". Install with: zeph install <name> <version>\n";
+    return ExitDone;
+}
+
+int remove_command(const CommandLine& line, Console& console)
+{
+    constexpr const char* kUsage = "Usage: zeph remove <name> [--drop-database] [--yes]   (see your projects with: "
+                                   "zeph projects)\n";
+    std::string name;
+    bool drop = false;
+    bool yes = false;
+    bool usage = line.words.size() < 2;
+    for (std::size_t index = 1; index < line.words.size(); ++index) {
+        const std::string& word = line.words[index];
+        if (word == "--drop-database")
+            drop = true;
+        else if (word == "--yes" || word == "-y")
+            yes = true;
+        else if (is_option(word) || !name.empty())
+            usage = true;
+        else
+            name = word;
+    }
+    if (usage || name.empty()) {
+        console.err << kUsage;
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(drop ? kDropDatabaseTimeLimitMs : kProjectsTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    if (drop && !yes) {
+        std::string database = name;
+        const auto list = service->call("projects.list", json::object());
+        if (list && list->ok && list->result.is_object() && list->result.contains("projects")
+            && list->result["projects"].is_array()) {
+            for (const auto& entry : list->result["projects"]) {
+                if (json_string_or_empty(entry, "name") == name && !json_string_or_empty(entry, "database_name").empty()) {
+                    database = json_string_or_empty(entry, "database_name");
+                    break;
+                }
+            }
+        }
+        console.out << "Remove " << name << " from Zephrakon and delete its database " << database
+                    << " and its user? This can't be undone. Its folder stays where it is. [y/N] ";
+        if (!answered_yes(console)) {
+            console.out << "Nothing was removed.\n";
+            return ExitFailed;
+        }
+    }
+    json params { { "name", name } };
+    if (drop)
+        params["drop_database"] = true;
+    const auto reply = service->call("projects.remove", params);
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    console.out << name << " is no longer a Zephrakon project";
+    if (drop)
+        console.out << (json_true(reply->result, "database_dropped") ? ", and its database is deleted"
+                                                                     : " (it had no database to delete)");
+    console.out << ". Its files are untouched.\n";
+    return ExitDone;
+}
+
+int rename_command(const CommandLine& line, Console& console)
+{
+    std::vector<std::string> names;
+    bool rename_folder = false;
+    bool usage = false;
+    for (std::size_t index = 1; index < line.words.size(); ++index) {
+        const std::string& word = line.words[index];
+        if (word == "--folder")
+            rename_folder = true;
+        else if (is_option(word))
+            usage = true;
+        else
+            names.push_back(word);
+    }
+    if (usage || names.size() != 2) {
+        console.err << "Usage: zeph rename <name> <new name> [--folder]   (--folder: rename its folder too)\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    const auto reply = service->call("projects.rename",
+                                     json { { "name", names[0] }, { "new_name", names[1] },
+                                            { "rename_folder", rename_folder } });
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    const json& result = reply->result;
+    const std::string address = json_string_or_empty(result, "address");
+    console.out << names[0] << " is now " << json_string_or_empty(result, "name")
+                << (address.empty() ? "" : ": " + address) << ".\n";
+    const std::string path = json_string_or_empty(result, "path");
+    if (rename_folder && path != json_string_or_empty(result, "old_path"))
+        console.out << "Its folder is now " << path << ".\n";
+    const bool wants_database = result.is_object() && result.contains("wants") && result["wants"].is_object()
+        && result["wants"].contains("database");
+    if (result.is_object() && (result.contains("database") || wants_database)) {
+        const std::string database = json_string_or_empty(result, "database_name");
+        const std::string old_database = json_string_or_empty(result, "old_database_name");
+        if (!old_database.empty() && old_database != database)
+            console.out << "Zephrakon never makes a database called " << old_database << ", so its database is now "
+                        << database << ".\n";
+        else
+            console.out << "Its database " << database << " and its user keep their names, so its .env keeps working.\n";
+    }
+    return ExitDone;
+}
+
+}  // namespace zephrakon::cli

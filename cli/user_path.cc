@@ -1,0 +1,262 @@
+#include "cli/user_path.h"
+
+#include <system_error>
+
+#include "core/child_process.h"
+#include "core/data_folder.h"
+#include "core/file_io.h"
+#include "core/runtime_layout.h"
+#include "core/text_paths.h"
+
+namespace zephrakon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view BlockBegin = "# >>> zephrakon shims >>>\n";
+constexpr std::string_view BlockEnd = "# <<< zephrakon shims <<<\n";
+constexpr std::size_t ProfileLimit = 4 * 1024 * 1024;
+constexpr const char* ReadFailure = "can't read the user's Path";
+
+std::string block_for(const fs::path& folder)
+{
+    std::string quoted = core::shell_quote(folder.native());
+    return std::string(BlockBegin) +
+           "# Zephrakon's shims come first on the Path; \"zeph shims remove\" takes this block away.\n"
+           "case \":$PATH:\" in *:" + quoted + ":*) ;; *) PATH=" + quoted + ":\"$PATH\" ;; esac\n"
+           "export PATH\n" + std::string(BlockEnd);
+}
+
+std::string environment_file_text(const fs::path& folder)
+{
+    return "# Zephrakon's shims come first on the Path; \"zeph shims remove\" takes this file away.\n"
+           "PATH=" + folder.native() + ":${PATH}\n";
+}
+
+// The files of one user's login set-up.
+struct LoginFiles {
+    std::vector<fs::path> profiles;  // ~/.profile first, then the shell-specific ones that exist
+    fs::path environment;            // the graphical session's environment.d file
+};
+
+std::optional<LoginFiles> login_files()
+{
+    auto home = core::env_absolute_path("HOME");
+    if (!home)
+        return std::nullopt;
+    LoginFiles files;
+    files.profiles.push_back(*home / ".profile");
+    for (const char* name : {".bash_profile", ".zprofile"}) {
+        std::error_code ignored;
+        if (fs::exists(*home / name, ignored))
+            files.profiles.push_back(*home / name);
+    }
+    files.environment = *home / ".config" / "environment.d" / "60-zephrakon.conf";
+    return files;
+}
+
+// The file's text; empty when it doesn't exist, no value when it exists but can't be read.
+std::optional<std::string> read_if_present(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return error ? std::nullopt : std::optional<std::string>(std::string());
+    return core::read_file_limited(path, ProfileLimit);
+}
+
+// The login files and the texts of the profiles; no value (with the error set) when one can't be read.
+std::optional<std::pair<LoginFiles, std::vector<std::string>>> read_login_files(std::string& error)
+{
+    auto files = login_files();
+    if (!files) {
+        error = ReadFailure;
+        return std::nullopt;
+    }
+    std::vector<std::string> texts;
+    for (const fs::path& profile : files->profiles) {
+        auto text = read_if_present(profile);
+        if (!text) {
+            error = ReadFailure;
+            return std::nullopt;
+        }
+        texts.push_back(std::move(*text));
+    }
+    return std::pair{std::move(*files), std::move(texts)};
+}
+
+// The text without any block of ours.
+std::string without_block(std::string text)
+{
+    for (;;) {
+        std::size_t begin = text.find(BlockBegin);
+        if (begin == std::string::npos || (begin > 0 && text[begin - 1] != '\n'))
+            return text;
+        std::size_t end = text.find(BlockEnd, begin);
+        if (end == std::string::npos)
+            return text;
+        text.erase(begin, end + BlockEnd.size() - begin);
+    }
+}
+
+// Writes through a link to the file it names, so a managed dotfile stays a link.
+bool save(const fs::path& path, const std::string& text, std::string& error)
+{
+    std::error_code resolve_error;
+    fs::path target = fs::is_symlink(path, resolve_error) ? fs::canonical(path, resolve_error) : path;
+    if (resolve_error)
+        target = path;
+    std::string write_error;
+    if (core::write_text_file(target, text, write_error))
+        return true;
+    error = "can't save the user's Path (" + write_error + ")";
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> split_path_list(std::string_view text)
+{
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(':', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start)
+            entries.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string join_path_list(const std::vector<std::string>& entries)
+{
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "" : ":") + entry;
+    return text;
+}
+
+std::string path_entry_key(std::string_view entry)
+{
+    while (entry.size() > 1 && entry.back() == '/')
+        entry.remove_suffix(1);
+    return std::string(entry);
+}
+
+bool path_list_contains(std::string_view text, std::string_view folder)
+{
+    std::string key = path_entry_key(folder);
+    for (const std::string& entry : split_path_list(text)) {
+        if (path_entry_key(entry) == key)
+            return true;
+    }
+    return false;
+}
+
+std::string path_with_folder(std::string_view text, std::string_view folder)
+{
+    if (path_list_contains(text, folder))
+        return std::string(text);
+    std::string rest = join_path_list(split_path_list(text));
+    return rest.empty() ? std::string(folder) : std::string(folder) + ":" + rest;
+}
+
+std::vector<std::string> remove_matching_entries(const std::vector<std::string>& entries, std::string_view key)
+{
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        if (path_entry_key(entry) != key)
+            kept.push_back(entry);
+    }
+    return kept;
+}
+
+std::string path_without_folder(std::string_view text, std::string_view folder)
+{
+    return join_path_list(remove_matching_entries(split_path_list(text), path_entry_key(folder)));
+}
+
+PathEditResult add_to_user_path(const fs::path& folder, std::string& error)
+{
+    auto login = read_login_files(error);
+    if (!login)
+        return PathEditResult::failed;
+    const LoginFiles* files = &login->first;
+    std::string block = block_for(folder);
+    std::vector<std::pair<fs::path, std::string>> writes;
+    for (std::size_t i = 0; i < files->profiles.size(); ++i) {
+        const std::string& text = login->second[i];
+        std::string rest = without_block(text);
+        if (rest.size() + block.size() == text.size() && text.find(block) != std::string::npos)
+            continue;  // holds exactly this block already
+        if (!rest.empty() && rest.back() != '\n')
+            rest += '\n';
+        writes.emplace_back(files->profiles[i], rest + block);
+    }
+    bool environment_current = read_if_present(files->environment) == environment_file_text(folder);
+    if (writes.empty() && environment_current)
+        return PathEditResult::unchanged;
+    for (const auto& [profile, text] : writes) {
+        if (!save(profile, text, error))
+            return PathEditResult::failed;
+    }
+    if (!environment_current) {
+        std::error_code make_error;
+        fs::create_directories(files->environment.parent_path(), make_error);
+        if (make_error) {
+            error = "can't open the user's environment settings";
+            return PathEditResult::failed;
+        }
+        if (!save(files->environment, environment_file_text(folder), error))
+            return PathEditResult::failed;
+    }
+    return PathEditResult::changed;
+}
+
+PathEditResult remove_from_user_path(const fs::path& folder, std::string& error)
+{
+    (void)folder;  // every block of ours goes, whichever folder it names
+    auto login = read_login_files(error);
+    if (!login)
+        return PathEditResult::failed;
+    const LoginFiles* files = &login->first;
+    bool changed = false;
+    for (std::size_t i = 0; i < files->profiles.size(); ++i) {
+        std::string rest = without_block(login->second[i]);
+        if (rest.size() == login->second[i].size())
+            continue;
+        if (!save(files->profiles[i], rest, error))
+            return PathEditResult::failed;
+        changed = true;
+    }
+    std::error_code remove_error;
+    if (fs::remove(files->environment, remove_error))
+        changed = true;
+    if (remove_error) {
+        error = "can't save the user's Path (" + core::system_error_text(remove_error) + ")";
+        return PathEditResult::failed;
+    }
+    return changed ? PathEditResult::changed : PathEditResult::unchanged;
+}
+
+bool is_on_user_path(const fs::path& folder)
+{
+    auto files = login_files();
+    if (!files)
+        return false;
+    auto text = read_if_present(files->profiles.front());
+    return text && text->find(block_for(folder)) != std::string::npos;
+}
+
+std::optional<fs::path> find_on_path(std::string_view name, std::string_view search_text)
+{
+    for (const std::string& entry : split_path_list(search_text)) {
+        fs::path candidate = fs::path(entry) / std::string(name);
+        if (core::runtime_layout::is_executable_file_path(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::cli

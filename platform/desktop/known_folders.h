@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+// The folders that the desktop gives the user: the home folder and the XDG user folders.
+namespace zephrakon::platform {
+
+// $HOME (when absolute), then the XDG user folders (Desktop, Documents, Downloads, Music,
+// Pictures, Public, Templates, Videos) as user-dirs.dirs in $XDG_CONFIG_HOME (else ~/.config)
+// names them, with the usual defaults below $HOME for those it doesn't name. A folder that is
+// $HOME itself (the file's way of turning one off) is left out. Nothing is checked on the disk.
+[[nodiscard]] std::vector<std::filesystem::path> user_folders();
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,260 @@
+#include "service/projects/project_service.h"
+
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/config_file.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+// A data folder, a HOME and a folder for projects, all temporary.
+class ProjectServiceTest : public ::testing::Test {
+protected:
+    ProjectServiceTest()
+    {
+        std::filesystem::create_directories(temp_ / "data");
+        std::filesystem::create_directories(temp_ / "home");
+        environment_.set("HOME", (temp_ / "home").string());
+        environment_.unset("XDG_CONFIG_HOME");
+        environment_.unset("XDG_DATA_HOME");
+        environment_.unset("XDG_CACHE_HOME");
+    }
+
+    std::filesystem::path folder(const std::string& name)
+    {
+        const auto path = temp_ / "sites" / name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+    [[nodiscard]] AppConfig saved()
+    {
+        std::string error;
+        auto settings = load_config(config_path(temp_ / "data"), error);
+        EXPECT_TRUE(settings) << error;
+        return settings.value_or(AppConfig {});
+    }
+
+    test::TempFolder temp_;
+    test::EnvironmentGuard environment_;
+    ProjectService service_ { temp_ / "data" };
+};
+
+TEST_F(ProjectServiceTest, AddDerivesFreeNamesAndSaves)
+{
+    ServiceRefusal refusal;
+    const auto first = service_.add(folder("My Shop"), "", refusal);
+    ASSERT_TRUE(first) << refusal.message;
+    EXPECT_EQ((*first)["name"], "my-shop");
+    EXPECT_EQ((*first)["on"], false);
+    EXPECT_EQ((*first)["state"], "off");
+    EXPECT_EQ((*first)["database_name"], "my_shop");
+    const auto second = service_.add(folder("my-shop"), "", refusal);
+    ASSERT_TRUE(second) << refusal.message;
+    EXPECT_EQ((*second)["name"], "my-shop-2");
+
+    EXPECT_FALSE(service_.add(folder("my-shop"), "", refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    EXPECT_EQ(saved().projects.size(), 2u);
+}
+
+TEST_F(ProjectServiceTest, AddsAtTheSameTimeAllLand)
+{
+    std::vector<std::filesystem::path> folders;
+    for (int index = 0; index < 8; ++index)
+        folders.push_back(folder("site" + std::to_string(index)));
+    std::vector<std::thread> threads;
+    for (const auto& path : folders) {
+        threads.emplace_back([&, path] {
+            ServiceRefusal refusal;
+            EXPECT_TRUE(service_.add(path, "", refusal)) << refusal.message;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(saved().projects.size(), folders.size());
+}
+
+TEST_F(ProjectServiceTest, SetRemoveAndLookUp)
+{
+    ServiceRefusal refusal;
+    const auto shop = folder("shop");
+    ASSERT_TRUE(service_.add(shop, "shop", refusal));
+    const auto on = service_.set("shop", true, std::nullopt, refusal);
+    ASSERT_TRUE(on);
+    EXPECT_EQ((*on)["on"], true);
+    EXPECT_EQ((*on)["state"], "ready");
+    EXPECT_EQ((*on)["keep_running"], false);
+    const auto unchanged = service_.set("shop", std::nullopt, std::nullopt, refusal);
+    ASSERT_TRUE(unchanged);
+    EXPECT_EQ((*unchanged)["on"], true);
+
+    EXPECT_EQ(service_.project_folder("shop", refusal), shop);
+    EXPECT_FALSE(service_.project_folder("Shop", refusal));
+    EXPECT_EQ(refusal.code, "unknown_project");
+    EXPECT_EQ(refusal.message, "there's no project called Shop");
+
+    EXPECT_FALSE(service_.set("Shop", true, std::nullopt, refusal));
+    EXPECT_EQ(refusal.code, "unknown_project");
+    EXPECT_FALSE(service_.remove("blog", refusal));
+    EXPECT_EQ(refusal.message, "there's no project called blog");
+    EXPECT_TRUE(service_.remove("shop", refusal)) << refusal.message;
+    EXPECT_TRUE(saved().projects.empty());
+}
+
+TEST_F(ProjectServiceTest, ListShowsStatesAndTheProjectsFolder)
+{
+    ServiceRefusal refusal;
+    const auto gone = folder("gone");
+    ASSERT_TRUE(service_.add(folder("shop"), "", refusal));
+    ASSERT_TRUE(service_.add(gone, "", refusal));
+    ASSERT_TRUE(service_.set("gone", true, std::nullopt, refusal));
+    std::filesystem::remove(gone);
+    const auto list = service_.projects_list_json(refusal);
+    ASSERT_TRUE(list) << refusal.message;
+    EXPECT_EQ((*list)["projects_dir"], (temp_ / "home/Zephrakon/projects").string());
+    ASSERT_EQ((*list)["projects"].size(), 2u);
+    EXPECT_EQ((*list)["projects"][0]["state"], "off");
+    EXPECT_EQ((*list)["projects"][1]["state"], "problem");
+    EXPECT_EQ((*list)["projects"][1]["problem"], "the folder " + gone.string() + " is missing");
+
+    environment_.unset("HOME");
+    const auto without_home = service_.projects_list_json(refusal);
+    ASSERT_TRUE(without_home);
+    EXPECT_TRUE((*without_home)["projects_dir"].is_null());
+}
+
+TEST_F(ProjectServiceTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
+{
+    const auto file = temp_.write("data/config.json", "{not json");
+    ServiceRefusal refusal;
+    EXPECT_FALSE(service_.projects_list_json(refusal));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
+    refusal = {};
+    EXPECT_FALSE(service_.add(folder("shop"), "", refusal));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    refusal = {};
+    EXPECT_FALSE(service_.set("shop", true, std::nullopt, refusal));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    refusal = {};
+    EXPECT_FALSE(service_.remove("shop", refusal));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    EXPECT_EQ(test::read_text(file), "{not json");
+}
+
+TEST_F(ProjectServiceTest, EditConfigSavesOnlyWhenTheChangeAgrees)
+{
+    ServiceRefusal refusal;
+    const auto saved_settings = service_.edit_config(
+        [](AppConfig& settings, ServiceRefusal&) {
+            settings.other["web"] = { { "http_port", 8080 } };
+            return true;
+        },
+        refusal);
+    ASSERT_TRUE(saved_settings);
+    EXPECT_EQ(saved().other["web"]["http_port"], 8080);
+    EXPECT_FALSE(service_.edit_config(
+        [](AppConfig& settings, ServiceRefusal& change_refusal) {
+            settings.other.erase("web");
+            change_refusal = { "bad_params", "no" };
+            return false;
+        },
+        refusal));
+    EXPECT_EQ(refusal.message, "no");
+    EXPECT_EQ(saved().other["web"]["http_port"], 8080);
+}
+
+TEST_F(ProjectServiceTest, RenameMovesTheFolderAndReportsTheOldValues)
+{
+    ServiceRefusal refusal;
+    const auto shop = folder("shop");
+    ASSERT_TRUE(service_.add(shop, "shop", refusal));
+    EXPECT_TRUE(service_.check_rename("shop", "store", refusal));
+    EXPECT_FALSE(service_.check_rename("shop", "Bad Name", refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    EXPECT_FALSE(service_.check_rename("blog", "store", refusal));
+    EXPECT_EQ(refusal.code, "unknown_project");
+    EXPECT_EQ(saved().projects[0].name, "shop");
+
+    const auto renamed = service_.rename("shop", "store", true, refusal);
+    ASSERT_TRUE(renamed) << refusal.message;
+    EXPECT_EQ((*renamed)["name"], "store");
+    EXPECT_EQ((*renamed)["path"], (temp_ / "sites/store").string());
+    EXPECT_EQ((*renamed)["old_name"], "shop");
+    EXPECT_EQ((*renamed)["old_path"], shop.string());
+    EXPECT_EQ((*renamed)["old_database_name"], "shop");
+    EXPECT_EQ((*renamed)["database_name"], "shop");
+    EXPECT_TRUE(std::filesystem::is_directory(temp_ / "sites/store"));
+    EXPECT_EQ(saved().projects[0].path, temp_ / "sites/store");
+
+    const auto kept = service_.rename("store", "shop", false, refusal);
+    ASSERT_TRUE(kept) << refusal.message;
+    EXPECT_EQ((*kept)["path"], (*kept)["old_path"]);
+}
+
+TEST_F(ProjectServiceTest, UseWritesOneMemberOfTheProjectFile)
+{
+    ServiceRefusal refusal;
+    const auto shop = folder("shop");
+    temp_.write("sites/shop/zephrakon.json", "{\n  \"node\": \"20\",\n  \"php\": \"8.1\"\n}\n");
+    ASSERT_TRUE(service_.add(shop, "shop", refusal));
+    const auto entry = service_.project_use("shop", "php", std::string("8.2"), refusal);
+    ASSERT_TRUE(entry) << refusal.message;
+    EXPECT_EQ((*entry)["name"], "shop");
+    EXPECT_EQ(test::read_text(shop / "zephrakon.json"), "{\n  \"node\": \"20\",\n  \"php\": \"8.2\"\n}\n");
+
+    EXPECT_FALSE(service_.project_use("shop", "mariadb", std::string("11.4"), refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    EXPECT_EQ(refusal.message, "the key is php, node, python, database or web");
+    EXPECT_FALSE(service_.project_use("blog", "php", std::string("8.2"), refusal));
+    EXPECT_EQ(refusal.code, "unknown_project");
+    EXPECT_FALSE(service_.project_use("shop", "php", std::string("eight"), refusal));
+    EXPECT_EQ(refusal.code, "config_refused");
+}
+
+TEST_F(ProjectServiceTest, RuntimeDefaults)
+{
+    ServiceRefusal refusal;
+    const auto set = service_.set_runtime_default("php", std::string("8.4"), refusal);
+    ASSERT_TRUE(set) << refusal.message;
+    EXPECT_EQ(*set, nlohmann::json({ { "php", "8.4" } }));
+    EXPECT_EQ(saved().other["defaults"], nlohmann::json({ { "php", "8.4" } }));
+    ASSERT_TRUE(service_.set_runtime_default("php", std::nullopt, refusal));
+    EXPECT_FALSE(saved().other.contains("defaults"));
+
+    const struct {
+        const char* name;
+        const char* runtime;
+        std::optional<std::string> version;
+        const char* message;
+    } refused[] = {
+        { "another runtime", "nginx", "1.2", "a default can be set for php, mariadb, node or python, not \"nginx\"" },
+        { "not a version", "php", "8.x", "\"8.x\" isn't a version such as 8.5" },
+        { "the name first", "apache", "8.x", "a default can be set for php, mariadb, node or python, not \"apache\"" },
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(service_.set_runtime_default(row.runtime, row.version, refusal));
+        EXPECT_EQ(refusal.code, "bad_params");
+        EXPECT_EQ(refusal.message, row.message);
+    }
+
+    temp_.write("data/config.json", R"({"defaults": {"php": 8, "node": "20", "nginx": "1.2"}})");
+    const auto reported = service_.runtime_defaults(refusal);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(*reported, nlohmann::json({ { "node", "20" } }));
+    ASSERT_TRUE(service_.set_runtime_default("mariadb", std::string("11.4"), refusal));
+    EXPECT_EQ(saved().other["defaults"], nlohmann::json::parse(R"({"php": 8, "node": "20", "nginx": "1.2",
+                                                                   "mariadb": "11.4"})"));
+    temp_.write("data/config.json", R"({"defaults": [1]})");
+    EXPECT_EQ(service_.runtime_defaults(refusal), nlohmann::json::object());
+}
+
+}  // namespace
+}  // namespace zephrakon::core

@@ -1,0 +1,101 @@
+#include "service/projects/projects_folder.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config_file.h"
+#include "service/projects/project_service.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+class ProjectsFolderTest : public ::testing::Test {
+protected:
+    ProjectsFolderTest()
+    {
+        std::filesystem::create_directories(temp_ / "data");
+        std::filesystem::create_directories(temp_ / "home/Zephrakon/projects");
+        environment_.set("HOME", (temp_ / "home").string());
+    }
+
+    [[nodiscard]] std::optional<nlohmann::json> choose(const std::optional<std::filesystem::path>& folder)
+    {
+        refusal_ = {};
+        return service_.folders_set(folder, refusal_);
+    }
+
+    test::TempFolder temp_;
+    test::EnvironmentGuard environment_;
+    ProjectService service_ { temp_ / "data" };
+    ServiceRefusal refusal_;
+};
+
+TEST_F(ProjectsFolderTest, DescribesTheDefaultWithoutAChoice)
+{
+    const std::string default_folder = (temp_ / "home/Zephrakon/projects").string();
+    const auto description = service_.projects_dir_json(refusal_);
+    ASSERT_TRUE(description) << refusal_.message;
+    EXPECT_EQ(*description,
+              nlohmann::json({ { "projects_dir", default_folder }, { "default_projects_dir", default_folder },
+                               { "custom", false } }));
+    environment_.unset("HOME");
+    EXPECT_EQ(projects_dir_json(AppConfig {}),
+              nlohmann::json({ { "projects_dir", nullptr }, { "default_projects_dir", nullptr }, { "custom", false } }));
+}
+
+TEST_F(ProjectsFolderTest, StoresAChosenFolderAndDropsTheDefault)
+{
+    std::filesystem::create_directories(temp_ / "work");
+    const auto chosen = choose(temp_ / "work/new/projects");
+    ASSERT_TRUE(chosen) << refusal_.message;
+    EXPECT_EQ((*chosen)["projects_dir"], (temp_ / "work/new/projects").string());
+    EXPECT_EQ((*chosen)["custom"], true);
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "work/new"));
+
+    // The default written another way is no choice; another letter case is another folder.
+    ASSERT_TRUE(choose(temp_ / "home/Zephrakon/./projects/"));
+    std::string error;
+    EXPECT_FALSE(load_config(config_path(temp_ / "data"), error)->projects_dir);
+    std::filesystem::create_directories(temp_ / "home/Zephrakon/Projects");
+    const auto other_case = choose(temp_ / "home/Zephrakon/Projects");
+    ASSERT_TRUE(other_case) << refusal_.message;
+    EXPECT_EQ((*other_case)["custom"], true);
+    const auto reset = choose(std::nullopt);
+    ASSERT_TRUE(reset);
+    EXPECT_EQ((*reset)["custom"], false);
+}
+
+TEST_F(ProjectsFolderTest, RefusesFoldersThatCantHoldProjects)
+{
+    temp_.write("notes.txt", "x");
+    std::filesystem::create_directories(temp_ / "data-beside");
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        const char* code;
+        std::string message;
+    } rows[] = {
+        { "relative", "projects", "bad_params", "the projects folder must be a full path" },
+        { "network form", "//server/share", "bad_folder",
+          "//server/share is on a network share; Zephrakon projects must be on a local drive" },
+        { "through a file", temp_ / "notes.txt/projects", "bad_folder",
+          (temp_ / "notes.txt").string() + " is a file, not a folder" },
+        { "the data folder", temp_ / "data", "bad_folder",
+          "the projects folder can't be inside Zephrakon's own data folder" },
+        { "inside the data folder", temp_ / "data/projects", "bad_folder",
+          "the projects folder can't be inside Zephrakon's own data folder" },
+        { "beside the data folder", temp_ / "data-beside", "", "" },
+        { "holding the data folder", temp_.path(), "", "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto result = choose(row.folder);
+        EXPECT_EQ(result.has_value(), std::string(row.code).empty());
+        EXPECT_EQ(refusal_.code, row.code);
+        EXPECT_EQ(refusal_.message, row.message);
+    }
+}
+
+}  // namespace
+}  // namespace zephrakon::core
