@@ -212,6 +212,14 @@ std::optional<int> PhpPoolRunner::pid() const
     return workers_.front().process->pid();
 }
 
+std::vector<int> PhpPoolRunner::exit_descriptors() const
+{
+    std::vector<int> descriptors;
+    for (const PoolWorker& worker : workers_)
+        descriptors.push_back(worker.process->exit_descriptor());
+    return descriptors;
+}
+
 std::vector<int> PhpPoolRunner::pids() const
 {
     std::vector<int> ids;

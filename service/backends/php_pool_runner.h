@@ -65,6 +65,10 @@ public:
     // The first worker's process id; none without workers.
     [[nodiscard]] std::optional<int> pid() const;
     [[nodiscard]] std::vector<int> pids() const;
+    // The workers' exit descriptors, readable once a worker has ended (owned by the runner): a
+    // supervisor that waits on them too replaces a php-cgi that served its request limit at once
+    // rather than at the next check, so its port doesn't go unserved for up to a second.
+    [[nodiscard]] std::vector<int> exit_descriptors() const;
 
     // Replaces the copy of the plan; workers, sockets and state stay.
     void update_plan(PhpPoolPlan plan) { plan_ = std::move(plan); }

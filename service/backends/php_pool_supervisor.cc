@@ -1,6 +1,9 @@
 #include "service/backends/php_pool_supervisor.h"
 
 #include <chrono>
+#include <set>
+
+#include "platform/fs/descriptor_wait.h"
 
 namespace zephrakon::core {
 
@@ -42,17 +45,29 @@ void PhpPoolSupervisor::run()
     std::int64_t last_check = 0;
     while (!stopping_) {
         std::vector<PhpPools::SleepingSocket> sockets;
+        std::vector<PhpPools::WorkerExit> exits;
         {
             std::lock_guard guard(lock_);
             sockets = pools_.sleeping_sockets();
+            exits = pools_.worker_exits();
         }
-        std::vector<const platform::Listener*> listeners;
+        std::vector<int> descriptors;
         for (const auto& socket : sockets)
-            listeners.push_back(socket.listener);
-        std::vector<std::size_t> ready = platform::wait_readable(listeners, std::chrono::milliseconds(200));
+            descriptors.push_back(socket.listener->socket.get());
+        for (const auto& exit : exits)
+            descriptors.push_back(exit.descriptor);
+        std::vector<std::size_t> ready = platform::wait_descriptors(descriptors, std::chrono::milliseconds(200));
         std::lock_guard guard(lock_);
-        for (std::size_t index : ready)
-            pools_.connection_waiting(sockets[index], steady_now_ns());
+        std::set<PhpPoolRunner*> checked;
+        for (std::size_t index : ready) {
+            if (index < sockets.size()) {
+                pools_.connection_waiting(sockets[index], steady_now_ns());
+                continue;
+            }
+            const PhpPools::WorkerExit& exit = exits[index - sockets.size()];
+            if (checked.insert(exit.runner.get()).second)
+                pools_.worker_ended(exit, steady_now_ns(), idle_seconds_);
+        }
         std::int64_t now = steady_now_ns();
         if (now - last_check >= 1'000'000'000) {
             pools_.check(now, idle_seconds_);

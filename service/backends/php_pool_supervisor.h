@@ -12,8 +12,8 @@
 #include "service/backends/php_pools.h"
 
 // A thread that drives a set of pools on its own: waits up to 200 ms on the sockets of the pools
-// that aren't running, wakes a pool whose socket has a connection waiting, and checks every pool
-// once a second. For a program that serves PHP without the web front's supervisor (the pool
+// that aren't running and on the exits of the running pools' workers, wakes a pool whose socket
+// has a connection waiting, replaces an ended worker at once, and checks every pool once a second. For a program that serves PHP without the web front's supervisor (the pool
 // benchmark, tests). Workers die with this thread's process.
 namespace zephrakon::core {
 

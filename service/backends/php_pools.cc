@@ -77,6 +77,22 @@ void PhpPools::connection_waiting(const SleepingSocket& socket, std::int64_t now
         platform::drop_pending_connection(*socket.listener);
 }
 
+std::vector<PhpPools::WorkerExit> PhpPools::worker_exits() const
+{
+    std::vector<WorkerExit> exits;
+    for (const auto& [name, runner] : runners_) {
+        for (int descriptor : runner->exit_descriptors())
+            exits.push_back(WorkerExit{runner, descriptor});
+    }
+    return exits;
+}
+
+void PhpPools::worker_ended(const WorkerExit& exit, std::int64_t now, std::int64_t idle_seconds)
+{
+    if (find(exit.runner->plan().name) == exit.runner)
+        exit.runner->check(now, idle_seconds);
+}
+
 void PhpPools::check(std::int64_t now, std::int64_t idle_seconds)
 {
     for (const auto& [name, runner] : runners_)

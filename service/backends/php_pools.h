@@ -40,6 +40,15 @@ public:
     // name, still not running and due; otherwise accepts and closes the connection so that nginx
     // answers at once.
     void connection_waiting(const SleepingSocket& socket, std::int64_t now);
+    // The exit descriptors of every running pool's workers, with their pools.
+    struct WorkerExit {
+        std::shared_ptr<PhpPoolRunner> runner;
+        int descriptor = -1;
+    };
+    [[nodiscard]] std::vector<WorkerExit> worker_exits() const;
+    // A worker of the pool has ended: the pool's check runs now (the ended worker is replaced,
+    // or a crashing pool fails) when it is still the planned runner of its name.
+    void worker_ended(const WorkerExit& exit, std::int64_t now, std::int64_t idle_seconds);
     // The once-a-second check of every pool.
     void check(std::int64_t now, std::int64_t idle_seconds);
     // Every pool's status entry, in name order, then the pools that couldn't be made.
