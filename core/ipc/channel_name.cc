@@ -1,7 +1,7 @@
 #include "core/ipc/channel_name.h"
 
-#include <cstdlib>
 
+#include "core/process_utilities.h"
 #include "platform/channel/channel_socket.h"
 
 namespace zephrakon::core::ipc {
@@ -19,10 +19,10 @@ bool is_valid_instance_name(std::string_view name)
 std::string instance_name()
 {
     std::string name(kDefaultInstance);
-    const char* value = std::getenv("ZEPHRAKON_INSTANCE");
-    if (value == nullptr || value[0] == '\0')
+    auto value = get_env_utf8("ZEPHRAKON_INSTANCE");
+    if (!value || value->empty())
         return name;
-    std::string candidate = name + "-" + value;
+    std::string candidate = name + "-" + *value;
     return is_valid_instance_name(candidate) ? candidate : name;
 }
 

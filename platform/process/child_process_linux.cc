@@ -1,5 +1,6 @@
 #include "platform/process/child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -23,6 +24,15 @@ constexpr idtype_t P_PIDFD = static_cast<idtype_t>(3);
 #endif
 
 constexpr int TerminateWaitMs = 10'000;
+
+int poll_retry_ms(pollfd* entry, int timeout_ms)
+{
+    int ready;
+    do {
+        ready = ::poll(entry, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR);
+    return ready;
+}
 
 std::string file_name_of(const std::string& program)
 {
@@ -150,11 +160,7 @@ bool ChildProcess::poll_exit(int timeout_ms)
         return true;
     if (timeout_ms != 0) {
         pollfd entry{pidfd_.get(), POLLIN, 0};
-        int ready;
-        do {
-            ready = ::poll(&entry, 1, timeout_ms);
-        } while (ready < 0 && errno == EINTR);
-        if (ready <= 0)
+        if (poll_retry_ms(&entry, timeout_ms) <= 0)
             return false;
     }
     siginfo_t info{};
@@ -185,6 +191,17 @@ std::optional<std::uint32_t> ChildProcess::wait(std::optional<std::chrono::milli
 
 void ChildProcess::kill_group_and_descendants()
 {
+    struct Dying {
+        int pid;
+        std::uint64_t start_ticks;
+        FileDescriptor pidfd;  // watches it go; reaps it when it came back to this process
+    };
+    std::vector<Dying> dying;
+    auto known = [&](const ProcessStatus& process) {
+        return std::any_of(dying.begin(), dying.end(), [&](const Dying& entry) {
+            return entry.pid == process.pid && entry.start_ticks == process.start_ticks;
+        });
+    };
     // A few passes: a process that was forking while we looked shows up in the next one.
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<ProcessStatus> processes = list_processes();
@@ -196,22 +213,28 @@ void ChildProcess::kill_group_and_descendants()
         if (!reaped_)
             ::kill(-pid_, SIGKILL);  // the unreaped leader pins the group id to our group
         ::syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
-        bool any_alive = false;
-        pid_t self = ::getpid();
+        bool found_new = false;
         for (const ProcessStatus& target : targets) {
-            if (target.state != 'Z') {
-                kill_if_same(target);
-                any_alive = true;
-            }
-            // Orphans came back to this process (it reaps children): collect their zombies.
-            if (target.parent == self || target.state == 'Z') {
-                if (auto now = read_process_status(target.pid); now && now->parent == self &&
-                                                                 now->start_ticks == target.start_ticks)
-                    ::waitpid(target.pid, nullptr, 0);
+            if (known(target))
+                continue;
+            if (auto pidfd = kill_if_same(target)) {
+                dying.push_back({target.pid, target.start_ticks, std::move(*pidfd)});
+                found_new = true;
             }
         }
-        if (!any_alive)
+        if (!found_new)
             break;
+    }
+    // SIGKILL takes effect when the process next runs: wait a little for each to end, and collect
+    // the zombies of the orphans that came back to this process (waitid fails for the others).
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (const Dying& entry : dying) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd watch{entry.pidfd.get(), POLLIN, 0};
+        if (poll_retry_ms(&watch, static_cast<int>(std::max<long long>(left.count(), 0))) > 0) {
+            siginfo_t info{};
+            ::waitid(P_PIDFD, static_cast<id_t>(entry.pidfd.get()), &info, WEXITED | WNOHANG);
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/file_descriptor.h"
+
 // What /proc tells about other processes: their parent, group and start time. A process that ends
 // while it is read simply drops out of the answers.
 namespace zephrakon::platform {
@@ -26,8 +28,9 @@ struct ProcessStatus {
 // The descendants of `pid` (children, their children, ...) among `processes`, nearest first.
 [[nodiscard]] std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid);
 
-// Sends SIGKILL to the process when it is still the one `status` describes (same start time).
-void kill_if_same(const ProcessStatus& status);
+// Sends SIGKILL to the process when it is still the one `status` describes (same start time), and
+// gives its pidfd to watch it go; empty when it is gone or another process has its id now.
+std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status);
 
 // The system's boot id: start times compare only within one boot. Empty when unknown.
 [[nodiscard]] std::string boot_id();

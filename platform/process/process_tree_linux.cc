@@ -76,18 +76,19 @@ std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& proc
     return found;
 }
 
-void kill_if_same(const ProcessStatus& status)
+std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status)
 {
     // Hold the process through a pidfd, then check it is still the one we saw: the signal can't
     // reach a process that took over the id meanwhile.
     int raw = static_cast<int>(::syscall(SYS_pidfd_open, status.pid, 0));
     if (raw < 0)
-        return;
+        return std::nullopt;
     FileDescriptor pidfd(raw);
     auto now = read_process_status(status.pid);
     if (!now || now->start_ticks != status.start_ticks)
-        return;
+        return std::nullopt;
     ::syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0);
+    return pidfd;
 }
 
 std::string boot_id()
@@ -106,7 +107,7 @@ void kill_group_members(int group, std::uint64_t earliest_ticks)
         return;
     for (const ProcessStatus& process : list_processes()) {
         if (process.group == group && process.start_ticks >= earliest_ticks && process.state != 'Z')
-            kill_if_same(process);
+            (void)kill_if_same(process);
     }
 }
 

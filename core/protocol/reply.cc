@@ -1,0 +1,33 @@
+#include "core/protocol/reply.h"
+
+#include "core/protocol/envelope_keys.h"
+
+namespace zephrakon::core::protocol {
+
+std::string compact_json(const nlohmann::json& value)
+{
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string result_reply(std::int64_t id, const nlohmann::json& result)
+{
+    nlohmann::json reply = nlohmann::json::object();
+    reply[std::string(kVersionKey)] = kProtocolVersion;
+    reply[std::string(kIdKey)] = id;
+    reply[std::string(kResultKey)] = result;
+    return compact_json(reply);
+}
+
+std::string error_reply(std::int64_t id, std::string_view code, std::string_view message)
+{
+    nlohmann::json error = nlohmann::json::object();
+    error[std::string(kCodeKey)] = code;
+    error[std::string(kMessageKey)] = message;
+    nlohmann::json reply = nlohmann::json::object();
+    reply[std::string(kVersionKey)] = kProtocolVersion;
+    reply[std::string(kIdKey)] = id;
+    reply[std::string(kErrorKey)] = std::move(error);
+    return compact_json(reply);
+}
+
+}  // namespace zephrakon::core::protocol

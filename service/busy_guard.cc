@@ -1,0 +1,31 @@
+#include "service/busy_guard.h"
+
+#include "core/protocol/host_codes.h"
+#include "core/protocol/reply.h"
+#include "service/service.h"
+
+namespace zephrakon::core {
+
+BusyGuard::BusyGuard(Service& service, std::string name)
+    : service_(service)
+    , name_(std::move(name))
+{
+    std::lock_guard guard(service_.busy_lock);
+    held_ = service_.busy_projects.insert(name_).second;
+}
+
+BusyGuard::~BusyGuard()
+{
+    if (!held_)
+        return;
+    std::lock_guard guard(service_.busy_lock);
+    service_.busy_projects.erase(name_);
+}
+
+std::string busy_reply(const protocol::Request& request, const std::string& name)
+{
+    return protocol::error_reply(request.id, protocol::kBusyCode,
+                                 name + " is being renamed or removed just now; try again in a moment");
+}
+
+}  // namespace zephrakon::core

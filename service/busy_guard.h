@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "core/protocol/request.h"
+
+namespace zephrakon::core {
+
+struct Service;
+
+// Keeps a second request away from a project that is being renamed or removed. Made for one name:
+// inserts it into the Service's busy set when it isn't there (held) and otherwise leaves the set
+// alone (not held: the caller answers busy_reply). Ending a held guard erases the name. The busy
+// mutex is held only for the insertion and the erasure. Handlers keep it in an optional.
+class BusyGuard {
+public:
+    BusyGuard(Service& service, std::string name);
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+    ~BusyGuard();
+
+    [[nodiscard]] bool held() const { return held_; }
+
+private:
+    Service& service_;  // owner of the busy set; outlives every handler
+    std::string name_;  // the project name guarded
+    bool held_;         // this guard inserted the name and erases it
+};
+
+// The `busy` error reply for `name`, with the request's id.
+[[nodiscard]] std::string busy_reply(const protocol::Request& request, const std::string& name);
+
+}  // namespace zephrakon::core

@@ -1,0 +1,75 @@
+#include "service/connection_loop.h"
+
+#include <exception>
+#include <system_error>
+#include <thread>
+
+#include "core/ipc/framing.h"
+#include "core/protocol/reply.h"
+#include "service/method_table.h"
+#include "service/service.h"
+
+namespace zephrakon::core {
+namespace {
+
+// The body of one connection's thread. Everything it owns (the connection, its share of the
+// Service) goes before it counts itself out, so that a shutdown that sees no connection left may
+// free the Service at once.
+void connection_thread(std::shared_ptr<Service> owner, std::shared_ptr<ConnectionCount> count,
+                       ipc::Connection connection)
+{
+    try {
+        owner->serve_client(connection);
+    } catch (...) {
+        // serve_client swallows everything; nothing may leave a detached thread.
+    }
+    connection.close();
+    owner.reset();
+    count->leave();
+}
+
+}  // namespace
+
+void Service::serve_client(ipc::Connection& connection)
+{
+    try {
+        serve_connection(connection);
+    } catch (...) {
+        // A handler's exception ends this connection only, without a reply.
+    }
+    connection.close();
+}
+
+void Service::serve_connection(ipc::Connection& connection)
+{
+    for (;;) {
+        auto text = ipc::read_message(connection);
+        if (!text)
+            return;
+        Dispatched answer;
+        std::string code;
+        if (auto request = protocol::parse_request(*text, code))
+            answer = dispatch_request(*this, method_table(), *request);
+        else
+            answer.reply = protocol::error_reply(protocol::request_id(*text), code, "the request couldn't be read");
+        if (!ipc::write_message(connection, answer.reply))
+            return;
+        if (answer.quit)
+            begin_stop();
+    }
+}
+
+void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connection connection)
+{
+    auto count = service->connections;
+    if (!count->try_enter(kMaxConnections))
+        return;  // closed without a reply; the client may come again later
+    try {
+        std::thread(connection_thread, service, count, std::move(connection)).detach();
+    } catch (const std::system_error&) {
+        // No thread: the connection (if not moved yet) closes here and its place is given back.
+        count->leave();
+    }
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <shared_mutex>
+#include <string>
+
+#include "core/ipc/connection.h"
+#include "core/ipc/server.h"
+#include "core/secret_store.h"
+#include "core/protocol/request.h"
+#include "service/connection_count.h"
+
+namespace zephrakon::core {
+
+// At most this many connections are served at once; a further one is closed without a reply.
+inline constexpr int kMaxConnections = 64;
+
+// The service program's central record: it owns the channel server and every service, and the
+// state that requests share. Made once with a shared owner; each connection thread holds another
+// owner while it serves. Services that need each other are wired through callbacks that hold a
+// plain pointer to this record, sound because the shutdown stops them before it is released.
+struct Service {
+    Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
+
+    std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
+
+    std::mutex busy_lock;                   // guards busy_projects; never held across a handler's work
+    std::set<std::string> busy_projects;    // projects being renamed or removed just now
+
+    std::mutex tick_lock;                   // guards the upkeep thread's wait on stopping
+    std::condition_variable tick_wake;      // wakes the upkeep thread at shutdown
+
+    std::chrono::steady_clock::time_point started;  // when the record was made, for status
+
+    std::shared_ptr<ConnectionCount> connections;  // shared with the connection threads, see its header
+
+    std::atomic<bool> stopping { false };   // set once the service is to end
+
+    // Held shared by every request that may start work, exclusively by the shutdown before it stops
+    // the services: once that has happened no such request is still running, and later ones see
+    // `stopping` and are refused.
+    std::shared_timed_mutex work_gate;
+
+    std::mutex folder_scan_lock;            // serialises the folder requests' size walks and clean-ups
+
+    // Rewrites integration.json when its content changed. Upkeep thread only (and once at start-up).
+    void upkeep();
+
+    // Serves one connection until it ends, swallowing every exception, then closes it.
+    void serve_client(ipc::Connection& connection);
+    // The request loop of one connection: one request at a time, each answered before the next.
+    void serve_connection(ipc::Connection& connection);
+    // Marks the service stopping and stops the channel server; only the first call does anything.
+    void begin_stop();
+};
+
+}  // namespace zephrakon::core

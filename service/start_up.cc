@@ -1,0 +1,83 @@
+#include "service/start_up.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "core/data_folder.h"
+#include "core/ipc/channel_name.h"
+#include "core/ipc/server.h"
+#include "core/secret_names.h"
+#include "service/connection_loop.h"
+#include "service/service.h"
+#include "service/upkeep_thread.h"
+
+namespace zephrakon::core {
+namespace {
+
+// How long the shutdown waits for requests under way, and then for the connections to end.
+constexpr auto kShutdownWait = std::chrono::seconds(2);
+
+// The services that exist only with a data folder. Without one the service still answers, and
+// the requests that need the folder are refused.
+void make_folder_services(Service& service, const std::filesystem::path& data_folder)
+{
+    service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
+    service.data_folder = data_folder;
+}
+
+// Stops what may still start or run work, in the fixed order, once no request that could start
+// any is under way.
+void stop_services(Service& service)
+{
+    // Requests that got past the stopping check finish first; later ones are refused. A request
+    // stuck for longer does not hold the shutdown up.
+    if (service.work_gate.try_lock_for(kShutdownWait))
+        service.work_gate.unlock();
+}
+
+}  // namespace
+
+int run()
+{
+    std::string instance = ipc::instance_name();
+    std::unique_ptr<ipc::Server> server;
+    std::string error;
+    switch (ipc::open_channel_server(instance, server, error)) {
+    case ipc::ServerOpenOutcome::already_running:
+        std::fputs("Zephrakon is already running.\n", stdout);
+        return 0;
+    case ipc::ServerOpenOutcome::failed:
+        std::fprintf(stderr, "zephrakond: %s\n", error.c_str());
+        return 1;
+    case ipc::ServerOpenOutcome::created:
+        break;
+    }
+
+    auto service = std::make_shared<Service>();
+    service->server = std::move(server);
+    if (auto folder = data_dir())
+        make_folder_services(*service, *folder);
+
+    service->upkeep();
+    UpkeepThread upkeep(service);
+
+    while (auto connection = ipc::accept_channel_client(*service->server))
+        hand_over_connection(service, std::move(*connection));
+
+    // A quit request stopped the channel: from here on nothing new is accepted.
+    upkeep.stop();
+    stop_services(*service);
+    auto connections = service->connections;
+    if (!connections->wait_for_none(std::chrono::steady_clock::now() + kShutdownWait)) {
+        // A connection thread may still use the services: end without destroying anything.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    service.reset();
+    return 0;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,41 @@
+#include "service/busy_guard.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "service/service.h"
+
+namespace zephrakon::core {
+namespace {
+
+TEST(BusyGuard, OneHolderPerNameAndTheNameGoesWithIt)
+{
+    Service service;
+    {
+        BusyGuard first(service, "blog");
+        EXPECT_TRUE(first.held());
+        {
+            BusyGuard second(service, "blog");
+            EXPECT_FALSE(second.held());
+            BusyGuard other(service, "shop");
+            EXPECT_TRUE(other.held());
+        }
+        // The guard that didn't insert the name doesn't take it away.
+        EXPECT_EQ(service.busy_projects, (std::set<std::string> { "blog" }));
+    }
+    EXPECT_TRUE(service.busy_projects.empty());
+    std::optional<BusyGuard> later;
+    later.emplace(service, "blog");
+    EXPECT_TRUE(later->held());
+}
+
+TEST(BusyGuard, BusyReplyNamesTheProject)
+{
+    protocol::Request request;
+    request.id = 12;
+    EXPECT_EQ(busy_reply(request, "blog"),
+              R"({"error":{"code":"busy","message":"blog is being renamed or removed just now; try again in a moment"},"id":12,"v":1})");
+}
+
+}  // namespace
+}  // namespace zephrakon::core

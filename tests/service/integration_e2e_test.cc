@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+#include "tests/support/channel_calls.h"
+#include "tests/support/service_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+
+namespace zephrakon::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+ino_t inode_of(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Polls until `done` or about 15 seconds (three upkeep ticks) have passed.
+template <typename Done>
+bool eventually(Done done)
+{
+    for (int i = 0; i < 750; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
+{
+    TempFolder data;
+    ServiceProcess process(ServiceOptions { unique_instance_value("integration"), data.path(), {}, {}, {} });
+    ASSERT_TRUE(process.wait_ready());
+    auto file = data / "integration.json";
+    // Written before the channel takes requests.
+    auto written = read_text(file);
+    auto parsed = nlohmann::json::parse(written, nullptr, false);
+    ASSERT_TRUE(parsed.is_object()) << written;
+    EXPECT_EQ(parsed["schema"], 1);
+    EXPECT_EQ(parsed["zephrakon_version"], "0.1.0");
+    EXPECT_EQ(parsed["shims"], (data / "shims").string());
+    EXPECT_EQ(parsed["runtimes"], nlohmann::json::array());
+    EXPECT_EQ(parsed["databases"], nlohmann::json::array());
+    EXPECT_EQ(written.back(), '\n');
+
+    // A hand edit is undone at a following tick.
+    data.write("integration.json.edit", "{\"edited\":true}\n");
+    std::filesystem::rename(data / "integration.json.edit", file);
+    auto edited = inode_of(file);
+    ASSERT_TRUE(eventually([&] { return read_text(file) == written; }));
+    auto restored = inode_of(file);
+    EXPECT_NE(restored, edited);
+
+    // Unchanged content is not written again: the same file stays through the next tick.
+    std::this_thread::sleep_for(5500ms);
+    EXPECT_EQ(inode_of(file), restored);
+    EXPECT_EQ(read_text(file), written);
+
+    auto connection = connect_for_test(process.instance());
+    ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));
+    connection.close();
+    EXPECT_EQ(process.wait_exit(15s), 0);
+}
+
+}  // namespace
+}  // namespace zephrakon::test
