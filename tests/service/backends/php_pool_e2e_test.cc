@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/child_process.h"
 #include "platform/net/loopback_sockets.h"
+#include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pool_supervisor.h"
 #include "service/backends/php_pools.h"
@@ -229,6 +231,42 @@ TEST_F(PhpPoolTest, SupervisorWakesAndPutsToSleepOnItsOwn)
     page = test::fastcgi_exchange(planned.ports[1], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
+}
+
+TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
+{
+    std::vector<std::uint16_t> ports = free_ports(2);
+    ProcessRequest request;
+    request.program = fs::path(ZEPHRAKON_BUILD_DIR) / "tests/service/backends/zephrakon-pool-host-helper";
+    request.args = {(folder_ / "web").string(), php_folder_.string(), std::to_string(ports[0]),
+                    std::to_string(ports[1])};
+    request.log_file = folder_ / "helper.log";
+    std::string error;
+    std::unique_ptr<ChildProcess> host = start_process(request, error);
+    ASSERT_NE(host, nullptr) << error;
+    for (int round = 0; round < 200 && test::read_text(folder_ / "helper.log").empty(); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(test::read_text(folder_ / "helper.log"), "ready\n");
+
+    std::optional<std::string> page = test::fastcgi_exchange(ports[1], page_request());
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
+    std::vector<platform::ProcessStatus> workers = platform::descendants_of(platform::list_processes(), host->pid());
+    ASSERT_EQ(workers.size(), 2u);
+
+    std::optional<platform::ProcessStatus> host_status = platform::read_process_status(host->pid());
+    ASSERT_TRUE(host_status);
+    ASSERT_TRUE(platform::kill_if_same(*host_status));
+    for (const platform::ProcessStatus& worker : workers) {
+        bool gone = false;
+        for (int round = 0; round < 200 && !gone; ++round) {
+            std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.pid);
+            gone = !now || now->state == 'Z' || now->start_ticks != worker.start_ticks;
+            if (!gone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(gone) << "php-cgi " << worker.pid << " outlived the killed host";
+    }
 }
 
 }  // namespace
