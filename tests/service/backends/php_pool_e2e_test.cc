@@ -16,6 +16,7 @@
 #include "service/backends/php_pools.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FastCgiRequest;
+using test::free_ports;
 using test::TempFolder;
 
 constexpr std::int64_t Second = 1'000'000'000;
@@ -33,19 +35,6 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST') {
 }
 echo 'PHP ', PHP_VERSION, ' memory_limit=', ini_get('memory_limit'), "\n";
 )";
-
-// Ports that were free a moment ago.
-std::vector<std::uint16_t> free_ports(std::size_t count)
-{
-    std::vector<std::unique_ptr<platform::Listener>> held;
-    std::vector<std::uint16_t> ports;
-    std::string error;
-    for (std::size_t i = 0; i < count; ++i) {
-        held.push_back(platform::listen_on_port(0, error));
-        ports.push_back(held.back() ? held.back()->port : 0);
-    }
-    return ports;
-}
 
 class PhpPoolTest : public ::testing::Test {
 protected:

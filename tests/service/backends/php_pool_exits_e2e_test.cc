@@ -11,27 +11,17 @@
 #include "platform/net/loopback_sockets.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
 namespace {
 
 namespace fs = std::filesystem;
+using test::free_ports;
 using test::TempFolder;
 
 constexpr std::int64_t Second = 1'000'000'000;
-
-std::vector<std::uint16_t> free_ports(std::size_t count)
-{
-    std::vector<std::unique_ptr<platform::Listener>> held;
-    std::vector<std::uint16_t> ports;
-    std::string error;
-    for (std::size_t i = 0; i < count; ++i) {
-        held.push_back(platform::listen_on_port(0, error));
-        ports.push_back(held.back() ? held.back()->port : 0);
-    }
-    return ports;
-}
 
 // A PHP folder whose php-cgi is the shell script `body`.
 fs::path fake_php(const TempFolder& folder, const std::string& body)
