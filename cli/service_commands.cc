@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "cli/command_table.h"
 #include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
 #include "client/reply_fields.h"
 #include "client/service_client.h"
@@ -17,27 +19,15 @@ namespace {
 namespace protocol = core::protocol;
 using nlohmann::json;
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kWrongCommandLine = 2;
-constexpr int kNotRunning = 3;
-
-// FIXME: the command table's shared wording replaces this once it is in.
-int print_stopped_answering(const std::optional<client::Response>& reply, std::ostream& err)
-{
-    err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
-    return kFailed;
-}
-
 int stop_service_now(std::ostream& out, std::ostream& err)
 {
     std::string error;
     if (client::stop_service(core::ipc::instance_name(), error, kServiceStopTimeLimitMs)) {
         out << "Zephrakon is stopped.\n";
-        return kDone;
+        return ExitDone;
     }
     err << "Zephrakon didn't stop: " << error << '\n';
-    return kFailed;
+    return ExitFailed;
 }
 
 }  // namespace
@@ -49,20 +39,20 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
     if (!service) {
         if (error.empty()) {
             out << "Zephrakon isn't running. Start it with: zeph service start\n";
-            return kNotRunning;
+            return ExitNoService;
         }
         err << "Zephrakon: " << error << '\n';
-        return kFailed;
+        return ExitFailed;
     }
     auto reply = service->call("status", json::object());
     if (!reply || !reply->ok || !reply->result.is_object()) {
         err << "Zephrakon is running but didn't answer properly.\n";
-        return kFailed;
+        return ExitFailed;
     }
     const json& status = reply->result;
     if (json_output) {
         out << status.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-        return kDone;
+        return ExitDone;
     }
     out << "Zephrakon " << client::json_string_or_empty(status, protocol::kStatusVersionKey, "?") << " is running (pid "
         << client::json_integer_or_zero(status, protocol::kStatusPidKey) << ", up "
@@ -70,7 +60,7 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
     if (auto memory = client::json_unsigned(status, protocol::kStatusMemoryKey))
         out << ", memory " << format_byte_size(*memory);
     out << ")\n";
-    return kDone;
+    return ExitDone;
 }
 
 int service_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -80,38 +70,38 @@ int service_command(const std::vector<std::string>& args, std::ostream& out, std
         switch (client::ensure_service(core::ipc::instance_name(), error, kServiceStartWaitMs)) {
         case client::EnsureOutcome::started:
             out << "Zephrakon started.\n";
-            return kDone;
+            return ExitDone;
         case client::EnsureOutcome::already_running:
             out << "Zephrakon is already running.\n";
-            return kDone;
+            return ExitDone;
         case client::EnsureOutcome::failed:
             break;
         }
         err << "Zephrakon didn't start: " << error << '\n';
-        return kFailed;
+        return ExitFailed;
     }
     if (args.size() == 1 && args[0] == "stop")
         return stop_service_now(out, err);
     err << "Usage: zeph service start | zeph service stop\n";
-    return kWrongCommandLine;
+    return ExitUsage;
 }
 
 int stop_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() > 1) {
         err << "Usage: zeph stop [project]\n";
-        return kWrongCommandLine;
+        return ExitUsage;
     }
     if (args.empty())
         return stop_service_now(out, err);
     auto service = connect_or_start_service(kProjectSwitchTimeLimitMs, err);
     if (!service)
-        return kFailed;
+        return ExitFailed;
     auto reply = service->call("projects.set", json{{protocol::kProjectNameKey, args[0]}, {protocol::kProjectOnKey, false}});
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, err);
     out << args[0] << " is off.\n";
-    return kDone;
+    return ExitDone;
 }
 
 }  // namespace zephrakon::cli

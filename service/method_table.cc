@@ -6,7 +6,9 @@
 
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
+#include "service/folder_requests.h"
 #include "service/host_requests.h"
+#include "service/project_requests.h"
 #include "service/service.h"
 
 namespace zephrakon::core {
@@ -14,6 +16,15 @@ namespace {
 
 const std::array kMethods {
     MethodRow { "status", status_request, MethodKind::status },
+    MethodRow { "projects.list", projects_list_request, MethodKind::status },
+    MethodRow { "projects.add", projects_add_request, MethodKind::work },
+    MethodRow { "projects.remove", projects_remove_request, MethodKind::work },
+    MethodRow { "projects.set", projects_set_request, MethodKind::work },
+    MethodRow { "projects.use", projects_use_request, MethodKind::work },
+    MethodRow { "projects.log", projects_log_request, MethodKind::status },
+    MethodRow { "projects.rename", projects_rename_request, MethodKind::work },
+    MethodRow { "folders.get", folders_get_request, MethodKind::status },
+    MethodRow { "folders.set", folders_set_request, MethodKind::work },
     MethodRow { "quit", quit_request, MethodKind::quit },
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/ipc/server.h"
 #include "core/secret_store.h"
 #include "core/protocol/request.h"
+#include "service/projects/project_service.h"
 #include "service/connection_count.h"
 
 namespace zephrakon::core {
@@ -32,6 +34,16 @@ struct Service {
     Service& operator=(const Service&) = delete;
 
     std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    std::unique_ptr<ProjectService> projects;  // config.json's one writer; only with a data folder
+
+    // What the project requests call after a change of the registry, wired once the web front and
+    // the database side exist; until then they are empty and there is nothing to call.
+    std::function<std::optional<nlohmann::json>()> web_reload;  // the reload's answer, with `sites`
+    std::function<std::optional<nlohmann::json>()> web_status;  // the web front's status, with `sites`
+    std::function<void()> database_reconcile;                   // brings the database servers in line
+    // Drops a removed project's database, login and secret; whether a database was dropped.
+    std::function<bool(const std::string& project)> database_drop;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
 

@@ -24,6 +24,7 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 // the requests that need the folder are refused.
 void make_folder_services(Service& service, const std::filesystem::path& data_folder)
 {
+    service.projects = std::make_unique<ProjectService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     service.data_folder = data_folder;
 }

@@ -33,6 +33,7 @@ inline constexpr std::string_view kProjects = "projects";
 inline constexpr std::string_view kProjectsDir = "projects_dir";
 inline constexpr std::string_view kDefaultProjectsDir = "default_projects_dir";
 inline constexpr std::string_view kCustom = "custom";
+inline constexpr std::string_view kDataDir = "data_dir";
 
 // The `defaults` section of config.json and the runtimes it names.
 inline constexpr std::string_view kDefaults = "defaults";

@@ -5,37 +5,19 @@
 
 #include "core/child_process.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/zeph_run.h"
 
 namespace zephrakon::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ZephRun {
-    std::optional<std::uint32_t> code;
-    std::string out;
-    std::string err;
-};
+using test::ZephRun;
 
 // Runs the built zeph in `folder` with its standard output and error kept apart.
 ZephRun zeph(const test::TempFolder& scratch, const fs::path& folder, const std::string& arguments)
 {
-    core::ProcessRequest request;
-    request.program = "/bin/sh";
-    request.raw_args = core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments + " >" +
-                       core::shell_quote((scratch / "out").string()) + " 2>" +
-                       core::shell_quote((scratch / "err").string());
-    request.working_dir = folder;
-    request.log_file = scratch / "log";
-    std::string error;
-    auto child = core::start_process(request, error);
-    EXPECT_TRUE(child) << error;
-    ZephRun run;
-    if (child)
-        run.code = child->wait(std::chrono::seconds(30));
-    run.out = test::read_text(scratch / "out");
-    run.err = test::read_text(scratch / "err");
-    return run;
+    return test::run_zeph(scratch.path(), folder, arguments);
 }
 
 TEST(Zeph, VersionHelpAndUnknownWords)

@@ -96,8 +96,8 @@ TEST(ServiceRequests, EnvelopeFaultsAreAnsweredAndTheConnectionGoesOn)
         {"not JSON", "hello", R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":0,"v":1})"},
         {"bad method keeps the id", R"({"v":1,"id":8,"method":"Status"})",
             R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":8,"v":1})"},
-        {"unknown method", R"({"v":1,"id":4,"method":"projects.list"})",
-            R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list\""},"id":4,"v":1})"},
+        {"unknown method", R"({"v":1,"id":4,"method":"projects.list.x"})",
+            R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
         {"unknown backup method", R"({"v":1,"id":5,"method":"backup.foo","params":{}})",
             R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"backup.foo\""},"id":5,"v":1})"},
     };

@@ -24,14 +24,31 @@ protocol::Request request(std::int64_t id, std::string method)
     return parsed;
 }
 
-TEST(MethodTable, StatusFirstQuitLastAndNothingElseYet)
+TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
 {
+    const struct {
+        const char* name;
+        MethodKind kind;
+    } expected[] = {
+        { "status", MethodKind::status },
+        { "projects.list", MethodKind::status },
+        { "projects.add", MethodKind::work },
+        { "projects.remove", MethodKind::work },
+        { "projects.set", MethodKind::work },
+        { "projects.use", MethodKind::work },
+        { "projects.log", MethodKind::status },
+        { "projects.rename", MethodKind::work },
+        { "folders.get", MethodKind::status },
+        { "folders.set", MethodKind::work },
+        { "quit", MethodKind::quit },
+    };
     auto table = method_table();
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.front().name, "status");
-    EXPECT_EQ(table.front().kind, MethodKind::status);
-    EXPECT_EQ(table.back().name, "quit");
-    EXPECT_EQ(table.back().kind, MethodKind::quit);
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        SCOPED_TRACE(expected[index].name);
+        EXPECT_EQ(table[index].name, expected[index].name);
+        EXPECT_EQ(table[index].kind, expected[index].kind);
+    }
 }
 
 TEST(DispatchRequest, NamesMatchWholeAndUnknownNamesAreRefused)

@@ -1,0 +1,49 @@
+#include "service/folder_requests.h"
+
+#include "core/protocol/registry_codes.h"
+#include "core/protocol/registry_keys.h"
+#include "core/protocol/reply.h"
+#include "core/text_paths.h"
+#include "service/no_data_folder.h"
+#include "service/projects/project_service.h"
+#include "service/service.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol::registry_keys;
+
+}  // namespace
+
+std::string folders_get_request(Service& service, const protocol::Request& request)
+{
+    if (!service.projects || !service.data_folder)
+        return no_data_folder_reply(request, kKeepsSettings);
+    ServiceRefusal refusal;
+    auto description = service.projects->projects_dir_json(refusal);
+    if (!description)
+        return protocol::error_reply(request.id, refusal.code, refusal.message);
+    (*description)[keys::kDataDir] = path_to_utf8(*service.data_folder);
+    // FIXME: the data folder's size and the clean-up figures come with the clean-up.
+    return protocol::result_reply(request.id, *description);
+}
+
+std::string folders_set_request(Service& service, const protocol::Request& request)
+{
+    if (!service.projects || !service.data_folder)
+        return no_data_folder_reply(request, kKeepsSettings);
+    const auto member = request.params.find(keys::kProjectsDir);
+    if (member == request.params.end() || !(member->is_string() || member->is_null()))
+        return protocol::error_reply(request.id, protocol::kBadParamsCode,
+                                     "\"projects_dir\" is a folder, or null for the default");
+    std::optional<std::filesystem::path> folder;
+    if (member->is_string())
+        folder = utf8_to_path(member->get<std::string>());
+    ServiceRefusal refusal;
+    const auto description = service.projects->folders_set(folder, refusal);
+    if (!description)
+        return protocol::error_reply(request.id, refusal.code, refusal.message);
+    return protocol::result_reply(request.id, *description);
+}
+
+}  // namespace zephrakon::core
