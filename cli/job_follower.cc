@@ -62,7 +62,9 @@ bool cancel_requested()
 std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out,
                                  std::ostream& err)
 {
-    std::signal(SIGINT, on_interrupt);
+    // Once it has run, SIGINT keeps its default: a second Ctrl+C ends the program.
+    if (!cancel_requested())
+        std::signal(SIGINT, on_interrupt);
     std::size_t handled_lines = 0;
     ProgressLine progress(out);
     bool cancel_sent = false;

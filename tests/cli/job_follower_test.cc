@@ -123,6 +123,13 @@ TEST(WaitForJob, InterruptSendsOneCancelAndWaitsOn)
     struct sigaction now {};
     ::sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+
+    // A later wait in the same program leaves Ctrl+C at its default.
+    JobService later(std::vector<json>{{{"state", "done"}}});
+    auto later_client = later.connect();
+    ASSERT_TRUE(wait_for_job(later_client, 3, out, err).has_value());
+    ::sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace
