@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "cli/check_command.h"
+#include "cli/php_command.h"
 #include "cli/project_commands.h"
+#include "cli/runtime_commands.h"
 #include "cli/service_commands.h"
+#include "cli/shared_command.h"
 #include "cli/shims_command.h"
 #include "cli/use_command.h"
 #include "cli/usage.h"
@@ -58,11 +61,16 @@ constexpr CommandRow Commands[] = {
     {"start", Arguments::any, start_command},
     {"stop", Arguments::any, stop_row},
     {"service", Arguments::any, service_row},
+    {"runtimes", Arguments::any, runtimes_command},
+    {"install", Arguments::any, install_command},
+    {"uninstall", Arguments::any, uninstall_command},
     {"projects", Arguments::any, projects_command},
     {"add", Arguments::any, add_command},
     {"remove", Arguments::any, remove_command},
     {"rename", Arguments::any, rename_command},
     {"use", Arguments::any, use_command},
+    {"shared", Arguments::any, shared_command},
+    {"php", Arguments::any, php_command},
     {"check", Arguments::any, check_command},
     {"shims", Arguments::any, shims_row},
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/progress_line.h"
 #include "client/reply_fields.h"
 #include "core/protocol/backup_job_keys.h"
 
@@ -18,33 +19,6 @@ constexpr auto kPollInterval = std::chrono::milliseconds(250);
 
 // Set by the SIGINT handler, read once per poll. A signal handler can reach nothing else.
 volatile std::sig_atomic_t interrupted = 0;
-
-// The one line that is rewritten in place, and how long it is on screen (0: none).
-class ProgressLine {
-public:
-    explicit ProgressLine(std::ostream& out) : out_(out) {}
-
-    void clear()
-    {
-        if (shown_ == 0)
-            return;
-        out_ << '\r' << std::string(shown_, ' ') << '\r';
-        shown_ = 0;
-    }
-
-    void show(const std::string& text)
-    {
-        out_ << '\r' << text;
-        if (shown_ > text.size())
-            out_ << std::string(shown_ - text.size(), ' ');
-        out_.flush();
-        shown_ = text.size();
-    }
-
-private:
-    std::ostream& out_;
-    std::size_t shown_ = 0;
-};
 
 }  // namespace
 

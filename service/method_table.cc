@@ -9,13 +9,21 @@
 #include "service/folder_requests.h"
 #include "service/host_requests.h"
 #include "service/project_requests.h"
+#include "service/runtime_requests.h"
 #include "service/service.h"
+#include "service/update_requests.h"
 
 namespace zephrakon::core {
 namespace {
 
 const std::array kMethods {
     MethodRow { "status", status_request, MethodKind::status },
+    MethodRow { "runtimes.list", runtimes_list_request, MethodKind::status },
+    MethodRow { "runtimes.install", runtimes_install_request, MethodKind::work },
+    MethodRow { "runtimes.remove", runtimes_remove_request, MethodKind::work },
+    MethodRow { "runtimes.default", runtimes_default_request, MethodKind::work },
+    MethodRow { "jobs.get", jobs_get_request, MethodKind::status },
+    MethodRow { "jobs.cancel", jobs_cancel_request, MethodKind::status },
     MethodRow { "projects.list", projects_list_request, MethodKind::status },
     MethodRow { "projects.add", projects_add_request, MethodKind::work },
     MethodRow { "projects.remove", projects_remove_request, MethodKind::work },
@@ -25,6 +33,9 @@ const std::array kMethods {
     MethodRow { "projects.rename", projects_rename_request, MethodKind::work },
     MethodRow { "folders.get", folders_get_request, MethodKind::status },
     MethodRow { "folders.set", folders_set_request, MethodKind::work },
+    MethodRow { "updates.status", updates_status_request, MethodKind::status },
+    MethodRow { "updates.check", updates_check_request, MethodKind::work },
+    MethodRow { "updates.cancel", updates_cancel_request, MethodKind::status },
     MethodRow { "quit", quit_request, MethodKind::quit },
 };
 

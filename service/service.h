@@ -18,6 +18,8 @@
 #include "core/protocol/request.h"
 #include "service/projects/project_service.h"
 #include "service/connection_count.h"
+#include "service/runtimes/runtime_service.h"
+#include "service/runtimes/update_service.h"
 
 namespace zephrakon::core {
 
@@ -34,6 +36,9 @@ struct Service {
     Service& operator=(const Service&) = delete;
 
     std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
+    std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 
     std::unique_ptr<ProjectService> projects;  // config.json's one writer; only with a data folder
 

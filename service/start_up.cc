@@ -11,6 +11,7 @@
 #include "core/ipc/server.h"
 #include "core/secret_names.h"
 #include "service/connection_loop.h"
+#include "service/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
 
@@ -22,8 +23,14 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 
 // The services that exist only with a data folder. Without one the service still answers, and
 // the requests that need the folder are refused.
-void make_folder_services(Service& service, const std::filesystem::path& data_folder)
+void make_folder_services(Service& service, const std::filesystem::path& data_folder,
+                          const std::shared_ptr<HttpTransport>& transport)
 {
+    service.runtimes = make_runtimes(transport);
+    if (service.runtimes) {
+        service.updates = make_updates(*service.runtimes, transport);
+        service.updates->start();
+    }
     service.projects = std::make_unique<ProjectService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     service.data_folder = data_folder;
@@ -37,6 +44,10 @@ void stop_services(Service& service)
     // stuck for longer does not hold the shutdown up.
     if (service.work_gate.try_lock_for(kShutdownWait))
         service.work_gate.unlock();
+    if (service.updates)
+        service.updates->stop();
+    if (service.runtimes)
+        service.runtimes->stop();
 }
 
 }  // namespace
@@ -59,8 +70,10 @@ int run()
 
     auto service = std::make_shared<Service>();
     service->server = std::move(server);
+    // One transport for the runtime and update services, released only after both are gone.
+    std::shared_ptr<HttpTransport> transport = make_transport();
     if (auto folder = data_dir())
-        make_folder_services(*service, *folder);
+        make_folder_services(*service, *folder, transport);
 
     service->upkeep();
     UpkeepThread upkeep(service);
@@ -77,6 +90,9 @@ int run()
         std::fflush(nullptr);
         std::_Exit(0);
     }
+    service->updates.reset();
+    service->runtimes.reset();
+    transport.reset();
     service.reset();
     return 0;
 }

@@ -102,7 +102,40 @@ public:
     // Shared by the PHP and MariaDB settings probes; never locked together with the registry.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }
 
+    // PHP settings per series and per project (php_series_settings.cc, php_ini_files.cc,
+    // project_php.cc). The series is two numbers (08.5 reads as 8.5), else `bad_params`.
+    [[nodiscard]] static std::optional<std::string> check_php_series(std::string_view series, ServiceRefusal& refusal);
+    // The series' view: its build, extensions, php.ini values, custom.ini, users and known names.
+    [[nodiscard]] std::optional<nlohmann::json> php_settings_get(std::string_view series, ServiceRefusal& refusal);
+    // Changes the series' extensions and php.ini values (each null for no change) and answers the
+    // view of what was saved. `bad_params` with the first fault in name order; nothing is then saved.
+    [[nodiscard]] std::optional<nlohmann::json> php_settings_set(std::string_view series,
+                                                                 const nlohmann::json& extensions,
+                                                                 const nlohmann::json& ini, ServiceRefusal& refusal);
+    // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
+    [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, ServiceRefusal& refusal);
+    // The series' custom.ini, made with its header when missing; `folder_unwritable`.
+    [[nodiscard]] std::optional<std::filesystem::path> php_custom_ini_for_edit(std::string_view series,
+                                                                              ServiceRefusal& refusal);
+    // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
+    // its status entry; `bad_params`, `unknown_project`, `config_refused`.
+    [[nodiscard]] std::optional<nlohmann::json> project_php_set(std::string_view name, const nlohmann::json& extensions,
+                                                                const nlohmann::json& ini, ServiceRefusal& refusal);
+    // A change map of projects.php: null is none; members in name order, each text or null.
+    [[nodiscard]] static bool read_project_php_changes(ServiceRefusal& refusal, const nlohmann::json& value,
+                                                       std::string_view part,
+                                                       std::map<std::string, std::optional<std::string>>& changes);
+
+    // The shared sites (shared_requests.cc): shared.get's answer, and the change of shared.set
+    // answered from what was saved; the folder list only `with_folders`.
+    [[nodiscard]] std::optional<nlohmann::json> shared_json(ServiceRefusal& refusal, bool with_folders);
+    [[nodiscard]] std::optional<nlohmann::json> shared_set(const nlohmann::json& changes, ServiceRefusal& refusal,
+                                                           bool with_folders);
+
 private:
+    // The view of php_settings_get for these settings; never fails. Takes probes_.lock only.
+    [[nodiscard]] nlohmann::json php_series_view(const std::string& series, const AppConfig& settings);
+
     // Both expect registry_lock_ held.
     [[nodiscard]] std::optional<AppConfig> read_settings(ServiceRefusal& refusal) const;
     [[nodiscard]] bool save_settings(const AppConfig& settings, ServiceRefusal& refusal) const;

@@ -31,6 +31,12 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         MethodKind kind;
     } expected[] = {
         { "status", MethodKind::status },
+        { "runtimes.list", MethodKind::status },
+        { "runtimes.install", MethodKind::work },
+        { "runtimes.remove", MethodKind::work },
+        { "runtimes.default", MethodKind::work },
+        { "jobs.get", MethodKind::status },
+        { "jobs.cancel", MethodKind::status },
         { "projects.list", MethodKind::status },
         { "projects.add", MethodKind::work },
         { "projects.remove", MethodKind::work },
@@ -40,6 +46,9 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         { "projects.rename", MethodKind::work },
         { "folders.get", MethodKind::status },
         { "folders.set", MethodKind::work },
+        { "updates.status", MethodKind::status },
+        { "updates.check", MethodKind::work },
+        { "updates.cancel", MethodKind::status },
         { "quit", MethodKind::quit },
     };
     auto table = method_table();

@@ -31,6 +31,10 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
         options.runtimes, "--cache", cache_folder(options).string(), "--state", (feed->folder_ / "state").string(),
         "--serve", (feed->folder_ / "serve").string(), "--sequence", std::to_string(options.sequence),
         "--ready-file", ready.string() };
+    if (options.rate != 0) {
+        request.args.push_back("--rate");
+        request.args.push_back(std::to_string(options.rate));
+    }
     if (!options.app_version.empty()) {
         request.args.push_back("--app-version");
         request.args.push_back(options.app_version);

@@ -36,6 +36,7 @@ public:
                                        // composer, phpmyadmin
         std::string app_version;  // offer Zephrakon-<version>-x64.zpk when not empty
         std::int64_t sequence = 1;
+        std::uint64_t rate = 0;  // bytes a second the feed serves files at; 0: as fast as it can
         // Packed archives are kept here between runs; empty: ZEPHRAKON_FEED_CACHE, else
         // <build dir>/runtime-feed-cache.
         std::filesystem::path cache;

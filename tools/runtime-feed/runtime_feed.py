@@ -19,6 +19,7 @@ import socketserver
 import ssl
 import sys
 import threading
+import time
 import zipfile
 
 # The tool runs from the source tree, which it must not write into.
@@ -49,6 +50,9 @@ def parse_arguments():
     parser.add_argument("--app-version", help="offer the product package Zephrakon-<version>-x64.zpk")
     parser.add_argument("--app-package", help="the product package file to offer (default: a placeholder)")
     parser.add_argument("--ready-file", help="where to write what a test needs, as JSON, once serving")
+    parser.add_argument("--rate", type=int, default=0,
+                        help="serve files at most this many bytes a second (0: as fast as possible), "
+                             "so that a test can interrupt a download")
     parser.add_argument("--pack-only", action="store_true", help="pack into the cache and stop")
     return parser.parse_args()
 
@@ -100,6 +104,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+    def copyfile(self, source, outputfile):
+        rate = getattr(self.server, "rate", 0)
+        if not rate:
+            return super().copyfile(source, outputfile)
+        # Tenth-of-a-second blocks, so that a slow feed still streams steadily.
+        block = max(1, rate // 10)
+        while True:
+            data = source.read(block)
+            if not data:
+                return
+            outputfile.write(data)
+            time.sleep(0.1)
 
 
 class FeedServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -165,6 +182,7 @@ def main():
         out.write(signing_key.signature_file(manifest_bytes))
 
     server.RequestHandlerClass = functools.partial(QuietHandler, directory=serve_dir)
+    server.rate = args.rate
     server.socket = context.wrap_socket(server.socket, server_side=True)
     ready = {
         "ZEPHRAKON_RELEASE_URL": base + "/manifest.json",

@@ -1,0 +1,217 @@
+#include "cli/php_command.h"
+
+#include <iomanip>
+#include <string>
+#include <vector>
+
+#include "cli/command_table.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "client/reply_fields.h"
+#include "core/protocol/php_keys.h"
+#include "core/protocol/registry_keys.h"
+#include "core/version.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using nlohmann::json;
+namespace keys = core::protocol::php_keys;
+namespace registry_keys = core::protocol::registry_keys;
+
+constexpr std::uint32_t kPhpTimeLimitMs = 60000;
+
+void print_usage_lines(std::ostream& err)
+{
+    err << "Usage: zeph php <series|project> [ext <name> <on|off|default> | ini <key> <value|default>] | zeph php "
+           "<series> edit\n"
+           "  for example: zeph php 8.5 ini memory_limit 1G, zeph php shop ext bcmath on\n";
+}
+
+// What the command line asks for.
+struct PhpRequest {
+    std::string target;
+    bool series = false;
+    bool edit = false;
+    json extensions = json::object();
+    json ini = json::object();
+
+    [[nodiscard]] bool changes() const { return !extensions.empty() || !ini.empty(); }
+};
+
+std::optional<PhpRequest> parse(const std::vector<std::string>& words)
+{
+    if (words.size() < 2)
+        return std::nullopt;
+    PhpRequest request;
+    request.target = words[1];
+    const auto version = core::parse_version(request.target);
+    request.series = version && version->parts.size() == 2;
+    if (words.size() == 5 && words[2] == "ext") {
+        const std::string& state = words[4];
+        if (state != "on" && state != "off" && state != "default")
+            return std::nullopt;
+        json value = nullptr;
+        if (state != "default")
+            value = request.series ? json(state == "on") : json(state);
+        request.extensions[words[3]] = value;
+        return request;
+    }
+    if (words.size() == 5 && words[2] == "ini") {
+        request.ini[words[3]] = words[4] == "default" ? json(nullptr) : json(words[4]);
+        return request;
+    }
+    if (words.size() == 3 && words[2] == "edit" && request.series) {
+        request.edit = true;
+        return request;
+    }
+    if (words.size() == 2)
+        return request;
+    return std::nullopt;
+}
+
+std::string padded(const std::string& key)
+{
+    return key.size() >= 28 ? key : key + std::string(28 - key.size(), ' ');
+}
+
+void print_series(const json& result, const std::string& target, std::ostream& out)
+{
+    out << "PHP " << client::json_string_or_empty(result, keys::kSeries);
+    const auto version = result.find(keys::kVersion);
+    if (result.is_object() && version != result.end() && version->is_string())
+        out << " (" << version->get<std::string>() << " installed)\n";
+    else
+        out << " (not installed)\n";
+    std::string on_list;
+    std::string off_list;
+    if (const auto extensions = result.find(keys::kExtensions); extensions != result.end() && extensions->is_array()) {
+        for (const json& extension : *extensions) {
+            std::string text = client::json_string_or_empty(extension, keys::kName);
+            if (client::json_true(extension, keys::kMissing))
+                text += " (missing)";
+            std::string& list = client::json_true(extension, keys::kOn) ? on_list : off_list;
+            list += (list.empty() ? "" : " ") + text;
+        }
+    }
+    out << "  extensions on:  " << on_list << "\n";
+    if (client::json_true(result, keys::kExtensionsFixed))
+        out << "  (these come with this PHP build and can't be changed here)\n";
+    else if (!off_list.empty())
+        out << "  extensions off: " << off_list << "\n";
+    out << "  php.ini:\n";
+    const json changed = result.value(keys::kChanged, json::object());
+    if (const auto ini = result.find(keys::kIni); ini != result.end() && ini->is_object()) {
+        for (const auto& [key, value] : ini->items()) {
+            out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump());
+            if (changed.is_object() && changed.contains(key))
+                out << "  (changed)";
+            out << "\n";
+        }
+    }
+    out << "  custom.ini:     " << client::json_string_or_empty(result, keys::kCustomIni);
+    if (!client::json_true(result, keys::kCustomIniExists))
+        out << " (none yet: zeph php " << target << " edit)";
+    out << "\n";
+    std::string users;
+    if (const auto used_by = result.find(keys::kUsedBy); used_by != result.end() && used_by->is_array()) {
+        for (const json& name : *used_by) {
+            const std::string text = name.is_string() ? name.get<std::string>() : std::string();
+            users += (users.empty() ? "" : ", ") + (text == "_shared" ? std::string("shared sites") : text);
+        }
+    }
+    out << "  used by:        " << (users.empty() ? "nothing" : users) << "\n";
+    if (const auto problems = result.find(keys::kProblems); problems != result.end() && problems->is_array()) {
+        for (const json& problem : *problems)
+            out << "  problem: " << (problem.is_string() ? problem.get<std::string>() : problem.dump()) << "\n";
+    }
+}
+
+void print_project(const json& project, std::ostream& out)
+{
+    const std::string name = client::json_string_or_empty(project, registry_keys::kName);
+    json wants = project.is_object() ? project.value(registry_keys::kWants, json::object()) : json::object();
+    if (!wants.is_object())
+        wants = json::object();
+    const auto php = wants.find(registry_keys::kPhp);
+    if (php != wants.end() && php->is_boolean())
+        out << name << ": PHP is off (\"php\": false in its zephrakon.json)\n";
+    std::string version = "default";
+    if (php != wants.end() && php->is_string() && !php->get<std::string>().empty() && *php != "newest")
+        version = php->get<std::string>();
+    out << name << ": PHP " << version << "'s settings, with these changes (in its zephrakon.json):\n";
+    std::string extensions;
+    if (const auto list = wants.find(registry_keys::kExtensions); list != wants.end() && list->is_array()) {
+        for (const json& extension : *list)
+            extensions += (extensions.empty() ? "" : " ") + (extension.is_string() ? extension.get<std::string>() : "");
+    }
+    out << "  extensions: " << (extensions.empty() ? "no changes" : extensions) << "\n";
+    const auto ini = wants.find(registry_keys::kPhpIni);
+    out << "  php.ini:    " << (ini == wants.end() ? "no changes" : "") << "\n";
+    if (ini != wants.end() && ini->is_object()) {
+        for (const auto& [key, value] : ini->items())
+            out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump()) << "\n";
+    }
+}
+
+}  // namespace
+
+int php_command(const CommandLine& line, Console& console)
+{
+    const auto request = parse(line.words);
+    if (!request) {
+        print_usage_lines(console.err);
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kPhpTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    const std::string& target = request->target;
+    if (request->edit) {
+        const auto reply = service->call("php.custom_ini", json { { std::string(keys::kSeries), target } });
+        if (!reply || !reply->ok)
+            return print_stopped_answering(reply, console.err);
+        console.out << client::json_string_or_empty(reply->result, keys::kPath) << "\n"
+                    << "Your lines there are added after Zephrakon's settings in every php.ini for PHP " << target
+                    << ";\n"
+                    << "PHP restarts with them within a few seconds of saving.\n";
+        return ExitDone;
+    }
+    if (request->series) {
+        const auto reply = request->changes()
+            ? service->call("php.set", json { { std::string(keys::kSeries), target },
+                                              { std::string(keys::kExtensions), request->extensions },
+                                              { std::string(keys::kIni), request->ini } })
+            : service->call("php.get", json { { std::string(keys::kSeries), target } });
+        if (!reply || !reply->ok)
+            return print_stopped_answering(reply, console.err);
+        print_series(reply->result, target, console.out);
+        return ExitDone;
+    }
+    if (request->changes()) {
+        const auto reply = service->call("projects.php", json { { std::string(keys::kName), target },
+                                                                { std::string(keys::kExtensions), request->extensions },
+                                                                { std::string(keys::kIni), request->ini } });
+        if (!reply || !reply->ok)
+            return print_stopped_answering(reply, console.err);
+        print_project(reply->result, console.out);
+        return ExitDone;
+    }
+    const auto reply = service->call("projects.list", json::object());
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    const json projects = reply->result.is_object() ? reply->result.value(registry_keys::kProjects, json::array())
+                                                    : json::array();
+    if (projects.is_array()) {
+        for (const json& project : projects) {
+            if (client::json_string_or_empty(project, registry_keys::kName) == target) {
+                print_project(project, console.out);
+                return ExitDone;
+            }
+        }
+    }
+    console.err << "There's no project called " << target << " (a PHP series is two numbers, such as 8.5)\n";
+    return ExitFailed;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,199 @@
+#include "cli/runtime_commands.h"
+
+#include <chrono>
+#include <csignal>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "cli/command_table.h"
+#include "cli/job_follower.h"
+#include "cli/progress_line.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "cli/text_formats.h"
+#include "client/reply_fields.h"
+#include "core/protocol/runtime_keys.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using client::json_string_or_empty;
+using nlohmann::json;
+using namespace core::protocol;
+
+constexpr std::uint32_t RuntimesTimeLimitMs = 90000;
+constexpr std::uint32_t InstallTimeLimitMs = 15000;
+constexpr std::uint32_t UninstallTimeLimitMs = 60000;
+constexpr auto PollInterval = std::chrono::milliseconds(250);
+
+bool failed_reply(const std::optional<client::Response>& reply)
+{
+    return !reply || !reply->ok || !reply->result.is_object();
+}
+
+std::string padded(const std::string& text, int width)
+{
+    std::ostringstream out;
+    out << std::left << std::setw(width) << text;
+    return out.str();
+}
+
+const json& array_member(const json& object, std::string_view key)
+{
+    static const json empty = json::array();
+    auto found = object.find(key);
+    return found != object.end() && found->is_array() ? *found : empty;
+}
+
+// The progress text of an unfinished job; nothing once the job has ended.
+std::optional<std::string> progress_text(const json& job)
+{
+    const std::string state = json_string_or_empty(job, kJobMemberState);
+    std::string version = json_string_or_empty(job, kJobMemberVersion);
+    if (version.empty())
+        version = json_string_or_empty(job, kJobMemberRequested);
+    const std::string label = json_string_or_empty(job, kJobMemberName) + " " + version;
+    if (state == "queued")
+        return "Waiting for another install to finish...";
+    if (state == "checking")
+        return "Checking the runtime list...";
+    if (state == "installing")
+        return "Installing " + label + "...";
+    if (state != "downloading")
+        return std::nullopt;
+    const std::uint64_t received = client::json_unsigned(job, kJobMemberReceived).value_or(0);
+    const std::uint64_t total = client::json_unsigned(job, kJobMemberTotal).value_or(0);
+    std::string text = "Downloading " + label + ": " + format_byte_size(received) + " of " + format_byte_size(total);
+    if (total != 0)
+        text += " (" + std::to_string(received * 100 / total) + "%)";
+    return text;
+}
+
+}  // namespace
+
+int runtimes_command(const CommandLine& line, Console& console)
+{
+    const bool refresh = line.words.size() > 1 && line.words[1] == "--refresh";
+    auto service = connect_or_start_service(RuntimesTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    auto reply = service->call("runtimes.list", json{{kRuntimesRefreshKey, refresh}});
+    if (failed_reply(reply))
+        return print_stopped_answering(reply, console.err);
+    const json& result = reply->result;
+
+    console.out << "Installed:\n";
+    const json& installed = array_member(result, kRuntimesInstalledKey);
+    if (installed.empty())
+        console.out << "  nothing yet\n";
+    for (const json& runtime : installed) {
+        console.out << "  " << padded(json_string_or_empty(runtime, kRuntimeNameKey), 10)
+                    << padded(json_string_or_empty(runtime, kRuntimeFolderKey), 10)
+                    << json_string_or_empty(runtime, kRuntimePathKey) << "\n";
+    }
+    console.out << "\n";
+
+    auto list = result.find(kRuntimesListKey);
+    if (list == result.end() || !list->is_object()) {
+        console.out << "The runtime list isn't available: " << json_string_or_empty(result, kRuntimesListErrorKey)
+                    << "\n";
+        return ExitFailed;
+    }
+    console.out << "Available for " << json_string_or_empty(result, kRuntimesPlatformKey) << " (list "
+                << client::json_integer_or_zero(*list, kListSequenceKey) << ", valid until "
+                << json_string_or_empty(*list, kListExpiresKey) << "):\n";
+    for (const json& entry : array_member(result, kRuntimesAvailableKey)) {
+        std::string version = json_string_or_empty(entry, kRuntimeVersionKey);
+        const std::string variant = json_string_or_empty(entry, kRuntimeVariantKey);
+        if (!variant.empty() && variant != "nts")
+            version += "-" + variant;
+        std::ostringstream size;
+        size << std::right << std::setw(10)
+             << format_byte_size(client::json_unsigned(entry, kRuntimeSizeKey).value_or(0));
+        console.out << "  " << padded(json_string_or_empty(entry, kRuntimeNameKey), 10) << padded(version, 10)
+                    << size.str() << (client::json_true(entry, kRuntimeIsInstalledKey) ? "   installed" : "")
+                    << "\n";
+    }
+    for (const json& warning : array_member(*list, kListWarningsKey)) {
+        if (warning.is_string())
+            console.out << "  warning: " << warning.get<std::string>() << "\n";
+    }
+    return ExitDone;
+}
+
+int install_command(const CommandLine& line, Console& console)
+{
+    if (line.words.size() < 2 || line.words.size() > 3) {
+        console.err << "Usage: zeph install <name> [version]   for example: zeph install php 8.5\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(InstallTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    json params = {{kRuntimeNameKey, line.words[1]}};
+    if (line.words.size() == 3)
+        params[kRuntimeVersionKey] = line.words[2];
+    auto reply = service->call("runtimes.install", params);
+    if (failed_reply(reply) || !reply->result.contains(kRuntimeJobKey))
+        return print_stopped_answering(reply, console.err);
+    const std::int64_t id = client::json_integer_or_zero(reply->result, kRuntimeJobKey);
+
+    std::signal(SIGINT, on_interrupt);
+    ProgressLine progress(console.out);
+    bool cancel_sent = false;
+    json job;
+    for (;;) {
+        if (cancel_requested() && !cancel_sent) {
+            // The handler stays in place: a second Ctrl+C changes nothing more.
+            std::signal(SIGINT, on_interrupt);
+            (void)service->call("jobs.cancel", json{{kRuntimeJobIdKey, id}});
+            cancel_sent = true;
+        }
+        auto polled = service->call("jobs.get", json{{kRuntimeJobIdKey, id}});
+        if (failed_reply(polled)) {
+            console.out << "\n";
+            return print_stopped_answering(polled, console.err);
+        }
+        job = std::move(polled->result);
+        auto text = progress_text(job);
+        if (!text)
+            break;
+        progress.show(*text);
+        std::this_thread::sleep_for(PollInterval);
+    }
+    progress.clear();
+
+    const std::string state = json_string_or_empty(job, kJobMemberState);
+    if (state == "done") {
+        console.out << json_string_or_empty(job, kJobMemberMessage) << "\n";
+        return ExitDone;
+    }
+    if (state == "cancelled") {
+        console.out << "Install cancelled.\n";
+        return ExitCancelled;
+    }
+    console.err << "Install failed: " << json_string_or_empty(job, kJobMemberMessage) << "\n";
+    return ExitFailed;
+}
+
+int uninstall_command(const CommandLine& line, Console& console)
+{
+    if (line.words.size() != 3) {
+        console.err << "Usage: zeph uninstall <name> <version>   for example: zeph uninstall php 8.5.12\n"
+                       "(see the installed versions with: zeph runtimes)\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(UninstallTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    auto reply = service->call("runtimes.remove",
+                               json{{kRuntimeNameKey, line.words[1]}, {kRuntimeVersionKey, line.words[2]}});
+    if (failed_reply(reply))
+        return print_stopped_answering(reply, console.err);
+    console.out << line.words[1] << " " << line.words[2] << " is removed.\n";
+    return ExitDone;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,179 @@
+#include "cli/shared_command.h"
+
+#include <string>
+
+#include "cli/command_table.h"
+#include "cli/current_folder.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "client/reply_fields.h"
+#include "core/lexical_path.h"
+#include "core/protocol/shared_keys.h"
+#include "core/text_paths.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using nlohmann::json;
+namespace keys = core::protocol::shared_keys;
+
+constexpr std::uint32_t kSharedTimeLimitMs = 60000;
+constexpr std::uint32_t kLoginTimeLimitMs = 120000;
+
+constexpr std::string_view kUsage = "Usage: zeph shared [on|off] | zeph shared php <version|newest> | zeph shared web "
+                                    "<apache|nginx> | zeph shared dir <folder|default> | zeph shared db "
+                                    "<version|none> | zeph shared login [--show]\n";
+
+enum class Form { show, change, login, usage, login_usage };
+
+struct SharedRequest {
+    Form form = Form::usage;
+    json change = json::object();
+    bool show_password = false;
+};
+
+SharedRequest parse(const CommandLine& line)
+{
+    const auto& words = line.words;
+    SharedRequest request;
+    if (words.size() == 1) {
+        request.form = Form::show;
+    } else if (words.size() == 2) {
+        if (words[1] == "on" || words[1] == "off") {
+            request.form = Form::change;
+            request.change[std::string(keys::kOn)] = words[1] == "on";
+        } else if (words[1] == "login") {
+            request.form = Form::login;
+        }
+    } else if (words.size() == 3) {
+        const std::string& word = words[1];
+        const std::string& value = words[2];
+        request.form = Form::change;
+        if (word == "php") {
+            request.change[std::string(keys::kPhp)] = value == "newest" ? json(nullptr) : json(value);
+        } else if (word == "web") {
+            request.change[std::string(keys::kWeb)] = value;
+        } else if (word == "dir") {
+            json folder = nullptr;
+            if (value != "default") {
+                const std::filesystem::path& given = line.paths[2];
+                folder = core::path_to_utf8(
+                    core::lexically_normal_path(given.is_absolute() ? given : current_folder() / given));
+            }
+            request.change[std::string(keys::kDir)] = folder;
+        } else if (word == "db") {
+            request.change[std::string(keys::kDatabase)] = value == "none" ? json(nullptr) : json("mariadb-" + value);
+        } else if (word == "login") {
+            request.form = value == "--show" ? Form::login : Form::login_usage;
+            request.show_password = value == "--show";
+        } else {
+            request.form = Form::usage;
+        }
+    }
+    return request;
+}
+
+void print_shared(const json& result, std::ostream& out)
+{
+    out << "Shared sites: " << (client::json_true(result, keys::kOn) ? "on" : "off") << "\n";
+    out << "  www folder: " << client::json_string_or_empty(result, keys::kDir, "(none)") << "\n";
+    const bool has_php = result.is_object() && result.contains(keys::kPhp);
+    out << "  PHP:        " << (has_php ? client::json_string_or_empty(result, keys::kPhp) : "newest installed") << "\n";
+    out << "  web server: " << client::json_string_or_empty(result, keys::kWeb) << "\n";
+    const bool has_database = result.is_object() && result.contains(keys::kDatabase);
+    out << "  database:   "
+        << (has_database ? client::json_string_or_empty(result, keys::kDatabase) + "  (zeph shared login)"
+                         : std::string("none"))
+        << "\n";
+    std::string address;
+    const json status = result.is_object() ? result.value(keys::kStatus, json()) : json();
+    if (status.is_object()) {
+        address = client::json_string_or_empty(status, "address");
+        if (!address.empty())
+            out << "  address:    " << address << "/\n";
+        if (const auto missing = status.find("missing"); missing != status.end()) {
+            std::string texts;
+            if (missing->is_array()) {
+                for (const json& text : *missing)
+                    texts += (texts.empty() ? "" : ", ") + (text.is_string() ? text.get<std::string>() : text.dump());
+            }
+            out << "  needs:      " << texts << " (zeph install ...)\n";
+        }
+        if (status.contains("problem"))
+            out << "  problem:    " << client::json_string_or_empty(status, "problem") << "\n";
+    }
+    const json folders = result.is_object() ? result.value(keys::kFolders, json::array()) : json::array();
+    const bool none = !folders.is_array() || folders.empty();
+    if (none) {
+        if (client::json_true(result, keys::kOn))
+            out << "\nThe www folder is empty. Put a folder with an index.php or index.html in it.\n";
+        return;
+    }
+    // Everything after "http://localhost" is the port part that <name>.localhost shares.
+    const std::string port_part = address.size() > 16 ? address.substr(16) : std::string();
+    out << "\n";
+    for (const json& folder : folders) {
+        const std::string name = client::json_string_or_empty(folder, keys::kName);
+        const std::string kind = client::json_string_or_empty(folder, keys::kKind);
+        out << "  " << name;
+        if (kind == "node" || kind == "python") {
+            out << "  (" << (kind == "node" ? "Node.js" : "Python")
+                << " app: it needs its own server; add it as a project: zeph add)";
+        } else if (!address.empty()) {
+            out << "  " << address << "/" << name << "/";
+            if (folder.is_object() && folder.contains(keys::kClash))
+                out << "  (" << name << ".localhost is the project " << client::json_string_or_empty(folder, keys::kClash)
+                    << ")";
+            else if (client::json_true(folder, keys::kHost))
+                out << "  http://" << name << ".localhost" << port_part;
+        }
+        out << "\n";
+    }
+}
+
+int show_login(client::ServiceClient& service, bool show_password, Console& console)
+{
+    const auto reply = service.call("shared.login", json::object());
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    const json& result = reply->result;
+    console.out << "Shared sites' database login (MariaDB):\n"
+                << "  host:     " << client::json_string_or_empty(result, "host") << "\n"
+                << "  port:     " << client::json_integer_or_zero(result, "port") << "\n"
+                << "  user:     " << client::json_string_or_empty(result, "user") << "\n"
+                << "  password: "
+                << (show_password ? client::json_string_or_empty(result, "password") : "(hidden; add --show)") << "\n"
+                << "  database: " << client::json_string_or_empty(result, "database")
+                << ", or any name starting with " << client::json_string_or_empty(result, "prefix")
+                << " (it can create them)\n";
+    return ExitDone;
+}
+
+}  // namespace
+
+int shared_command(const CommandLine& line, Console& console)
+{
+    const SharedRequest request = parse(line);
+    if (request.form == Form::usage) {
+        console.err << kUsage;
+        return ExitUsage;
+    }
+    if (request.form == Form::login_usage) {
+        console.err << "Usage: zeph shared login [--show]\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(request.form == Form::login ? kLoginTimeLimitMs : kSharedTimeLimitMs,
+                                            console.err);
+    if (!service)
+        return ExitFailed;
+    if (request.form == Form::login)
+        return show_login(*service, request.show_password, console);
+    const auto reply = request.form == Form::show ? service->call("shared.get", json::object())
+                                                  : service->call("shared.set", request.change);
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    print_shared(reply->result, console.out);
+    return ExitDone;
+}
+
+}  // namespace zephrakon::cli

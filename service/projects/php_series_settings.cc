@@ -1,0 +1,257 @@
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+#include "core/data_folder.h"
+#include "core/installed_runtimes.h"
+#include "core/php_custom_ini.h"
+#include "core/php_ini_text.h"
+#include "core/php_install_probe.h"
+#include "core/php_settings.h"
+#include "core/php_settings_check.h"
+#include "core/protocol/php_keys.h"
+#include "core/protocol/registry_codes.h"
+#include "core/text_paths.h"
+#include "core/version.h"
+#include "service/projects/project_loader.h"
+#include "service/projects/project_service.h"
+#include "service/projects/runtime_choice.h"
+#include "service/projects/wanted_runtimes.h"
+
+// The PHP settings of one series: the view the settings pages show, and its change.
+namespace zephrakon::core {
+namespace {
+
+using nlohmann::json;
+namespace keys = protocol::php_keys;
+
+constexpr std::uint32_t kProbeTimeoutMs = 10000;
+
+ServiceRefusal bad_params(std::string message)
+{
+    return { std::string(protocol::kBadParamsCode), std::move(message) };
+}
+
+bool is_default_extension(const std::string& name)
+{
+    const auto& defaults = default_php_extensions();
+    return std::find(defaults.begin(), defaults.end(), name) != defaults.end();
+}
+
+// The extension entries of the view: the defaults in their order, then (with a build) every
+// other extension the build has or the series turns on, by name.
+json extension_entries(const PhpSeriesSettings& series, const std::optional<InstalledRuntime>& build)
+{
+    std::set<std::string> found;
+    if (build) {
+        for (std::string& name : list_php_extensions(build->folder))
+            found.insert(std::move(name));
+    }
+    json entries = json::array();
+    const auto add = [&](const std::string& name, bool on, bool base) {
+        json entry = { { std::string(keys::kName), name }, { std::string(keys::kOn), on },
+                       { std::string(keys::kBase), base } };
+        if (build && !found.contains(name))
+            entry[std::string(keys::kMissing)] = true;
+        entries.push_back(std::move(entry));
+    };
+    for (const std::string& name : default_php_extensions()) {
+        const auto choice = series.extensions.find(name);
+        add(name, !build || choice == series.extensions.end() || choice->second, true);
+    }
+    if (!build)
+        return entries;
+    std::set<std::string> others = found;
+    for (const auto& [name, on] : series.extensions) {
+        if (on)
+            others.insert(name);
+    }
+    for (const std::string& name : others) {
+        if (name == "opcache" || is_default_extension(name))
+            continue;
+        const auto choice = series.extensions.find(name);
+        add(name, choice != series.extensions.end() && choice->second, false);
+    }
+    return entries;
+}
+
+// Applies one member of the extensions changes; a refusal leaves the series as it was.
+bool change_extension(PhpSeriesSettings& series, const std::string& name, const json& value, ServiceRefusal& refusal)
+{
+    if (!is_extension_name(name)) {
+        refusal = bad_params("\"" + name + "\" isn't an extension name (a-z, 0-9, _)");
+        return false;
+    }
+    if (name == "opcache") {
+        refusal = bad_params("opcache is always on");
+        return false;
+    }
+    if (!value.is_null() && !value.is_boolean()) {
+        refusal = bad_params("extension " + name + " is true, false or null");
+        return false;
+    }
+    if (value.is_boolean() && value.get<bool>() != is_default_extension(name))
+        series.extensions[name] = value.get<bool>();
+    else
+        series.extensions.erase(name);
+    return true;
+}
+
+bool change_ini(PhpSeriesSettings& series, const std::string& name, const json& value, ServiceRefusal& refusal)
+{
+    if (const auto message = check_php_ini_name(name)) {
+        refusal = bad_params(*message);
+        return false;
+    }
+    if (value.is_null()) {
+        series.ini.erase(name);
+        return true;
+    }
+    if (!value.is_string()) {
+        refusal = bad_params(name + " is text, or null for the default");
+        return false;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    if (const auto message = check_php_ini_value(text)) {
+        refusal = bad_params(name + ": " + *message);
+        return false;
+    }
+    series.ini[name] = text;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ProjectService::check_php_series(std::string_view series, ServiceRefusal& refusal)
+{
+    const auto version = parse_version(series);
+    if (!version || version->parts.size() != 2) {
+        refusal = bad_params("\"" + std::string(series) + "\" isn't a PHP series such as 8.5");
+        return std::nullopt;
+    }
+    return format_version(*version);
+}
+
+json ProjectService::php_series_view(const std::string& series, const AppConfig& settings)
+{
+    std::vector<std::string> problems;
+    const auto stored = read_php_settings(settings, &problems);
+    const auto entry = stored.find(series);
+    const PhpSeriesSettings own = entry == stored.end() ? PhpSeriesSettings {} : entry->second;
+    const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder_));
+    const auto build = find_php_install(installed, "php", series);
+
+    json view = json::object();
+    view[std::string(keys::kSeries)] = series;
+    view[std::string(keys::kVersion)] = build ? json(build->version) : json(nullptr);
+    view[std::string(keys::kExtensionsFixed)] = !build;
+    view[std::string(keys::kExtensions)] = extension_entries(own, build);
+    json ini = json::object();
+    for (const auto& [name, value] : default_php_ini())
+        ini[name] = value;
+    json changed = json::object();
+    for (const auto& [name, value] : own.ini) {
+        ini[name] = value;
+        changed[name] = value;
+    }
+    view[std::string(keys::kIni)] = std::move(ini);
+    view[std::string(keys::kChanged)] = std::move(changed);
+    const std::filesystem::path custom = custom_ini_path(data_folder_, series);
+    std::error_code status_error;
+    view[std::string(keys::kCustomIni)] = path_to_utf8(custom);
+    view[std::string(keys::kCustomIniExists)] = std::filesystem::is_regular_file(custom, status_error);
+
+    std::set<std::string> users;
+    const auto wanted = wanted_runtimes(settings, load_project_folder, installed);
+    for (const InstalledRuntime& runtime : installed) {
+        if (runtime.name != "php" || php_series(runtime.version) != series)
+            continue;
+        const auto listed = wanted.find("php/" + path_to_utf8(runtime.folder.filename()));
+        if (listed != wanted.end())
+            users.insert(listed->second.begin(), listed->second.end());
+    }
+    view[std::string(keys::kUsedBy)] = users;
+    if (!problems.empty())
+        view[std::string(keys::kProblems)] = problems;
+
+    if (build) {
+        const std::string probe_key = path_to_utf8(build->folder);
+        bool failed_before = false;
+        {
+            std::lock_guard lock(probes_.lock);
+            failed_before = probes_.failed.contains(probe_key);
+        }
+        if (!failed_before) {
+            const std::filesystem::path cache
+                = custom.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
+            std::string error;
+            bool timed_out = false;
+            const auto names = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
+            if (names) {
+                view[std::string(keys::kKnownIni)] = *names;
+            } else if (!timed_out) {
+                std::lock_guard lock(probes_.lock);
+                probes_.failed.insert(probe_key);
+            }
+        }
+    }
+    return view;
+}
+
+std::optional<json> ProjectService::php_settings_get(std::string_view series_text, ServiceRefusal& refusal)
+{
+    const auto series = check_php_series(series_text, refusal);
+    if (!series)
+        return std::nullopt;
+    const auto settings = read_settings_locked(refusal);
+    if (!settings)
+        return std::nullopt;
+    return php_series_view(*series, *settings);
+}
+
+std::optional<json> ProjectService::php_settings_set(std::string_view series_text, const json& extensions,
+                                                     const json& ini, ServiceRefusal& refusal)
+{
+    const auto series = check_php_series(series_text, refusal);
+    if (!series)
+        return std::nullopt;
+    if (!extensions.is_null() && !extensions.is_object()) {
+        refusal = bad_params("extensions is an object such as {\"bcmath\": true}");
+        return std::nullopt;
+    }
+    if (!ini.is_null() && !ini.is_object()) {
+        refusal = bad_params("ini is an object such as {\"memory_limit\": \"1G\"}");
+        return std::nullopt;
+    }
+    std::optional<AppConfig> saved;
+    {
+        std::lock_guard lock(registry_lock_);
+        auto settings = read_settings(refusal);
+        if (!settings)
+            return std::nullopt;
+        const auto stored = read_php_settings(*settings, nullptr);
+        const auto entry = stored.find(*series);
+        PhpSeriesSettings changed = entry == stored.end() ? PhpSeriesSettings {} : entry->second;
+        // The JSON library keeps object members in byte order of their names.
+        if (extensions.is_object()) {
+            for (const auto& [name, value] : extensions.items()) {
+                if (!change_extension(changed, name, value, refusal))
+                    return std::nullopt;
+            }
+        }
+        if (ini.is_object()) {
+            for (const auto& [name, value] : ini.items()) {
+                if (!change_ini(changed, name, value, refusal))
+                    return std::nullopt;
+            }
+        }
+        store_php_settings(*settings, *series, changed);
+        if (!save_settings(*settings, refusal))
+            return std::nullopt;
+        saved = std::move(settings);
+    }
+    // The view comes from what was saved, so a change that is on disk is never answered as a refusal.
+    return php_series_view(*series, *saved);
+}
+
+}  // namespace zephrakon::core

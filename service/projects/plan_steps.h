@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/app_config.h"
+#include "core/installed_runtimes.h"
+#include "core/php_settings.h"
+#include "core/project_settings.h"
+#include "service/projects/site_plan.h"
+#include "service/projects/site_planner.h"
+
+// The steps of one plan build that the project, shared and phpMyAdmin entries have in common.
+// Internal to the site planner.
+namespace zephrakon::core::plan_steps {
+
+// What one build reads at most once: config.json's php settings, and each series' custom lines.
+struct SettingsContext {
+    std::map<std::string, PhpSeriesSettings> series_settings;
+    CustomLinesReader custom_lines;
+    std::map<std::string, std::string> custom_cache;
+};
+
+// The effective PHP settings of a site on this build; no project for the shared sites and phpMyAdmin.
+[[nodiscard]] PhpIniSettings site_php_settings(SettingsContext& context, const InstalledRuntime& php,
+                                               const ProjectSettings* project);
+
+// The index of the pool of that build and settings (appended when new), with the site added.
+[[nodiscard]] std::size_t pool_for_site(SitePlan& plan, const InstalledRuntime& php, const PhpIniSettings& settings,
+                                        const std::string& site, bool keep_running);
+
+// find_php_install, recording `missing_text` in the entry when nothing is found.
+std::optional<InstalledRuntime> look_up(const std::vector<InstalledRuntime>& installed, SiteEntry& entry,
+                                        std::string_view name, std::string_view wanted, std::string missing_text);
+
+// The database's MariaDB build, recorded as "mariadb 11.4" when missing.
+void look_up_database(const std::vector<InstalledRuntime>& installed, SiteEntry& entry);
+
+// Marks the entry as served through this Apache and makes it the plan's.
+void use_apache(SitePlan& plan, SiteEntry& entry, const InstalledRuntime& apache);
+
+// Sets state problem with the text.
+void refuse(SiteEntry& entry, std::string problem);
+
+// Whether the text holds one of the characters.
+[[nodiscard]] bool has_any_of(const std::filesystem::path& folder, std::string_view characters);
+
+// Fill plan.shared and plan.phpmyadmin; called after the projects.
+void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig& settings,
+                       const std::vector<InstalledRuntime>& installed);
+void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig& settings,
+                           const std::vector<InstalledRuntime>& installed);
+
+}  // namespace zephrakon::core::plan_steps

@@ -1,0 +1,58 @@
+#include "core/project_file_edits.h"
+#include "core/project_list.h"
+#include "core/protocol/registry_codes.h"
+#include "service/projects/project_service.h"
+
+// One project's own PHP changes, kept in its zephrakon.json.
+namespace zephrakon::core {
+
+bool ProjectService::read_project_php_changes(ServiceRefusal& refusal, const nlohmann::json& value,
+                                              std::string_view part,
+                                              std::map<std::string, std::optional<std::string>>& changes)
+{
+    if (value.is_null())
+        return true;
+    if (!value.is_object()) {
+        refusal = { std::string(protocol::kBadParamsCode), std::string(part) + " must be an object" };
+        return false;
+    }
+    for (const auto& [name, member] : value.items()) {
+        if (member.is_null()) {
+            changes[name] = std::nullopt;
+        } else if (member.is_string()) {
+            changes[name] = member.get<std::string>();
+        } else {
+            refusal = { std::string(protocol::kBadParamsCode),
+                        std::string(part) + " " + name + " is text, or null for the series' setting" };
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> ProjectService::project_php_set(std::string_view name, const nlohmann::json& extensions,
+                                                              const nlohmann::json& ini, ServiceRefusal& refusal)
+{
+    ExtensionChanges extension_changes;
+    PhpIniChanges ini_changes;
+    if (!read_project_php_changes(refusal, extensions, "extensions", extension_changes)
+        || !read_project_php_changes(refusal, ini, "ini", ini_changes))
+        return std::nullopt;
+    std::lock_guard lock(registry_lock_);
+    const auto settings = read_settings(refusal);
+    if (!settings)
+        return std::nullopt;
+    const Project* project = find_project(settings->projects, name);
+    if (!project) {
+        refusal = { std::string(protocol::kUnknownProjectCode), "there's no project called " + std::string(name) };
+        return std::nullopt;
+    }
+    std::string error;
+    if (!set_project_php(project->path, extension_changes, ini_changes, error)) {
+        refusal = { std::string(protocol::kConfigRefusedCode), error };
+        return std::nullopt;
+    }
+    return project_entry(*settings, name);
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,103 @@
+#include "service/projects/runtime_choice.h"
+
+#include <system_error>
+
+#include "core/version.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxPhpFileEntries = 2000;
+
+// The Apache version that config.json's apache section chooses, as written.
+std::optional<std::string> chosen_apache_version(const AppConfig& settings)
+{
+    if (!settings.other.is_object())
+        return std::nullopt;
+    const auto apache = settings.other.find("apache");
+    if (apache == settings.other.end() || !apache->is_object())
+        return std::nullopt;
+    const auto version = apache->find("version");
+    if (version == apache->end() || !version->is_string())
+        return std::nullopt;
+    return version->get<std::string>();
+}
+
+bool ends_in_php(const std::string& name)
+{
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot != 4)
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(name[dot + 1]) == 'p' && lower(name[dot + 2]) == 'h' && lower(name[dot + 3]) == 'p';
+}
+
+}  // namespace
+
+std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRuntime>& installed,
+                                                 std::string_view name, std::string_view wanted)
+{
+    std::optional<Version> series;
+    if (!wanted.empty()) {
+        series = parse_version(wanted);
+        if (!series)
+            return std::nullopt;
+    }
+    const InstalledRuntime* best = nullptr;
+    std::optional<Version> best_version;
+    for (const InstalledRuntime& runtime : installed) {
+        if (runtime.name != name)
+            continue;
+        if (name == "php" && !runtime.variant.empty() && runtime.variant != "nts")
+            continue;
+        const auto version = parse_version(runtime.version);
+        if (!version || (series && !version_has_prefix(*series, *version)))
+            continue;
+        if (!best || compare_versions(*version, *best_version) > 0) {
+            best = &runtime;
+            best_version = version;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return *best;
+}
+
+std::optional<InstalledRuntime> find_apache_install(const std::vector<InstalledRuntime>& installed,
+                                                    const AppConfig& settings)
+{
+    if (const auto chosen = chosen_apache_version(settings)) {
+        for (const InstalledRuntime& runtime : installed) {
+            if (runtime.name == "apache" && runtime.version == *chosen)
+                return runtime;
+        }
+    }
+    return find_php_install(installed, "apache", "");
+}
+
+bool has_php_file(const fs::path& folder, bool fallback)
+{
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        return fallback;
+    std::size_t seen = 0;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        if (error)
+            return fallback;
+        if (++seen > kMaxPhpFileEntries)
+            return false;
+        if (!ends_in_php(entries->path().filename().native()))
+            continue;
+        std::error_code status_error;
+        if (!fs::is_directory(entries->path(), status_error))
+            return true;
+    }
+    if (error)
+        return fallback;
+    return false;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/app_config.h"
+#include "core/installed_runtimes.h"
+
+// Which installed build serves a wanted version, and whether a folder holds PHP. Pure apart from
+// reading folder listings; safe on any thread.
+namespace zephrakon::core {
+
+// The newest installed runtime of exactly that name whose version lies in `wanted` (8.2 takes
+// 8.2.30 over 8.2.27; 8.2.27 takes only 8.2.27 and longer); the empty text wants the newest. For
+// "php" only builds without a variant or "nts". A wanted text that isn't a version finds nothing.
+// Of equal versions the first in list order wins.
+[[nodiscard]] std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRuntime>& installed,
+                                                               std::string_view name, std::string_view wanted);
+
+// The Apache of exactly the version that config.json's apache section chooses when that is
+// installed, else the newest installed Apache.
+[[nodiscard]] std::optional<InstalledRuntime> find_apache_install(const std::vector<InstalledRuntime>& installed,
+                                                                  const AppConfig& settings);
+
+// Whether the folder's first 2000 entries hold a non-folder whose extension is .php, ignoring ASCII
+// case; `fallback` when the folder can't be listed.
+[[nodiscard]] bool has_php_file(const std::filesystem::path& folder, bool fallback);
+
+}  // namespace zephrakon::core

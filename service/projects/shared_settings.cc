@@ -1,0 +1,195 @@
+#include "service/projects/shared_settings.h"
+
+#include <system_error>
+
+#include "core/config_file.h"
+#include "core/lexical_path.h"
+#include "core/project_settings_check.h"
+#include "core/protocol/project_file_keys.h"
+#include "core/protocol/registry_codes.h"
+#include "core/protocol/shared_keys.h"
+#include "core/text_paths.h"
+#include "service/projects/www_folders.h"
+
+namespace zephrakon::core {
+namespace {
+
+using nlohmann::json;
+namespace keys = protocol::shared_keys;
+
+std::string_view web_server_name(WebServer web)
+{
+    return web == WebServer::apache ? protocol::ApacheWord : protocol::NginxWord;
+}
+
+// The folder's UTF-8 text with '/' as separator, as the member is written.
+std::string generic_folder_text(const std::filesystem::path& folder)
+{
+    std::string text = path_to_utf8(folder);
+    for (char& c : text) {
+        if (c == '\\')
+            c = '/';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string database_choice_text(const DatabaseChoice& database)
+{
+    return database.engine + "-" + database.series;
+}
+
+std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, std::string& error)
+{
+    SharedSettings shared;
+    if (!settings.other.is_object())
+        return shared;
+    const auto member = settings.other.find(keys::kShared);
+    if (member == settings.other.end())
+        return shared;
+    if (!member->is_object()) {
+        error = "\"shared\" must be an object";
+        return std::nullopt;
+    }
+    const json& object = *member;
+    if (const auto on = object.find(keys::kOn); on != object.end()) {
+        if (!on->is_boolean()) {
+            error = "shared.on must be true or false";
+            return std::nullopt;
+        }
+        shared.on = on->get<bool>();
+    }
+    if (const auto dir = object.find(keys::kDir); dir != object.end()) {
+        if (!dir->is_string()) {
+            error = "shared.dir must be a path";
+            return std::nullopt;
+        }
+        std::filesystem::path folder;
+        try {
+            folder = utf8_to_path(dir->get_ref<const std::string&>());
+        } catch (const std::system_error&) {
+            error = "shared.dir must be a path";
+            return std::nullopt;
+        }
+        if (!folder.is_absolute()) {
+            error = "shared.dir must be a full path";
+            return std::nullopt;
+        }
+        shared.dir = lexically_normal_path(folder);
+    }
+
+    // php, web and database mean what they mean in a project file, so that file's check reads them.
+    json runtime = json::object();
+    for (const std::string_view key : { keys::kPhp, keys::kWeb, keys::kDatabase }) {
+        if (const auto value = object.find(key); value != object.end())
+            runtime[std::string(key)] = *value;
+    }
+    const ConfigResult checked = check_project_settings(runtime.dump());
+    if (!checked.settings) {
+        const SettingProblem& first = checked.errors.front();
+        error = "shared." + (first.key.empty() ? std::string("settings") : first.key) + " " + first.message;
+        return std::nullopt;
+    }
+    if (checked.settings->php_choice == PhpChoice::none) {
+        error = "shared.php can't be false: shared sites always have PHP";
+        return std::nullopt;
+    }
+    shared.php = checked.settings->php;
+    if (object.contains(keys::kWeb))
+        shared.web = checked.settings->web;
+    shared.database = checked.settings->database;
+    return shared;
+}
+
+void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
+{
+    if (!settings.other.is_object())
+        settings.other = json::object();
+    json object = json::object();
+    if (const auto member = settings.other.find(keys::kShared);
+        member != settings.other.end() && member->is_object())
+        object = *member;
+    object.erase(std::string(keys::kDir));
+    object.erase(std::string(keys::kPhp));
+    object.erase(std::string(keys::kDatabase));
+    object[std::string(keys::kOn)] = shared.on;
+    if (shared.dir)
+        object[std::string(keys::kDir)] = generic_folder_text(*shared.dir);
+    if (shared.php)
+        object[std::string(keys::kPhp)] = *shared.php;
+    object[std::string(keys::kWeb)] = web_server_name(shared.web);
+    if (shared.database)
+        object[std::string(keys::kDatabase)] = database_choice_text(*shared.database);
+    settings.other[std::string(keys::kShared)] = std::move(object);
+}
+
+std::optional<std::filesystem::path> default_www_dir()
+{
+    const auto projects = default_projects_dir();
+    if (!projects)
+        return std::nullopt;
+    return projects->parent_path() / "www";
+}
+
+std::optional<std::filesystem::path> shared_www_dir(const SharedSettings& shared)
+{
+    if (shared.dir)
+        return shared.dir;
+    return default_www_dir();
+}
+
+ProjectSettings shared_site_settings(const SharedSettings& shared, const std::string& php_version)
+{
+    ProjectSettings settings;
+    settings.php = php_version;
+    settings.web = shared.web;
+    settings.database = shared.database;
+    return settings;
+}
+
+std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
+{
+    std::string error;
+    const auto shared = read_shared_settings(settings, error);
+    if (!shared) {
+        refusal = { std::string(protocol::kConfigUnreadableCode),
+                    "Zephrakon's settings for shared sites can't be used: " + error };
+        return std::nullopt;
+    }
+    json result = json::object();
+    result[std::string(keys::kOn)] = shared->on;
+    result[std::string(keys::kWeb)] = web_server_name(shared->web);
+    const auto www = shared_www_dir(*shared);
+    result[std::string(keys::kDir)] = www ? json(path_to_utf8(*www)) : json(nullptr);
+    if (const auto fallback = default_www_dir())
+        result[std::string(keys::kDefaultDir)] = path_to_utf8(*fallback);
+    if (shared->php)
+        result[std::string(keys::kPhp)] = *shared->php;
+    if (shared->database)
+        result[std::string(keys::kDatabase)] = database_choice_text(*shared->database);
+    if (with_folders) {
+        json folders = json::array();
+        if (www) {
+            for (const WwwFolder& folder : list_www_folders(*www, settings)) {
+                json entry = { { std::string(keys::kName), folder.name },
+                               { std::string(keys::kKind), project_kind_name(folder.kind) },
+                               { std::string(keys::kHost), folder.host } };
+                if (folder.clash)
+                    entry[std::string(keys::kClash)] = *folder.clash;
+                folders.push_back(std::move(entry));
+            }
+        }
+        result[std::string(keys::kFolders)] = std::move(folders);
+    }
+    return result;
+}
+
+std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https)
+{
+    if (https)
+        return https_port == 443 ? "https://localhost" : "https://localhost:" + std::to_string(https_port);
+    return http_port == 80 ? "http://localhost" : "http://localhost:" + std::to_string(http_port);
+}
+
+}  // namespace zephrakon::core

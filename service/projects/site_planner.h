@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_config.h"
+#include "core/installed_runtimes.h"
+#include "core/project_settings.h"
+#include "service/projects/site_plan.h"
+
+// Builds the site plan out of config.json in memory, a project loader and the installed runtimes.
+// Reads project files and folder listings, writes and starts nothing, keeps no state; callers that
+// need a consistent config.json hold their own lock around reading it and planning.
+namespace zephrakon::core {
+
+// A registered project's settings as loaded from its folder (load_project_folder in practice).
+using ProjectLoader = std::function<ConfigResult(const Project&)>;
+
+// The custom php.ini lines of a PHP series ("8.5").
+using CustomLinesReader = std::function<std::string(const std::string& series)>;
+
+// One entry per project, then the shared sites and phpMyAdmin, with their pools and apps. Never
+// fails as a whole: a site's problem becomes its state and text. Without a reader every series'
+// custom lines count as empty. The loader must not be empty.
+[[nodiscard]] SitePlan plan_site_entries(const AppConfig& settings, const ProjectLoader& loader,
+                                         const std::vector<InstalledRuntime>& installed,
+                                         const CustomLinesReader& custom_lines = {});
+
+}  // namespace zephrakon::core

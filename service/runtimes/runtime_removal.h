@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Taking installs away: a removal renames the install to .removing-<folder name>-<random> in one
+// step and then deletes it; leftovers of interrupted installs and removals go at the next start.
+namespace zephrakon::core {
+
+// Removes the install <runtimes>/<name>/<folder_name>. Refused, with the install left complete,
+// while a program started from inside it runs: the system would let the folder go from under it.
+// Failures: "that isn't a runtime Zephrakon installed", "<name> <folder name> isn't installed",
+// "can't remove <name> <folder name> (is it running?): <reason>".
+[[nodiscard]] bool remove_runtime(const std::filesystem::path& runtimes, std::string_view name,
+                                  std::string_view folder_name, std::string& error);
+
+// Deletes every entry named .staging-* or .removing-* directly in each runtime's folder. Errors
+// are ignored: what stays is tried again next time.
+void remove_leftover_runtime_folders(const std::filesystem::path& runtimes);
+
+}  // namespace zephrakon::core

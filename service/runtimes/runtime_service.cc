@@ -1,0 +1,288 @@
+#include "service/runtimes/runtime_service.h"
+
+#include <exception>
+#include <system_error>
+#include <vector>
+
+#include "core/data_folder.h"
+#include "core/protocol/runtime_keys.h"
+#include "core/version.h"
+#include "service/runtimes/runtime_removal.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace protocol;
+
+constexpr std::size_t MaxUnfinishedJobs = 16;
+constexpr std::size_t MaxFinishedJobs = 32;
+
+bool is_runtime_name(std::string_view name)
+{
+    if (name.empty() || name.size() > 32)
+        return false;
+    for (char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
+    }
+    return true;
+}
+
+ServiceRefusal refusal_of(std::string_view code, std::string message)
+{
+    return ServiceRefusal{std::string(code), std::move(message)};
+}
+
+// What an interrupted download or install left: <file>.part and <name>-<folder>.download.
+void remove_leftover_downloads(const fs::path& downloads)
+{
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator entries(downloads, error); !error && entries != fs::directory_iterator();
+         entries.increment(error)) {
+        const auto extension = entries->path().extension().native();
+        if (extension == ".part" || extension == ".download")
+            leftovers.push_back(entries->path());
+    }
+    for (const auto& leftover : leftovers) {
+        std::error_code ignored;
+        fs::remove_all(leftover, ignored);
+    }
+}
+
+}  // namespace
+
+RuntimeService::RuntimeService(RuntimeServiceOptions options, std::shared_ptr<HttpTransport> transport)
+    : options_(std::move(options)), transport_(std::move(transport))
+{
+    remove_leftover_runtime_folders(runtimes_folder());
+    remove_leftover_downloads(downloads_dir(options_.data_dir));
+}
+
+RuntimeService::~RuntimeService()
+{
+    stop();
+    if (job_thread_.joinable())
+        job_thread_.join();
+}
+
+std::int64_t RuntimeService::now() const
+{
+    if (options_.clock)
+        return options_.clock();
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(since).count();
+}
+
+fs::path RuntimeService::runtimes_folder() const
+{
+    return runtimes_dir(options_.data_dir);
+}
+
+std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version,
+                                                      ServiceRefusal& refusal)
+{
+    if (!is_runtime_name(name)) {
+        refusal = refusal_of(kRuntimeBadParamsCode, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
+        return std::nullopt;
+    }
+    if (!version.empty() && !parse_version(version)) {
+        refusal = refusal_of(kRuntimeBadParamsCode, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
+        return std::nullopt;
+    }
+    if (!transport_) {
+        refusal = refusal_of(kDownloadsUnavailableCode, "downloads aren't available on this platform yet");
+        return std::nullopt;
+    }
+    std::lock_guard lock(jobs_mutex_);
+    if (stopping_) {
+        refusal = refusal_of(kRuntimeStoppingCode, "Zephrakon is stopping");
+        return std::nullopt;
+    }
+    if (cleaning_downloads_) {
+        refusal = refusal_of(kRuntimeBusyCode, "Zephrakon is removing leftover downloads; try again in a moment");
+        return std::nullopt;
+    }
+    std::size_t unfinished = 0;
+    for (const auto& [id, job] : jobs_) {
+        if (is_finished_state(job->state))
+            continue;
+        if (job->name == name && job->requested == version && !job->cancel.load())
+            return id;
+        ++unfinished;
+    }
+    if (unfinished >= MaxUnfinishedJobs) {
+        refusal = refusal_of(kRuntimeBusyCode, "too many installs are waiting; try again when they're done");
+        return std::nullopt;
+    }
+
+    auto job = std::make_shared<Job>();
+    job->id = next_id_++;
+    job->name = name;
+    job->requested = version;
+    jobs_.emplace(job->id, job);
+    queue_.emplace_back(job->id, job);
+
+    std::vector<std::int64_t> finished;
+    for (const auto& [id, remembered] : jobs_) {
+        if (is_finished_state(remembered->state))
+            finished.push_back(id);
+    }
+    for (std::size_t at = 0; finished.size() - at > MaxFinishedJobs; ++at)
+        jobs_.erase(finished[at]);
+
+    if (!thread_started_) {
+        job_thread_ = std::thread([this] { job_loop(); });
+        thread_started_ = true;
+    }
+    jobs_changed_.notify_all();
+    return job->id;
+}
+
+void RuntimeService::job_loop()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(jobs_mutex_);
+            jobs_changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                for (auto& [id, waiting] : queue_)
+                    waiting->state = "cancelled";
+                queue_.clear();
+                return;
+            }
+            job = queue_.front().second;
+            queue_.pop_front();
+        }
+        try {
+            run(*job);
+        } catch (const std::exception& failure) {
+            set_job_state(*job, "failed", std::string("unexpected error: ") + failure.what());
+        } catch (...) {
+            set_job_state(*job, "failed", "unexpected error");
+        }
+    }
+}
+
+void RuntimeService::set_job_state(Job& job, std::string_view state, std::string_view message)
+{
+    std::lock_guard lock(jobs_mutex_);
+    job.state = state;
+    if (!message.empty())
+        job.message = message;
+}
+
+std::optional<nlohmann::json> RuntimeService::job_json(std::int64_t id)
+{
+    std::lock_guard lock(jobs_mutex_);
+    auto found = jobs_.find(id);
+    if (found == jobs_.end())
+        return std::nullopt;
+    return runtime_job_json(*found->second);
+}
+
+bool RuntimeService::cancel(std::int64_t id)
+{
+    std::lock_guard lock(jobs_mutex_);
+    auto found = jobs_.find(id);
+    if (found == jobs_.end() || is_finished_state(found->second->state))
+        return false;
+    found->second->cancel = true;
+    return true;
+}
+
+bool RuntimeService::remove(const std::string& name, const std::string& version, ServiceRefusal& refusal)
+{
+    if (!is_runtime_name(name) || version.empty()) {
+        refusal = refusal_of(kRuntimeBadParamsCode, "name a runtime and an installed version, such as php 8.5.12");
+        return false;
+    }
+    {
+        std::lock_guard lock(jobs_mutex_);
+        if (cleaning_downloads_) {
+            refusal = refusal_of(kRuntimeBusyCode, "Zephrakon is removing leftover downloads; try again in a moment");
+            return false;
+        }
+        for (const auto& [id, job] : jobs_) {
+            if (job->name == name && !is_finished_state(job->state)) {
+                refusal = refusal_of(kRuntimeBusyCode, "an install of " + name + " is still running");
+                return false;
+            }
+        }
+        ++removals_;
+    }
+    std::string error;
+    const bool removed = remove_runtime(runtimes_folder(), name, version, error);
+    {
+        std::lock_guard lock(jobs_mutex_);
+        --removals_;
+    }
+    if (!removed)
+        refusal = refusal_of(kNotRemovedCode, std::move(error));
+    return removed;
+}
+
+bool RuntimeService::busy()
+{
+    std::lock_guard lock(jobs_mutex_);
+    if (removals_ > 0)
+        return true;
+    for (const auto& [id, job] : jobs_) {
+        if (!is_finished_state(job->state))
+            return true;
+    }
+    return false;
+}
+
+bool RuntimeService::begin_download_cleanup()
+{
+    std::lock_guard lock(jobs_mutex_);
+    if (cleaning_downloads_ || removals_ > 0)
+        return false;
+    for (const auto& [id, job] : jobs_) {
+        if (!is_finished_state(job->state))
+            return false;
+    }
+    cleaning_downloads_ = true;
+    return true;
+}
+
+void RuntimeService::end_download_cleanup()
+{
+    std::lock_guard lock(jobs_mutex_);
+    cleaning_downloads_ = false;
+}
+
+void RuntimeService::stop()
+{
+    stop_fetch_ = true;
+    std::lock_guard lock(jobs_mutex_);
+    stopping_ = true;
+    for (auto& [id, job] : jobs_)
+        job->cancel = true;
+    jobs_changed_.notify_all();
+}
+
+nlohmann::json runtime_job_json(const RuntimeService::Job& job)
+{
+    return nlohmann::json{
+        {kJobMemberId, job.id},
+        {kJobMemberKind, kInstallJobKind},
+        {kJobMemberName, job.name},
+        {kJobMemberRequested, job.requested},
+        {kJobMemberVersion, job.version},
+        {kJobMemberState, job.state},
+        {kJobMemberReceived, job.received},
+        {kJobMemberTotal, job.total},
+        {kJobMemberMessage, job.message},
+    };
+}
+
+bool is_finished_state(std::string_view state)
+{
+    return state == "done" || state == "failed" || state == "cancelled";
+}
+
+}  // namespace zephrakon::core

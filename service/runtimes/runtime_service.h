@@ -1,0 +1,143 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
+#include "service/runtimes/http_transport.h"
+#include "service/runtimes/runtime_list.h"
+
+namespace zephrakon::core {
+
+struct RuntimeServiceOptions {
+    std::filesystem::path data_dir;
+    std::string platform;  // this build's runtime platform; entries for it or "any" are offered
+    std::vector<TrustedKey> trusted_keys;
+    std::string list_url;
+    std::string signature_url;
+    std::function<std::int64_t()> clock;  // seconds since 1970 UTC; empty: the system clock
+    std::function<void(std::int64_t)> sleep;  // the list check's wait before its retry; empty: a real wait
+    std::int64_t retry_delay_ms = 3000;
+    std::int32_t cache_minutes = 60;  // how long a fetched list is used without asking again
+    std::string builtin_templates;  // the built-in project templates, a JSON array
+};
+
+// The checked runtime list as kept in memory.
+struct CachedRuntimeList {
+    Manifest manifest;
+    std::string key_id;  // empty for a list read from disk
+    std::vector<std::string> warnings;  // empty for a list read from disk
+    std::chrono::steady_clock::time_point fetched_at;
+};
+
+// The one owner of the runtime list and of runtime installs in the service. Installs are jobs run
+// one after the other on one job thread (started with the first install); removals run on the
+// asking thread. Three locks (the cached list, the stored list files, the jobs), never held
+// together nor across network or disk work. Every member may be called from any thread.
+class RuntimeService {
+public:
+    // One install, shared by the job table, the queue and the job thread. The texts and counters
+    // are guarded by the service's jobs lock.
+    struct Job {
+        std::int64_t id = 0;
+        std::string name;
+        std::string requested;  // the version as asked; empty for the newest
+        std::string version;  // chosen from the list
+        std::string state = "queued";
+        std::string message;
+        std::uint64_t received = 0;
+        std::uint64_t total = 0;
+        std::atomic<bool> cancel{false};
+    };
+
+    // Clears what interrupted installs, removals and downloads of an earlier run left. Starts no
+    // thread. An empty transport means nothing can be fetched.
+    RuntimeService(RuntimeServiceOptions options, std::shared_ptr<HttpTransport> transport);
+    RuntimeService(const RuntimeService&) = delete;
+    RuntimeService& operator=(const RuntimeService&) = delete;
+    // Stops, waits for the job thread.
+    ~RuntimeService();
+
+    // runtimes.install: the id of a new install job, or of an unfinished one asked for the same way.
+    // Refusals: bad_params, downloads_unavailable, stopping, busy.
+    [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& name, const std::string& version,
+                                                        ServiceRefusal& refusal);
+    // jobs.get: the job as JSON; nothing for a job not remembered.
+    [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
+    // jobs.cancel: true when the job exists and was unfinished, so its cancel flag was set now.
+    [[nodiscard]] bool cancel(std::int64_t id);
+    // runtimes.list, before the request handler adds its own members. Never refuses.
+    [[nodiscard]] nlohmann::json list(bool refresh, bool installed_only, bool cached);
+    // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
+    // Refusals: bad_params, busy, not_removed.
+    [[nodiscard]] bool remove(const std::string& name, const std::string& version, ServiceRefusal& refusal);
+    // The checked list, from memory or fetched now; one fetch at a time.
+    [[nodiscard]] std::optional<CachedRuntimeList> manifest(bool refresh, std::string& error);
+    // manifest(true) reduced to the list: the update service's way to it.
+    [[nodiscard]] std::optional<Manifest> fetch_manifest_for_updates(std::string& error);
+    // Checks a list read from disk; an expired one is still taken.
+    [[nodiscard]] std::optional<Manifest> stored_manifest(const std::optional<std::string>& list_text,
+                                                          const std::optional<std::string>& signature_text);
+    // True while a removal runs or any job is unfinished.
+    [[nodiscard]] bool busy();
+    // Bracket the removal of leftover downloads: no job starts and nothing is removed meanwhile.
+    [[nodiscard]] bool begin_download_cleanup();
+    void end_download_cleanup();
+    // Refuses new jobs, cancels the list fetch under way and every job, wakes the job thread.
+    void stop();
+
+private:
+    void job_loop();
+    void run(Job& job);
+    void set_job_state(Job& job, std::string_view state, std::string_view message = {});
+    [[nodiscard]] std::int64_t now() const;
+    [[nodiscard]] std::filesystem::path runtimes_folder() const;
+    [[nodiscard]] std::optional<CachedRuntimeList> stored_list();
+    [[nodiscard]] nlohmann::json available_json(const CachedRuntimeList& list) const;
+
+    const RuntimeServiceOptions options_;
+    std::shared_ptr<HttpTransport> transport_;  // may be empty: then nothing is fetched
+
+    std::mutex list_mutex_;  // guards cached_list_ and fetching_
+    std::condition_variable list_ready_;  // a fetch ended
+    std::optional<CachedRuntimeList> cached_list_;  // the last list fetched and checked in this run
+    bool fetching_ = false;
+
+    std::mutex files_mutex_;  // guards the stored list files in the state folder
+    std::atomic<bool> stop_fetch_{false};  // the cancel flag of every list fetch
+
+    std::mutex jobs_mutex_;  // guards everything below and every job's texts and counters
+    std::condition_variable jobs_changed_;  // wakes the job thread
+    std::map<std::int64_t, std::shared_ptr<Job>> jobs_;  // every job still remembered, by id
+    std::deque<std::pair<std::int64_t, std::shared_ptr<Job>>> queue_;  // waiting for the job thread
+    std::int64_t next_id_ = 1;
+    bool stopping_ = false;
+    bool thread_started_ = false;
+    bool cleaning_downloads_ = false;  // leftover downloads are being removed
+    int removals_ = 0;  // removals under way
+    std::thread job_thread_;
+};
+
+// The job object of jobs.get; the caller holds the service's jobs lock.
+[[nodiscard]] nlohmann::json runtime_job_json(const RuntimeService::Job& job);
+
+// "done", "failed" and "cancelled".
+[[nodiscard]] bool is_finished_state(std::string_view state);
+
+}  // namespace zephrakon::core

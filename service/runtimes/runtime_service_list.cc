@@ -1,0 +1,190 @@
+#include <nlohmann/json.hpp>
+
+#include "core/data_folder.h"
+#include "core/file_io.h"
+#include "core/installed_runtimes.h"
+#include "core/protocol/runtime_keys.h"
+#include "core/protocol/runtime_list_keys.h"
+#include "core/text_paths.h"
+#include "service/runtimes/accepted_list.h"
+#include "service/runtimes/list_sequences.h"
+#include "service/runtimes/runtime_install.h"
+#include "service/runtimes/runtime_list_check.h"
+#include "service/runtimes/runtime_service.h"
+#include "service/runtimes/utc_time.h"
+
+// The runtime list: kept in memory, fetched when stale, stored in the state folder, and shown.
+namespace zephrakon::core {
+namespace {
+
+using nlohmann::json;
+using namespace protocol;
+
+constexpr std::size_t StoredListLimit = 1'048'576;
+constexpr std::size_t StoredSignatureLimit = 4096;
+
+json installed_json(const std::vector<InstalledRuntime>& installed)
+{
+    json entries = json::array();
+    for (const auto& runtime : installed) {
+        entries.push_back(json{
+            {kRuntimeNameKey, runtime.name},
+            {kRuntimeVersionKey, runtime.version},
+            {kRuntimeVariantKey, runtime.variant},
+            {kRuntimePlatformKey, runtime.platform},
+            {kRuntimeLicenseKey, runtime.license},
+            {kRuntimeFolderKey, path_to_utf8(runtime.folder.filename())},
+            {kRuntimePathKey, path_to_utf8(runtime.folder)},
+        });
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::string& error)
+{
+    {
+        std::unique_lock lock(list_mutex_);
+        list_ready_.wait(lock, [this] { return !fetching_; });
+        const std::int64_t now_seconds = now();
+        const auto age = std::chrono::steady_clock::now() - (cached_list_ ? cached_list_->fetched_at : std::chrono::steady_clock::time_point{});
+        if (cached_list_ && !refresh && age < std::chrono::minutes(options_.cache_minutes) &&
+            cached_list_->manifest.expires > now_seconds)
+            return cached_list_;
+        if (!transport_) {
+            error = "downloads aren't available on this platform yet";
+            return std::nullopt;
+        }
+        fetching_ = true;
+    }
+
+    FreshListRequest request;
+    request.addresses = RuntimeListAddresses{options_.list_url, options_.signature_url};
+    request.keys = options_.trusted_keys;
+    request.now = now();
+    request.retry_delay_ms = options_.retry_delay_ms;
+    request.sleep = options_.sleep;
+    request.cancel = &stop_fetch_;
+    // The sequence is recorded before the list counts as accepted: one whose sequence couldn't be
+    // saved could be rolled back later, so it is refused.
+    std::optional<CachedRuntimeList> fresh;
+    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, manifest_state_path(options_.data_dir), error)) {
+        {
+            std::lock_guard files(files_mutex_);
+            std::string ignored;
+            if (write_text_file(manifest_path(options_.data_dir), fetch->manifest_bytes, ignored))
+                (void)write_text_file(manifest_sig_path(options_.data_dir), fetch->signature_bytes, ignored);
+        }
+        fresh = CachedRuntimeList{std::move(*fetch->manifest), fetch->key_id, std::move(fetch->warnings),
+                                  std::chrono::steady_clock::now()};
+    }
+
+    std::lock_guard lock(list_mutex_);
+    fetching_ = false;
+    if (fresh)
+        cached_list_ = fresh;
+    list_ready_.notify_all();
+    return fresh;
+}
+
+std::optional<Manifest> RuntimeService::fetch_manifest_for_updates(std::string& error)
+{
+    auto list = manifest(true, error);
+    if (!list)
+        return std::nullopt;
+    return std::move(list->manifest);
+}
+
+std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std::string>& list_text,
+                                                        const std::optional<std::string>& signature_text)
+{
+    if (!list_text || !signature_text)
+        return std::nullopt;
+    ListTrust trust;
+    trust.keys = options_.trusted_keys;
+    trust.last_sequences = read_list_sequences(manifest_state_path(options_.data_dir));
+    trust.now = now();
+    trust.retry_delay_ms = 0;
+    // A stored list is still used after it expired; its signature and sequence are still checked.
+    json parsed = json::parse(*list_text, nullptr, false);
+    if (parsed.is_object()) {
+        auto expires = parsed.find(ListKeyExpires);
+        if (expires != parsed.end() && expires->is_string()) {
+            if (auto when = parse_iso_time(expires->get<std::string>()); when && trust.now >= *when)
+                trust.now = *when - 1;
+        }
+    }
+    return parse_runtime_list(*list_text, *signature_text, trust).manifest;
+}
+
+std::optional<CachedRuntimeList> RuntimeService::stored_list()
+{
+    std::lock_guard files(files_mutex_);
+    auto list_text = read_file_limited(manifest_path(options_.data_dir), StoredListLimit);
+    auto signature_text = read_file_limited(manifest_sig_path(options_.data_dir), StoredSignatureLimit);
+    auto stored = stored_manifest(list_text, signature_text);
+    if (!stored)
+        return std::nullopt;
+    return CachedRuntimeList{std::move(*stored), {}, {}, std::chrono::steady_clock::now()};
+}
+
+json RuntimeService::available_json(const CachedRuntimeList& list) const
+{
+    json available = json::array();
+    for (const auto& entry : list.manifest.runtimes) {
+        if (entry.platform != options_.platform && entry.platform != "any")
+            continue;
+        available.push_back(json{
+            {kRuntimeNameKey, entry.name},
+            {kRuntimeVersionKey, entry.version},
+            {kRuntimeVariantKey, entry.variant},
+            {kRuntimeSizeKey, entry.size},
+            {kRuntimeLicenseKey, entry.license},
+            {kRuntimeIsInstalledKey, find_installed_runtime(runtimes_folder(), entry)},
+        });
+    }
+    return available;
+}
+
+json RuntimeService::list(bool refresh, bool installed_only, bool cached)
+{
+    json answer = {
+        {kRuntimesPlatformKey, options_.platform},
+        {kRuntimesInstalledKey, installed_json(list_installed_runtimes(runtimes_folder()))},
+        {kRuntimesAvailableKey, json::array()},
+    };
+    if (installed_only)
+        return answer;
+
+    std::optional<CachedRuntimeList> list;
+    std::string error;
+    if (!cached || refresh) {
+        list = manifest(refresh, error);
+    } else {
+        {
+            std::lock_guard lock(list_mutex_);
+            list = cached_list_;
+        }
+        if (!list) {
+            list = stored_list();
+            if (!list)
+                error = "there's no runtime list on this computer yet";
+        }
+    }
+    if (!list) {
+        answer[kRuntimesListKey] = nullptr;
+        answer[kRuntimesListErrorKey] = error;
+        return answer;
+    }
+    answer[kRuntimesListKey] = json{
+        {kListSequenceKey, list->manifest.sequence},
+        {kListExpiresKey, iso_time(list->manifest.expires)},
+        {kListKeyIdKey, list->key_id},
+        {kListWarningsKey, list->warnings},
+    };
+    answer[kRuntimesAvailableKey] = available_json(*list);
+    return answer;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "core/text_paths.h"
+#include "service/projects/project_service.h"
+#include "tests/support/debian_runtimes.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::TempFolder;
+
+// A data folder with a PHP 8.5 build whose ext folder lacks gd and has exif and opcache, and
+// the registry over it.
+class PhpSeriesSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        environment_.set("HOME", path_to_utf8(home_.path()));
+        build_ = data_ / "runtimes" / "php" / "8.5.1";
+        test::write_runtime_marker(build_, "php", "8.5.1");
+        for (const char* name : { "curl", "fileinfo", "intl", "mbstring", "mysqli", "openssl", "pdo_mysql",
+                                  "pdo_sqlite", "sodium", "zip", "exif", "opcache" })
+            data_.write(std::string("runtimes/php/8.5.1/ext/") + name + ".so", "");
+    }
+
+    void write_config(const json& config) { data_.write("config.json", config.dump()); }
+    json stored_php() { return json::parse(test::read_text(data_ / "config.json")).value("php", json()); }
+
+    static std::string refusal_of(const std::optional<json>& result, const ServiceRefusal& refusal)
+    {
+        return result ? "answered" : refusal.code + ": " + refusal.message;
+    }
+
+    TempFolder home_;
+    TempFolder data_;
+    test::EnvironmentGuard environment_;
+    fs::path build_;
+    ProjectService service_ { data_.path() };
+};
+
+TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
+{
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        { "08.5", "8.5" }, { "8", "" }, { "8.5.1", "" }, { "", "" }, { "eight", "" },
+    };
+    for (const auto& [text, normal] : rows) {
+        SCOPED_TRACE(text);
+        ServiceRefusal refusal;
+        const auto series = ProjectService::check_php_series(text, refusal);
+        EXPECT_EQ(series.value_or(""), normal);
+        if (!series) {
+            EXPECT_EQ(refusal.code, "bad_params");
+            EXPECT_EQ(refusal.message, "\"" + text + "\" isn't a PHP series such as 8.5");
+        }
+    }
+}
+
+TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
+{
+    write_config({ { "php", { { "8.4", { { "extensions", { { "intl", false } } } } } } } });
+    ServiceRefusal refusal;
+    const auto view = service_.php_settings_get("8.4", refusal);
+    ASSERT_TRUE(view) << refusal.message;
+    EXPECT_EQ(view->at("version"), nullptr);
+    EXPECT_EQ(view->at("extensions_fixed"), true);
+    ASSERT_EQ(view->at("extensions").size(), 11u);
+    EXPECT_EQ(view->at("extensions")[0], (json { { "name", "curl" }, { "on", true }, { "base", true } }));
+    EXPECT_EQ(view->at("extensions")[3], (json { { "name", "intl" }, { "on", true }, { "base", true } }));
+    EXPECT_EQ(view->at("used_by"), json::array());
+    EXPECT_FALSE(view->contains("known_ini"));
+    EXPECT_EQ(view->at("ini").at("memory_limit"), "512M");
+    EXPECT_EQ(view->at("custom_ini"), path_to_utf8(data_ / "php" / "8.4" / "custom.ini"));
+    EXPECT_EQ(view->at("custom_ini_exists"), false);
+}
+
+TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
+{
+    data_.write("shop/index.php", "");
+    write_config({ { "projects", { { { "name", "shop" }, { "path", path_to_utf8(data_ / "shop") }, { "on", false } } } },
+                   { "shared", { { "on", true }, { "php", "8.5" } } },
+                   { "php", { { "8.5", { { "extensions", { { "bcmath", true } } }, { "ini", { { "memory_limit", "1G" } } } } },
+                              { "bad", 1 } } } });
+    ServiceRefusal refusal;
+    const auto view = service_.php_settings_get("8.5", refusal);
+    ASSERT_TRUE(view) << refusal.message;
+    EXPECT_EQ(view->at("version"), "8.5.1");
+    EXPECT_EQ(view->at("extensions_fixed"), false);
+    const json& extensions = view->at("extensions");
+    ASSERT_EQ(extensions.size(), 13u) << extensions.dump();
+    EXPECT_EQ(extensions[2], (json { { "name", "gd" }, { "on", true }, { "base", true }, { "missing", true } }));
+    EXPECT_EQ(extensions[11], (json { { "name", "bcmath" }, { "on", true }, { "base", false }, { "missing", true } }));
+    EXPECT_EQ(extensions[12], (json { { "name", "exif" }, { "on", false }, { "base", false } }));
+    EXPECT_EQ(view->at("ini").at("memory_limit"), "1G");
+    EXPECT_EQ(view->at("changed"), (json { { "memory_limit", "1G" } }));
+    EXPECT_EQ(view->at("used_by"), (json { "_shared", "shop" }));
+    ASSERT_TRUE(view->contains("problems"));
+    EXPECT_FALSE(view->contains("known_ini"));  // this build has no php program to ask
+
+    // The failed probe is remembered: no second try while the service runs.
+    ASSERT_EQ(service_.probes().failed.size(), 1u);
+    EXPECT_TRUE(service_.php_settings_get("8.5", refusal));
+    EXPECT_EQ(service_.probes().failed.size(), 1u);
+}
+
+TEST_F(PhpSeriesSettingsTest, ChangesAreCheckedInNameOrderAndStoredAsDifferences)
+{
+    write_config(json::object());
+    ServiceRefusal refusal;
+    const auto set = [&](const json& extensions, const json& ini) {
+        return refusal_of(service_.php_settings_set("8.5", extensions, ini, refusal), refusal);
+    };
+    EXPECT_EQ(set({ { "intl", false }, { "bcmath", true } }, nullptr), "answered");
+    EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"extensions": {"bcmath": true, "intl": false}}})"));
+    EXPECT_EQ(set({ { "intl", true }, { "bcmath", nullptr } }, { { "memory_limit", "1G" } }), "answered");
+    EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"ini": {"memory_limit": "1G"}}})"));
+    EXPECT_EQ(set(nullptr, { { "memory_limit", nullptr } }), "answered");
+    EXPECT_EQ(stored_php(), nullptr);
+
+    const std::string saved = test::read_text(data_ / "config.json");
+    const std::vector<std::tuple<std::string, json, json, std::string>> refused = {
+        { "opcache", { { "opcache", true } }, nullptr, "bad_params: opcache is always on" },
+        { "capital", { { "Intl", true } }, nullptr, "bad_params: \"Intl\" isn't an extension name (a-z, 0-9, _)" },
+        { "text value", { { "intl", "on" } }, nullptr, "bad_params: extension intl is true, false or null" },
+        { "number", nullptr, { { "memory_limit", 512 } }, "bad_params: memory_limit is text, or null for the default" },
+        { "bad value", nullptr, { { "memory_limit", "1$" } }, "bad_params: memory_limit: the value can't contain $" },
+        { "first name decides", { { "zip", 1 }, { "bcmath", 1 } }, nullptr,
+          "bad_params: extension bcmath is true, false or null" },
+        { "extensions first", { { "zip", 1 } }, { { "a", 1 } }, "bad_params: extension zip is true, false or null" },
+        { "not objects", "x", nullptr, "bad_params: extensions is an object such as {\"bcmath\": true}" },
+        { "ini not an object", nullptr, json::array(), "bad_params: ini is an object such as {\"memory_limit\": \"1G\"}" },
+    };
+    for (const auto& [name, extensions, ini, expected] : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(set(extensions, ini), expected);
+    }
+    EXPECT_EQ(test::read_text(data_ / "config.json"), saved);
+
+    // The shape is checked before config.json is read.
+    data_.write("config.json", "{");
+    EXPECT_EQ(set("x", nullptr), "bad_params: extensions is an object such as {\"bcmath\": true}");
+    EXPECT_EQ(set(nullptr, nullptr).substr(0, 18), "config_unreadable:");
+}
+
+TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
+{
+    write_config(json::object());
+    ServiceRefusal refusal;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const auto file = service_.final_php_ini("8.5", refusal);
+        ASSERT_TRUE(file) << refusal.message;
+        EXPECT_EQ(*file, data_ / "php" / "8.5" / "final-php.ini");
+        EXPECT_TRUE(test::read_text(*file).starts_with("; What PHP 8.5.1 uses for shared sites"));
+        EXPECT_EQ(fs::status(*file).permissions() & fs::perms::owner_write, fs::perms::none);
+    }
+    EXPECT_FALSE(service_.final_php_ini("8.4", refusal));
+    EXPECT_EQ(refusal.code, "not_installed");
+    EXPECT_EQ(refusal.message, "PHP 8.4 isn't installed");
+}
+
+TEST_F(PhpSeriesSettingsTest, CustomIniIsMadeOnceAndThenLeftToTheUser)
+{
+    ServiceRefusal refusal;
+    const auto first = service_.php_custom_ini_for_edit("08.5", refusal);
+    ASSERT_TRUE(first) << refusal.message;
+    EXPECT_EQ(*first, data_ / "php" / "8.5" / "custom.ini");
+    EXPECT_TRUE(test::read_text(*first).starts_with("; "));
+    data_.write("php/8.5/custom.ini", "memory_limit = 2G\n");
+    EXPECT_EQ(service_.php_custom_ini_for_edit("8.5", refusal), first);
+    EXPECT_EQ(test::read_text(*first), "memory_limit = 2G\n");
+}
+
+TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
+{
+    data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
+    write_config({ { "projects", { { { "name", "shop" }, { "path", path_to_utf8(data_ / "shop") } } } } });
+    ServiceRefusal refusal;
+    const auto entry = service_.project_php_set("shop", { { "intl", "off" } }, nullptr, refusal);
+    ASSERT_TRUE(entry) << refusal.message;
+    EXPECT_EQ(entry->value("name", ""), "shop");
+    const std::string changed = test::read_text(data_ / "shop" / "zephrakon.json");
+    EXPECT_NE(changed.find("-intl"), std::string::npos) << changed;
+
+    EXPECT_EQ(refusal_of(service_.project_php_set("shop", nullptr, { { "memory_limit", 5 } }, refusal), refusal),
+              "bad_params: ini memory_limit is text, or null for the series' setting");
+    EXPECT_EQ(refusal_of(service_.project_php_set("shop", "on", nullptr, refusal), refusal),
+              "bad_params: extensions must be an object");
+    EXPECT_EQ(refusal_of(service_.project_php_set("blog", nullptr, nullptr, refusal), refusal),
+              "unknown_project: there's no project called blog");
+    EXPECT_EQ(refusal_of(service_.project_php_set("shop", { { "intl", "maybe" } }, nullptr, refusal), refusal)
+                  .substr(0, 15),
+              "config_refused:");
+    EXPECT_EQ(test::read_text(data_ / "shop" / "zephrakon.json"), changed);
+}
+
+}  // namespace
+}  // namespace zephrakon::core

@@ -1,0 +1,177 @@
+#include "service/projects/shared_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text_paths.h"
+#include "service/projects/www_folders.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+using nlohmann::json;
+using test::TempFolder;
+
+AppConfig with_shared(const json& shared)
+{
+    AppConfig config;
+    if (!shared.is_null())
+        config.other["shared"] = shared;
+    return config;
+}
+
+TEST(SharedSettingsTest, ReadsTheMemberWithItsChecksAndMessages)
+{
+    struct Row {
+        std::string name;
+        json shared;
+        std::string error;  // empty: read
+        bool on;
+        std::optional<std::string> dir;
+        std::optional<std::string> php;
+        WebServer web;
+        std::optional<std::string> database;
+    };
+    const std::optional<std::string> none;
+    const std::vector<Row> rows = {
+        { "no member", nullptr, "", false, none, none, WebServer::apache, none },
+        { "empty object", json::object(), "", false, none, none, WebServer::apache, none },
+        { "web null is nginx", { { "web", nullptr } }, "", false, none, none, WebServer::nginx, none },
+        { "everything", { { "on", true }, { "dir", "/srv/./sites/www/" }, { "php", "8.3" }, { "web", "nginx" },
+                          { "database", "mariadb-11.4" }, { "note", 1 } },
+          "", true, "/srv/sites/www", "8.3", WebServer::nginx, "mariadb-11.4" },
+        { "newest is no php", { { "php", "newest" } }, "", false, none, none, WebServer::apache, none },
+        { "not an object", json::array(), "\"shared\" must be an object", false, none, none, WebServer::apache, none },
+        { "on as text", { { "on", "yes" } }, "shared.on must be true or false", false, none, none, WebServer::apache,
+          none },
+        { "dir as number", { { "dir", 5 } }, "shared.dir must be a path", false, none, none, WebServer::apache, none },
+        { "relative dir", { { "dir", "www" } }, "shared.dir must be a full path", false, none, none,
+          WebServer::apache, none },
+        { "php false", { { "php", false } }, "shared.php can't be false: shared sites always have PHP", false, none,
+          none, WebServer::apache, none },
+        { "other web", { { "web", "iis" } }, "shared.web must be \"nginx\" or \"apache\"", false, none, none,
+          WebServer::apache, none },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        const auto shared = read_shared_settings(with_shared(row.shared), error);
+        if (!row.error.empty()) {
+            EXPECT_FALSE(shared);
+            EXPECT_EQ(error, row.error);
+            continue;
+        }
+        ASSERT_TRUE(shared) << error;
+        EXPECT_EQ(shared->on, row.on);
+        EXPECT_EQ(shared->dir ? std::optional(path_to_utf8(*shared->dir)) : std::nullopt, row.dir);
+        EXPECT_EQ(shared->php, row.php);
+        EXPECT_EQ(shared->web, row.web);
+        EXPECT_EQ(shared->database ? std::optional(database_choice_text(*shared->database)) : std::nullopt,
+                  row.database);
+    }
+}
+
+TEST(SharedSettingsTest, WritingKeepsUnknownMembersAndDropsClearedOnes)
+{
+    AppConfig config = with_shared({ { "note", "mine" }, { "php", "8.2" }, { "dir", "/old" }, { "database", "x" } });
+    SharedSettings shared;
+    shared.on = true;
+    shared.web = WebServer::nginx;
+    write_shared_settings(config, shared);
+    EXPECT_EQ(config.other["shared"], (json { { "note", "mine" }, { "on", true }, { "web", "nginx" } }));
+
+    shared.dir = "/srv/www";
+    shared.php = "8.4";
+    shared.database = DatabaseChoice { "mariadb", "11.4" };
+    config.other = json::array();
+    write_shared_settings(config, shared);
+    EXPECT_EQ(config.other["shared"], (json { { "on", true }, { "dir", "/srv/www" }, { "php", "8.4" },
+                                             { "web", "nginx" }, { "database", "mariadb-11.4" } }));
+    std::string error;
+    const auto again = read_shared_settings(config, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->php, "8.4");
+    EXPECT_EQ(again->dir, std::filesystem::path("/srv/www"));
+}
+
+TEST(SharedSettingsTest, SharedGetReportsTheDefaultFolderAndTheFolders)
+{
+    TempFolder home;
+    test::EnvironmentGuard environment;
+    environment.set("HOME", path_to_utf8(home.path()));
+    const std::string www = path_to_utf8(home / "Zephrakon" / "www");
+
+    ServiceRefusal refusal;
+    const auto plain = shared_get(AppConfig {}, refusal, false);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(*plain, (json { { "on", false }, { "web", "apache" }, { "dir", www }, { "default_dir", www } }));
+
+    home.write("Zephrakon/www/shop/index.php", "<?php");
+    AppConfig config = with_shared({ { "on", true }, { "php", "8.2" }, { "database", "mariadb-11.4" } });
+    config.projects.push_back(Project { "shop", home / "shop", true, false, json::object(), "" });
+    const auto listed = shared_get(config, refusal, true);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->at("php"), "8.2");
+    EXPECT_EQ(listed->at("database"), "mariadb-11.4");
+    EXPECT_EQ(listed->at("folders"),
+              json::parse(R"([{"name": "shop", "kind": "php", "host": true, "clash": "shop"}])"));
+
+    environment.unset("HOME");
+    const auto homeless = shared_get(AppConfig {}, refusal, true);
+    ASSERT_TRUE(homeless);
+    EXPECT_EQ(*homeless, (json { { "on", false }, { "web", "apache" }, { "dir", nullptr }, { "folders", json::array() } }));
+
+    EXPECT_FALSE(shared_get(with_shared({ { "on", 1 } }), refusal, true));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    EXPECT_EQ(refusal.message, "Zephrakon's settings for shared sites can't be used: shared.on must be true or false");
+}
+
+TEST(SharedSettingsTest, WwwFoldersAreListedWithTheirKinds)
+{
+    TempFolder www;
+    www.write("Shop/index.html", "");
+    www.write("shop/a/b", "");
+    www.write("blog/page.php", "");
+    www.write("legacy/INDEX.PHP", "");  // file names are case-sensitive here: not index.php
+    www.write("notes/page.PHP", "");
+    www.write("app/package.json", "{}");
+    www.write("ml/manage.py", "");
+    www.write("My Site/index.php", "");
+    www.write(".hidden/index.php", "");
+    www.write("file.txt", "");
+    std::filesystem::create_directories(www / "bare");
+    std::filesystem::create_directory_symlink(www / "blog", www / "linked");
+    AppConfig config;
+    config.projects.push_back(Project { "shop", "/p/shop", false, false, json::object(), "" });
+
+    const auto folders = list_www_folders(www.path(), config);
+
+    const std::vector<std::tuple<std::string, std::string, bool, std::optional<std::string>>> expected = {
+        { "My Site", "php", false, std::nullopt }, { "Shop", "static", false, std::nullopt },
+        { "app", "node", true, std::nullopt },     { "bare", "empty", true, std::nullopt },
+        { "blog", "php", true, std::nullopt },     { "legacy", "static", true, std::nullopt },
+        { "linked", "php", true, std::nullopt },   { "ml", "python", true, std::nullopt },
+        { "notes", "static", true, std::nullopt }, { "shop", "static", true, "shop" },
+    };
+    ASSERT_EQ(folders.size(), expected.size());
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE(folders[i].name);
+        EXPECT_EQ(folders[i].name, std::get<0>(expected[i]));
+        EXPECT_EQ(project_kind_name(folders[i].kind), std::get<1>(expected[i]));
+        EXPECT_EQ(folders[i].host, std::get<2>(expected[i]));
+        EXPECT_EQ(folders[i].clash, std::get<3>(expected[i]));
+    }
+    EXPECT_TRUE(list_www_folders(www / "absent", config).empty());
+}
+
+TEST(SharedSettingsTest, SiteUrlLeavesOutTheStandardPorts)
+{
+    EXPECT_EQ(site_url(80, 443, false), "http://localhost");
+    EXPECT_EQ(site_url(80, 443, true), "https://localhost");
+    EXPECT_EQ(site_url(8080, 8443, false), "http://localhost:8080");
+    EXPECT_EQ(site_url(8080, 8443, true), "https://localhost:8443");
+}
+
+}  // namespace
+}  // namespace zephrakon::core

@@ -1,0 +1,92 @@
+#include "service/runtimes/runtime_removal.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class RuntimeRemoval : public ::testing::Test {
+protected:
+    fs::path install(const std::string& name, const std::string& folder) const
+    {
+        folder_.write("runtimes/" + name + "/" + folder + "/.zephrakon-runtime.json",
+                      json{{"schema", 1}, {"name", name}, {"version", folder}, {"platform", "linux-x64"}}.dump());
+        return folder_ / "runtimes" / name / folder;
+    }
+    fs::path runtimes() const { return folder_ / "runtimes"; }
+
+    test::TempFolder folder_;
+};
+
+TEST_F(RuntimeRemoval, RemovesOnlyValidInstallsByTheirFolderName)
+{
+    const fs::path php = install("php", "8.4.2");
+    folder_.write("runtimes/php/8.3.1/php", "no marker");
+    struct Row {
+        const char* name;
+        std::string runtime;
+        std::string folder;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"parent part", "php", "..", "that isn't a runtime Zephrakon installed"},
+        {"capitals", "PHP", "8.4.2", "that isn't a runtime Zephrakon installed"},
+        {"no marker", "php", "8.3.1", "php 8.3.1 isn't installed"},
+        {"absent", "php", "8.5.0", "php 8.5.0 isn't installed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        EXPECT_FALSE(remove_runtime(runtimes(), row.runtime, row.folder, error));
+        EXPECT_EQ(error, row.expected);
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "runtimes/php/8.3.1/php"));
+
+    std::string error;
+    ASSERT_TRUE(remove_runtime(runtimes(), "php", "8.4.2", error)) << error;
+    EXPECT_FALSE(fs::exists(php));
+    EXPECT_FALSE(fs::exists(folder_ / "runtimes/php/.removing-8.4.2"));
+}
+
+TEST_F(RuntimeRemoval, RefusesWhileOneOfItsProgramsRuns)
+{
+    const fs::path node = install("node", "22.1.0");
+    fs::copy_file("/bin/sleep", node / "node");
+    ProcessRequest request;
+    request.program = node / "node";
+    request.args = {"30"};
+    std::string error;
+    auto running = start_process(request, error);
+    ASSERT_NE(running, nullptr) << error;
+
+    EXPECT_FALSE(remove_runtime(runtimes(), "node", "22.1.0", error));
+    EXPECT_EQ(error, "can't remove node 22.1.0 (is it running?): node (process " + std::to_string(running->pid()) +
+                         ") runs from it");
+    EXPECT_TRUE(fs::exists(node / ".zephrakon-runtime.json"));
+
+    running->terminate();
+    EXPECT_TRUE(remove_runtime(runtimes(), "node", "22.1.0", error)) << error;
+}
+
+TEST_F(RuntimeRemoval, LeftoversOfInterruptedRunsGo)
+{
+    install("php", "8.4.2");
+    folder_.write("runtimes/php/.staging-8.4.3-12/php", "half");
+    folder_.write("runtimes/php/.removing-8.4.1-34/php", "half");
+    folder_.write("runtimes/php/.Staging-kept/php", "case counts");
+    remove_leftover_runtime_folders(runtimes());
+    EXPECT_FALSE(fs::exists(folder_ / "runtimes/php/.staging-8.4.3-12"));
+    EXPECT_FALSE(fs::exists(folder_ / "runtimes/php/.removing-8.4.1-34"));
+    EXPECT_TRUE(fs::exists(folder_ / "runtimes/php/.Staging-kept"));
+    EXPECT_TRUE(fs::exists(folder_ / "runtimes/php/8.4.2/.zephrakon-runtime.json"));
+}
+
+}  // namespace
+}  // namespace zephrakon::core
