@@ -1,36 +1,27 @@
-#include "core/database_names.h"
+#include "core/data_folder.h"
+#include "core/installed_runtimes.h"
 #include "core/protocol/registry_keys.h"
-#include "core/text_paths.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
+#include "service/projects/project_status.h"
+#include "service/projects/site_planner.h"
 
 namespace zephrakon::core {
-namespace {
 
-namespace keys = protocol::registry_keys;
-
-}  // namespace
-
-// FIXME: build the entries from the site plan once it exists; until then a project is ready when
-// its folder and its zephrakon.json load.
 nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
 {
+    // The plan describes every project as if it were served; the ones that are off say so after.
+    AppConfig all_on = settings;
+    for (Project& project : all_on.projects)
+        project.on = true;
+    const auto installed = list_installed_runtimes(runtimes_dir(data_folder_));
+    const SitePlan plan = plan_site_entries(all_on, load_project_folder, installed);
     nlohmann::json entries = nlohmann::json::array();
-    for (const Project& project : settings.projects) {
-        nlohmann::json entry = nlohmann::json::object();
-        entry[keys::kName] = project.name;
-        entry[keys::kPath] = path_to_utf8(project.path);
-        entry[keys::kOn] = project.on;
-        entry[keys::kKeepRunning] = project.keep_running;
-        entry[keys::kMissing] = nlohmann::json::array();
-        entry[keys::kDatabaseName] = project_database_name(project);
-        const ConfigResult loaded = load_project_folder(project);
-        std::string state = "ready";
-        if (!loaded.errors.empty()) {
-            state = "problem";
-            entry[keys::kProblem] = loaded.errors.front().message;
-        }
-        entry[keys::kState] = project.on ? state : "off";
+    for (std::size_t index = 0; index < settings.projects.size() && index < plan.entries.size(); ++index) {
+        const Project& project = settings.projects[index];
+        nlohmann::json entry = project_status(project, plan.entries[index], plan);
+        if (!project.on)
+            entry[protocol::registry_keys::kState] = "off";
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -16,6 +16,7 @@
 #include "platform/fs/mount_point.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/known_folders.h"
+#include "service/projects/shared_settings.h"
 
 namespace zephrakon::core {
 namespace {
@@ -82,7 +83,11 @@ std::optional<ServiceRefusal> check_rename_folder(const AppConfig& settings, con
         own.push_back(*settings.projects_dir);
     else if (const auto projects_dir = default_projects_dir())
         own.push_back(*projects_dir);
-    // FIXME: add the shared sites' www folder once the shared settings are read here.
+    std::string shared_error;
+    if (const auto shared = read_shared_settings(settings, shared_error)) {
+        if (const auto www = shared_www_dir(*shared))
+            own.push_back(*www);
+    }
     for (const auto& other : own) {
         if (!path_within(other, folder))
             continue;

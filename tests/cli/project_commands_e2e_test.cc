@@ -104,12 +104,20 @@ TEST_F(ProjectCommandsTest, AddListStartStopAndUse)
     EXPECT_EQ(start.out, "  broken              problem: zephrakon.json: php can be false (no PHP), \"newest\" or a "
                          "version such as \"8.2\", but not true\n");
 
+    temp_.write("sites/wants/zephrakon.json", R"({"php": "8.4"})");
+    EXPECT_EQ(zeph({ "add", (temp_ / "sites/wants").string() }).code, 0u);
+    const auto wants = zeph({ "start", "wants" });
+    EXPECT_EQ(wants.code, 1u);
+    EXPECT_EQ(wants.out, "  wants               needs php 8.4\n");
+
     const auto list = zeph({ "projects", "--json" });
     ASSERT_EQ(list.code, 0u) << list.err;
     const auto projects = nlohmann::json::parse(list.out)["projects"];
-    ASSERT_EQ(projects.size(), 3u);
+    ASSERT_EQ(projects.size(), 4u);
     EXPECT_EQ(projects[0]["state"], "off");
     EXPECT_EQ(projects[2]["state"], "problem");
+    EXPECT_EQ(projects[3]["state"], "needs_download");
+    EXPECT_EQ(projects[3]["missing"], nlohmann::json::array({ "php 8.4" }));
     const auto text = zeph({ "projects" });
     EXPECT_EQ(text.code, 0u);
     EXPECT_NE(text.out.find("my-shop               -               off\n  " + (temp_ / "sites/My Shop").string()),
