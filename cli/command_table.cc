@@ -12,6 +12,7 @@
 #include "cli/service_commands.h"
 #include "cli/shared_command.h"
 #include "cli/shims_command.h"
+#include "cli/trust_commands.h"
 #include "cli/use_command.h"
 #include "cli/usage.h"
 
@@ -73,6 +74,8 @@ constexpr CommandRow Commands[] = {
     {"php", Arguments::any, php_command},
     {"check", Arguments::any, check_command},
     {"shims", Arguments::any, shims_row},
+    {"trust", Arguments::none, trust_command},
+    {"untrust", Arguments::none, untrust_command},
 };
 
 }  // namespace

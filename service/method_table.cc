@@ -6,6 +6,7 @@
 
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
+#include "service/certificate_requests.h"
 #include "service/folder_requests.h"
 #include "service/host_requests.h"
 #include "service/php_requests.h"
@@ -14,6 +15,7 @@
 #include "service/service.h"
 #include "service/shared_site_requests.h"
 #include "service/update_requests.h"
+#include "service/web_requests.h"
 
 namespace zephrakon::core {
 namespace {
@@ -40,6 +42,13 @@ const std::array kMethods {
     MethodRow { "php.set", php_request, MethodKind::work },
     MethodRow { "php.custom_ini", php_request, MethodKind::work },
     MethodRow { "php.final_ini", php_request, MethodKind::work },
+    MethodRow { "certs.status", certs_request, MethodKind::status },
+    MethodRow { "certs.ensure_ca", certs_request, MethodKind::work },
+    MethodRow { "certs.remove", certs_request, MethodKind::work },
+    MethodRow { "web.status", web_request, MethodKind::status },
+    MethodRow { "web.reload", web_request, MethodKind::work },
+    MethodRow { "web.settings.get", web_settings_request, MethodKind::status },
+    MethodRow { "web.settings.set", web_settings_request, MethodKind::work },
     MethodRow { "folders.get", folders_get_request, MethodKind::status },
     MethodRow { "folders.set", folders_set_request, MethodKind::work },
     MethodRow { "updates.status", updates_status_request, MethodKind::status },

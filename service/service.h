@@ -16,8 +16,11 @@
 #include "core/ipc/server.h"
 #include "core/secret_store.h"
 #include "core/protocol/request.h"
-#include "service/projects/project_service.h"
 #include "service/connection_count.h"
+#include "service/projects/project_service.h"
+#include "service/web/certs/certificate_service.h"
+#include "service/web/web_service.h"
+#include "service/web/web_settings_service.h"
 #include "service/runtimes/runtime_service.h"
 #include "service/runtimes/update_service.h"
 
@@ -41,6 +44,9 @@ struct Service {
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 
     std::unique_ptr<ProjectService> projects;  // config.json's one writer; only with a data folder
+    std::unique_ptr<CertificateService> certificates;  // the local authority; only with a data folder
+    std::unique_ptr<WebService> web;                   // the nginx front; only with a data folder
+    std::unique_ptr<WebSettingsService> web_settings;  // the web ports and HTTPS switches; with `web`
 
     // What the project requests call after a change of the registry, wired once the web front and
     // the database side exist; until then they are empty and there is nothing to call.

@@ -14,6 +14,7 @@
 #include "service/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/web_front_wiring.h"
 
 namespace zephrakon::core {
 namespace {
@@ -32,7 +33,9 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
         service.updates->start();
     }
     service.projects = std::make_unique<ProjectService>(data_folder);
+    service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
+    make_web_front(service, data_folder);
     service.data_folder = data_folder;
 }
 
@@ -48,6 +51,8 @@ void stop_services(Service& service)
         service.updates->stop();
     if (service.runtimes)
         service.runtimes->stop();
+    if (service.web)
+        service.web->stop();
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ public:
     ~ChildProcess();
 
     [[nodiscard]] int pid() const { return pid_; }
+    // Becomes readable when the leader ends, for a wait beside other descriptors. Owned here.
+    [[nodiscard]] int exit_descriptor() const { return pidfd_.get(); }
 
     // False once the leader has been seen to end; its code is then recorded.
     [[nodiscard]] bool running();

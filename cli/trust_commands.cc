@@ -1,0 +1,125 @@
+#include "cli/trust_commands.h"
+
+#include <string>
+
+#include "cli/command_table.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "client/reply_fields.h"
+#include "core/base64_hex.h"
+#include "core/root_store.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uint32_t kTrustTimeLimitMs = 30000;
+
+bool has_object(const std::optional<client::Response>& reply, const char* key) {
+    return reply && reply->ok && reply->result.is_object() && reply->result.contains(key) &&
+           reply->result[key].is_object();
+}
+
+// The closing lines of a successful trust, from the web state that the reload answered.
+void print_trusted(const json& nginx, Console& console) {
+    if (nginx.is_object() && nginx.value("https_off", false) == true) {
+        console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
+                       "addresses.\n";
+    } else {
+        std::int64_t port = 443;
+        if (nginx.is_object() && nginx.contains("https_port") && nginx["https_port"].is_number_integer() &&
+            nginx["https_port"].get<std::int64_t>() >= 0) {
+            port = nginx["https_port"].get<std::int64_t>();
+        }
+        console.out << "Done. Browsers accept https://<project>.localhost";
+        if (port != 443) console.out << ":" << port;
+        console.out << " now (restart a browser that was open).\n";
+    }
+    console.out << "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca) {
+    std::string text;
+    if (ca.is_object() && ca.contains("der") && ca["der"].is_string()) text = ca["der"].get<std::string>();
+    return core::base64_decode(text);
+}
+
+int trust_command(const CommandLine& /*line*/, Console& console) {
+    std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
+    if (!service) return ExitFailed;
+    const std::optional<client::Response> ensured = service->call("certs.ensure_ca", json::object());
+    if (!ensured) return print_stopped_answering(ensured, console.err);
+    if (!has_object(ensured, "ca")) {
+        console.err << (ensured->ok ? std::string() : ensured->message) << "\n";
+        return ExitFailed;
+    }
+    const json& ca = ensured->result["ca"];
+    const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(ca);
+    if (!der) {
+        console.err << "Zephrakon sent a certificate that can't be read.\n";
+        return ExitFailed;
+    }
+    const std::string name = client::json_string_or_empty(ca, "common_name");
+    if (core::ca_is_trusted(*der) == core::TrustState::trusted) {
+        console.out << name << " is already trusted.\n";
+        return ExitDone;
+    }
+    console.out << "Adding " << name << " to your certificates.\n"
+                << "It goes into your browsers' certificate database (~/.pki/nssdb) as \"" << name << "\".\n"
+                << "It can only sign localhost names, so it can't be used for any real website.\n";
+    bool said_no = false;
+    std::string error;
+    if (!core::trust_ca(*der, said_no, error)) {
+        if (said_no) {
+            console.err << "Not added: you said no. Run zeph trust again when you're ready.\n";
+        } else {
+            console.err << "Not added: " << error << "\n";
+        }
+        return ExitFailed;
+    }
+    const std::optional<client::Response> reloaded = service->call("web.reload", json::object());
+    print_trusted(has_object(reloaded, "nginx") ? reloaded->result["nginx"] : json::object(), console);
+    return ExitDone;
+}
+
+int untrust_command(const CommandLine& /*line*/, Console& console) {
+    std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
+    if (!service) return ExitFailed;
+    const std::optional<client::Response> status = service->call("certs.status", json::object());
+    if (!status) return print_stopped_answering(status, console.err);
+    if (!status->ok && status->code == "ca_damaged") {
+        const std::optional<client::Response> removed = service->call("certs.remove", json::object());
+        if (removed && removed->ok) {
+            console.out << "Removed the damaged certificate authority's files. If your certificate database "
+                           "still lists a \"Zephrakon local CA\", remove it with: certutil -d sql:$HOME/.pki/nssdb "
+                           "-D -n \"Zephrakon local CA\"\n";
+            return ExitDone;
+        }
+        console.err << status->message << "\n";
+        return ExitFailed;
+    }
+    if (!status->ok) return print_stopped_answering(status, console.err);
+    if (has_object(status, "ca")) {
+        const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result["ca"]);
+        if (!der) {
+            console.err << "Zephrakon sent a certificate that can't be read, so nothing was removed.\n";
+            return ExitFailed;
+        }
+        bool said_no = false;
+        std::string error;
+        if (!core::untrust_ca(*der, said_no, error)) {
+            console.err << (said_no ? std::string("Not removed: you said no.") : "Not removed: " + error) << "\n";
+            return ExitFailed;
+        }
+    }
+    const std::optional<client::Response> removed = service->call("certs.remove", json::object());
+    if (!removed || !removed->ok) return print_stopped_answering(removed, console.err);
+    console.out << "Zephrakon's certificate authority and project certificates are removed.\n"
+                << "Run zeph trust to make a new one.\n";
+    return ExitDone;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/command_line.h"
+
+// zeph trust and zeph untrust: the service's local certificate authority put into, or taken out
+// of, this user's NSS certificate database (the trusted roots Chromium reads).
+namespace zephrakon::cli {
+
+// The "der" member of a certs answer's "ca" object, decoded from Base64; none when it is missing
+// or not Base64.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const nlohmann::json& ca);
+
+// zeph trust: 0 trusted (now or already), 1 otherwise.
+[[nodiscard]] int trust_command(const CommandLine& line, Console& console);
+// zeph untrust: 0 removed, 1 otherwise.
+[[nodiscard]] int untrust_command(const CommandLine& line, Console& console);
+
+}  // namespace zephrakon::cli

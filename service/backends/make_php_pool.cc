@@ -1,0 +1,78 @@
+#include "service/backends/make_php_pool.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "core/file_io.h"
+#include "core/php_ini_text.h"
+#include "core/text_paths.h"
+
+namespace zephrakon::core {
+namespace {
+
+std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
+{
+    return web_folder / "logs";
+}
+
+std::string joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path pool_ini_path(const std::filesystem::path& web_folder, const std::string& name)
+{
+    return web_folder / "pools" / utf8_to_path(name) / "php.ini";
+}
+
+std::filesystem::path pool_error_log(const std::filesystem::path& web_folder, const std::string& name)
+{
+    return logs_folder(web_folder) / utf8_to_path(name + ".php-errors.log");
+}
+
+std::filesystem::path pool_access_log(const std::filesystem::path& web_folder, const std::string& name)
+{
+    return logs_folder(web_folder) / utf8_to_path(name + ".access.log");
+}
+
+std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder,
+                                             std::string& error)
+{
+    std::filesystem::path ini_path = pool_ini_path(web_folder, plan.name);
+    PhpIniText ini = write_pool_php_ini(plan.php_folder, plan.settings, pool_error_log(web_folder, plan.name));
+    if (!ini.missing_extensions.empty()) {
+        error = "PHP " + plan.php_version + " has no extension" + (ini.missing_extensions.size() == 1 ? " " : "s ") +
+                joined(ini.missing_extensions);
+        return nullptr;
+    }
+    if (!find_php_cgi(plan.php_folder)) {
+        error = "PHP " + plan.php_version + " in " + path_to_utf8(plan.php_folder) + " has no php-cgi";
+        return nullptr;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(logs_folder(web_folder), ignored);
+    if (!write_text_file(ini_path, ini.text, error))
+        return nullptr;
+    if (plan.ports.empty()) {
+        error = "PHP " + plan.php_version + " has no port";
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<platform::Listener>> listeners;
+    for (std::uint16_t port : plan.ports) {
+        std::unique_ptr<platform::Listener> listener = platform::listen_on_port(port, error);
+        if (!listener)
+            return nullptr;
+        listeners.push_back(std::move(listener));
+    }
+    std::filesystem::path access_log = pool_access_log(web_folder, plan.name);
+    return std::make_unique<PhpPoolRunner>(std::move(plan), std::move(listeners), std::move(ini_path),
+                                           std::move(access_log));
+}
+
+}  // namespace zephrakon::core

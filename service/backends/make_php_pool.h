@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "service/backends/php_pool_plan.h"
+#include "service/backends/php_pool_runner.h"
+
+namespace zephrakon::core {
+
+// The pool's files under the web folder.
+[[nodiscard]] std::filesystem::path pool_ini_path(const std::filesystem::path& web_folder, const std::string& name);
+[[nodiscard]] std::filesystem::path pool_error_log(const std::filesystem::path& web_folder, const std::string& name);
+[[nodiscard]] std::filesystem::path pool_access_log(const std::filesystem::path& web_folder, const std::string& name);
+
+// Writes the pool's php.ini (pools/<name>/php.ini) and listens on every port; the runner sleeps.
+// None with `error`: "PHP <version> has no extension <names>", "PHP <version> in <folder> has no
+// php-cgi", the writer's error, "PHP <version> has no port" or the listening error. Nothing is
+// left listening after a failure; the php.ini may have been written.
+[[nodiscard]] std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder,
+                                                           std::string& error);
+
+}  // namespace zephrakon::core

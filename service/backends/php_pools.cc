@@ -1,0 +1,144 @@
+#include "service/backends/php_pools.h"
+
+#include <set>
+
+#include "core/protocol/pool_keys.h"
+#include "service/backends/make_php_pool.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol;
+
+nlohmann::json plan_entry(const PhpPoolPlan& plan, PoolState state)
+{
+    nlohmann::json entry = nlohmann::json::object();
+    entry[keys::PoolNameKey] = plan.name;
+    entry[keys::PoolVersionKey] = plan.php_version;
+    entry[keys::PoolPortsKey] = plan.ports;
+    entry[keys::PoolStateKey] = pool_state_name(state);
+    entry[keys::PoolSitesKey] = plan.sites;
+    entry[keys::PoolKeepRunningKey] = plan.keep_running;
+    return entry;
+}
+
+}  // namespace
+
+void PhpPools::reload(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
+{
+    std::set<std::string> planned;
+    failed_.clear();
+    errors_.clear();
+    for (const PhpPoolPlan& plan : plans) {
+        if (!planned.insert(plan.name).second)
+            continue;
+        auto existing = runners_.find(plan.name);
+        if (existing != runners_.end()) {
+            existing->second->update_plan(plan);
+            continue;
+        }
+        std::string error;
+        std::unique_ptr<PhpPoolRunner> made = make_php_pool(plan, web_folder_, error);
+        if (!made) {
+            failed_.emplace(plan.name, plan);
+            errors_.emplace(plan.name, error);
+            continue;
+        }
+        std::shared_ptr<PhpPoolRunner> runner(std::move(made));
+        runner->set_end_with_thread(end_with_thread_);
+        if (plan.keep_running && end_with_thread_ == EndWithThread::no)
+            runner->start(now);
+        runners_.emplace(plan.name, std::move(runner));
+    }
+    std::erase_if(runners_, [&planned](const auto& entry) { return !planned.contains(entry.first); });
+}
+
+std::vector<PhpPools::SleepingSocket> PhpPools::sleeping_sockets() const
+{
+    std::vector<SleepingSocket> sockets;
+    for (const auto& [name, runner] : runners_) {
+        if (runner->state() == PoolState::running)
+            continue;
+        for (const platform::Listener* listener : runner->listen_sockets())
+            sockets.push_back(SleepingSocket{runner, listener});
+    }
+    return sockets;
+}
+
+void PhpPools::connection_waiting(const SleepingSocket& socket, std::int64_t now)
+{
+    auto planned = runners_.find(socket.runner->plan().name);
+    if (planned == runners_.end() || planned->second != socket.runner ||
+        socket.runner->state() == PoolState::running)
+        return;
+    if (socket.runner->start_due(now))
+        socket.runner->start(now);
+    else
+        platform::drop_pending_connection(*socket.listener);
+}
+
+std::vector<PhpPools::WorkerExit> PhpPools::worker_exits() const
+{
+    std::vector<WorkerExit> exits;
+    for (const auto& [name, runner] : runners_) {
+        for (int descriptor : runner->exit_descriptors())
+            exits.push_back(WorkerExit{runner, descriptor});
+    }
+    return exits;
+}
+
+void PhpPools::worker_ended(const WorkerExit& exit, std::int64_t now, std::int64_t idle_seconds)
+{
+    if (find(exit.runner->plan().name) == exit.runner)
+        exit.runner->check(now, idle_seconds);
+}
+
+void PhpPools::check(std::int64_t now, std::int64_t idle_seconds)
+{
+    for (const auto& [name, runner] : runners_)
+        runner->check(now, idle_seconds);
+}
+
+nlohmann::json PhpPools::status(std::int64_t now) const
+{
+    nlohmann::json entries = nlohmann::json::array();
+    for (const auto& [name, runner] : runners_) {
+        nlohmann::json entry = plan_entry(runner->plan(), runner->state());
+        if (std::optional<int> pid = runner->pid()) {
+            entry[keys::PoolPidKey] = *pid;
+            entry[keys::PoolPidsKey] = runner->pids();
+        }
+        if (runner->state() == PoolState::running && runner->last_activity())
+            entry[keys::PoolIdleKey] = (now - *runner->last_activity()) / 1'000'000'000;
+        if (!runner->error().empty())
+            entry[keys::PoolErrorKey] = runner->error();
+        entries.push_back(std::move(entry));
+    }
+    for (const auto& [name, plan] : failed_) {
+        nlohmann::json entry = plan_entry(plan, PoolState::failed);
+        entry[keys::PoolErrorKey] = errors_.at(name);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void PhpPools::stop()
+{
+    runners_.clear();
+    failed_.clear();
+    errors_.clear();
+}
+
+std::shared_ptr<PhpPoolRunner> PhpPools::find(const std::string& name) const
+{
+    auto found = runners_.find(name);
+    return found == runners_.end() ? nullptr : found->second;
+}
+
+std::string PhpPools::make_error(const std::string& name) const
+{
+    auto found = errors_.find(name);
+    return found == errors_.end() ? std::string() : found->second;
+}
+
+}  // namespace zephrakon::core

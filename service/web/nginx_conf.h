@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "service/web/nginx_input.h"
+#include "service/web/web_ports.h"
+
+// The text of nginx.conf: every project at <name>.localhost, the shared sites at localhost and
+// <folder>.localhost, phpMyAdmin at phpmyadmin.localhost, on loopback only. All or nothing: a path
+// or name that can't be used gives no text and says why. Writes no file.
+namespace zephrakon::core {
+
+// The whole file, or none with `error` holding the message of the last failing check.
+[[nodiscard]] std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error);
+
+// The path as UTF-8 in double quotes; none when it holds a byte below 0x20, 0x7F, '"', '$' or '\\'
+// (nginx would read the last as an escape) or is not UTF-8.
+[[nodiscard]] std::optional<std::string> quote_conf_string(const std::filesystem::path& path);
+
+// "https://<name>.localhost[:<https port>]" or "http://<name>.localhost[:<http port>]".
+[[nodiscard]] std::string project_url(const std::string& name, const WebPorts& ports, bool https);
+// "https://localhost[:<https port>]" or "http://localhost[:<http port>]".
+[[nodiscard]] std::string site_url(const WebPorts& ports, bool https);
+// Empty for the usual port, else ":<port>".
+[[nodiscard]] std::string port_suffix(std::uint16_t port, std::uint16_t usual);
+[[nodiscard]] std::string pool_upstream_name(const std::vector<std::uint16_t>& ports);
+[[nodiscard]] std::string app_upstream_name(std::uint16_t port);
+
+// One rendering's working state; lives only for a call of write_nginx_conf.
+class NginxConfWriter {
+public:
+    NginxConfWriter(const NginxInput& input, std::string& error) : input_(input), error_(error) {}
+
+    [[nodiscard]] std::optional<std::string> nginx_conf_text();
+
+private:
+    [[nodiscard]] std::optional<std::string> check_nginx_path(const std::filesystem::path& path);
+    [[nodiscard]] bool check_name(const std::string& name);
+    // An empty path gives an empty text; otherwise as check_nginx_path.
+    [[nodiscard]] bool quote_if_set(const std::filesystem::path& path, std::string& quoted);
+    // The request log's access_log line (with its line feed), empty for no log.
+    [[nodiscard]] bool request_line_for(const std::filesystem::path& log, std::string& line);
+    [[nodiscard]] bool quote_certificate(const std::filesystem::path& cert, const std::filesystem::path& key,
+                                         std::optional<CertificateFiles>& quoted);
+    void nginx_listen_lines(std::uint16_t port, const std::string& params);
+    void tls_head(const CertificateFiles& quoted);
+    void redirect_server(const std::string& host, const std::string& url);
+    [[nodiscard]] bool nginx_project_server(const NginxSite& site);
+    void proxy_body(std::uint16_t port, bool project_timeouts);
+    void nginx_php_location(const std::vector<std::uint16_t>& ports, bool https, const std::string& idle_log,
+                            const std::string& request_line);
+    [[nodiscard]] bool nginx_shared_sites(const NginxSharedSites& shared);
+    void nginx_shared_server(const NginxSharedSites& shared, bool localhost, const std::string& www,
+                             const std::string& list_script, const std::string& idle_log,
+                             const std::string& request_line, const CertificateFiles* tls);
+    void nginx_proxy_location(const std::string& location, std::uint16_t port, const std::string& idle_log,
+                              const std::string& request_line);
+    [[nodiscard]] bool nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin);
+    void upstreams();
+    void default_servers();
+    [[nodiscard]] bool any_tls() const;
+    [[nodiscard]] WebPorts ports() const { return WebPorts{input_.http_port, input_.https_port, false}; }
+
+    const NginxInput& input_;
+    std::string& error_;       // the caller's; each failing check replaces it
+    std::ostringstream out_;   // the text so far; dropped on failure
+    std::string fastcgi_params_;  // quoted <nginx folder>/conf/fastcgi_params
+};
+
+}  // namespace zephrakon::core

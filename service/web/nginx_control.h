@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/child_process.h"
+
+// The only code that runs the nginx program. Every command runs in the web folder with the
+// leading arguments "-p ./" (every relative path in nginx.conf is the web folder's) and "-e
+// logs/nginx-error.log" (so that nginx never touches its compiled-in log before reading the
+// configuration). Runs on the caller's thread with the web service's lock held.
+namespace zephrakon::core {
+
+// Where nginx runs: the data folder's web folder and the install of the nginx runtime in use.
+struct NginxPlace {
+    std::filesystem::path web_folder;
+    std::filesystem::path nginx_folder;  // empty when no nginx is installed
+};
+
+struct NginxExit {
+    std::uint32_t exit_code = 0;  // meaningful only when finished
+    bool finished = false;        // ended within the time limit
+};
+
+// <folder>/nginx when it is a regular file.
+[[nodiscard]] std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder);
+
+// One nginx command that ends by itself: output to `log` (deleted first), at most 15 s, after which
+// "nginx <last argument> didn't finish" and the command is ended.
+[[nodiscard]] NginxExit run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
+                                  const std::filesystem::path& log, std::string& error);
+
+// "nginx -t" of a file relative to the web folder; the message is the test log's tail or
+// "nginx -t failed (exit <code>)".
+[[nodiscard]] bool test_nginx_config(const NginxPlace& place, const std::filesystem::path& file, std::string& error);
+
+// Starts nginx with nginx.conf after stopping a leftover one; null unless it still runs 500 ms
+// later, with the error log's tail, the output log's tail or "nginx stopped right after starting".
+[[nodiscard]] std::unique_ptr<ChildProcess> start_nginx(const NginxPlace& place, std::string& error);
+
+// Stops the nginx that nginx.pid names when it runs this nginx program, then deletes the file.
+void stop_nginx(const NginxPlace& place);
+
+// The end of a log for a message: trailing line ends removed, past 2000 bytes "..." and the last
+// 2000; empty for a missing file or one above 256 KiB.
+[[nodiscard]] std::string nginx_log_tail(const std::filesystem::path& log);
+
+[[nodiscard]] std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder);
+
+}  // namespace zephrakon::core

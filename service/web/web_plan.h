@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the web front reads of the site plan: which sites exist and how each is served. The service
+// start-up builds it from the project registry's planner and hands it over through a callback, so
+// this folder depends on no other service folder.
+namespace zephrakon::core {
+
+enum class WebSiteState : std::uint8_t { served = 1, needs_download = 2, problem = 3 };
+
+struct WebSiteEntry {
+    std::string name;
+    std::filesystem::path served_folder;
+    WebSiteState state = WebSiteState::served;
+    std::vector<std::string> missing;   // runtimes to download
+    std::string problem;
+    std::optional<std::size_t> pool;    // index into WebSitePlan::pools
+    std::optional<std::size_t> app;     // index into WebSitePlan::apps
+    bool apache = false;                // served through the Apache backend
+    bool static_files = false;          // plain files only
+};
+
+struct WebPlanPool {
+    std::string name;
+    std::string php_version;
+    bool keep_running = false;
+    std::vector<std::uint16_t> ports;   // internal worker ports
+    std::vector<std::string> sites;
+};
+
+struct WebPlanApp {
+    std::string name;
+    std::uint8_t kind = 0;              // 0 Node.js, 1 Python, 2 Apache backend
+    std::uint16_t front_port = 0;
+};
+
+struct WebSitePlan {
+    std::vector<WebSiteEntry> entries;         // projects in plan order
+    std::optional<WebSiteEntry> shared;        // "_shared"
+    std::optional<WebSiteEntry> phpmyadmin;    // "_phpmyadmin"
+    std::string phpmyadmin_version;
+    std::vector<WebPlanPool> pools;
+    std::vector<WebPlanApp> apps;
+};
+
+// The installed nginx with the highest version.
+struct NginxInstall {
+    std::filesystem::path folder;
+    std::string version;
+};
+
+}  // namespace zephrakon::core

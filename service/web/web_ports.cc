@@ -1,0 +1,75 @@
+#include "service/web/web_ports.h"
+
+
+namespace zephrakon::core {
+
+namespace {
+
+constexpr std::uint16_t kAlternateHttp = 8080;
+constexpr std::uint16_t kAlternateHttps = 8443;
+constexpr int kFallbackPairs = 20;
+
+}  // namespace
+
+std::string_view ports_mode_text(PortsMode mode) {
+    switch (mode) {
+        case PortsMode::standard: return "standard";
+        case PortsMode::alternate: return "alternate";
+        case PortsMode::custom: return "custom";
+        case PortsMode::automatic: break;
+    }
+    return "auto";
+}
+
+std::optional<PortsMode> ports_mode_from_text(std::string_view text) {
+    for (PortsMode mode : {PortsMode::automatic, PortsMode::standard, PortsMode::alternate, PortsMode::custom}) {
+        if (ports_mode_text(mode) == text) return mode;
+    }
+    return std::nullopt;
+}
+
+std::optional<WebPorts> requested_web_ports(const WebSettings& settings) {
+    switch (settings.ports) {
+        case PortsMode::standard: return WebPorts{80, 443, false};
+        case PortsMode::alternate: return WebPorts{kAlternateHttp, kAlternateHttps, false};
+        case PortsMode::custom:
+            if (settings.http_port && settings.https_port) {
+                return WebPorts{*settings.http_port, *settings.https_port, false};
+            }
+            return std::nullopt;
+        case PortsMode::automatic: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<WebPorts> pick_web_ports_auto(const PortCheck& check) {
+    if (check(80) && check(443)) return WebPorts{80, 443, false};
+    for (int i = 0; i < kFallbackPairs; ++i) {
+        const auto http = static_cast<std::uint16_t>(kAlternateHttp + i);
+        const auto https = static_cast<std::uint16_t>(kAlternateHttps + i);
+        if (check(http) && check(https)) return WebPorts{http, https, true};
+    }
+    return std::nullopt;
+}
+
+WebPortChoice pick_web_ports(const WebSettings& settings, const PortCheck& check) {
+    WebPortChoice choice;
+    const std::optional<WebPorts> asked = requested_web_ports(settings);
+    if (!asked) {
+        choice.ports = pick_web_ports_auto(check);
+        return choice;
+    }
+    const bool http_free = check(asked->http_port);
+    const bool https_free = check(asked->https_port);
+    if (!http_free) choice.taken.push_back(asked->http_port);
+    if (!https_free) choice.taken.push_back(asked->https_port);
+    if (http_free && https_free) {
+        choice.ports = asked;
+        return choice;
+    }
+    choice.ports = pick_web_ports_auto(check);
+    if (choice.ports) choice.ports->fallback = true;
+    return choice;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app_config.h"
+#include "core/child_process.h"
+#include "service/web/certs/certificate_service.h"
+#include "service/web/nginx_control.h"
+#include "service/web/web_plan.h"
+#include "service/web/web_ports.h"
+
+// The owner of everything that answers a browser: the nginx front (and, later, the PHP pools and
+// app runners). One lock guards its state; a reload rebuilds the whole web setup from config.json,
+// the site plan and the installed nginx, tests the new nginx.conf, applies it and proves it live.
+// A supervisor thread restarts nginx with a growing delay and re-applies the setup every few
+// seconds. Reached only through the calls below and the callbacks the start-up wires.
+namespace zephrakon::core {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+struct WebServiceOptions {
+    std::filesystem::path data_dir;
+    std::optional<WebPorts> forced_ports;  // ZEPHRAKON_WEB_PORTS; replaces every choice of ports
+    std::int64_t idle_seconds = 600;
+    std::int64_t php_workers = 4;
+    std::int64_t recheck_seconds = 5;
+    PortCheck port_check;                  // empty: port_is_free
+    std::function<void()> phpmyadmin_hook;
+    // The sites of a configuration (projects already turned off where held). Empty: no sites.
+    std::function<WebSitePlan(const AppConfig&)> plan_sites;
+    // The installed nginx with the highest version. Empty: none is installed.
+    std::function<std::optional<NginxInstall>()> find_nginx;
+    // Whether ::1 is there; empty: asked of the system.
+    std::function<bool()> ipv6_available;
+};
+
+// The last published state of one site; what the web status shows of it.
+struct ServedSite {
+    std::string url;                    // empty while it is not served
+    std::optional<std::string> pool;
+    bool has_app = false;
+    std::string app_kind;               // "apache", "node" or "python"
+    std::string app;
+    bool is_static = false;
+    std::string state;                  // "", "needs_download" or "problem"
+    std::vector<std::string> missing;
+    std::string problem;
+    std::string version;                // phpMyAdmin's entry only
+    bool name_taken = false;            // phpMyAdmin's entry only
+};
+
+class WebService;
+
+// Keeps a project off the web while it lives; see WebService::hold_name.
+class NameHold {
+public:
+    NameHold(WebService* service, std::string name) : service_(service), name_(std::move(name)) {}
+    NameHold(NameHold&& other) noexcept : service_(other.service_), name_(std::move(other.name_)) {
+        other.service_ = nullptr;
+    }
+    NameHold& operator=(NameHold&&) = delete;
+    NameHold(const NameHold&) = delete;
+    NameHold& operator=(const NameHold&) = delete;
+    ~NameHold();
+
+private:
+    WebService* service_;
+    std::string name_;
+};
+
+class WebService {
+public:
+    // Touches no thread and no file. `certificates` is not owned and outlives this service.
+    WebService(WebServiceOptions options, CertificateService* certificates);
+    WebService(const WebService&) = delete;
+    WebService& operator=(const WebService&) = delete;
+    ~WebService();
+
+    // The first reload, then the supervisor thread. Throws std::system_error when no thread can be made.
+    void start();
+    // Ends the supervisor, then nginx and everything else; later reloads do nothing.
+    void stop();
+
+    // Reloads and answers the status.
+    [[nodiscard]] nlohmann::json reload();
+    [[nodiscard]] nlohmann::json status();
+    // While a name is held every reload treats that project as off. Releasing does not reload.
+    [[nodiscard]] NameHold hold_name(const std::string& name);
+    void release_name(const std::string& name);
+    // The pair nginx serves on; none while it isn't running.
+    [[nodiscard]] std::optional<WebPorts> current_ports();
+
+private:
+    void reload_locked();
+    [[nodiscard]] nlohmann::json status_locked();
+    void drop_nginx_locked();
+    void stop_all_locked();
+    void supervise();
+    void handle_nginx_exit_locked(SteadyTime now);
+    void trim_site_logs_locked();
+    [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_}; }
+
+    WebServiceOptions options_;
+    CertificateService* certificates_;       // not owned
+    std::filesystem::path web_folder_;       // <data>/web
+    std::mutex mutex_;                       // guards every member below but the last two
+    std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
+    std::map<std::string, int> held_names_;  // hold counts
+    std::unique_ptr<ChildProcess> nginx_;    // the running front
+    std::filesystem::path nginx_folder_;     // install of the newest nginx; empty when none
+    std::string nginx_version_;
+    std::optional<WebPorts> serving_ports_;  // what nginx was last started or reloaded with
+    std::optional<WebPorts> asked_ports_;    // what the settings asked for at that choice
+    std::vector<std::uint16_t> taken_ports_; // asked ports found taken at that choice
+    std::string applied_conf_;               // the nginx.conf text nginx runs with
+    bool tls_on_ = false;                    // host certificates are in use
+    bool https_off_ = false;                 // the "https" web setting is off
+    std::string nginx_error_;                // the last start, reload or stop failure
+    std::string last_error_;                 // the last reload's problem
+    SteadyTime retry_at_{};                  // nginx isn't started before this
+    SteadyTime started_at_{};                // when nginx was last started
+    int failures_ = 0;                       // nginx failures in a row
+    std::string refused_conf_;               // the last text nginx refused in its test
+    std::string refused_error_;
+    bool stopping_ = false;                  // set by stop; reloads then do nothing
+    std::string shared_page_text_;           // the shared-sites page last written
+    std::atomic<bool> stop_requested_{false};  // ends the supervisor loop
+    std::thread supervisor_;
+};
+
+// <base>/web
+[[nodiscard]] std::filesystem::path web_dir(const std::filesystem::path& base);
+// <web>/shared/shared-sites-list.php
+[[nodiscard]] std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_folder);
+// <web>/logs/sites/<name>.log
+[[nodiscard]] std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name);
+
+}  // namespace zephrakon::core

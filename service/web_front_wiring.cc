@@ -1,0 +1,78 @@
+#include "service/web_front_wiring.h"
+
+#include "core/installed_runtimes.h"
+#include "core/data_folder.h"
+#include "core/version.h"
+#include "service/certificate_requests.h"
+#include "service/projects/project_loader.h"
+#include "service/service.h"
+
+namespace zephrakon::core {
+
+std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder) {
+    std::optional<NginxInstall> best;
+    std::optional<Version> best_version;
+    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(data_folder))) {
+        if (runtime.name != "nginx") continue;
+        const std::optional<Version> version = parse_version(runtime.version);
+        if (!version) continue;
+        if (!best_version || compare_versions(*version, *best_version) > 0) {
+            best = NginxInstall{runtime.folder, runtime.version};
+            best_version = version;
+        }
+    }
+    return best;
+}
+
+WebSitePlan plan_web_sites(const AppConfig& config) {
+    WebSitePlan plan;
+    for (const Project& project : config.projects) {
+        if (!project.on) continue;
+        WebSiteEntry entry;
+        entry.name = project.name;
+        entry.served_folder = project.path;
+        entry.static_files = true;
+        const ConfigResult loaded = load_project_folder(project);
+        if (!loaded.settings) {
+            entry.state = WebSiteState::problem;
+            entry.problem = loaded.errors.empty() ? "the project's settings can't be used" : loaded.errors.front().message;
+        } else if (loaded.settings->root != ".") {
+            entry.served_folder = (project.path / loaded.settings->root).lexically_normal();
+        }
+        plan.entries.push_back(std::move(entry));
+    }
+    return plan;
+}
+
+WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment) {
+    WebServiceOptions options;
+    options.data_dir = data_folder;
+    if (environment.web_ports) {
+        options.forced_ports = WebPorts{environment.web_ports->http, environment.web_ports->https, true};
+    }
+    options.idle_seconds = environment.idle_seconds;
+    options.php_workers = environment.php_workers;
+    options.recheck_seconds = 5;
+    options.plan_sites = plan_web_sites;
+    options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
+    return options;
+}
+
+void make_web_front(Service& service, const std::filesystem::path& data_folder) {
+    service.web = std::make_unique<WebService>(web_options(data_folder, environment_settings()),
+                                               service.certificates.get());
+    service.web->start();
+    Service* owner = &service;
+    service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };
+    service.web_status = [owner] { return std::optional<nlohmann::json>(owner->web->status()); };
+    WebSettingsHooks hooks;
+    hooks.current_ports = [owner] { return owner->web->current_ports(); };
+    hooks.reload = [owner] { (void)owner->web->reload(); };
+    hooks.certificate_status = [owner] { return certs_status(*owner); };
+    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->projects->read_settings_locked(refusal); };
+    hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
+                                ServiceRefusal& refusal) { return owner->projects->edit_config(change, refusal); };
+    service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
+}
+
+}  // namespace zephrakon::core

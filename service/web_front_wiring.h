@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/app_config.h"
+#include "service/environment_settings.h"
+#include "service/web/web_plan.h"
+#include "service/web/web_service.h"
+
+namespace zephrakon::core {
+
+struct Service;
+
+// The installed nginx with the highest version below the data folder's runtimes, the first of
+// equal ones.
+[[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder);
+
+// The web front's view of the sites: every project that is on, served from its root.
+// FIXME: PHP pools, app runners, the shared sites and phpMyAdmin join once the site planner and
+// the pool runners are part of the service.
+[[nodiscard]] WebSitePlan plan_web_sites(const AppConfig& config);
+
+// The web front's options: the environment's settings and the planner and nginx finder above.
+[[nodiscard]] WebServiceOptions web_options(const std::filesystem::path& data_folder,
+                                            const EnvironmentSettings& environment);
+
+// Makes and starts the web front, then the web settings service wired to it, the project
+// registry and the certificate status. The registry and the certificates must exist.
+void make_web_front(Service& service, const std::filesystem::path& data_folder);
+
+}  // namespace zephrakon::core

@@ -1,0 +1,33 @@
+// Stands in for the service in pool tests: drives one pool with the supervisor thread until it is
+// killed.   zephrakon-pool-host-helper <web folder> <php folder> <port>...
+// Prints "ready" once the pool listens, or the pool's error.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "service/backends/php_pool_supervisor.h"
+
+int main(int argc, char** argv)
+{
+    using namespace zephrakon::core;
+    if (argc < 4)
+        return 2;
+    PhpPoolPlan plan;
+    plan.name = "php-helper";
+    plan.php_version = "helper";
+    plan.php_folder = argv[2];
+    for (int i = 3; i < argc; ++i)
+        plan.ports.push_back(static_cast<std::uint16_t>(std::stoul(argv[i])));
+    PhpPoolSupervisor supervisor(argv[1], 600);
+    supervisor.reload({plan});
+    nlohmann::json status = supervisor.status();
+    if (status.empty() || status[0].contains("error")) {
+        std::printf("%s\n", status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
+        return 1;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}

@@ -1,0 +1,229 @@
+// How a pool treats workers that end, with stand-in php-cgi programs that end at once, and the
+// refusals of making a pool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/loopback_sockets.h"
+#include "service/backends/make_php_pool.h"
+#include "service/backends/php_pools.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace fs = std::filesystem;
+using test::free_ports;
+using test::TempFolder;
+
+constexpr std::int64_t Second = 1'000'000'000;
+
+// A PHP folder whose php-cgi is the shell script `body`.
+fs::path fake_php(const TempFolder& folder, const std::string& body)
+{
+    fs::path program = folder.write("php/php-cgi", "#!/bin/sh\n" + body + "\n");
+    fs::permissions(program, fs::perms::owner_all);
+    return program.parent_path();
+}
+
+PhpPoolPlan fake_plan(const fs::path& php_folder, std::size_t workers)
+{
+    PhpPoolPlan plan;
+    plan.name = "php-8.5.1";
+    plan.php_version = "8.5.1";
+    plan.php_folder = php_folder;
+    plan.ports = free_ports(workers);
+    return plan;
+}
+
+// Waits until every worker of the runner has ended (its process is left to be collected).
+void wait_for_exits(const PhpPoolRunner& runner)
+{
+    for (int pid : runner.pids()) {
+        for (int round = 0; round < 500; ++round) {
+            std::string stat = test::read_text("/proc/" + std::to_string(pid) + "/stat");
+            std::size_t close = stat.rfind(')');
+            if (close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+TEST(PhpPoolExits, OnlyFailingQuickExitsFailThePool)
+{
+    struct Row {
+        const char* name;
+        const char* body;
+        const char* error;  // empty: the pool keeps running
+    };
+    const Row rows[] = {
+        {"ends normally, as after its request limit", "exit 0", ""},
+        {"fails", "exit 3", "php-cgi stops right after starting (exit 3); see php-8.5.1.php-errors.log"},
+        {"killed by a signal", "kill -9 $$", "php-cgi stops right after starting (exit 137); see php-8.5.1.php-errors.log"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        std::string error;
+        std::unique_ptr<PhpPoolRunner> runner =
+            make_php_pool(fake_plan(fake_php(folder, row.body), 2), folder / "web", error);
+        ASSERT_NE(runner, nullptr) << error;
+        runner->start(Second);
+        std::int64_t now = Second;
+        for (int round = 0; round < 4; ++round) {
+            wait_for_exits(*runner);
+            now += Second;
+            runner->check(now, 600);
+        }
+        if (std::string(row.error).empty()) {
+            EXPECT_EQ(runner->state(), PoolState::running);
+            EXPECT_EQ(runner->pids().size(), 2u);
+            EXPECT_EQ(runner->error(), "");
+        } else {
+            EXPECT_EQ(runner->state(), PoolState::failed);
+            EXPECT_TRUE(runner->pids().empty());
+            EXPECT_EQ(runner->error(), row.error);
+        }
+    }
+}
+
+TEST(PhpPoolExits, QuickExitsCountWithinSixtySeconds)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::int64_t> checks;  // seconds; each finds the one worker ended
+        PoolState expected;
+    };
+    const Row rows[] = {
+        // A worker found ended 6 s after its start is restarted without counting.
+        {"late exits don't count", {6, 12, 18, 24}, PoolState::running},
+        {"three within the window", {1, 2, 3}, PoolState::failed},
+        // Quick at 1, 31 and 62 (each after a late check restarted it): 61 s apart.
+        {"spread over 61 seconds", {1, 30, 31, 61, 62}, PoolState::running},
+        {"spread over 60 seconds", {1, 30, 31, 60, 61}, PoolState::failed},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        std::string error;
+        std::unique_ptr<PhpPoolRunner> runner =
+            make_php_pool(fake_plan(fake_php(folder, "exit 1"), 1), folder / "web", error);
+        ASSERT_NE(runner, nullptr) << error;
+        runner->start(0);
+        for (std::int64_t at : row.checks) {
+            wait_for_exits(*runner);
+            runner->check(at * Second, 600);
+        }
+        EXPECT_EQ(runner->state(), row.expected);
+    }
+}
+
+TEST(PhpPoolExits, KeepRunningPoolRestartsAfterTheRetryDelay)
+{
+    TempFolder folder;
+    fs::path marker = folder / "fail";
+    std::ofstream(marker).put('x');
+    // Fails while the marker exists, then keeps running.
+    PhpPoolPlan plan = fake_plan(fake_php(folder, "[ -e '" + marker.string() + "' ] && exit 2\nexec sleep 60"), 1);
+    plan.keep_running = true;
+    std::string error;
+    std::unique_ptr<PhpPoolRunner> runner = make_php_pool(plan, folder / "web", error);
+    ASSERT_NE(runner, nullptr) << error;
+    runner->start(0);
+    for (std::int64_t at : {1, 2, 3}) {
+        wait_for_exits(*runner);
+        runner->check(at * Second, 1);
+    }
+    ASSERT_EQ(runner->state(), PoolState::failed);
+    fs::remove(marker);
+    runner->check(32 * Second, 1);
+    EXPECT_EQ(runner->state(), PoolState::failed);
+    runner->check(33 * Second, 1);
+    EXPECT_EQ(runner->state(), PoolState::running);
+    // Never put to sleep, however long it is idle.
+    runner->check(100 * Second, 1);
+    EXPECT_EQ(runner->state(), PoolState::running);
+    EXPECT_EQ(runner->pids().size(), 1u);
+}
+
+TEST(PhpPoolExits, PoolsThatCantBeMade)
+{
+    TempFolder folder;
+    fs::path php = fake_php(folder, "exit 0");
+    std::unique_ptr<platform::Listener> taken;
+    std::string error;
+    taken = platform::listen_on_port(0, error);
+    ASSERT_NE(taken, nullptr);
+
+    struct Row {
+        const char* name;
+        std::function<void(PhpPoolPlan&)> change;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"no port", [](PhpPoolPlan& plan) { plan.ports.clear(); }, "PHP 8.5.1 has no port"},
+        {"one missing extension", [](PhpPoolPlan& plan) { plan.settings.added_extensions = {"redis"}; },
+         "PHP 8.5.1 has no extension redis"},
+        {"two missing extensions", [](PhpPoolPlan& plan) { plan.settings.added_extensions = {"redis", "xdebug"}; },
+         "PHP 8.5.1 has no extensions redis, xdebug"},
+        {"no php-cgi", [&](PhpPoolPlan& plan) { plan.php_folder = folder / "nothing"; },
+         "PHP 8.5.1 in " + (folder / "nothing").string() + " has no php-cgi"},
+        {"port taken", [&](PhpPoolPlan& plan) { plan.ports.push_back(taken->port); },
+         "port " + std::to_string(taken->port) + " is taken"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PhpPoolPlan plan = fake_plan(php, 1);
+        row.change(plan);
+        PhpPools pools(folder / "web");
+        pools.reload({plan}, 0);
+        EXPECT_EQ(pools.find(plan.name), nullptr);
+        EXPECT_EQ(pools.make_error(plan.name), row.error);
+        nlohmann::json status = pools.status(0);
+        ASSERT_EQ(status.size(), 1u);
+        EXPECT_EQ(status[0]["state"], "failed");
+        EXPECT_EQ(status[0]["error"], row.error);
+        // The first port of a refused pool isn't kept listening.
+        if (!plan.ports.empty() && plan.ports[0] != taken->port) {
+            std::unique_ptr<platform::Listener> again = platform::listen_on_port(plan.ports[0], error);
+            EXPECT_NE(again, nullptr) << error;
+        }
+    }
+    // A pool refused for its port still wrote its php.ini.
+    EXPECT_TRUE(fs::is_regular_file(folder / "web/pools/php-8.5.1/php.ini"));
+}
+
+TEST(PhpPoolExits, ReloadKeepsRunnersOfPlannedNamesAndReleasesTheRest)
+{
+    TempFolder folder;
+    fs::path php = fake_php(folder, "exec sleep 60");
+    PhpPoolPlan first = fake_plan(php, 1);
+    PhpPoolPlan second = fake_plan(php, 1);
+    second.name = "php-8.5.1-abcd0123";
+    PhpPools pools(folder / "web");
+    pools.reload({first, second}, 0);
+    std::shared_ptr<PhpPoolRunner> kept = pools.find(first.name);
+    ASSERT_NE(kept, nullptr);
+    kept->start(0);
+    ASSERT_EQ(kept->pids().size(), 1u);
+
+    first.sites = {"one", "two"};
+    first.keep_running = true;
+    pools.reload({first}, Second);
+    EXPECT_EQ(pools.find(first.name), kept);
+    EXPECT_EQ(kept->plan().sites, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(kept->pids().size(), 1u);
+    EXPECT_EQ(pools.find(second.name), nullptr);
+    // The released pool's port is free again.
+    std::string error;
+    EXPECT_NE(platform::listen_on_port(second.ports[0], error), nullptr) << error;
+}
+
+}  // namespace
+}  // namespace zephrakon::core

@@ -1,0 +1,169 @@
+// The generated nginx.conf: its fixed head, one server per project by kind, shared upstreams, TLS
+// servers and refusals of paths and names nginx can't take.
+#include <gtest/gtest.h>
+
+#include "service/web/nginx_conf.h"
+
+namespace zephrakon::core {
+namespace {
+
+NginxInput base_input() {
+    NginxInput input;
+    input.nginx_folder = "/opt/nginx";
+    input.web_folder = "/data/web";
+    input.http_port = 8080;
+    input.https_port = 8443;
+    return input;
+}
+
+std::size_t count(const std::string& text, const std::string& piece) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++found;
+    return found;
+}
+
+TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer) {
+    std::string error;
+    const std::optional<std::string> text = write_nginx_conf(base_input(), error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(text->substr(0, text->find("http {")),
+              "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.\n"
+              "worker_processes 1;\n"
+              "daemon off;\n"
+              "pid \"/data/web/nginx.pid\";\n"
+              "error_log \"/data/web/logs/nginx-error.log\" warn;\n"
+              "\n"
+              "events {\n"
+              "    worker_connections 1024;\n"
+              "}\n"
+              "\n");
+    EXPECT_NE(text->find("    include \"/opt/nginx/conf/mime.types\";\n"), std::string::npos);
+    EXPECT_NE(text->find("    client_body_temp_path \"/data/web/temp/client_body\";\n"), std::string::npos);
+    EXPECT_NE(text->find("\n    # Addresses that aren't a project.\n    server {\n"
+                         "        listen 127.0.0.1:8080 default_server;\n        default_type text/plain;\n"
+                         "        location / {\n"
+                         "            return 404 \"There's no Zephrakon project at this address.\\n\";\n"
+                         "        }\n    }\n}\n"),
+              std::string::npos);
+    EXPECT_EQ(count(*text, "upstream"), 0U);
+    EXPECT_EQ(count(*text, "map $http_upgrade"), 0U);
+    EXPECT_EQ(count(*text, "ssl_reject_handshake"), 0U);
+    EXPECT_EQ(count(*text, "config-id"), 0U);
+}
+
+TEST(NginxConfTest, ProjectsByKind) {
+    NginxInput input = base_input();
+    input.ipv6 = true;
+    input.http2_directive = false;
+    input.config_id = "0123456789abcdef";
+    input.sites.push_back({"alpha", "/home/u/alpha", {}, {}, CertificateFiles{"/c/alpha.pem", "/c/alpha.key"},
+                           std::nullopt, "/data/web/logs/sites/alpha.log"});
+    input.sites.push_back({"beta", "/home/u/beta/public", {9100, 9101}, "/data/web/pools/idle.log", std::nullopt,
+                           std::nullopt, ""});
+    input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, ""});
+    input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, ""});
+    std::string error;
+    const std::optional<std::string> text = write_nginx_conf(input, error);
+    ASSERT_TRUE(text) << error;
+    // One upstream per pool's first port, one per app port, and the map that proxies need.
+    EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
+    EXPECT_EQ(count(*text, "upstream zephrakon_app_9300 {"), 1U);
+    EXPECT_EQ(count(*text, "map $http_upgrade $zephrakon_connection {"), 1U);
+    EXPECT_NE(text->find("            return 200 \"0123456789abcdef\";\n"), std::string::npos);
+    EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl default_server;\n        listen [::1]:8443 ssl "
+                         "default_server;\n        ssl_reject_handshake on;\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("        server_name alpha.localhost;\n"
+                         "        return 302 https://alpha.localhost:8443$request_uri;\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl http2;\n        listen [::1]:8443 ssl http2;\n"
+                         "        ssl_certificate \"/c/alpha.pem\";\n        ssl_certificate_key \"/c/alpha.key\";\n"
+                         "        server_name alpha.localhost;\n"
+                         "        access_log \"/data/web/logs/sites/alpha.log\" zephrakon_requests;\n"
+                         "        root \"/home/u/alpha\";\n"),
+              std::string::npos);
+    EXPECT_EQ(count(*text, "http2 on;"), 0U);
+    EXPECT_NE(text->find("        index index.html index.htm;\n        location / {\n"
+                         "            try_files $uri $uri/ =404;\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("            fastcgi_pass zephrakon_php_9100;\n            fastcgi_read_timeout 300s;\n"
+                         "            access_log \"/data/web/pools/idle.log\" zephrakon_idle;\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("            proxy_pass http://zephrakon_app_9300;\n"), std::string::npos);
+    EXPECT_NE(text->find("            proxy_send_timeout 900s;\n"), std::string::npos);
+    // Equal inputs give equal texts.
+    EXPECT_EQ(write_nginx_conf(input, error), text);
+}
+
+TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake) {
+    struct Row {
+        const char* name;
+        NginxSite site;
+        std::string web_folder;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"dollar in a root", {"alpha", "/home/u/a$b", {}, {}, std::nullopt, std::nullopt, ""}, "/data/web",
+         "nginx can't use the path /home/u/a$b (it has a \" or $ or \\ or a control character)"},
+        {"quote in a certificate", {"alpha", "/a", {}, {}, CertificateFiles{"/c/\"x", "/c/k"}, std::nullopt, ""},
+         "/data/web", "nginx can't use the path /c/\"x (it has a \" or $ or \\ or a control character)"},
+        {"upper-case name", {"Alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""}, "/data/web",
+         "the project name Alpha can't be used: the name may use only a-z, 0-9 and - (it becomes <name>.localhost)"},
+        {"bad web folder names the last fixed path", {"alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
+         "/data/we\x01x", "nginx can't use the path /data/we\x01x/temp/scgi (it has a \" or $ or \\ or a control character)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NginxInput input = base_input();
+        input.web_folder = row.web_folder;
+        input.sites.push_back(row.site);
+        std::string error;
+        EXPECT_FALSE(write_nginx_conf(input, error));
+        EXPECT_EQ(error, row.error);
+    }
+}
+
+TEST(NginxConfTest, SharedSitesAndPhpMyAdmin) {
+    NginxInput input = base_input();
+    NginxSharedSites shared;
+    shared.www_folder = "/home/u/www";
+    shared.list_script = "/data/web/shared/shared-sites-list.php";
+    shared.pool_ports = {9100};
+    shared.tls = true;
+    shared.cert_file = "/c/localhost.pem";
+    shared.key_file = "/c/localhost.key";
+    shared.names_not_served = {"alpha", "beta"};
+    input.shared = shared;
+    NginxPhpMyAdmin phpmyadmin{"/rt/phpmyadmin", "/data/phpmyadmin/zephrakon-signon.php", {9100}, {}, std::nullopt};
+    input.phpmyadmin = phpmyadmin;
+    std::string error;
+    const std::optional<std::string> text = write_nginx_conf(input, error);
+    ASSERT_TRUE(text) << error;
+    EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
+    EXPECT_NE(text->find("        server_name localhost;\n        return 302 https://localhost:8443$request_uri;\n"),
+              std::string::npos);
+    EXPECT_NE(text->find("        root \"/home/u/www/$zephrakon_folder\";\n"), std::string::npos);
+    EXPECT_NE(text->find("            error_page 403 404 = @zephrakon_shared_list;\n"), std::string::npos);
+    EXPECT_NE(text->find("        server_name alpha.localhost beta.localhost;\n"), std::string::npos);
+    EXPECT_NE(text->find("            fastcgi_param SCRIPT_FILENAME \"/data/phpmyadmin/zephrakon-signon.php\";\n"),
+              std::string::npos);
+
+    input.shared->pool_ports.clear();
+    input.shared->www_folder = "/home/u/w$w";
+    EXPECT_FALSE(write_nginx_conf(input, error));
+    EXPECT_EQ(error, "shared sites have no PHP pool");
+    input.shared.reset();
+    input.phpmyadmin->pool_ports.clear();
+    EXPECT_FALSE(write_nginx_conf(input, error));
+    EXPECT_EQ(error, "phpMyAdmin has no PHP pool");
+}
+
+TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts) {
+    EXPECT_EQ(project_url("alpha", WebPorts{80, 443, false}, true), "https://alpha.localhost");
+    EXPECT_EQ(project_url("alpha", WebPorts{8080, 8443, true}, true), "https://alpha.localhost:8443");
+    EXPECT_EQ(project_url("alpha", WebPorts{80, 443, false}, false), "http://alpha.localhost");
+    EXPECT_EQ(site_url(WebPorts{8080, 8443, true}, false), "http://localhost:8080");
+}
+
+}  // namespace
+}  // namespace zephrakon::core

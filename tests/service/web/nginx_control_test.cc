@@ -1,0 +1,54 @@
+// The parts of nginx control that need no running nginx: log tails, the missing program and the
+// pid file of a leftover nginx.
+#include <gtest/gtest.h>
+
+#include "service/web/nginx_control.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+TEST(NginxControlTest, LogTails) {
+    struct Row {
+        const char* name;
+        std::string content;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"line ends removed", "failed\r\n\n", "failed"},
+        {"exactly 2000 bytes", std::string(2000, 'a') + "\n", std::string(2000, 'a')},
+        {"2001 bytes", "b" + std::string(2000, 'a'), "..." + std::string(2000, 'a')},
+        {"above 256 KiB", std::string(262145, 'a'), ""},
+    };
+    test::TempFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(nginx_log_tail(folder.write("log", row.content)), row.expected);
+    }
+    EXPECT_EQ(nginx_log_tail(folder / "missing.log"), "");
+}
+
+TEST(NginxControlTest, WithoutAProgramNothingRuns) {
+    test::TempFolder folder;
+    const NginxPlace place{folder / "web", folder / "nginx"};
+    std::string error;
+    EXPECT_FALSE(test_nginx_config(place, "nginx.next.conf", error));
+    EXPECT_EQ(error, "nginx is missing from " + (folder / "nginx").string());
+    std::filesystem::create_directories(folder / "nginx" / "nginx");
+    EXPECT_FALSE(nginx_program(folder / "nginx"));
+    EXPECT_FALSE(start_nginx(place, error));
+}
+
+TEST(NginxControlTest, ALeftoverPidFileIsDeletedWithoutTouchingOtherPrograms) {
+    test::TempFolder folder;
+    const NginxPlace place{folder.path(), folder / "nginx"};
+    for (const char* content : {"letters\n", "0\n", "1\n", "99999999999999\n"}) {
+        SCOPED_TRACE(content);
+        folder.write("nginx.pid", content);
+        stop_nginx(place);
+        EXPECT_FALSE(std::filesystem::exists(folder / "nginx.pid"));
+    }
+}
+
+}  // namespace
+}  // namespace zephrakon::core

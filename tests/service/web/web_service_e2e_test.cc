@@ -1,0 +1,212 @@
+// The web front with Debian's real nginx: a static project over HTTPS with a chain that openssl
+// accepts, plain HTTP, unchanged reloads that touch nothing, a refused configuration that leaves
+// the last good one serving, restarts after nginx is killed, and trust taken away.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/config_file.h"
+#include "core/root_store.h"
+#include "service/web/web_service.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/nginx_runtime.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+using test::shell_quote;
+
+class WebServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        environment.set("HOME", folder.path().string());
+        environment.set("XDG_DATA_HOME", (folder / "user-data").string());
+        version = test::make_nginx_runtime(folder / "nginx-runtime");
+        if (version.empty()) GTEST_SKIP() << "Debian's nginx isn't installed";
+        std::tie(http_port, https_port) = test::free_port_pair();
+        ASSERT_NE(http_port, 0);
+        folder.write("alpha/index.html", "<html><body>hello from alpha</body></html>\n");
+        folder.write("beta/index.html", "beta\n");
+        save_projects({"alpha"});
+    }
+
+    void save_projects(const std::vector<std::string>& names) {
+        AppConfig config;
+        for (const std::string& name : names) config.projects.push_back(Project{name, folder / name, true, false, {}, {}});
+        std::string error;
+        ASSERT_TRUE(save_config(config_path(data), config, error)) << error;
+    }
+
+    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600) {
+        WebServiceOptions options;
+        options.data_dir = data;
+        options.forced_ports = WebPorts{http_port, https_port, true};
+        options.recheck_seconds = recheck_seconds;
+        options.find_nginx = [this] { return NginxInstall{folder / "nginx-runtime", version}; };
+        options.plan_sites = [](const AppConfig& config) {
+            WebSitePlan plan;
+            for (const Project& project : config.projects) {
+                if (project.on) plan.entries.push_back({project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
+            }
+            return plan;
+        };
+        return std::make_unique<WebService>(std::move(options), &certificates);
+    }
+
+    void trust_authority() {
+        std::string error;
+        const std::optional<CaRecord> ca = certificates.ensure_ca(error);
+        ASSERT_TRUE(ca) << error;
+        bool said_no = false;
+        ASSERT_TRUE(trust_ca(ca->der, said_no, error)) << error;
+        ca_path = ca->path;
+    }
+
+    test::CommandResult curl(const std::string& scheme, std::uint16_t port, const std::string& extra = "") {
+        const std::string host = "alpha.localhost:" + std::to_string(port);
+        return test::run_shell_command("curl -sS --max-time 5 --resolve " + host + ":127.0.0.1 " + extra + " " +
+                                       scheme + "://" + host + "/ 2>&1");
+    }
+
+    std::string https_page() { return curl("https", https_port, "--cacert " + shell_quote(ca_path.string())).output; }
+
+    static bool wait_for(const std::function<bool()>& condition) {
+        for (int i = 0; i < 300; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    test::TempFolder folder;
+    test::EnvironmentGuard environment;
+    std::filesystem::path data = folder / "data";
+    CertificateService certificates{data};
+    std::string version;
+    std::uint16_t http_port = 0;
+    std::uint16_t https_port = 0;
+    std::filesystem::path ca_path;
+};
+
+TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQuiet) {
+    trust_authority();
+    auto web = make_service();
+    web->start();
+    const nlohmann::json status = web->status();
+    ASSERT_EQ(status["nginx"]["running"], true) << status.dump();
+    EXPECT_EQ(status["nginx"]["tls"], true);
+    EXPECT_EQ(status["nginx"]["http_port"], http_port);
+    EXPECT_EQ(status["nginx"]["https_port"], https_port);
+    EXPECT_EQ(status["sites"]["alpha"]["address"], "https://alpha.localhost:" + std::to_string(https_port));
+    EXPECT_EQ(status["sites"]["alpha"]["run"], "running");
+    EXPECT_FALSE(status.contains("error")) << status.dump();
+
+    EXPECT_NE(https_page().find("hello from alpha"), std::string::npos);
+    const test::CommandResult plain = curl("http", http_port, "-i");
+    EXPECT_NE(plain.output.find("302"), std::string::npos) << plain.output;
+    EXPECT_NE(plain.output.find("Location: https://alpha.localhost:" + std::to_string(https_port) + "/"),
+              std::string::npos);
+    const test::CommandResult verified = test::run_shell_command(
+        "openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
+        " -servername alpha.localhost -verify_return_error -CAfile " + shell_quote(ca_path.string()) +
+        " </dev/null 2>&1");
+    EXPECT_NE(verified.output.find("Verify return code: 0 (ok)"), std::string::npos) << verified.output;
+
+    // Nothing changed: no file is rewritten and nginx gets no signal.
+    const std::filesystem::path conf = data / "web" / "nginx.conf";
+    const auto written = std::filesystem::last_write_time(conf);
+    const nlohmann::json again = web->reload();
+    EXPECT_EQ(again["nginx"]["pid"], status["nginx"]["pid"]);
+    EXPECT_EQ(std::filesystem::last_write_time(conf), written);
+    EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.next.conf"));
+    EXPECT_FALSE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
+
+    // A renewed certificate keeps its file names, yet nginx is told to reload.
+    std::filesystem::remove(certificates.certs_folder() / "sites" / "alpha.pem");
+    const nlohmann::json renewed = web->reload();
+    EXPECT_FALSE(renewed.contains("error")) << renewed.dump();
+    EXPECT_TRUE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
+    EXPECT_NE(https_page().find("hello from alpha"), std::string::npos);
+
+    // Without trust the projects are plain HTTP.
+    bool said_no = false;
+    std::string error;
+    ASSERT_TRUE(untrust_ca(certificates.load_ca(error)->der, said_no, error)) << error;
+    const nlohmann::json untrusted = web->reload();
+    EXPECT_EQ(untrusted["nginx"]["tls"], false);
+    EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
+    EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
+    web->stop();
+    EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.pid"));
+}
+
+TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing) {
+    auto web = make_service();
+    web->start();
+    ASSERT_EQ(web->status()["nginx"]["running"], true) << web->status().dump();
+    EXPECT_EQ(web->status()["nginx"]["tls"], false);
+
+    // A broken mime.types makes nginx refuse every new text.
+    folder.write("nginx-runtime/conf/mime.types", "types { this is not nginx\n");
+    save_projects({"alpha", "beta"});
+    const nlohmann::json refused = web->reload();
+    const std::string message = refused.value("error", "");
+    EXPECT_EQ(message.rfind("nginx refused the new settings, so the old ones stay: ", 0), 0U) << refused.dump();
+    EXPECT_EQ(refused["nginx"]["running"], true);
+    EXPECT_FALSE(refused["sites"].contains("beta"));
+    EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
+
+    // The same text is not tested again, and keeps its message.
+    std::filesystem::copy_file("/etc/nginx/mime.types", folder / "nginx-runtime" / "conf" / "mime.types",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(web->reload().value("error", ""), message);
+
+    // Another text is tested and applied.
+    save_projects({"beta", "alpha"});
+    const nlohmann::json applied = web->reload();
+    EXPECT_FALSE(applied.contains("error")) << applied.dump();
+    EXPECT_EQ(applied["sites"]["beta"]["address"], "http://beta.localhost:" + std::to_string(http_port));
+}
+
+TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay) {
+    // Periodic reloads are far apart here, so that the supervisor's check sees the exit first.
+    auto web = make_service(600);
+    web->start();
+    const nlohmann::json before = web->status();
+    ASSERT_EQ(before["nginx"]["running"], true) << before.dump();
+    const int pid = before["nginx"]["pid"];
+    ASSERT_EQ(test::run_shell_command("kill -KILL " + std::to_string(pid)).exit_code, 0);
+
+    ASSERT_TRUE(wait_for([&] {
+        return web->status()["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0;
+    })) << web->status().dump();
+    // Within the first delay of 2 s a reload starts nothing and publishes the sites without addresses.
+    const nlohmann::json waiting = web->reload();
+    EXPECT_EQ(waiting["nginx"]["running"], false) << waiting.dump();
+    EXPECT_FALSE(waiting["sites"]["alpha"].contains("address"));
+
+    EXPECT_TRUE(wait_for([&] { return web->reload()["nginx"]["running"] == true; })) << web->status().dump();
+    const nlohmann::json after = web->status();
+    EXPECT_NE(after["nginx"]["pid"], pid);
+    EXPECT_FALSE(after["nginx"].contains("error"));
+    EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
+}
+
+TEST_F(WebServiceTest, NothingToServeStopsNginx) {
+    auto web = make_service();
+    web->start();
+    ASSERT_EQ(web->status()["nginx"]["running"], true);
+    save_projects({});
+    const nlohmann::json status = web->reload();
+    EXPECT_EQ(status["nginx"]["running"], false);
+    EXPECT_FALSE(status["nginx"].contains("http_port"));
+    EXPECT_EQ(status["sites"], nlohmann::json::object());
+    EXPECT_EQ(status["shared"], nullptr);
+    EXPECT_EQ(status["pools"], nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace zephrakon::core

@@ -1,0 +1,165 @@
+// The web front in the real zephrakond with Debian's nginx as an installed runtime: a switched-on
+// static project answers over http and, after `zeph trust`, over https with a chain that openssl
+// and headless Chromium accept; `zeph untrust` takes that away; web.status and web.settings.get
+// tell the state, the ports and the sites.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "core/config_file.h"
+#include "tests/support/channel_calls.h"
+#include "tests/support/nginx_runtime.h"
+#include "tests/support/service_process.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+
+namespace zephrakon::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WebFrontTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
+            GTEST_SKIP() << "Debian's nginx isn't installed";
+        std::tie(http_port, https_port) = free_port_pair();
+        ASSERT_NE(http_port, 0);
+        home.write("sites/alpha/index.html", "<html><body>hello from alpha</body></html>\n");
+        core::AppConfig config;
+        config.projects.push_back(core::Project { "alpha", home / "sites" / "alpha", true, false, {}, {} });
+        std::string error;
+        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+        environment = {
+            { "HOME", home.path().string() },
+            { "XDG_DATA_HOME", (home / "user-data").string() },
+            { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port) },
+        };
+        service.emplace(ServiceOptions { unique_instance_value("web"), data, {}, environment, {} });
+        ASSERT_TRUE(service->wait_ready()) << service->error_output();
+    }
+
+    void TearDown() override
+    {
+        if (!service)
+            return;
+        auto connection = connect_served(service->instance());
+        (void)round_trip(connection, request_text(99, "quit"));
+        EXPECT_EQ(service->wait_exit(30s), 0);
+    }
+
+    nlohmann::json call(const std::string& method)
+    {
+        auto connection = connect_served(service->instance());
+        const std::optional<nlohmann::json> reply = round_trip(connection, request_text(7, method));
+        return reply && reply->contains("result") ? (*reply)["result"] : nlohmann::json();
+    }
+
+    // zeph with the service's instance, data folder and HOME; its standard output and error.
+    CommandResult zeph(const std::string& arguments)
+    {
+        std::string command = "ZEPHRAKON_INSTANCE=" + shell_quote(service->instance().substr(11));
+        command += " ZEPHRAKON_DATA_DIR=" + shell_quote(data.string());
+        for (const auto& [name, value] : environment)
+            command += " " + name + "=" + shell_quote(value);
+        return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " +
+                                 arguments + " 2>&1 </dev/null");
+    }
+
+    std::string address(bool https) const
+    {
+        return (https ? "https" : "http") + std::string("://alpha.localhost:") +
+               std::to_string(https ? https_port : http_port) + "/";
+    }
+
+    std::string curl(bool https)
+    {
+        const std::string host = "alpha.localhost:" + std::to_string(https ? https_port : http_port);
+        return run_shell_command("curl -sS -L --max-time 5 --resolve " + host + ":127.0.0.1 --cacert " +
+                                 shell_quote((data / "certs" / "ca.pem").string()) + " " + address(https) +
+                                 " 2>&1")
+            .output;
+    }
+
+    std::string chromium(const std::string& url)
+    {
+        const std::filesystem::path profile = home / ("chromium-" + std::to_string(++chromium_runs));
+        return run_shell_command("HOME=" + shell_quote(home.path().string()) +
+                                 " timeout 90 chromium --headless --disable-gpu --no-first-run "
+                                 "--disable-background-networking --disable-component-update --disable-sync "
+                                 "$([ \"$(id -u)\" = 0 ] && echo --no-sandbox) --user-data-dir=" +
+                                 shell_quote(profile.string()) +
+                                 " --host-resolver-rules='MAP *.localhost 127.0.0.1' --dump-dom " + url +
+                                 " 2>/dev/null")
+            .output;
+    }
+
+    TempFolder folder;
+    TempFolder home;
+    std::filesystem::path data = folder / "data";
+    std::uint16_t http_port = 0;
+    std::uint16_t https_port = 0;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::optional<ServiceProcess> service;
+    int chromium_runs = 0;
+};
+
+TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
+{
+    nlohmann::json status = call("web.status");
+    ASSERT_EQ(status["nginx"]["running"], true) << status.dump();
+    EXPECT_EQ(status["nginx"]["tls"], false);
+    EXPECT_EQ(status["nginx"]["http_port"], http_port);
+    EXPECT_EQ(status["nginx"]["https_port"], https_port);
+    EXPECT_EQ(status["sites"]["alpha"]["address"], address(false).substr(0, address(false).size() - 1));
+    EXPECT_NE(curl(false).find("hello from alpha"), std::string::npos);
+
+    const CommandResult trusted = zeph("trust");
+    EXPECT_EQ(trusted.exit_code, 0) << trusted.output;
+    EXPECT_NE(trusted.output.find("Done. Browsers accept https://<project>.localhost:" + std::to_string(https_port) +
+                                  " now (restart a browser that was open).\n"),
+              std::string::npos)
+        << trusted.output;
+    EXPECT_NE(zeph("trust").output.find(" is already trusted.\n"), std::string::npos);
+
+    status = call("web.status");
+    EXPECT_EQ(status["nginx"]["tls"], true) << status.dump();
+    EXPECT_EQ(status["sites"]["alpha"]["address"], address(true).substr(0, address(true).size() - 1));
+    EXPECT_NE(curl(true).find("hello from alpha"), std::string::npos);
+    EXPECT_NE(curl(false).find("hello from alpha"), std::string::npos);  // redirected to https
+    const CommandResult verified = run_shell_command(
+        "openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
+        " -servername alpha.localhost -verify_return_error -CAfile " +
+        shell_quote((data / "certs" / "ca.pem").string()) + " </dev/null 2>&1");
+    EXPECT_NE(verified.output.find("Verify return code: 0 (ok)"), std::string::npos) << verified.output;
+
+    const bool have_chromium = run_shell_command("command -v chromium").exit_code == 0;
+    if (have_chromium) {
+        // A second try for a machine so busy that Chromium's first start runs out of time.
+        bool loaded = chromium(address(true)).find("hello from alpha") != std::string::npos;
+        loaded = loaded || chromium(address(true)).find("hello from alpha") != std::string::npos;
+        EXPECT_TRUE(loaded);
+    }
+
+    const nlohmann::json settings = call("web.settings.get");
+    EXPECT_EQ(settings["ports"], "auto");
+    EXPECT_EQ(settings["in_use"], nlohmann::json({ { "http", http_port }, { "https", https_port } }));
+    EXPECT_EQ(settings["ca"]["trusted"], "yes");
+
+    const CommandResult untrusted = zeph("untrust");
+    EXPECT_EQ(untrusted.exit_code, 0) << untrusted.output;
+    EXPECT_EQ(untrusted.output, "Zephrakon's certificate authority and project certificates are removed.\n"
+                                "Run zeph trust to make a new one.\n");
+    EXPECT_FALSE(std::filesystem::exists(data / "certs"));
+    status = call("web.status");
+    EXPECT_EQ(status["nginx"]["tls"], false);
+    if (have_chromium) {
+        EXPECT_EQ(chromium(address(true)).find("hello from alpha"), std::string::npos);
+    }
+    EXPECT_NE(curl(false).find("hello from alpha"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zephrakon::test
