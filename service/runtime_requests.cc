@@ -75,7 +75,7 @@ std::string runtimes_default_request(Service& service, const Request& request)
     if (given != request.params.end() && given->is_string())
         series = given->get<std::string>();
     else if (given != request.params.end() && !given->is_null())
-        return error_reply(request.id, kRuntimeBadParamsCode, R"("series" is a version such as "8.5", or null)");
+        return error_reply(request.id, kBadParamsCode, R"("series" is a version such as "8.5", or null)");
     ServiceRefusal refusal;
     auto defaults = service.projects->set_runtime_default(string_param(request.params, kRuntimeNameKey), series, refusal);
     if (!defaults)
@@ -89,7 +89,7 @@ std::string jobs_get_request(Service& service, const Request& request)
         return no_data_folder_reply(request, kKeepsRuntimes);
     auto id = job_id_param(request.params);
     if (!id)
-        return error_reply(request.id, kRuntimeBadParamsCode, "a job id is needed");
+        return error_reply(request.id, kBadParamsCode, "a job id is needed");
     auto job = service.runtimes->job_json(*id);
     if (!job)
         return error_reply(request.id, kUnknownJobCode, "there's no job " + std::to_string(*id));
@@ -102,7 +102,7 @@ std::string jobs_cancel_request(Service& service, const Request& request)
         return no_data_folder_reply(request, kKeepsRuntimes);
     auto id = job_id_param(request.params);
     if (!id)
-        return error_reply(request.id, kRuntimeBadParamsCode, "a job id is needed");
+        return error_reply(request.id, kBadParamsCode, "a job id is needed");
     return result_reply(request.id, json{{kRuntimeJobCancelledKey, service.runtimes->cancel(*id)}});
 }
 

@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "core/protocol/host_codes.h"
+
 // Refusal codes of the project registry (projects, rename, defaults, the projects folder).
 namespace zephrakon::core::protocol {
 
-inline constexpr std::string_view kBadParamsCode = "bad_params";
 inline constexpr std::string_view kConfigUnreadableCode = "config_unreadable";
 inline constexpr std::string_view kConfigUnwritableCode = "config_unwritable";
 inline constexpr std::string_view kConfigRefusedCode = "config_refused";

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/protocol/host_codes.h"
+
 // Params and reply members of runtimes.list, runtimes.install, runtimes.remove, runtimes.default,
 // jobs.get and jobs.cancel, and the refusal codes of the runtime service.
 namespace zephrakon::core::protocol {
@@ -53,10 +55,7 @@ inline constexpr std::string_view kJobMemberMessage = "message";
 inline constexpr std::string_view kInstallJobKind = "install";
 
 // Refusal codes.
-inline constexpr std::string_view kRuntimeBadParamsCode = "bad_params";
 inline constexpr std::string_view kDownloadsUnavailableCode = "downloads_unavailable";
-inline constexpr std::string_view kRuntimeStoppingCode = "stopping";
-inline constexpr std::string_view kRuntimeBusyCode = "busy";
 inline constexpr std::string_view kNotRemovedCode = "not_removed";
 inline constexpr std::string_view kRuntimeInUseCode = "in_use";
 inline constexpr std::string_view kUnknownJobCode = "unknown_job";
