@@ -1,9 +1,13 @@
 #include "service/folder_requests.h"
 
+#include <chrono>
+#include <mutex>
+
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
 #include "core/text_paths.h"
+#include "service/jobs/folder_size.h"
 #include "service/no_data_folder.h"
 #include "service/projects/project_service.h"
 #include "service/service.h"
@@ -12,6 +16,9 @@ namespace zephrakon::core {
 namespace {
 
 namespace keys = protocol::registry_keys;
+
+// How long a folders request may walk the data folder, counted from when it may start.
+constexpr auto kScanBudget = std::chrono::seconds(4);
 
 }  // namespace
 
@@ -24,7 +31,16 @@ std::string folders_get_request(Service& service, const protocol::Request& reque
     if (!description)
         return protocol::error_reply(request.id, refusal.code, refusal.message);
     (*description)[keys::kDataDir] = path_to_utf8(*service.data_folder);
-    // FIXME: the data folder's size and the clean-up figures come with the clean-up.
+    {
+        // One walk at a time; the registry and the runtime service are asked outside this lock.
+        const std::lock_guard scan(service.folder_scan_lock);
+        const FolderSize size = folder_size(*service.data_folder, std::chrono::steady_clock::now() + kScanBudget);
+        (*description)[keys::kDataBytes] = size.bytes;
+        (*description)[keys::kDataComplete] = size.complete;
+    }
+    // FIXME: logs_bytes and leftovers_bytes come with the clean-up of logs and leftovers, which
+    // also counts a running new-project job here.
+    (*description)[keys::kInstalling] = service.runtimes && service.runtimes->busy();
     return protocol::result_reply(request.id, *description);
 }
 

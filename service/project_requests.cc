@@ -11,6 +11,7 @@
 #include "core/text_paths.h"
 #include "service/busy_guard.h"
 #include "service/no_data_folder.h"
+#include "service/project_log_moves.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_service.h"
 #include "service/service.h"
@@ -247,13 +248,25 @@ std::string projects_rename_request(Service& service, const protocol::Request& r
     ServiceRefusal refusal;
     if (!service.projects->check_rename(name, new_name, refusal))
         return refusal_reply(request, refusal);
+    std::optional<NameHold> off_the_web;
+    if (rename_folder && service.web_hold_name)
+        off_the_web.emplace(service.web_hold_name(name));
     auto result = service.projects->rename(name, new_name, rename_folder, refusal);
+    off_the_web.reset();
     if (!result) {
         if (rename_folder && service.web_reload)
             (void)service.web_reload();
         return refusal_reply(request, refusal);
     }
+    const std::filesystem::path& data_folder = service.projects->data_folder();
+    move_project_logs(data_folder, name, new_name);
     reload_web(service, *result);
+    // The web front may have written to the old logs until its reload.
+    move_project_logs(data_folder, name, new_name);
+    if (service.certificates) {
+        std::string ignored;
+        (void)service.certificates->remove_site_certificate(name, ignored);
+    }
     reconcile_databases(service);
     return protocol::result_reply(request.id, *result);
 }

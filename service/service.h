@@ -52,6 +52,8 @@ struct Service {
     // the database side exist; until then they are empty and there is nothing to call.
     std::function<std::optional<nlohmann::json>()> web_reload;  // the reload's answer, with `sites`
     std::function<std::optional<nlohmann::json>()> web_status;  // the web front's status, with `sites`
+    // Keeps a project's site off the web (its folder is moving) until the hold ends.
+    std::function<NameHold(const std::string& name)> web_hold_name;
     std::function<void()> database_reconcile;                   // brings the database servers in line
     // Drops a removed project's database, login and secret; whether a database was dropped.
     std::function<bool(const std::string& project)> database_drop;

@@ -65,6 +65,7 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder) 
     Service* owner = &service;
     service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };
     service.web_status = [owner] { return std::optional<nlohmann::json>(owner->web->status()); };
+    service.web_hold_name = [owner](const std::string& name) { return owner->web->hold_name(name); };
     WebSettingsHooks hooks;
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };

@@ -34,6 +34,10 @@ inline constexpr std::string_view kProjectsDir = "projects_dir";
 inline constexpr std::string_view kDefaultProjectsDir = "default_projects_dir";
 inline constexpr std::string_view kCustom = "custom";
 inline constexpr std::string_view kDataDir = "data_dir";
+// What folders.get adds: the data folder's size walk and whether new work is under way.
+inline constexpr std::string_view kDataBytes = "data_bytes";
+inline constexpr std::string_view kDataComplete = "data_complete";
+inline constexpr std::string_view kInstalling = "installing";
 
 // The `defaults` section of config.json and the runtimes it names.
 inline constexpr std::string_view kDefaults = "defaults";

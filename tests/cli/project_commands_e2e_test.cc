@@ -147,14 +147,24 @@ TEST_F(ProjectCommandsTest, TwoAddsAtOnceBothLand)
     EXPECT_EQ(saved().projects.size(), 2u);
 }
 
-TEST_F(ProjectCommandsTest, RenameMovesTheFolder)
+TEST_F(ProjectCommandsTest, RenameMovesTheFolderTheLogsAndDropsTheOldCertificate)
 {
     EXPECT_EQ(zeph({ "add", site("shop").string() }).code, 0u);
+    temp_.write("data/web/logs/sites/shop.log", "1700000000 200 0.001 GET /\n");
+    temp_.write("data/web/apps/shop.log", "listening\n");
+    for (const char* file : { "shop.pem", "shop.key", "shop.json", "blog.pem" })
+        temp_.write(std::string("data/certs/sites/") + file, "x");
     const auto renamed = zeph({ "rename", "shop", "store", "--folder" });
     EXPECT_EQ(renamed.code, 0u) << renamed.err;
     EXPECT_EQ(renamed.out, "shop is now store.\nIts folder is now " + (temp_ / "sites/store").string() + ".\n");
     EXPECT_TRUE(fs::is_directory(temp_ / "sites/store"));
     EXPECT_EQ(saved().projects[0].path, temp_ / "sites/store");
+    EXPECT_EQ(call("projects.log", { { "name", "store" } })["result"]["entries"].size(), 1u);
+    EXPECT_EQ(test::read_text(temp_ / "data/web/apps/store.log"), "listening\n");
+    EXPECT_FALSE(fs::exists(temp_ / "data/web/logs/sites/shop.log"));
+    for (const char* file : { "shop.pem", "shop.key", "shop.json" })
+        EXPECT_FALSE(fs::exists(temp_ / "data/certs/sites" / file)) << file;
+    EXPECT_TRUE(fs::exists(temp_ / "data/certs/sites/blog.pem"));
     const auto refused = zeph({ "rename", "store", "Store" });
     EXPECT_EQ(refused.code, 1u);
 }
@@ -226,8 +236,13 @@ TEST_F(ProjectCommandsTest, RequestsRefuseBadParamsBeforeChangingAnything)
     EXPECT_EQ(saved().projects.size(), 1u);
     EXPECT_EQ(saved().projects[0].name, "shop");
 
+    temp_.write("data/sized/one", std::string(1000, 'x'));
     const auto folders = call("folders.get", nlohmann::json::object())["result"];
     EXPECT_EQ(folders["data_dir"], (temp_ / "data").string());
+    EXPECT_TRUE(folders["data_bytes"].is_number_unsigned());
+    EXPECT_GE(folders["data_bytes"].get<std::uint64_t>(), 1000u);
+    EXPECT_EQ(folders["data_complete"], true);
+    EXPECT_EQ(folders["installing"], false);
     EXPECT_EQ(folders["projects_dir"], (temp_ / "home/Zephrakon/projects").string());
     EXPECT_EQ(folders["custom"], false);
     const auto removed = call("projects.remove", { { "name", "shop" } })["result"];
