@@ -249,6 +249,26 @@ TEST_F(ProjectCommandsTest, RequestsRefuseBadParamsBeforeChangingAnything)
     EXPECT_EQ(removed, nlohmann::json({ { "path", (temp_ / "sites/shop").string() } }));
 }
 
+TEST_F(ProjectCommandsTest, RemoveForgetsTheProjectAndItsLogButKeepsItsFiles)
+{
+    temp_.write("sites/shop/index.html", "kept");
+    EXPECT_EQ(zeph({ "add", (temp_ / "sites/shop").string() }).code, 0u);
+    EXPECT_EQ(zeph({ "add", site("blog").string() }).code, 0u);
+    temp_.write("data/web/logs/sites/shop.log", "1700000000 200 0 GET /\n");
+    temp_.write("data/web/logs/sites/blog.log", "1700000000 200 0 GET /\n");
+    const auto removed = zeph({ "remove", "shop" });
+    EXPECT_EQ(removed.code, 0u) << removed.err;
+    EXPECT_EQ(removed.out, "shop is no longer a Zephrakon project. Its files are untouched.\n");
+    ASSERT_EQ(saved().projects.size(), 1u);
+    EXPECT_EQ(saved().projects[0].name, "blog");
+    EXPECT_EQ(test::read_text(temp_ / "sites/shop/index.html"), "kept");
+    EXPECT_FALSE(fs::exists(temp_ / "data/web/logs/sites/shop.log"));
+    EXPECT_TRUE(fs::exists(temp_ / "data/web/logs/sites/blog.log"));
+    const auto again = zeph({ "remove", "shop" });
+    EXPECT_EQ(again.code, 1u);
+    EXPECT_EQ(again.err, "there's no project called shop\n");
+}
+
 TEST_F(ProjectCommandsTest, ALogIsReadBack)
 {
     EXPECT_EQ(zeph({ "add", site("shop").string() }).code, 0u);
