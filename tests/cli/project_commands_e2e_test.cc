@@ -167,6 +167,17 @@ TEST_F(ProjectCommandsTest, RenameMovesTheFolderTheLogsAndDropsTheOldCertificate
     EXPECT_TRUE(fs::exists(temp_ / "data/certs/sites/blog.pem"));
     const auto refused = zeph({ "rename", "store", "Store" });
     EXPECT_EQ(refused.code, 1u);
+
+    // A project with a database keeps it under its old name.
+    temp_.write("sites/blog/zephrakon.json", R"({"database": "mariadb-11.4"})");
+    EXPECT_EQ(zeph({ "add", (temp_ / "sites/blog").string() }).code, 0u);
+    const auto with_database = zeph({ "rename", "blog", "news" });
+    EXPECT_EQ(with_database.code, 0u) << with_database.err;
+    EXPECT_EQ(with_database.out,
+              "blog is now news.\nIts database blog and its user keep their names, so its .env keeps working.\n");
+    EXPECT_EQ(saved().projects[1].name, "news");
+    EXPECT_EQ(saved().projects[1].database_name, "blog");
+    EXPECT_EQ(saved().projects[1].path, temp_ / "sites/blog");
 }
 
 TEST_F(ProjectCommandsTest, RenameMovesTheFolderBackWhenTheSettingsCantBeSaved)
