@@ -132,13 +132,14 @@ std::string projects_remove_request(Service& service, const protocol::Request& r
     const auto folder = service.projects->project_folder(name, refusal);
     // The registry goes first: once the project is no longer registered, dropping its database
     // can fail without losing anything, and a saved removal is never answered as a refusal.
-    if (!service.projects->remove(name, refusal))
+    const auto removed = service.projects->remove(name, refusal);
+    if (!removed)
         return refusal_reply(request, refusal);
     nlohmann::json result = nlohmann::json::object();
     if (folder)
         result[keys::kPath] = path_to_utf8(*folder);
     if (drop_database)
-        result["database_dropped"] = service.database_drop(name);
+        result["database_dropped"] = service.database_drop(*removed);
     std::error_code ignored;
     std::filesystem::remove(site_log_path(service.projects->data_folder() / "web", name), ignored);
     busy.reset();

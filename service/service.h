@@ -61,8 +61,9 @@ struct Service {
     // Keeps a project's site off the web (its folder is moving) until the hold ends.
     std::function<NameHold(const std::string& name)> web_hold_name;
     std::function<void()> database_reconcile;                   // brings the database servers in line
-    // Drops a removed project's database, login and secret; whether a database was dropped.
-    std::function<bool(const std::string& project)> database_drop;
+    // Drops the database, login and secret of a project that is no longer registered (the record
+    // it had); whether a database was dropped. It can't look the project up in the registry.
+    std::function<bool(const Project& removed)> database_drop;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
 

@@ -86,17 +86,25 @@ std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& f
     return project_entry(*settings, added->name);
 }
 
-bool ProjectService::remove(std::string_view name, ServiceRefusal& refusal)
+std::optional<Project> ProjectService::remove(std::string_view name, ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
     auto settings = read_settings(refusal);
     if (!settings)
-        return false;
+        return std::nullopt;
+    const Project* found = find_project(settings->projects, name);
+    if (found == nullptr) {
+        refusal = unknown_project(name);
+        return std::nullopt;
+    }
+    Project removed = *found;
     if (!remove_project(*settings, name)) {
         refusal = unknown_project(name);
-        return false;
+        return std::nullopt;
     }
-    return save_settings(*settings, refusal);
+    if (!save_settings(*settings, refusal))
+        return std::nullopt;
+    return removed;
 }
 
 std::optional<nlohmann::json> ProjectService::set(std::string_view name, std::optional<bool> on,

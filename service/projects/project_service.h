@@ -51,8 +51,9 @@ public:
     [[nodiscard]] std::optional<nlohmann::json> add(const std::filesystem::path& folder, std::string_view name,
                                                     ServiceRefusal& refusal);
 
-    // Forgets the project; `unknown_project` when there is none of that name.
-    [[nodiscard]] bool remove(std::string_view name, ServiceRefusal& refusal);
+    // Forgets the project and saves; the project as it was registered, so that what belonged to it
+    // (its database) can go after it is no longer registered. `unknown_project` when there is none.
+    [[nodiscard]] std::optional<Project> remove(std::string_view name, ServiceRefusal& refusal);
 
     // Switches the project on or off and sets keep_running, each when given; saves also when
     // neither is. The project's status entry.

@@ -103,7 +103,11 @@ TEST_F(ProjectServiceTest, SetRemoveAndLookUp)
     EXPECT_EQ(refusal.code, "unknown_project");
     EXPECT_FALSE(service_.remove("blog", refusal));
     EXPECT_EQ(refusal.message, "there's no project called blog");
-    EXPECT_TRUE(service_.remove("shop", refusal)) << refusal.message;
+    // The removed record is handed back for what goes after it, such as its database.
+    const auto removed = service_.remove("shop", refusal);
+    ASSERT_TRUE(removed) << refusal.message;
+    EXPECT_EQ(removed->name, "shop");
+    EXPECT_EQ(removed->path, shop);
     EXPECT_TRUE(saved().projects.empty());
 }
 
