@@ -87,6 +87,10 @@ public:
     // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
     // Refusals: bad_params, busy, not_removed.
     [[nodiscard]] bool remove(const std::string& name, const std::string& version, ServiceRefusal& refusal);
+    // The install folder that remove(name, version) would take away; nothing when there is none.
+    // Who uses a runtime is judged by this folder, so the check and the removal can't part.
+    [[nodiscard]] std::optional<std::filesystem::path> install_to_remove(const std::string& name,
+                                                                         const std::string& version) const;
     // The checked list, from memory or fetched now; one fetch at a time.
     [[nodiscard]] std::optional<CachedRuntimeList> manifest(bool refresh, std::string& error);
     // manifest(true) reduced to the list: the update service's way to it.
