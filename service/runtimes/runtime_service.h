@@ -98,6 +98,12 @@ public:
     // Checks a list read from disk; an expired one is still taken.
     [[nodiscard]] std::optional<Manifest> stored_manifest(const std::optional<std::string>& list_text,
                                                           const std::optional<std::string>& signature_text);
+    // The project templates: with `allow_fetch` those of the list (fetched when stale), else those
+    // of the list in memory, else stored_templates.
+    [[nodiscard]] std::optional<std::vector<ProjectTemplate>> templates(std::string& error, bool allow_fetch);
+    // The templates without a fetch: the stored list's, else the built-in ones; "the project
+    // templates couldn't be loaded; connect to the internet and open New project again".
+    [[nodiscard]] std::optional<std::vector<ProjectTemplate>> stored_templates(std::string& error);
     // True while a removal runs or any job is unfinished.
     [[nodiscard]] bool busy();
     // Bracket the removal of leftover downloads: no job starts and nothing is removed meanwhile.
@@ -123,7 +129,10 @@ private:
     std::optional<CachedRuntimeList> cached_list_;  // the last list fetched and checked in this run
     bool fetching_ = false;
 
-    std::mutex files_mutex_;  // guards the stored list files in the state folder
+    std::mutex files_mutex_;  // guards the stored list files in the state folder and cached_templates_
+    // Templates found without a fetch (the stored list's or the built-in ones); dropped when a list
+    // is fetched.
+    std::optional<std::vector<ProjectTemplate>> cached_templates_;
     std::atomic<bool> stop_fetch_{false};  // the cancel flag of every list fetch
 
     std::mutex jobs_mutex_;  // guards everything below and every job's texts and counters
