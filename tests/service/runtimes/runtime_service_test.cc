@@ -243,6 +243,8 @@ TEST_F(RuntimeServiceTest, UnfinishedJobsAreSharedBoundedAndBlockRemovalAndClean
     EXPECT_EQ(start(*service, "php", "8.4"), first);
     const std::int64_t exact = start(*service, "php", "8.4.0");
     EXPECT_NE(exact, first);
+    EXPECT_EQ(service->job_json(first)->at("state"), "checking");
+    EXPECT_EQ(service->job_json(exact)->at("state"), "queued");
 
     // A job cancelled while queued isn't reused.
     EXPECT_TRUE(service->cancel(exact));
@@ -282,6 +284,10 @@ TEST_F(RuntimeServiceTest, StoppingCancelsTheDownloadAndTheQueue)
     transport_->close();
     const std::int64_t downloading = start(*service, "php");
     transport_->wait_for_a_request();
+    const json held = *service->job_json(downloading);
+    EXPECT_EQ(held["state"], "downloading");
+    EXPECT_EQ(held["version"], "8.4.16");
+    EXPECT_EQ(held["total"], big.size());
     const std::int64_t waiting = start(*service, "node");
     service->stop();
     transport_->open();
