@@ -11,6 +11,7 @@
 #include <set>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "core/ipc/connection.h"
 #include "core/ipc/server.h"
@@ -64,6 +65,9 @@ struct Service {
     // Drops the database, login and secret of a project that is no longer registered (the record
     // it had); whether a database was dropped. It can't look the project up in the registry.
     std::function<bool(const Project& removed)> database_drop;
+    // Who uses each installed runtime, from the registry ("php/8.2.27" -> user names); set with
+    // `projects`. The runtime requests list it and refuse to remove a runtime in use.
+    std::function<std::optional<nlohmann::json>(const std::vector<InstalledRuntime>&, ServiceRefusal&)> runtime_users;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
 
