@@ -46,9 +46,9 @@ protected:
         options.forced_ports = WebPorts{http_port, https_port, true};
         options.recheck_seconds = recheck_seconds;
         options.find_nginx = [this] { return NginxInstall{folder / "nginx-runtime", version}; };
-        options.plan_sites = [](const AppConfig& config) {
+        options.plan_sites = [](const WebPlanInputs& inputs) {
             WebSitePlan plan;
-            for (const Project& project : config.projects) {
+            for (const Project& project : inputs.config.projects) {
                 if (project.on) plan.entries.push_back({project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
             }
             return plan;
