@@ -11,10 +11,10 @@
 #include <functional>
 #include <thread>
 
-#include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -75,17 +75,11 @@ protected:
         ASSERT_NE(http_port, 0);
         home.write("sites/shop/index.php", PageScript);
         home.write("sites/shop/zephrakon.json", R"({"php": "8.2", "php_ini": {"max_input_vars": "1234"}})");
-        core::AppConfig config;
-        config.projects.push_back(core::Project { "shop", home / "sites" / "shop", true, false, {}, {} });
         std::string error;
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
-        environment = {
-            { "HOME", home.path().string() },
-            { "XDG_DATA_HOME", (home / "user-data").string() },
-            { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port) },
-            { "ZEPHRAKON_IDLE_SECONDS", "2" },
-            { "ZEPHRAKON_PHP_WORKERS", "2" },
-        };
+        ASSERT_TRUE(save_one_project(data, "shop", home / "sites" / "shop", error)) << error;
+        environment = web_front_environment(home.path(), http_port, https_port);
+        environment.emplace_back("ZEPHRAKON_IDLE_SECONDS", "2");
+        environment.emplace_back("ZEPHRAKON_PHP_WORKERS", "2");
         service.emplace(ServiceOptions { unique_instance_value("pools"), data, {}, environment, {} });
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
         // A pool port that another test's service took first is found taken at the next reload.
@@ -105,12 +99,7 @@ protected:
             ::kill(pid, SIGKILL);
     }
 
-    nlohmann::json call(const std::string& method)
-    {
-        auto connection = connect_served(service->instance());
-        const std::optional<nlohmann::json> reply = round_trip(connection, request_text(7, method));
-        return reply && reply->contains("result") ? (*reply)["result"] : nlohmann::json();
-    }
+    nlohmann::json call(const std::string& method) { return call_result(service->instance(), method); }
 
     // The web status' one pool, or null.
     nlohmann::json pool()
@@ -123,12 +112,7 @@ protected:
 
     CommandResult zeph(const std::string& arguments)
     {
-        std::string command = "ZEPHRAKON_INSTANCE=" + shell_quote(service->instance().substr(11));
-        command += " ZEPHRAKON_DATA_DIR=" + shell_quote(data.string());
-        for (const auto& [name, value] : environment)
-            command += " " + name + "=" + shell_quote(value);
-        return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments +
-                                 " 2>&1 </dev/null");
+        return zeph_for(service->instance(), data, environment, arguments);
     }
 
     std::string page(bool https, const std::string& extra = "")
@@ -151,7 +135,7 @@ protected:
     std::string php_version;
     std::uint16_t http_port = 0;
     std::uint16_t https_port = 0;
-    std::vector<std::pair<std::string, std::string>> environment;
+    Environment environment;
     std::optional<ServiceProcess> service;
 };
 
