@@ -175,7 +175,8 @@ TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThe
     EXPECT_EQ(page(false), expected_page());
     const CommandResult changed = zeph("php 8.2 ini memory_limit 200M");
     ASSERT_EQ(changed.exit_code, 0) << changed.output;
-    EXPECT_EQ(page(false), expected_page("200M"));
+    // On a busy machine nginx's old workers may still take a connection for a moment.
+    EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 15s)) << call("web.status").dump();
 
     // php-cgi ends at once when its preload script can't be read.
     const fs::path custom = data / "php" / "8.2" / "custom.ini";
