@@ -15,9 +15,11 @@ public:
 
 class PhpPoolsForWeb : public WebPools {
 public:
-    explicit PhpPoolsForWeb(std::filesystem::path web_folder) : web_folder_(web_folder), pools_(std::move(web_folder))
+    PhpPoolsForWeb(std::filesystem::path web_folder, ProcessGroupLedger* ledger)
+        : web_folder_(web_folder), pools_(std::move(web_folder))
     {
         pools_.set_end_with_thread(EndWithThread::yes);
+        pools_.set_ledger(ledger);
     }
 
     std::map<std::string, std::vector<std::uint16_t>> ports() const override { return pools_.runner_ports(); }
@@ -69,9 +71,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WebPools> make_web_pools(const std::filesystem::path& web_folder)
+std::unique_ptr<WebPools> make_web_pools(const std::filesystem::path& web_folder, ProcessGroupLedger* ledger)
 {
-    return std::make_unique<PhpPoolsForWeb>(web_folder);
+    return std::make_unique<PhpPoolsForWeb>(web_folder, ledger);
 }
 
 }  // namespace zephrakon::core

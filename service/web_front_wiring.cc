@@ -35,14 +35,17 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     options.php_workers = environment.php_workers;
     options.recheck_seconds = 5;
     options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
-    options.make_pools = make_web_pools;
     options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
     return options;
 }
 
 void make_web_front(Service& service, const std::filesystem::path& data_folder) {
-    service.web = std::make_unique<WebService>(web_options(data_folder, environment_settings()),
-                                               service.certificates.get());
+    WebServiceOptions options = web_options(data_folder, environment_settings());
+    options.ledger = service.process_groups.get();
+    options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
+        return make_web_pools(web_folder, ledger);
+    };
+    service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
     Service* owner = &service;
     service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };

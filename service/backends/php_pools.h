@@ -76,6 +76,9 @@ public:
     // Workers started by the supervisor's thread may die with it; then keep-running pools start
     // at its first check rather than during the reload.
     void set_end_with_thread(EndWithThread mode) { end_with_thread_ = mode; }
+    // The service's note of its children's groups, handed to every runner made from now on (not
+    // owned; outlives the pools). Null: nothing is noted.
+    void set_ledger(ProcessGroupLedger* ledger) { ledger_ = ledger; }
 
     [[nodiscard]] std::shared_ptr<PhpPoolRunner> find(const std::string& name) const;
     // The ports of every runner, planned or still retiring, by name: the next plan keeps a
@@ -91,6 +94,7 @@ private:
     std::map<std::string, std::string> errors_;                  // their errors, by name
     std::set<std::string> planned_;                              // the names the last reload planned
     EndWithThread end_with_thread_ = EndWithThread::no;
+    ProcessGroupLedger* ledger_ = nullptr;
 };
 
 }  // namespace zephrakon::core
