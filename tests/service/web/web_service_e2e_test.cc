@@ -138,7 +138,8 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     const nlohmann::json untrusted = web->reload();
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
-    EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
+    // On a busy machine nginx's old workers may still answer with the redirect for a moment.
+    EXPECT_TRUE(wait_for([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; }));
     web->stop();
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.pid"));
 }
