@@ -68,4 +68,9 @@ std::filesystem::path manifest_state_path(const std::filesystem::path& data_fold
     return data_folder / "state" / "manifest-state.json";
 }
 
+std::filesystem::path process_groups_path(const std::filesystem::path& data_folder)
+{
+    return data_folder / "state" / "process-groups";
+}
+
 }  // namespace zephrakon::core

@@ -25,5 +25,7 @@ namespace zephrakon::core {
 [[nodiscard]] std::filesystem::path manifest_path(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path manifest_sig_path(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path manifest_state_path(const std::filesystem::path& data_folder);
+// state/process-groups: the groups of the children the service runs (see ProcessGroupLedger).
+[[nodiscard]] std::filesystem::path process_groups_path(const std::filesystem::path& data_folder);
 
 }  // namespace zephrakon::core

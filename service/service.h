@@ -14,6 +14,7 @@
 
 #include "core/ipc/connection.h"
 #include "core/ipc/server.h"
+#include "core/process_group_ledger.h"
 #include "core/secret_store.h"
 #include "core/protocol/request.h"
 #include "service/connection_count.h"
@@ -39,6 +40,11 @@ struct Service {
     Service& operator=(const Service&) = delete;
 
     std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    // The process groups of every child the services start, noted in the data folder so that the
+    // next start ends what a crash left running; only with a data folder. Declared before the
+    // services: their children are ended before it goes.
+    std::unique_ptr<ProcessGroupLedger> process_groups;
 
     std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service

@@ -10,6 +10,8 @@
 #include "core/ipc/channel_name.h"
 #include "core/ipc/server.h"
 #include "core/secret_names.h"
+#include "platform/process/child_process.h"
+#include "platform/process/orphan_reaper.h"
 #include "service/connection_loop.h"
 #include "service/runtime_start_up.h"
 #include "service/service.h"
@@ -27,6 +29,9 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 void make_folder_services(Service& service, const std::filesystem::path& data_folder,
                           const std::shared_ptr<HttpTransport>& transport)
 {
+    // Before any child is started: what a crashed run left in its children's groups goes first.
+    service.process_groups = std::make_unique<ProcessGroupLedger>(process_groups_path(data_folder));
+    service.process_groups->end_leftovers();
     service.runtimes = make_runtimes(transport);
     if (service.runtimes) {
         service.updates = make_updates(*service.runtimes, transport);
@@ -73,6 +78,10 @@ int run()
         break;
     }
 
+    // Orphans of the children's trees come back to us, to be reaped and ended with their groups.
+    if (!platform::become_child_subreaper())
+        std::fputs("zephrakond: can't take back the orphans of child processes\n", stderr);
+
     auto service = std::make_shared<Service>();
     service->server = std::move(server);
     // One transport for the runtime and update services, released only after both are gone.
@@ -89,6 +98,9 @@ int run()
     // A quit request stopped the channel: from here on nothing new is accepted.
     upkeep.stop();
     stop_services(*service);
+    // A daemon that a child's tree left outside every group (it made a session of its own, then
+    // its parent ended) ends with the service too.
+    platform::end_orphans();
     auto connections = service->connections;
     if (!connections->wait_for_none(std::chrono::steady_clock::now() + kShutdownWait)) {
         // A connection thread may still use the services: end without destroying anything.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/process/orphan_reaper.h"
 #include "service/service.h"
 
 namespace zephrakon::core {
@@ -20,6 +21,8 @@ void run_one_pass(Service& service)
 {
     try {
         service.upkeep();
+        // The orphans of the children's trees that ended since the last pass.
+        (void)platform::reap_orphan_zombies();
     } catch (const std::exception& error) {
         log_failure(error.what());
     } catch (...) {

@@ -59,8 +59,9 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
 }
 
 void make_web_front(Service& service, const std::filesystem::path& data_folder) {
-    service.web = std::make_unique<WebService>(web_options(data_folder, environment_settings()),
-                                               service.certificates.get());
+    WebServiceOptions options = web_options(data_folder, environment_settings());
+    options.ledger = service.process_groups.get();
+    service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
     Service* owner = &service;
     service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };

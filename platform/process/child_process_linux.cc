@@ -70,6 +70,10 @@ int move_above_standard(int fd)
     }
     if (::setpgid(0, 0) != 0)
         fail_in_child(report_fd);
+    // The program itself takes back the orphans of its tree (the setting survives exec), so a
+    // daemon that made a session of its own and lost its parent still descends from the leader
+    // and ends with it. Best effort: without it such a daemon comes back to us instead.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 
     // Signals: a clean mask and default actions (the parent ignores SIGPIPE, which exec would keep).
     sigset_t all;
@@ -227,14 +231,13 @@ void ChildProcess::kill_group_and_descendants()
     }
     // SIGKILL takes effect when the process next runs: wait a little for each to end, and collect
     // the zombies of the orphans that came back to this process (waitid fails for the others).
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (const Dying& entry : dying) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd watch{entry.pidfd.get(), POLLIN, 0};
-        if (poll_retry_ms(&watch, static_cast<int>(std::max<long long>(left.count(), 0))) > 0) {
-            siginfo_t info{};
-            ::waitid(P_PIDFD, static_cast<id_t>(entry.pidfd.get()), &info, WEXITED | WNOHANG);
-        }
+    std::vector<FileDescriptor> watches;
+    for (Dying& entry : dying)
+        watches.push_back(std::move(entry.pidfd));
+    wait_for_all(watches, std::chrono::seconds(2));
+    for (const FileDescriptor& watch : watches) {
+        siginfo_t info{};
+        ::waitid(P_PIDFD, static_cast<id_t>(watch.get()), &info, WEXITED | WNOHANG);
     }
 }
 

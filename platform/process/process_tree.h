@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ struct ProcessStatus {
     int pid = 0;
     int parent = 0;              // ppid
     int group = 0;               // process group id
+    int session = 0;             // session id
     char state = '?';            // 'Z' for a zombie
     std::uint64_t start_ticks = 0;  // clock ticks after boot: tells a reused process id apart
 };
@@ -32,11 +34,15 @@ struct ProcessStatus {
 // gives its pidfd to watch it go; empty when it is gone or another process has its id now.
 std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status);
 
+// Waits until every process that one of `pidfds` watches has ended, at most `limit` in all.
+void wait_for_all(const std::vector<FileDescriptor>& pidfds, std::chrono::milliseconds limit);
+
 // The system's boot id: start times compare only within one boot. Empty when unknown.
 [[nodiscard]] std::string boot_id();
 
 // Kills every process of group `group` that started at `earliest_ticks` or later (a group id can
 // be reused only after the group it named has ended, so older members can't belong to it).
+// Waits up to 2 s for them to go, so that what they held (ports, files) is free on return.
 void kill_group_members(int group, std::uint64_t earliest_ticks);
 
 }  // namespace zephrakon::platform

@@ -1,9 +1,13 @@
 #include "platform/process/process_tree.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -39,6 +43,7 @@ std::optional<ProcessStatus> read_process_status(int pid)
     }
     status.parent = static_cast<int>(fields[0]);
     status.group = static_cast<int>(fields[1]);
+    status.session = static_cast<int>(fields[2]);
     status.start_ticks = static_cast<std::uint64_t>(fields[18]);
     return status;
 }
@@ -91,6 +96,20 @@ std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status)
     return pidfd;
 }
 
+void wait_for_all(const std::vector<FileDescriptor>& pidfds, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (const FileDescriptor& pidfd : pidfds) {
+        int ready;
+        do {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd watch{pidfd.get(), POLLIN, 0};
+            ready = ::poll(&watch, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        } while (ready < 0 && errno == EINTR);
+    }
+}
+
 std::string boot_id()
 {
     auto text = read_whole_file("/proc/sys/kernel/random/boot_id", 256);
@@ -105,10 +124,14 @@ void kill_group_members(int group, std::uint64_t earliest_ticks)
 {
     if (group <= 1)
         return;
+    std::vector<FileDescriptor> dying;
     for (const ProcessStatus& process : list_processes()) {
-        if (process.group == group && process.start_ticks >= earliest_ticks && process.state != 'Z')
-            (void)kill_if_same(process);
+        if (process.group == group && process.start_ticks >= earliest_ticks && process.state != 'Z') {
+            if (auto pidfd = kill_if_same(process))
+                dying.push_back(std::move(*pidfd));
+        }
     }
+    wait_for_all(dying, std::chrono::seconds(2));
 }
 
 }  // namespace zephrakon::platform

@@ -98,6 +98,7 @@ bool PhpPoolRunner::start_worker(std::size_t port_index, std::int64_t now, std::
                        {"PHP_FCGI_MAX_REQUESTS", std::string(PhpFcgiMaxRequests)}};
     request.stdin_fd = listeners_[port_index]->socket.get();
     request.end_with_thread = end_with_thread_;
+    request.ledger = ledger_;
     std::unique_ptr<ChildProcess> process = start_process(request, error);
     if (!process)
         return false;

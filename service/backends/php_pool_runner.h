@@ -75,6 +75,8 @@ public:
     // Whether workers die with the thread that started them (only a thread that lives as long as
     // the service, such as the supervisor, may ask for it).
     void set_end_with_thread(EndWithThread mode) { end_with_thread_ = mode; }
+    // Where the workers' groups are noted for the start after a crash (not owned; may be null).
+    void set_ledger(ProcessGroupLedger* ledger) { ledger_ = ledger; }
 
     [[nodiscard]] const PhpPoolPlan& plan() const { return plan_; }
     [[nodiscard]] PoolState state() const { return state_; }
@@ -109,6 +111,7 @@ private:
     std::int64_t retry_at_ = 0;                                // earliest next start after a failure
     std::optional<std::int32_t> last_exit_code_;               // of the last worker collected by this check
     EndWithThread end_with_thread_ = EndWithThread::no;
+    ProcessGroupLedger* ledger_ = nullptr;
 };
 
 }  // namespace zephrakon::core

@@ -46,6 +46,7 @@ void PhpPools::reload(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
         }
         std::shared_ptr<PhpPoolRunner> runner(std::move(made));
         runner->set_end_with_thread(end_with_thread_);
+        runner->set_ledger(ledger_);
         if (plan.keep_running && end_with_thread_ == EndWithThread::no)
             runner->start(now);
         runners_.emplace(plan.name, std::move(runner));

@@ -59,6 +59,9 @@ public:
     // Workers started by the supervisor's thread may die with it; then keep-running pools start
     // at its first check rather than during the reload.
     void set_end_with_thread(EndWithThread mode) { end_with_thread_ = mode; }
+    // The service's note of its children's groups, handed to every runner made from now on (not
+    // owned; outlives the pools). Null: nothing is noted.
+    void set_ledger(ProcessGroupLedger* ledger) { ledger_ = ledger; }
 
     [[nodiscard]] std::shared_ptr<PhpPoolRunner> find(const std::string& name) const;
     // The error of a planned pool that couldn't be made; empty when there is none.
@@ -70,6 +73,7 @@ private:
     std::map<std::string, PhpPoolPlan> failed_;                  // planned pools that couldn't be made
     std::map<std::string, std::string> errors_;                  // their errors, by name
     EndWithThread end_with_thread_ = EndWithThread::no;
+    ProcessGroupLedger* ledger_ = nullptr;
 };
 
 }  // namespace zephrakon::core

@@ -31,6 +31,7 @@ std::unique_ptr<ChildProcess> launch(const NginxPlace& place, const std::filesys
     request.args.insert(request.args.end(), args.begin(), args.end());
     request.working_dir = place.web_folder;
     request.log_file = log;
+    request.ledger = place.ledger;
     return start_process(request, error);
 }
 

@@ -19,6 +19,7 @@ namespace zephrakon::core {
 struct NginxPlace {
     std::filesystem::path web_folder;
     std::filesystem::path nginx_folder;  // empty when no nginx is installed
+    ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
 };
 
 struct NginxExit {

@@ -45,6 +45,9 @@ struct WebServiceOptions {
     std::function<std::optional<NginxInstall>()> find_nginx;
     // Whether ::1 is there; empty: asked of the system.
     std::function<bool()> ipv6_available;
+    // The service's note of its children's groups, passed to every child this front starts (nginx
+    // and the pools' php-cgi). Not owned; outlives the web service. Null: nothing is noted.
+    ProcessGroupLedger* ledger = nullptr;
 };
 
 // The last published state of one site; what the web status shows of it.
@@ -111,7 +114,7 @@ private:
     void supervise();
     void handle_nginx_exit_locked(SteadyTime now);
     void trim_site_logs_locked();
-    [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_}; }
+    [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_, options_.ledger}; }
 
     WebServiceOptions options_;
     CertificateService* certificates_;       // not owned

@@ -161,7 +161,8 @@ TEST_F(ChildProcessTest, TerminateEndsTheChildWithCodeOneAndItsGrandchildren)
         const char* name;
         const char* mode;
     };
-    for (const Row& row : {Row{"same group", "grandchild"}, Row{"left the group", "escapee"}}) {
+    for (const Row& row : {Row{"same group", "grandchild"}, Row{"left the group", "escapee"},
+                           Row{"daemon whose parent ended", "daemon"}}) {
         SCOPED_TRACE(row.name);
         std::filesystem::path pid_file = folder_ / (std::string(row.mode) + ".pid");
         std::string error;

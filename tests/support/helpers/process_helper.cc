@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +63,25 @@ void start_grandchild(const char* file, bool leave_group, bool parent_exits)
             usleep(1000);
         std::exit(0);
     }
+    for (;;)
+        pause();
+}
+
+// A daemon the classic way: a middle process starts it in a session of its own and ends, while
+// this process stays.
+void start_daemon(const char* file)
+{
+    pid_t middle = fork();
+    if (middle == 0) {
+        if (fork() == 0) {
+            setsid();
+            write_pid(file);
+            for (;;)
+                pause();
+        }
+        _exit(0);
+    }
+    waitpid(middle, nullptr, 0);
     for (;;)
         pause();
 }
@@ -132,6 +152,8 @@ int run(int argc, char** argv)
         sleep(60);
     } else if ((mode == "grandchild" || mode == "orphan" || mode == "escapee") && argc > 2) {
         start_grandchild(argv[2], mode == "escapee", mode == "orphan");
+    } else if (mode == "daemon" && argc > 2) {
+        start_daemon(argv[2]);
     } else {
         return 2;
     }

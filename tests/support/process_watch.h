@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+// Watching processes that a test's children started, from outside: the id a child wrote to a file,
+// and whether that very process (not a later one with its id) is still there.
+namespace zephrakon::test {
+
+// Polls `condition` every 10 ms until it holds or `limit` passes; whether it held.
+[[nodiscard]] bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// The process id a child wrote to `file` (whole, by rename), waiting up to `limit` for the file.
+[[nodiscard]] std::optional<int> wait_for_pid_file(const std::filesystem::path& file, std::chrono::milliseconds limit);
+
+// One process seen once: its id and start time, so that a reused id is told apart.
+struct SeenProcess {
+    int pid = 0;
+    std::optional<std::uint64_t> start_ticks;  // none when it was already gone when first looked at
+
+    [[nodiscard]] static SeenProcess look(int pid);
+    // Still there, zombie or not.
+    [[nodiscard]] bool exists() const;
+    // Still there and not a zombie.
+    [[nodiscard]] bool runs() const;
+    [[nodiscard]] bool is_zombie() const;
+    // Ends it with SIGKILL when it still runs: a clean-up for a test that failed half-way.
+    void kill_if_left() const;
+};
+
+}  // namespace zephrakon::test
