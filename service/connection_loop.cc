@@ -48,10 +48,11 @@ void Service::serve_connection(ipc::Connection& connection)
             return;
         Dispatched answer;
         std::string code;
-        if (auto request = protocol::parse_request(*text, code))
+        std::int64_t refused_id = 0;
+        if (auto request = protocol::parse_request(*text, code, refused_id))
             answer = dispatch_request(*this, method_table(), *request);
         else
-            answer.reply = protocol::error_reply(protocol::request_id(*text), code, "the request couldn't be read");
+            answer.reply = protocol::error_reply(refused_id, code, "the request couldn't be read");
         if (!ipc::write_message(connection, answer.reply))
             return;
         if (answer.quit)

@@ -6,8 +6,21 @@
 namespace zephrakon::core::protocol {
 namespace {
 
+// Whether the text can be a JSON object at all: after an optional byte order mark and JSON's
+// blanks comes "{". Anything else is refused without reading on, which for a large text of
+// blanks or garbage saves the parser's slow failure.
+bool may_be_object(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    std::size_t first = text.find_first_not_of(" \t\n\r");
+    return first != std::string_view::npos && text[first] == '{';
+}
+
 nlohmann::json parse_quietly(std::string_view text)
 {
+    if (!may_be_object(text))
+        return nlohmann::json(nlohmann::json::value_t::discarded);
     // No exceptions and no comments: any fault gives a discarded value.
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, false, false);
 }
@@ -30,9 +43,19 @@ bool is_valid_method_name(std::string_view method)
     return true;
 }
 
-std::optional<Request> parse_request(std::string_view text, std::string& code)
+namespace {
+
+// The "id" of a parsed value when it is an object whose "id" is a JSON integer, else 0.
+std::int64_t id_of(const nlohmann::json& value)
 {
-    nlohmann::json value = parse_quietly(text);
+    if (!value.is_object())
+        return 0;
+    const auto* id = member(value, kIdKey);
+    return id != nullptr && id->is_number_integer() ? id->get<std::int64_t>() : 0;
+}
+
+std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
+{
     if (!value.is_object()) {
         code = kBadRequestCode;
         return std::nullopt;
@@ -62,13 +85,25 @@ std::optional<Request> parse_request(std::string_view text, std::string& code)
     return request;
 }
 
-std::int64_t request_id(std::string_view text)
+}  // namespace
+
+std::optional<Request> parse_request(std::string_view text, std::string& code)
 {
     nlohmann::json value = parse_quietly(text);
-    if (!value.is_object())
-        return 0;
-    const auto* id = member(value, kIdKey);
-    return id != nullptr && id->is_number_integer() ? id->get<std::int64_t>() : 0;
+    return checked_request(value, code);
+}
+
+std::optional<Request> parse_request(std::string_view text, std::string& code, std::int64_t& refused_id)
+{
+    nlohmann::json value = parse_quietly(text);
+    std::optional<Request> request = checked_request(value, code);
+    refused_id = request ? 0 : id_of(value);
+    return request;
+}
+
+std::int64_t request_id(std::string_view text)
+{
+    return id_of(parse_quietly(text));
 }
 
 }  // namespace zephrakon::core::protocol

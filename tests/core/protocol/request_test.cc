@@ -26,6 +26,8 @@ TEST(ParseRequest, AcceptedAndRefusedTexts)
         {"version as text", R"({"v":"1","id":3,"method":"status"})", "unsupported_version", 3},
         {"not JSON", "status please", "bad_request", 0},
         {"JSON but no object", "[1,2]", "bad_request", 0},
+        {"only blanks", std::string(4096, ' ') + "\n\t", "bad_request", 0},
+        {"object after a byte order mark and blanks", "\xEF\xBB\xBF \r\n" R"({"v":1,"id":8,"method":"status"})", "", 8},
         {"comment is not JSON", R"({"v":1,"id":3,"method":"status"} // hi)", "bad_request", 0},
         {"id as text", R"({"v":1,"id":"3","method":"status"})", "bad_request", 0},
         {"id as float", R"({"v":1,"id":3.5,"method":"status"})", "bad_request", 0},
@@ -49,6 +51,9 @@ TEST(ParseRequest, AcceptedAndRefusedTexts)
             EXPECT_FALSE(request);
             EXPECT_EQ(code, row.code);
             EXPECT_EQ(request_id(row.text), row.id);
+            std::int64_t refused_id = -1;
+            EXPECT_FALSE(parse_request(row.text, code, refused_id));
+            EXPECT_EQ(refused_id, row.id);
         }
     }
 }
