@@ -1,9 +1,12 @@
 #include "service/runtime_requests.h"
 
+#include "core/data_folder.h"
+#include "core/installed_runtimes.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/runtime_keys.h"
+#include "core/text_paths.h"
 #include "service/no_data_folder.h"
 #include "service/service.h"
 
@@ -18,6 +21,21 @@ std::string refused(const Request& request, const ServiceRefusal& refusal)
     return error_reply(request.id, refusal.code, refusal.message);
 }
 
+// The users as the in_use message names them: "_shared" is the shared sites.
+std::string user_list(const json& users)
+{
+    std::string text;
+    for (const json& user : users) {
+        if (!user.is_string())
+            continue;
+        if (!text.empty())
+            text += ", ";
+        const std::string& name = user.get_ref<const std::string&>();
+        text += name == "_shared" ? "shared sites" : name;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string runtimes_list_request(Service& service, const Request& request)
@@ -28,12 +46,32 @@ std::string runtimes_list_request(Service& service, const Request& request)
     const bool installed_only = optional_bool_param(request.params, kRuntimesInstalledOnlyKey).value_or(false);
     const bool cached = optional_bool_param(request.params, kRuntimesCachedKey).value_or(false);
     json list = service.runtimes->list(refresh, installed_only, cached);
-    // FIXME: "used_by" on each install and "phpmyadmin" join the list once the registry reports
-    // the users of each runtime and the web front its status.
-    if (!installed_only && service.projects) {
+    if (installed_only || !service.projects || !service.data_folder)
+        return result_reply(request.id, list);
+
+    // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
+    json users = json::object();
+    if (service.runtime_users) {
         ServiceRefusal ignored;
-        if (auto defaults = service.projects->runtime_defaults(ignored))
-            list[kRuntimesDefaultsKey] = std::move(*defaults);
+        if (auto found = service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), ignored))
+            users = std::move(*found);
+    }
+    for (json& entry : list[kRuntimesInstalledKey]) {
+        const std::string key = entry.value(kRuntimeNameKey, std::string()) + "/" +
+                                entry.value(kRuntimeFolderKey, std::string());
+        const auto used = users.find(key);
+        entry[kRuntimeUsedByKey] = used != users.end() && used->is_array() ? *used : json::array();
+    }
+    ServiceRefusal ignored;
+    if (auto defaults = service.projects->runtime_defaults(ignored))
+        list[kRuntimesDefaultsKey] = std::move(*defaults);
+    if (service.web_status) {
+        json phpmyadmin = nullptr;
+        if (const auto status = service.web_status(); status && status->is_object()) {
+            if (const auto found = status->find(kRuntimesPhpMyAdminKey); found != status->end())
+                phpmyadmin = *found;
+        }
+        list[kRuntimesPhpMyAdminKey] = std::move(phpmyadmin);
     }
     return result_reply(request.id, list);
 }
@@ -54,12 +92,27 @@ std::string runtimes_remove_request(Service& service, const Request& request)
 {
     if (!service.runtimes)
         return no_data_folder_reply(request, kKeepsRuntimes);
-    // FIXME: refuse with `in_use` while sites use the install folder <name>/<version> (the folder
-    // that goes, as the registry keys its runtime users) once the registry reports them, and hold
-    // a MariaDB version away from the database servers meanwhile.
+    const std::string name = string_param(request.params, kRuntimeNameKey);
+    const std::string version = string_param(request.params, kRuntimeVersionKey);
+    if (service.runtime_users && service.data_folder) {
+        ServiceRefusal refusal;
+        const auto users = service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
+        if (!users)
+            return refused(request, refusal);
+        // The users are those of the folder that would go; what isn't installed has none and is
+        // refused by the removal itself.
+        if (const auto folder = service.runtimes->install_to_remove(name, version)) {
+            const auto used = users->find(name + "/" + path_to_utf8(folder->filename()));
+            if (used != users->end() && used->is_array() && !used->empty())
+                return error_reply(request.id, kRuntimeInUseCode,
+                                   name + " " + version + " is used by " + user_list(*used) +
+                                       "; give them another version first");
+        }
+    }
+    // FIXME: hold a MariaDB version away from the database servers while it is removed, once the
+    // database side exists.
     ServiceRefusal refusal;
-    if (!service.runtimes->remove(string_param(request.params, kRuntimeNameKey),
-                                  string_param(request.params, kRuntimeVersionKey), refusal))
+    if (!service.runtimes->remove(name, version, refusal))
         return refused(request, refusal);
     return result_reply(request.id, json::object());
 }

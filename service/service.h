@@ -11,6 +11,7 @@
 #include <set>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "core/ipc/connection.h"
 #include "core/ipc/server.h"
@@ -61,6 +62,9 @@ struct Service {
     std::function<void()> database_reconcile;                   // brings the database servers in line
     // Drops a removed project's database, login and secret; whether a database was dropped.
     std::function<bool(const std::string& project)> database_drop;
+    // Who uses each installed runtime, from the registry ("php/8.2.27" -> user names); set with
+    // `projects`. The runtime requests list it and refuse to remove a runtime in use.
+    std::function<std::optional<nlohmann::json>(const std::vector<InstalledRuntime>&, ServiceRefusal&)> runtime_users;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
 

@@ -38,6 +38,10 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
         service.updates->start();
     }
     service.projects = std::make_unique<ProjectService>(data_folder);
+    service.runtime_users = [projects = service.projects.get()](const std::vector<InstalledRuntime>& installed,
+                                                               ServiceRefusal& refusal) {
+        return projects->runtime_users(installed, refusal);
+    };
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     make_web_front(service, data_folder);

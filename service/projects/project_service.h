@@ -9,10 +9,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/app_config.h"
+#include "core/installed_runtimes.h"
 #include "core/service_refusal.h"
 
 // The one object through which the running service reads and changes config.json. It keeps no
@@ -89,6 +91,10 @@ public:
     [[nodiscard]] std::optional<nlohmann::json> set_runtime_default(std::string_view runtime,
                                                                     const std::optional<std::string>& version,
                                                                     ServiceRefusal& refusal);
+    // Who uses each of the installed runtimes: {"php/8.2.27": [user names in byte order], ...},
+    // with no key for a runtime nobody uses. The lock is held only while the settings are read.
+    [[nodiscard]] std::optional<nlohmann::json> runtime_users(const std::vector<InstalledRuntime>& installed,
+                                                              ServiceRefusal& refusal);
 
     // {"projects_dir", "default_projects_dir", "custom"} of the settings as stored.
     [[nodiscard]] std::optional<nlohmann::json> projects_dir_json(ServiceRefusal& refusal);

@@ -7,7 +7,9 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/version.h"
+#include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
+#include "service/projects/wanted_runtimes.h"
 
 namespace zephrakon::core {
 namespace {
@@ -47,6 +49,19 @@ std::optional<nlohmann::json> ProjectService::runtime_defaults(ServiceRefusal& r
     if (!settings)
         return std::nullopt;
     return runtime_defaults_json(*settings);
+}
+
+std::optional<nlohmann::json> ProjectService::runtime_users(const std::vector<InstalledRuntime>& installed,
+                                                            ServiceRefusal& refusal)
+{
+    // Loading every project's file is slow, so it happens on a copy, without the registry lock.
+    const auto settings = read_settings_locked(refusal);
+    if (!settings)
+        return std::nullopt;
+    nlohmann::json users = nlohmann::json::object();
+    for (const auto& [key, names] : wanted_runtimes(*settings, load_project_folder, installed))
+        users[key] = names;
+    return users;
 }
 
 std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_view runtime,

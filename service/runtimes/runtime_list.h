@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "core/project_template.h"
 
 // The signed runtime list in memory: what it offers, what it is checked against and what a check
 // or a fetch of it gives.
@@ -48,9 +48,7 @@ struct Manifest {
     std::int64_t sequence = 0;
     std::int64_t expires = 0;  // seconds since 1970 UTC
     std::vector<RuntimeFile> runtimes;  // the accepted entries in list order
-    // The list's "templates" member as it stands (null when absent); the template reader makes
-    // project templates of it and words the warnings for the elements it can't use.
-    nlohmann::json templates;
+    std::vector<ProjectTemplate> templates;  // in the order the template reader gives them
     std::optional<AppRelease> app;
 };
 

@@ -123,8 +123,12 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     } else {
         check.warnings.emplace_back("the runtime list has no runtimes");
     }
-    if (const auto templates = manifest.find(keys::ListKeyTemplates); templates != manifest.end())
-        accepted.templates = *templates;
+    if (manifest.contains(keys::ListKeyTemplates)) {
+        // Read again keeping the members' order: a template's config becomes a zephrakon.json as written.
+        const auto ordered = nlohmann::ordered_json::parse(manifest_bytes, nullptr, false);
+        if (const auto templates = ordered.find(keys::ListKeyTemplates); templates != ordered.end())
+            accepted.templates = parse_templates(*templates, check.warnings);
+    }
     if (const auto app = manifest.find(keys::ListKeyApp); app != manifest.end()) {
         AppRelease release;
         if (auto reason = parse_app_entry(*app, release))

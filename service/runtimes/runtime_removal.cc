@@ -31,6 +31,18 @@ std::optional<std::string> running_from(const fs::path& install)
 
 }  // namespace
 
+std::optional<fs::path> removable_install(const fs::path& runtimes, std::string_view name,
+                                          std::string_view folder_name)
+{
+    if (!is_safe_folder_name(name) || !is_safe_folder_name(folder_name))
+        return std::nullopt;
+    fs::path install = runtimes / name / folder_name;
+    std::error_code error;
+    if (fs::symlink_status(install, error).type() != fs::file_type::directory || !read_runtime_marker(install, name))
+        return std::nullopt;
+    return install;
+}
+
 bool remove_runtime(const fs::path& runtimes, std::string_view name, std::string_view folder_name, std::string& error)
 {
     if (!is_safe_folder_name(name) || !is_safe_folder_name(folder_name)) {
@@ -39,11 +51,12 @@ bool remove_runtime(const fs::path& runtimes, std::string_view name, std::string
     }
     const std::string label = std::string(name) + " " + std::string(folder_name);
     const fs::path runtime_folder = runtimes / name;
-    const fs::path install = runtime_folder / folder_name;
-    if (!read_runtime_marker(install, name)) {
+    const auto found = removable_install(runtimes, name, folder_name);
+    if (!found) {
         error = label + " isn't installed";
         return false;
     }
+    const fs::path& install = *found;
     if (auto reason = running_from(install)) {
         error = "can't remove " + label + " (is it running?): " + *reason;
         return false;

@@ -1,12 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // Taking installs away: a removal renames the install to .removing-<folder name>-<random> in one
 // step and then deletes it; leftovers of interrupted installs and removals go at the next start.
 namespace zephrakon::core {
+
+// The install folder <runtimes>/<name>/<folder_name> that a removal takes away: a real folder (a
+// link is not an install, as listings skip links) whose marker names that runtime; nothing else.
+[[nodiscard]] std::optional<std::filesystem::path> removable_install(const std::filesystem::path& runtimes,
+                                                                     std::string_view name,
+                                                                     std::string_view folder_name);
 
 // Removes the install <runtimes>/<name>/<folder_name>. Refused, with the install left complete,
 // while a program started from inside it runs: the system would let the folder go from under it.

@@ -224,6 +224,11 @@ bool RuntimeService::remove(const std::string& name, const std::string& version,
     return removed;
 }
 
+std::optional<fs::path> RuntimeService::install_to_remove(const std::string& name, const std::string& version) const
+{
+    return removable_install(runtimes_folder(), name, version);
+}
+
 bool RuntimeService::busy()
 {
     std::lock_guard lock(jobs_mutex_);

@@ -87,6 +87,10 @@ public:
     // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
     // Refusals: bad_params, busy, not_removed.
     [[nodiscard]] bool remove(const std::string& name, const std::string& version, ServiceRefusal& refusal);
+    // The install folder that remove(name, version) would take away; nothing when there is none.
+    // Who uses a runtime is judged by this folder, so the check and the removal can't part.
+    [[nodiscard]] std::optional<std::filesystem::path> install_to_remove(const std::string& name,
+                                                                         const std::string& version) const;
     // The checked list, from memory or fetched now; one fetch at a time.
     [[nodiscard]] std::optional<CachedRuntimeList> manifest(bool refresh, std::string& error);
     // manifest(true) reduced to the list: the update service's way to it.
@@ -94,6 +98,12 @@ public:
     // Checks a list read from disk; an expired one is still taken.
     [[nodiscard]] std::optional<Manifest> stored_manifest(const std::optional<std::string>& list_text,
                                                           const std::optional<std::string>& signature_text);
+    // The project templates: with `allow_fetch` those of the list (fetched when stale), else those
+    // of the list in memory, else stored_templates.
+    [[nodiscard]] std::optional<std::vector<ProjectTemplate>> templates(std::string& error, bool allow_fetch);
+    // The templates without a fetch: the stored list's, else the built-in ones; "the project
+    // templates couldn't be loaded; connect to the internet and open New project again".
+    [[nodiscard]] std::optional<std::vector<ProjectTemplate>> stored_templates(std::string& error);
     // True while a removal runs or any job is unfinished.
     [[nodiscard]] bool busy();
     // Bracket the removal of leftover downloads: no job starts and nothing is removed meanwhile.
@@ -119,7 +129,10 @@ private:
     std::optional<CachedRuntimeList> cached_list_;  // the last list fetched and checked in this run
     bool fetching_ = false;
 
-    std::mutex files_mutex_;  // guards the stored list files in the state folder
+    std::mutex files_mutex_;  // guards the stored list files in the state folder and cached_templates_
+    // Templates found without a fetch (the stored list's or the built-in ones); dropped when a list
+    // is fetched.
+    std::optional<std::vector<ProjectTemplate>> cached_templates_;
     std::atomic<bool> stop_fetch_{false};  // the cancel flag of every list fetch
 
     std::mutex jobs_mutex_;  // guards everything below and every job's texts and counters

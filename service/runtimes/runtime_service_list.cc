@@ -40,6 +40,14 @@ json installed_json(const std::vector<InstalledRuntime>& installed)
     return entries;
 }
 
+// The stored list and its signature as read (each missing when it can't be); the caller holds the
+// files lock.
+std::pair<std::optional<std::string>, std::optional<std::string>> read_stored_files(const std::filesystem::path& data)
+{
+    return {read_file_limited(manifest_path(data), StoredListLimit),
+            read_file_limited(manifest_sig_path(data), StoredSignatureLimit)};
+}
+
 }  // namespace
 
 std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::string& error)
@@ -75,6 +83,7 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
             std::string ignored;
             if (write_text_file(manifest_path(options_.data_dir), fetch->manifest_bytes, ignored))
                 (void)write_text_file(manifest_sig_path(options_.data_dir), fetch->signature_bytes, ignored);
+            cached_templates_.reset();
         }
         fresh = CachedRuntimeList{std::move(*fetch->manifest), fetch->key_id, std::move(fetch->warnings),
                                   std::chrono::steady_clock::now()};
@@ -121,12 +130,48 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
 std::optional<CachedRuntimeList> RuntimeService::stored_list()
 {
     std::lock_guard files(files_mutex_);
-    auto list_text = read_file_limited(manifest_path(options_.data_dir), StoredListLimit);
-    auto signature_text = read_file_limited(manifest_sig_path(options_.data_dir), StoredSignatureLimit);
+    const auto [list_text, signature_text] = read_stored_files(options_.data_dir);
     auto stored = stored_manifest(list_text, signature_text);
     if (!stored)
         return std::nullopt;
     return CachedRuntimeList{std::move(*stored), {}, {}, std::chrono::steady_clock::now()};
+}
+
+std::optional<std::vector<ProjectTemplate>> RuntimeService::stored_templates(std::string& error)
+{
+    std::lock_guard files(files_mutex_);
+    if (cached_templates_)
+        return cached_templates_;
+    const auto [list_text, signature_text] = read_stored_files(options_.data_dir);
+    if (auto stored = stored_manifest(list_text, signature_text); stored && !stored->templates.empty()) {
+        cached_templates_ = std::move(stored->templates);
+        return cached_templates_;
+    }
+    std::vector<std::string> ignored;
+    auto builtin = parse_templates(nlohmann::ordered_json::parse(options_.builtin_templates, nullptr, false), ignored);
+    if (!builtin.empty()) {
+        // A stored list that gave none is read again next time; only without one are these kept.
+        if (!list_text && !signature_text)
+            cached_templates_ = builtin;
+        return builtin;
+    }
+    error = "the project templates couldn't be loaded; connect to the internet and open New project again";
+    return std::nullopt;
+}
+
+std::optional<std::vector<ProjectTemplate>> RuntimeService::templates(std::string& error, bool allow_fetch)
+{
+    if (allow_fetch) {
+        std::string ignored;
+        if (auto list = manifest(false, ignored); list && !list->manifest.templates.empty())
+            return std::move(list->manifest.templates);
+    }
+    {
+        std::lock_guard lock(list_mutex_);
+        if (cached_list_ && !cached_list_->manifest.templates.empty())
+            return cached_list_->manifest.templates;
+    }
+    return stored_templates(error);
 }
 
 json RuntimeService::available_json(const CachedRuntimeList& list) const

@@ -181,14 +181,20 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
     EXPECT_NE(listed.out.find("  nginx     " + nginx + "    " + nginx_folder.string() + "\n"), std::string::npos)
         << listed.out;
 
-    Run removed = zeph("uninstall nginx " + nginx);
-    EXPECT_EQ(removed.code, 0u) << removed.err;
-    EXPECT_EQ(removed.out, "nginx " + nginx + " is removed.\n");
-    EXPECT_FALSE(fs::exists(nginx_folder));
+    // The service's own nginx stays while it is the only one.
+    Run kept = zeph("uninstall nginx " + nginx);
+    EXPECT_EQ(kept.code, 1u);
+    EXPECT_EQ(kept.err, "nginx " + nginx + " is used by Zephrakon; give them another version first\n");
+    EXPECT_TRUE(fs::exists(nginx_folder / ".zephrakon-runtime.json"));
 
-    Run absent = zeph("uninstall nginx " + nginx);
+    Run removed = zeph("uninstall php " + php);
+    EXPECT_EQ(removed.code, 0u) << removed.err;
+    EXPECT_EQ(removed.out, "php " + php + " is removed.\n");
+    EXPECT_FALSE(fs::exists(php_folder));
+
+    Run absent = zeph("uninstall php " + php);
     EXPECT_EQ(absent.code, 1u);
-    EXPECT_EQ(absent.err, "nginx " + nginx + " isn't installed\n");
+    EXPECT_EQ(absent.err, "php " + php + " isn't installed\n");
 }
 
 TEST_F(RuntimeCommands, AnUpdateCheckFetchesTheNewerPackage)

@@ -148,7 +148,9 @@ TEST_F(RuntimeListCheck, SkipsBadEntriesWithWarnings)
     bad["platform"] = "windows-x86_64";
     list["runtimes"] = {bad, good, 5};
     list["app"] = {{"version", "0.2"}};
-    list["templates"] = {{{"id", "php-app"}}};
+    const json tile = {{"id", "php-app"},      {"title", {{"en", "PHP app"}}}, {"description", {{"en", "Empty"}}},
+                       {"mark", "php"},        {"mark_bg", "#E8EAF6"},         {"mark_fg", "#3949AB"}};
+    list["templates"] = {tile, {{"id", "PHP"}}};
     const ListCheck result = check(list.dump(), trust());
     ASSERT_TRUE(result.manifest);
     EXPECT_EQ(result.manifest->sequence, 7);
@@ -156,9 +158,11 @@ TEST_F(RuntimeListCheck, SkipsBadEntriesWithWarnings)
     ASSERT_EQ(result.manifest->runtimes.size(), 1u);
     EXPECT_EQ(result.manifest->runtimes[0].name, "php");
     EXPECT_FALSE(result.manifest->app);
-    EXPECT_EQ(result.manifest->templates, list["templates"]);
+    ASSERT_EQ(result.manifest->templates.size(), 1u);
+    EXPECT_EQ(result.manifest->templates[0].id, "php-app");
     EXPECT_EQ(result.warnings, (std::vector<std::string>{"runtime entry 0 has no valid platform and was skipped",
                                                          "runtime entry 2 is not an object and was skipped",
+                                                         "template entry 1 has no usable id and was skipped",
                                                          "the app entry has no valid version and was skipped"}));
 
     json without = list_with(7);

@@ -84,9 +84,10 @@ protected:
     RuntimeServiceTest() { transport_->inner.block_size = 100; }
     ~RuntimeServiceTest() override { transport_->open(); }
 
-    std::unique_ptr<RuntimeService> make(bool with_transport = true)
+    std::unique_ptr<RuntimeService> make(bool with_transport = true, std::string builtin_templates = "")
     {
         RuntimeServiceOptions options;
+        options.builtin_templates = std::move(builtin_templates);
         options.data_dir = folder_.path();
         options.platform = "linux-x64";
         options.trusted_keys = {signer_.trusted_key()};
@@ -98,16 +99,18 @@ protected:
                                                 with_transport ? transport_ : std::shared_ptr<GatedTransport>());
     }
     // Serves a list of the entries, each with its file.
-    void serve(const std::vector<std::pair<json, std::string>>& entries, std::int64_t sequence = 3)
+    void serve(const std::vector<std::pair<json, std::string>>& entries, std::int64_t sequence = 3,
+               const json& templates = nullptr)
     {
         json runtimes = json::array();
         for (const auto& [entry, bytes] : entries) {
             runtimes.push_back(entry);
             transport_->inner.answer(entry["urls"][0], {200, bytes});
         }
-        const std::string list =
-            json{{"schema", 1}, {"sequence", sequence}, {"expires", "2027-01-16T08:00:00Z"}, {"runtimes", runtimes}}
-                .dump();
+        json manifest = {{"schema", 1}, {"sequence", sequence}, {"expires", "2027-01-16T08:00:00Z"}, {"runtimes", runtimes}};
+        if (!templates.is_null())
+            manifest["templates"] = templates;
+        const std::string list = manifest.dump();
         transport_->inner.answer(ListUrl, {200, list});
         transport_->inner.answer(SignatureUrl, {200, signer_.sign(list)});
     }
@@ -240,6 +243,8 @@ TEST_F(RuntimeServiceTest, UnfinishedJobsAreSharedBoundedAndBlockRemovalAndClean
     EXPECT_EQ(start(*service, "php", "8.4"), first);
     const std::int64_t exact = start(*service, "php", "8.4.0");
     EXPECT_NE(exact, first);
+    EXPECT_EQ(service->job_json(first)->at("state"), "checking");
+    EXPECT_EQ(service->job_json(exact)->at("state"), "queued");
 
     // A job cancelled while queued isn't reused.
     EXPECT_TRUE(service->cancel(exact));
@@ -279,6 +284,10 @@ TEST_F(RuntimeServiceTest, StoppingCancelsTheDownloadAndTheQueue)
     transport_->close();
     const std::int64_t downloading = start(*service, "php");
     transport_->wait_for_a_request();
+    const json held = *service->job_json(downloading);
+    EXPECT_EQ(held["state"], "downloading");
+    EXPECT_EQ(held["version"], "8.4.16");
+    EXPECT_EQ(held["total"], big.size());
     const std::int64_t waiting = start(*service, "node");
     service->stop();
     transport_->open();
@@ -342,6 +351,49 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
     ServiceRefusal refusal;
     EXPECT_TRUE(offline->remove("php", "8.4.16", refusal)) << refusal.message;
     EXPECT_EQ(offline->list(false, true, false)["installed"], json::array());
+}
+
+// A catalogue of one template with the id.
+std::string catalogue(const std::string& id)
+{
+    return json::array({{{"id", id},
+                         {"title", {{"en", id}}},
+                         {"description", {{"en", id}}},
+                         {"mark", "T"},
+                         {"mark_bg", "#000000"},
+                         {"mark_fg", "#FFFFFF"}}})
+        .dump();
+}
+
+std::vector<std::string> ids(const std::optional<std::vector<ProjectTemplate>>& templates)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : templates.value_or(std::vector<ProjectTemplate>{}))
+        found.push_back(entry.id);
+    return found;
+}
+
+TEST_F(RuntimeServiceTest, TemplatesComeFromTheListElseTheStoredOneElseTheBuiltInOnes)
+{
+    transport_->inner.answer(ListUrl, {0, "", "couldn't connect to the server"});
+    std::string error;
+    EXPECT_EQ(ids(make(true, catalogue("builtin"))->templates(error, true)), (std::vector<std::string>{"builtin"}));
+    EXPECT_FALSE(make(true, "[]")->templates(error, true));
+    EXPECT_EQ(error, "the project templates couldn't be loaded; connect to the internet and open New project again");
+
+    serve({}, 3, json::parse(catalogue("listed")));
+    auto service = make(true, catalogue("builtin"));
+    EXPECT_EQ(ids(service->stored_templates(error)), (std::vector<std::string>{"builtin"}));
+    EXPECT_EQ(ids(service->templates(error, true)), (std::vector<std::string>{"listed"}));
+    // The fetch stored the list; a service that can't fetch takes the templates from it.
+    transport_->inner.answer(ListUrl, {0, "", "couldn't connect to the server"});
+    EXPECT_EQ(ids(make(true, catalogue("builtin"))->templates(error, false)), (std::vector<std::string>{"listed"}));
+
+    // A stored list without templates gives way to the built-in ones.
+    serve({}, 4);
+    service = make(true, catalogue("builtin"));
+    ASSERT_TRUE(service->manifest(true, error)) << error;
+    EXPECT_EQ(ids(service->templates(error, false)), (std::vector<std::string>{"builtin"}));
 }
 
 }  // namespace
