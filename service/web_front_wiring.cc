@@ -4,8 +4,9 @@
 #include "core/data_folder.h"
 #include "core/version.h"
 #include "service/certificate_requests.h"
-#include "service/projects/project_loader.h"
+#include "service/php_pools_for_web.h"
 #include "service/service.h"
+#include "service/web_site_plan.h"
 
 namespace zephrakon::core {
 
@@ -24,26 +25,6 @@ std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folde
     return best;
 }
 
-WebSitePlan plan_web_sites(const AppConfig& config) {
-    WebSitePlan plan;
-    for (const Project& project : config.projects) {
-        if (!project.on) continue;
-        WebSiteEntry entry;
-        entry.name = project.name;
-        entry.served_folder = project.path;
-        entry.static_files = true;
-        const ConfigResult loaded = load_project_folder(project);
-        if (!loaded.settings) {
-            entry.state = WebSiteState::problem;
-            entry.problem = loaded.errors.empty() ? "the project's settings can't be used" : loaded.errors.front().message;
-        } else if (loaded.settings->root != ".") {
-            entry.served_folder = (project.path / loaded.settings->root).lexically_normal();
-        }
-        plan.entries.push_back(std::move(entry));
-    }
-    return plan;
-}
-
 WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment) {
     WebServiceOptions options;
     options.data_dir = data_folder;
@@ -53,7 +34,7 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     options.idle_seconds = environment.idle_seconds;
     options.php_workers = environment.php_workers;
     options.recheck_seconds = 5;
-    options.plan_sites = plan_web_sites;
+    options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
     options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
     return options;
 }
@@ -61,6 +42,9 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
 void make_web_front(Service& service, const std::filesystem::path& data_folder) {
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
+    options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
+        return make_web_pools(web_folder, ledger);
+    };
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
     Service* owner = &service;

@@ -17,12 +17,8 @@ struct Service;
 // equal ones.
 [[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder);
 
-// The web front's view of the sites: every project that is on, served from its root.
-// FIXME: PHP pools, app runners, the shared sites and phpMyAdmin join once the site planner and
-// the pool runners are part of the service.
-[[nodiscard]] WebSitePlan plan_web_sites(const AppConfig& config);
-
-// The web front's options: the environment's settings and the planner and nginx finder above.
+// The web front's options: the environment's settings, the site planner, the php-cgi pools and
+// the nginx finder above.
 [[nodiscard]] WebServiceOptions web_options(const std::filesystem::path& data_folder,
                                             const EnvironmentSettings& environment);
 

@@ -120,6 +120,7 @@ void PhpPoolRunner::stop_workers()
     for (PoolWorker& worker : workers_)
         worker.process->terminate();
     workers_.clear();
+    retired_.clear();
 }
 
 void PhpPoolRunner::collect_exits(std::int64_t now)
@@ -136,6 +137,7 @@ void PhpPoolRunner::collect_exits(std::int64_t now)
         // crash, however busy the pool was.
         if (code != 0 && now - worker->started_at <= PoolQuickExitNs)
             quick_exits_.push_back(now);
+        retired_.push_back(std::move(*worker));
         worker = workers_.erase(worker);
     }
 }
@@ -167,6 +169,7 @@ void PhpPoolRunner::check(std::int64_t now, std::int64_t idle_seconds)
         return;
     }
 
+    bool replaced = false;
     if (state_ == PoolState::running) {
         for (std::size_t index = 0; index < listeners_.size(); ++index) {
             bool has_worker = std::any_of(workers_.begin(), workers_.end(),
@@ -178,8 +181,11 @@ void PhpPoolRunner::check(std::int64_t now, std::int64_t idle_seconds)
                 fail(now, error);
                 return;
             }
+            replaced = true;
         }
     }
+    if (!replaced)
+        retired_.clear();
 
     if (state_ == PoolState::running && !plan_.keep_running && last_activity_ &&
         now - *last_activity_ >= idle_seconds * 1'000'000'000) {

@@ -98,6 +98,11 @@ private:
     std::filesystem::path ini_path_;                           // pools/<name>/php.ini
     std::filesystem::path access_log_;                         // logs/<name>.access.log, written by nginx
     std::vector<PoolWorker> workers_;                          // the running php-cgi processes
+    // Ended workers not yet released. Releasing one sweeps the process table for strays of its
+    // group, which takes milliseconds; a check that replaces a worker leaves that to a later check
+    // with nothing to start, so that the ports of a pool whose workers reach their request limit
+    // together aren't kept waiting on it.
+    std::vector<PoolWorker> retired_;
     PoolState state_ = PoolState::sleeping;
     std::string error_;                                        // the last failure; a later start keeps it
     std::intmax_t access_log_size_ = 0;                        // last seen size; 0 missing, -1 unreadable

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/steady_clock.h"
 #include "service/backends/php_pools.h"
 
 // A thread that drives a set of pools on its own: waits up to 200 ms on the sockets of the pools
@@ -37,8 +38,5 @@ private:
     std::atomic<bool> stopping_ {false};
     std::thread thread_;            // last: starts once everything above is ready
 };
-
-// The steady clock's present time in nanoseconds.
-[[nodiscard]] std::int64_t steady_now_ns();
 
 }  // namespace zephrakon::core

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/protocol/pool_keys.h"
+#include "core/protocol/web_keys.h"
 #include "service/backends/make_php_pool.h"
 
 namespace zephrakon::core {
@@ -13,12 +13,12 @@ namespace keys = protocol;
 nlohmann::json plan_entry(const PhpPoolPlan& plan, PoolState state)
 {
     nlohmann::json entry = nlohmann::json::object();
-    entry[keys::PoolNameKey] = plan.name;
-    entry[keys::PoolVersionKey] = plan.php_version;
-    entry[keys::PoolPortsKey] = plan.ports;
-    entry[keys::PoolStateKey] = pool_state_name(state);
-    entry[keys::PoolSitesKey] = plan.sites;
-    entry[keys::PoolKeepRunningKey] = plan.keep_running;
+    entry[keys::PoolKeyKey] = plan.name;
+    entry[keys::VersionKey] = plan.php_version;
+    entry[keys::PortsKey] = plan.ports;
+    entry[keys::StateKey] = pool_state_name(state);
+    entry[keys::SitesKey] = plan.sites;
+    entry[keys::KeepRunningKey] = plan.keep_running;
     return entry;
 }
 
@@ -26,11 +26,22 @@ nlohmann::json plan_entry(const PhpPoolPlan& plan, PoolState state)
 
 void PhpPools::reload(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
 {
-    std::set<std::string> planned;
+    prepare(plans, now);
+    retire_unplanned();
+}
+
+void PhpPools::retire_unplanned()
+{
+    std::erase_if(runners_, [this](const auto& entry) { return !planned_.contains(entry.first); });
+}
+
+void PhpPools::prepare(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
+{
+    planned_.clear();
     failed_.clear();
     errors_.clear();
     for (const PhpPoolPlan& plan : plans) {
-        if (!planned.insert(plan.name).second)
+        if (!planned_.insert(plan.name).second)
             continue;
         auto existing = runners_.find(plan.name);
         if (existing != runners_.end()) {
@@ -51,7 +62,6 @@ void PhpPools::reload(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
             runner->start(now);
         runners_.emplace(plan.name, std::move(runner));
     }
-    std::erase_if(runners_, [&planned](const auto& entry) { return !planned.contains(entry.first); });
 }
 
 std::vector<PhpPools::SleepingSocket> PhpPools::sleeping_sockets() const
@@ -88,6 +98,33 @@ std::vector<PhpPools::WorkerExit> PhpPools::worker_exits() const
     return exits;
 }
 
+PhpPools::Watch PhpPools::watch() const
+{
+    Watch watch;
+    watch.sockets = sleeping_sockets();
+    watch.exits = worker_exits();
+    for (const SleepingSocket& socket : watch.sockets)
+        watch.descriptors.push_back(socket.listener->socket.get());
+    for (const WorkerExit& exit : watch.exits)
+        watch.descriptors.push_back(exit.descriptor);
+    return watch;
+}
+
+void PhpPools::ready(const Watch& watch, const std::vector<std::size_t>& positions, std::int64_t now,
+                     std::int64_t idle_seconds)
+{
+    std::set<const PhpPoolRunner*> checked;
+    for (std::size_t position : positions) {
+        if (position < watch.sockets.size()) {
+            connection_waiting(watch.sockets[position], now);
+            continue;
+        }
+        const WorkerExit& exit = watch.exits.at(position - watch.sockets.size());
+        if (checked.insert(exit.runner.get()).second)
+            worker_ended(exit, now, idle_seconds);
+    }
+}
+
 void PhpPools::worker_ended(const WorkerExit& exit, std::int64_t now, std::int64_t idle_seconds)
 {
     if (find(exit.runner->plan().name) == exit.runner)
@@ -106,18 +143,18 @@ nlohmann::json PhpPools::status(std::int64_t now) const
     for (const auto& [name, runner] : runners_) {
         nlohmann::json entry = plan_entry(runner->plan(), runner->state());
         if (std::optional<int> pid = runner->pid()) {
-            entry[keys::PoolPidKey] = *pid;
-            entry[keys::PoolPidsKey] = runner->pids();
+            entry[keys::PidKey] = *pid;
+            entry[keys::PidsKey] = runner->pids();
         }
         if (runner->state() == PoolState::running && runner->last_activity())
-            entry[keys::PoolIdleKey] = (now - *runner->last_activity()) / 1'000'000'000;
+            entry[keys::IdleKey] = (now - *runner->last_activity()) / 1'000'000'000;
         if (!runner->error().empty())
-            entry[keys::PoolErrorKey] = runner->error();
+            entry[keys::ErrorKey] = runner->error();
         entries.push_back(std::move(entry));
     }
     for (const auto& [name, plan] : failed_) {
         nlohmann::json entry = plan_entry(plan, PoolState::failed);
-        entry[keys::PoolErrorKey] = errors_.at(name);
+        entry[keys::ErrorKey] = errors_.at(name);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -125,6 +162,7 @@ nlohmann::json PhpPools::status(std::int64_t now) const
 
 void PhpPools::stop()
 {
+    planned_.clear();
     runners_.clear();
     failed_.clear();
     errors_.clear();
@@ -134,6 +172,14 @@ std::shared_ptr<PhpPoolRunner> PhpPools::find(const std::string& name) const
 {
     auto found = runners_.find(name);
     return found == runners_.end() ? nullptr : found->second;
+}
+
+std::map<std::string, std::vector<std::uint16_t>> PhpPools::runner_ports() const
+{
+    std::map<std::string, std::vector<std::uint16_t>> ports;
+    for (const auto& [name, runner] : runners_)
+        ports[name] = runner->plan().ports;
+    return ports;
 }
 
 std::string PhpPools::make_error(const std::string& name) const

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // failure is kept as that pool's error), starts new keep-running pools at once unless workers
     // must be started by the supervisor's thread, and releases the runners no longer planned.
     void reload(const std::vector<PhpPoolPlan>& plans, std::int64_t now);
+    // reload without the release: runners no longer planned keep serving (and waking) until
+    // retire_unplanned, for a front whose old configuration may still send them requests.
+    void prepare(const std::vector<PhpPoolPlan>& plans, std::int64_t now);
+    void retire_unplanned();
 
     // The sockets of every pool that isn't running.
     [[nodiscard]] std::vector<SleepingSocket> sleeping_sockets() const;
@@ -46,6 +51,18 @@ public:
         int descriptor = -1;
     };
     [[nodiscard]] std::vector<WorkerExit> worker_exits() const;
+    // One wait's descriptors: the sleeping sockets first, then the worker exits, each position
+    // matching its entry.
+    struct Watch {
+        std::vector<SleepingSocket> sockets;
+        std::vector<WorkerExit> exits;
+        std::vector<int> descriptors;
+    };
+    [[nodiscard]] Watch watch() const;
+    // The descriptors at these positions were readable: connection_waiting for a socket,
+    // worker_ended once per pool for the exits.
+    void ready(const Watch& watch, const std::vector<std::size_t>& positions, std::int64_t now,
+               std::int64_t idle_seconds);
     // A worker of the pool has ended: the pool's check runs now (the ended worker is replaced,
     // or a crashing pool fails) when it is still the planned runner of its name.
     void worker_ended(const WorkerExit& exit, std::int64_t now, std::int64_t idle_seconds);
@@ -64,6 +81,9 @@ public:
     void set_ledger(ProcessGroupLedger* ledger) { ledger_ = ledger; }
 
     [[nodiscard]] std::shared_ptr<PhpPoolRunner> find(const std::string& name) const;
+    // The ports of every runner, planned or still retiring, by name: the next plan keeps a
+    // running pool's ports and hands nobody else a port that a retiring pool still listens on.
+    [[nodiscard]] std::map<std::string, std::vector<std::uint16_t>> runner_ports() const;
     // The error of a planned pool that couldn't be made; empty when there is none.
     [[nodiscard]] std::string make_error(const std::string& name) const;
 
@@ -72,6 +92,7 @@ private:
     std::map<std::string, std::shared_ptr<PhpPoolRunner>> runners_;  // by pool name
     std::map<std::string, PhpPoolPlan> failed_;                  // planned pools that couldn't be made
     std::map<std::string, std::string> errors_;                  // their errors, by name
+    std::set<std::string> planned_;                              // the names the last reload planned
     EndWithThread end_with_thread_ = EndWithThread::no;
     ProcessGroupLedger* ledger_ = nullptr;
 };

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/app_config.h"
+#include "core/php_ini_settings.h"
 
 // What the web front reads of the site plan: which sites exist and how each is served. The service
 // start-up builds it from the project registry's planner and hands it over through a callback, so
@@ -28,6 +33,8 @@ struct WebSiteEntry {
 struct WebPlanPool {
     std::string name;
     std::string php_version;
+    std::filesystem::path php_folder;   // the installed PHP build
+    PhpIniSettings settings;            // what its php.ini is composed from
     bool keep_running = false;
     std::vector<std::uint16_t> ports;   // internal worker ports
     std::vector<std::string> sites;
@@ -39,6 +46,9 @@ struct WebPlanApp {
     std::uint16_t front_port = 0;
 };
 
+// Which loopback range ran out while the plan's ports were handed out.
+enum class PlanPortsFault : std::uint8_t { none, pools, apps };
+
 struct WebSitePlan {
     std::vector<WebSiteEntry> entries;         // projects in plan order
     std::optional<WebSiteEntry> shared;        // "_shared"
@@ -46,6 +56,18 @@ struct WebSitePlan {
     std::string phpmyadmin_version;
     std::vector<WebPlanPool> pools;
     std::vector<WebPlanApp> apps;
+    PlanPortsFault ports_fault = PlanPortsFault::none;
+};
+
+// What a plan is made from: the configuration (held projects already off), the ports the running
+// pools and app fronts hold (kept while they are free of the others), the check for other ports
+// and the number of workers per pool.
+struct WebPlanInputs {
+    const AppConfig& config;
+    std::map<std::string, std::vector<std::uint16_t>> pool_ports;
+    std::map<std::string, std::uint16_t> app_ports;
+    std::function<bool(std::uint16_t)> port_check;
+    std::int64_t php_workers = 4;
 };
 
 // The installed nginx with the highest version.

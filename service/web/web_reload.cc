@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "core/http_probe.h"
 #include "core/sha256.h"
+#include "core/steady_clock.h"
 #include "core/version.h"
 #include "platform/net/port_probe.h"
 #include "service/web/nginx_conf.h"
@@ -23,9 +24,14 @@ constexpr std::string_view kConfigIdPath = "/.zephrakon/config-id";
 constexpr std::chrono::seconds kProbeWindow{5};
 constexpr int kProbeStreak = 5;
 constexpr std::chrono::seconds kStartRetry{10};
-// FIXME: the php-cgi pools and app runners come with their own service; until then a site that
-// needs one is shown with this problem.
-constexpr const char* kNoPoolRunner = "PHP pools and project servers aren't run by this build yet";
+constexpr const char* kNoPools = "PHP isn't served by this web front";
+// FIXME: the Node.js and Python runners and the Apache backend come with their own service;
+// until then their sites are shown with these problems.
+constexpr const char* kNoAppRunner = "Node.js and Python projects aren't run by this build yet";
+constexpr const char* kNoApache = "the Apache backend isn't run by this build yet";
+// FIXME: the shared sites page and phpMyAdmin's files are not put in place by this build yet.
+constexpr const char* kNoSharedSites = "the shared sites aren't served by this build yet";
+constexpr const char* kNoPhpMyAdmin = "phpMyAdmin isn't served by this build yet";
 
 std::string config_id_of(const std::string& text) {
     const Sha256::Digest digest = sha256(std::string_view(text));
@@ -70,10 +76,16 @@ void WebService::reload_locked() {
     std::string settings_error;
     WebSettings settings = web_settings_from_config(*config, settings_error).value_or(WebSettings{});
 
-    const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(*config) : WebSitePlan{};
+    // The running pools keep their ports; FIXME: so will the app fronts once runners exist.
+    const WebPlanInputs inputs{*config, pool_ports_locked(), {}, options_.port_check, options_.php_workers};
+    const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(inputs) : WebSitePlan{};
     const std::optional<NginxInstall> install = options_.find_nginx ? options_.find_nginx() : std::nullopt;
     nginx_folder_ = install ? install->folder : std::filesystem::path();
     nginx_version_ = install ? install->version : std::string();
+    if (plan.ports_fault == PlanPortsFault::pools) {
+        last_error_ = "there's no free port for PHP from 9100 upwards";
+        return;
+    }
 
     // The authority counts only while the user trusts it; otherwise every site is plain HTTP.
     std::string ca_error;
@@ -88,10 +100,19 @@ void WebService::reload_locked() {
         if (!localhost_cert) last_error_ = "no certificate for localhost: " + cert_error;
     }
 
+    if (plan.ports_fault == PlanPortsFault::apps) {
+        last_error_ = "there's no free port for projects' own servers from 9300 upwards";
+        return;
+    }
+    // Pools of names that are no longer planned keep serving until nginx runs without them.
+    if (pools_) pools_->reload(plan.pools, steady_ns(std::chrono::steady_clock::now()));
     std::map<std::string, std::string> pool_failures;
-    for (const WebPlanPool& pool : plan.pools) pool_failures[pool.name] = kNoPoolRunner;
+    for (const WebPlanPool& pool : plan.pools) {
+        const std::string failure = pools_ ? pools_->make_error(pool.name) : kNoPools;
+        if (!failure.empty()) pool_failures[pool.name] = failure;
+    }
     std::map<std::string, std::string> app_failures;
-    for (const WebPlanApp& app : plan.apps) app_failures[app.name] = kNoPoolRunner;
+    for (const WebPlanApp& app : plan.apps) app_failures[app.name] = kNoAppRunner;
 
     std::map<std::string, ServedSite> new_sites;
     std::vector<NginxSite> nginx_sites;
@@ -122,7 +143,7 @@ void WebService::reload_locked() {
             const std::string app_name = entry.apache ? "_apache" : plan.apps[*entry.app].name;
             const auto failure = app_failures.find(app_name);
             site.state = "problem";
-            site.problem = failure != app_failures.end() ? failure->second : "Apache can't be set up";
+            site.problem = failure != app_failures.end() ? failure->second : kNoApache;
             served = false;
         } else if (!entry.static_files && entry.pool) {
             const WebPlanPool& pool = plan.pools[*entry.pool];
@@ -133,6 +154,7 @@ void WebService::reload_locked() {
                 served = false;
             } else {
                 nginx_site.pool_ports = pool.ports;
+                nginx_site.idle_log = pools_->access_log(pool.name);
                 site.pool = pool.name;
             }
         } else {
@@ -163,7 +185,7 @@ void WebService::reload_locked() {
             site.missing = {"nginx"};
         } else {
             site.state = "problem";
-            site.problem = kNoPoolRunner;
+            site.problem = special == &plan.shared ? kNoSharedSites : kNoPhpMyAdmin;
         }
         new_sites[special == &plan.shared ? "_shared" : "_phpmyadmin"] = site;
     }
@@ -174,9 +196,15 @@ void WebService::reload_locked() {
         sites_ = std::move(new_sites);
     };
 
+    // nginx no longer sends anything to the pools that left the plan.
+    const auto swap_in = [&] {
+        if (pools_) pools_->retire_unplanned();
+        sites_ = std::move(new_sites);
+    };
+
     if (nginx_sites.empty()) {
         drop_nginx_locked();
-        sites_ = std::move(new_sites);
+        swap_in();
         return;
     }
 
@@ -257,7 +285,7 @@ void WebService::reload_locked() {
     // A renewed certificate keeps its file names, so the text stays the same: nginx must still
     // reload to read the new files.
     if (*text == applied_conf_ && nginx_ && !certificates_renewed) {
-        sites_ = std::move(new_sites);
+        swap_in();
         return;
     }
     if (*text == refused_conf_) {
@@ -321,7 +349,7 @@ void WebService::reload_locked() {
         return;
     }
     applied_conf_ = *text;
-    sites_ = std::move(new_sites);
+    swap_in();
 }
 
 }  // namespace zephrakon::core

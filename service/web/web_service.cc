@@ -23,6 +23,7 @@ NameHold::~NameHold() {
 WebService::WebService(WebServiceOptions options, CertificateService* certificates)
     : options_(std::move(options)), certificates_(certificates), web_folder_(web_dir(options_.data_dir)) {
     if (!options_.port_check) options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
+    if (options_.make_pools) pools_ = options_.make_pools(web_folder_);
 }
 
 WebService::~WebService() { stop(); }
@@ -79,6 +80,10 @@ std::optional<WebPorts> WebService::current_ports() {
     return serving_ports_;
 }
 
+std::map<std::string, std::vector<std::uint16_t>> WebService::pool_ports_locked() const {
+    return pools_ ? pools_->ports() : std::map<std::string, std::vector<std::uint16_t>>{};
+}
+
 void WebService::drop_nginx_locked() {
     nginx_.reset();  // ends its whole process group
     std::error_code ignored;
@@ -89,7 +94,8 @@ void WebService::drop_nginx_locked() {
 
 void WebService::stop_all_locked() {
     drop_nginx_locked();
-    // FIXME: PHP pools and app runners end here once the web front runs them.
+    if (pools_) pools_->stop();  // every php-cgi ends, every pool socket closes
+    // FIXME: app runners end here once the web front runs them.
     sites_.clear();
 }
 

@@ -20,13 +20,14 @@
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"
 #include "service/web/web_plan.h"
+#include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
 
-// The owner of everything that answers a browser: the nginx front (and, later, the PHP pools and
-// app runners). One lock guards its state; a reload rebuilds the whole web setup from config.json,
+// The owner of everything that answers a browser: the nginx front and the PHP pools (and, later,
+// the app runners). One lock guards its state; a reload rebuilds the whole web setup from config.json,
 // the site plan and the installed nginx, tests the new nginx.conf, applies it and proves it live.
-// A supervisor thread restarts nginx with a growing delay and re-applies the setup every few
-// seconds. Reached only through the calls below and the callbacks the start-up wires.
+// A supervisor thread wakes sleeping pools on their first connection, checks the pools once a
+// second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the calls below and the callbacks the start-up wires.
 namespace zephrakon::core {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
@@ -39,8 +40,12 @@ struct WebServiceOptions {
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;                  // empty: port_is_free
     std::function<void()> phpmyadmin_hook;
-    // The sites of a configuration (projects already turned off where held). Empty: no sites.
-    std::function<WebSitePlan(const AppConfig&)> plan_sites;
+    // The sites of a configuration (projects already turned off where held), with their pools'
+    // and apps' ports. Empty: no sites.
+    std::function<WebSitePlan(const WebPlanInputs&)> plan_sites;
+    // The PHP pools under the web folder. Empty: planned pools can't be made, and their sites
+    // show that as their problem.
+    std::function<std::unique_ptr<WebPools>(const std::filesystem::path& web_folder)> make_pools;
     // The installed nginx with the highest version. Empty: none is installed.
     std::function<std::optional<NginxInstall>()> find_nginx;
     // Whether ::1 is there; empty: asked of the system.
@@ -114,12 +119,15 @@ private:
     void supervise();
     void handle_nginx_exit_locked(SteadyTime now);
     void trim_site_logs_locked();
+    // The pools' ports by name, for the next plan; empty without pools.
+    [[nodiscard]] std::map<std::string, std::vector<std::uint16_t>> pool_ports_locked() const;
     [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_, options_.ledger}; }
 
     WebServiceOptions options_;
     CertificateService* certificates_;       // not owned
     std::filesystem::path web_folder_;       // <data>/web
     std::mutex mutex_;                       // guards every member below but the last two
+    std::unique_ptr<WebPools> pools_;        // the PHP pools; none without make_pools
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
     std::map<std::string, int> held_names_;  // hold counts
     std::unique_ptr<ChildProcess> nginx_;    // the running front

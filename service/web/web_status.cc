@@ -1,4 +1,5 @@
 #include "core/protocol/web_keys.h"
+#include "core/steady_clock.h"
 #include "service/web/web_service.h"
 
 namespace zephrakon::core {
@@ -7,7 +8,7 @@ namespace {
 
 namespace keys = protocol;
 
-nlohmann::json site_object(const ServedSite& site) {
+nlohmann::json site_object(const ServedSite& site, const WebPools* pools) {
     nlohmann::json object = nlohmann::json::object();
     if (!site.url.empty()) object[keys::AddressKey] = site.url;
     if (site.has_app) {
@@ -18,7 +19,7 @@ nlohmann::json site_object(const ServedSite& site) {
     if (site.is_static) object[keys::RunKey] = "running";
     if (site.pool) {
         object[keys::PoolKey] = *site.pool;
-        object[keys::RunKey] = "sleeping";
+        object[keys::RunKey] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
     }
     if (!site.state.empty()) object[keys::StateKey] = site.state;
     if (!site.missing.empty()) object[keys::MissingKey] = site.missing;
@@ -30,13 +31,13 @@ nlohmann::json site_object(const ServedSite& site) {
 
 nlohmann::json WebService::status_locked() {
     nlohmann::json status = nlohmann::json::object();
-    status[keys::PoolsKey] = nlohmann::json::array();
+    status[keys::PoolsKey] = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
     status[keys::AppsKey] = nlohmann::json::object();
     nlohmann::json sites = nlohmann::json::object();
     nlohmann::json shared = nullptr;
     nlohmann::json phpmyadmin = nullptr;
     for (const auto& [name, site] : sites_) {
-        nlohmann::json object = site_object(site);
+        nlohmann::json object = site_object(site, pools_.get());
         if (name == "_shared") {
             shared = std::move(object);
         } else if (name == "_phpmyadmin") {

@@ -1,7 +1,10 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <vector>
 
+#include "core/steady_clock.h"
+#include "platform/fs/descriptor_wait.h"
 #include "service/web/web_service.h"
 
 namespace zephrakon::core {
@@ -21,14 +24,24 @@ void WebService::supervise() {
     SteadyTime last_check = std::chrono::steady_clock::now();
     SteadyTime last_reload = last_check;
     while (!stop_requested_) {
-        // FIXME: sleeping PHP pools and app fronts are woken here on their first connection once
-        // the web front runs them; until then the pass only waits.
-        std::this_thread::sleep_for(kPassWait);
+        // The watch keeps the watched pools alive while the wait runs without the lock, even when a
+        // reload drops them meanwhile. Besides the sleeping pools' sockets it holds the running
+        // workers' exits, so a php-cgi that served its request limit is replaced at once.
+        // FIXME: the app runners' front sockets join this wait once app runners exist.
+        std::unique_ptr<WebPools::Watch> watch;
+        {
+            std::lock_guard lock(mutex_);
+            if (pools_) watch = pools_->watch();
+        }
+        const std::vector<std::size_t> ready =
+            platform::wait_descriptors(watch ? watch->descriptors : std::vector<int>{}, kPassWait);
         if (stop_requested_) return;
         const SteadyTime now = std::chrono::steady_clock::now();
         std::lock_guard lock(mutex_);
+        if (pools_ && !ready.empty()) pools_->ready(*watch, ready, steady_ns(now), options_.idle_seconds);
         if (now - last_check >= kCheckEvery) {
             last_check = now;
+            if (pools_) pools_->check(steady_ns(now), options_.idle_seconds);
             if (nginx_ && !nginx_->running()) handle_nginx_exit_locked(now);
         }
         if (now - last_reload >= std::chrono::seconds(options_.recheck_seconds)) {

@@ -108,9 +108,7 @@ TEST_F(ProjectCommandsTest, AddListStartStopAndUse)
     EXPECT_EQ(zeph({ "add", (temp_ / "sites/wants").string() }).code, 0u);
     const auto wants = zeph({ "start", "wants" });
     EXPECT_EQ(wants.code, 1u);
-    // No nginx is installed in this data folder: the web front names it first, as the runtime to
-    // download before any other.
-    EXPECT_EQ(wants.out, "  wants               needs nginx\n");
+    EXPECT_EQ(wants.out, "  wants               needs php 8.4\n");
 
     const auto list = zeph({ "projects", "--json" });
     ASSERT_EQ(list.code, 0u) << list.err;
@@ -119,7 +117,7 @@ TEST_F(ProjectCommandsTest, AddListStartStopAndUse)
     EXPECT_EQ(projects[0]["state"], "off");
     EXPECT_EQ(projects[2]["state"], "problem");
     EXPECT_EQ(projects[3]["state"], "needs_download");
-    EXPECT_EQ(projects[3]["missing"], nlohmann::json::array({ "nginx" }));
+    EXPECT_EQ(projects[3]["missing"], nlohmann::json::array({ "php 8.4" }));
     const auto text = zeph({ "projects" });
     EXPECT_EQ(text.code, 0u);
     EXPECT_NE(text.out.find("my-shop               -               off\n  " + (temp_ / "sites/My Shop").string()),

@@ -110,8 +110,9 @@ TEST_F(ProjectStartTest, StartAndStopSwitchAProjectOnTheWeb)
     EXPECT_EQ(on["address"], address);
     EXPECT_EQ(page("shop"), "<p>the shop</p>\n");
 
-    // The registry's plan says what the project lacks, whatever the web front makes of it.
-    (void)zeph({ "start", "wants" });
+    const auto wants = zeph({ "start", "wants" });
+    EXPECT_EQ(wants.code, 1u);
+    EXPECT_EQ(wants.out, "  wants               needs php 8.4\n");
     const auto needs = project("wants");
     EXPECT_EQ(needs["state"], "needs_download");
     EXPECT_EQ(needs["missing"], nlohmann::json::array({ "php 8.4" }));

@@ -6,9 +6,9 @@
 
 #include <chrono>
 
-#include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -28,15 +28,9 @@ protected:
         std::tie(http_port, https_port) = free_port_pair();
         ASSERT_NE(http_port, 0);
         home.write("sites/alpha/index.html", "<html><body>hello from alpha</body></html>\n");
-        core::AppConfig config;
-        config.projects.push_back(core::Project { "alpha", home / "sites" / "alpha", true, false, {}, {} });
         std::string error;
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
-        environment = {
-            { "HOME", home.path().string() },
-            { "XDG_DATA_HOME", (home / "user-data").string() },
-            { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port) },
-        };
+        ASSERT_TRUE(save_one_project(data, "alpha", home / "sites" / "alpha", error)) << error;
+        environment = web_front_environment(home.path(), http_port, https_port);
         service.emplace(ServiceOptions { unique_instance_value("web"), data, {}, environment, {} });
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
     }
@@ -50,22 +44,11 @@ protected:
         EXPECT_EQ(service->wait_exit(30s), 0);
     }
 
-    nlohmann::json call(const std::string& method)
-    {
-        auto connection = connect_served(service->instance());
-        const std::optional<nlohmann::json> reply = round_trip(connection, request_text(7, method));
-        return reply && reply->contains("result") ? (*reply)["result"] : nlohmann::json();
-    }
+    nlohmann::json call(const std::string& method) { return call_result(service->instance(), method); }
 
-    // zeph with the service's instance, data folder and HOME; its standard output and error.
     CommandResult zeph(const std::string& arguments)
     {
-        std::string command = "ZEPHRAKON_INSTANCE=" + shell_quote(service->instance().substr(11));
-        command += " ZEPHRAKON_DATA_DIR=" + shell_quote(data.string());
-        for (const auto& [name, value] : environment)
-            command += " " + name + "=" + shell_quote(value);
-        return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " +
-                                 arguments + " 2>&1 </dev/null");
+        return zeph_for(service->instance(), data, environment, arguments);
     }
 
     std::string address(bool https) const
@@ -101,7 +84,7 @@ protected:
     std::filesystem::path data = folder / "data";
     std::uint16_t http_port = 0;
     std::uint16_t https_port = 0;
-    std::vector<std::pair<std::string, std::string>> environment;
+    Environment environment;
     std::optional<ServiceProcess> service;
     int chromium_runs = 0;
 };

@@ -152,6 +152,43 @@ TEST(PhpPoolExits, KeepRunningPoolRestartsAfterTheRetryDelay)
     EXPECT_EQ(runner->pids().size(), 1u);
 }
 
+// Whether the process is gone or only a zombie.
+bool process_ended(int pid)
+{
+    std::string stat = test::read_text("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
+}
+
+TEST(PhpPoolExits, WhatAnEndedWorkerLeftInItsGroupEndsOnceItsReplacementRuns)
+{
+    TempFolder folder;
+    fs::path marker = folder / "started-once";
+    fs::path stray_file = folder / "stray.pid";
+    // The first worker leaves a process in its group behind and ends as after its request limit;
+    // the replacement serves on.
+    std::string body = "if [ ! -e '" + marker.string() + "' ]; then\n  : >'" + marker.string() +
+                       "'\n  sleep 60 &\n  echo $! >'" + stray_file.string() + "'\n  exit 0\nfi\nexec sleep 60";
+    std::string error;
+    std::unique_ptr<PhpPoolRunner> runner = make_php_pool(fake_plan(fake_php(folder, body), 1), folder / "web", error);
+    ASSERT_NE(runner, nullptr) << error;
+    runner->start(Second);
+    ASSERT_EQ(runner->pids().size(), 1u);
+    int first = runner->pids()[0];
+    wait_for_exits(*runner);
+    int stray = std::stoi(test::read_text(stray_file));
+
+    runner->check(2 * Second, 600);
+    ASSERT_EQ(runner->pids().size(), 1u);
+    EXPECT_NE(runner->pids()[0], first);
+    runner->check(3 * Second, 600);
+    for (int round = 0; round < 200 && !process_ended(stray); ++round)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(process_ended(stray));
+    EXPECT_EQ(runner->state(), PoolState::running);
+    EXPECT_EQ(runner->pids().size(), 1u);
+}
+
 TEST(PhpPoolExits, PoolsThatCantBeMade)
 {
     TempFolder folder;

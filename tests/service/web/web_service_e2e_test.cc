@@ -46,9 +46,9 @@ protected:
         options.forced_ports = WebPorts{http_port, https_port, true};
         options.recheck_seconds = recheck_seconds;
         options.find_nginx = [this] { return NginxInstall{folder / "nginx-runtime", version}; };
-        options.plan_sites = [](const AppConfig& config) {
+        options.plan_sites = [](const WebPlanInputs& inputs) {
             WebSitePlan plan;
-            for (const Project& project : config.projects) {
+            for (const Project& project : inputs.config.projects) {
                 if (project.on) plan.entries.push_back({project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
             }
             return plan;
@@ -138,7 +138,8 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     const nlohmann::json untrusted = web->reload();
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
-    EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
+    // On a busy machine nginx's old workers may still answer with the redirect for a moment.
+    EXPECT_TRUE(wait_for([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; }));
     web->stop();
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.pid"));
 }

@@ -1,0 +1,218 @@
+// PHP through the real zephrakond: Debian's nginx and php-cgi as installed runtimes, a project with
+// a PHP page and its own php_ini value. The pool holds no process until the first request, which
+// gets the page over https; it sleeps after the idle time and wakes again; a custom.ini that kills
+// php-cgi fails the pool until the pause is over; a settings change reloads and shows; killing the
+// service leaves no php-cgi behind.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "tests/support/channel_calls.h"
+#include "tests/support/debian_runtimes.h"
+#include "tests/support/nginx_runtime.h"
+#include "tests/support/served_service.h"
+#include "tests/support/service_process.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+
+namespace zephrakon::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char* const PageScript = R"(<?php
+if ($_SERVER['REQUEST_METHOD'] === 'POST') {
+    echo 'hello ', htmlspecialchars($_POST['name'] ?? ''), "\n";
+}
+echo 'PHP ', PHP_VERSION, ' max_input_vars=', ini_get('max_input_vars'), ' memory_limit=', ini_get('memory_limit'), "\n";
+)";
+
+// The processes of this user whose working folder lies under `folder` (php-cgi runs in its pool's).
+std::vector<int> processes_working_in(const fs::path& folder)
+{
+    std::vector<int> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code ignored;
+        const fs::path cwd = fs::read_symlink(entry.path() / "cwd", ignored);
+        if (!ignored && cwd.string().rfind(folder.string(), 0) == 0)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit = 30s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+class PhpPoolsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        php_version = debian_php_version();
+        if (php_version.empty())
+            GTEST_SKIP() << "Debian's php8.2 is not installed";
+        if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
+            GTEST_SKIP() << "Debian's nginx isn't installed";
+        (void)make_debian_php_runtime(data / "runtimes");
+        std::tie(http_port, https_port) = free_port_pair();
+        ASSERT_NE(http_port, 0);
+        home.write("sites/shop/index.php", PageScript);
+        home.write("sites/shop/zephrakon.json", R"({"php": "8.2", "php_ini": {"max_input_vars": "1234"}})");
+        std::string error;
+        ASSERT_TRUE(save_one_project(data, "shop", home / "sites" / "shop", error)) << error;
+        environment = web_front_environment(home.path(), http_port, https_port);
+        environment.emplace_back("ZEPHRAKON_IDLE_SECONDS", "2");
+        environment.emplace_back("ZEPHRAKON_PHP_WORKERS", "2");
+        service.emplace(ServiceOptions { unique_instance_value("pools"), data, {}, environment, {} });
+        ASSERT_TRUE(service->wait_ready()) << service->error_output();
+        // A pool port that another test's service took first is found taken at the next reload.
+        ASSERT_TRUE(wait_for([&] { return call("web.status")["sites"]["shop"].contains("address"); }))
+            << call("web.status").dump();
+    }
+
+    void TearDown() override
+    {
+        if (service && !service->ended()) {
+            auto connection = connect_served(service->instance());
+            (void)round_trip(connection, request_text(99, "quit"));
+            EXPECT_EQ(service->wait_exit(30s), 0);
+        }
+        // Whatever a killed service left running under the data folder goes with the test.
+        for (int pid : processes_working_in(data))
+            ::kill(pid, SIGKILL);
+    }
+
+    nlohmann::json call(const std::string& method) { return call_result(service->instance(), method); }
+
+    // The web status' one pool, or null.
+    nlohmann::json pool()
+    {
+        const nlohmann::json pools = call("web.status")["pools"];
+        return pools.is_array() && pools.size() == 1 ? pools[0] : nlohmann::json();
+    }
+
+    std::vector<int> php_workers() { return processes_working_in(data / "web" / "pools"); }
+
+    CommandResult zeph(const std::string& arguments)
+    {
+        return zeph_for(service->instance(), data, environment, arguments);
+    }
+
+    std::string page(bool https, const std::string& extra = "")
+    {
+        const std::string host = "shop.localhost:" + std::to_string(https ? https_port : http_port);
+        return run_shell_command("curl -sS --max-time 10 --resolve " + host + ":127.0.0.1 --cacert " +
+                                 shell_quote((data / "certs" / "ca.pem").string()) + " " + extra + " " +
+                                 (https ? "https://" : "http://") + host + "/ 2>&1")
+            .output;
+    }
+
+    std::string expected_page(const std::string& memory_limit = "512M") const
+    {
+        return "PHP " + php_version + " max_input_vars=1234 memory_limit=" + memory_limit + "\n";
+    }
+
+    TempFolder folder;
+    TempFolder home;
+    fs::path data = folder / "data";
+    std::string php_version;
+    std::uint16_t http_port = 0;
+    std::uint16_t https_port = 0;
+    Environment environment;
+    std::optional<ServiceProcess> service;
+};
+
+TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
+{
+    nlohmann::json sleeping = pool();
+    ASSERT_TRUE(sleeping.is_object()) << call("web.status").dump();
+    EXPECT_EQ(sleeping["state"], "sleeping");
+    EXPECT_EQ(sleeping["sites"], nlohmann::json::array({ "shop" }));
+    EXPECT_EQ(sleeping["ports"].size(), 2u);
+    EXPECT_FALSE(sleeping.contains("pid"));
+    const nlohmann::json site = call("web.status")["sites"]["shop"];
+    EXPECT_EQ(site["pool"], sleeping["key"]);
+    EXPECT_EQ(site["run"], "sleeping");
+    EXPECT_TRUE(php_workers().empty());
+
+    const CommandResult trusted = zeph("trust");
+    ASSERT_EQ(trusted.exit_code, 0) << trusted.output;
+    EXPECT_EQ(page(true), expected_page());
+    EXPECT_EQ(page(true, "-d name=zeph"), "hello zeph\n" + expected_page());
+    nlohmann::json running = pool();
+    EXPECT_EQ(running["state"], "running") << running.dump();
+    EXPECT_EQ(running["pids"].size(), 2u);
+    EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "running");
+    EXPECT_EQ(php_workers().size(), 2u);
+
+    // Idle for two seconds: the workers end, the sockets stay, and the next request wakes it.
+    ASSERT_TRUE(wait_for([&] { return pool()["state"] == "sleeping"; })) << pool().dump();
+    EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s));
+    EXPECT_FALSE(pool().contains("pids"));
+    EXPECT_EQ(page(true), expected_page());
+    EXPECT_EQ(pool()["state"], "running");
+}
+
+TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThePause)
+{
+    EXPECT_EQ(page(false), expected_page());
+    const CommandResult changed = zeph("php 8.2 ini memory_limit 200M");
+    ASSERT_EQ(changed.exit_code, 0) << changed.output;
+    // On a busy machine nginx's old workers may still take a connection for a moment.
+    EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 15s)) << call("web.status").dump();
+
+    // php-cgi ends at once when its preload script can't be read.
+    const fs::path custom = data / "php" / "8.2" / "custom.ini";
+    folder.write(fs::relative(custom, folder.path()).string(),
+                 "opcache.preload = " + (folder / "missing-preload.php").string() + "\nopcache.preload_user = nobody\n");
+    (void)call("web.reload");
+    const std::string failed_message = "php-cgi stops right after starting (exit 255); see ";
+    nlohmann::json failed;
+    ASSERT_TRUE(wait_for([&] {
+        (void)page(false);
+        failed = pool();
+        return failed["state"] == "failed";
+    })) << failed.dump();
+    const std::string key = failed["key"];
+    EXPECT_EQ(failed["error"], failed_message + key + ".php-errors.log");
+    EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "failed");
+    EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s));
+    // With the preload script in place php-cgi can run, but within the pause a request is turned
+    // away at once and nothing starts; the first request after it starts the same pool again.
+    folder.write("missing-preload.php", "<?php\n");
+    EXPECT_NE(page(false), expected_page("200M"));
+    EXPECT_EQ(pool()["state"], "failed");
+    EXPECT_TRUE(php_workers().empty());
+    EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 60s)) << pool().dump();
+    EXPECT_EQ(pool()["key"], key);
+    EXPECT_EQ(pool()["state"], "running");
+}
+
+TEST_F(PhpPoolsTest, KillingTheServiceLeavesNoPhpCgiBehind)
+{
+    EXPECT_EQ(page(false), expected_page());
+    ASSERT_EQ(php_workers().size(), 2u);
+    ASSERT_EQ(::kill(service->pid(), SIGKILL), 0);
+    (void)service->wait_exit(10s);
+    EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s)) << php_workers().size();
+}
+
+}  // namespace
+}  // namespace zephrakon::test

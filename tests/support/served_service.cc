@@ -1,0 +1,44 @@
+#include "tests/support/served_service.h"
+
+#include "core/config_file.h"
+#include "tests/support/channel_calls.h"
+
+namespace zephrakon::test {
+
+Environment web_front_environment(const std::filesystem::path& home, std::uint16_t http_port, std::uint16_t https_port)
+{
+    return {
+        { "HOME", home.string() },
+        { "XDG_DATA_HOME", (home / "user-data").string() },
+        { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port) },
+    };
+}
+
+bool save_one_project(const std::filesystem::path& data, const std::string& name, const std::filesystem::path& folder,
+                      std::string& error)
+{
+    core::AppConfig config;
+    config.projects.push_back(core::Project { name, folder, true, false, {}, {} });
+    return core::save_config(core::config_path(data), config, error);
+}
+
+nlohmann::json call_result(const std::string& instance, const std::string& method)
+{
+    auto connection = connect_served(instance);
+    const std::optional<nlohmann::json> reply = round_trip(connection, request_text(7, method));
+    return reply && reply->contains("result") ? (*reply)["result"] : nlohmann::json();
+}
+
+CommandResult zeph_for(const std::string& instance, const std::filesystem::path& data, const Environment& environment,
+                       const std::string& arguments)
+{
+    // The variable holds the instance's own part, after "zephrakond-".
+    std::string command = "ZEPHRAKON_INSTANCE=" + shell_quote(instance.substr(11));
+    command += " ZEPHRAKON_DATA_DIR=" + shell_quote(data.string());
+    for (const auto& [name, value] : environment)
+        command += " " + name + "=" + shell_quote(value);
+    return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments +
+                             " 2>&1 </dev/null");
+}
+
+}  // namespace zephrakon::test
