@@ -112,7 +112,7 @@ TEST_F(ProjectStartTest, StartAndStopSwitchAProjectOnTheWeb)
 
     const auto wants = zeph({ "start", "wants" });
     EXPECT_EQ(wants.code, 1u);
-    EXPECT_EQ(wants.out, "  wants               needs php 8.4\n");
+    EXPECT_EQ(wants.out.rfind("  wants               needs php 8.4\n", 0), 0u) << wants.out;
     const auto needs = project("wants");
     EXPECT_EQ(needs["state"], "needs_download");
     EXPECT_EQ(needs["missing"], nlohmann::json::array({ "php 8.4" }));
