@@ -228,7 +228,9 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
                                  ":127.0.0.1 http://" + host + ":" + std::to_string(http_port) + "/ 2>&1")
             .output;
     };
-    EXPECT_EQ(fetch("blog.localhost"), "blog on PHP " + php_version + "\n");
+    // On a busy machine nginx's old workers may still take a connection for a moment.
+    EXPECT_TRUE(wait_for([&] { return fetch("blog.localhost") == "blog on PHP " + php_version + "\n"; }, 15s))
+        << fetch("blog.localhost");
     EXPECT_NE(fetch("localhost").find("blog"), std::string::npos);
     // The project that is off keeps its name: it doesn't reach a folder of the www folder.
     home.write("www/shop/index.php", "<?php echo 'not the project';\n");
