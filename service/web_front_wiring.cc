@@ -1,10 +1,12 @@
 #include "service/web_front_wiring.h"
 
 #include "core/installed_runtimes.h"
+#include "core/config_file.h"
 #include "core/data_folder.h"
 #include "core/version.h"
 #include "service/certificate_requests.h"
 #include "service/php_pools_for_web.h"
+#include "service/projects/shared_sites_page.h"
 #include "service/service.h"
 #include "service/web_site_plan.h"
 
@@ -36,6 +38,9 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     options.recheck_seconds = 5;
     options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
     options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
+    options.shared_page = [data_folder](const std::filesystem::path& www, bool apache, std::uint16_t http_port) {
+        return expand_template(www, config_path(data_folder), apache, http_port);
+    };
     return options;
 }
 

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -28,9 +29,7 @@ constexpr const char* kNoPools = "PHP isn't served by this web front";
 // FIXME: the Node.js and Python runners and the Apache backend come with their own service;
 // until then their sites are shown with these problems.
 constexpr const char* kNoAppRunner = "Node.js and Python projects aren't run by this build yet";
-constexpr const char* kNoApache = "the Apache backend isn't run by this build yet";
-// FIXME: the shared sites page and phpMyAdmin's files are not put in place by this build yet.
-constexpr const char* kNoSharedSites = "the shared sites aren't served by this build yet";
+// FIXME: phpMyAdmin's files are not put in place by this build yet.
 constexpr const char* kNoPhpMyAdmin = "phpMyAdmin isn't served by this build yet";
 
 std::string config_id_of(const std::string& text) {
@@ -143,7 +142,7 @@ void WebService::reload_locked() {
             const std::string app_name = entry.apache ? "_apache" : plan.apps[*entry.app].name;
             const auto failure = app_failures.find(app_name);
             site.state = "problem";
-            site.problem = failure != app_failures.end() ? failure->second : kNoApache;
+            site.problem = failure != app_failures.end() ? failure->second : ApacheNotRunYet;
             served = false;
         } else if (!entry.static_files && entry.pool) {
             const WebPlanPool& pool = plan.pools[*entry.pool];
@@ -166,6 +165,7 @@ void WebService::reload_locked() {
         }
         new_sites[entry.name] = site;
     }
+    std::optional<NginxSharedSites> shared_nginx;
     for (const auto* special : {&plan.shared, &plan.phpmyadmin}) {
         if (!*special) continue;
         const WebSiteEntry& entry = **special;
@@ -183,9 +183,11 @@ void WebService::reload_locked() {
         } else if (!install) {
             site.state = "needs_download";
             site.missing = {"nginx"};
+        } else if (special == &plan.shared) {
+            shared_nginx = shared_sites_locked(entry, plan, pool_failures, localhost_cert, site);
         } else {
             site.state = "problem";
-            site.problem = special == &plan.shared ? kNoSharedSites : kNoPhpMyAdmin;
+            site.problem = kNoPhpMyAdmin;
         }
         new_sites[special == &plan.shared ? "_shared" : "_phpmyadmin"] = site;
     }
@@ -202,7 +204,7 @@ void WebService::reload_locked() {
         sites_ = std::move(new_sites);
     };
 
-    if (nginx_sites.empty()) {
+    if (nginx_sites.empty() && !shared_nginx) {
         drop_nginx_locked();
         swap_in();
         return;
@@ -263,6 +265,16 @@ void WebService::reload_locked() {
         }
     }
 
+    if (shared_nginx) {
+        write_shared_page_locked(*shared_nginx, ports->http_port);
+        // Registered projects that aren't served keep their names from the folders' addresses.
+        std::set<std::string> served;
+        for (const NginxSite& site : nginx_sites) served.insert(site.name);
+        for (const Project& project : config->projects) {
+            if (served.count(project.name) == 0) shared_nginx->names_not_served.push_back(project.name);
+        }
+    }
+
     NginxInput input;
     input.nginx_folder = nginx_folder_;
     input.web_folder = web_folder_;
@@ -271,6 +283,7 @@ void WebService::reload_locked() {
     input.ipv6 = options_.ipv6_available ? options_.ipv6_available() : platform::ipv6_loopback_available();
     input.http2_directive = http2_directive_for(nginx_version_);
     input.sites = std::move(nginx_sites);
+    input.shared = std::move(shared_nginx);
     for (NginxSite& site : input.sites) site.request_log = site_log_path(web_folder_, site.name);
     std::optional<std::string> text = write_nginx_conf(input, error);
     if (text) {

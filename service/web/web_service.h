@@ -19,6 +19,7 @@
 #include "core/child_process.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"
+#include "service/web/nginx_input.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
@@ -48,12 +49,18 @@ struct WebServiceOptions {
     std::function<std::unique_ptr<WebPools>(const std::filesystem::path& web_folder)> make_pools;
     // The installed nginx with the highest version. Empty: none is installed.
     std::function<std::optional<NginxInstall>()> find_nginx;
+    // The text of the page that lists the shared sites' folders. Empty: no page is written.
+    std::function<std::string(const std::filesystem::path& www_folder, bool apache, std::uint16_t http_port)>
+        shared_page;
     // Whether ::1 is there; empty: asked of the system.
     std::function<bool()> ipv6_available;
     // The service's note of its children's groups, passed to every child this front starts (nginx
     // and the pools' php-cgi). Not owned; outlives the web service. Null: nothing is noted.
     ProcessGroupLedger* ledger = nullptr;
 };
+
+// FIXME: the Apache backend comes with the app runners; until then its sites show this problem.
+inline constexpr const char* ApacheNotRunYet = "the Apache backend isn't run by this build yet";
 
 // The last published state of one site; what the web status shows of it.
 struct ServedSite {
@@ -119,6 +126,13 @@ private:
     void supervise();
     void handle_nginx_exit_locked(SteadyTime now);
     void trim_site_logs_locked();
+    // What nginx serves of the shared sites, with their published state in `site`; none (and
+    // `site` a problem) when they can't be served.
+    [[nodiscard]] std::optional<NginxSharedSites> shared_sites_locked(
+        const WebSiteEntry& entry, const WebSitePlan& plan, const std::map<std::string, std::string>& pool_failures,
+        const std::optional<SiteCertificate>& localhost_cert, ServedSite& site);
+    // Writes the shared-sites page when its text changed; a failed write is tried at the next reload.
+    void write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port);
     // The pools' ports by name, for the next plan; empty without pools.
     [[nodiscard]] std::map<std::string, std::vector<std::uint16_t>> pool_ports_locked() const;
     [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_, options_.ledger}; }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/nginx_runtime.h"
@@ -203,6 +204,38 @@ TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThe
     EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 60s)) << pool().dump();
     EXPECT_EQ(pool()["key"], key);
     EXPECT_EQ(pool()["state"], "running");
+}
+
+TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
+{
+    home.write("www/blog/index.php", "<?php echo 'blog on PHP ', PHP_VERSION, \"\\n\";\n");
+    std::string error;
+    std::optional<core::AppConfig> config = core::load_config(core::config_path(data), error);
+    ASSERT_TRUE(config) << error;
+    config->projects.front().on = false;
+    config->other["shared"] = { { "on", true }, { "dir", (home / "www").string() }, { "web", "nginx" } };
+    ASSERT_TRUE(core::save_config(core::config_path(data), *config, error)) << error;
+
+    const nlohmann::json status = call("web.reload");
+    const nlohmann::json shared = status["shared"];
+    ASSERT_TRUE(shared.contains("address")) << status.dump();
+    EXPECT_EQ(shared["address"], "http://localhost:" + std::to_string(http_port));
+    EXPECT_EQ(shared["run"], "sleeping");
+    EXPECT_EQ(status["pools"].size(), 1u) << status.dump();
+    EXPECT_EQ(status["pools"][0]["sites"], nlohmann::json::array({ "_shared" }));
+    const auto fetch = [&](const std::string& host) {
+        return run_shell_command("curl -sS --max-time 10 --resolve " + host + ":" + std::to_string(http_port) +
+                                 ":127.0.0.1 http://" + host + ":" + std::to_string(http_port) + "/ 2>&1")
+            .output;
+    };
+    // On a busy machine nginx's old workers may still take a connection for a moment.
+    EXPECT_TRUE(wait_for([&] { return fetch("blog.localhost") == "blog on PHP " + php_version + "\n"; }, 15s))
+        << fetch("blog.localhost");
+    EXPECT_NE(fetch("localhost").find("blog"), std::string::npos);
+    // The project that is off keeps its name: it doesn't reach a folder of the www folder.
+    home.write("www/shop/index.php", "<?php echo 'not the project';\n");
+    EXPECT_EQ(fetch("shop.localhost"), "There's no Zephrakon project at this address.\n");
+    EXPECT_EQ(call("web.status")["shared"]["run"], "running");
 }
 
 TEST_F(PhpPoolsTest, KillingTheServiceLeavesNoPhpCgiBehind)
