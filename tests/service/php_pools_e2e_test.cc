@@ -2,7 +2,8 @@
 // a PHP page and its own php_ini value. The pool holds no process until the first request, which
 // gets the page over https; it sleeps after the idle time and wakes again; a custom.ini that kills
 // php-cgi fails the pool until the pause is over; a settings change reloads and shows; killing the
-// service leaves no php-cgi behind.
+// service leaves no php-cgi behind; a pool that can't be made shows why on its site; the shared
+// sites are served through their own pool.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -204,6 +205,17 @@ TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThe
     EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 60s)) << pool().dump();
     EXPECT_EQ(pool()["key"], key);
     EXPECT_EQ(pool()["state"], "running");
+}
+
+TEST_F(PhpPoolsTest, APoolThatCantBeMadeShowsWhyOnItsSite)
+{
+    home.write("sites/shop/zephrakon.json", R"({"php": "8.2", "extensions": ["redis", "bcmath"]})");
+    const nlohmann::json status = call("web.reload");
+    const nlohmann::json site = status["sites"]["shop"];
+    EXPECT_EQ(site["state"], "problem") << status.dump();
+    EXPECT_EQ(site["problem"], "PHP " + php_version + " has no extensions bcmath, redis");
+    EXPECT_FALSE(site.contains("address"));
+    EXPECT_TRUE(php_workers().empty());
 }
 
 TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
