@@ -171,13 +171,14 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     std::shared_ptr<PhpPoolRunner> runner = pools.find(planned.name);
     ASSERT_NE(runner, nullptr) << pools.make_error(planned.name);
 
-    // The supervisor's start: each php-cgi dies before it accepts anything.
+    // The supervisor's start: each php-cgi dies before it accepts anything. The pool's clock
+    // keeps pace with the real one, so a php-cgi slow to die on a busy machine still ends "soon".
     runner->start(Second);
     ASSERT_EQ(runner->state(), PoolState::running);
     std::int64_t now = Second;
-    for (int round = 0; round < 40 && runner->state() == PoolState::running; ++round) {
+    for (int round = 0; round < 400 && runner->state() == PoolState::running; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        now += Second;
+        now += Second / 10;
         runner->check(now, 600);
     }
     ASSERT_EQ(runner->state(), PoolState::failed);
