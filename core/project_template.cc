@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/ascii_text.h"
+#include "core/json_members.h"
 #include "core/project_settings_check.h"
 #include "core/protocol/template_keys.h"
 #include "core/version.h"
@@ -33,13 +34,6 @@ constexpr std::size_t MaxPath = 200;
 
 constexpr std::array<std::string_view, 3> Languages { keys::kEnglish, keys::kArabic, keys::kKurdish };
 constexpr std::array<std::string_view, 6> StepTools { "composer", "npm", "npx", "php", "python", "pip" };
-
-// The member's text, or nothing when it is missing or of another type.
-const std::string* text_member(const ordered_json& entry, std::string_view key)
-{
-    const auto found = entry.find(key);
-    return found != entry.end() && found->is_string() ? found->get_ptr<const std::string*>() : nullptr;
-}
 
 bool printable_ascii(std::string_view text, std::size_t low, std::size_t high)
 {

@@ -36,6 +36,19 @@ std::string user_list(const json& users)
     return text;
 }
 
+// The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
+std::optional<json> installed_runtime_users(Service& service, ServiceRefusal& refusal)
+{
+    return service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
+}
+
+// The users of one install folder; none when nobody uses it.
+json users_of(const json& users, const std::string& name, const std::string& folder)
+{
+    const auto used = users.find(name + "/" + folder);
+    return used != users.end() && used->is_array() ? *used : json::array();
+}
+
 }  // namespace
 
 std::string runtimes_list_request(Service& service, const Request& request)
@@ -53,15 +66,12 @@ std::string runtimes_list_request(Service& service, const Request& request)
     json users = json::object();
     if (service.runtime_users) {
         ServiceRefusal ignored;
-        if (auto found = service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), ignored))
+        if (auto found = installed_runtime_users(service, ignored))
             users = std::move(*found);
     }
-    for (json& entry : list[kRuntimesInstalledKey]) {
-        const std::string key = entry.value(kRuntimeNameKey, std::string()) + "/" +
-                                entry.value(kRuntimeFolderKey, std::string());
-        const auto used = users.find(key);
-        entry[kRuntimeUsedByKey] = used != users.end() && used->is_array() ? *used : json::array();
-    }
+    for (json& entry : list[kRuntimesInstalledKey])
+        entry[kRuntimeUsedByKey] = users_of(users, entry.value(kRuntimeNameKey, std::string()),
+                                            entry.value(kRuntimeFolderKey, std::string()));
     ServiceRefusal ignored;
     if (auto defaults = service.projects->runtime_defaults(ignored))
         list[kRuntimesDefaultsKey] = std::move(*defaults);
@@ -96,16 +106,16 @@ std::string runtimes_remove_request(Service& service, const Request& request)
     const std::string version = string_param(request.params, kRuntimeVersionKey);
     if (service.runtime_users && service.data_folder) {
         ServiceRefusal refusal;
-        const auto users = service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
+        const auto users = installed_runtime_users(service, refusal);
         if (!users)
             return refused(request, refusal);
         // The users are those of the folder that would go; what isn't installed has none and is
         // refused by the removal itself.
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
-            const auto used = users->find(name + "/" + path_to_utf8(folder->filename()));
-            if (used != users->end() && used->is_array() && !used->empty())
+            const json used = users_of(*users, name, path_to_utf8(folder->filename()));
+            if (!used.empty())
                 return error_reply(request.id, kRuntimeInUseCode,
-                                   name + " " + version + " is used by " + user_list(*used) +
+                                   name + " " + version + " is used by " + user_list(used) +
                                        "; give them another version first");
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/base64_hex.h"
+#include "core/json_members.h"
 #include "core/protocol/runtime_list_keys.h"
 #include "core/version.h"
 #include "service/runtimes/app_package.h"
@@ -15,15 +16,6 @@ namespace keys = protocol;
 
 constexpr std::uint64_t MaxFileSize = 4'294'967'296;
 constexpr std::size_t MaxUrls = 8;
-
-// The member as text, or no value when it is missing or not a string.
-const std::string* text_member(const nlohmann::json& object, std::string_view key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return nullptr;
-    return found->get_ptr<const std::string*>();
-}
 
 bool is_tag(const std::string* text, bool allow_underscore)
 {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/base64_hex.h"
+#include "core/json_members.h"
 #include "core/protocol/runtime_list_keys.h"
 #include "platform/crypto/ed25519.h"
 #include "service/runtimes/runtime_entries.h"
@@ -50,11 +51,11 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     const std::string* key_text = nullptr;
     std::optional<std::vector<std::uint8_t>> signature;
     if (signature_file.is_object()) {
-        const auto key = signature_file.find(keys::SignatureKeyKey);
-        const auto value = signature_file.find(keys::SignatureKeySignature);
-        if (key != signature_file.end() && key->is_string() && value != signature_file.end() && value->is_string()) {
-            key_text = key->get_ptr<const std::string*>();
-            signature = base64_decode(value->get_ref<const std::string&>());
+        const std::string* key = text_member(signature_file, keys::SignatureKeyKey);
+        const std::string* value = text_member(signature_file, keys::SignatureKeySignature);
+        if (key != nullptr && value != nullptr) {
+            key_text = key;
+            signature = base64_decode(*value);
         }
     }
     if (key_text == nullptr || !signature || signature->size() != 64)

@@ -23,6 +23,15 @@ protocol::Request request(std::string method, json params = json::object())
     return parsed;
 }
 
+// A runtime service over `data` without a transport: lists and jobs answer, downloads can't start.
+void give_runtime_service(Service& service, const std::filesystem::path& data)
+{
+    RuntimeServiceOptions options;
+    options.data_dir = data;
+    options.platform = "linux-x64";
+    service.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
+}
+
 TEST(RuntimeRequests, WithoutADataFolderEveryOneIsRefused)
 {
     Service service;
@@ -46,10 +55,7 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
 {
     test::TempFolder data;
     Service service;
-    RuntimeServiceOptions options;
-    options.data_dir = data.path();
-    options.platform = "linux-x64";
-    service.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
+    give_runtime_service(service, data.path());
     struct Row {
         const char* name;
         bool get;
@@ -80,10 +86,7 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
 {
     test::TempFolder data;
     Service service;
-    RuntimeServiceOptions options;
-    options.data_dir = data.path();
-    options.platform = "linux-x64";
-    service.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
+    give_runtime_service(service, data.path());
     service.projects = std::make_unique<ProjectService>(data.path());
     service.data_folder = data.path();
 
@@ -102,10 +105,7 @@ class RuntimeUsersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RuntimeServiceOptions options;
-        options.data_dir = data_.path();
-        options.platform = "linux-x64";
-        service_.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
+        give_runtime_service(service_, data_.path());
         service_.projects = std::make_unique<ProjectService>(data_.path());
         service_.runtime_users = [projects = service_.projects.get()](const std::vector<InstalledRuntime>& installed,
                                                                      ServiceRefusal& refusal) {
