@@ -1,21 +1,47 @@
 #include "tests/support/free_ports.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "platform/net/loopback_sockets.h"
 
 namespace zephrakon::test {
 
+namespace {
+
+// Below the kernel's ephemeral range (32768 and up on Debian): a port the system hands out for
+// `bind(0)` can be taken a moment later by any outgoing connection of a test running beside us,
+// while nothing but another test's listener ever takes one from here. Above the service's own
+// pool and app ranges (9100 and up).
+constexpr std::uint16_t kFirstTestPort = 12000;
+constexpr std::uint16_t kLastTestPort = 32000;
+
+}  // namespace
+
 std::vector<std::uint16_t> free_ports(std::size_t count)
 {
-    // All are held until every one is chosen, so the system gives different ports.
+    // Each test process starts at its own place in the range, so tests run side by side rarely
+    // probe the same ports; all are held until every one is chosen, so they differ.
+    std::seed_seq seed{static_cast<unsigned>(getpid()),
+                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::mt19937 random(seed);
+    const unsigned span = kLastTestPort - kFirstTestPort;
+    unsigned offset = std::uniform_int_distribution<unsigned>(0, span - 1)(random);
+
     std::vector<std::unique_ptr<platform::Listener>> held;
     std::vector<std::uint16_t> ports;
     std::string error;
     for (std::size_t i = 0; i < count; ++i) {
-        held.push_back(platform::listen_on_port(0, error));
-        ports.push_back(held.back() ? held.back()->port : 0);
+        std::unique_ptr<platform::Listener> listener;
+        for (unsigned tries = 0; tries < span && !listener; ++tries, offset = (offset + 1) % span)
+            listener = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset), error);
+        offset = (offset + 1) % span;
+        ports.push_back(listener ? listener->port : 0);
+        held.push_back(std::move(listener));
     }
     return ports;
 }

@@ -6,8 +6,9 @@
 
 namespace zephrakon::test {
 
-// `count` different loopback ports that were free a moment ago (the system chose them, then they
-// were let go); 0 for one that couldn't be had.
+// `count` different loopback ports that were free a moment ago (bound, then let go), taken from
+// below the system's ephemeral range so no outgoing connection takes one meanwhile; 0 for one
+// that couldn't be had.
 [[nodiscard]] std::vector<std::uint16_t> free_ports(std::size_t count);
 
 }  // namespace zephrakon::test
