@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/child_process.h"
 #include "tests/support/channel_calls.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
@@ -85,6 +88,19 @@ protected:
             .output;
     }
 
+    // Right after a reload nginx's old workers may still answer a connection for a moment with the
+    // old settings, so the page is asked for again until `wanted` holds of it (or 10 s pass).
+    std::string page_soon(const std::string& name, const std::function<bool(const std::string&)>& wanted)
+    {
+        std::string answer;
+        for (int tries = 0; tries < 50; ++tries) {
+            answer = page(name);
+            if (wanted(answer)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return answer;
+    }
+
     test::TempFolder temp_;
     std::uint16_t http_port_ = 0;
     std::uint16_t https_port_ = 0;
@@ -108,7 +124,8 @@ TEST_F(ProjectStartTest, StartAndStopSwitchAProjectOnTheWeb)
     EXPECT_EQ(on["state"], "ready");
     EXPECT_EQ(on["on"], true);
     EXPECT_EQ(on["address"], address);
-    EXPECT_EQ(page("shop"), "<p>the shop</p>\n");
+    EXPECT_EQ(page_soon("shop", [](const std::string& answer) { return answer == "<p>the shop</p>\n"; }),
+              "<p>the shop</p>\n");
 
     const auto wants = zeph({ "start", "wants" });
     EXPECT_EQ(wants.code, 1u);
@@ -121,7 +138,9 @@ TEST_F(ProjectStartTest, StartAndStopSwitchAProjectOnTheWeb)
     EXPECT_EQ(stopped.code, 0u) << stopped.err;
     EXPECT_EQ(stopped.out, "shop is off.\n");
     EXPECT_EQ(project("shop")["state"], "off");
-    EXPECT_EQ(page("shop").find("the shop"), std::string::npos);
+    EXPECT_EQ(page_soon("shop", [](const std::string& answer) { return answer.find("the shop") == std::string::npos; })
+                  .find("the shop"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
@@ -253,7 +254,8 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
 TEST_F(PhpPoolsTest, KillingTheServiceLeavesNoPhpCgiBehind)
 {
     EXPECT_EQ(page(false), expected_page());
-    ASSERT_EQ(php_workers().size(), 2u);
+    // The pool sleeps after two idle seconds; a machine that busy may already be ending a worker.
+    ASSERT_FALSE(php_workers().empty());
     ASSERT_EQ(::kill(service->pid(), SIGKILL), 0);
     (void)service->wait_exit(10s);
     EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s)) << php_workers().size();

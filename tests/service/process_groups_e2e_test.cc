@@ -9,6 +9,7 @@
 
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"

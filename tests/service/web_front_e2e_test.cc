@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "tests/support/channel_calls.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
@@ -66,6 +68,19 @@ protected:
             .output;
     }
 
+    // Right after a reload nginx's old workers may still take a connection for a moment (and
+    // answer it with the old settings, or close it), so a check of the new ones may take a few tries.
+    std::string page_soon(bool https)
+    {
+        std::string page;
+        for (int tries = 0; tries < 50; ++tries) {
+            page = curl(https);
+            if (page.find("hello from alpha") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return page;
+    }
+
     std::string chromium(const std::string& url)
     {
         const std::filesystem::path profile = home / ("chromium-" + std::to_string(++chromium_runs));
@@ -110,8 +125,8 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
     status = call("web.status");
     EXPECT_EQ(status["nginx"]["tls"], true) << status.dump();
     EXPECT_EQ(status["sites"]["alpha"]["address"], address(true).substr(0, address(true).size() - 1));
-    EXPECT_NE(curl(true).find("hello from alpha"), std::string::npos);
-    EXPECT_NE(curl(false).find("hello from alpha"), std::string::npos);  // redirected to https
+    EXPECT_NE(page_soon(true).find("hello from alpha"), std::string::npos);
+    EXPECT_NE(page_soon(false).find("hello from alpha"), std::string::npos);  // redirected to https
     const CommandResult verified = run_shell_command(
         "openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
         " -servername alpha.localhost -verify_return_error -CAfile " +
@@ -141,7 +156,7 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
     if (have_chromium) {
         EXPECT_EQ(chromium(address(true)).find("hello from alpha"), std::string::npos);
     }
-    EXPECT_NE(curl(false).find("hello from alpha"), std::string::npos);
+    EXPECT_NE(page_soon(false).find("hello from alpha"), std::string::npos);
 }
 
 }  // namespace

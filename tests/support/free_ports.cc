@@ -46,4 +46,11 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
     return ports;
 }
 
+std::pair<std::uint16_t, std::uint16_t> free_port_pair()
+{
+    const std::vector<std::uint16_t> ports = free_ports(2);
+    if (ports[0] == 0 || ports[1] == 0) return {0, 0};
+    return {ports[0], ports[1]};
+}
+
 }  // namespace zephrakon::test

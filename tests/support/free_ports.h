@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zephrakon::test {
@@ -10,5 +11,8 @@ namespace zephrakon::test {
 // below the system's ephemeral range so no outgoing connection takes one meanwhile; 0 for one
 // that couldn't be had.
 [[nodiscard]] std::vector<std::uint16_t> free_ports(std::size_t count);
+
+// Two such ports for a web front (http, https); {0, 0} when they couldn't be had.
+[[nodiscard]] std::pair<std::uint16_t, std::uint16_t> free_port_pair();
 
 }  // namespace zephrakon::test

@@ -1,10 +1,8 @@
 #include "tests/support/nginx_runtime.h"
 
 #include <fstream>
-#include <random>
 #include <system_error>
 
-#include "platform/net/port_probe.h"
 #include "tests/support/shell_command.h"
 
 namespace zephrakon::test {
@@ -24,16 +22,6 @@ std::string make_nginx_runtime(const std::filesystem::path& folder) {
     std::ofstream(folder / ".zephrakon-runtime.json")
         << "{\"schema\": 1, \"name\": \"nginx\", \"version\": \"" << text << "\", \"platform\": \"linux-x64\"}\n";
     return text;
-}
-
-std::pair<std::uint16_t, std::uint16_t> free_port_pair() {
-    std::random_device random;
-    const auto start = static_cast<std::uint16_t>(20000 + random() % 30000);
-    for (std::uint16_t port = start; port < 60000; port += 2) {
-        const auto next = static_cast<std::uint16_t>(port + 1);
-        if (platform::port_is_free(port) && platform::port_is_free(next)) return {port, next};
-    }
-    return {0, 0};
 }
 
 }  // namespace zephrakon::test

@@ -11,8 +11,4 @@ namespace zephrakon::test {
 // Fills `folder` (created) and answers nginx's version text; empty when Debian's nginx is missing.
 [[nodiscard]] std::string make_nginx_runtime(const std::filesystem::path& folder);
 
-// A loopback port pair (http, https) that is free now, searched from a start that differs between
-// test processes so that parallel tests rarely meet.
-[[nodiscard]] std::pair<std::uint16_t, std::uint16_t> free_port_pair();
-
 }  // namespace zephrakon::test

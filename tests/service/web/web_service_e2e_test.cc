@@ -10,6 +10,7 @@
 #include "core/root_store.h"
 #include "service/web/web_service.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -129,7 +130,11 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     const nlohmann::json renewed = web->reload();
     EXPECT_FALSE(renewed.contains("error")) << renewed.dump();
     EXPECT_TRUE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
-    EXPECT_NE(https_page().find("hello from alpha"), std::string::npos);
+    // A connection that meets an old worker as it winds down gets HTTP/2's GOAWAY, so for a moment
+    // curl may report a framing error before the new workers answer.
+    std::string renewed_page;
+    EXPECT_TRUE(wait_for([&] { return (renewed_page = https_page()).find("hello from alpha") != std::string::npos; }))
+        << renewed_page;
 
     // Without trust the projects are plain HTTP.
     bool said_no = false;
