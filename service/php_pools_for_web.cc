@@ -26,11 +26,7 @@ public:
 
     void reload(const std::vector<WebPlanPool>& pools, std::int64_t now) override
     {
-        std::vector<PhpPoolPlan> plans;
-        for (const WebPlanPool& pool : pools)
-            plans.push_back(PhpPoolPlan { pool.name, pool.php_version, pool.php_folder, pool.settings, pool.sites,
-                                          pool.keep_running, pool.ports });
-        pools_.prepare(plans, now);
+        pools_.prepare(pools, now);
     }
 
     void retire_unplanned() override { pools_.retire_unplanned(); }

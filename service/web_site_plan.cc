@@ -62,10 +62,7 @@ WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPla
     if (plan.phpmyadmin)
         web.phpmyadmin = web_entry(*plan.phpmyadmin);
     web.phpmyadmin_version = plan.phpmyadmin_version;
-    for (PlanPool& pool : plan.pools)
-        web.pools.push_back(WebPlanPool { std::move(pool.name), std::move(pool.php_version), std::move(pool.php_folder),
-                                          std::move(pool.settings), pool.keep_running, std::move(pool.ports),
-                                          std::move(pool.sites) });
+    web.pools = std::move(plan.pools);
     for (const AppSpec& app : plan.apps)
         web.apps.push_back(WebPlanApp { app.name, static_cast<std::uint8_t>(app.kind), app.port });
     return web;

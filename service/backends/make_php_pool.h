@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "service/backends/php_pool_plan.h"
+#include "core/php_pool_plan.h"
 #include "service/backends/php_pool_runner.h"
 
 namespace zephrakon::core {

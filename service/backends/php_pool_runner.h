@@ -10,7 +10,7 @@
 
 #include "core/child_process.h"
 #include "platform/net/loopback_sockets.h"
-#include "service/backends/php_pool_plan.h"
+#include "core/php_pool_plan.h"
 
 // One php-cgi pool at run time. The service listens on every worker port for the pool's whole life;
 // a sleeping pool has no processes, and a connection waiting on one of its sockets is what wakes it.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/php_ini_settings.h"
+#include "core/php_pool_plan.h"
 #include "core/project_settings.h"
 
 // Which sites exist at one moment and how each is served: a plain value, built afresh by
@@ -34,16 +34,8 @@ struct SiteEntry {
     std::optional<ProjectSettings> settings;  // as loaded; absent for phpMyAdmin
 };
 
-// One php-cgi pool. Sites share one exactly when their PHP build and settings are equal.
-struct PlanPool {
-    std::string name;                    // "php-" + version + settings key (+ "-phpmyadmin")
-    std::string php_version;
-    std::filesystem::path php_folder;
-    PhpIniSettings settings;             // what the pool's php.ini is composed from
-    std::vector<std::string> sites;      // in the order they were added
-    bool keep_running = false;           // any of its sites keeps running
-    std::vector<std::uint16_t> ports;    // worker ports; empty until assign_pool_ports
-};
+// One php-cgi pool of the plan.
+using PlanPool = PhpPoolPlan;
 
 enum class AppKind : std::uint8_t { node = 0, python = 1, apache = 2 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app_config.h"
-#include "core/php_ini_settings.h"
+#include "core/php_pool_plan.h"
 
 // What the web front reads of the site plan: which sites exist and how each is served. The service
 // start-up builds it from the project registry's planner and hands it over through a callback, so
@@ -30,15 +30,8 @@ struct WebSiteEntry {
     bool static_files = false;          // plain files only
 };
 
-struct WebPlanPool {
-    std::string name;
-    std::string php_version;
-    std::filesystem::path php_folder;   // the installed PHP build
-    PhpIniSettings settings;            // what its php.ini is composed from
-    bool keep_running = false;
-    std::vector<std::uint16_t> ports;   // internal worker ports
-    std::vector<std::string> sites;
-};
+// A pool the web front points nginx at and hands to the pools.
+using WebPlanPool = PhpPoolPlan;
 
 struct WebPlanApp {
     std::string name;
