@@ -6,13 +6,13 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/child_process.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -93,11 +93,7 @@ protected:
     std::string page_soon(const std::string& name, const std::function<bool(const std::string&)>& wanted)
     {
         std::string answer;
-        for (int tries = 0; tries < 50; ++tries) {
-            answer = page(name);
-            if (wanted(answer)) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        (void)test::wait_until([&] { return wanted(answer = page(name)); }, std::chrono::seconds(10));
         return answer;
     }
 

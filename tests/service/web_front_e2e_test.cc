@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
@@ -73,11 +73,7 @@ protected:
     std::string page_soon(bool https)
     {
         std::string page;
-        for (int tries = 0; tries < 50; ++tries) {
-            page = curl(https);
-            if (page.find("hello from alpha") != std::string::npos) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        (void)wait_until([&] { return (page = curl(https)).find("hello from alpha") != std::string::npos; }, 10s);
         return page;
     }
 

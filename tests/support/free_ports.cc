@@ -1,8 +1,5 @@
 #include "tests/support/free_ports.h"
 
-#include <unistd.h>
-
-#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,11 +23,8 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
 {
     // Each test process starts at its own place in the range, so tests run side by side rarely
     // probe the same ports; all are held until every one is chosen, so they differ.
-    std::seed_seq seed{static_cast<unsigned>(getpid()),
-                       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
-    std::mt19937 random(seed);
     const unsigned span = kLastTestPort - kFirstTestPort;
-    unsigned offset = std::uniform_int_distribution<unsigned>(0, span - 1)(random);
+    unsigned offset = std::random_device{}() % span;
 
     std::vector<std::unique_ptr<platform::Listener>> held;
     std::vector<std::uint16_t> ports;
@@ -39,7 +33,6 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
         std::unique_ptr<platform::Listener> listener;
         for (unsigned tries = 0; tries < span && !listener; ++tries, offset = (offset + 1) % span)
             listener = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset), error);
-        offset = (offset + 1) % span;
         ports.push_back(listener ? listener->port : 0);
         held.push_back(std::move(listener));
     }
