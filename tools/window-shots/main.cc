@@ -14,6 +14,7 @@
 #include "window/shell/dpi_scale.h"
 #include "window/shell/edit_box.h"
 #include "window/shell/icon_bitmap.h"
+#include "window/shell/project_dialogs.h"
 #include "window/shell/scroll_bar.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/toast.h"
@@ -266,6 +267,67 @@ void live_shots(Shots& shots, platform::UiLoop& loop) {
     platform::UiLoop::set_desktop_dpi(96);
 }
 
+// Shows a dialog, waits for its first paint, saves it and cancels it.
+template <typename Proc>
+void dialog_shot(Shots& shots, const platform::DialogTemplate& dialog, Proc proc, const std::string& name) {
+    (void)platform::run_modal_dialog(nullptr, dialog, [&](platform::DialogHost& host, std::uint32_t message,
+                                                          std::uint64_t wparam, std::int64_t) -> std::int64_t {
+        if (message == platform::WM_TIMER) {
+            host.window()->kill_timer(1);
+            if (auto shot = host.window()->capture()) {
+                shots.save(*shot, name);
+            }
+            host.end(0);
+            return 0;
+        }
+        proc(host, message, wparam);
+        if (message == platform::WM_INITDIALOG) {
+            host.window()->set_timer(1, 200);
+        }
+        return 0;
+    });
+}
+
+void dialog_shots(Shots& shots) {
+    for (const bool arabic : {false, true}) {
+        RemoveQuestion question;
+        if (arabic) {
+            question = {"Zephrakon", "إزالة ‪hello‬ من Zephrakon؟",
+                        "يبقى مجلده حيث هو.",
+                        "إزالة", "إلغاء",
+                        "احذف قاعدة بياناته أيضًا",
+                        "انقل مجلد المشروع إلى المهملات أيضًا",
+                        "المجلد: ‪/home/me/hello‬", ""};
+        } else {
+            question = {"Zephrakon", "Remove hello from Zephrakon?", "Its folder stays where it is; you can add it back any time.",
+                        "Remove", "Cancel", "Also delete its database hello and its user (this can't be undone)",
+                        "Also move the project folder to the Trash", "Folder: /home/me/hello", ""};
+        }
+        RemoveDialogState state{question, false, false};
+        dialog_shot(shots, remove_dialog_template(question, arabic),
+                    [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                        remove_dialog_proc(state, host, message, wparam);
+                    },
+                    std::string("dialog-remove-") + (arabic ? "ar" : "en"));
+    }
+    RenameDialogState state;
+    state.check = [](const std::string& typed) {
+        RenameQuestion question{"Zephrakon", "Rename hello", "New name", "", false, false, "Also rename the folder",
+                                "/home/me/hello -> /home/me/" + typed, "", "Rename", "Cancel"};
+        question.error = typed.find(' ') != std::string::npos;
+        question.acceptable = !question.error && typed != "hello";
+        question.help = question.error ? "A name can only have a-z, 0-9 and -" : "https://" + typed + ".localhost";
+        return question;
+    };
+    state.current_name = "my site";
+    state.question = state.check(state.current_name);
+    dialog_shot(shots, rename_dialog_template(state.question, false),
+                [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                    rename_dialog_proc(state, host, message, wparam);
+                },
+                "dialog-rename-error-en");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,5 +353,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     live_shots(shots, *loop);
+    dialog_shots(shots);
     return shots.failed() ? 1 : 0;
 }
