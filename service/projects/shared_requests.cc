@@ -6,6 +6,7 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_keys.h"
 #include "core/text_paths.h"
+#include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"
 
@@ -116,6 +117,13 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     for (const auto& [name, value] : changes.items()) {
         if (!apply_change(*shared, name, value, refusal))
             return std::nullopt;
+    }
+    if (shared->on || shared->dir) {
+        const auto www = shared_www_dir(*shared);
+        if (const auto clash = www ? data_folder_clash(*www, data_folder(), "the www folder") : std::nullopt) {
+            refusal = bad_params(*clash);
+            return std::nullopt;
+        }
     }
     if (shared->on && !shared->dir) {
         if (const auto www = default_www_dir()) {
