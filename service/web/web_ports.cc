@@ -72,4 +72,37 @@ WebPortChoice pick_web_ports(const WebSettings& settings, const PortCheck& check
     return choice;
 }
 
+PortDecision decide_web_ports(const WebSettings& settings, const std::optional<WebPorts>& forced,
+                              const PortMemory& memory, const PortCheck& check) {
+    PortDecision decision;
+    decision.requested = requested_web_ports(settings);
+    if (forced) {
+        decision.ports = forced;
+    } else if (memory.serving) {
+        decision.taken = memory.taken;
+        const WebPorts serving = *memory.serving;
+        const PortCheck check_beside_nginx = [&](std::uint16_t port) {
+            return port == serving.http_port || port == serving.https_port || check(port);
+        };
+        const std::optional<WebPorts>& requested = decision.requested;
+        const bool asked_changed = requested != memory.asked;
+        const bool taken_now_free = !memory.taken.empty() && requested && check_beside_nginx(requested->http_port) &&
+                                    check_beside_nginx(requested->https_port);
+        decision.ports = serving;
+        if (asked_changed || taken_now_free) {
+            WebPortChoice choice = pick_web_ports(settings, check_beside_nginx);
+            if (choice.ports) {
+                decision.ports = choice.ports;
+                decision.taken = std::move(choice.taken);
+            }
+        }
+    } else {
+        WebPortChoice choice = pick_web_ports(settings, check);
+        decision.ports = choice.ports;
+        decision.taken = std::move(choice.taken);
+    }
+    decision.moved = decision.ports && memory.serving && *memory.serving != *decision.ports;
+    return decision;
+}
+
 }  // namespace zephrakon::core

@@ -21,7 +21,8 @@ nlohmann::json site_object(const ServedSite& site, const WebPools* pools) {
         object[keys::PoolKey] = *site.pool;
         object[keys::RunKey] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
     }
-    if (!site.state.empty()) object[keys::StateKey] = site.state;
+    if (site.state == WebSiteState::needs_download) object[keys::StateKey] = "needs_download";
+    if (site.state == WebSiteState::problem) object[keys::StateKey] = "problem";
     if (!site.missing.empty()) object[keys::MissingKey] = site.missing;
     if (!site.problem.empty()) object[keys::ProblemKey] = site.problem;
     return object;
