@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include "core/project_list.h"
+#include "core/site_names.h"
+
 #include "service/web/nginx_conf.h"
 #include "service/web/web_service.h"
 
@@ -39,7 +42,7 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
     if (!inputs.nginx_installed) return needs_download({"nginx"});
     const WebSitePlan& plan = inputs.plan;
     if (entry.apache || entry.app) {
-        const std::string app_name = entry.apache ? "_apache" : plan.apps[*entry.app].name;
+        const std::string app_name = entry.apache ? std::string(ApacheAppName) : plan.apps[*entry.app].name;
         const std::string failure = failure_of(inputs.app_failures, app_name);
         return with_problem(failure.empty() ? ApacheNotRunYet : failure);
     }
@@ -77,7 +80,7 @@ ServedSite publish_shared(const PublicationInputs& inputs, const WebSiteEntry& e
     nginx.list_script = shared_sites_page_path(inputs.web_folder);
     nginx.pool_ports = pool->ports;
     nginx.idle_log = pool_log(inputs, pool->name);
-    nginx.request_log = site_log_path(inputs.web_folder, "_shared");
+    nginx.request_log = site_log_path(inputs.web_folder, std::string(SharedSiteName));
     if (inputs.localhost_certificate) {
         nginx.cert_file = inputs.localhost_certificate->first;
         nginx.key_file = inputs.localhost_certificate->second;
@@ -98,7 +101,7 @@ ServedSite publish_special(const PublicationInputs& inputs, const WebSiteEntry& 
     if (entry.state == WebSiteState::problem) {
         site = with_problem(entry.problem);
         if (is_phpmyadmin) {
-            for (const Project& project : inputs.projects) site.name_taken |= project.name == "phpmyadmin";
+            for (const Project& project : inputs.projects) site.name_taken |= project.name == kPhpMyAdminName;
         }
     } else if (entry.state == WebSiteState::needs_download) {
         site = needs_download(entry.missing);
@@ -122,10 +125,10 @@ SitePublication publish_sites(const PublicationInputs& inputs) {
         publication.sites[entry.name] = publish_project(inputs, entry, publication.nginx_sites);
     }
     if (inputs.plan.shared) {
-        publication.sites["_shared"] = publish_special(inputs, *inputs.plan.shared, false, publication.shared);
+        publication.sites[std::string(SharedSiteName)] = publish_special(inputs, *inputs.plan.shared, false, publication.shared);
     }
     if (inputs.plan.phpmyadmin) {
-        publication.sites["_phpmyadmin"] = publish_special(inputs, *inputs.plan.phpmyadmin, true, publication.shared);
+        publication.sites[std::string(PhpMyAdminSiteName)] = publish_special(inputs, *inputs.plan.phpmyadmin, true, publication.shared);
     }
     if (publication.shared) {
         // Registered projects that aren't served keep their names from the folders' addresses.
@@ -141,10 +144,10 @@ SitePublication publish_sites(const PublicationInputs& inputs) {
 void give_addresses(std::map<std::string, ServedSite>& sites, const WebPorts& ports) {
     for (auto& [name, site] : sites) {
         if (!site.has_server) continue;
-        if (name == "_shared") {
+        if (name == SharedSiteName) {
             site.url = site_url(ports, site.https);
         } else {
-            site.url = project_url(name == "_phpmyadmin" ? "phpmyadmin" : name, ports, site.https);
+            site.url = project_url(name == PhpMyAdminSiteName ? std::string(kPhpMyAdminName) : name, ports, site.https);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/base64_hex.h"
 #include "core/config_file.h"
+#include "core/port_ranges.h"
 #include "core/sha256.h"
 #include "core/steady_clock.h"
 #include "core/version.h"
@@ -134,14 +135,14 @@ void WebService::reload_locked() {
     const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(plan_inputs) : WebSitePlan{};
     const bool nginx_installed = look_up_nginx_locked();
     if (plan.ports_fault == PlanPortsFault::pools) {
-        last_error_ = "there's no free port for PHP from 9100 upwards";
+        last_error_ = no_pool_port_message();
         return;
     }
     const TlsChoice tls = choose_tls(certificates_, inputs->settings, plan, last_error_);
     tls_on_ = tls.on;
     https_off_ = !inputs->settings.https;
     if (plan.ports_fault == PlanPortsFault::apps) {
-        last_error_ = "there's no free port for projects' own servers from 9300 upwards";
+        last_error_ = no_app_port_message();
         return;
     }
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
@@ -169,7 +170,7 @@ void WebService::reload_locked() {
     const PortDecision ports = decide_web_ports(inputs->settings, options_.forced_ports,
                                                 {serving_ports_, asked_ports_, taken_ports_}, options_.port_check);
     if (!ports.ports) {
-        last_error_ = "ports 80/443 and 8080-8099/8443-8462 are all taken by other programs";
+        last_error_ = no_web_ports_message();
         keep_what_works_locked(std::move(sites));
         return;
     }

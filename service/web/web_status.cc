@@ -1,4 +1,5 @@
 #include "core/protocol/web_keys.h"
+#include "core/site_names.h"
 #include "core/steady_clock.h"
 #include "service/web/web_service.h"
 
@@ -39,9 +40,9 @@ nlohmann::json WebService::status_locked() {
     nlohmann::json phpmyadmin = nullptr;
     for (const auto& [name, site] : sites_) {
         nlohmann::json object = site_object(site, pools_.get());
-        if (name == "_shared") {
+        if (name == SharedSiteName) {
             shared = std::move(object);
-        } else if (name == "_phpmyadmin") {
+        } else if (name == PhpMyAdminSiteName) {
             object[keys::VersionKey] = site.version;
             if (site.name_taken) object[keys::NameTakenKey] = true;
             phpmyadmin = std::move(object);
