@@ -64,7 +64,9 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
         return true;
     }
     if (name == keys::kPhp || name == keys::kWeb || name == keys::kDatabase) {
-        const ConfigResult checked = check_project_settings(json { { name, value } }.dump());
+        // The section as the settings' check reads it, written from the request in place: a copy
+        // of what a client sent would recurse once per level.
+        const ConfigResult checked = check_project_settings("{" + json(name).dump() + ":" + value.dump() + "}");
         if (!checked.settings) {
             refusal = bad_params(name + " " + checked.errors.front().message);
             return false;
@@ -115,6 +117,8 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     }
     // The JSON library keeps object members in byte order of their names.
     for (const auto& [name, value] : changes.items()) {
+        if (name == keys::kFolders)
+            continue;
         if (!apply_change(*shared, name, value, refusal))
             return std::nullopt;
     }
