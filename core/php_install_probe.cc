@@ -12,7 +12,7 @@
 #include "core/php_settings.h"
 #include "core/process_utilities.h"
 #include "core/text_paths.h"
-#include "platform/process/process_id.h"
+#include "platform/process/own_process_id.h"
 
 namespace zephrakon::core {
 namespace {
