@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/child_process.h"
-#include "core/tool_resolution.h"
+#include "core/processes/child_process.h"
+#include "core/runtimes/tool_resolution.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/temp_folder.h"
 

@@ -5,8 +5,8 @@
 #include "cli/command_table.h"
 #include "cli/current_folder.h"
 #include "core/file_io.h"
-#include "core/project_file.h"
-#include "core/project_settings_check.h"
+#include "core/projects/project_file.h"
+#include "core/projects/project_settings_check.h"
 
 namespace zephrakon::cli {
 namespace {

@@ -13,7 +13,7 @@
 #include "client/reply_fields.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::cli {
 namespace {

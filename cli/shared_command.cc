@@ -9,7 +9,7 @@
 #include "client/reply_fields.h"
 #include "core/lexical_path.h"
 #include "core/protocol/shared_keys.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::cli {
 namespace {

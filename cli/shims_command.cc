@@ -6,10 +6,10 @@
 #include "cli/user_path.h"
 #include "core/data_folder.h"
 #include "core/file_io.h"
-#include "core/process_utilities.h"
-#include "core/runtime_layout.h"
-#include "core/text_paths.h"
-#include "core/tool_resolution.h"
+#include "core/processes/process_utilities.h"
+#include "core/runtimes/runtime_layout.h"
+#include "core/encodings/text_paths.h"
+#include "core/runtimes/tool_resolution.h"
 #include "platform/process/own_process_id.h"
 
 namespace zephrakon::cli {

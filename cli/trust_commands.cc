@@ -6,8 +6,8 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
-#include "core/base64_hex.h"
-#include "core/root_store.h"
+#include "core/encodings/base64_hex.h"
+#include "core/trust/root_store.h"
 
 namespace zephrakon::cli {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "core/data_folder.h"
 #include "core/file_io.h"
-#include "core/runtime_layout.h"
-#include "core/text_paths.h"
+#include "core/runtimes/runtime_layout.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::cli {
 namespace {

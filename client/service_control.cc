@@ -8,7 +8,7 @@
 #include "client/service_client.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_client.h"
-#include "core/process_utilities.h"
+#include "core/processes/process_utilities.h"
 #include "core/protocol/status_keys.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"

@@ -3,12 +3,12 @@
 #include "core/data_folder.h"
 #include "core/database_names.h"
 #include "core/file_io.h"
-#include "core/json_depth.h"
+#include "core/encodings/json_depth.h"
 #include "core/lexical_path.h"
-#include "core/project_list.h"
-#include "core/project_names.h"
+#include "core/projects/project_list.h"
+#include "core/projects/project_names.h"
 #include "core/protocol/config_keys.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

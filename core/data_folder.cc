@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 

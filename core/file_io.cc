@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "platform/fs/files.h"
 #include "platform/random/random.h"
 

@@ -1,6 +1,6 @@
 #include "service/host_requests.h"
 
-#include "core/process_utilities.h"
+#include "core/processes/process_utilities.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/status_keys.h"
 #include "platform/process/own_process_id.h"

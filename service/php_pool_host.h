@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/php_pool_plan.h"
+#include "core/php/php_pool_plan.h"
 #include "service/web/web_pools.h"
 
 // PHP pools served without nginx: the service's pools driven by the web front's own pool loop on a

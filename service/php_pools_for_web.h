@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/process_group_ledger.h"
+#include "core/processes/process_group_ledger.h"
 #include "service/web/web_pools.h"
 
 namespace zephrakon::core {

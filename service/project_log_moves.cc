@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/projects/project_logs.h"
 #include "service/web/web_service.h"
 

@@ -9,7 +9,7 @@
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
 #include "core/site_names.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/busy_guard.h"
 #include "service/no_data_folder.h"
 #include "service/project_log_moves.h"

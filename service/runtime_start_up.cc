@@ -1,6 +1,6 @@
 #include "service/runtime_start_up.h"
 
-#include "core/builtin_templates.h"
+#include "core/projects/builtin_templates.h"
 #include "core/data_folder.h"
 #include "service/environment_settings.h"
 #include "service/runtimes/app_package.h"

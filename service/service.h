@@ -15,8 +15,8 @@
 
 #include "core/ipc/connection.h"
 #include "core/ipc/server.h"
-#include "core/process_group_ledger.h"
-#include "core/secret_store.h"
+#include "core/processes/process_group_ledger.h"
+#include "core/secrets/secret_store.h"
 #include "core/protocol/request.h"
 #include "service/connection_count.h"
 #include "service/projects/project_service.h"

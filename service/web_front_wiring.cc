@@ -1,6 +1,6 @@
 #include "service/web_front_wiring.h"
 
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/config_file.h"
 #include "core/data_folder.h"
 #include "core/version.h"

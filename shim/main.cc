@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/process_utilities.h"
+#include "core/processes/process_utilities.h"
 #include "shim/shim_main.h"
 #include "shim/shim_tool_name.h"
 

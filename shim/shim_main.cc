@@ -4,10 +4,10 @@
 #include <exception>
 #include <system_error>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "core/data_folder.h"
-#include "core/text_paths.h"
-#include "core/tool_resolution.h"
+#include "core/encodings/text_paths.h"
+#include "core/runtimes/tool_resolution.h"
 #include "platform/process/exec_program.h"
 #include "shim/shim_tool_name.h"
 

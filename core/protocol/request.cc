@@ -1,6 +1,6 @@
 #include "core/protocol/request.h"
 
-#include "core/json_depth.h"
+#include "core/encodings/json_depth.h"
 #include "core/protocol/envelope_keys.h"
 #include "core/protocol/host_codes.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/file_io.h"
-#include "core/php_ini_text.h"
-#include "core/text_paths.h"
+#include "core/php/php_ini_text.h"
+#include "core/encodings/text_paths.h"
 #include "platform/secrets/private_folder.h"
 
 namespace zephrakon::core {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/php_ini_text.h"
-#include "core/php_pool_plan.h"
+#include "core/php/php_ini_text.h"
+#include "core/php/php_pool_plan.h"
 #include "service/backends/php_pool_runner.h"
 
 namespace zephrakon::core {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/php_pool_plan.h"
+#include "core/php/php_pool_plan.h"
 #include "service/backends/php_pool_runner.h"
 
 // Every php-cgi pool of the service, by name, as the web front drives them: made and retired on

@@ -1,5 +1,5 @@
-#include "core/conf_string.h"
-#include "core/project_list.h"
+#include "core/encodings/conf_string.h"
+#include "core/projects/project_list.h"
 #include "core/site_names.h"
 #include "core/version.h"
 #include "service/projects/plan_steps.h"

@@ -1,5 +1,5 @@
 #include "core/data_folder.h"
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/protocol/registry_keys.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"

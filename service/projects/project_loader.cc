@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "core/file_io.h"
-#include "core/project_file.h"
-#include "core/project_settings_check.h"
-#include "core/text_paths.h"
+#include "core/projects/project_file.h"
+#include "core/projects/project_settings_check.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

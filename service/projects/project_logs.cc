@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

@@ -1,5 +1,5 @@
-#include "core/project_file_edits.h"
-#include "core/project_list.h"
+#include "core/projects/project_file_edits.h"
+#include "core/projects/project_list.h"
 #include "core/protocol/registry_codes.h"
 #include "service/projects/project_service.h"
 

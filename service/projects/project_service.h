@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_config.h"
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/service_refusal.h"
 
 // The one object through which the running service reads and changes config.json. It keeps no

@@ -2,7 +2,7 @@
 
 #include "core/database_names.h"
 #include "core/protocol/registry_keys.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/projects/shared_settings.h"
 
 namespace zephrakon::core {

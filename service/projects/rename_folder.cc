@@ -8,9 +8,9 @@
 
 #include "core/config_file.h"
 #include "core/file_io.h"
-#include "core/project_folder.h"
+#include "core/projects/project_folder.h"
 #include "core/protocol/registry_codes.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/mount_point.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app_config.h"
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 
 // Which installed build serves a wanted version, and whether a folder holds PHP. Pure apart from
 // reading folder listings; safe on any thread.

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_config.h"
-#include "core/project_settings.h"
+#include "core/projects/project_settings.h"
 #include "core/service_refusal.h"
 
 // The shared sites: every folder of one www folder served below one address through one PHP pool.

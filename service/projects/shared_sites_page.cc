@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/projects/shared_sites_template.h"
 
 namespace zephrakon::core {

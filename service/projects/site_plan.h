@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/php_pool_plan.h"
-#include "core/project_settings.h"
+#include "core/php/php_pool_plan.h"
+#include "core/projects/project_settings.h"
 
 // Which sites exist at one moment and how each is served: a plain value, built afresh by
 // plan_site_entries each time somebody needs it, read and dropped by its caller.

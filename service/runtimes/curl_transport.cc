@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/runtimes/utc_time.h"
 
 namespace zephrakon::core {

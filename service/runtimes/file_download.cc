@@ -7,7 +7,7 @@
 
 #include "core/file_io.h"
 #include "core/sha256.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "platform/fs/files.h"
 
 namespace zephrakon::core {

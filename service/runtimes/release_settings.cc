@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 
 #ifndef ZEPHRAKON_RELEASE_URL
 #error "the build sets ZEPHRAKON_RELEASE_URL"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/base64_hex.h"
-#include "core/json_members.h"
+#include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/runtime_list_keys.h"
 #include "core/version.h"
 #include "service/runtimes/app_package.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/data_folder.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "core/version.h"
 #include "service/runtimes/file_download.h"
 #include "service/runtimes/runtime_entries.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project_template.h"
+#include "core/projects/project_template.h"
 
 // The signed runtime list in memory: what it offers, what it is checked against and what a check
 // or a fetch of it gives.

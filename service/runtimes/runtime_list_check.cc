@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/base64_hex.h"
-#include "core/json_depth.h"
-#include "core/json_members.h"
+#include "core/encodings/base64_hex.h"
+#include "core/encodings/json_depth.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/runtime_list_keys.h"
 #include "platform/crypto/ed25519.h"
 #include "service/runtimes/runtime_entries.h"

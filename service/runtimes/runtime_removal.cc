@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/file_io.h"
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "platform/process/programs_in_folder.h"
 #include "service/runtimes/runtime_install.h"
 

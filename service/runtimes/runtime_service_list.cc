@@ -2,10 +2,10 @@
 
 #include "core/data_folder.h"
 #include "core/file_io.h"
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/protocol/runtime_keys.h"
 #include "core/protocol/runtime_list_keys.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/list_sequences.h"
 #include "service/runtimes/runtime_install.h"

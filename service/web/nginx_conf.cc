@@ -3,8 +3,8 @@
 #include <array>
 #include <set>
 
-#include "core/project_names.h"
-#include "core/text_paths.h"
+#include "core/projects/project_names.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/conf_string.h"
+#include "core/encodings/conf_string.h"
 #include "service/web/nginx_input.h"
 #include "service/web/web_ports.h"
 

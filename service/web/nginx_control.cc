@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "core/file_io.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "platform/process/process_probe.h"
 
 namespace zephrakon::core {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 
 // The only code that runs the nginx program. Every command runs in the web folder with the
 // leading arguments "-p ./" (every relative path in nginx.conf is the web folder's) and "-e

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/project_list.h"
+#include "core/projects/project_list.h"
 #include "core/site_names.h"
 
 #include "service/web/nginx_conf.h"

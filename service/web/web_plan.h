@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app_config.h"
-#include "core/php_pool_plan.h"
+#include "core/php/php_pool_plan.h"
 
 // What the web front reads of the site plan: which sites exist and how each is served. The service
 // start-up builds it from the project registry's planner and hands it over through a callback, so

@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 #include "core/config_file.h"
 #include "core/port_ranges.h"
 #include "core/sha256.h"

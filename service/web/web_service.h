@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/app_config.h"
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"
 #include "service/web/nginx_input.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "tests/cli/command_run.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"

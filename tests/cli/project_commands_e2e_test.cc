@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/service_process.h"

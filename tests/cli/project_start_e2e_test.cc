@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "client/service_client.h"
-#include "core/child_process.h"
-#include "core/process_utilities.h"
+#include "core/processes/child_process.h"
+#include "core/processes/process_utilities.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "tests/cli/command_run.h"
 #include "tests/cli/recording_service.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zeph_run.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/temporary_files.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 
 namespace zephrakon::core {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/service.h"
 #include "service/update_requests.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/child_process.h"
-#include "core/tool_resolution.h"
+#include "core/processes/child_process.h"
+#include "core/runtimes/tool_resolution.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 
 namespace zephrakon::test {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 
 namespace zephrakon::test {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {

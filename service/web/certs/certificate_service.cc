@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 #include "core/file_io.h"
-#include "core/pem_text.h"
+#include "core/encodings/pem_text.h"
 #include "core/protocol/certificate_keys.h"
-#include "core/random_bytes.h"
+#include "core/secrets/random_bytes.h"
 #include "core/sha256.h"
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/key_protection.h"
 #include "service/web/certs/schema_json.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/root_store.h"
-#include "core/trust_cache.h"
+#include "core/trust/root_store.h"
+#include "core/trust/trust_cache.h"
 #include "service/web/certs/p256_key.h"
 
 // The local certificate authority of one data folder and one TLS certificate per host name. The

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/der_writer.h"
+#include "core/encodings/der_writer.h"
 #include "service/web/certs/p256_key.h"
 
 // The X.509 builders of the local certificate authority: names, the CA and host extension sets,

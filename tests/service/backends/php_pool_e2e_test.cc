@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/projects/project_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text_paths.h"
+#include "core/encodings/text_paths.h"
 #include "service/projects/www_folders.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 #include "core/data_folder.h"
 #include "core/sha256.h"
 #include "service/runtimes/accepted_list.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/installed_runtimes.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/sha256.h"
 #include "service/runtimes/runtime_removal.h"
 #include "tests/support/archive_builder.h"

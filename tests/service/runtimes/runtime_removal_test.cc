@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/child_process.h"
+#include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {

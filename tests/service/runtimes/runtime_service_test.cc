@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/archive_builder.h"

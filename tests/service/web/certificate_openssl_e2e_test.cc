@@ -1,7 +1,7 @@
 // The authority's certificates and keys checked by an independent implementation: the openssl tool.
 #include <gtest/gtest.h>
 
-#include "core/pem_text.h"
+#include "core/encodings/pem_text.h"
 #include "service/web/certs/certificate_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/openssl_certificates.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/base64_hex.h"
-#include "core/pem_text.h"
+#include "core/encodings/base64_hex.h"
+#include "core/encodings/pem_text.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/openssl_certificates.h"
 #include "tests/support/temp_folder.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config_file.h"
-#include "core/root_store.h"
+#include "core/trust/root_store.h"
 #include "service/web/web_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"

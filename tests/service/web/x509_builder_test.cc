@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base64_hex.h"
+#include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
 
 namespace zephrakon::core {

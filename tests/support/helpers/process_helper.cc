@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/process_utilities.h"
+#include "core/processes/process_utilities.h"
 
 extern char** environ;
 

@@ -1,0 +1,226 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/archives/archive_names.h"
+#include "core/file_io.h"
+#include "core/encodings/text_paths.h"
+#include "core/archives/unpack_steps.h"
+#include "core/archives/zip_archive.h"
+#include "core/archives/zip_open.h"
+
+namespace zephrakon::core {
+namespace {
+
+constexpr std::uint64_t MegaByte = 1048576;
+
+struct PlannedEntry {
+    std::uint64_t index = 0;
+    std::vector<std::string> parts;
+    bool is_folder = false;
+    std::uint64_t size = 0;
+    bool executable = false;
+};
+
+std::string join_parts(const std::vector<std::string>& parts)
+{
+    std::string joined;
+    for (const auto& part : parts) {
+        if (!joined.empty())
+            joined += '/';
+        joined += part;
+    }
+    return joined;
+}
+
+// The first pass: every entry's information, checked, with nothing written.
+std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, const ZipLimits& limits,
+                                                      bool allow_unicode_names, std::string& error)
+{
+    std::uint64_t count = reader.entry_count();
+    if (count > limits.max_files) {
+        error = "the archive has too many files";
+        return std::nullopt;
+    }
+    std::vector<PlannedEntry> planned;
+    std::uint64_t sum = 0;
+    for (std::uint64_t index = 0; index < count; ++index) {
+        platform::ZipEntryInfo info;
+        if (!read_zip_entry(reader, index, info, error))
+            return std::nullopt;
+        if (info.encrypted_or_unsupported) {
+            error = "the archive has an encrypted or unsupported entry: " + info.name;
+            return std::nullopt;
+        }
+        if (is_zip_symbolic_link(info)) {
+            error = "the archive has a symbolic link, which isn't allowed: " + info.name;
+            return std::nullopt;
+        }
+        auto parts = split_archive_name(info.name, allow_unicode_names);
+        if (!parts) {
+            error = "the archive has an unsafe file name: " + info.name;
+            return std::nullopt;
+        }
+        if (!info.is_folder) {
+            if (info.size > limits.max_bytes - sum) {
+                error = "the archive unpacks to more than Zephrakon allows";
+                return std::nullopt;
+            }
+            sum += info.size;
+        }
+        bool executable = is_zip_executable(info);
+        planned.push_back({ index, std::move(*parts), info.is_folder, info.size, executable });
+    }
+    return planned;
+}
+
+void strip_common_top_folder(std::vector<PlannedEntry>& planned)
+{
+    if (planned.empty() || planned.front().parts.empty())
+        return;
+    const std::string top = planned.front().parts.front();
+    for (const auto& entry : planned) {
+        if (entry.parts.empty() || entry.parts.front() != top)
+            return;
+        if (!entry.is_folder && entry.parts.size() < 2)
+            return;
+    }
+    for (auto& entry : planned)
+        entry.parts.erase(entry.parts.begin());
+}
+
+std::string needed_message(std::uint64_t needed, std::uint64_t free)
+{
+    std::uint64_t needed_units = needed / MegaByte + (needed % MegaByte != 0 ? 1 : 0);
+    return "there isn't enough free space on the drive: it needs " + std::to_string(needed_units) + " MB and has "
+        + std::to_string(free / MegaByte) + " MB";
+}
+
+// Writes one planned file; false with `result.error` set on failure.
+bool write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry, const std::filesystem::path& target,
+                      ZipResult& result)
+{
+    auto file = create_unpack_file(target, entry.executable, result.error);
+    if (!file)
+        return false;
+    std::uint64_t count = 0;
+    bool oversize = false;
+    bool stream_failed = false;
+    std::string library_error;
+    auto outcome = reader.extract(
+        entry.index,
+        [&](std::span<const std::uint8_t> chunk) {
+            if (chunk.size() > entry.size - count) {
+                oversize = true;
+                return false;
+            }
+            if (!file->write(chunk)) {
+                stream_failed = true;
+                return false;
+            }
+            count += chunk.size();
+            return true;
+        },
+        library_error);
+    if (!file->close())
+        stream_failed = true;
+    std::string shown = path_to_utf8(target);
+    if (oversize) {
+        result.error = "an entry unpacks to more than its header says: " + shown;
+        return false;
+    }
+    if (outcome == platform::ZipExtractOutcome::library_failed) {
+        result.error = "can't unpack " + shown + ": " + library_error;
+        return false;
+    }
+    if (stream_failed || count != entry.size) {
+        result.error = "can't unpack " + shown + ": write failed (is the disk full?)";
+        return false;
+    }
+    result.files += 1;
+    result.bytes += count;
+    return true;
+}
+
+}  // namespace
+
+ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem::path& dest, const ZipLimits& limits,
+                     const ZipOptions& options)
+{
+    if (unpack_destination_exists(dest))
+        return unpack_failure(path_to_utf8(dest) + " already exists");
+
+    std::string error;
+    auto reader = open_zip_for_reading(archive, error);
+    if (!reader)
+        return unpack_failure(error);
+    auto planned = plan_entries(*reader, limits, options.allow_unicode_names, error);
+    if (!planned)
+        return unpack_failure(error);
+    if (options.strip_top_folder)
+        strip_common_top_folder(*planned);
+
+    std::vector<PlannedEntry> remaining;
+    for (auto& entry : *planned) {
+        bool skipped = false;
+        if (!entry.is_folder) {
+            std::string joined = join_parts(entry.parts);
+            for (const auto& name : options.skip)
+                skipped = skipped || joined == name;
+        }
+        if (!skipped)
+            remaining.push_back(std::move(entry));
+    }
+
+    std::set<std::string> seen;
+    std::uint64_t files_in_all = 0;
+    std::uint64_t needed = 0;
+    for (const auto& entry : remaining) {
+        if (entry.is_folder)
+            continue;
+        std::string joined = join_parts(entry.parts);
+        if (!seen.insert(fold_ascii_letters(joined)).second)
+            return unpack_failure("the archive has the same file twice: " + joined);
+        files_in_all += 1;
+        needed += entry.size;
+    }
+
+    if (options.free_space) {
+        auto free = options.free_space(dest.parent_path());
+        std::uint64_t wanted = needed + needed / 10;
+        if (free && *free < wanted) {
+            ZipResult result = unpack_failure(needed_message(wanted, *free));
+            result.no_space = true;
+            return result;
+        }
+    }
+
+    ZipResult result;
+    std::error_code code;
+    std::filesystem::create_directories(dest, code);
+    if (code)
+        return unpack_failure("can't create " + path_to_utf8(dest) + ": " + system_error_text(code));
+    for (const auto& entry : remaining) {
+        if (entry.parts.empty())
+            continue;
+        std::filesystem::path target = dest;
+        for (const auto& part : entry.parts)
+            target /= utf8_to_path(part);
+        if (entry.is_folder) {
+            if (!create_unpack_folder(target, result.error))
+                return result;
+            continue;
+        }
+        if (!write_file_entry(*reader, entry, target, result))
+            return result;
+        if (options.progress && !options.progress(result.files, files_in_all)) {
+            result.cancelled = true;
+            result.error = "cancelled";
+            return result;
+        }
+    }
+    finish_unpack(result);
+    return result;
+}
+
+}  // namespace zephrakon::core

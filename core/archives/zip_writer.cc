@@ -1,0 +1,122 @@
+#include "core/archives/zip_writer.h"
+
+#include <cctype>
+#include <fstream>
+#include <optional>
+
+#include "core/file_io.h"
+#include "core/encodings/text_paths.h"
+#include "platform/archive/zip_builder.h"
+
+namespace zephrakon::core {
+namespace {
+
+constexpr const char* NotOpen = "the archive isn't open";
+
+}  // namespace
+
+struct ZipWriter::State {
+    std::optional<platform::ZipBuilder> builder;  // present from a successful start
+    bool started = false;
+    bool finished = false;
+
+    [[nodiscard]] bool is_open() const { return started && !finished && builder.has_value(); }
+};
+
+ZipWriter::ZipWriter()
+    : state_(std::make_unique<State>())
+{
+}
+
+ZipWriter::~ZipWriter() = default;
+
+bool ZipWriter::start(const std::filesystem::path& path, std::string& error)
+{
+    state_ = std::make_unique<State>();
+    {
+        std::ofstream output(path, std::ios::binary | std::ios::trunc);
+        if (!output) {
+            error = "can't write " + path_to_utf8(path);
+            return false;
+        }
+    }
+    std::string library_error;
+    state_->builder = platform::ZipBuilder::create(path, library_error);
+    if (!state_->builder) {
+        error = "can't start the archive: " + library_error;
+        return false;
+    }
+    state_->started = true;
+    return true;
+}
+
+bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& source, std::string& error)
+{
+    if (!state_->is_open()) {
+        error = NotOpen;
+        return false;
+    }
+    std::error_code code;
+    std::uint64_t size = std::filesystem::file_size(source, code);
+    if (code) {
+        error = "can't read " + path_to_utf8(source) + ": " + system_error_text(code);
+        return false;
+    }
+    if (!platform::can_open_for_reading(source)) {
+        error = "can't read " + path_to_utf8(source);
+        return false;
+    }
+    auto compression = is_stored_extension(name) ? platform::ZipCompression::store : platform::ZipCompression::deflate;
+    std::string library_error;
+    if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), library_error)) {
+        error = "can't add " + name + ": " + library_error;
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error)
+{
+    if (!state_->is_open()) {
+        error = NotOpen;
+        return false;
+    }
+    std::string library_error;
+    if (!state_->builder->add_bytes(name, bytes, library_error)) {
+        error = "can't add " + name + ": " + library_error;
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::finish(std::string& error)
+{
+    if (!state_->is_open()) {
+        error = NotOpen;
+        return false;
+    }
+    std::string library_error;
+    if (!state_->builder->close(library_error)) {
+        error = "can't finish the archive: " + library_error;
+        return false;
+    }
+    state_->finished = true;
+    return true;
+}
+
+bool is_stored_extension(std::string_view name)
+{
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
+        return false;
+    std::string extension;
+    for (char character : name.substr(dot + 1))
+        extension += static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    for (const char* stored : { "jpg", "jpeg", "png", "gif", "webp", "avif", "heic", "mp3", "mp4", "m4a", "mov",
+             "webm", "ogg", "zip", "gz", "tgz", "bz2", "xz", "7z", "rar", "woff", "woff2", "pdf", "phar" })
+        if (extension == stored)
+            return true;
+    return false;
+}
+
+}  // namespace zephrakon::core

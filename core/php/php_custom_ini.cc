@@ -1,0 +1,53 @@
+#include "core/php/php_custom_ini.h"
+
+#include <system_error>
+
+#include "core/file_io.h"
+#include "core/encodings/text_paths.h"
+
+namespace zephrakon::core {
+
+std::filesystem::path custom_ini_path(const std::filesystem::path& data_folder, const std::string& series)
+{
+    return data_folder / "php" / utf8_to_path(series) / "custom.ini";
+}
+
+std::string custom_ini_header(const std::string& series)
+{
+    return "; Your own php.ini settings for PHP " + series + ".\n" +
+           "; Zephrakon adds this file after its own settings for every project on PHP " + series + "\n" +
+           "; and for shared sites, so a value here wins over Settings -> PHP.\n"
+           "; A project's own php.ini values (in its zephrakon.json) still win over this file.\n"
+           "; Changes are used within a few seconds; PHP restarts by itself.\n"
+           "\n";
+}
+
+bool ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series, std::string& error)
+{
+    std::filesystem::path path = custom_ini_path(data_folder, series);
+    std::error_code status_error;
+    auto type = std::filesystem::symlink_status(path, status_error).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
+        return true;
+    std::error_code make_error;
+    std::filesystem::create_directories(path.parent_path(), make_error);
+    if (make_error) {
+        error = "can't make " + path_to_utf8(path.parent_path()) + ": " + system_error_text(make_error);
+        return false;
+    }
+    return write_text_file(path, custom_ini_header(series), error);
+}
+
+std::string read_custom_ini(const std::filesystem::path& data_folder, const std::string& series)
+{
+    std::filesystem::path path = custom_ini_path(data_folder, series);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return {};
+    auto text = read_file_limited(path, 262'144);
+    if (!text || *text == custom_ini_header(series))
+        return {};
+    return *text;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,49 @@
+#include "core/projects/project_folder.h"
+
+#include <cerrno>
+
+#include "core/file_io.h"
+#include "core/encodings/text_paths.h"
+#include "platform/fs/folder_identity.h"
+
+namespace zephrakon::core {
+
+std::optional<std::filesystem::path> check_project_folder(const std::filesystem::path& folder, std::string& error)
+{
+    const std::string& text = folder.native();
+    if (!folder.is_absolute()) {
+        error = "the folder must be a full path";
+        return std::nullopt;
+    }
+    std::string shown = path_to_utf8(folder);
+    std::error_code status_error;
+    // A NUL would cut the path short at every system call, so no folder can have such a name.
+    if (text.find('\0') != std::string::npos || !std::filesystem::is_directory(folder, status_error)) {
+        error = "there's no folder " + shown;
+        return std::nullopt;
+    }
+    std::error_code resolve_error;
+    auto canonical = platform::final_path(folder, resolve_error);
+    // Every registered folder is written to config.json as text, so its final form must be UTF-8.
+    if (canonical && !is_valid_utf8(canonical->native())) {
+        canonical.reset();
+        resolve_error = std::error_code(EILSEQ, std::system_category());
+    }
+    if (!canonical) {
+        error = "can't use " + shown + ": " + system_error_text(resolve_error);
+        return std::nullopt;
+    }
+    std::error_code share_error;
+    auto on_share = platform::is_on_network_share(*canonical, share_error);
+    if (!on_share) {
+        error = "can't use " + shown + ": " + system_error_text(share_error);
+        return std::nullopt;
+    }
+    if (*on_share) {
+        error = shown + " is on a network share; Zephrakon projects must be on a local drive";
+        return std::nullopt;
+    }
+    return canonical;
+}
+
+}  // namespace zephrakon::core

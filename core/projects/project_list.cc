@@ -1,0 +1,185 @@
+#include "core/projects/project_list.h"
+
+#include <algorithm>
+
+#include "core/database_names.h"
+#include "core/lexical_path.h"
+#include "core/projects/project_folder.h"
+#include "core/projects/project_names.h"
+#include "core/encodings/text_paths.h"
+#include "platform/fs/folder_identity.h"
+
+namespace zephrakon::core {
+namespace {
+
+std::string phpmyadmin_message(std::string_view name)
+{
+    return std::string(name) + ".localhost is kept for phpMyAdmin; choose another name";
+}
+
+std::string database_taken_message(std::string_view database, const Project& owner)
+{
+    return "the database " + std::string(database) + " is " + owner.name + "'s; choose another name";
+}
+
+// MariaDB keeps these databases for itself, so a project using one could never get a database.
+std::string reserved_database_message(std::string_view database)
+{
+    return "\"" + std::string(database) + "\" is one of MariaDB's or shared sites' names; choose another name";
+}
+
+bool same_folder(const std::filesystem::path& first, const std::filesystem::path& second)
+{
+    return platform::same_file(first, second) || lexically_normal_path(first) == lexically_normal_path(second);
+}
+
+// Whether a name that add_project makes itself must be passed over.
+bool name_taken(const AppConfig& config, std::string_view name)
+{
+    std::string database = database_name_for(name);
+    return find_project(config.projects, name) != nullptr || name == kPhpMyAdminName ||
+           is_mariadb_reserved_name(database) || find_project_by_database(config.projects, database, "") != nullptr;
+}
+
+std::string derive_free_name(const AppConfig& config, const std::filesystem::path& folder)
+{
+    std::string base = name_from_folder(path_to_utf8(folder.filename()));
+    std::string name = base;
+    for (unsigned number = 2; name_taken(config, name); ++number) {
+        std::string suffix = "-" + std::to_string(number);
+        std::string cut = base.substr(0, kMaxProjectNameLength - suffix.size());
+        while (!cut.empty() && cut.back() == '-')
+            cut.pop_back();
+        name = cut + suffix;
+    }
+    return name;
+}
+
+// The refusal of a name the caller chose, or no value when it may be used.
+std::optional<std::string> check_chosen_name(const AppConfig& config, std::string_view name)
+{
+    if (auto broken = check_project_name(name))
+        return broken;
+    if (find_project(config.projects, name) != nullptr)
+        return "there's already a project called " + std::string(name);
+    if (name == kPhpMyAdminName)
+        return phpmyadmin_message(name);
+    std::string database = database_name_for(name);
+    if (is_mariadb_reserved_name(database))
+        return reserved_database_message(database);
+    if (const Project* owner = find_project_by_database(config.projects, database, ""))
+        return database_taken_message(database, *owner);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Project* find_project(std::vector<Project>& projects, std::string_view name)
+{
+    auto found = std::find_if(projects.begin(), projects.end(), [&](const Project& p) { return p.name == name; });
+    return found == projects.end() ? nullptr : &*found;
+}
+
+const Project* find_project(const std::vector<Project>& projects, std::string_view name)
+{
+    auto found = std::find_if(projects.begin(), projects.end(), [&](const Project& p) { return p.name == name; });
+    return found == projects.end() ? nullptr : &*found;
+}
+
+const Project* find_project_by_database(const std::vector<Project>& projects, std::string_view database,
+                                        std::string_view except)
+{
+    for (const Project& project : projects) {
+        if (!except.empty() && project.name == except)
+            continue;
+        if (project_database_name(project) == database)
+            return &project;
+    }
+    return nullptr;
+}
+
+std::optional<Project> add_project(AppConfig& config, const std::filesystem::path& folder, std::string_view name,
+                                   std::string& error)
+{
+    auto canonical = check_project_folder(folder, error);
+    if (!canonical)
+        return std::nullopt;
+    if (config.projects.size() >= kMaxProjects) {
+        error = "Zephrakon can keep at most " + std::to_string(kMaxProjects) + " projects";
+        return std::nullopt;
+    }
+    for (const Project& project : config.projects) {
+        if (same_folder(*canonical, project.path)) {
+            error = path_to_utf8(*canonical) + " is already the project " + project.name;
+            return std::nullopt;
+        }
+    }
+    std::string chosen;
+    if (name.empty()) {
+        chosen = derive_free_name(config, *canonical);
+    } else {
+        if (auto refusal = check_chosen_name(config, name)) {
+            error = *refusal;
+            return std::nullopt;
+        }
+        chosen = name;
+    }
+    Project project;
+    project.name = chosen;
+    project.path = *canonical;
+    config.projects.push_back(project);
+    return project;
+}
+
+Project* rename_project(AppConfig& config, std::string_view old_name, std::string_view new_name, std::string& error)
+{
+    Project* project = find_project(config.projects, old_name);
+    if (project == nullptr) {
+        error = "there's no project called " + std::string(old_name);
+        return nullptr;
+    }
+    if (new_name == old_name) {
+        error = "the project is already called " + std::string(new_name);
+        return nullptr;
+    }
+    if (auto broken = check_project_name(new_name)) {
+        error = *broken;
+        return nullptr;
+    }
+    if (find_project(config.projects, new_name) != nullptr) {
+        error = "there's already a project called " + std::string(new_name);
+        return nullptr;
+    }
+    if (new_name == kPhpMyAdminName) {
+        error = phpmyadmin_message(new_name);
+        return nullptr;
+    }
+    std::string new_default = database_name_for(new_name);
+    std::string database = project_database_name(*project);
+    if (is_mariadb_reserved_name(database))
+        database = new_default;
+    // Only reachable from a project that already had a reserved name: don't move it to another one.
+    if (is_mariadb_reserved_name(database)) {
+        error = reserved_database_message(database);
+        return nullptr;
+    }
+    if (const Project* owner = find_project_by_database(config.projects, database, old_name)) {
+        error = database_taken_message(database, *owner);
+        return nullptr;
+    }
+    project->name = new_name;
+    project->database_name = new_default == database ? std::string() : database;
+    return project;
+}
+
+bool remove_project(AppConfig& config, std::string_view name)
+{
+    auto found = std::find_if(config.projects.begin(), config.projects.end(),
+                              [&](const Project& p) { return p.name == name; });
+    if (found == config.projects.end())
+        return false;
+    config.projects.erase(found);
+    return true;
+}
+
+}  // namespace zephrakon::core

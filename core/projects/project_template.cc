@@ -1,0 +1,348 @@
+#include "core/projects/project_template.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <set>
+
+#include "core/encodings/ascii_text.h"
+#include "core/encodings/json_members.h"
+#include "core/projects/project_settings_check.h"
+#include "core/protocol/template_keys.h"
+#include "core/version.h"
+
+namespace zephrakon::core {
+namespace {
+
+using nlohmann::ordered_json;
+namespace keys = protocol::template_keys;
+
+constexpr std::size_t MaxTemplates = 64;
+constexpr std::int64_t MaxOrder = 10'000;
+constexpr std::size_t MaxIdLength = 32;
+constexpr std::size_t MaxLanguageText = 300;
+constexpr std::size_t MaxMark = 4;
+constexpr std::size_t MaxChips = 6;
+constexpr std::size_t MaxChip = 20;
+constexpr std::size_t MaxNeeds = 8;
+constexpr std::size_t MaxFiles = 32;
+constexpr std::size_t MaxFileText = 65'536;
+constexpr std::size_t MaxSteps = 8;
+constexpr std::size_t MaxStepArgs = 32;
+constexpr std::size_t MaxStepArg = 512;
+constexpr std::size_t MaxPath = 200;
+
+constexpr std::array<std::string_view, 3> Languages { keys::kEnglish, keys::kArabic, keys::kKurdish };
+constexpr std::array<std::string_view, 6> StepTools { "composer", "npm", "npx", "php", "python", "pip" };
+
+bool printable_ascii(std::string_view text, std::size_t low, std::size_t high)
+{
+    if (text.size() < low || text.size() > high)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
+// 1 to 32 characters of a-z, 0-9 and '-', neither first nor last a '-': template ids and runtime names.
+bool is_plain_name(std::string_view text)
+{
+    if (text.empty() || text.size() > MaxIdLength || text.front() == '-' || text.back() == '-')
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+bool is_colour(const std::string* text)
+{
+    if (text == nullptr || text->size() != 7 || (*text)[0] != '#')
+        return false;
+    return std::all_of(text->begin() + 1, text->end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    });
+}
+
+// A title or a description: an object of language texts with English among them.
+bool read_template_texts(const ordered_json& entry, std::string_view key, std::map<std::string, std::string>& texts,
+                         std::string& error)
+{
+    const auto found = entry.find(key);
+    if (found == entry.end() || !found->is_object()) {
+        error = "has no " + std::string(key);
+        return false;
+    }
+    for (const std::string_view language : Languages) {
+        const auto text = found->find(language);
+        if (text == found->end())
+            continue;
+        if (!text->is_string() || text->get_ref<const std::string&>().empty() ||
+            text->get_ref<const std::string&>().size() > MaxLanguageText) {
+            error = "has a bad " + std::string(key) + " in " + std::string(language);
+            return false;
+        }
+        texts[std::string(language)] = text->get<std::string>();
+    }
+    if (!texts.contains(std::string(keys::kEnglish))) {
+        error = "has no English " + std::string(key);
+        return false;
+    }
+    return true;
+}
+
+// The member as an array of at most `limit` elements; false for a member of another kind. An
+// absent member is an empty array.
+bool array_member(const ordered_json& entry, std::string_view key, std::size_t limit, const ordered_json*& array)
+{
+    static const ordered_json none = ordered_json::array();
+    const auto found = entry.find(key);
+    if (found == entry.end()) {
+        array = &none;
+        return true;
+    }
+    array = &*found;
+    return found->is_array() && found->size() <= limit;
+}
+
+bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
+{
+    const ordered_json* array = nullptr;
+    if (!array_member(entry, keys::kChips, MaxChips, array))
+        return false;
+    for (const auto& chip : *array) {
+        if (!chip.is_string() || !printable_ascii(chip.get_ref<const std::string&>(), 1, MaxChip))
+            return false;
+        chips.push_back(chip.get<std::string>());
+    }
+    return true;
+}
+
+// "config": an object that zephrakon.json accepts without any note and that runs no command.
+bool read_config(const ordered_json& entry, ProjectTemplate& result, std::string& error)
+{
+    const auto found = entry.find(keys::kConfig);
+    if (found == entry.end())
+        return true;
+    if (!found->is_object()) {
+        error = "has a config that isn't an object";
+        return false;
+    }
+    ConfigResult checked = check_project_settings(found->dump());
+    if (!checked.settings || !checked.errors.empty() || !checked.warnings.empty()) {
+        error = "has a config zephrakon.json doesn't accept";
+        return false;
+    }
+    if (checked.settings->command) {
+        error = "has a config with a command";
+        return false;
+    }
+    result.config = *found;
+    result.settings = std::move(*checked.settings);
+    return true;
+}
+
+bool read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs, std::string& error)
+{
+    const ordered_json* array = nullptr;
+    if (!array_member(entry, keys::kNeeds, MaxNeeds, array) ||
+        !std::all_of(array->begin(), array->end(), [](const ordered_json& need) { return need.is_string(); })) {
+        error = "has bad needs";
+        return false;
+    }
+    for (const auto& need : *array) {
+        const std::string& text = need.get_ref<const std::string&>();
+        const auto space = text.find(' ');
+        TemplateNeed parsed { text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1) };
+        if (!is_plain_name(parsed.name) || (!parsed.version.empty() && !parse_version(parsed.version))) {
+            error = "has a bad need " + in_double_quotes(text);
+            return false;
+        }
+        needs.push_back(std::move(parsed));
+    }
+    return true;
+}
+
+bool read_copy(const ordered_json& entry, ProjectTemplate& result, std::string& error)
+{
+    const auto found = entry.find(keys::kCopy);
+    if (found == entry.end())
+        return true;
+    const bool needed = found->is_string() &&
+                        std::any_of(result.needs.begin(), result.needs.end(), [&](const TemplateNeed& need) {
+                            return need.name == found->get_ref<const std::string&>();
+                        });
+    if (!needed) {
+        error = "copies a runtime it doesn't need";
+        return false;
+    }
+    result.copy = found->get<std::string>();
+    return true;
+}
+
+bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std::string& error)
+{
+    const ordered_json* array = nullptr;
+    if (!array_member(entry, keys::kFiles, MaxFiles, array)) {
+        error = "has bad files";
+        return false;
+    }
+    for (const auto& file : *array) {
+        const std::string* path = file.is_object() ? text_member(file, keys::kFilePath) : nullptr;
+        const std::string* text = file.is_object() ? text_member(file, keys::kFileText) : nullptr;
+        if (path == nullptr || !is_safe_template_path(*path) || text == nullptr || text->size() > MaxFileText) {
+            error = "has a bad file";
+            return false;
+        }
+        files.push_back({ *path, *text });
+    }
+    return true;
+}
+
+bool read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps, std::string& error)
+{
+    const ordered_json* array = nullptr;
+    if (!array_member(entry, keys::kSteps, MaxSteps, array)) {
+        error = "has bad steps";
+        return false;
+    }
+    for (const auto& step : *array) {
+        const std::string* tool = step.is_object() ? text_member(step, keys::kStepTool) : nullptr;
+        const auto args = step.is_object() ? step.find(keys::kStepArgs) : step.end();
+        const bool known = tool != nullptr && std::find(StepTools.begin(), StepTools.end(), *tool) != StepTools.end();
+        if (!known || args == step.end() || !args->is_array() || args->size() > MaxStepArgs) {
+            error = "has a bad step";
+            return false;
+        }
+        steps.push_back({ *tool, {} });
+    }
+    for (std::size_t index = 0; index < array->size(); ++index) {
+        for (const auto& arg : (*array)[index][keys::kStepArgs]) {
+            if (!arg.is_string() || !printable_ascii(arg.get_ref<const std::string&>(), 0, MaxStepArg)) {
+                error = "has a bad step argument";
+                return false;
+            }
+            steps[index].args.push_back(arg.get<std::string>());
+        }
+    }
+    return true;
+}
+
+bool read_flag(const ordered_json& entry, std::string_view key, bool& flag, std::string& error)
+{
+    const auto found = entry.find(key);
+    if (found == entry.end())
+        return true;
+    if (!found->is_boolean()) {
+        error = "has a bad " + std::string(key);
+        return false;
+    }
+    flag = found->get<bool>();
+    return true;
+}
+
+}  // namespace
+
+bool is_safe_template_path(std::string_view path)
+{
+    if (path.empty() || path.size() > MaxPath || path.front() == '/' || path.back() == '/')
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.back() == '.')
+            return false;
+        const bool plain = std::all_of(part.begin(), part.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                   c == '.' || c == '_';
+        });
+        if (!plain)
+            return false;
+        const std::string stem = ascii_upper(part.substr(0, part.find('.')));
+        if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+            return false;
+        if (stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9')
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::string& error)
+{
+    if (!entry.is_object()) {
+        error = "isn't an object";
+        return std::nullopt;
+    }
+    ProjectTemplate result;
+    const std::string* id = text_member(entry, keys::kId);
+    if (id == nullptr || !is_plain_name(*id)) {
+        error = "has no usable id";
+        return std::nullopt;
+    }
+    result.id = *id;
+    if (const auto order = entry.find(keys::kOrder); order != entry.end()) {
+        const bool fits = order->is_number_unsigned() ? order->get<std::uint64_t>() <= MaxOrder
+                                                      : order->is_number_integer() && order->get<std::int64_t>() >= 0 &&
+                                                            order->get<std::int64_t>() <= MaxOrder;
+        if (!fits) {
+            error = "has a bad order";
+            return std::nullopt;
+        }
+        result.order = static_cast<int>(order->get<std::int64_t>());
+    }
+    if (!read_template_texts(entry, keys::kTitle, result.title, error) ||
+        !read_template_texts(entry, keys::kDescription, result.description, error))
+        return std::nullopt;
+    const std::string* mark = text_member(entry, keys::kMark);
+    if (mark == nullptr || !printable_ascii(*mark, 1, MaxMark)) {
+        error = "has no usable mark";
+        return std::nullopt;
+    }
+    result.mark = *mark;
+    for (const auto& [key, colour] : { std::pair { keys::kMarkBg, &result.mark_bg }, { keys::kMarkFg, &result.mark_fg } }) {
+        const std::string* text = text_member(entry, key);
+        if (!is_colour(text)) {
+            error = "has no usable " + std::string(key);
+            return std::nullopt;
+        }
+        *colour = *text;
+    }
+    if (!read_chips(entry, result.chips)) {
+        error = "has bad chips";
+        return std::nullopt;
+    }
+    if (!read_config(entry, result, error) || !read_needs(entry, result.needs, error) ||
+        !read_copy(entry, result, error) || !read_files(entry, result.files, error) ||
+        !read_steps(entry, result.steps, error) || !read_flag(entry, keys::kEnv, result.env, error) ||
+        !read_flag(entry, keys::kWordpress, result.wordpress, error) ||
+        !read_flag(entry, keys::kStudio, result.studio, error))
+        return std::nullopt;
+    if ((result.env || result.wordpress) && !result.settings.database) {
+        error = "writes database settings but has no database";
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::vector<ProjectTemplate> parse_templates(const ordered_json& catalogue, std::vector<std::string>& warnings)
+{
+    std::vector<ProjectTemplate> templates;
+    if (!catalogue.is_array())
+        return templates;
+    std::set<std::string> ids;
+    for (std::size_t index = 0; index < catalogue.size() && index < MaxTemplates; ++index) {
+        const std::string label = "template entry " + std::to_string(index) + " ";
+        std::string error;
+        auto parsed = parse_template(catalogue[index], error);
+        if (!parsed) {
+            warnings.push_back(label + error + " and was skipped");
+        } else if (!ids.insert(parsed->id).second) {
+            warnings.push_back(label + "repeats the id " + parsed->id + " and was skipped");
+        } else {
+            templates.push_back(std::move(*parsed));
+        }
+    }
+    std::stable_sort(templates.begin(), templates.end(),
+                     [](const ProjectTemplate& a, const ProjectTemplate& b) { return a.order < b.order; });
+    return templates;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,124 @@
+#include "core/runtimes/installed_runtimes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "core/file_io.h"
+#include "core/protocol/runtime_marker_keys.h"
+#include "core/encodings/text_paths.h"
+#include "core/version.h"
+
+namespace zephrakon::core {
+namespace {
+
+using namespace protocol;
+
+constexpr std::size_t MarkerLimit = 16'384;
+
+// A member as text: missing gives empty when optional; a member of another type fails.
+bool text_member(const nlohmann::json& object, const char* key, bool required, std::string& out)
+{
+    auto it = object.find(key);
+    if (it == object.end())
+        return !required;
+    if (!it->is_string())
+        return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+std::optional<long long> schema_of(const nlohmann::json& object)
+{
+    auto it = object.find(MarkerSchemaKey);
+    if (it == object.end())
+        return 0;
+    if (it->is_boolean())
+        return it->get<bool>() ? 1 : 0;
+    if (it->is_number_integer())
+        return it->get<long long>();
+    if (it->is_number_float())
+        return static_cast<long long>(std::trunc(it->get<double>()));
+    return std::nullopt;
+}
+
+// The safe-named real folders directly in `folder`, as (name, path).
+std::vector<std::pair<std::string, std::filesystem::path>> safe_subfolders(const std::filesystem::path& folder)
+{
+    std::vector<std::pair<std::string, std::filesystem::path>> found;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::string name = entries->path().filename().native();
+        std::error_code type_error;
+        if (!is_safe_folder_name(name) || !entries->is_directory(type_error) || entries->is_symlink(type_error))
+            continue;
+        found.emplace_back(name, entries->path());
+    }
+    return found;
+}
+
+}  // namespace
+
+bool is_safe_folder_name(std::string_view name)
+{
+    if (name.empty() || name.size() > 64 || name[0] == '-' || name[0] == '.' ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    });
+}
+
+std::optional<InstalledRuntime> read_runtime_marker(const std::filesystem::path& folder, std::string_view name)
+{
+    auto text = read_file_limited(folder / RuntimeMarkerFile, MarkerLimit);
+    if (!text)
+        return std::nullopt;
+    nlohmann::json marker = nlohmann::json::parse(*text, nullptr, false);
+    if (!marker.is_object())
+        return std::nullopt;
+    auto schema = schema_of(marker);
+    if (!schema || *schema != 1)
+        return std::nullopt;
+    InstalledRuntime runtime;
+    if (!text_member(marker, MarkerNameKey, true, runtime.name) ||
+        !text_member(marker, MarkerVersionKey, true, runtime.version) ||
+        !text_member(marker, MarkerPlatformKey, true, runtime.platform) ||
+        !text_member(marker, MarkerVariantKey, false, runtime.variant) ||
+        !text_member(marker, MarkerLicenseKey, false, runtime.license) ||
+        !text_member(marker, MarkerSha256Key, false, runtime.sha256))
+        return std::nullopt;
+    if (runtime.name != name || !parse_version(runtime.version))
+        return std::nullopt;
+    runtime.folder = folder;
+    return runtime;
+}
+
+std::vector<InstalledRuntime> list_installed_runtimes(const std::filesystem::path& runtimes)
+{
+    std::vector<InstalledRuntime> installed;
+    for (const auto& [name, kind_folder] : safe_subfolders(runtimes)) {
+        for (const auto& [folder_name, install] : safe_subfolders(kind_folder)) {
+            if (auto runtime = read_runtime_marker(install, name))
+                installed.push_back(std::move(*runtime));
+        }
+    }
+    std::sort(installed.begin(), installed.end(), installed_runtime_before);
+    return installed;
+}
+
+bool installed_runtime_before(const InstalledRuntime& a, const InstalledRuntime& b)
+{
+    if (a.name != b.name)
+        return a.name < b.name;
+    Version version_a = parse_version(a.version).value_or(Version{});
+    Version version_b = parse_version(b.version).value_or(Version{});
+    if (int order = compare_versions(version_a, version_b); order != 0)
+        return order > 0;
+    return a.variant < b.variant;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,94 @@
+#include "core/runtimes/integration_file.h"
+
+#include "core/data_folder.h"
+#include "core/file_io.h"
+#include "core/protocol/integration_keys.h"
+
+namespace zephrakon::core {
+namespace {
+
+using namespace protocol;
+
+std::vector<IntegrationDatabase> database_facts(const nlohmann::json& servers)
+{
+    std::vector<IntegrationDatabase> databases;
+    if (!servers.is_object())
+        return databases;
+    auto list = servers.find(kIntegrationServersKey);
+    if (list == servers.end() || !list->is_array())
+        return databases;
+    for (const auto& element : *list) {
+        if (!element.is_object())
+            continue;
+        auto port = element.find(kIntegrationPortKey);
+        auto series = element.find(kIntegrationSeriesKey);
+        if (port == element.end() || !port->is_number_integer() || series == element.end() || !series->is_string())
+            continue;
+        // An unsigned port is positive; a signed one must be above 0.
+        if (port->is_number_unsigned() ? port->get<std::uint64_t>() == 0 : port->get<std::int64_t>() <= 0)
+            continue;
+        IntegrationDatabase database;
+        database.series = series->get<std::string>();
+        auto version = element.find(kIntegrationRuntimeVersionKey);
+        if (version != element.end() && version->is_string())
+            database.version = version->get<std::string>();
+        database.port = port->get<std::int64_t>();
+        databases.push_back(std::move(database));
+    }
+    return databases;
+}
+
+// The path's bytes; a name that isn't UTF-8 still goes into the file, as the serialiser replaces
+// its bad bytes with U+FFFD.
+std::string path_text(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+}  // namespace
+
+IntegrationFacts integration_facts(const std::filesystem::path& data_folder, const nlohmann::json& servers,
+                                   const std::optional<std::filesystem::path>& cli_candidate,
+                                   std::vector<IntegrationRuntime> runtimes)
+{
+    IntegrationFacts facts;
+    std::error_code ignored;
+    if (cli_candidate && std::filesystem::is_regular_file(*cli_candidate, ignored))
+        facts.cli = *cli_candidate;
+    facts.shims = shims_dir(data_folder);
+    facts.runtimes = std::move(runtimes);
+    facts.databases = database_facts(servers);
+    return facts;
+}
+
+std::string integration_json(const IntegrationFacts& facts)
+{
+    nlohmann::json runtimes = nlohmann::json::array();
+    for (const auto& runtime : facts.runtimes)
+        runtimes.push_back({ { std::string(kIntegrationNameKey), runtime.name },
+            { std::string(kIntegrationRuntimeVersionKey), runtime.version } });
+    nlohmann::json databases = nlohmann::json::array();
+    for (const auto& database : facts.databases)
+        databases.push_back({ { std::string(kIntegrationSeriesKey), database.series },
+            { std::string(kIntegrationRuntimeVersionKey), database.version },
+            { std::string(kIntegrationPortKey), database.port } });
+    nlohmann::json file = nlohmann::json::object();
+    file[std::string(kIntegrationSchemaKey)] = 1;
+    file[std::string(kIntegrationVersionKey)] = ZEPHRAKON_VERSION_TEXT;
+    file[std::string(kIntegrationCliKey)] = facts.cli.empty() ? std::string() : path_text(facts.cli);
+    file[std::string(kIntegrationShimsKey)] = path_text(facts.shims);
+    file[std::string(kIntegrationRuntimesKey)] = std::move(runtimes);
+    file[std::string(kIntegrationDatabasesKey)] = std::move(databases);
+    return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool write_integration_file(const std::filesystem::path& data_folder, const std::string& text, std::string& error)
+{
+    auto target = data_folder / "integration.json";
+    // One byte over the text: a longer file can't compare equal and is replaced.
+    if (auto current = read_file_limited(target, text.size() + 1); current && *current == text)
+        return true;
+    return write_text_file(target, text, error);
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,49 @@
+#include "core/secrets/secret_store.h"
+
+#include "core/secrets/secret_names.h"
+#include "platform/secrets/private_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+// Far above any password or key the service makes; a larger file is not one of ours.
+constexpr std::size_t kMaxSecretBytes = 65536;
+
+}  // namespace
+
+std::optional<std::string> SecretStore::read_secret(std::string_view name) const
+{
+    if (!check_secret_name(name))
+        return std::nullopt;
+    std::error_code failure;
+    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail, failure))
+        return std::nullopt;
+    return platform::read_private_file(folder_, secret_file_name(name), kMaxSecretBytes);
+}
+
+bool SecretStore::write_secret(std::string_view name, std::string_view value, std::string& error) const
+{
+    if (!check_secret_name(name)) {
+        error = "bad secret name";
+        return false;
+    }
+    std::error_code failure;
+    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::create, failure) ||
+        !platform::write_private_file(folder_, secret_file_name(name), value, failure)) {
+        error = "the secret store refused to save it (" + std::to_string(static_cast<unsigned>(failure.value())) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool SecretStore::delete_secret(std::string_view name) const
+{
+    if (!check_secret_name(name))
+        return false;
+    std::error_code failure;
+    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail, failure))
+        return failure == std::errc::no_such_file_or_directory;
+    return platform::remove_private_file(folder_, secret_file_name(name), failure);
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,87 @@
+#include "core/archives/zip_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/archives/zip_archive.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> bytes_of(std::string_view text)
+{
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+}
+
+TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
+{
+    test::TempFolder folder;
+    auto script = folder.write("src/run.sh", "#!/bin/sh\necho hi\n");
+    fs::permissions(script, fs::perms(0755));
+    std::string picture(100000, 'p');
+    auto photo = folder.write("src/photo.JPG", picture);
+    auto archive = folder / "backup.zip";
+
+    ZipWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.start(archive, error)) << error;
+    ASSERT_TRUE(writer.add_file("site/run.sh", script, error)) << error;
+    ASSERT_TRUE(writer.add_file("site/img/photo.JPG", photo, error)) << error;
+    ASSERT_TRUE(writer.add_bytes("zephrakon-backup.json", bytes_of("{\"a\":1}"), error)) << error;
+    ASSERT_TRUE(writer.add_bytes("caf\xC3\xA9/empty", {}, error)) << error;
+    EXPECT_FALSE(writer.add_file("missing", folder / "src/none", error));
+    EXPECT_EQ(error.rfind("can't read " + (folder / "src/none").string() + ": ", 0), 0u) << error;
+    ASSERT_TRUE(writer.finish(error)) << error;
+
+    EXPECT_FALSE(writer.add_file("late", script, error));
+    EXPECT_EQ(error, "the archive isn't open");
+    EXPECT_FALSE(writer.finish(error));
+    EXPECT_EQ(error, "the archive isn't open");
+
+    ZipOptions options;
+    options.allow_unicode_names = true;
+    auto result = unpack_zip(archive, folder / "out", { 100, 1 << 20 }, options);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.files, 4u);
+    EXPECT_EQ(test::read_text(folder / "out/site/run.sh"), "#!/bin/sh\necho hi\n");
+    EXPECT_EQ(test::read_text(folder / "out/site/img/photo.JPG"), picture);
+    EXPECT_EQ(test::read_text(folder / "out/zephrakon-backup.json"), "{\"a\":1}");
+    EXPECT_TRUE(fs::exists(folder / "out/caf\xC3\xA9/empty"));
+    struct stat status;
+    ASSERT_EQ(::stat((folder / "out/site/run.sh").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0755u);
+
+    // A second start begins a new, empty archive.
+    ASSERT_TRUE(writer.start(archive, error)) << error;
+    ASSERT_TRUE(writer.add_bytes("only", bytes_of("1"), error)) << error;
+    ASSERT_TRUE(writer.finish(error)) << error;
+    EXPECT_EQ(read_zip_member(archive, "site/run.sh", 100, error), std::nullopt);
+    EXPECT_EQ(read_zip_member(archive, "only", 100, error), "1");
+
+    EXPECT_FALSE(writer.start(folder / "no/such/folder/x.zip", error));
+    EXPECT_EQ(error, "can't write " + (folder / "no/such/folder/x.zip").string());
+    EXPECT_FALSE(writer.add_bytes("x", {}, error));
+    EXPECT_EQ(error, "the archive isn't open");
+}
+
+TEST(ZipWriter, StoredExtensions)
+{
+    struct Row {
+        const char* name;
+        bool expected;
+    };
+    const Row rows[] = {
+        { "img/photo.JPG", true }, { "archive.tar.gz", true }, { "docs.old/readme", false }, { "Makefile", false },
+        { ".woff2", true }, { "app.phar", true }, { "index.php", false }, { "a.", false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(is_stored_extension(row.name), row.expected);
+    }
+}
+
+}  // namespace
+}  // namespace zephrakon::core
