@@ -1,5 +1,6 @@
 #include "core/conf_string.h"
 #include "core/project_list.h"
+#include "core/site_names.h"
 #include "core/version.h"
 #include "service/projects/plan_steps.h"
 #include "service/projects/runtime_choice.h"
@@ -12,7 +13,7 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
                        const std::vector<InstalledRuntime>& installed)
 {
     SiteEntry entry;
-    entry.name = "_shared";
+    entry.name = SharedSiteName;
     std::string error;
     const auto shared = read_shared_settings(settings, error);
     if (!shared) {
@@ -72,7 +73,7 @@ void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppCo
     if (!phpmyadmin)
         return;
     SiteEntry entry;
-    entry.name = "_phpmyadmin";
+    entry.name = PhpMyAdminSiteName;
     entry.folder = phpmyadmin->folder;
     entry.served_folder = phpmyadmin->folder;
     plan.phpmyadmin_version = phpmyadmin->version;

@@ -12,8 +12,8 @@
 #include "platform/net/loopback_sockets.h"
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
-#include "service/backends/php_pool_supervisor.h"
 #include "service/backends/php_pools.h"
+#include "service/php_pool_host.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
@@ -199,25 +199,25 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     EXPECT_EQ(runner->error(), "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
 }
 
-TEST_F(PhpPoolTest, SupervisorWakesAndPutsToSleepOnItsOwn)
+TEST_F(PhpPoolTest, PoolLoopWakesAndPutsToSleepOnItsOwn)
 {
-    PhpPoolSupervisor supervisor(folder_ / "web", 1);
+    PhpPoolHost host(folder_ / "web", 1);
     PhpPoolPlan planned = plan(2);
-    supervisor.reload({planned});
-    EXPECT_EQ(supervisor.status()[0]["state"], "sleeping");
+    host.reload({planned});
+    EXPECT_EQ(host.status()[0]["state"], "sleeping");
 
     std::optional<std::string> page = test::fastcgi_exchange(planned.ports[0], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
-    EXPECT_EQ(supervisor.status()[0]["state"], "running");
+    EXPECT_EQ(host.status()[0]["state"], "running");
 
     bool slept = false;
     for (int round = 0; round < 100 && !slept; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        slept = supervisor.status()[0]["state"] == "sleeping";
+        slept = host.status()[0]["state"] == "sleeping";
     }
     ASSERT_TRUE(slept);
-    EXPECT_FALSE(supervisor.status()[0].contains("pids"));
+    EXPECT_FALSE(host.status()[0].contains("pids"));
     page = test::fastcgi_exchange(planned.ports[1], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
