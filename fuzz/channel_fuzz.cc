@@ -1,6 +1,6 @@
 // The channel as a client's bytes reach the service: the framing, the request envelope, the
 // dispatch and the replies of a service that has no data folder; and the envelope's promises for
-// the same bytes read as one message.
+// each message of the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,11 +78,24 @@ void check_envelope(std::string_view text)
     (void)core::protocol::result_reply(request->id, copy);
 }
 
+// The message bodies of the bytes as the framing splits them, up to the first bad length.
+void check_messages(std::string_view bytes)
+{
+    while (bytes.size() >= 4) {
+        const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])); };
+        const std::uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        if (length > core::ipc::kMaxMessageBytes || length > bytes.size() - 4)
+            return;
+        check_envelope(bytes.substr(4, length));
+        bytes.remove_prefix(4 + length);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     serve_bytes(data, size);
-    check_envelope(std::string_view(reinterpret_cast<const char*>(data), size));
+    check_messages(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }
