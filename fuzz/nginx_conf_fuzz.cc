@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/conf_string.h"
 #include "fuzz/support/fuzz_check.h"
 #include "fuzz/support/nginx_tokens.h"
 #include "service/web/nginx_conf.h"
