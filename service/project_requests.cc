@@ -192,14 +192,11 @@ std::string projects_php_request(Service& service, const protocol::Request& requ
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const auto member = [&request](std::string_view key) {
-        const auto value = request.params.find(key);
-        return value == request.params.end() ? nlohmann::json() : *value;
-    };
     ServiceRefusal refusal;
     auto entry = service.projects->project_php_set(protocol::string_param(request.params, keys::kName),
-                                                   member(protocol::php_keys::kExtensions),
-                                                   member(protocol::php_keys::kIni), refusal);
+                                                   protocol::member_or_null(request.params, protocol::php_keys::kExtensions),
+                                                   protocol::member_or_null(request.params, protocol::php_keys::kIni),
+                                                   refusal);
     if (!entry)
         return refusal_reply(request, refusal);
     reload_web(service, *entry);

@@ -1,5 +1,6 @@
 // PHP pools with Debian's real php-cgi: started by a waiting connection, asleep when idle, failed
-// and retried when php-cgi can't run, and the project's own php.ini values in force.
+// and retried when php-cgi can't run, the project's own php.ini values in force, and sessions in
+// the pool's own folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -156,6 +157,46 @@ TEST_F(PhpPoolTest, ProjectValuesReachThePage)
     std::optional<std::string> page = request_through(pools, planned.ports[0], Second, page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=123M"), std::string::npos) << *page;
+}
+
+// Debian's PHP would keep sessions in /var/lib/php/sessions, which a user can write but not list:
+// the session clean-up then fails, and with display_errors on its notice breaks the page.
+TEST_F(PhpPoolTest, SessionsUploadsAndTemporaryFilesStayInThePoolsOwnFolders)
+{
+    fs::path script = folder_.write("site/session.php", R"(<?php
+session_start();
+$_SESSION['visits'] = ($_SESSION['visits'] ?? 0) + 1;
+echo 'id=', session_id(), "\n";
+echo 'uploads=', ini_get('upload_tmp_dir'), "\n", 'temp=', sys_get_temp_dir(), "\n";
+session_write_close();
+echo "done\n";
+)");
+    PhpIniSettings settings;
+    settings.project_ini = {{"session.gc_divisor", "1"}, {"session.gc_probability", "1"}};  // a clean-up every start
+    PhpPools pools(folder_ / "web");
+    PhpPoolPlan planned = plan(1, settings);
+    pools.reload({planned}, 0);
+    ASSERT_NE(pools.find(planned.name), nullptr) << pools.make_error(planned.name);
+    std::optional<std::string> page =
+        request_through(pools, planned.ports[0], Second, FastCgiRequest{script.string(), "GET", "", "", {}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->find("Notice"), std::string::npos) << *page;
+    EXPECT_EQ(page->find("Warning"), std::string::npos) << *page;
+    ASSERT_NE(page->find("done\n"), std::string::npos) << *page;
+
+    fs::path pool = folder_ / "web" / "pools" / planned.name;
+    std::size_t id_at = page->find("id=") + 3;
+    std::string id = page->substr(id_at, page->find('\n', id_at) - id_at);
+    ASSERT_FALSE(id.empty()) << *page;
+    fs::path session_file = pool / "sessions" / ("sess_" + id);
+    ASSERT_TRUE(fs::is_regular_file(session_file)) << *page;
+    EXPECT_EQ(fs::status(session_file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(page->find("uploads=" + (pool / "uploads").string() + "\n"), std::string::npos) << *page;
+    EXPECT_NE(page->find("temp=" + (pool / "tmp").string() + "\n"), std::string::npos) << *page;
+    for (const char* name : {"sessions", "uploads", "tmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fs::status(pool / name).permissions(), fs::perms::owner_all);
+    }
 }
 
 TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
