@@ -11,9 +11,9 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
-#include "core/encodings/text_paths.h"
 
 namespace zephrakon::cli {
 namespace {

@@ -7,9 +7,9 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
 #include "core/protocol/shared_keys.h"
-#include "core/encodings/text_paths.h"
 
 namespace zephrakon::cli {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "cli/user_path.h"
 #include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/processes/process_utilities.h"
 #include "core/runtimes/runtime_layout.h"
-#include "core/encodings/text_paths.h"
 #include "core/runtimes/tool_resolution.h"
 #include "platform/process/own_process_id.h"
 

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "core/processes/child_process.h"
 #include "core/data_folder.h"
-#include "core/file_io.h"
-#include "core/runtimes/runtime_layout.h"
 #include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/processes/child_process.h"
+#include "core/runtimes/runtime_layout.h"
 
 namespace zephrakon::cli {
 namespace {

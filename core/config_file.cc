@@ -2,13 +2,13 @@
 
 #include "core/data_folder.h"
 #include "core/database_names.h"
-#include "core/file_io.h"
 #include "core/encodings/json_depth.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "core/lexical_path.h"
 #include "core/projects/project_list.h"
 #include "core/projects/project_names.h"
 #include "core/protocol/config_keys.h"
-#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

@@ -1,10 +1,10 @@
 #include "service/certificate_requests.h"
 
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/text_paths.h"
 #include "core/protocol/certificate_keys.h"
 #include "core/protocol/certificate_request_keys.h"
 #include "core/protocol/reply.h"
-#include "core/encodings/text_paths.h"
 #include "service/no_data_folder.h"
 #include "service/service.h"
 

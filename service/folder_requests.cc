@@ -3,10 +3,10 @@
 #include <chrono>
 #include <mutex>
 
+#include "core/encodings/text_paths.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
-#include "core/encodings/text_paths.h"
 #include "service/jobs/folder_size.h"
 #include "service/no_data_folder.h"
 #include "service/projects/project_service.h"

@@ -3,13 +3,13 @@
 #include <optional>
 #include <system_error>
 
+#include "core/encodings/text_paths.h"
 #include "core/protocol/params.h"
 #include "core/protocol/php_keys.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
 #include "core/site_names.h"
-#include "core/encodings/text_paths.h"
 #include "service/busy_guard.h"
 #include "service/no_data_folder.h"
 #include "service/project_log_moves.h"

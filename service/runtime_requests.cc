@@ -1,13 +1,13 @@
 #include "service/runtime_requests.h"
 
 #include "core/data_folder.h"
-#include "core/runtimes/installed_runtimes.h"
+#include "core/encodings/text_paths.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/runtime_keys.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/site_names.h"
-#include "core/encodings/text_paths.h"
 #include "service/no_data_folder.h"
 #include "service/service.h"
 

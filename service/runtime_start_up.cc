@@ -1,7 +1,7 @@
 #include "service/runtime_start_up.h"
 
-#include "core/projects/builtin_templates.h"
 #include "core/data_folder.h"
+#include "core/projects/builtin_templates.h"
 #include "service/environment_settings.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/data_folder.h"
+#include "core/processes/process_utilities.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/integration_file.h"
-#include "core/processes/process_utilities.h"
 
 namespace zephrakon::core {
 

@@ -16,15 +16,15 @@
 #include "core/ipc/connection.h"
 #include "core/ipc/server.h"
 #include "core/processes/process_group_ledger.h"
-#include "core/secrets/secret_store.h"
 #include "core/protocol/request.h"
+#include "core/secrets/secret_store.h"
 #include "service/connection_count.h"
 #include "service/projects/project_service.h"
+#include "service/runtimes/runtime_service.h"
+#include "service/runtimes/update_service.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
-#include "service/runtimes/runtime_service.h"
-#include "service/runtimes/update_service.h"
 
 namespace zephrakon::core {
 

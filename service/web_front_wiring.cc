@@ -1,8 +1,8 @@
 #include "service/web_front_wiring.h"
 
-#include "core/runtimes/installed_runtimes.h"
 #include "core/config_file.h"
 #include "core/data_folder.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
 #include "service/certificate_requests.h"
 #include "service/php_pools_for_web.h"

@@ -1,8 +1,8 @@
 #include "service/web_site_plan.h"
 
 #include "core/data_folder.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/php/php_custom_ini.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/projects/plan_ports.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/site_planner.h"

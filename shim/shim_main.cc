@@ -4,9 +4,9 @@
 #include <exception>
 #include <system_error>
 
-#include "core/processes/child_process.h"
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
+#include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
 #include "platform/process/exec_program.h"
 #include "shim/shim_tool_name.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/archives/archive_names.h"
-#include "core/file_io.h"
 #include "core/archives/tar_gz_reader.h"
-#include "core/encodings/text_paths.h"
 #include "core/archives/unpack_steps.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 
 namespace zephrakon::core {
 namespace {

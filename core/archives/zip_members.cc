@@ -1,6 +1,6 @@
-#include "core/encodings/text_paths.h"
 #include "core/archives/zip_archive.h"
 #include "core/archives/zip_open.h"
+#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

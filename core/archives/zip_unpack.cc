@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/archives/archive_names.h"
-#include "core/file_io.h"
-#include "core/encodings/text_paths.h"
 #include "core/archives/unpack_steps.h"
 #include "core/archives/zip_archive.h"
 #include "core/archives/zip_open.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 
 namespace zephrakon::core {
 namespace {

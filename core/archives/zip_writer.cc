@@ -4,8 +4,8 @@
 #include <fstream>
 #include <optional>
 
-#include "core/file_io.h"
 #include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "platform/archive/zip_builder.h"
 
 namespace zephrakon::core {

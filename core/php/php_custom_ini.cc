@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "core/file_io.h"
 #include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 
 namespace zephrakon::core {
 

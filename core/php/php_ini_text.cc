@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/php/php_settings_check.h"
-#include "core/php/php_settings.h"
-#include "core/runtimes/runtime_layout.h"
 #include "core/encodings/text_paths.h"
+#include "core/php/php_settings.h"
+#include "core/php/php_settings_check.h"
+#include "core/runtimes/runtime_layout.h"
 
 namespace zephrakon::core {
 namespace {

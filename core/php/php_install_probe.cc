@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/processes/child_process.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
+#include "core/processes/child_process.h"
 #include "core/processes/process_utilities.h"
-#include "core/encodings/text_paths.h"
 #include "platform/process/own_process_id.h"
 
 namespace zephrakon::core {

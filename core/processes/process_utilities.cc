@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/text_paths.h"
-#include "platform/process/own_process.h"
 #include "platform/process/child_process.h"
+#include "platform/process/own_process.h"
 
 namespace zephrakon::core {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "core/file_io.h"
 #include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "platform/fs/folder_identity.h"
 
 namespace zephrakon::core {

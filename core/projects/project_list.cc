@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/database_names.h"
+#include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
 #include "core/projects/project_folder.h"
 #include "core/projects/project_names.h"
-#include "core/encodings/text_paths.h"
 #include "platform/fs/folder_identity.h"
 
 namespace zephrakon::core {

@@ -8,8 +8,8 @@
 #include "core/encodings/json_depth.h"
 #include "core/encodings/json_text.h"
 #include "core/php/php_settings_check.h"
-#include "core/protocol/project_file_keys.h"
 #include "core/projects/relative_folder.h"
+#include "core/protocol/project_file_keys.h"
 #include "core/version.h"
 
 namespace zephrakon::core {

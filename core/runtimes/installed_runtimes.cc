@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/protocol/runtime_marker_keys.h"
-#include "core/encodings/text_paths.h"
 #include "core/version.h"
 
 namespace zephrakon::core {

@@ -5,6 +5,7 @@
 
 #include "core/config_file.h"
 #include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_effective_settings.h"
@@ -14,7 +15,6 @@
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 #include "core/runtimes/runtime_layout.h"
-#include "core/encodings/text_paths.h"
 #include "core/version.h"
 
 namespace zephrakon::core {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtimes/installed_runtimes.h"
 #include "core/projects/project_settings.h"
+#include "core/runtimes/installed_runtimes.h"
 
 // Which program, with which leading arguments and environment, runs one of the shim tools (php,
 // node, npm, npx, composer, python, pip) for a folder: the runtime its project asks for, a

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/php/php_ini_text.h"
-#include "core/encodings/text_paths.h"
 #include "platform/secrets/private_folder.h"
 
 namespace zephrakon::core {

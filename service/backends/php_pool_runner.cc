@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/php/php_ini_text.h"
 #include "core/encodings/text_paths.h"
+#include "core/php/php_ini_text.h"
 
 namespace zephrakon::core {
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/php/php_pool_plan.h"
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
-#include "core/php/php_pool_plan.h"
 
 // One php-cgi pool at run time. The service listens on every worker port for the pool's whole life;
 // a sleeping pool has no processes, and a connection waiting on one of its sockets is what wakes it.

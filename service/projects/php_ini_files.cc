@@ -2,13 +2,13 @@
 
 #include "core/data_folder.h"
 #include "core/file_io.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
 #include "core/protocol/php_keys.h"
 #include "core/protocol/shared_keys.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/projects/project_service.h"
 #include "service/projects/runtime_choice.h"
 

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/data_folder.h"
-#include "core/runtimes/installed_runtimes.h"
+#include "core/encodings/text_paths.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_install_probe.h"
@@ -11,7 +11,7 @@
 #include "core/php/php_settings_check.h"
 #include "core/protocol/php_keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/encodings/text_paths.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
+#include "core/encodings/text_paths.h"
 #include "core/php/php_effective_settings.h"
 #include "core/site_names.h"
-#include "core/encodings/text_paths.h"
 #include "service/projects/runtime_choice.h"
 
 namespace zephrakon::core::plan_steps {

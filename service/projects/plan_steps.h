@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/app_config.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/php/php_settings.h"
 #include "core/projects/project_settings.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/projects/site_plan.h"
 #include "service/projects/site_planner.h"
 

@@ -1,6 +1,6 @@
 #include "core/data_folder.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/protocol/registry_keys.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
 #include "service/projects/project_status.h"

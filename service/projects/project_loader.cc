@@ -3,10 +3,10 @@
 #include <string>
 #include <system_error>
 
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
-#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

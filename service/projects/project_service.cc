@@ -5,11 +5,11 @@
 
 #include "core/config_file.h"
 #include "core/database_names.h"
+#include "core/encodings/text_paths.h"
 #include "core/projects/project_file_edits.h"
 #include "core/projects/project_list.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
-#include "core/encodings/text_paths.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/rename_folder.h"
 

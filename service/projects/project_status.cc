@@ -1,8 +1,8 @@
 #include "service/projects/project_status.h"
 
 #include "core/database_names.h"
-#include "core/protocol/registry_keys.h"
 #include "core/encodings/text_paths.h"
+#include "core/protocol/registry_keys.h"
 #include "service/projects/shared_settings.h"
 
 namespace zephrakon::core {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/config_file.h"
+#include "core/encodings/text_paths.h"
 #include "core/projects/project_folder.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
-#include "core/encodings/text_paths.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 

@@ -1,11 +1,11 @@
 #include <system_error>
 
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/projects/project_folder.h"
 #include "core/projects/project_settings_check.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_keys.h"
-#include "core/encodings/text_paths.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"

@@ -3,12 +3,12 @@
 #include <system_error>
 
 #include "core/config_file.h"
+#include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
 #include "core/projects/project_settings_check.h"
 #include "core/protocol/project_file_keys.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_keys.h"
-#include "core/encodings/text_paths.h"
 #include "service/projects/www_folders.h"
 
 namespace zephrakon::core {

@@ -1,8 +1,8 @@
 #include "service/projects/site_planner.h"
 
 #include "core/encodings/conf_string.h"
-#include "core/lexical_path.h"
 #include "core/encodings/text_paths.h"
+#include "core/lexical_path.h"
 #include "service/projects/plan_steps.h"
 #include "service/projects/runtime_choice.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/app_config.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/projects/project_settings.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/projects/site_plan.h"
 
 // Builds the site plan out of config.json in memory, a project loader and the installed runtimes.

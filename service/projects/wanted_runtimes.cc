@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "core/site_names.h"
 #include "core/encodings/text_paths.h"
+#include "core/site_names.h"
 #include "service/projects/runtime_choice.h"
 #include "service/projects/shared_settings.h"
 

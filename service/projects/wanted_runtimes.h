@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/app_config.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/projects/project_settings.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/projects/site_planner.h"
 
 // Who uses each installed runtime: the projects (on or off), the shared sites ("_shared") and the

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/encodings/text_paths.h"
 #include "core/projects/project_list.h"
 #include "core/projects/project_names.h"
-#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
 namespace {

@@ -6,14 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/archives/archive_names.h"
-#include "core/encodings/base64_hex.h"
-#include "core/file_io.h"
-#include "core/runtimes/installed_runtimes.h"
-#include "core/protocol/runtime_marker_keys.h"
 #include "core/archives/tar_gz.h"
-#include "core/encodings/text_paths.h"
-#include "core/version.h"
 #include "core/archives/zip_archive.h"
+#include "core/encodings/base64_hex.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/protocol/runtime_marker_keys.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/version.h"
 #include "platform/random/random.h"
 #include "service/runtimes/utc_time.h"
 

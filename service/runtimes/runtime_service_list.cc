@@ -1,11 +1,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/runtimes/installed_runtimes.h"
 #include "core/protocol/runtime_keys.h"
 #include "core/protocol/runtime_list_keys.h"
-#include "core/encodings/text_paths.h"
+#include "core/runtimes/installed_runtimes.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/list_sequences.h"
 #include "service/runtimes/runtime_install.h"

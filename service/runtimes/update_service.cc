@@ -6,10 +6,10 @@
 #include <limits>
 #include <string_view>
 
-#include "core/encodings/base64_hex.h"
 #include "core/data_folder.h"
-#include "core/protocol/update_keys.h"
+#include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
+#include "core/protocol/update_keys.h"
 #include "core/version.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/file_download.h"

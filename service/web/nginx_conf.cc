@@ -3,8 +3,8 @@
 #include <array>
 #include <set>
 
-#include "core/projects/project_names.h"
 #include "core/encodings/text_paths.h"
+#include "core/projects/project_names.h"
 
 namespace zephrakon::core {
 

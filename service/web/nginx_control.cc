@@ -4,8 +4,8 @@
 #include <thread>
 #include <system_error>
 
-#include "core/file_io.h"
 #include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "platform/process/process_probe.h"
 
 namespace zephrakon::core {

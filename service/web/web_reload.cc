@@ -1,7 +1,7 @@
 #include <chrono>
 
-#include "core/encodings/base64_hex.h"
 #include "core/config_file.h"
+#include "core/encodings/base64_hex.h"
 #include "core/port_ranges.h"
 #include "core/sha256.h"
 #include "core/steady_clock.h"

@@ -5,10 +5,10 @@
 #include <chrono>
 #include <set>
 
-#include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
 #include "core/archives/tar_gz.h"
 #include "core/archives/zip_archive.h"
+#include "core/encodings/base64_hex.h"
+#include "core/sha256.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {

@@ -1,8 +1,8 @@
 #include "service/web/certs/certificate_profile.h"
 
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/secrets/random_bytes.h"
-#include "core/encodings/text_paths.h"
 
 namespace zephrakon::core::certificate_profile {
 

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/base64_hex.h"
-#include "core/file_io.h"
 #include "core/encodings/pem_text.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "core/protocol/certificate_keys.h"
 #include "core/secrets/random_bytes.h"
 #include "core/sha256.h"
-#include "core/encodings/text_paths.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/key_protection.h"
 #include "service/web/certs/schema_json.h"

@@ -1,13 +1,13 @@
 // The host side of CertificateService: issuing, reusing and removing one host's certificate files.
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/base64_hex.h"
-#include "core/file_io.h"
-#include "core/encodings/pem_text.h"
 #include "core/database_names.h"
+#include "core/encodings/base64_hex.h"
+#include "core/encodings/pem_text.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "core/projects/project_names.h"
 #include "core/protocol/certificate_keys.h"
-#include "core/encodings/text_paths.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/certs/schema_json.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/file_io.h"
 #include "core/encodings/text_paths.h"
+#include "core/file_io.h"
 #include "service/projects/shared_sites_page.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"

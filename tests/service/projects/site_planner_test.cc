@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/projects/project_settings_check.h"
 #include "core/encodings/text_paths.h"
+#include "core/projects/project_settings_check.h"
 #include "service/projects/plan_ports.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/encodings/base64_hex.h"
 #include "core/data_folder.h"
+#include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/app_package.h"
