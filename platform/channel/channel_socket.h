@@ -51,7 +51,4 @@ inline constexpr std::size_t kChannelPieceBytes = 65536;
 // sees the end. The descriptor stays open.
 void shut_down_channel_socket(const FileDescriptor& socket);
 
-// The text of an errno value, for messages: the system's own text.
-[[nodiscard]] std::string channel_error_message(int error_number);
-
 }  // namespace zephrakon::platform
