@@ -51,4 +51,7 @@ inline constexpr std::size_t kChannelPieceBytes = 65536;
 // sees the end. The descriptor stays open.
 void shut_down_channel_socket(const FileDescriptor& socket);
 
+// Ends this side's writing only: the peer reads what was sent, then the end, and may still answer.
+void shut_down_channel_writes(const FileDescriptor& socket);
+
 }  // namespace zephrakon::platform

@@ -160,4 +160,10 @@ void shut_down_channel_socket(const FileDescriptor& socket)
         ::shutdown(socket.get(), SHUT_RDWR);
 }
 
+void shut_down_channel_writes(const FileDescriptor& socket)
+{
+    if (socket)
+        ::shutdown(socket.get(), SHUT_WR);
+}
+
 }  // namespace zephrakon::platform
