@@ -1,8 +1,10 @@
 // Serves one php-cgi pool on the given loopback ports until it is ended (SIGTERM): the pool
 // sleeps until a connection waits, and after the idle seconds without activity sleeps again.
-// Used by bench/php-pool; its workers end with it.
+// Used by bench/php-pool; its workers end with it. The pool is driven by the service's own pool
+// loop, so the figures are those of what the service runs.
 //   php_pool_serve <web folder> <php folder> <idle seconds> <port>...
-// It prints "ready" once it listens, then every new state of the pool (running, sleeping, failed).
+// It prints "loop: " and the loop's name, "ready" once it listens, then every new state of the
+// pool (running, sleeping, failed).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "service/backends/php_pool_supervisor.h"
+#include "service/php_pool_host.h"
+#include "service/web/pool_loop.h"
 
 int main(int argc, char** argv)
 {
@@ -27,20 +30,20 @@ int main(int argc, char** argv)
         plan.sites = {"bench"};
         for (int i = 4; i < argc; ++i)
             plan.ports.push_back(static_cast<std::uint16_t>(std::stoul(argv[i])));
-        PhpPoolSupervisor supervisor(argv[1], std::stoll(argv[3]));
-        supervisor.reload({plan});
-        nlohmann::json status = supervisor.status();
+        PhpPoolHost host(argv[1], std::stoll(argv[3]));
+        host.reload({plan});
+        nlohmann::json status = host.status();
         if (status.empty() || status[0].contains("error")) {
             std::fprintf(stderr, "php_pool_serve: %s\n", status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
             return 1;
         }
-        std::printf("ready\n");
+        std::printf("loop: %.*s\nready\n", static_cast<int>(PoolLoopName.size()), PoolLoopName.data());
         std::fflush(stdout);
         // Each change of state as a line, for the script that watches the pool.
         std::string last = "sleeping";
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::string state = supervisor.status()[0]["state"];
+            std::string state = host.status()[0]["state"];
             if (state != last) {
                 std::printf("%s\n", state.c_str());
                 std::fflush(stdout);

@@ -29,7 +29,12 @@ std::vector<std::string> arguments_of(const CommandLine& line)
 
 int status_row(const CommandLine& line, Console& console)
 {
-    return status_command(line.words.size() > 1 && line.words[1] == "--json", console.out, console.err);
+    const bool as_json = line.words.size() == 2 && line.words[1] == "--json";
+    if (line.words.size() > 1 && !as_json) {
+        console.err << "Usage: zeph status [--json]\n";
+        return ExitUsage;
+    }
+    return status_command(as_json, console.out, console.err);
 }
 
 int service_row(const CommandLine& line, Console& console)

@@ -10,6 +10,7 @@
 #include "client/reply_fields.h"
 #include "core/protocol/php_keys.h"
 #include "core/protocol/registry_keys.h"
+#include "core/site_names.h"
 #include "core/version.h"
 
 namespace zephrakon::cli {
@@ -117,7 +118,7 @@ void print_series(const json& result, const std::string& target, std::ostream& o
     if (const auto used_by = result.find(keys::kUsedBy); used_by != result.end() && used_by->is_array()) {
         for (const json& name : *used_by) {
             const std::string text = name.is_string() ? name.get<std::string>() : std::string();
-            users += (users.empty() ? "" : ", ") + (text == "_shared" ? std::string("shared sites") : text);
+            users += (users.empty() ? "" : ", ") + core::site_user_name(text);
         }
     }
     out << "  used by:        " << (users.empty() ? "nothing" : users) << "\n";

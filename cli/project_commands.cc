@@ -220,8 +220,10 @@ int add_command(const CommandLine& line, Console& console)
         console.out << json_text(reply->result) << "\n";
         return ExitDone;
     }
-    console.out << "Added " << json_string_or_empty(reply->result, "name") << " (" << core::path_to_utf8(full)
-                << ").\n";
+    // The folder as the service stored it: normal, links resolved.
+    const std::string stored = json_string_or_empty(reply->result, "path");
+    console.out << "Added " << json_string_or_empty(reply->result, "name") << " ("
+                << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
     const std::string missing = missing_runtimes_text(reply->result);
     if (!missing.empty())
         console.out << "It needs " << missing << ". Install with: zeph install <name> <version>\n";

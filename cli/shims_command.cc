@@ -10,7 +10,7 @@
 #include "core/runtime_layout.h"
 #include "core/text_paths.h"
 #include "core/tool_resolution.h"
-#include "platform/process/process_id.h"
+#include "platform/process/own_process_id.h"
 
 namespace zephrakon::cli {
 namespace {

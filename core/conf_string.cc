@@ -19,9 +19,9 @@ std::optional<std::string> quote_conf_string(const std::filesystem::path& path)
     std::string quoted = "\"";
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '$')
+        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '$' || c == '\\')
             return std::nullopt;
-        quoted += c == '\\' ? '/' : c;
+        quoted += c;
     }
     quoted += '"';
     return quoted;

@@ -3,6 +3,7 @@
 #include "core/data_folder.h"
 #include "core/database_names.h"
 #include "core/file_io.h"
+#include "core/json_depth.h"
 #include "core/lexical_path.h"
 #include "core/project_list.h"
 #include "core/project_names.h"
@@ -136,16 +137,11 @@ std::optional<AppConfig> load_config(const std::filesystem::path& file, std::str
         return std::nullopt;
     }
     // Strict JSON: no comments; the parser skips a leading byte-order mark and refuses ill-formed UTF-8.
-    // Copying, comparing and writing a JSON value recurse once per level, so a deeply nested
-    // hand-edited file would crash the program at its next save: it is refused like any bad text.
-    bool too_deep = false;
-    json::parser_callback_t watch_depth = [&too_deep](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxConfigDepth)
-            too_deep = true;
-        return true;
-    };
-    json document = json::parse(*text, watch_depth, false, false);
-    if (too_deep || document.is_discarded() || !document.is_object()) {
+    // A deeply nested hand-edited file would crash the program at its next save: it is refused
+    // like any bad text, before it is parsed.
+    json document = json_depth_allowed(*text) ? json::parse(*text, nullptr, false, false)
+                                              : json(json::value_t::discarded);
+    if (document.is_discarded() || !document.is_object()) {
         error = shown + " is not valid JSON";
         return std::nullopt;
     }

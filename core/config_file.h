@@ -15,9 +15,6 @@ namespace zephrakon::core {
 // The longest config.json that is read.
 inline constexpr std::size_t kMaxConfigBytes = 1048576;
 
-// The deepest nesting of arrays and objects a config.json may have; deeper files are not valid.
-inline constexpr int kMaxConfigDepth = 128;
-
 [[nodiscard]] std::filesystem::path config_path(const std::filesystem::path& data_folder);
 
 // The checked content of the file; a missing file is the empty configuration. No value on the

@@ -14,12 +14,10 @@ std::string_view platform_tag()
 std::optional<std::filesystem::path> env_absolute_path(const char* name)
 {
     const char* value = std::getenv(name);
-    if (value == nullptr || value[0] == '\0')
+    // A relative value is ignored whatever its bytes, so only a full path is read as UTF-8.
+    if (value == nullptr || value[0] != '/')
         return std::nullopt;
-    std::filesystem::path path = utf8_to_path(value);
-    if (value[0] != '/')
-        return std::nullopt;
-    return path;
+    return utf8_to_path(value);
 }
 
 std::optional<std::filesystem::path> data_dir()

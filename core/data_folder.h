@@ -12,6 +12,8 @@ namespace zephrakon::core {
 [[nodiscard]] std::string_view platform_tag();
 
 // The environment variable as a path, only when it is set, non-empty and absolute (begins with '/').
+// A relative value is ignored whatever its bytes; an absolute one that isn't UTF-8 throws
+// std::system_error.
 [[nodiscard]] std::optional<std::filesystem::path> env_absolute_path(const char* name);
 
 // ZEPHRAKON_DATA_DIR, else $XDG_DATA_HOME/zephrakon, else $HOME/.local/share/zephrakon; each only

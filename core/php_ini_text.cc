@@ -13,14 +13,6 @@ namespace {
 
 namespace layout = runtime_layout;
 
-// Compiled into most builds, shared modules in Debian's; in the order their dependencies need.
-const std::vector<std::string>& shared_base_modules()
-{
-    static const std::vector<std::string> names = {"mysqlnd", "pdo",       "xml",      "ctype",     "dom",
-                                                   "iconv",   "phar",      "simplexml", "tokenizer"};
-    return names;
-}
-
 void extension_line(std::string& text, const std::string& name)
 {
     text += (name == "xdebug" ? "zend_extension = " : "extension = ") + name + "\n";
@@ -44,6 +36,18 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 
 }  // namespace
 
+const std::vector<std::string>& always_loaded_modules()
+{
+    static const std::vector<std::string> names = {"mysqlnd", "pdo",       "xml",      "ctype",     "dom",
+                                                   "iconv",   "phar",      "simplexml", "tokenizer"};
+    return names;
+}
+
+PhpEnvironmentChanges php_ini_only_environment()
+{
+    return {{{"PHP_INI_SCAN_DIR", ""}}, {"PHPRC"}};
+}
+
 std::string ini_path_text(const std::filesystem::path& path)
 {
     std::string text = path_to_utf8(path);
@@ -57,7 +61,7 @@ bool has_extension_dll(const std::filesystem::path& php_folder, std::string_view
 }
 
 PhpIniText write_pool_php_ini(const std::filesystem::path& php_folder, const PhpIniSettings& settings,
-                              const std::filesystem::path& error_log)
+                              const std::filesystem::path& error_log, const PhpPoolFolders* pool_folders)
 {
     PhpIniText result;
     std::string& text = result.text;
@@ -68,12 +72,19 @@ PhpIniText write_pool_php_ini(const std::filesystem::path& php_folder, const Php
     for (const auto& [name, value] : default_php_ini())
         text += name + " = " + value + "\n";
     text += "error_log = " + ini_path_text(error_log) + "\n";
-    text += "extension_dir = " + ini_path_text(php_folder / layout::PhpExtensionFolder) + "\n\n";
+    text += "extension_dir = " + ini_path_text(php_folder / layout::PhpExtensionFolder) + "\n";
+    if (pool_folders) {
+        text += "session.save_path = " + ini_path_text(pool_folders->sessions) + "\n";
+        text += "upload_tmp_dir = " + ini_path_text(pool_folders->uploads) + "\n";
+        text += "sys_temp_dir = " + ini_path_text(pool_folders->temp) + "\n";
+        text += "opcache.lockfile_path = " + ini_path_text(pool_folders->temp) + "\n";
+    }
+    text += "\n";
     if (has_extension_dll(php_folder, "opcache"))
         text += "zend_extension = opcache\n";
 
     std::vector<std::string> loaded;
-    for (const std::string& name : shared_base_modules()) {
+    for (const std::string& name : always_loaded_modules()) {
         if (has_extension_dll(php_folder, name)) {
             extension_line(text, name);
             loaded.push_back(name);

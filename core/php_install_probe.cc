@@ -6,12 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/child_process.h"
 #include "core/file_io.h"
 #include "core/php_ini_text.h"
 #include "core/php_settings.h"
 #include "core/process_utilities.h"
 #include "core/text_paths.h"
-#include "platform/process/process_id.h"
+#include "platform/process/own_process_id.h"
 
 namespace zephrakon::core {
 namespace {
@@ -50,7 +51,10 @@ std::optional<std::vector<std::string>> run_once(const fs::path& php_folder, con
     if (write_text_file(files.ini, ini.text, error)) {
         std::vector<std::string> args = {"-c", path_to_utf8(files.ini), "-r", Script, path_to_utf8(files.out)};
         bool this_timed_out = false;
-        (void)run_with_timeout(php, args, timeout_ms, error, &this_timed_out);
+        // The pools' environment, so the names are those of the pools' PHP, not of the host's conf.d.
+        PhpEnvironmentChanges changes = php_ini_only_environment();
+        std::vector<std::string> environment = build_environment_block(changes.set, changes.unset);
+        (void)run_with_timeout(php, args, timeout_ms, error, &this_timed_out, &environment);
         timed_out = timed_out || this_timed_out;
         if (auto text = read_file_limited(files.out, ListLimit))
             names = parse_setting_names(*text);

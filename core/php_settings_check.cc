@@ -19,6 +19,79 @@ bool is_ascii_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// PHP reads these words as values wherever they stand alone: never as a name, and in a value only
+// as the whole value.
+bool is_ini_keyword(std::string_view word)
+{
+    static constexpr std::string_view Keywords[] = {"on", "off", "yes", "no", "true", "false", "null", "none"};
+    std::string lower = ascii_lower(word);
+    for (std::string_view keyword : Keywords)
+        if (lower == keyword)
+            return true;
+    return false;
+}
+
+bool is_ini_operator(char c)
+{
+    return std::string_view("&|^~!()").find(c) != std::string_view::npos;
+}
+
+enum class ExpressionFault { none, operators, keyword };
+
+// An unquoted value is text, or an expression of text pieces with & | ^ between them, ~ ! before
+// them and ( ) around them; a keyword may only be the whole value. Walked without recursion.
+ExpressionFault unquoted_value_fault(std::string_view value)
+{
+    std::size_t first = value.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return ExpressionFault::none;
+    std::size_t last = value.find_last_not_of(' ');
+    if (is_ini_keyword(value.substr(first, last - first + 1)))
+        return ExpressionFault::none;
+    bool want_operand = true;
+    std::size_t open = 0;
+    std::size_t at = first;
+    while (at < value.size()) {
+        char c = value[at];
+        if (c == ' ') {
+            ++at;
+            continue;
+        }
+        if (!is_ini_operator(c)) {
+            // Text pieces and the blanks between them read as one operand.
+            if (!want_operand)
+                return ExpressionFault::operators;
+            while (at < value.size() && !is_ini_operator(value[at])) {
+                std::size_t end = at;
+                while (end < value.size() && value[end] != ' ' && !is_ini_operator(value[end]))
+                    ++end;
+                if (end > at && is_ini_keyword(value.substr(at, end - at)))
+                    return ExpressionFault::keyword;
+                at = end;
+                while (at < value.size() && value[at] == ' ')
+                    ++at;
+            }
+            want_operand = false;
+            continue;
+        }
+        ++at;
+        if (c == '~' || c == '!' || c == '(') {
+            if (!want_operand)
+                return ExpressionFault::operators;
+            open += c == '(' ? 1 : 0;
+        } else if (c == ')') {
+            if (want_operand || open == 0)
+                return ExpressionFault::operators;
+            --open;
+        } else {
+            if (want_operand)
+                return ExpressionFault::operators;
+            want_operand = true;
+        }
+    }
+    return want_operand || open != 0 ? ExpressionFault::operators : ExpressionFault::none;
+}
+
 }  // namespace
 
 bool is_extension_name(std::string_view name)
@@ -39,6 +112,8 @@ std::optional<std::string> check_php_ini_name(std::string_view name)
             well_formed = false;
     if (!well_formed)
         return in_double_quotes(name) + " isn't a php.ini setting name (letters, digits, _ . -)";
+    if (is_ini_keyword(name))
+        return in_double_quotes(name) + " isn't a php.ini setting name (PHP reads it as a value)";
 
     std::string lower = ascii_lower(name);
     if (lower == "extension" || lower == "zend_extension")
@@ -71,6 +146,14 @@ std::optional<std::string> check_php_ini_value(std::string_view value)
     constexpr std::string_view NeedQuotes = "=;\"'{}[]`";
     if (value.find_first_of(NeedQuotes) != std::string_view::npos)
         return "put the value in double quotes when it contains = ; \" ' { } [ ] or `";
+    switch (unquoted_value_fault(value)) {
+    case ExpressionFault::operators:
+        return "put the value in double quotes unless its ( ) & | ^ ~ ! make an expression such as E_ALL & ~E_NOTICE";
+    case ExpressionFault::keyword:
+        return "put the value in double quotes when on, off, yes, no, true, false, null or none is only part of it";
+    case ExpressionFault::none:
+        break;
+    }
     return std::nullopt;
 }
 

@@ -13,11 +13,13 @@ namespace zephrakon::core {
 [[nodiscard]] bool is_extension_name(std::string_view name);
 
 // No value when the name may be set as a php.ini value of a series or a project; otherwise why not:
-// not a setting name, an extension line, or a setting that Zephrakon writes itself.
+// not a setting name (nor a word PHP reads as a value: on, off, yes, no, true, false, null, none),
+// an extension line, or a setting that Zephrakon writes itself.
 [[nodiscard]] std::optional<std::string> check_php_ini_name(std::string_view name);
 
 // No value when the value may be written into one php.ini line (the empty value may); otherwise why
-// not: too long, control characters, '$', or quoting that php.ini would read differently.
+// not: too long, control characters, '$', quoting that php.ini would read differently, or, outside
+// double quotes, operators or value words that PHP can't parse (PHP would then drop every later line).
 [[nodiscard]] std::optional<std::string> check_php_ini_value(std::string_view value);
 
 }  // namespace zephrakon::core

@@ -17,9 +17,10 @@ public:
     void record(int leader);
     // Drops the group of a child that has been ended and reaped.
     void forget(int leader);
-    // Ends every member of every noted group of this boot (only processes that started with the
-    // group or later, so a reused id is never hit), then empties the file. Call once at start-up,
-    // before any child is started.
+    // Ends every member of every noted group of this boot whose leader is still the noted one (same
+    // start time) or is gone with members left; a group id held by a leader of another start time
+    // was reused and is left alone. Then empties the file. Call once at start-up, before any child
+    // is started.
     void end_leftovers();
 
 private:

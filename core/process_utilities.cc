@@ -50,7 +50,8 @@ std::optional<std::uint64_t> process_memory_bytes()
 
 std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
                                               const std::vector<std::string>& args, std::uint32_t timeout_ms,
-                                              std::string& error, bool* timed_out)
+                                              std::string& error, bool* timed_out,
+                                              const std::vector<std::string>* environment)
 {
     if (timed_out)
         *timed_out = false;
@@ -59,7 +60,7 @@ std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& progr
     request.program = program.string();
     request.argv.push_back(request.program);
     request.argv.insert(request.argv.end(), args.begin(), args.end());
-    request.environment = platform::current_environment();
+    request.environment = environment ? *environment : platform::current_environment();
     std::error_code no_folder;
     request.working_dir = std::filesystem::current_path(no_folder).string();
     std::string spawn_error;

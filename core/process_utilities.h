@@ -25,13 +25,14 @@ namespace zephrakon::core {
 // service's status reply. No value when the system won't say.
 [[nodiscard]] std::optional<std::uint64_t> process_memory_bytes();
 
-// Runs a short check: `program` with `args`, the caller's environment and folder, no input or
-// output, waited for up to `timeout_ms`. Gives its exit code. Otherwise no value and `error` is
-// "can't start <file name>" (the flag stays false) or "<file name> didn't finish in time" (the
-// program is killed and `timed_out` set).
+// Runs a short check: `program` with `args`, the caller's folder and environment (or the given
+// `environment` block, NAME=value entries), no input or output, waited for up to `timeout_ms`.
+// Gives its exit code. Otherwise no value and `error` is "can't start <file name>" (the flag stays
+// false) or "<file name> didn't finish in time" (the program is killed and `timed_out` set).
 [[nodiscard]] std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
                                                             const std::vector<std::string>& args,
                                                             std::uint32_t timeout_ms, std::string& error,
-                                                            bool* timed_out = nullptr);
+                                                            bool* timed_out = nullptr,
+                                                            const std::vector<std::string>* environment = nullptr);
 
 }  // namespace zephrakon::core

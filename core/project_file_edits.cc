@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ascii_text.h"
+#include "core/json_depth.h"
 #include "core/php_settings_check.h"
 #include "core/project_file.h"
 #include "core/project_settings_check.h"
@@ -24,7 +25,10 @@ std::optional<ordered_json> read_file_object(const std::string& text, std::strin
 {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return ordered_json::object();
-    ordered_json file = ordered_json::parse(text, nullptr, false);
+    // Too deep a file isn't parsed: writing it back would recurse once per level and grow past
+    // what is read (its check says so).
+    ordered_json file = json_depth_allowed(text) ? ordered_json::parse(text, nullptr, false)
+                                                 : ordered_json(ordered_json::value_t::discarded);
     if (file.is_discarded() || !file.is_object()) {
         error = InvalidFileRefusal;
         return std::nullopt;
@@ -32,10 +36,15 @@ std::optional<ordered_json> read_file_object(const std::string& text, std::strin
     return file;
 }
 
-// The written form, refused when the file as a whole would not pass its check.
+// The written form, refused when the file as a whole would not pass its check or could not be
+// read back: the indented form of a compact file can outgrow the limit.
 std::optional<std::string> finish(const ordered_json& file, std::string& error)
 {
     std::string text = file.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+    if (text.size() > ProjectFileLimit) {
+        error = "zephrakon.json would be larger than 64 KB after this change, so it stays as it was";
+        return std::nullopt;
+    }
     ConfigResult result = check_project_settings(text);
     if (!result.settings) {
         const SettingProblem& first = result.errors.front();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ascii_text.h"
+#include "core/json_depth.h"
 #include "core/json_text.h"
 #include "core/php_settings_check.h"
 #include "core/protocol/project_file_keys.h"
@@ -263,6 +264,11 @@ private:
 ConfigResult check_project_settings(std::string_view text)
 {
     ConfigResult result;
+    // Read the way config.json is: a deeper file would crash whatever copies or writes it.
+    if (!json_depth_allowed(text)) {
+        result.errors.push_back({"", "nests arrays and objects more than " + std::to_string(kMaxConfigDepth) + " deep"});
+        return result;
+    }
     std::size_t error_byte = 0;
     auto file = parse_json_text(text, error_byte);
     if (!file) {

@@ -14,13 +14,6 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::php_keys;
 
-// The member's value, or null when it is missing.
-json member_or_null(const json& params, std::string_view key)
-{
-    const auto member = params.find(key);
-    return member == params.end() ? json(nullptr) : *member;
-}
-
 std::string refusal_reply(const protocol::Request& request, const ServiceRefusal& refusal)
 {
     return protocol::error_reply(request.id, refusal.code, refusal.message);
@@ -52,8 +45,8 @@ std::string php_request(Service& service, const protocol::Request& request)
         const auto view = projects.php_settings_get(series, refusal);
         return view ? protocol::result_reply(request.id, *view) : refusal_reply(request, refusal);
     }
-    const auto view = projects.php_settings_set(series, member_or_null(request.params, keys::kExtensions),
-                                                member_or_null(request.params, keys::kIni), refusal);
+    const auto view = projects.php_settings_set(series, protocol::member_or_null(request.params, keys::kExtensions),
+                                                protocol::member_or_null(request.params, keys::kIni), refusal);
     if (!view)
         return refusal_reply(request, refusal);
     if (service.web_reload)

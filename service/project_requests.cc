@@ -8,6 +8,7 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
+#include "core/site_names.h"
 #include "core/text_paths.h"
 #include "service/busy_guard.h"
 #include "service/no_data_folder.h"
@@ -21,7 +22,6 @@ namespace {
 
 namespace keys = protocol::registry_keys;
 
-constexpr std::string_view kSharedSite = "_shared";
 constexpr unsigned kDefaultLogLines = 50;
 
 // The members of a site that the web front reports, copied onto a project's entry.
@@ -192,14 +192,11 @@ std::string projects_php_request(Service& service, const protocol::Request& requ
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const auto member = [&request](std::string_view key) {
-        const auto value = request.params.find(key);
-        return value == request.params.end() ? nlohmann::json() : *value;
-    };
     ServiceRefusal refusal;
     auto entry = service.projects->project_php_set(protocol::string_param(request.params, keys::kName),
-                                                   member(protocol::php_keys::kExtensions),
-                                                   member(protocol::php_keys::kIni), refusal);
+                                                   protocol::member_or_null(request.params, protocol::php_keys::kExtensions),
+                                                   protocol::member_or_null(request.params, protocol::php_keys::kIni),
+                                                   refusal);
     if (!entry)
         return refusal_reply(request, refusal);
     reload_web(service, *entry);
@@ -212,7 +209,7 @@ std::string projects_log_request(Service& service, const protocol::Request& requ
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
     const std::string name = protocol::string_param(request.params, keys::kName);
-    if (name != kSharedSite) {
+    if (name != SharedSiteName) {
         ServiceRefusal refusal;
         if (!service.projects->project_folder(name, refusal))
             return refusal_reply(request, refusal);

@@ -6,6 +6,7 @@
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/runtime_keys.h"
+#include "core/site_names.h"
 #include "core/text_paths.h"
 #include "service/no_data_folder.h"
 #include "service/service.h"
@@ -21,7 +22,7 @@ std::string refused(const Request& request, const ServiceRefusal& refusal)
     return error_reply(request.id, refusal.code, refusal.message);
 }
 
-// The users as the in_use message names them: "_shared" is the shared sites.
+// The users as the in_use message names them.
 std::string user_list(const json& users)
 {
     std::string text;
@@ -31,7 +32,7 @@ std::string user_list(const json& users)
         if (!text.empty())
             text += ", ";
         const std::string& name = user.get_ref<const std::string&>();
-        text += name == "_shared" ? "shared sites" : name;
+        text += site_user_name(name);
     }
     return text;
 }

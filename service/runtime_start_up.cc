@@ -2,6 +2,7 @@
 
 #include "core/builtin_templates.h"
 #include "core/data_folder.h"
+#include "service/environment_settings.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
 #include "service/runtimes/release_settings.h"
@@ -38,18 +39,24 @@ std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> tra
     return std::make_unique<RuntimeService>(std::move(options), std::move(transport));
 }
 
+UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder)
+{
+    UpdateServiceOptions options;
+    options.data_dir = data_folder;
+    options.version = ZEPHRAKON_VERSION_TEXT;
+    options.platform = std::string(AppPlatform);
+    options.first_delay_ms = environment_settings().update_delay.count();
+    options.repeat_ms = UpdateIntervalMs;
+    return options;
+}
+
 std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes, std::shared_ptr<HttpTransport> transport)
 {
     auto folder = data_dir();
     if (!folder)
         return nullptr;
-    UpdateServiceOptions options;
-    options.data_dir = *folder;
-    options.version = ZEPHRAKON_VERSION_TEXT;
-    options.platform = std::string(AppPlatform);
+    UpdateServiceOptions options = update_service_options(*folder);
     options.fetch_manifest = [&runtimes](std::string& error) { return runtimes.fetch_manifest_for_updates(error); };
-    options.first_delay_ms = update_delay_from_environment();
-    options.repeat_ms = UpdateIntervalMs;
     return std::make_unique<UpdateService>(std::move(options), std::move(transport));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "service/runtimes/http_transport.h"
@@ -16,6 +17,10 @@ namespace zephrakon::core {
 // The runtime service with this build's platform, release addresses, trusted keys and built-in
 // templates; empty when the data folder is unknown.
 [[nodiscard]] std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> transport);
+
+// The update service's options as make_updates fills them, all but the runtime list's callback:
+// the first check waits ZEPHRAKON_UPDATE_DELAY as the service's other settings read it.
+[[nodiscard]] UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder);
 
 // The update service, which takes its runtime list from `runtimes` (refreshed) and waits
 // ZEPHRAKON_UPDATE_DELAY before its first check; empty when the data folder is unknown. Not started.

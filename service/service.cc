@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/data_folder.h"
+#include "core/installed_runtimes.h"
 #include "core/integration_file.h"
 #include "core/process_utilities.h"
 
@@ -17,9 +19,12 @@ void Service::upkeep()
 {
     if (!data_folder)
         return;
-    // FIXME: the database side's current servers and the installed runtimes once those services exist.
+    // FIXME: the database side's current servers once that service exists.
     nlohmann::json servers = nlohmann::json::object();
-    auto facts = integration_facts(*data_folder, servers, sibling_program_path("zeph"), {});
+    std::vector<IntegrationRuntime> runtimes;
+    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(*data_folder)))
+        runtimes.push_back({ runtime.name, runtime.version });
+    auto facts = integration_facts(*data_folder, servers, sibling_program_path("zeph"), std::move(runtimes));
     std::string error;
     // A failed write is tried again at the next tick.
     (void)write_integration_file(*data_folder, integration_json(facts), error);

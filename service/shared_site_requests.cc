@@ -1,5 +1,6 @@
 #include "service/shared_site_requests.h"
 
+#include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/shared_keys.h"
 #include "service/no_data_folder.h"
@@ -13,14 +14,12 @@ std::string shared_request(Service& service, const protocol::Request& request)
     namespace keys = protocol::shared_keys;
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    nlohmann::json changes = request.params;
-    const auto folders = changes.find(keys::kFolders);
-    const bool with_folders = folders == changes.end() || !folders->is_boolean() || folders->get<bool>();
-    changes.erase(std::string(keys::kFolders));
+    const auto folders = protocol::optional_bool_param(request.params, keys::kFolders);
+    const bool with_folders = folders.value_or(true);
 
     const bool set = request.method == "shared.set";
     ServiceRefusal refusal;
-    auto result = set ? service.projects->shared_set(changes, refusal, with_folders)
+    auto result = set ? service.projects->shared_set(request.params, refusal, with_folders)
                       : service.projects->shared_json(refusal, with_folders);
     if (!result)
         return protocol::error_reply(request.id, refusal.code, refusal.message);

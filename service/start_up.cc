@@ -10,6 +10,7 @@
 #include "core/ipc/channel_name.h"
 #include "core/ipc/server.h"
 #include "core/secret_names.h"
+#include "platform/channel/channel_socket.h"
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"
 #include "service/connection_loop.h"
@@ -68,6 +69,12 @@ void stop_services(Service& service)
 
 int run()
 {
+    // nginx's workers would become nobody and read nothing of the data folder, Apache and MariaDB
+    // refuse root outright: the service is for the user whose projects it serves.
+    if (platform::current_user_id() == 0) {
+        std::fputs(kRootRefusal, stderr);
+        return 1;
+    }
     std::string instance = ipc::instance_name();
     std::unique_ptr<ipc::Server> server;
     std::string error;

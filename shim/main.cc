@@ -7,16 +7,19 @@
 
 #include "core/process_utilities.h"
 #include "shim/shim_main.h"
+#include "shim/shim_tool_name.h"
 
 int main(int argc, char** argv)
 {
+    const std::filesystem::path called(argc > 0 ? argv[0] : "zephrakon-shim");
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         auto own = zephrakon::core::running_exe_path();
-        std::filesystem::path own_path = own ? *own : std::filesystem::path(argc > 0 ? argv[0] : "zephrakon-shim");
-        return zephrakon::shim::run_shim(own_path, arguments);
+        return zephrakon::shim::run_shim(own ? *own : called, arguments);
     } catch (const std::exception& problem) {
-        std::fprintf(stderr, "zephrakon-shim (Zephrakon): unexpected error: %s\n", problem.what());
+        // Before the tool is known for sure: the name it was called by.
+        const std::string tool = zephrakon::shim::shim_tool_name(called);
+        std::fprintf(stderr, "%s (Zephrakon): unexpected error: %s\n", tool.c_str(), problem.what());
         return 127;
     }
 }

@@ -1,6 +1,7 @@
 #include "shim/shim_main.h"
 
 #include <cstdio>
+#include <exception>
 #include <system_error>
 
 #include "core/child_process.h"
@@ -22,11 +23,9 @@ int fail(const std::string& tool, const std::string& message)
     return OwnFailure;
 }
 
-}  // namespace
-
-int run_shim(const std::filesystem::path& own_path, const std::vector<std::string>& arguments)
+// Resolves and executes the tool; returns only on failure.
+int run_tool(const std::string& tool, const std::vector<std::string>& arguments)
 {
-    std::string tool = shim_tool_name(own_path);
     auto data_folder = core::data_dir();
     if (!data_folder)
         return fail(tool, "Zephrakon can't find its folder (XDG_DATA_HOME or HOME)");
@@ -47,6 +46,19 @@ int run_shim(const std::filesystem::path& own_path, const std::vector<std::strin
     std::string program = core::is_valid_utf8(plan->program.native()) ? core::path_to_utf8(plan->program)
                                                                  : plan->program.native();
     return fail(tool, "can't start " + program + " (" + std::to_string(exec_error) + ")");
+}
+
+}  // namespace
+
+int run_shim(const std::filesystem::path& own_path, const std::vector<std::string>& arguments)
+{
+    const std::string tool = shim_tool_name(own_path);
+    // What the user typed is the tool, so even a failure nobody foresaw names it.
+    try {
+        return run_tool(tool, arguments);
+    } catch (const std::exception& problem) {
+        return fail(tool, std::string("unexpected error: ") + problem.what());
+    }
 }
 
 }  // namespace zephrakon::shim

@@ -31,6 +31,13 @@ std::string string_param(const nlohmann::json& params, std::string_view key)
     return value->get<std::string>();
 }
 
+const nlohmann::json& member_or_null(const nlohmann::json& params, std::string_view key)
+{
+    static const nlohmann::json none;
+    const auto* value = member(params, key);
+    return value == nullptr ? none : *value;
+}
+
 std::optional<std::int64_t> job_id_param(const nlohmann::json& params)
 {
     const auto* value = member(params, kIdKey);

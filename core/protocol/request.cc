@@ -1,5 +1,6 @@
 #include "core/protocol/request.h"
 
+#include "core/json_depth.h"
 #include "core/protocol/envelope_keys.h"
 #include "core/protocol/host_codes.h"
 
@@ -19,7 +20,9 @@ bool may_be_object(std::string_view text)
 
 nlohmann::json parse_quietly(std::string_view text)
 {
-    if (!may_be_object(text))
+    // A text nested deeper than config.json may be is refused before the parser builds it: the
+    // handlers copy and compare what arrives, once per level.
+    if (!may_be_object(text) || !json_depth_allowed(text))
         return nlohmann::json(nlohmann::json::value_t::discarded);
     // No exceptions and no comments: any fault gives a discarded value.
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, false, false);

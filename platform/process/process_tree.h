@@ -40,9 +40,11 @@ void wait_for_all(const std::vector<FileDescriptor>& pidfds, std::chrono::millis
 // The system's boot id: start times compare only within one boot. Empty when unknown.
 [[nodiscard]] std::string boot_id();
 
-// Kills every process of group `group` that started at `earliest_ticks` or later (a group id can
-// be reused only after the group it named has ended, so older members can't belong to it).
-// Waits up to 2 s for them to go, so that what they held (ports, files) is free on return.
-void kill_group_members(int group, std::uint64_t earliest_ticks);
+// Kills every process of group `group` (whose leader started at `leader_ticks`) that started then
+// or later: when the leader is there with that start time, or when it is gone and members remain.
+// Never when a process of another start time holds the leader's id: the noted group has ended
+// then, and the id may name another group now. Waits up to 2 s for them to go, so that what they
+// held (ports, files) is free on return.
+void kill_group_members(int group, std::uint64_t leader_ticks);
 
 }  // namespace zephrakon::platform

@@ -120,13 +120,17 @@ std::string boot_id()
     return *text;
 }
 
-void kill_group_members(int group, std::uint64_t earliest_ticks)
+void kill_group_members(int group, std::uint64_t leader_ticks)
 {
     if (group <= 1)
         return;
+    // An id can't be reused while any process has it as its group, so a leader of another start
+    // time means the noted group ended and the id now names someone else's.
+    if (const auto leader = read_process_status(group); leader && leader->start_ticks != leader_ticks)
+        return;
     std::vector<FileDescriptor> dying;
     for (const ProcessStatus& process : list_processes()) {
-        if (process.group == group && process.start_ticks >= earliest_ticks && process.state != 'Z') {
+        if (process.group == group && process.start_ticks >= leader_ticks && process.state != 'Z') {
             if (auto pidfd = kill_if_same(process))
                 dying.push_back(std::move(*pidfd));
         }

@@ -7,6 +7,7 @@
 #include "core/file_io.h"
 #include "core/php_ini_text.h"
 #include "core/text_paths.h"
+#include "platform/secrets/private_folder.h"
 
 namespace zephrakon::core {
 namespace {
@@ -14,6 +15,19 @@ namespace {
 std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
 {
     return web_folder / "logs";
+}
+
+// Each folder this user's alone, so the pool's sessions and uploads are read by no one else.
+bool make_pool_folders(const PhpPoolFolders& folders, std::string& error)
+{
+    for (const std::filesystem::path* folder : {&folders.sessions, &folders.uploads, &folders.temp}) {
+        std::error_code failure;
+        if (!platform::prepare_private_folder(*folder, platform::WhenMissing::create, failure)) {
+            error = "can't make " + path_to_utf8(*folder) + " (" + failure.message() + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string joined(const std::vector<std::string>& names)
@@ -31,6 +45,12 @@ std::filesystem::path pool_ini_path(const std::filesystem::path& web_folder, con
     return web_folder / "pools" / utf8_to_path(name) / "php.ini";
 }
 
+PhpPoolFolders pool_folders(const std::filesystem::path& web_folder, const std::string& name)
+{
+    std::filesystem::path pool = web_folder / "pools" / utf8_to_path(name);
+    return {pool / "sessions", pool / "uploads", pool / "tmp"};
+}
+
 std::filesystem::path pool_error_log(const std::filesystem::path& web_folder, const std::string& name)
 {
     return logs_folder(web_folder) / utf8_to_path(name + ".php-errors.log");
@@ -45,7 +65,8 @@ std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesy
                                              std::string& error)
 {
     std::filesystem::path ini_path = pool_ini_path(web_folder, plan.name);
-    PhpIniText ini = write_pool_php_ini(plan.php_folder, plan.settings, pool_error_log(web_folder, plan.name));
+    PhpPoolFolders folders = pool_folders(web_folder, plan.name);
+    PhpIniText ini = write_pool_php_ini(plan.php_folder, plan.settings, pool_error_log(web_folder, plan.name), &folders);
     if (!ini.missing_extensions.empty()) {
         error = "PHP " + plan.php_version + " has no extension" + (ini.missing_extensions.size() == 1 ? " " : "s ") +
                 joined(ini.missing_extensions);
@@ -57,7 +78,7 @@ std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesy
     }
     std::error_code ignored;
     std::filesystem::create_directories(logs_folder(web_folder), ignored);
-    if (!write_text_file(ini_path, ini.text, error))
+    if (!make_pool_folders(folders, error) || !write_text_file(ini_path, ini.text, error))
         return nullptr;
     if (plan.ports.empty()) {
         error = "PHP " + plan.php_version + " has no port";

@@ -91,11 +91,11 @@ bool PhpPoolRunner::start_worker(std::size_t port_index, std::int64_t now, std::
     request.args = {"-c", "php.ini"};
     // The relative "php.ini" names the pool's own file.
     request.working_dir = ini_path_.parent_path();
-    request.env_unset = {"PHPRC"};
-    // An empty scan folder keeps the build's own conf.d out; unset, Debian's PHP would read it.
-    request.env_set = {{"PHP_INI_SCAN_DIR", ""},
-                       {"PHP_FCGI_CHILDREN", std::string(PhpFcgiChildren)},
-                       {"PHP_FCGI_MAX_REQUESTS", std::string(PhpFcgiMaxRequests)}};
+    PhpEnvironmentChanges environment = php_ini_only_environment();
+    request.env_unset = std::move(environment.unset);
+    request.env_set = std::move(environment.set);
+    request.env_set.insert(request.env_set.end(), {{"PHP_FCGI_CHILDREN", std::string(PhpFcgiChildren)},
+                                                   {"PHP_FCGI_MAX_REQUESTS", std::string(PhpFcgiMaxRequests)}});
     request.stdin_fd = listeners_[port_index]->socket.get();
     request.end_with_thread = end_with_thread_;
     request.ledger = ledger_;

@@ -39,7 +39,7 @@ bool is_default_extension(const std::string& name)
 }
 
 // The extension entries of the view: the defaults in their order, then (with a build) every
-// other extension the build has or the series turns on, by name.
+// other switchable extension the build has or the series turns on, by name.
 json extension_entries(const PhpSeriesSettings& series, const std::optional<InstalledRuntime>& build)
 {
     std::set<std::string> found;
@@ -67,7 +67,10 @@ json extension_entries(const PhpSeriesSettings& series, const std::optional<Inst
             others.insert(name);
     }
     for (const std::string& name : others) {
-        if (name == "opcache" || is_default_extension(name))
+        // opcache and the always-loaded modules are on whatever the settings say: not offered.
+        const auto& always = always_loaded_modules();
+        if (name == "opcache" || is_default_extension(name) ||
+            std::find(always.begin(), always.end(), name) != always.end())
             continue;
         const auto choice = series.extensions.find(name);
         add(name, choice != series.extensions.end() && choice->second, false);

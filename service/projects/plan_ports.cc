@@ -3,13 +3,11 @@
 #include <set>
 
 #include "core/find_free_port.h"
+#include "core/port_ranges.h"
 
 namespace zephrakon::core {
 namespace {
 
-constexpr std::uint16_t kFirstPoolPort = 9100;
-constexpr std::uint16_t kFirstAppPort = 9300;
-constexpr std::uint32_t kPortTries = 100;
 
 }  // namespace
 
@@ -36,7 +34,7 @@ bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<s
         used.insert(ports.begin(), ports.end());
     for (PlanPool& pool : plan.pools) {
         while (pool.ports.size() < workers) {
-            const auto port = find_free_port(kFirstPoolPort, used, probe, kPortTries);
+            const auto port = find_free_port(FirstPoolPort, used, probe, LoopbackRangeSize);
             if (!port)
                 return false;
             pool.ports.push_back(*port);
@@ -62,7 +60,7 @@ bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>
     for (AppSpec& app : plan.apps) {
         if (app.port != 0)
             continue;
-        const auto port = find_free_port(kFirstAppPort, used, probe, kPortTries);
+        const auto port = find_free_port(FirstAppPort, used, probe, LoopbackRangeSize);
         if (!port)
             return false;
         app.port = *port;

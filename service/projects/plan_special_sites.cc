@@ -1,5 +1,6 @@
 #include "core/conf_string.h"
 #include "core/project_list.h"
+#include "core/site_names.h"
 #include "core/version.h"
 #include "service/projects/plan_steps.h"
 #include "service/projects/runtime_choice.h"
@@ -12,7 +13,7 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
                        const std::vector<InstalledRuntime>& installed)
 {
     SiteEntry entry;
-    entry.name = "_shared";
+    entry.name = SharedSiteName;
     std::string error;
     const auto shared = read_shared_settings(settings, error);
     if (!shared) {
@@ -32,7 +33,7 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
     entry.served_folder = *www;
     entry.database = shared->database;
     if (!quote_conf_string(*www)) {
-        refuse(entry, "the www folder's path has a $ or \" in it, which nginx can't use; choose another folder");
+        refuse(entry, "the www folder's path has a $, \" or \\ in it, which nginx can't use; choose another folder");
         plan.shared = std::move(entry);
         return;
     }
@@ -72,14 +73,14 @@ void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppCo
     if (!phpmyadmin)
         return;
     SiteEntry entry;
-    entry.name = "_phpmyadmin";
+    entry.name = PhpMyAdminSiteName;
     entry.folder = phpmyadmin->folder;
     entry.served_folder = phpmyadmin->folder;
     plan.phpmyadmin_version = phpmyadmin->version;
     if (find_project(settings.projects, kPhpMyAdminName)) {
         refuse(entry, "the project phpmyadmin has the address phpmyadmin.localhost, so phpMyAdmin can't use it");
     } else if (!quote_conf_string(phpmyadmin->folder)) {
-        refuse(entry, "phpMyAdmin's folder path has a $ or \" in it, which nginx can't use");
+        refuse(entry, "phpMyAdmin's folder path has a $, \" or \\ in it, which nginx can't use");
     } else if (const auto php = find_php_install(installed, "php", ""); !php) {
         entry.state = SiteState::needs_download;
         entry.missing = { "php" };

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/php_effective_settings.h"
+#include "core/site_names.h"
 #include "core/text_paths.h"
 #include "service/projects/runtime_choice.h"
 
@@ -25,7 +26,7 @@ std::size_t pool_for_site(SitePlan& plan, const InstalledRuntime& php, const Php
                           const std::string& site, bool keep_running)
 {
     std::string name = "php-" + php.version + settings_key_name_part(php_settings_key(settings));
-    if (site == "_phpmyadmin")
+    if (site == PhpMyAdminSiteName)
         name += "-phpmyadmin";
     std::size_t index = 0;
     while (index < plan.pools.size() && plan.pools[index].name != name)

@@ -10,6 +10,7 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/registry_keys.h"
 #include "core/text_paths.h"
+#include "service/projects/folder_keys.h"
 #include "service/projects/rename_folder.h"
 
 namespace zephrakon::core {
@@ -79,6 +80,10 @@ std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& f
     const auto added = add_project(*settings, folder, name, error);
     if (!added) {
         refusal = bad_params(error);
+        return std::nullopt;
+    }
+    if (const auto clash = data_folder_clash(added->path, data_folder_, "a project's folder")) {
+        refusal = bad_params(*clash);
         return std::nullopt;
     }
     if (!save_settings(*settings, refusal))

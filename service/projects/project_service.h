@@ -134,7 +134,8 @@ public:
                                                        std::map<std::string, std::optional<std::string>>& changes);
 
     // The shared sites (shared_requests.cc): shared.get's answer, and the change of shared.set
-    // answered from what was saved; the folder list only `with_folders`.
+    // answered from what was saved; the folder list only `with_folders`. `changes` are the request's
+    // own params, read in place: their "folders" member is the answer's flag, not a setting.
     [[nodiscard]] std::optional<nlohmann::json> shared_json(ServiceRefusal& refusal, bool with_folders);
     [[nodiscard]] std::optional<nlohmann::json> shared_set(const nlohmann::json& changes, ServiceRefusal& refusal,
                                                            bool with_folders);

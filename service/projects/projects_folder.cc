@@ -91,11 +91,8 @@ std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<st
             refusal = { std::string(protocol::kBadFolderCode), error };
             return std::nullopt;
         }
-        std::string ignored;
-        const auto real_data = check_project_folder(data_folder_, ignored);
-        if (path_within(*chosen, data_folder_) || (real_data && path_within(*chosen, *real_data))) {
-            refusal = { std::string(protocol::kBadFolderCode),
-                        "the projects folder can't be inside Zephrakon's own data folder" };
+        if (const auto clash = data_folder_clash(*chosen, data_folder_, "the projects folder")) {
+            refusal = { std::string(protocol::kBadFolderCode), *clash };
             return std::nullopt;
         }
         // Choosing the default folder is no choice at all. Keys compare byte for byte: on Linux

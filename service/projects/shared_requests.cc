@@ -6,6 +6,7 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_keys.h"
 #include "core/text_paths.h"
+#include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"
 
@@ -63,7 +64,9 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
         return true;
     }
     if (name == keys::kPhp || name == keys::kWeb || name == keys::kDatabase) {
-        const ConfigResult checked = check_project_settings(json { { name, value } }.dump());
+        // The section as the settings' check reads it, written from the request in place: a copy
+        // of what a client sent would recurse once per level.
+        const ConfigResult checked = check_project_settings("{" + json(name).dump() + ":" + value.dump() + "}");
         if (!checked.settings) {
             refusal = bad_params(name + " " + checked.errors.front().message);
             return false;
@@ -114,8 +117,17 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     }
     // The JSON library keeps object members in byte order of their names.
     for (const auto& [name, value] : changes.items()) {
+        if (name == keys::kFolders)
+            continue;
         if (!apply_change(*shared, name, value, refusal))
             return std::nullopt;
+    }
+    if (shared->on || shared->dir) {
+        const auto www = shared_www_dir(*shared);
+        if (const auto clash = www ? data_folder_clash(*www, data_folder(), "the www folder") : std::nullopt) {
+            refusal = bad_params(*clash);
+            return std::nullopt;
+        }
     }
     if (shared->on && !shared->dir) {
         if (const auto www = default_www_dir()) {

@@ -8,7 +8,7 @@
 namespace zephrakon::core {
 
 inline constexpr std::string_view kSharedSitesTemplate = R"page(<?php
-// Written by Zephrakon: the list of Shared sites (D19). It reads the www
+// Written by Zephrakon: the list of Shared sites, one link per folder. It reads the www
 // folder only when this page is opened; nothing else reads it.
 $www = @WWW@;
 $config = @CONFIG@;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/site_names.h"
 #include "core/text_paths.h"
 #include "service/projects/runtime_choice.h"
 #include "service/projects/shared_settings.h"
@@ -60,7 +61,7 @@ std::map<std::string, std::vector<std::string>> wanted_runtimes(const AppConfig&
     RuntimeUsers users;
     for (const PlanPool& pool : plan.pools) {
         for (const std::string& site : pool.sites) {
-            if (site != "_phpmyadmin")
+            if (site != PhpMyAdminSiteName)
                 add_runtime_user(users, "php", pool.php_folder, site);
         }
     }
@@ -79,7 +80,7 @@ std::map<std::string, std::vector<std::string>> wanted_runtimes(const AppConfig&
     std::string ignored;
     if (const auto shared = read_shared_settings(settings, ignored); shared && shared->on)
         project_wanted_runtimes(installed, users, settings, shared_site_settings(*shared, shared->php.value_or("")),
-                                "_shared");
+                                std::string(SharedSiteName));
     add_found(users, find_php_install(installed, "nginx", ""), "nginx", "Zephrakon");
 
     std::map<std::string, std::vector<std::string>> listed;

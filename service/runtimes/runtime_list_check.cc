@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/base64_hex.h"
+#include "core/json_depth.h"
 #include "core/json_members.h"
 #include "core/protocol/runtime_list_keys.h"
 #include "platform/crypto/ed25519.h"
@@ -74,7 +75,10 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
                                   manifest_bytes))
         return refused(ListFailure::bad_signature, "the runtime list failed its signature check and was ignored");
 
-    const auto manifest = nlohmann::json::parse(manifest_bytes, nullptr, false);
+    // Nested no deeper than config.json may be, checked before parsing: a template's config is
+    // written out, and writing recurses once per level.
+    const auto manifest = json_depth_allowed(manifest_bytes) ? nlohmann::json::parse(manifest_bytes, nullptr, false)
+                                                             : nlohmann::json(nlohmann::json::value_t::discarded);
     if (!manifest.is_object())
         return refused(ListFailure::unreadable, "the runtime list can't be read");
 

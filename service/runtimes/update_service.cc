@@ -50,23 +50,6 @@ bool is_newer(const AppRelease& release, const std::string& running)
 
 }  // namespace
 
-std::int64_t update_delay_from_environment()
-{
-    const char* value = std::getenv("ZEPHRAKON_UPDATE_DELAY");
-    if (value == nullptr)
-        return DefaultFirstDelayMs;
-    const std::string_view text(value);
-    std::int64_t seconds = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return DefaultFirstDelayMs;
-    if (seconds < 1)
-        return 0;
-    if (seconds > std::numeric_limits<std::int64_t>::max() / 1000)
-        return DefaultFirstDelayMs;
-    return seconds * 1000;
-}
-
 UpdateService::UpdateService(UpdateServiceOptions options, std::shared_ptr<HttpTransport> transport)
     : options_(std::move(options)), transport_(std::move(transport))
 {

@@ -31,10 +31,6 @@ struct UpdateServiceOptions {
 
 enum class UpdateState : std::uint8_t { idle = 0, checking = 1, downloading = 2, ready = 3, failed = 4 };
 
-// The first check's delay: ZEPHRAKON_UPDATE_DELAY in whole seconds when it is a decimal number
-// (below 1 means at once), else 60 s.
-[[nodiscard]] std::int64_t update_delay_from_environment();
-
 // Keeps the product's next installer package ready in the data folder's updates folder: checks
 // the runtime list's app entry a while after start and then daily, downloads a newer package for
 // this platform, verified by size and SHA-256, and reports. It never installs anything. The

@@ -21,16 +21,6 @@ struct UpstreamSource {
 
 }  // namespace
 
-std::optional<std::string> quote_conf_string(const std::filesystem::path& path) {
-    const std::string& text = path.native();
-    if (!is_valid_utf8(text)) return std::nullopt;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '$' || c == '\\') return std::nullopt;
-    }
-    return "\"" + text + "\"";
-}
-
 std::string port_suffix(std::uint16_t port, std::uint16_t usual) {
     return port == usual ? std::string() : ":" + std::to_string(port);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/conf_string.h"
 #include "service/web/nginx_input.h"
 #include "service/web/web_ports.h"
 
@@ -17,10 +18,6 @@ namespace zephrakon::core {
 
 // The whole file, or none with `error` holding the message of the last failing check.
 [[nodiscard]] std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error);
-
-// The path as UTF-8 in double quotes; none when it holds a byte below 0x20, 0x7F, '"', '$' or '\\'
-// (nginx would read the last as an escape) or is not UTF-8.
-[[nodiscard]] std::optional<std::string> quote_conf_string(const std::filesystem::path& path);
 
 // "https://<name>.localhost[:<https port>]" or "http://<name>.localhost[:<http port>]".
 [[nodiscard]] std::string project_url(const std::string& name, const WebPorts& ports, bool https);

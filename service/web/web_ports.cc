@@ -1,15 +1,8 @@
 #include "service/web/web_ports.h"
 
+#include "core/port_ranges.h"
 
 namespace zephrakon::core {
-
-namespace {
-
-constexpr std::uint16_t kAlternateHttp = 8080;
-constexpr std::uint16_t kAlternateHttps = 8443;
-constexpr int kFallbackPairs = 20;
-
-}  // namespace
 
 std::string_view ports_mode_text(PortsMode mode) {
     switch (mode) {
@@ -30,8 +23,8 @@ std::optional<PortsMode> ports_mode_from_text(std::string_view text) {
 
 std::optional<WebPorts> requested_web_ports(const WebSettings& settings) {
     switch (settings.ports) {
-        case PortsMode::standard: return WebPorts{80, 443, false};
-        case PortsMode::alternate: return WebPorts{kAlternateHttp, kAlternateHttps, false};
+        case PortsMode::standard: return WebPorts{StandardHttpPort, StandardHttpsPort, false};
+        case PortsMode::alternate: return WebPorts{AlternateHttpPort, AlternateHttpsPort, false};
         case PortsMode::custom:
             if (settings.http_port && settings.https_port) {
                 return WebPorts{*settings.http_port, *settings.https_port, false};
@@ -43,10 +36,10 @@ std::optional<WebPorts> requested_web_ports(const WebSettings& settings) {
 }
 
 std::optional<WebPorts> pick_web_ports_auto(const PortCheck& check) {
-    if (check(80) && check(443)) return WebPorts{80, 443, false};
-    for (int i = 0; i < kFallbackPairs; ++i) {
-        const auto http = static_cast<std::uint16_t>(kAlternateHttp + i);
-        const auto https = static_cast<std::uint16_t>(kAlternateHttps + i);
+    if (check(StandardHttpPort) && check(StandardHttpsPort)) return WebPorts{StandardHttpPort, StandardHttpsPort, false};
+    for (int i = 0; i < FallbackPairs; ++i) {
+        const auto http = static_cast<std::uint16_t>(AlternateHttpPort + i);
+        const auto https = static_cast<std::uint16_t>(AlternateHttpsPort + i);
         if (check(http) && check(https)) return WebPorts{http, https, true};
     }
     return std::nullopt;
@@ -70,6 +63,39 @@ WebPortChoice pick_web_ports(const WebSettings& settings, const PortCheck& check
     choice.ports = pick_web_ports_auto(check);
     if (choice.ports) choice.ports->fallback = true;
     return choice;
+}
+
+PortDecision decide_web_ports(const WebSettings& settings, const std::optional<WebPorts>& forced,
+                              const PortMemory& memory, const PortCheck& check) {
+    PortDecision decision;
+    decision.requested = requested_web_ports(settings);
+    if (forced) {
+        decision.ports = forced;
+    } else if (memory.serving) {
+        decision.taken = memory.taken;
+        const WebPorts serving = *memory.serving;
+        const PortCheck check_beside_nginx = [&](std::uint16_t port) {
+            return port == serving.http_port || port == serving.https_port || check(port);
+        };
+        const std::optional<WebPorts>& requested = decision.requested;
+        const bool asked_changed = requested != memory.asked;
+        const bool taken_now_free = !memory.taken.empty() && requested && check_beside_nginx(requested->http_port) &&
+                                    check_beside_nginx(requested->https_port);
+        decision.ports = serving;
+        if (asked_changed || taken_now_free) {
+            WebPortChoice choice = pick_web_ports(settings, check_beside_nginx);
+            if (choice.ports) {
+                decision.ports = choice.ports;
+                decision.taken = std::move(choice.taken);
+            }
+        }
+    } else {
+        WebPortChoice choice = pick_web_ports(settings, check);
+        decision.ports = choice.ports;
+        decision.taken = std::move(choice.taken);
+    }
+    decision.moved = decision.ports && memory.serving && *memory.serving != *decision.ports;
+    return decision;
 }
 
 }  // namespace zephrakon::core

@@ -51,4 +51,25 @@ using PortCheck = std::function<bool(std::uint16_t)>;
 // the taken asked ports listed.
 [[nodiscard]] WebPortChoice pick_web_ports(const WebSettings& settings, const PortCheck& check);
 
+// What the last choice left for the next: the pair nginx serves on (none while it serves on none),
+// the pair the settings asked for then and the asked ports that were taken.
+struct PortMemory {
+    std::optional<WebPorts> serving;
+    std::optional<WebPorts> asked;
+    std::vector<std::uint16_t> taken;
+};
+
+struct PortDecision {
+    std::optional<WebPorts> ports;        // none when no pair is free
+    std::optional<WebPorts> requested;    // what the settings ask for now
+    std::vector<std::uint16_t> taken;
+    bool moved = false;                   // nginx must be started afresh on the new pair
+};
+
+// The pair a reload serves on. `forced` replaces every choice. While nginx serves, its pair stays
+// unless the settings ask for another or asked ports that were taken are free now (the serving
+// pair counts as free then: nginx itself holds it).
+[[nodiscard]] PortDecision decide_web_ports(const WebSettings& settings, const std::optional<WebPorts>& forced,
+                                            const PortMemory& memory, const PortCheck& check);
+
 }  // namespace zephrakon::core

@@ -20,6 +20,7 @@
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"
 #include "service/web/nginx_input.h"
+#include "service/web/site_publication.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
@@ -59,24 +60,6 @@ struct WebServiceOptions {
     ProcessGroupLedger* ledger = nullptr;
 };
 
-// FIXME: the Apache backend comes with the app runners; until then its sites show this problem.
-inline constexpr const char* ApacheNotRunYet = "the Apache backend isn't run by this build yet";
-
-// The last published state of one site; what the web status shows of it.
-struct ServedSite {
-    std::string url;                    // empty while it is not served
-    std::optional<std::string> pool;
-    bool has_app = false;
-    std::string app_kind;               // "apache", "node" or "python"
-    std::string app;
-    bool is_static = false;
-    std::string state;                  // "", "needs_download" or "problem"
-    std::vector<std::string> missing;
-    std::string problem;
-    std::string version;                // phpMyAdmin's entry only
-    bool name_taken = false;            // phpMyAdmin's entry only
-};
-
 class WebService;
 
 // Keeps a project off the web while it lives; see WebService::hold_name.
@@ -111,6 +94,11 @@ public:
 
     // Reloads and answers the status.
     [[nodiscard]] nlohmann::json reload();
+    // Waits for the lock, so behind a reload that is running: an unchanged reload is quick, a
+    // reload that rolls out a new nginx.conf holds the lock for nginx's test (up to 15 s), the
+    // reload signal (up to 15 s) or the start (up to 10 s for a leftover nginx to end, then
+    // 500 ms) and the live probe (up to 6 s), so at worst about 36 s, plus any certificates
+    // it issues.
     [[nodiscard]] nlohmann::json status();
     // While a name is held every reload treats that project as off. Releasing does not reload.
     [[nodiscard]] NameHold hold_name(const std::string& name);
@@ -119,18 +107,30 @@ public:
     [[nodiscard]] std::optional<WebPorts> current_ports();
 
 private:
+    // The reload's stages; the orchestrator, reload_locked, reads as the steps they make.
     void reload_locked();
+    // Sets nginx_folder_ and nginx_version_ from the newest install; false when there is none.
+    bool look_up_nginx_locked();
+    // Makes or updates the planned pools; why each pool that can't serve can't, by pool name.
+    [[nodiscard]] std::map<std::string, std::string> prepare_pools_locked(const WebSitePlan& plan);
+    [[nodiscard]] std::map<std::string, std::filesystem::path> pool_logs_locked(const WebSitePlan& plan) const;
+    // The configuration writer's input; takes the publication's nginx parts.
+    [[nodiscard]] NginxInput nginx_input_locked(SitePublication& publication, const WebPorts& ports) const;
+    // Writes, tests, moves in and applies the text, then proves nginx answers with it. False (with
+    // last_error_ or nginx_error_ set) when nginx doesn't serve it.
+    [[nodiscard]] bool roll_out_locked(const std::string& text, const std::string& config_id, const PortDecision& ports);
+    [[nodiscard]] bool reload_or_start_nginx_locked();
+    // A reload that ends early publishes its sites without addresses, unless nginx still serves
+    // the last ones; no pool is retired.
+    void keep_what_works_locked(std::map<std::string, ServedSite> sites);
+    // The reload's sites become the published ones; pools that left the plan are retired.
+    void swap_in_locked(std::map<std::string, ServedSite> sites);
     [[nodiscard]] nlohmann::json status_locked();
     void drop_nginx_locked();
     void stop_all_locked();
     void supervise();
     void handle_nginx_exit_locked(SteadyTime now);
     void trim_site_logs_locked();
-    // What nginx serves of the shared sites, with their published state in `site`; none (and
-    // `site` a problem) when they can't be served.
-    [[nodiscard]] std::optional<NginxSharedSites> shared_sites_locked(
-        const WebSiteEntry& entry, const WebSitePlan& plan, const std::map<std::string, std::string>& pool_failures,
-        const std::optional<SiteCertificate>& localhost_cert, ServedSite& site);
     // Writes the shared-sites page when its text changed; a failed write is tried at the next reload.
     void write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port);
     // The pools' ports by name, for the next plan; empty without pools.

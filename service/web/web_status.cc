@@ -1,4 +1,5 @@
 #include "core/protocol/web_keys.h"
+#include "core/site_names.h"
 #include "core/steady_clock.h"
 #include "service/web/web_service.h"
 
@@ -21,7 +22,8 @@ nlohmann::json site_object(const ServedSite& site, const WebPools* pools) {
         object[keys::PoolKey] = *site.pool;
         object[keys::RunKey] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
     }
-    if (!site.state.empty()) object[keys::StateKey] = site.state;
+    if (site.state == WebSiteState::needs_download) object[keys::StateKey] = "needs_download";
+    if (site.state == WebSiteState::problem) object[keys::StateKey] = "problem";
     if (!site.missing.empty()) object[keys::MissingKey] = site.missing;
     if (!site.problem.empty()) object[keys::ProblemKey] = site.problem;
     return object;
@@ -38,9 +40,9 @@ nlohmann::json WebService::status_locked() {
     nlohmann::json phpmyadmin = nullptr;
     for (const auto& [name, site] : sites_) {
         nlohmann::json object = site_object(site, pools_.get());
-        if (name == "_shared") {
+        if (name == SharedSiteName) {
             shared = std::move(object);
-        } else if (name == "_phpmyadmin") {
+        } else if (name == PhpMyAdminSiteName) {
             object[keys::VersionKey] = site.version;
             if (site.name_taken) object[keys::NameTakenKey] = true;
             phpmyadmin = std::move(object);

@@ -134,6 +134,45 @@ TEST_F(ProjectCommandsTest, AddListStartStopAndUse)
     EXPECT_EQ(test::read_text(temp_ / "sites/My Shop/zephrakon.json"), "{\n  \"php\": \"8.2\",\n  \"node\": \"20\"\n}\n");
 }
 
+TEST_F(ProjectCommandsTest, AddPrintsTheFolderAsTheServiceStoredIt)
+{
+    site("proj");
+    const auto added = zeph({ "add", "../proj" }, site("other"));
+    EXPECT_EQ(added.code, 0u) << added.err;
+    const std::string stored = fs::canonical(temp_ / "sites/proj").string();
+    EXPECT_EQ(added.out, "Added proj (" + stored + ").\n");
+    ASSERT_EQ(saved().projects.size(), 1u);
+    EXPECT_EQ(saved().projects[0].path.string(), stored);
+}
+
+// nginx would serve whatever lies in a project's folder to every local user.
+TEST_F(ProjectCommandsTest, AddRefusesTheDataFolderWhatHoldsItAndWhatIsInIt)
+{
+    fs::create_directories(temp_ / "data/state");
+    const std::string refusal = "a project's folder can't be Zephrakon's data folder (" + (temp_ / "data").string()
+                                + "), a folder that holds it or a folder inside it";
+    for (const fs::path& folder : { temp_ / "data", temp_.path(), temp_ / "data/state" }) {
+        SCOPED_TRACE(folder.string());
+        const auto add = zeph({ "add", folder.string() });
+        EXPECT_EQ(add.code, 1u);
+        EXPECT_EQ(add.out, "");
+        EXPECT_NE(add.err.find(refusal), std::string::npos) << add.err;
+    }
+    EXPECT_TRUE(saved().projects.empty());
+}
+
+TEST_F(ProjectCommandsTest, AFolderWithABackslashIsAProblemNginxNeverSees)
+{
+    const auto add = zeph({ "add", site("a\\b").string() });
+    EXPECT_EQ(add.code, 0u) << add.err;
+    const auto start = zeph({ "start", "a-b" });
+    EXPECT_EQ(start.code, 1u);
+    EXPECT_TRUE(start.out.starts_with("  a-b "));
+    EXPECT_TRUE(start.out.ends_with(
+        "problem: the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder\n"))
+        << start.out;
+}
+
 TEST_F(ProjectCommandsTest, TwoAddsAtOnceBothLand)
 {
     const auto one = site("one");

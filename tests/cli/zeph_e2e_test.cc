@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "core/child_process.h"
@@ -36,6 +38,52 @@ TEST(Zeph, VersionHelpAndUnknownWords)
     EXPECT_EQ(unknown.code, 2u);
     EXPECT_EQ(unknown.out, "");
     EXPECT_TRUE(unknown.err.starts_with("Unknown command: trust\n\nZephrakon 0.1.0\n"));
+}
+
+TEST(Zeph, StatusTakesOnlyItsOwnOption)
+{
+    test::TempFolder scratch;
+    const struct {
+        const char* name;
+        const char* arguments;
+    } rows[] = {
+        { "letter case", "status --JSON" },
+        { "two words", "status a b" },
+        { "an unknown word", "status now" },
+        { "json twice", "status --json --json" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZephRun run = zeph(scratch, scratch.path(), row.arguments);
+        EXPECT_EQ(run.code, 2u);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "Usage: zeph status [--json]\n");
+    }
+}
+
+// The help lists every command word zeph knows, and no other.
+TEST(Zeph, HelpListsOnlyTheCommandsThatAreBuilt)
+{
+    test::TempFolder scratch;
+    ZephRun help = zeph(scratch, scratch.path(), "help");
+    ASSERT_EQ(help.code, 0u);
+    std::set<std::string> listed;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
+            listed.insert(line.substr(2, line.find(' ', 2) - 2));
+    }
+    EXPECT_EQ(listed, (std::set<std::string> { "add", "check", "help", "install", "php", "projects", "remove",
+                                               "rename", "runtimes", "service", "shared", "shims", "start",
+                                               "status", "stop", "trust", "uninstall", "untrust", "use",
+                                               "version" }));
+    for (const char* word : { "studio", "db", "env", "backup", "restore" }) {
+        SCOPED_TRACE(word);
+        ZephRun unbuilt = zeph(scratch, scratch.path(), word);
+        EXPECT_EQ(unbuilt.code, 2u);
+        EXPECT_TRUE(unbuilt.err.starts_with(std::string("Unknown command: ") + word + "\n")) << unbuilt.err;
+    }
+    EXPECT_EQ(help.out.find("(D"), std::string::npos);
 }
 
 TEST(Zeph, CheckFromTheCurrentFolder)

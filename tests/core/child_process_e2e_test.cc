@@ -10,6 +10,8 @@
 #include "platform/process/process_tree.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/process_helper.h"
+#include "tests/support/process_watch.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -235,6 +237,47 @@ TEST(ProcessGroupLedger, TheNextStartEndsWhatAnEarlierRunLeftInItsGroups)
                 platform::read_process_status(grandchild)->state == 'Z');
     EXPECT_FALSE(std::filesystem::exists(folder / "process-groups"));
     child.reset(crashed);
+}
+
+// After a crash the kernel may have given a noted group's id to another group: `setsid` makes a
+// group whose leader has the noted id but its own start time. Only the noted leader's group ends.
+TEST(ProcessGroupLedger, AGroupIdThatAnotherLeaderHoldsIsLeftAlone)
+{
+    const struct {
+        const char* name;
+        int noted_offset;  // the noted start time, against the leader's own
+        bool ends;
+    } rows[] = {
+        { "the noted leader is still there", 0, true },
+        { "a leader that started later holds the id", -1, false },
+        { "a leader that started earlier holds the id", 1, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder folder;
+        const auto started = test::run_shell_command(
+            "setsid -f sh -c 'echo $$ > " + test::shell_quote((folder / "pid.tmp").string()) + " && mv "
+            + test::shell_quote((folder / "pid.tmp").string()) + " " + test::shell_quote((folder / "pid").string())
+            + " && exec sleep 60' </dev/null >/dev/null 2>&1");
+        ASSERT_EQ(started.exit_code, 0) << started.output;
+        const auto leader = test::wait_for_pid_file(folder / "pid", std::chrono::milliseconds(5000));
+        ASSERT_TRUE(leader);
+        const test::SeenProcess seen = test::SeenProcess::look(*leader);
+        ASSERT_TRUE(seen.start_ticks);
+        ASSERT_EQ(platform::read_process_status(*leader)->group, *leader);
+        const std::uint64_t noted = *seen.start_ticks + static_cast<std::uint64_t>(row.noted_offset);
+        folder.write("process-groups", platform::boot_id() + " " + std::to_string(*leader) + " "
+                                           + std::to_string(noted) + "\n");
+
+        ProcessGroupLedger(folder / "process-groups").end_leftovers();
+
+        if (row.ends)
+            EXPECT_TRUE(test::wait_until([&] { return !seen.runs(); }, std::chrono::milliseconds(5000)));
+        else
+            EXPECT_TRUE(seen.runs());
+        EXPECT_FALSE(std::filesystem::exists(folder / "process-groups"));
+        seen.kill_if_left();
+    }
 }
 
 }  // namespace

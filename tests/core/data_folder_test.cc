@@ -22,6 +22,8 @@ TEST(DataFolder, FollowsTheVariablesInOrder)
         {"relative explicit folder is ignored", "zdata", "/x/data", "/home/u", "/x/data/zephrakon"},
         {"empty explicit folder is ignored", "", "/x/data", "/home/u", "/x/data/zephrakon"},
         {"relative XDG_DATA_HOME is ignored", std::nullopt, "data", "/home/u", "/home/u/.local/share/zephrakon"},
+        {"relative values that aren't UTF-8 are ignored", "z\xff", "d\xff", "/home/u",
+         "/home/u/.local/share/zephrakon"},
         {"home only", std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/zephrakon"},
         {"nothing usable", "rel", "", "home", std::nullopt},
     };

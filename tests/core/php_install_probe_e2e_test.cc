@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -36,6 +37,25 @@ TEST(PhpInstallProbe, LearnsTheSettingNamesOnceAndAnswersFromTheCacheAfterwards)
 
     fs::remove(php / "php");  // answered from the cache without php
     EXPECT_EQ(probe_php_install(php, cache, error, timed_out, 10'000), names);
+}
+
+TEST(PhpInstallProbe, RunsWithThePoolsEnvironmentNotTheHostsIniFiles)
+{
+    if (test::debian_php_version().empty())
+        GTEST_SKIP() << "Debian's php8.2 is needed";
+    test::TempFolder data;
+    fs::path php = test::make_debian_php_runtime(data / "runtimes");
+    // A host ini folder the pools never read; read by the probe, it would stop the probe's script.
+    data.write("host-conf.d/host.ini", "disable_functions = file_put_contents\n");
+    data.write("host-rc/php.ini", "disable_functions = file_put_contents\n");
+    test::EnvironmentGuard environment;
+    environment.set("PHP_INI_SCAN_DIR", (data / "host-conf.d").string());
+    environment.set("PHPRC", (data / "host-rc").string());
+    std::string error;
+    bool timed_out = false;
+    auto names = probe_php_install(php, data / "php/8.2/known-ini-8.2.37.json", error, timed_out, 10'000);
+    ASSERT_TRUE(names) << error;
+    EXPECT_TRUE(std::binary_search(names->begin(), names->end(), "memory_limit"));
 }
 
 TEST(PhpInstallProbe, CacheFilesAndAMissingProgram)

@@ -40,6 +40,9 @@ TEST(CheckPhpIniName, RefusesMalformedAndOwnedNames)
         {"opcache.revalidate_freq", "opcache.revalidate_freq",
          "opcache.revalidate_freq is set by Zephrakon (opcache always on, edits seen at once) and can't be changed"},
         {"other opcache settings are the user's", "opcache.memory_consumption", std::nullopt},
+        {"value word on", "on", "\"on\" isn't a php.ini setting name (PHP reads it as a value)"},
+        {"value word in any case", "NoNe", "\"NoNe\" isn't a php.ini setting name (PHP reads it as a value)"},
+        {"value word inside a name", "null.off", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -51,6 +54,10 @@ TEST(CheckPhpIniValue, RefusesWhatPhpIniWouldReadDifferently)
 {
     const std::string quote_rule = "put the value in double quotes when it contains = ; \" ' { } [ ] or `";
     const std::string inner_quote_rule = "a value in double quotes can't contain another \" or end with \\";
+    const std::string operator_rule =
+        "put the value in double quotes unless its ( ) & | ^ ~ ! make an expression such as E_ALL & ~E_NOTICE";
+    const std::string word_rule =
+        "put the value in double quotes when on, off, yes, no, true, false, null or none is only part of it";
     const std::vector<CheckRow> rows = {
         {"empty", "", std::nullopt},
         {"plain", "1024M", std::nullopt},
@@ -74,6 +81,19 @@ TEST(CheckPhpIniValue, RefusesWhatPhpIniWouldReadDifferently)
         {"quoted ending in backslash", "\"C:\\\"", inner_quote_rule},
         {"utf-8 text", "Europe/Zürich", std::nullopt},
         {"default charset", "\"UTF-8\"", std::nullopt},
+        {"expression", "E_ALL & ~E_DEPRECATED & ~E_STRICT", std::nullopt},
+        {"brackets", "~(E_NOTICE | E_WARNING) & E_ALL", std::nullopt},
+        {"value word alone", " Off ", std::nullopt},
+        {"blanks only", "   ", std::nullopt},
+        {"closing bracket after text", "1G)", operator_rule},
+        {"bracket left open", "E_ALL & ~(E_NOTICE", operator_rule},
+        {"bracket after text", "f(x)", operator_rule},
+        {"operator at the end", "E_ALL |", operator_rule},
+        {"negation after text", "a !", operator_rule},
+        {"quoted operators", "\"1G)\"", std::nullopt},
+        {"value word beside text", "on demand", word_rule},
+        {"value word in an expression", "E_ALL & ~none", word_rule},
+        {"quoted value words", "\"yes or no\"", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "service/runtime_start_up.h"
 #include "tests/support/environment_guard.h"
 
 namespace zephrakon::core {
@@ -56,6 +57,7 @@ TEST(EnvironmentSettings, Numbers)
         {"-1", 16, 1, 0},
         {"x", 4, 600, 60000},
         {" +7s", 7, 7, 7000},
+        {"30s", 16, 30, 30000},
         // Too large for the number types, or for milliseconds in 64 bits: the default stays.
         {"99999999999999999999", 4, 600, 60000},
         {"-99999999999999999999", 4, 600, 60000},
@@ -83,6 +85,28 @@ TEST(EnvironmentSettings, EachVariableOnItsOwn)
     EXPECT_EQ(settings.php_workers, 8u);
     EXPECT_EQ(settings.idle_seconds, 600);
     EXPECT_EQ(settings.update_delay.count(), 0);
+}
+
+TEST(EnvironmentSettings, TheUpdateServiceWaitsAsTheVariableSays)
+{
+    struct Row {
+        const char* name;
+        std::optional<std::string> value;
+        std::int64_t delay_ms;
+    };
+    const Row rows[] = {
+        {"unset", std::nullopt, 60000}, {"empty", "", 60000}, {"thirty", "30", 30000},
+        {"digits first", "30s", 30000}, {"negative", "-5", 0}, {"text", "abc", 60000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::EnvironmentGuard environment;
+        if (row.value)
+            environment.set("ZEPHRAKON_UPDATE_DELAY", *row.value);
+        else
+            environment.unset("ZEPHRAKON_UPDATE_DELAY");
+        EXPECT_EQ(update_service_options("/data").first_delay_ms, row.delay_ms);
+    }
 }
 
 }  // namespace

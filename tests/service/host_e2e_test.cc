@@ -59,6 +59,21 @@ TEST(ServiceProgram, OtherArgumentsStartTheService)
     EXPECT_EQ(process.output(), "");
 }
 
+TEST(ServiceProgram, ARelativeXdgDataHomeIsIgnoredWhateverItsBytes)
+{
+    TempFolder home;
+    ServiceProcess process(ServiceOptions { unique_instance_value("xdg"), std::nullopt, {},
+                                            { { "XDG_DATA_HOME", "data\xff" }, { "HOME", home.path().string() } }, {} });
+    ASSERT_TRUE(process.wait_ready()) << process.error_output();
+    auto connection = connect_for_test(process.instance());
+    auto listed = round_trip(connection, request_text(1, "projects.list"));
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->contains("result")) << listed->dump();
+    EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/zephrakon"));
+    connection.close();
+    quit_and_expect_exit(process);
+}
+
 TEST(ServiceProgram, OneServicePerInstanceAndInstancesSideBySide)
 {
     RunningService first("single");
@@ -115,6 +130,29 @@ TEST(ServiceRequests, EnvelopeFaultsAreAnsweredAndTheConnectionGoesOn)
     EXPECT_TRUE(result["uptime_s"].is_number_unsigned());
     EXPECT_TRUE(result.contains("memory_bytes"));
     EXPECT_EQ(result.size(), 4u);
+}
+
+TEST(ServiceRequests, DeeplyNestedParamsAreRefusedAndTheServiceGoesOn)
+{
+    RunningService service("nested");
+    auto connection = connect_for_test(service.process.instance());
+    // 75,000 levels fit in one frame and used to overflow the stack of a handler that copied them.
+    const std::string nested = std::string(75000, '[') + std::string(75000, ']');
+    const std::string refused = R"({"error":{"code":"bad_request","message":"the request couldn't be read"},"id":0,"v":1})";
+    struct Row {
+        const char* method;
+        const char* key;
+    };
+    const Row rows[] = { { "shared.get", "php" }, { "shared.set", "php" }, { "php.set", "ini" }, { "projects.php", "ini" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.method);
+        ASSERT_TRUE(core::ipc::write_message(connection, R"({"v":1,"id":7,"method":")" + std::string(row.method)
+                                                             + R"(","params":{")" + row.key + R"(":)" + nested + "}}"));
+        EXPECT_EQ(core::ipc::read_message(connection), refused);
+    }
+    auto status = round_trip(connection, request_text(8, "status"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ((*status)["result"]["pid"], service.process.pid());
 }
 
 TEST(ServiceRequests, BackToBackRequestsAreAnsweredInOrder)

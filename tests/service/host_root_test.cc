@@ -139,5 +139,23 @@ TEST(ChannelSecurity, AListenerOfAnotherUserIsRefusedByClientAndService)
     ::waitpid(child, &status, 0);
 }
 
+// As root, nginx's workers would become nobody and serve nothing of the data folder: the service
+// refuses to start, says why, and takes no channel.
+TEST(RootStart, IsRefusedWithTheReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    TempFolder data;
+    auto value = unique_instance_value("root");
+    ServiceProcess process(ServiceOptions { value, data.path(), {}, {}, {} });
+    EXPECT_EQ(process.wait_exit(10s), 1);
+    EXPECT_EQ(process.error_output(),
+              "zephrakond: Zephrakon doesn't run as root (its web servers couldn't read the data folder); "
+              "start it as the user whose projects it serves\n");
+    EXPECT_FALSE(std::filesystem::exists(data / "integration.json"));
+    std::string error;
+    EXPECT_FALSE(core::ipc::connect_channel("zephrakond-" + value, error));
+}
+
 }  // namespace
 }  // namespace zephrakon::test

@@ -66,5 +66,39 @@ TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
     EXPECT_EQ(process.wait_exit(15s), 0);
 }
 
+// An installed runtime as the runtime side leaves it: its folder with the marker file.
+void install_marker(TempFolder& data, const std::string& name, const std::string& version)
+{
+    data.write("runtimes/" + name + "/" + version + "/.zephrakon-runtime.json",
+               R"({"schema": 1, "name": ")" + name + R"(", "version": ")" + version
+                   + R"(", "platform": "linux-x64"})");
+}
+
+TEST(IntegrationFile, ListsTheInstalledRuntimesAndFollowsAnInstall)
+{
+    TempFolder data;
+    install_marker(data, "php", "8.2.30");
+    install_marker(data, "nginx", "1.22.1");
+    ServiceProcess process(ServiceOptions { unique_instance_value("integration"), data.path(), {}, {}, {} });
+    ASSERT_TRUE(process.wait_ready());
+    auto file = data / "integration.json";
+    auto runtimes = [&] {
+        const auto parsed = nlohmann::json::parse(read_text(file), nullptr, false);
+        return parsed.is_object() ? parsed.value("runtimes", nlohmann::json()) : nlohmann::json();
+    };
+    EXPECT_EQ(runtimes(), nlohmann::json::parse(R"([{"name": "nginx", "version": "1.22.1"},
+                                                   {"name": "php", "version": "8.2.30"}])"));
+
+    install_marker(data, "php", "8.3.14");
+    const auto after = nlohmann::json::parse(R"([{"name": "nginx", "version": "1.22.1"},
+        {"name": "php", "version": "8.3.14"}, {"name": "php", "version": "8.2.30"}])");
+    EXPECT_TRUE(eventually([&] { return runtimes() == after; })) << runtimes();
+
+    auto connection = connect_for_test(process.instance());
+    ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));
+    connection.close();
+    EXPECT_EQ(process.wait_exit(15s), 0);
+}
+
 }  // namespace
 }  // namespace zephrakon::test

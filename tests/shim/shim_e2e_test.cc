@@ -34,7 +34,8 @@ protected:
         fs::create_directories(project_ / "src");
     }
 
-    ShimRun run(const std::string& tool, std::vector<std::string> args, const fs::path& folder)
+    ShimRun run(const std::string& tool, std::vector<std::string> args, const fs::path& folder,
+                std::vector<std::pair<std::string, std::string>> environment = {})
     {
         core::ProcessRequest request;
         request.program = data_ / "shims" / tool;
@@ -43,6 +44,7 @@ protected:
         request.log_file = output_ / ("run-" + std::to_string(runs_++) + ".log");
         request.env_set = {{"ZEPHRAKON_DATA_DIR", data_.path().string()},
                            {"PATH", (data_ / "shims").string() + ":/usr/bin:/bin"}};
+        request.env_set.insert(request.env_set.end(), environment.begin(), environment.end());
         std::string error;
         auto child = core::start_process(request, error);
         EXPECT_NE(child, nullptr) << error;
@@ -132,6 +134,25 @@ TEST_F(ShimTest, ItsOwnFailuresEndWith127AndAMessage)
     EXPECT_EQ(missing.code, 127u);
     EXPECT_EQ(missing.output,
               "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install php 8.1\n");
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> environment;
+        std::string output;
+    } rows[] = {
+        // The folder then comes from HOME, where nothing is installed.
+        {"a relative XDG_DATA_HOME that isn't UTF-8 is ignored",
+         {{"ZEPHRAKON_DATA_DIR", ""}, {"XDG_DATA_HOME", "data\xff"}, {"HOME", outside_.path().string()}},
+         "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install php 8.1\n"},
+        {"an unforeseen failure names the tool", {{"ZEPHRAKON_DATA_DIR", "/data\xff"}},
+         "php (Zephrakon): unexpected error: utf8_to_path: Invalid or incomplete multibyte or wide character\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShimRun failed = run("php", {"-v"}, project_.path(), row.environment);
+        EXPECT_EQ(failed.code, 127u);
+        EXPECT_EQ(failed.output, row.output);
+    }
 }
 
 }  // namespace

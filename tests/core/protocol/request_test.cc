@@ -39,6 +39,12 @@ TEST(ParseRequest, AcceptedAndRefusedTexts)
         {"method not text", R"({"v":1,"id":3,"method":7})", "bad_request", 3},
         {"params null", R"({"v":1,"id":3,"method":"status","params":null})", "bad_request", 3},
         {"params array", R"({"v":1,"id":3,"method":"status","params":[]})", "bad_request", 3},
+        {"nested 128 deep", R"({"v":1,"id":6,"method":"shared.set","params":{"a":)" + std::string(126, '[')
+             + std::string(126, ']') + "}}", "", 6},
+        {"nested 129 deep", R"({"v":1,"id":6,"method":"shared.set","params":{"a":)" + std::string(127, '[')
+             + std::string(127, ']') + "}}", "bad_request", 0},
+        {"brackets in a text don't nest", R"({"v":1,"id":7,"method":"status","params":{"a":")"
+             + std::string(300, '[') + R"(\"{"}})", "", 7},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

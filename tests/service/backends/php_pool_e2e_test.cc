@@ -1,5 +1,6 @@
 // PHP pools with Debian's real php-cgi: started by a waiting connection, asleep when idle, failed
-// and retried when php-cgi can't run, and the project's own php.ini values in force.
+// and retried when php-cgi can't run, the project's own php.ini values in force, and sessions in
+// the pool's own folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,8 +13,8 @@
 #include "platform/net/loopback_sockets.h"
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
-#include "service/backends/php_pool_supervisor.h"
 #include "service/backends/php_pools.h"
+#include "service/php_pool_host.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
@@ -158,6 +159,46 @@ TEST_F(PhpPoolTest, ProjectValuesReachThePage)
     EXPECT_NE(page->find("memory_limit=123M"), std::string::npos) << *page;
 }
 
+// Debian's PHP would keep sessions in /var/lib/php/sessions, which a user can write but not list:
+// the session clean-up then fails, and with display_errors on its notice breaks the page.
+TEST_F(PhpPoolTest, SessionsUploadsAndTemporaryFilesStayInThePoolsOwnFolders)
+{
+    fs::path script = folder_.write("site/session.php", R"(<?php
+session_start();
+$_SESSION['visits'] = ($_SESSION['visits'] ?? 0) + 1;
+echo 'id=', session_id(), "\n";
+echo 'uploads=', ini_get('upload_tmp_dir'), "\n", 'temp=', sys_get_temp_dir(), "\n";
+session_write_close();
+echo "done\n";
+)");
+    PhpIniSettings settings;
+    settings.project_ini = {{"session.gc_divisor", "1"}, {"session.gc_probability", "1"}};  // a clean-up every start
+    PhpPools pools(folder_ / "web");
+    PhpPoolPlan planned = plan(1, settings);
+    pools.reload({planned}, 0);
+    ASSERT_NE(pools.find(planned.name), nullptr) << pools.make_error(planned.name);
+    std::optional<std::string> page =
+        request_through(pools, planned.ports[0], Second, FastCgiRequest{script.string(), "GET", "", "", {}});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->find("Notice"), std::string::npos) << *page;
+    EXPECT_EQ(page->find("Warning"), std::string::npos) << *page;
+    ASSERT_NE(page->find("done\n"), std::string::npos) << *page;
+
+    fs::path pool = folder_ / "web" / "pools" / planned.name;
+    std::size_t id_at = page->find("id=") + 3;
+    std::string id = page->substr(id_at, page->find('\n', id_at) - id_at);
+    ASSERT_FALSE(id.empty()) << *page;
+    fs::path session_file = pool / "sessions" / ("sess_" + id);
+    ASSERT_TRUE(fs::is_regular_file(session_file)) << *page;
+    EXPECT_EQ(fs::status(session_file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_NE(page->find("uploads=" + (pool / "uploads").string() + "\n"), std::string::npos) << *page;
+    EXPECT_NE(page->find("temp=" + (pool / "tmp").string() + "\n"), std::string::npos) << *page;
+    for (const char* name : {"sessions", "uploads", "tmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fs::status(pool / name).permissions(), fs::perms::owner_all);
+    }
+}
+
 TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
 {
     // php-cgi ends at once when its preload script can't be read.
@@ -199,25 +240,25 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     EXPECT_EQ(runner->error(), "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
 }
 
-TEST_F(PhpPoolTest, SupervisorWakesAndPutsToSleepOnItsOwn)
+TEST_F(PhpPoolTest, PoolLoopWakesAndPutsToSleepOnItsOwn)
 {
-    PhpPoolSupervisor supervisor(folder_ / "web", 1);
+    PhpPoolHost host(folder_ / "web", 1);
     PhpPoolPlan planned = plan(2);
-    supervisor.reload({planned});
-    EXPECT_EQ(supervisor.status()[0]["state"], "sleeping");
+    host.reload({planned});
+    EXPECT_EQ(host.status()[0]["state"], "sleeping");
 
     std::optional<std::string> page = test::fastcgi_exchange(planned.ports[0], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
-    EXPECT_EQ(supervisor.status()[0]["state"], "running");
+    EXPECT_EQ(host.status()[0]["state"], "running");
 
     bool slept = false;
     for (int round = 0; round < 100 && !slept; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        slept = supervisor.status()[0]["state"] == "sleeping";
+        slept = host.status()[0]["state"] == "sleeping";
     }
     ASSERT_TRUE(slept);
-    EXPECT_FALSE(supervisor.status()[0].contains("pids"));
+    EXPECT_FALSE(host.status()[0].contains("pids"));
     page = test::fastcgi_exchange(planned.ports[1], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test::TempFolder;
 
-// A data folder with a PHP 8.5 build whose ext folder lacks gd and has exif and opcache, and
-// the registry over it.
+// A data folder with a PHP 8.5 build whose ext folder lacks gd and has exif, opcache and the
+// always-loaded pdo, mysqlnd and xml (as Debian's has), and the registry over it.
 class PhpSeriesSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -23,7 +23,7 @@ protected:
         build_ = data_ / "runtimes" / "php" / "8.5.1";
         test::write_runtime_marker(build_, "php", "8.5.1");
         for (const char* name : { "curl", "fileinfo", "intl", "mbstring", "mysqli", "openssl", "pdo_mysql",
-                                  "pdo_sqlite", "sodium", "zip", "exif", "opcache" })
+                                  "pdo_sqlite", "sodium", "zip", "exif", "opcache", "pdo", "mysqlnd", "xml" })
             data_.write(std::string("runtimes/php/8.5.1/ext/") + name + ".so", "");
     }
 
@@ -82,7 +82,8 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
     data_.write("shop/index.php", "");
     write_config({ { "projects", { { { "name", "shop" }, { "path", path_to_utf8(data_ / "shop") }, { "on", false } } } },
                    { "shared", { { "on", true }, { "php", "8.5" } } },
-                   { "php", { { "8.5", { { "extensions", { { "bcmath", true } } }, { "ini", { { "memory_limit", "1G" } } } } },
+                   { "php", { { "8.5", { { "extensions", { { "bcmath", true }, { "pdo", true } } },
+                                          { "ini", { { "memory_limit", "1G" } } } } },
                               { "bad", 1 } } } });
     ServiceRefusal refusal;
     const auto view = service_.php_settings_get("8.5", refusal);
@@ -94,6 +95,8 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
     EXPECT_EQ(extensions[2], (json { { "name", "gd" }, { "on", true }, { "base", true }, { "missing", true } }));
     EXPECT_EQ(extensions[11], (json { { "name", "bcmath" }, { "on", true }, { "base", false }, { "missing", true } }));
     EXPECT_EQ(extensions[12], (json { { "name", "exif" }, { "on", false }, { "base", false } }));
+    for (const json& entry : extensions)  // always loaded, so never offered as a switch
+        EXPECT_TRUE(entry["name"] != "pdo" && entry["name"] != "mysqlnd" && entry["name"] != "xml") << entry.dump();
     EXPECT_EQ(view->at("ini").at("memory_limit"), "1G");
     EXPECT_EQ(view->at("changed"), (json { { "memory_limit", "1G" } }));
     EXPECT_EQ(view->at("used_by"), (json { "_shared", "shop" }));

@@ -222,6 +222,35 @@ TEST_F(ProjectServiceTest, UseWritesOneMemberOfTheProjectFile)
     EXPECT_EQ(refusal.code, "config_refused");
 }
 
+TEST_F(ProjectServiceTest, UseRefusesAnEditThatCouldNotBeReadBack)
+{
+    std::string zeros;
+    for (int index = 0; index < 12000; ++index)
+        zeros += "0,";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } rows[] = {
+        // 24 KB written compactly; indented, each element takes a line of its own.
+        { "grows past 64 KB", R"({"php":"8.3","notes":[)" + zeros + "0]}",
+          "zephrakon.json would be larger than 64 KB after this change, so it stays as it was" },
+        { "nested 150 deep", R"({"php":"8.3","notes":)" + std::string(150, '[') + std::string(150, ']') + "}",
+          "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)" },
+    };
+    const auto shop = folder("shop");
+    ServiceRefusal refusal;
+    ASSERT_TRUE(service_.add(shop, "shop", refusal)) << refusal.message;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        temp_.write("sites/shop/zephrakon.json", row.text);
+        EXPECT_FALSE(service_.project_use("shop", "php", std::string("8.4"), refusal));
+        EXPECT_EQ(refusal.code, "config_refused");
+        EXPECT_EQ(refusal.message, row.message);
+        EXPECT_EQ(test::read_text(shop / "zephrakon.json"), row.text);
+    }
+}
+
 TEST_F(ProjectServiceTest, RuntimeDefaults)
 {
     ServiceRefusal refusal;

@@ -70,6 +70,9 @@ TEST_F(ProjectsFolderTest, RefusesFoldersThatCantHoldProjects)
 {
     temp_.write("notes.txt", "x");
     std::filesystem::create_directories(temp_ / "data-beside");
+    std::filesystem::create_directory_symlink(temp_ / "data", temp_ / "data-link");
+    const std::string clash = "the projects folder can't be Zephrakon's data folder (" + (temp_ / "data").string()
+                              + "), a folder that holds it or a folder inside it";
     const struct {
         const char* name;
         std::filesystem::path folder;
@@ -81,12 +84,11 @@ TEST_F(ProjectsFolderTest, RefusesFoldersThatCantHoldProjects)
           "//server/share is on a network share; Zephrakon projects must be on a local drive" },
         { "through a file", temp_ / "notes.txt/projects", "bad_folder",
           (temp_ / "notes.txt").string() + " is a file, not a folder" },
-        { "the data folder", temp_ / "data", "bad_folder",
-          "the projects folder can't be inside Zephrakon's own data folder" },
-        { "inside the data folder", temp_ / "data/projects", "bad_folder",
-          "the projects folder can't be inside Zephrakon's own data folder" },
+        { "the data folder", temp_ / "data", "bad_folder", clash },
+        { "inside the data folder", temp_ / "data/projects", "bad_folder", clash },
+        { "holding the data folder", temp_.path(), "bad_folder", clash },
+        { "a link to the data folder", temp_ / "data-link", "bad_folder", clash },
         { "beside the data folder", temp_ / "data-beside", "", "" },
-        { "holding the data folder", temp_.path(), "", "" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

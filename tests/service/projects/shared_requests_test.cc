@@ -47,8 +47,9 @@ TEST_F(SharedRequestsTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     EXPECT_EQ(stored_shared(),
               (json { { "note", "mine" }, { "on", true }, { "web", "nginx" }, { "database", "mariadb-11.4" } }));
 
-    EXPECT_EQ(set({ { "database", nullptr }, { "dir", path_to_utf8(data_.path()) } }), "answered");
-    EXPECT_EQ(stored_shared().value("dir", ""), path_to_utf8(fs::canonical(data_.path())));
+    fs::create_directories(home_ / "sites");
+    EXPECT_EQ(set({ { "database", nullptr }, { "dir", path_to_utf8(home_ / "sites") } }), "answered");
+    EXPECT_EQ(stored_shared().value("dir", ""), path_to_utf8(fs::canonical(home_ / "sites")));
     EXPECT_FALSE(stored_shared().contains("database"));
     EXPECT_EQ(set({ { "dir", nullptr } }), "answered");
     EXPECT_FALSE(stored_shared().contains("dir"));
@@ -62,6 +63,10 @@ TEST_F(SharedRequestsTest, RefusedChangesSaveNothing)
 {
     write_config({ { "shared", { { "on", false } } } });
     const std::string saved = test::read_text(data_ / "config.json");
+    fs::create_directories(data_ / "secrets");
+    // Served to every local user, it would hand out the secrets and config.json.
+    const std::string clash = "bad_params: the www folder can't be Zephrakon's data folder (" + path_to_utf8(data_.path())
+                              + "), a folder that holds it or a folder inside it";
     const std::vector<std::pair<json, std::string>> rows = {
         { json::array(), "bad_params: the changes must be an object" },
         { { { "on", "yes" } }, "bad_params: on must be true or false" },
@@ -73,6 +78,9 @@ TEST_F(SharedRequestsTest, RefusedChangesSaveNothing)
         { { { "web", "iis" } }, "bad_params: web must be \"nginx\" or \"apache\"" },
         { { { "colour", "red" }, { "on", true } }, "bad_params: unknown setting colour (on, dir, php, web, database)" },
         { { { "on", true }, { "zone", 1 } }, "bad_params: unknown setting zone (on, dir, php, web, database)" },
+        { { { "dir", path_to_utf8(data_.path()) } }, clash },
+        { { { "on", true }, { "dir", path_to_utf8(data_ / "secrets") } }, clash },
+        { { { "dir", path_to_utf8(data_.path().parent_path()) } }, clash },
     };
     for (const auto& [changes, expected] : rows) {
         SCOPED_TRACE(changes.dump());

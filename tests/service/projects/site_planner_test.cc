@@ -206,6 +206,7 @@ TEST_F(SitePlannerTest, EveryKindOfSiteGetsItsPoolAppOrMissingRuntimes)
 TEST_F(SitePlannerTest, FolderPathsThatTheServersCantUseAreProblems)
 {
     add("dollar$", R"({"php": "8.2"})");
+    add("back\\slash", R"({"php": "8.2"})");
     add("star*", R"({"php": "8.2", "web": "apache"})");
     add("percent%", R"({"php": "8.2", "web": "apache"})");
     add("phpmyadmin", R"({"php": "8.2"})");
@@ -214,7 +215,10 @@ TEST_F(SitePlannerTest, FolderPathsThatTheServersCantUseAreProblems)
     const SitePlan plan = this->plan();
 
     EXPECT_EQ(entry(plan, "dollar$").problem,
-              "the folder path has a $ or \" in it, which nginx can't use; rename the folder");
+              "the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder");
+    // nginx reads a backslash as an escape: the folder is refused, not served from another path.
+    EXPECT_EQ(entry(plan, "back\\slash").problem,
+              "the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder");
     EXPECT_EQ(entry(plan, "star*").problem,
               "the folder path has one of [ ] * ? | in it, which Apache can't use; rename the folder");
     EXPECT_EQ(entry(plan, "percent%").state, SiteState::ready);

@@ -96,8 +96,7 @@ protected:
         publish(manifest);
     }
 
-    // An update service wired as the service's start-up wires it, with the first check after
-    // ZEPHRAKON_UPDATE_DELAY.
+    // An update service wired as the service's start-up wires it, with the first check at once.
     std::unique_ptr<UpdateService> make_update_service()
     {
         std::shared_ptr<HttpTransport> shared = std::move(transport_);
@@ -105,7 +104,7 @@ protected:
         options.data_dir = data_.path();
         options.version = ZEPHRAKON_VERSION_TEXT;
         options.platform = std::string(AppPlatform);
-        options.first_delay_ms = update_delay_from_environment();
+        options.first_delay_ms = 0;
         options.fetch_manifest = [this, shared](std::string& error) -> std::optional<Manifest> {
             FreshListRequest request;
             request.addresses = runtime_list_addresses();
@@ -257,7 +256,6 @@ TEST_F(ReleaseFeed, TheUpdateServiceFetchesANewerPackage)
     const std::string package = std::string(150'000, 'z') + "package";
     offer_package(package, "/redirect/1/files/");
     data_.write("updates/" + package_name_ + ".part", "left by a crash");
-    environment_.set("ZEPHRAKON_UPDATE_DELAY", "0");
     auto service = make_update_service();
     EXPECT_FALSE(std::filesystem::exists(updates_dir(data_.path()) / (package_name_ + ".part")));
     service->start();

@@ -172,5 +172,21 @@ TEST_F(RuntimeListCheck, SkipsBadEntriesWithWarnings)
     EXPECT_TRUE(check(list_with(7).dump(), trust()).warnings.empty());
 }
 
+TEST_F(RuntimeListCheck, RefusesAListNestedDeeperThanSettingsMayBe)
+{
+    json list = list_with(7);
+    list["templates"] = {{{"id", "php-app"}, {"title", {{"en", "PHP app"}}}, {"config", "NESTED"}}};
+    const std::string text = list.dump();
+    const auto at = text.find("\"NESTED\"");
+    ASSERT_NE(at, std::string::npos);
+    // Signed by a trusted key, yet a template's config 105,000 deep used to overflow the stack.
+    const std::string deep = text.substr(0, at) + "{\"x\":" + std::string(105000, '[') + std::string(105000, ']') + "}"
+        + text.substr(at + 8);
+    const ListCheck result = check(deep, trust());
+    EXPECT_EQ(result.failure, ListFailure::unreadable);
+    EXPECT_EQ(result.message, "the runtime list can't be read");
+    EXPECT_FALSE(result.manifest);
+}
+
 }  // namespace
 }  // namespace zephrakon::core

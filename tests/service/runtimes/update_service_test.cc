@@ -8,7 +8,6 @@
 #include "core/base64_hex.h"
 #include "core/sha256.h"
 #include "tests/service/runtimes/fake_transport.h"
-#include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -203,29 +202,6 @@ TEST_F(UpdateServiceTest, AStartedServiceChecksOnRequestUntilItStops)
     service->stop();
     EXPECT_FALSE(service->request_check(error));
     EXPECT_EQ(error, "Zephrakon is stopping");
-}
-
-TEST(UpdateDelay, ReadsWholeSecondsFromTheEnvironment)
-{
-    struct Row {
-        const char* name;
-        std::optional<std::string> value;
-        std::int64_t expected;
-    };
-    const Row rows[] = {
-        {"unset", std::nullopt, 60'000}, {"zero", "0", 0},          {"thirty", "30", 30'000},
-        {"negative", "-5", 0},           {"text", "abc", 60'000},   {"suffix", "30s", 60'000},
-        {"empty", "", 60'000},           {"huge", "99999999999999999999", 60'000},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        test::EnvironmentGuard environment;
-        if (row.value)
-            environment.set("ZEPHRAKON_UPDATE_DELAY", *row.value);
-        else
-            environment.unset("ZEPHRAKON_UPDATE_DELAY");
-        EXPECT_EQ(update_delay_from_environment(), row.expected);
-    }
 }
 
 }  // namespace

@@ -51,6 +51,47 @@ TEST(WebPortsTest, ChoosesTheAskedPairOrFallsBack) {
     }
 }
 
+TEST(WebPortsTest, ServingPairStaysUntilTheSettingsAskForAnother) {
+    struct Row {
+        const char* name;
+        WebSettings settings;
+        std::optional<WebPorts> forced;
+        PortMemory memory;
+        std::set<std::uint16_t> taken;  // by other programs; nginx holds the serving pair
+        std::optional<WebPorts> expected;
+        std::vector<std::uint16_t> expected_taken;
+        bool moved;
+    };
+    WebSettings standard;
+    standard.ports = PortsMode::standard;
+    WebSettings alternate;
+    alternate.ports = PortsMode::alternate;
+    const WebPorts fallback{8080, 8443, true};
+    const WebPorts asked{80, 443, false};
+    const Row rows[] = {
+        {"nothing served yet: the automatic choice", WebSettings{}, std::nullopt, {}, {80}, fallback, {}, false},
+        {"forced ports win", standard, WebPorts{9000, 9001, false}, {fallback, asked, {80}}, {},
+         WebPorts{9000, 9001, false}, {}, true},
+        {"unchanged settings keep the serving pair even with 80 free again", WebSettings{}, std::nullopt,
+         {fallback, std::nullopt, {}}, {}, fallback, {}, false},
+        {"the serving pair counts as free", alternate, std::nullopt,
+         {WebPorts{8080, 8443, false}, std::nullopt, {}}, {8080, 8443}, WebPorts{8080, 8443, false}, {}, false},
+        {"asked ports still taken: the pair stays, still noted", standard, std::nullopt, {fallback, asked, {80}},
+         {80}, fallback, {80}, false},
+        {"asked ports free now: nginx moves", standard, std::nullopt, {fallback, asked, {80}}, {}, asked, {}, true},
+        {"a taken asked pair falls back to the serving ports", alternate, std::nullopt,
+         {asked, asked, {}}, {8080, 8081}, WebPorts{80, 443, true}, {8080}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const PortDecision decision = decide_web_ports(row.settings, row.forced, row.memory, taken(row.taken));
+        EXPECT_EQ(decision.ports, row.expected);
+        EXPECT_EQ(decision.taken, row.expected_taken);
+        EXPECT_EQ(decision.moved, row.moved);
+        EXPECT_EQ(decision.requested, requested_web_ports(row.settings));
+    }
+}
+
 TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages) {
     struct Row {
         const char* name;

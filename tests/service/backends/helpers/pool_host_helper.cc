@@ -1,12 +1,12 @@
-// Stands in for the service in pool tests: drives one pool with the supervisor thread until it is
-// killed.   zephrakon-pool-host-helper <web folder> <php folder> <port>...
+// Stands in for the service in pool tests: drives one pool with the service's pool loop until it
+// is killed.   zephrakon-pool-host-helper <web folder> <php folder> <port>...
 // Prints "ready" once the pool listens, or the pool's error.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 
-#include "service/backends/php_pool_supervisor.h"
+#include "service/php_pool_host.h"
 
 int main(int argc, char** argv)
 {
@@ -19,9 +19,9 @@ int main(int argc, char** argv)
     plan.php_folder = argv[2];
     for (int i = 3; i < argc; ++i)
         plan.ports.push_back(static_cast<std::uint16_t>(std::stoul(argv[i])));
-    PhpPoolSupervisor supervisor(argv[1], 600);
-    supervisor.reload({plan});
-    nlohmann::json status = supervisor.status();
+    PhpPoolHost host(argv[1], 600);
+    host.reload({plan});
+    nlohmann::json status = host.status();
     if (status.empty() || status[0].contains("error")) {
         std::printf("%s\n", status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
         return 1;

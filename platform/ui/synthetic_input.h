@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ui/native_window.h"
+
+namespace zephrakon::platform {
+
+enum class KeyModifier : std::uint8_t { none = 0, shift = 1, control = 2, alt = 4 };
+
+// Key presses delivered to the window as the desktop would: to whatever has the window's
+// keyboard focus (the drawing area or an edit line). For tests and the screenshot tool.
+// `key` is a virtual key code of window_messages.h.
+void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier = KeyModifier::none);
+// Types each character of the UTF-8 text.
+void type_text(NativeWindow& window, std::string_view text);
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,132 @@
+// The pieces of the layer that sit beside the windows: the instance lock, the hand-over socket,
+// the clipboard and popup menus.
+#include <gtest/gtest.h>
+
+#include "platform/ui/clipboard.h"
+#include "platform/ui/handover_socket.h"
+#include "platform/ui/instance_lock.h"
+#include "platform/ui/native_window.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/synthetic_input.h"
+#include "platform/ui/window_messages.h"
+#include "tests/platform/ui/display_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::platform {
+namespace {
+
+TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes) {
+    test::TempFolder folder;
+    LockOutcome outcome = LockOutcome::failed;
+    std::string error;
+    std::optional<InstanceLock> first = InstanceLock::acquire(folder.path(), "test-1", outcome, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(outcome, LockOutcome::acquired);
+    EXPECT_FALSE(InstanceLock::acquire(folder.path(), "test-1", outcome, error));
+    EXPECT_EQ(outcome, LockOutcome::held_elsewhere);
+    EXPECT_TRUE(InstanceLock::acquire(folder.path(), "test-2", outcome, error));
+    first.reset();
+    EXPECT_TRUE(InstanceLock::acquire(folder.path(), "test-1", outcome, error));
+    EXPECT_FALSE(InstanceLock::acquire(folder.path(), "../x", outcome, error));
+    EXPECT_EQ(outcome, LockOutcome::failed);
+    EXPECT_EQ(error, "can't lock the window instance \"../x\": the name isn't letters, digits and -");
+    EXPECT_FALSE(InstanceLock::acquire(folder.path() / "missing", "test-3", outcome, error));
+    EXPECT_EQ(outcome, LockOutcome::failed);
+}
+
+class HandoverTest : public test::DisplayTest {};
+
+// Counts the window's notifications.
+class CountingHandler : public WindowHandler {
+public:
+    std::int64_t window_proc(NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t) override {
+        notices += message == WM_APP + 14;
+        return 0;
+    }
+    int notices = 0;
+};
+
+TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder) {
+    CountingHandler handler;
+    std::string error;
+    auto window = NativeWindow::create(handler, {}, error);
+    ASSERT_TRUE(window) << error;
+    const std::string instance = "handover-" + std::to_string(::getpid());
+    EXPECT_FALSE(send_handover(instance, {1, ""}, error));
+    EXPECT_EQ(error, "no window program is running");
+    auto listener = HandoverListener::create(instance, window->post_target(), WM_APP + 14, error);
+    ASSERT_TRUE(listener) << error;
+    EXPECT_FALSE(HandoverListener::create(instance, window->post_target(), WM_APP + 14, error));
+    EXPECT_EQ(error, "another window program listens for hand-overs already");
+    ASSERT_TRUE(send_handover(instance, {1, ""}, error)) << error;
+    ASSERT_TRUE(send_handover(instance, {3, "/home/me/backup.zip"}, error)) << error;
+    std::vector<HandoverMessage> received;
+    ASSERT_TRUE(run_until([&] {
+        for (auto& message : listener->take_messages()) received.push_back(message);
+        return received.size() == 2 && handler.notices >= 1;
+    }));
+    EXPECT_EQ(received[0], (HandoverMessage{1, ""}));
+    EXPECT_EQ(received[1], (HandoverMessage{3, "/home/me/backup.zip"}));
+    EXPECT_FALSE(send_handover(instance, {1, std::string(70000, 'x')}, error));
+}
+
+TEST_F(HandoverTest, PrivateCopyWipesTheCallersTextAndCarriesTheHint) {
+    std::string secret = "root-password-123";
+    ASSERT_TRUE(copy_private_text(secret));
+    EXPECT_TRUE(secret.empty());
+    EXPECT_EQ(clipboard_text(), std::optional<std::string>("root-password-123"));
+    EXPECT_TRUE(clipboard_marked_private());
+    ASSERT_TRUE(copy_text("https://hello.localhost"));
+    EXPECT_EQ(clipboard_text(), std::optional<std::string>("https://hello.localhost"));
+    EXPECT_FALSE(clipboard_marked_private());
+}
+
+// Opens a popup menu on a timer and presses keys in it.
+class MenuHandler : public WindowHandler {
+public:
+    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override {
+        if (message == WM_TIMER && wparam == 1) {
+            window.kill_timer(1);
+            window.set_timer(2, 150);
+            chosen = popup_menu(window, entries, 20, 20, false);
+            done = true;
+        } else if (message == WM_TIMER && wparam == 2) {
+            window.kill_timer(2);
+            for (std::uint32_t key : keys) press_key(window, key);
+        }
+        return 0;
+    }
+    std::vector<MenuEntry> entries;
+    std::vector<std::uint32_t> keys;
+    int chosen = -1;
+    bool done = false;
+};
+
+TEST_F(HandoverTest, PopupMenuAnswersTheChosenIdOrZero) {
+    struct Row {
+        const char* name;
+        std::vector<std::uint32_t> keys;
+        int chosen;
+    };
+    const Row rows[] = {
+        {"first entry", {VK_DOWN, VK_RETURN}, 11},
+        {"past the disabled one and the separator", {VK_DOWN, VK_DOWN, VK_RETURN}, 14},
+        {"escape", {VK_ESCAPE}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MenuHandler handler;
+        handler.entries = {{11, "Open in browser"}, {12, "Rename", false}, {0, "", true, false, true}, {14, "Remove"}};
+        handler.keys = row.keys;
+        std::string error;
+        auto window = NativeWindow::create(handler, {}, error);
+        ASSERT_TRUE(window) << error;
+        window->show(ShowState::normal);
+        window->set_timer(1, 50);
+        ASSERT_TRUE(run_until([&] { return handler.done; }));
+        EXPECT_EQ(handler.chosen, row.chosen);
+    }
+}
+
+}  // namespace
+}  // namespace zephrakon::platform

@@ -1,0 +1,232 @@
+#include "window/shell/project_dialogs.h"
+
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/synthetic_input.h"
+#include "platform/ui/window_messages.h"
+#include "tests/platform/ui/display_fixture.h"
+
+namespace zephrakon::ui {
+namespace {
+
+using namespace platform;
+
+std::set<int> ids(const DialogTemplate& dialog) {
+    std::set<int> all;
+    for (const DialogItem& item : dialog.items) all.insert(item.id);
+    return all;
+}
+
+RemoveQuestion remove_texts(bool database, bool recycle, bool note) {
+    RemoveQuestion question{"Zephrakon", "Remove hello from Zephrakon?", "Its folder stays where it is.", "Remove", "Cancel",
+                            "", "", "", ""};
+    if (database) question.delete_database_label = "Also delete its database hello";
+    if (recycle) {
+        question.recycle_label = "Also move the project folder to the Trash";
+        question.folder_line = "Folder: /home/me/hello";
+    }
+    if (note) question.no_trash_note = "This drive has no Trash.";
+    return question;
+}
+
+TEST(ProjectDialogsTest, RemoveDialogGrowsWithItsOptionalItems) {
+    struct Row {
+        const char* name;
+        bool database, recycle, note;
+        int height;
+        std::set<int> items;
+    };
+    const Row rows[] = {
+        {"nothing optional", false, false, false, 90, {2, 100, 101, 102}},
+        {"everything", true, true, true, 164, {2, 100, 101, 102, 103, 104, 105}},
+        {"the note without the Trash", false, false, true, 112, {2, 100, 101, 102, 106}},
+        {"database only", true, false, false, 114, {2, 100, 101, 102, 103}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DialogTemplate dialog = remove_dialog_template(remove_texts(row.database, row.recycle, row.note), false);
+        EXPECT_EQ(dialog.width, 280);
+        EXPECT_EQ(dialog.height, row.height);
+        EXPECT_EQ(ids(dialog), row.items);
+        EXPECT_EQ(dialog.items.back().id, IDCANCEL);
+        EXPECT_EQ(dialog.items.back().y, row.height - 24);
+        EXPECT_TRUE(dialog.items.back().style & BS_DEFPUSHBUTTON);
+    }
+    EXPECT_TRUE(remove_dialog_template(remove_texts(false, false, false), true).right_to_left);
+}
+
+TEST(ProjectDialogsTest, RenameDialogGrowsWithFolderAndDatabase) {
+    RenameQuestion question;
+    EXPECT_EQ(rename_dialog_template(question, false).height, 120);
+    question.rename_folder_label = "Also rename the folder";
+    EXPECT_EQ(rename_dialog_template(question, false).height, 164);
+    question.database_note = "The database keeps its name.";
+    const DialogTemplate dialog = rename_dialog_template(question, false);
+    EXPECT_EQ(dialog.height, 186);
+    const auto edit = std::find_if(dialog.items.begin(), dialog.items.end(), [](const DialogItem& item) { return item.id == 113; });
+    ASSERT_NE(edit, dialog.items.end());
+    EXPECT_EQ(edit->kind, DialogItemKind::edit);
+    EXPECT_TRUE(edit->style & ES_LOWERCASE);
+}
+
+// A dialog without a window: texts, ticks and states in maps.
+class FakeHost final : public DialogHost {
+public:
+    void set_caption(std::string_view text) override { caption = text; }
+    void set_item_text(int id, std::string_view text) override { texts[id] = text; }
+    [[nodiscard]] std::string item_text(int id) const override { return texts.count(id) ? texts.at(id) : ""; }
+    [[nodiscard]] bool checked(int id) const override { return ticks.count(id) != 0; }
+    void set_checked(int id, bool on) override { on ? (void)ticks.insert(id) : (void)ticks.erase(id); }
+    void enable_item(int id, bool on) override { on ? (void)disabled.erase(id) : (void)disabled.insert(id); }
+    [[nodiscard]] bool item_enabled(int id) const override { return disabled.count(id) == 0; }
+    void focus_item(int id) override { focused = id; }
+    void select_all(int) override {}
+    void set_max_length(int id, int characters) override { limits[id] = characters; }
+    void set_default(int id) override { default_id = id; }
+    void set_heading(int) override {}
+    void set_item_colour(int id, std::optional<std::uint32_t> colour) override { colours[id] = colour; }
+    void beep() override { ++beeps; }
+    void end(int value) override { result = value; }
+    [[nodiscard]] NativeWindow* window() override { return nullptr; }
+
+    std::string caption;
+    std::map<int, std::string> texts;
+    std::set<int> ticks, disabled;
+    std::map<int, int> limits;
+    std::map<int, std::optional<std::uint32_t>> colours;
+    int focused = 0, default_id = 0, beeps = 0;
+    std::optional<int> result;
+};
+
+std::uint64_t clicked(int id) { return make_wparam(static_cast<std::uint16_t>(id), BN_CLICKED); }
+
+TEST(ProjectDialogsTest, RemoveDefaultsToCancelAndEscapeForgetsTheTicks) {
+    RemoveDialogState state{remove_texts(true, true, false), false, false};
+    FakeHost host;
+    remove_dialog_proc(state, host, WM_INITDIALOG, 0);
+    EXPECT_EQ(host.default_id, IDCANCEL);
+    EXPECT_EQ(host.focused, IDCANCEL);
+    EXPECT_EQ(host.texts[105], "Folder: /home/me/hello");
+    host.set_checked(103, true);
+    remove_dialog_proc(state, host, WM_COMMAND, clicked(IDCANCEL));
+    EXPECT_EQ(host.result, 0);
+    EXPECT_FALSE(state.delete_database);
+
+    FakeHost again;
+    remove_dialog_proc(state, again, WM_INITDIALOG, 0);
+    again.set_checked(104, true);
+    remove_dialog_proc(state, again, WM_COMMAND, clicked(100));
+    EXPECT_EQ(again.result, IDOK);
+    EXPECT_FALSE(state.delete_database);
+    EXPECT_TRUE(state.recycle_folder);
+}
+
+RenameQuestion check_name(const std::string& typed) {
+    RenameQuestion question;
+    question.caption = "Zephrakon";
+    question.heading = "Rename hello";
+    question.ok_label = "Rename";
+    question.rename_folder_label = "Also rename the folder";
+    question.error = typed.empty() || typed.find(' ') != std::string::npos;
+    question.acceptable = !question.error && typed != "hello";
+    question.help = question.error ? "A name can't be empty or have spaces" : "https://" + typed + ".localhost";
+    question.folder_line = "/home/me/" + typed;
+    return question;
+}
+
+TEST(ProjectDialogsTest, RenameEnablesOkOnlyForAnAcceptableNameAndBeepsOtherwise) {
+    RenameDialogState state;
+    state.check = check_name;
+    state.question = check_name("hello");
+    state.current_name = "hello";
+    FakeHost host;
+    rename_dialog_proc(state, host, WM_INITDIALOG, 0);
+    EXPECT_EQ(host.texts[113], "hello");
+    EXPECT_EQ(host.limits[113], 63);
+    EXPECT_EQ(host.default_id, 110);
+    EXPECT_FALSE(host.item_enabled(110));  // the same name
+    rename_dialog_proc(state, host, WM_COMMAND, clicked(110));
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(host.focused, 113);
+    EXPECT_FALSE(host.result);
+
+    host.texts[113] = "my site";
+    rename_dialog_proc(state, host, WM_COMMAND, make_wparam(113, EN_CHANGE));
+    EXPECT_EQ(host.texts[114], "A name can't be empty or have spaces");
+    EXPECT_EQ(host.colours[114], std::optional<std::uint32_t>(0xA4262C));
+
+    host.texts[113] = "shop";
+    rename_dialog_proc(state, host, WM_COMMAND, make_wparam(113, EN_CHANGE));
+    EXPECT_TRUE(host.item_enabled(110));
+    EXPECT_EQ(host.colours[114], std::nullopt);
+    EXPECT_EQ(host.texts[116], "/home/me/shop");
+    host.set_checked(115, true);
+    rename_dialog_proc(state, host, WM_COMMAND, clicked(110));
+    EXPECT_EQ(host.result, IDOK);
+    EXPECT_EQ(state.result_name, "shop");
+    EXPECT_TRUE(state.rename_folder);
+}
+
+class DialogDisplayTest : public test::DisplayTest {};
+
+TEST_F(DialogDisplayTest, RenameFieldTypesLowerCaseUpTo63AndEscapeCancels) {
+    RenameDialogState state;
+    state.check = check_name;
+    state.question = check_name("hello");
+    state.current_name = "hello";
+    std::string typed;
+    std::string long_typed;
+    const DialogTemplate dialog = rename_dialog_template(state.question, false);
+    const int answer = run_modal_dialog(nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                                             std::int64_t) {
+        if (message == WM_TIMER) {
+            host.window()->kill_timer(1);
+            host.set_item_text(113, "");
+            host.focus_item(113);
+            type_text(*host.window(), "My Shop");
+            typed = host.item_text(113);
+            host.set_item_text(113, std::string(62, 'a'));
+            host.focus_item(113);
+            press_key(*host.window(), VK_END);
+            type_text(*host.window(), "bc");
+            long_typed = host.item_text(113);
+            press_key(*host.window(), VK_ESCAPE);
+            return std::int64_t{0};
+        }
+        const std::int64_t result = rename_dialog_proc(state, host, message, wparam);
+        if (message == WM_INITDIALOG) {
+            host.window()->set_timer(1, 20);
+        }
+        return result;
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(typed, "my shop");
+    EXPECT_EQ(long_typed, std::string(62, 'a') + "b");
+}
+
+TEST_F(DialogDisplayTest, EnterInTheRemoveDialogPressesCancel) {
+    RemoveDialogState state{remove_texts(true, false, false), false, false};
+    const DialogTemplate dialog = remove_dialog_template(state.question, true);
+    const int answer = run_modal_dialog(nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                                             std::int64_t) {
+        if (message == WM_TIMER) {
+            host.window()->kill_timer(1);
+            host.set_checked(103, true);
+            press_key(*host.window(), VK_RETURN);
+            return std::int64_t{0};
+        }
+        const std::int64_t result = remove_dialog_proc(state, host, message, wparam);
+        if (message == WM_INITDIALOG) {
+            host.window()->set_timer(1, 20);
+        }
+        return result;
+    });
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(state.delete_database);
+}
+
+}  // namespace
+}  // namespace zephrakon::ui

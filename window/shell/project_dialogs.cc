@@ -1,0 +1,198 @@
+#include "window/shell/project_dialogs.h"
+
+#include "platform/ui/questions.h"
+#include "platform/ui/window_messages.h"
+
+namespace zephrakon::ui {
+namespace {
+
+using namespace platform;
+
+constexpr int RemoveButton = 100;
+constexpr int RenameButton = 110;
+constexpr int NameEdit = 113;
+constexpr std::uint32_t Checkbox = BS_AUTOCHECKBOX | BS_TOP | BS_MULTILINE | WS_TABSTOP;
+constexpr std::uint32_t ErrorText = 0xA4262C;   // the light palette's error text: the dialog is light
+constexpr std::uint32_t QuietText = 0x5F5F5F;
+
+void end_buttons(DialogTemplate& dialog, int ok_id, std::uint32_t ok_style, std::uint32_t cancel_style, int y) {
+    dialog.add_item(ok_id, DialogItemKind::button, 144, y + 6, 60, 14, WS_TABSTOP | ok_style);
+    dialog.add_item(IDCANCEL, DialogItemKind::button, 210, y + 6, 60, 14, WS_TABSTOP | cancel_style);
+    dialog.height = y + 30;
+}
+
+}  // namespace
+
+DialogTemplate remove_dialog_template(const RemoveQuestion& question, bool right_to_left) {
+    DialogTemplate dialog;
+    dialog.begin(280, 0, right_to_left);
+    dialog.add_item(101, DialogItemKind::label, 10, 10, 260, 24, SS_NOPREFIX);
+    dialog.add_item(102, DialogItemKind::label, 10, 38, 260, 18, SS_NOPREFIX);
+    int y = 60;
+    if (!question.delete_database_label.empty()) {
+        dialog.add_item(103, DialogItemKind::button, 10, y, 260, 20, Checkbox);
+        y += 24;
+    }
+    if (!question.recycle_label.empty()) {
+        dialog.add_item(104, DialogItemKind::button, 10, y, 260, 20, Checkbox);
+        dialog.add_item(105, DialogItemKind::label, 22, y + 20, 248, 26, SS_NOPREFIX | SS_EDITCONTROL);
+        y += 50;
+    } else if (!question.no_trash_note.empty()) {
+        dialog.add_item(106, DialogItemKind::label, 10, y, 260, 18, SS_NOPREFIX);
+        y += 22;
+    }
+    end_buttons(dialog, RemoveButton, 0, BS_DEFPUSHBUTTON, y);
+    return dialog;
+}
+
+DialogTemplate rename_dialog_template(const RenameQuestion& question, bool right_to_left) {
+    DialogTemplate dialog;
+    dialog.begin(280, 0, right_to_left);
+    dialog.add_item(111, DialogItemKind::label, 10, 10, 260, 24, SS_NOPREFIX);
+    dialog.add_item(112, DialogItemKind::label, 10, 38, 260, 10, SS_NOPREFIX);
+    dialog.add_item(NameEdit, DialogItemKind::edit, 10, 49, 260, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_LOWERCASE);
+    dialog.add_item(114, DialogItemKind::label, 10, 66, 260, 20, SS_NOPREFIX);
+    int y = 90;
+    if (!question.rename_folder_label.empty()) {
+        dialog.add_item(115, DialogItemKind::button, 10, 90, 260, 12, Checkbox);
+        dialog.add_item(116, DialogItemKind::label, 22, 104, 248, 26, SS_NOPREFIX | SS_EDITCONTROL);
+        y = 134;
+    }
+    if (!question.database_note.empty()) {
+        dialog.add_item(117, DialogItemKind::label, 10, y, 260, 18, SS_NOPREFIX);
+        y += 22;
+    }
+    end_buttons(dialog, RenameButton, BS_DEFPUSHBUTTON, 0, y);
+    return dialog;
+}
+
+std::int64_t remove_dialog_proc(RemoveDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+    const RemoveQuestion& texts = state.question;
+    if (message == WM_INITDIALOG) {
+        host.set_caption(texts.caption);
+        host.set_item_text(101, texts.heading);
+        host.set_item_text(102, texts.body);
+        host.set_item_text(103, texts.delete_database_label);
+        host.set_item_text(104, texts.recycle_label);
+        host.set_item_text(105, texts.folder_line);
+        host.set_item_text(106, texts.no_trash_note);
+        host.set_item_text(RemoveButton, texts.remove_label);
+        host.set_item_text(IDCANCEL, texts.cancel_label);
+        host.set_heading(101);
+        // The safe answer is the default.
+        host.set_default(IDCANCEL);
+        host.focus_item(IDCANCEL);
+        return 0;
+    }
+    if (message != WM_COMMAND || high_word(wparam) != BN_CLICKED) {
+        return 0;
+    }
+    if (low_word(wparam) == RemoveButton) {
+        state.delete_database = host.checked(103);
+        state.recycle_folder = host.checked(104);
+        host.end(IDOK);
+    } else if (low_word(wparam) == IDCANCEL) {
+        state.delete_database = false;
+        state.recycle_folder = false;
+        host.end(0);
+    }
+    return 0;
+}
+
+RenameQuestion rename_dialog_check(DialogHost& host, RenameDialogState& state) {
+    RenameQuestion question = state.check(host.item_text(NameEdit));
+    host.set_item_text(114, question.help);
+    host.set_item_text(116, question.folder_line);
+    host.enable_item(RenameButton, question.acceptable);
+    if (question.error != state.error_shown) {
+        state.error_shown = question.error;
+        host.set_item_colour(114, question.error ? std::optional<std::uint32_t>(ErrorText) : std::nullopt);
+    }
+    state.question = question;
+    return question;
+}
+
+std::int64_t rename_dialog_proc(RenameDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+    if (message == WM_INITDIALOG) {
+        const RenameQuestion& texts = state.question;
+        host.set_caption(texts.caption);
+        host.set_item_text(111, texts.heading);
+        host.set_item_text(112, texts.label);
+        host.set_item_text(115, texts.rename_folder_label);
+        host.set_item_text(117, texts.database_note);
+        host.set_item_text(RenameButton, texts.ok_label);
+        host.set_item_text(IDCANCEL, texts.cancel_label);
+        host.set_item_colour(117, QuietText);
+        host.set_max_length(NameEdit, 63);
+        host.set_item_text(NameEdit, state.current_name);
+        rename_dialog_check(host, state);
+        host.set_heading(111);
+        host.set_default(RenameButton);
+        host.focus_item(NameEdit);
+        host.select_all(NameEdit);
+        return 0;
+    }
+    if (message != WM_COMMAND) {
+        return 0;
+    }
+    const int id = low_word(wparam);
+    if (id == NameEdit && high_word(wparam) == EN_CHANGE) {
+        rename_dialog_check(host, state);
+    } else if (id == RenameButton && high_word(wparam) == BN_CLICKED) {
+        if (rename_dialog_check(host, state).acceptable) {
+            state.result_name = host.item_text(NameEdit);
+            state.rename_folder = host.checked(115);
+            host.end(IDOK);
+        } else {
+            host.beep();
+            host.focus_item(NameEdit);
+        }
+    } else if (id == IDCANCEL && high_word(wparam) == BN_CLICKED) {
+        host.end(0);
+    }
+    return 0;
+}
+
+bool ask_remove_project(NativeWindow* owner, bool right_to_left, const RemoveQuestion& question, bool& delete_database,
+                        bool& recycle_folder) {
+    delete_database = false;
+    recycle_folder = false;
+    RemoveDialogState state{question, false, false};
+    const DialogTemplate dialog = remove_dialog_template(question, right_to_left);
+    const int answer = run_modal_dialog(owner, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                                           std::int64_t) { return remove_dialog_proc(state, host, message, wparam); });
+    if (answer != IDOK) {
+        return false;
+    }
+    delete_database = state.delete_database;
+    recycle_folder = state.recycle_folder;
+    return true;
+}
+
+bool ask_rename_project(NativeWindow* owner, bool right_to_left, const std::string& current_name, const RenameCheck& check,
+                        std::string& new_name, bool& rename_folder) {
+    new_name.clear();
+    rename_folder = false;
+    RenameDialogState state;
+    state.check = check;
+    state.question = check(current_name);
+    state.current_name = current_name;
+    const DialogTemplate dialog = rename_dialog_template(state.question, right_to_left);
+    const int answer = run_modal_dialog(owner, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                                           std::int64_t) { return rename_dialog_proc(state, host, message, wparam); });
+    if (answer != IDOK) {
+        return false;
+    }
+    new_name = state.result_name;
+    rename_folder = state.rename_folder;
+    return true;
+}
+
+std::uint8_t ask_question(NativeWindow* owner, bool right_to_left, const std::string& title, const std::string& question,
+                          const std::string& save_label, const std::string& dont_save_label, const std::string& cancel_label) {
+    const QuestionAnswer answer =
+        ask_three_way(owner, {title, question, save_label, dont_save_label, cancel_label, right_to_left});
+    return static_cast<std::uint8_t>(answer);
+}
+
+}  // namespace zephrakon::ui
