@@ -160,6 +160,12 @@ void shut_down_channel_socket(const FileDescriptor& socket)
         ::shutdown(socket.get(), SHUT_RDWR);
 }
 
+void shut_down_channel_writes(const FileDescriptor& socket)
+{
+    if (socket)
+        ::shutdown(socket.get(), SHUT_WR);
+}
+
 std::string channel_error_message(int error_number)
 {
     char buffer[256] = {};
