@@ -7,7 +7,9 @@
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
 #include "core/base64_hex.h"
+#include "core/child_process.h"
 #include "core/root_store.h"
+#include "core/text_paths.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -39,6 +41,23 @@ void print_trusted(const json& nginx, Console& console) {
     console.out << "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
 }
 
+// The authority's files are gone but its certificate can't be read, so the databases are left as
+// they are; each nickname of this system's authority in them gets the command that removes it.
+void print_damaged_hint(Console& console) {
+    const std::vector<core::AuthorityNickname> nicknames = core::local_ca_nicknames();
+    console.out << "Removed the damaged certificate authority's files. ";
+    if (nicknames.empty()) {
+        console.out << "None of your browsers' certificate databases lists a \"Zephrakon local CA\".\n";
+        return;
+    }
+    console.out << "If your certificate databases still list a \"Zephrakon local CA\" that is no longer in use, "
+                   "remove it with:\n";
+    for (const core::AuthorityNickname& entry : nicknames) {
+        console.out << "  certutil -d " << core::shell_quote("sql:" + core::path_to_utf8(entry.folder)) << " -D -n "
+                    << core::shell_quote(entry.nickname) << "\n";
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca) {
@@ -68,11 +87,12 @@ int trust_command(const CommandLine& /*line*/, Console& console) {
         return ExitDone;
     }
     console.out << "Adding " << name << " to your certificates.\n"
-                << "It goes into your browsers' certificate database (~/.pki/nssdb) as \"" << name << "\".\n"
+                << "It goes into your browsers' certificate databases as \"" << name << "\".\n"
                 << "It can only sign localhost names, so it can't be used for any real website.\n";
     bool said_no = false;
     std::string error;
-    if (!core::trust_ca(*der, said_no, error)) {
+    core::TrustReport report;
+    if (!core::trust_ca(*der, said_no, error, report)) {
         if (said_no) {
             console.err << "Not added: you said no. Run zeph trust again when you're ready.\n";
         } else {
@@ -80,6 +100,8 @@ int trust_command(const CommandLine& /*line*/, Console& console) {
         }
         return ExitFailed;
     }
+    for (const std::string& failure : report.failures) console.err << "Not added to " << failure << "\n";
+    console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
     const std::optional<client::Response> reloaded = service->call("web.reload", json::object());
     print_trusted(has_object(reloaded, "nginx") ? reloaded->result["nginx"] : json::object(), console);
     return ExitDone;
@@ -93,9 +115,7 @@ int untrust_command(const CommandLine& /*line*/, Console& console) {
     if (!status->ok && status->code == "ca_damaged") {
         const std::optional<client::Response> removed = service->call("certs.remove", json::object());
         if (removed && removed->ok) {
-            console.out << "Removed the damaged certificate authority's files. If your certificate database "
-                           "still lists a \"Zephrakon local CA\", remove it with: certutil -d sql:$HOME/.pki/nssdb "
-                           "-D -n \"Zephrakon local CA\"\n";
+            print_damaged_hint(console);
             return ExitDone;
         }
         console.err << status->message << "\n";

@@ -9,7 +9,7 @@
 #include "cli/command_line.h"
 
 // zeph trust and zeph untrust: the service's local certificate authority put into, or taken out
-// of, this user's NSS certificate database (the trusted roots Chromium reads).
+// of, the NSS certificate databases of this user's browsers (Chromium's and each Firefox profile's).
 namespace zephrakon::cli {
 
 // The "der" member of a certs answer's "ca" object, decoded from Base64; none when it is missing

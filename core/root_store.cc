@@ -1,5 +1,7 @@
 #include "core/root_store.h"
 
+#include <algorithm>
+
 #include "platform/crypto/certificate_facts.h"
 #include "platform/trust/nss_database.h"
 
@@ -43,37 +45,101 @@ std::string cert_error_text(std::string_view step, std::string_view reason)
 
 TrustState ca_is_trusted(std::span<const std::uint8_t> der)
 {
-    if (!platform::read_certificate_facts(der))
-        return TrustState::not_trusted;
-    std::string ignored;
-    return platform::nss_contains(der, ignored) == platform::NssLookup::found ? TrustState::trusted
-                                                                               : TrustState::not_trusted;
+    return ca_is_trusted(der, user_browser_databases());
 }
 
-bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error)
+TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<BrowserDatabase>& databases)
+{
+    if (!platform::read_certificate_facts(der))
+        return TrustState::not_trusted;
+    bool somewhere = false;
+    for (const BrowserDatabase& database : databases) {
+        if (!platform::nss_database_exists(database.folder))
+            continue;
+        std::string ignored;
+        switch (platform::nss_contains(database.folder, der, ignored)) {
+        case platform::NssLookup::found:
+            somewhere = true;
+            break;
+        case platform::NssLookup::untrusted:
+        case platform::NssLookup::absent:
+            if (platform::nss_database_writable(database.folder))
+                return TrustState::not_trusted;
+            break;
+        case platform::NssLookup::failed:
+            break;
+        }
+    }
+    return somewhere ? TrustState::trusted : TrustState::not_trusted;
+}
+
+bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error, TrustReport& report)
 {
     said_no = false;
+    report = TrustReport {};
     auto facts = platform::read_certificate_facts(der);
     if (!facts || !facts_are_local_ca(*facts)) {
         error = "this isn't a Zephrakon certificate authority limited to localhost, so it won't be added";
         return false;
     }
-    std::string reason;
-    switch (platform::nss_contains(der, reason)) {
-    case platform::NssLookup::found:
-        return true;
-    case platform::NssLookup::failed:
-        error = cert_error_text("opening your certificate store", reason);
+    const std::vector<BrowserDatabase> databases = user_browser_databases();
+    if (databases.empty()) {
+        error = cert_error_text("opening your certificate store", "HOME isn't set");
         return false;
-    case platform::NssLookup::absent:
-        break;
     }
     std::string_view nickname = facts->common_name.empty() ? DefaultNickname : std::string_view(facts->common_name);
-    if (!platform::nss_add(der, nickname, reason)) {
-        error = cert_error_text("adding the certificate", reason);
+    std::string first_error;
+    for (const BrowserDatabase& database : databases) {
+        std::string reason;
+        const platform::NssLookup lookup = platform::nss_contains(database.folder, der, reason);
+        std::string_view step = "opening your certificate store";
+        if (lookup != platform::NssLookup::failed) {
+            step = "adding the certificate";
+            if (lookup == platform::NssLookup::found || platform::nss_add(database.folder, der, nickname, reason)) {
+                report.reached.push_back(database);
+                continue;
+            }
+        }
+        if (first_error.empty())
+            first_error = cert_error_text(step, reason);
+        report.failures.push_back(database_label(database) + ": " + reason);
+    }
+    if (report.reached.empty()) {
+        error = first_error;
         return false;
     }
     return true;
+}
+
+bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error)
+{
+    TrustReport ignored;
+    return trust_ca(der, said_no, error, ignored);
+}
+
+void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDatabase>& targets)
+{
+    auto facts = platform::read_certificate_facts(der);
+    if (targets.empty() || !facts || !facts_are_local_ca(*facts))
+        return;
+    std::vector<BrowserDatabase> lacking;
+    bool somewhere = false;
+    for (const BrowserDatabase& database : user_browser_databases()) {
+        std::string ignored;
+        const platform::NssLookup lookup = platform::nss_contains(database.folder, der, ignored);
+        somewhere = somewhere || lookup == platform::NssLookup::found;
+        auto target = [&](const BrowserDatabase& wanted) { return wanted.folder == database.folder; };
+        if (lookup != platform::NssLookup::found && lookup != platform::NssLookup::failed &&
+            platform::nss_database_exists(database.folder) && std::any_of(targets.begin(), targets.end(), target))
+            lacking.push_back(database);
+    }
+    if (!somewhere)
+        return;
+    std::string_view nickname = facts->common_name.empty() ? DefaultNickname : std::string_view(facts->common_name);
+    for (const BrowserDatabase& database : lacking) {
+        std::string ignored;
+        (void)platform::nss_add(database.folder, der, nickname, ignored);
+    }
 }
 
 bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error)
@@ -83,16 +149,40 @@ bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& e
         error = cert_error_text("opening your certificate store", "the bytes are not a certificate");
         return false;
     }
-    if (!platform::nss_database_folder()) {
+    const std::vector<BrowserDatabase> databases = user_browser_databases();
+    if (databases.empty()) {
         error = cert_error_text("opening your certificate store", "HOME isn't set");
         return false;
     }
-    std::string reason;
-    if (!platform::nss_remove(der, reason)) {
-        error = cert_error_text("removing the certificate", reason);
-        return false;
+    std::vector<std::string> failures;
+    for (const BrowserDatabase& database : databases) {
+        std::string reason;
+        const platform::NssLookup lookup = platform::nss_contains(database.folder, der, reason);
+        if (lookup == platform::NssLookup::absent)
+            continue;
+        if (lookup == platform::NssLookup::failed)
+            failures.push_back(cert_error_text("opening your certificate store", database_label(database) + ": " + reason));
+        else if (!platform::nss_remove(database.folder, der, reason))
+            failures.push_back(cert_error_text("removing the certificate", database_label(database) + ": " + reason));
     }
-    return true;
+    if (failures.empty())
+        return true;
+    error.clear();
+    for (const std::string& failure : failures)
+        error += (error.empty() ? "" : "; ") + failure;
+    return false;
+}
+
+std::vector<AuthorityNickname> local_ca_nicknames()
+{
+    std::vector<AuthorityNickname> found;
+    for (const BrowserDatabase& database : user_browser_databases()) {
+        std::string ignored;
+        for (const std::string& nickname : platform::nss_nicknames(database.folder, ignored).value_or(std::vector<std::string>()))
+            if (nickname.starts_with(DefaultNickname))
+                found.push_back({ database.folder, nickname });
+    }
+    return found;
 }
 
 }  // namespace zephrakon::core

@@ -4,12 +4,23 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/browser_databases.h"
 
 // The local certificate authority in the user's trusted roots, shared by the command-line tool and
-// the window program (which add and remove it) and the service (which only checks). On Linux the
-// roots are the user's NSS database, which Chromium reads; there is no confirmation prompt, so
-// `said_no` is never set here, but callers keep handling it.
+// the window program (which add and remove it) and the service (which checks, and brings it to a
+// browser that came after the trust). On Linux the roots are the NSS databases of the user's
+// browsers (core/browser_databases.h); there is no confirmation prompt, so `said_no` is never set
+// here, but callers keep handling it.
 namespace zephrakon::core {
+
+// Where an add got to: the databases that hold the authority afterwards, and one line per
+// database that couldn't take it: its database_label, ": " and the reason.
+struct TrustReport {
+    std::vector<BrowserDatabase> reached;
+    std::vector<std::string> failures;
+};
 
 enum class TrustState { trusted, not_trusted, unsupported };
 
@@ -23,18 +34,41 @@ enum class TrustState { trusted, not_trusted, unsupported };
 // `step` + " failed (" + the reason + ")".
 [[nodiscard]] std::string cert_error_text(std::string_view step, std::string_view reason);
 
-// `trusted` when this exact certificate is among the user's roots; `not_trusted` otherwise, also
-// when the bytes are no certificate or the store can't be read. Never `unsupported` on Linux.
+// `trusted` when this exact certificate stands as an authority for TLS servers in at least one of
+// the user's databases and in every other one this user can change and read (a database that
+// can't take it, such as a read-only profile, doesn't turn HTTPS off for all the other browsers);
+// `not_trusted` otherwise, also when the bytes are no certificate. Never `unsupported` on Linux.
 [[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der);
+// The same over the given databases.
+[[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<BrowserDatabase>& databases);
 
-// Adds the certificate to the user's roots as an authority for TLS servers; one that is already
-// there stays as it is. Refuses anything but the local authority with "this isn't a Zephrakon
-// certificate authority limited to localhost, so it won't be added"; store failures are
-// cert_error_text of "opening your certificate store" or "adding the certificate".
+// Adds the certificate to every one of the user's databases as an authority for TLS servers; one
+// that is already there stays as it is. Refuses anything but the local authority with "this isn't
+// a Zephrakon certificate authority limited to localhost, so it won't be added". True when at least
+// one database holds it afterwards (`report` names the others); when none does, the error is
+// cert_error_text of "opening your certificate store" or "adding the certificate" with the first
+// database's reason.
+[[nodiscard]] bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error, TrustReport& report);
 [[nodiscard]] bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error);
 
-// Removes exactly this certificate from the user's roots; true when it was not there. Failures are
-// cert_error_text of "opening your certificate store" or "removing the certificate".
+// Brings the authority into each of `targets` that lacks it, when it is trusted in at least one of
+// the user's databases: a browser installed or a profile made after the trust gets it without being
+// asked again. What can't be added is left for the user's next zeph trust to name.
+void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDatabase>& targets);
+
+// Removes exactly this certificate from every one of the user's databases; true when none holds it
+// afterwards. A database that fails is named and the others are still cleared: cert_error_text of
+// "opening your certificate store" or "removing the certificate" with each failure's
+// database_label and reason, joined by "; ".
 [[nodiscard]] bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error);
+
+// A nickname of this system's authority ("Zephrakon local CA" and what follows) in one database.
+struct AuthorityNickname {
+    std::filesystem::path folder;
+    std::string nickname;
+};
+
+// Every such nickname in the user's databases, for the command that removes one by hand.
+[[nodiscard]] std::vector<AuthorityNickname> local_ca_nicknames();
 
 }  // namespace zephrakon::core

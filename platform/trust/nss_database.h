@@ -6,32 +6,49 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The user's NSS certificate database, sql:$HOME/.pki/nssdb, which Chromium and other NSS programs
-// read as the user's trusted roots. Driven through certutil (Debian's libnss3-tools); each call
-// runs certutil afresh and keeps nothing. Failures fill `error` with certutil's own last line, or
-// "certutil isn't installed; install it with: sudo apt install libnss3-tools".
+// NSS certificate databases in the shared sql format (a folder holding cert9.db), such as
+// sql:$HOME/.pki/nssdb, which Chromium reads, and each Firefox profile's own. Driven through
+// certutil (Debian's libnss3-tools); each call runs certutil afresh and keeps nothing. The sql
+// format takes a second writer while a browser holds the database open. Failures fill `error` with
+// certutil's own last line, or "certutil isn't installed; install it with: sudo apt install
+// libnss3-tools".
 namespace zephrakon::platform {
 
-// The database folder; no value when HOME is not an absolute path.
+// The shared database folder, ~/.pki/nssdb; no value when HOME is not an absolute path.
 [[nodiscard]] std::optional<std::filesystem::path> nss_database_folder();
 
-// A text that changes whenever the database file (cert9.db) changes: its identity, size, and its
-// modification and change times in nanoseconds. No value when there is no database.
-[[nodiscard]] std::optional<std::string> nss_database_stamp();
+// Whether the folder holds a database (a cert9.db file).
+[[nodiscard]] bool nss_database_exists(const std::filesystem::path& folder);
 
-enum class NssLookup { found, absent, failed };
+// Whether this user may change the database: its folder and its cert9.db are writable.
+[[nodiscard]] bool nss_database_writable(const std::filesystem::path& folder);
 
-// Whether this exact certificate (byte for byte) is in the database, under any nickname. A missing
-// database is `absent`.
-[[nodiscard]] NssLookup nss_contains(std::span<const std::uint8_t> der, std::string& error);
+// A text that changes whenever the database file (cert9.db) changes: its folder, identity, size,
+// and its modification and change times in nanoseconds. No value when there is no database.
+[[nodiscard]] std::optional<std::string> nss_database_stamp(const std::filesystem::path& folder);
 
-// Adds the certificate as a trusted authority for TLS servers (trust "C,,") under `nickname`,
-// creating an empty database (no password) first when there is none.
-[[nodiscard]] bool nss_add(std::span<const std::uint8_t> der, std::string_view nickname, std::string& error);
+// found: this exact certificate (byte for byte, under any nickname) is there as an authority for
+// TLS servers; untrusted: it is there without that trust. A missing database is `absent`.
+enum class NssLookup { found, untrusted, absent, failed };
+
+[[nodiscard]] NssLookup nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                                     std::string& error);
+
+// Makes the certificate a trusted authority for TLS servers (trust "C,,"): added under `nickname`,
+// creating an empty database (no password) first when there is none; one that is there without
+// that trust keeps its nickname and gets the trust.
+[[nodiscard]] bool nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                           std::string_view nickname, std::string& error);
 
 // Removes exactly this certificate; other certificates that share its nickname are kept. True when
 // it is gone, also when it was never there.
-[[nodiscard]] bool nss_remove(std::span<const std::uint8_t> der, std::string& error);
+[[nodiscard]] bool nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                              std::string& error);
+
+// The nicknames in the database, each once; empty when there is no database.
+[[nodiscard]] std::optional<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder,
+                                                                    std::string& error);
 
 }  // namespace zephrakon::platform

@@ -272,6 +272,53 @@ bool remove_from_nickname(const std::filesystem::path& folder, const Nickname& n
     return true;
 }
 
+// Where `der` stands in the database: its nickname and that row's trust. No value when it isn't
+// there; `failed` set when the database can't be read.
+struct Placement {
+    std::string nickname;
+    std::string trust;
+};
+
+std::optional<Placement> find_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                                          bool& failed, std::string& error)
+{
+    failed = false;
+    auto names = list_nicknames(folder, error);
+    if (!names) {
+        failed = true;
+        return std::nullopt;
+    }
+    for (const Nickname& nickname : *names) {
+        auto certificates = certificates_named(folder, nickname.name, error);
+        if (!certificates) {
+            failed = true;
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < certificates->size(); ++i)
+            if (same_bytes((*certificates)[i], der))
+                return Placement { nickname.name, i < nickname.trust.size() ? nickname.trust[i] : std::string(",,") };
+    }
+    return std::nullopt;
+}
+
+// Trust attributes are "SSL,S/MIME,JAR/XPI"; an authority for TLS servers has C in the first.
+bool trusts_servers(std::string_view trust)
+{
+    std::string_view ssl = trust.substr(0, trust.find(','));
+    return ssl.find('C') != std::string_view::npos;
+}
+
+bool make_database(const std::filesystem::path& folder, std::string& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder.parent_path(), failure);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "can't make " + folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return run_certutil_checked({ "-N", "-d", database_argument(folder), "--empty-password" }, {}, error).has_value();
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> nss_database_folder()
@@ -282,75 +329,91 @@ std::optional<std::filesystem::path> nss_database_folder()
     return std::filesystem::path(home) / ".pki" / "nssdb";
 }
 
-std::optional<std::string> nss_database_stamp()
+bool nss_database_exists(const std::filesystem::path& folder)
 {
-    auto folder = nss_database_folder();
+    return database_exists(folder);
+}
+
+bool nss_database_writable(const std::filesystem::path& folder)
+{
+    return ::access(folder.c_str(), W_OK) == 0 && ::access((folder / "cert9.db").c_str(), W_OK) == 0;
+}
+
+std::optional<std::string> nss_database_stamp(const std::filesystem::path& folder)
+{
     struct stat info {};
-    if (!folder || ::stat((*folder / "cert9.db").c_str(), &info) != 0)
+    if (::stat((folder / "cert9.db").c_str(), &info) != 0)
         return std::nullopt;
-    return folder->string() + " " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + " " +
+    return folder.string() + " " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + " " +
            std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
            std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
            std::to_string(info.st_ctim.tv_nsec);
 }
 
-NssLookup nss_contains(std::span<const std::uint8_t> der, std::string& error)
+NssLookup nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string& error)
 {
-    auto folder = nss_database_folder();
-    if (!folder || !database_exists(*folder))
+    if (!database_exists(folder))
         return NssLookup::absent;
-    auto names = list_nicknames(*folder, error);
-    if (!names)
+    bool failed = false;
+    auto placement = find_certificate(folder, der, failed, error);
+    if (failed)
         return NssLookup::failed;
-    for (const Nickname& nickname : *names) {
-        auto certificates = certificates_named(*folder, nickname.name, error);
-        if (!certificates)
-            return NssLookup::failed;
-        for (const Bytes& certificate : *certificates)
-            if (same_bytes(certificate, der))
-                return NssLookup::found;
-    }
-    return NssLookup::absent;
+    if (!placement)
+        return NssLookup::absent;
+    return trusts_servers(placement->trust) ? NssLookup::found : NssLookup::untrusted;
 }
 
-bool nss_add(std::span<const std::uint8_t> der, std::string_view nickname, std::string& error)
+bool nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string_view nickname,
+             std::string& error)
 {
-    auto folder = nss_database_folder();
-    if (!folder) {
-        error = "HOME isn't set";
+    if (!database_exists(folder))
+        return make_database(folder, error) &&
+               add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority), error);
+    bool failed = false;
+    auto placement = find_certificate(folder, der, failed, error);
+    if (failed)
         return false;
-    }
-    if (!database_exists(*folder)) {
-        std::error_code failure;
-        std::filesystem::create_directories(folder->parent_path(), failure);
-        if (::mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "can't make " + folder->string() + ": " + std::strerror(errno);
-            return false;
-        }
-        if (!run_certutil_checked({ "-N", "-d", database_argument(*folder), "--empty-password" }, {}, error))
-            return false;
-    }
-    return add_certificate(*folder, der, std::string(nickname), std::string(TrustedAuthority), error);
+    if (!placement)
+        return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority), error);
+    if (trusts_servers(placement->trust))
+        return true;
+    // Already there without the trust (imported by hand, say): only its trust changes.
+    return run_certutil_checked({ "-M", "-d", database_argument(folder), "-n", placement->nickname, "-t",
+                                  std::string(TrustedAuthority) },
+                                {}, error)
+        .has_value();
 }
 
-bool nss_remove(std::span<const std::uint8_t> der, std::string& error)
+bool nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string& error)
 {
-    auto folder = nss_database_folder();
-    if (!folder || !database_exists(*folder))
+    if (!database_exists(folder))
         return true;
-    auto names = list_nicknames(*folder, error);
+    auto names = list_nicknames(folder, error);
     if (!names)
         return false;
     for (const Nickname& nickname : *names) {
-        auto certificates = certificates_named(*folder, nickname.name, error);
+        auto certificates = certificates_named(folder, nickname.name, error);
         if (!certificates)
             return false;
         bool holds = std::any_of(certificates->begin(), certificates->end(),
                                  [&](const Bytes& certificate) { return same_bytes(certificate, der); });
-        if (holds && !remove_from_nickname(*folder, nickname, *certificates, der, error))
+        if (holds && !remove_from_nickname(folder, nickname, *certificates, der, error))
             return false;
     }
     return true;
+}
+
+std::optional<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder, std::string& error)
+{
+    if (!database_exists(folder))
+        return std::vector<std::string>();
+    auto names = list_nicknames(folder, error);
+    if (!names)
+        return std::nullopt;
+    std::vector<std::string> result;
+    for (const Nickname& nickname : *names)
+        result.push_back(nickname.name);
+    return result;
 }
 
 }  // namespace zephrakon::platform

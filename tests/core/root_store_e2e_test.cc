@@ -1,6 +1,7 @@
 #include "core/root_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/trust_cache.h"
 #include "tests/support/environment_guard.h"
@@ -109,6 +110,165 @@ TEST_F(RootStoreTest, TheCacheFollowsChangesToTheDatabase)
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::trusted);
     ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::not_trusted);
+}
+
+// A HOME with Chromium's database missing and Firefox profiles of their own databases, listed in
+// the classic profiles.ini.
+class BrowserRootsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::run_shell_command("command -v certutil").exit_code != 0)
+            GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
+        environment.set("HOME", home.path().string());
+        environment.set("XDG_CONFIG_HOME", (home / ".config").string());
+        der = test::openssl_self_signed(home.path(), "Zephrakon local CA 0a1b2c3d", { LocalConstraints, ServerOnly });
+        ASSERT_FALSE(der.empty());
+    }
+
+    // A profile with a fresh database, listed with those before it.
+    std::filesystem::path add_profile(const std::string& name)
+    {
+        profiles_ini += "[Profile" + std::to_string(profile_count++) + "]\nName=" + name + "\nIsRelative=1\nPath=" +
+                        name + "\n\n";
+        (void)home.write(".mozilla/firefox/profiles.ini", profiles_ini);
+        const std::filesystem::path folder = home / ".mozilla/firefox" / name;
+        std::filesystem::create_directories(folder);
+        auto made = test::run_shell_command("certutil -N -d " + test::shell_quote("sql:" + folder.string()) +
+                                            " --empty-password");
+        EXPECT_EQ(made.exit_code, 0) << made.output;
+        return folder;
+    }
+
+    std::string listing(const std::filesystem::path& folder)
+    {
+        return test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + folder.string())).output;
+    }
+
+    bool holds(const std::filesystem::path& folder)
+    {
+        return listing(folder).find("Zephrakon local CA 0a1b2c3d                                  C,,") !=
+               std::string::npos;
+    }
+
+    void make_read_only(const std::filesystem::path& folder)
+    {
+        std::filesystem::permissions(folder / "cert9.db", std::filesystem::perms::owner_read);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+
+    test::TempFolder home;
+    test::EnvironmentGuard environment;
+    std::vector<std::uint8_t> der;
+    std::string profiles_ini;
+    int profile_count = 0;
+};
+
+TEST_F(BrowserRootsTest, EveryDatabaseGetsTheAuthorityAndLosesItAgain)
+{
+    const std::filesystem::path one = add_profile("one");
+    const std::filesystem::path two = add_profile("two");
+    auto theirs = test::openssl_self_signed(home.path(), "Someone else's", { LocalConstraints, ServerOnly });
+    test::write_bytes(home / "theirs.der", theirs);
+    ASSERT_EQ(test::run_shell_command("certutil -A -d " + test::shell_quote("sql:" + two.string()) +
+                                      " -n \"Someone else's\" -t C,, -i " + test::shell_quote((home / "theirs.der").string()))
+                  .exit_code,
+              0);
+    EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
+
+    bool said_no = true;
+    std::string error;
+    TrustReport report;
+    ASSERT_TRUE(trust_ca(der, said_no, error, report)) << error;
+    EXPECT_EQ(browsers_text(report.reached), "Chromium, Firefox (2 profiles)");
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_TRUE(holds(home / ".pki/nssdb"));
+    EXPECT_TRUE(holds(one));
+    EXPECT_TRUE(holds(two));
+    EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
+
+    // The authority in Chromium's database alone isn't trust: a Firefox profile that lacks it counts.
+    const std::filesystem::path three = add_profile("three");
+    EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
+    extend_trust(der, { BrowserDatabase { "Firefox", "three", three } });
+    EXPECT_TRUE(holds(three));
+    EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
+
+    ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;
+    for (const auto& folder : { home / ".pki/nssdb", one, two, three })
+        EXPECT_FALSE(holds(folder)) << folder;
+    EXPECT_NE(listing(two).find("Someone else's"), std::string::npos) << listing(two);
+    EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
+    extend_trust(der, { BrowserDatabase { "Firefox", "three", three } });  // trusted nowhere: nothing to extend
+    EXPECT_FALSE(holds(three));
+}
+
+TEST_F(BrowserRootsTest, AReadOnlyProfileIsNamedWhileTheOthersAreTrusted)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    const std::filesystem::path open = add_profile("open");
+    const std::filesystem::path locked = add_profile("locked");
+    make_read_only(locked);
+    bool said_no = true;
+    std::string error;
+    TrustReport report;
+    ASSERT_TRUE(trust_ca(der, said_no, error, report)) << error;
+    EXPECT_EQ(browsers_text(report.reached), "Chromium, Firefox");
+    EXPECT_EQ(report.failures, std::vector<std::string> { "Firefox profile \"locked\" (" + locked.string() +
+                                                          "): function failed: SEC_ERROR_READ_ONLY: security "
+                                                          "library: read-only database." });
+    EXPECT_TRUE(holds(open));
+    EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
+    ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;  // nothing to take out of the read-only one
+    EXPECT_FALSE(holds(open));
+
+    // With every database read-only, nothing is added and the first reason is the error.
+    make_read_only(home / ".pki/nssdb");
+    make_read_only(open);
+    EXPECT_FALSE(trust_ca(der, said_no, error, report));
+    EXPECT_EQ(error, "adding the certificate failed (function failed: SEC_ERROR_READ_ONLY: security library: "
+                     "read-only database.)");
+    EXPECT_TRUE(report.reached.empty());
+    EXPECT_EQ(report.failures.size(), 3u);
+    EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
+    for (const auto& folder : { home / ".pki/nssdb", open, locked })
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}
+
+TEST_F(BrowserRootsTest, TheCacheCoversAProfileMadeAfterTheTrustButNotOneClearedByHand)
+{
+    const std::filesystem::path early = add_profile("early");
+    bool said_no = false;
+    std::string error;
+    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
+    TrustCache cache;
+    EXPECT_EQ(cache.ca_is_trusted(der), TrustState::trusted);
+
+    const std::filesystem::path late = add_profile("late");
+    EXPECT_FALSE(holds(late));
+    EXPECT_EQ(cache.ca_is_trusted(der), TrustState::trusted);
+    EXPECT_TRUE(holds(late));
+
+    ASSERT_EQ(test::run_shell_command("certutil -D -d " + test::shell_quote("sql:" + early.string()) +
+                                      " -n 'Zephrakon local CA 0a1b2c3d'")
+                  .exit_code,
+              0);
+    EXPECT_EQ(cache.ca_is_trusted(der), TrustState::not_trusted);
+    EXPECT_FALSE(holds(early));
+}
+
+TEST_F(BrowserRootsTest, TheNicknamesOfTheAuthorityAreFoundInEveryDatabase)
+{
+    const std::filesystem::path one = add_profile("one");
+    bool said_no = false;
+    std::string error;
+    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
+    std::vector<std::string> found;
+    for (const AuthorityNickname& entry : local_ca_nicknames())
+        found.push_back(entry.folder.string() + " " + entry.nickname);
+    EXPECT_EQ(found, (std::vector<std::string> { (home / ".pki/nssdb").string() + " Zephrakon local CA 0a1b2c3d",
+                                                 one.string() + " Zephrakon local CA 0a1b2c3d" }));
 }
 
 TEST(TrustStateText, NamesTheThreeStates)

@@ -6,53 +6,20 @@
 
 #include <chrono>
 
-#include "tests/support/channel_calls.h"
-#include "tests/support/free_ports.h"
-#include "tests/support/nginx_runtime.h"
+#include "tests/support/alpha_site_test.h"
+#include "tests/support/headless_browsers.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
-#include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/unique_instance.h"
 
 namespace zephrakon::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-class WebFrontTest : public ::testing::Test {
+class WebFrontTest : public AlphaSiteTest {
 protected:
-    void SetUp() override
-    {
-        if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
-        std::tie(http_port, https_port) = free_port_pair();
-        ASSERT_NE(http_port, 0);
-        home.write("sites/alpha/index.html", "<html><body>hello from alpha</body></html>\n");
-        std::string error;
-        ASSERT_TRUE(save_one_project(data, "alpha", home / "sites" / "alpha", error)) << error;
-        environment = web_front_environment(home.path(), http_port, https_port);
-        service.emplace(ServiceOptions { unique_instance_value("web"), data, {}, environment, {} });
-        ASSERT_TRUE(service->wait_ready()) << service->error_output();
-    }
-
-    void TearDown() override
-    {
-        if (!service)
-            return;
-        auto connection = connect_served(service->instance());
-        (void)round_trip(connection, request_text(99, "quit"));
-        EXPECT_EQ(service->wait_exit(30s), 0);
-    }
-
-    nlohmann::json call(const std::string& method) { return call_result(service->instance(), method); }
-
-    CommandResult zeph(const std::string& arguments)
-    {
-        return zeph_for(service->instance(), data, environment, arguments);
-    }
-
     std::string address(bool https) const
     {
         return (https ? "https" : "http") + std::string("://alpha.localhost:") +
@@ -79,24 +46,9 @@ protected:
 
     std::string chromium(const std::string& url)
     {
-        const std::filesystem::path profile = home / ("chromium-" + std::to_string(++chromium_runs));
-        return run_shell_command("HOME=" + shell_quote(home.path().string()) +
-                                 " timeout 90 chromium --headless --disable-gpu --no-first-run "
-                                 "--disable-background-networking --disable-component-update --disable-sync "
-                                 "$([ \"$(id -u)\" = 0 ] && echo --no-sandbox) --user-data-dir=" +
-                                 shell_quote(profile.string()) +
-                                 " --host-resolver-rules='MAP *.localhost 127.0.0.1' --dump-dom " + url +
-                                 " 2>/dev/null")
-            .output;
+        return chromium_page(home.path(), home / ("chromium-" + std::to_string(++chromium_runs)), url);
     }
 
-    TempFolder folder;
-    TempFolder home;
-    std::filesystem::path data = folder / "data";
-    std::uint16_t http_port = 0;
-    std::uint16_t https_port = 0;
-    Environment environment;
-    std::optional<ServiceProcess> service;
     int chromium_runs = 0;
 };
 

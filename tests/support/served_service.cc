@@ -10,6 +10,7 @@ Environment web_front_environment(const std::filesystem::path& home, std::uint16
     return {
         { "HOME", home.string() },
         { "XDG_DATA_HOME", (home / "user-data").string() },
+        { "XDG_CONFIG_HOME", (home / ".config").string() },
         { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port) },
     };
 }

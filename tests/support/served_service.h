@@ -15,7 +15,7 @@ namespace zephrakon::test {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// HOME and XDG_DATA_HOME under `home`, and ZEPHRAKON_WEB_PORTS for the pair.
+// HOME, XDG_DATA_HOME and XDG_CONFIG_HOME under `home`, and ZEPHRAKON_WEB_PORTS for the pair.
 [[nodiscard]] Environment web_front_environment(const std::filesystem::path& home, std::uint16_t http_port,
                                                 std::uint16_t https_port);
 

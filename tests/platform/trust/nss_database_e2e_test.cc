@@ -1,6 +1,7 @@
 #include "platform/trust/nss_database.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/openssl_certificates.h"
@@ -46,19 +47,19 @@ TEST_F(NssDatabaseTest, AddLookUpAndRemoveTheExactCertificate)
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     std::string error;
-    EXPECT_EQ(nss_contains(first, error), NssLookup::absent) << error;
+    EXPECT_EQ(nss_contains(database, first, error), NssLookup::absent) << error;
 
-    ASSERT_TRUE(nss_add(first, "Test authority", error)) << error;
-    ASSERT_TRUE(nss_add(second, "Other authority", error)) << error;
+    ASSERT_TRUE(nss_add(database, first, "Test authority", error)) << error;
+    ASSERT_TRUE(nss_add(database, second, "Other authority", error)) << error;
     EXPECT_NE(listing().find("Test authority                                               C,,"), std::string::npos)
         << listing();
-    EXPECT_EQ(nss_contains(first, error), NssLookup::found) << error;
-    EXPECT_EQ(nss_contains(second, error), NssLookup::found) << error;
+    EXPECT_EQ(nss_contains(database, first, error), NssLookup::found) << error;
+    EXPECT_EQ(nss_contains(database, second, error), NssLookup::found) << error;
 
-    ASSERT_TRUE(nss_remove(first, error)) << error;
-    EXPECT_EQ(nss_contains(first, error), NssLookup::absent) << error;
-    EXPECT_EQ(nss_contains(second, error), NssLookup::found) << error;
-    EXPECT_TRUE(nss_remove(first, error)) << error;  // already gone
+    ASSERT_TRUE(nss_remove(database, first, error)) << error;
+    EXPECT_EQ(nss_contains(database, first, error), NssLookup::absent) << error;
+    EXPECT_EQ(nss_contains(database, second, error), NssLookup::found) << error;
+    EXPECT_TRUE(nss_remove(database, first, error)) << error;  // already gone
 }
 
 TEST_F(NssDatabaseTest, RemovingKeepsAnotherCertificateOfTheSameNickname)
@@ -67,26 +68,61 @@ TEST_F(NssDatabaseTest, RemovingKeepsAnotherCertificateOfTheSameNickname)
     auto ours = test::openssl_self_signed(home.path(), "Shared name", {});
     auto theirs = test::openssl_self_signed(home.path(), "Shared name", {});
     std::string error;
-    ASSERT_TRUE(nss_add(theirs, "Shared name", error)) << error;
-    ASSERT_TRUE(nss_add(ours, "Shared name", error)) << error;
-    ASSERT_TRUE(nss_remove(ours, error)) << error;
-    EXPECT_EQ(nss_contains(ours, error), NssLookup::absent);
-    EXPECT_EQ(nss_contains(theirs, error), NssLookup::found);
+    ASSERT_TRUE(nss_add(database, theirs, "Shared name", error)) << error;
+    ASSERT_TRUE(nss_add(database, ours, "Shared name", error)) << error;
+    ASSERT_TRUE(nss_remove(database, ours, error)) << error;
+    EXPECT_EQ(nss_contains(database, ours, error), NssLookup::absent);
+    EXPECT_EQ(nss_contains(database, theirs, error), NssLookup::found);
 }
 
 TEST_F(NssDatabaseTest, AddMakesAMissingDatabaseAndTheStampFollowsChanges)
 {
-    EXPECT_EQ(nss_database_stamp(), std::nullopt);
+    EXPECT_EQ(nss_database_stamp(database), std::nullopt);
     std::string error;
     auto certificate = test::openssl_self_signed(home.path(), "New database", {});
-    EXPECT_EQ(nss_contains(certificate, error), NssLookup::absent);
-    EXPECT_TRUE(nss_remove(certificate, error));
-    ASSERT_TRUE(nss_add(certificate, "New database", error)) << error;
+    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::absent);
+    EXPECT_TRUE(nss_remove(database, certificate, error));
+    ASSERT_TRUE(nss_add(database, certificate, "New database", error)) << error;
     EXPECT_TRUE(std::filesystem::exists(database / "cert9.db"));
-    auto before = nss_database_stamp();
+    auto before = nss_database_stamp(database);
     ASSERT_TRUE(before);
-    ASSERT_TRUE(nss_remove(certificate, error)) << error;
-    EXPECT_NE(nss_database_stamp(), before);
+    ASSERT_TRUE(nss_remove(database, certificate, error)) << error;
+    EXPECT_NE(nss_database_stamp(database), before);
+}
+
+TEST_F(NssDatabaseTest, ACertificateWithoutServerTrustIsUntrustedUntilAddedAgain)
+{
+    create_database();
+    auto certificate = test::openssl_self_signed(home.path(), "Plain", {});
+    const std::filesystem::path pem = home / "plain.der";
+    (void)home.write("plain.der", std::string(certificate.begin(), certificate.end()));
+    auto imported = test::run_shell_command("certutil -A -d " + test::shell_quote("sql:" + database.string()) +
+                                            " -n 'By hand' -t ,, -i " + test::shell_quote(pem.string()));
+    ASSERT_EQ(imported.exit_code, 0) << imported.output;
+    std::string error;
+    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::untrusted) << error;
+    ASSERT_TRUE(nss_add(database, certificate, "Other name", error)) << error;
+    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::found) << error;
+    EXPECT_NE(listing().find("By hand                                                      C,,"), std::string::npos)
+        << listing();
+    EXPECT_EQ(listing().find("Other name"), std::string::npos) << listing();
+    EXPECT_EQ(*nss_nicknames(database, error), std::vector<std::string> { "By hand" });
+}
+
+TEST_F(NssDatabaseTest, AReadOnlyDatabaseIsReadButNotChanged)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    create_database();
+    auto certificate = test::openssl_self_signed(home.path(), "Read only", {});
+    std::filesystem::permissions(database / "cert9.db", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(database, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::string error;
+    EXPECT_FALSE(nss_database_writable(database));
+    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::absent) << error;
+    EXPECT_FALSE(nss_add(database, certificate, "Read only", error));
+    EXPECT_EQ(error, "function failed: SEC_ERROR_READ_ONLY: security library: read-only database.");
+    std::filesystem::permissions(database, std::filesystem::perms::owner_all);
 }
 
 TEST_F(NssDatabaseTest, ADamagedDatabaseFailsWithCertutilsMessage)
@@ -95,7 +131,7 @@ TEST_F(NssDatabaseTest, ADamagedDatabaseFailsWithCertutilsMessage)
     (void)home.write(".pki/nssdb/cert9.db", "not a database");
     auto certificate = test::openssl_self_signed(home.path(), "Any", {});
     std::string error;
-    EXPECT_EQ(nss_contains(certificate, error), NssLookup::failed);
+    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::failed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find("certutil: "), std::string::npos) << error;
 }
