@@ -40,7 +40,7 @@ public:
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         gtk_layout_put(GTK_LAYOUT(frame_), entry_, 0, 0);
         gtk_widget_show(entry_);
-        gtk_fixed_put(GTK_FIXED(parent.parts().layer), frame_, 0, 0);
+        layer_put(parent.parts(), frame_, GdkRectangle{0, 0, 1, 1});
         gtk_widget_set_no_show_all(frame_, TRUE);
         gtk_widget_hide(frame_);
         g_signal_connect(entry_, "changed", G_CALLBACK(on_changed), this);
@@ -198,8 +198,7 @@ private:
             top = std::clamp(band_->top / factor, 0, height);
             bottom = std::clamp(band_->bottom / factor, top, height);
         }
-        gtk_fixed_move(GTK_FIXED(parent_.parts().layer), frame_, x, y + top);
-        gtk_widget_set_size_request(frame_, width, std::max(1, bottom - top));
+        layer_move(frame_, GdkRectangle{x, y + top, width, std::max(1, bottom - top)});
         gtk_layout_move(GTK_LAYOUT(frame_), entry_, 0, -top);
         gtk_widget_set_size_request(entry_, width, height);
     }

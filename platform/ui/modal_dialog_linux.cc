@@ -309,8 +309,8 @@ private:
         gtk_style_context_add_provider(gtk_widget_get_style_context(item.label), GTK_STYLE_PROVIDER(item.style),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         apply_font(item.label);
-        gtk_widget_set_size_request(item.widget, std::max(1, width / factor), std::max(1, height / factor));
-        gtk_fixed_put(GTK_FIXED(window_->parts().layer), item.widget, x / factor, item.rect.y / factor);
+        layer_put(window_->parts(), item.widget,
+                  GdkRectangle{x / factor, item.rect.y / factor, std::max(1, width / factor), std::max(1, height / factor)});
         gtk_widget_show_all(item.widget);
         items_.emplace(source.id, std::move(item));
     }

@@ -23,6 +23,17 @@ struct PostBox {
 namespace {
 
 constexpr const char* WindowKey = "zephrakon-native-window";
+constexpr const char* PlaceKey = "zephrakon-layer-place";
+
+// Where an overlay child sits; children without a place get the overlay's own rule.
+gboolean place_overlay_child(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer) {
+    const auto* place = static_cast<const GdkRectangle*>(g_object_get_data(G_OBJECT(widget), PlaceKey));
+    if (place == nullptr) {
+        return FALSE;
+    }
+    *allocation = *place;
+    return TRUE;
+}
 
 struct PostedMessage {
     std::shared_ptr<PostBox> box;
@@ -82,6 +93,19 @@ bool PostTarget::post(std::uint32_t message, std::uint64_t wparam, std::int64_t 
     }
     g_idle_add_full(G_PRIORITY_DEFAULT, deliver_posted, new PostedMessage{box_, message, wparam, lparam}, free_posted);
     return true;
+}
+
+void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect) {
+    layer_move(widget, rect);
+    gtk_overlay_add_overlay(GTK_OVERLAY(parts.overlay), widget);
+}
+
+void layer_move(GtkWidget* widget, const GdkRectangle& rect) {
+    auto* place = g_new(GdkRectangle, 1);
+    *place = rect;
+    g_object_set_data_full(G_OBJECT(widget), PlaceKey, place, g_free);
+    gtk_widget_set_size_request(widget, rect.width, rect.height);
+    gtk_widget_queue_resize(widget);
 }
 
 NativeWindow* native_window_of(GtkWidget* window) {
@@ -323,11 +347,10 @@ std::unique_ptr<NativeWindow> NativeWindow::create(WindowHandler& handler, const
     }
     parts.overlay = gtk_overlay_new();
     parts.area = gtk_drawing_area_new();
-    parts.layer = gtk_fixed_new();
+    parts.layer = parts.overlay;
     gtk_container_add(GTK_CONTAINER(parts.window), parts.overlay);
     gtk_container_add(GTK_CONTAINER(parts.overlay), parts.area);
-    gtk_overlay_add_overlay(GTK_OVERLAY(parts.overlay), parts.layer);
-    gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(parts.overlay), parts.layer, TRUE);
+    g_signal_connect(parts.overlay, "get-child-position", G_CALLBACK(place_overlay_child), nullptr);
     gtk_widget_set_can_focus(parts.area, TRUE);
     gtk_widget_set_has_tooltip(parts.area, TRUE);
     gtk_widget_add_events(parts.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |

@@ -32,7 +32,7 @@ public:
         gtk_widget_set_can_focus(area_, FALSE);
         gtk_widget_add_events(area_, GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK |
                                          GDK_BUTTON_RELEASE_MASK);
-        gtk_fixed_put(GTK_FIXED(owner.parts().layer), area_, 0, 0);
+        layer_put(owner.parts(), area_, GdkRectangle{0, 0, 1, 1});
         gtk_widget_set_no_show_all(area_, TRUE);
         g_signal_connect(area_, "draw", G_CALLBACK(on_draw), this);
         g_signal_connect(area_, "motion-notify-event", G_CALLBACK(on_motion), this);
@@ -59,8 +59,8 @@ public:
         }
         const int factor = owner_.scale_factor();
         rect_ = rect;
-        gtk_fixed_move(GTK_FIXED(owner_.parts().layer), area_, rect.x / factor, rect.y / factor);
-        gtk_widget_set_size_request(area_, std::max(1, rect.width / factor), std::max(1, rect.height / factor));
+        layer_move(area_, GdkRectangle{rect.x / factor, rect.y / factor, std::max(1, rect.width / factor),
+                                       std::max(1, rect.height / factor)});
         gtk_widget_show(area_);
     }
 

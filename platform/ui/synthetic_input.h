@@ -15,5 +15,8 @@ enum class KeyModifier : std::uint8_t { none = 0, shift = 1, control = 2, alt = 
 void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier = KeyModifier::none);
 // Types each character of the UTF-8 text.
 void type_text(NativeWindow& window, std::string_view text);
+// Presses and releases the left button at a client point through the X server itself (XTest),
+// so the click lands on whatever is on top there: an edit line, a dialog button or the drawing.
+void click_at(NativeWindow& window, int x, int y);
 
 }  // namespace zephrakon::platform

@@ -1,6 +1,10 @@
 #include "platform/ui/synthetic_input.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#endif
 
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_parts.h"
@@ -69,6 +73,27 @@ void send_keyval(NativeWindow& window, guint keyval, guint state) {
 }
 
 }  // namespace
+
+void click_at(NativeWindow& window, int x, int y) {
+    if (!window.exists()) {
+        return;
+    }
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) {
+        return;
+    }
+    const auto [screen_x, screen_y] = window.client_to_screen(x, y);
+    Display* x_display = GDK_DISPLAY_XDISPLAY(display);
+    XTestFakeMotionEvent(x_display, -1, screen_x, screen_y, CurrentTime);
+    XTestFakeButtonEvent(x_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x_display, 1, False, CurrentTime);
+    XFlush(x_display);
+#else
+    (void)x;
+    (void)y;
+#endif
+}
 
 void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier) {
     guint state = 0;

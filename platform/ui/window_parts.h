@@ -14,7 +14,7 @@ struct WindowParts {
     GtkWidget* window = nullptr;   // the GtkWindow
     GtkWidget* overlay = nullptr;  // drawing area below, layer above
     GtkWidget* area = nullptr;     // the focusable drawing area
-    GtkWidget* layer = nullptr;    // GtkFixed for edit lines and the toast, in logical pixels
+    GtkWidget* layer = nullptr;    // the GtkOverlay again: widgets above the drawing go in with layer_put
     GdkCursor* cursor = nullptr;   // the cursor set last (owned)
     std::vector<unsigned long> screen_handlers;  // our handlers on the screen and the settings
     struct Tooltip {
@@ -23,6 +23,12 @@ struct WindowParts {
     };
     std::map<int, Tooltip> tooltips;
 };
+
+// Puts `widget` above the drawing area at `rect` (GTK's logical pixels). Each such widget is an
+// overlay child of its own, so it takes the pointer only over itself and the drawing area keeps
+// the rest.
+void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect);
+void layer_move(GtkWidget* widget, const GdkRectangle& rect);
 
 // The NativeWindow whose GtkWindow is `window`, or null.
 [[nodiscard]] NativeWindow* native_window_of(GtkWidget* window);

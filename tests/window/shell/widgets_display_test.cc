@@ -108,6 +108,20 @@ TEST_F(WidgetsDisplayTest, EditBoxTakesTypedTextMasksItAndLimitsIt) {
     EXPECT_EQ(box.text(), "");
 }
 
+TEST_F(WidgetsDisplayTest, PointerReachesTheEditLineOverItAndTheDrawingElsewhere) {
+    EditBox box;
+    box.create(*window_, 2004, Font{"Noto Sans", 14, 400}, false, nullptr);
+    box.place({20, 20, 320, 60}, 10, 20, true);
+    window_->focus();
+    settle();
+    click_at(*window_, 100, 40);
+    ASSERT_TRUE(run_until([&] { return box.control()->has_focus(); }));
+    click_at(*window_, 450, 200);
+    ASSERT_TRUE(run_until([&] { return !box.control()->has_focus(); }));
+    type_text(*window_, "x");
+    EXPECT_EQ(box.text(), "");
+}
+
 TEST_F(WidgetsDisplayTest, LowerCaseLineTurnsTypedCapitalsSmall) {
     auto line = make_edit_line(*window_, 113);
     ASSERT_TRUE(line);
