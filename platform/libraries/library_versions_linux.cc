@@ -1,0 +1,31 @@
+#include "platform/libraries/library_versions.h"
+
+#include <curl/curl.h>
+#include <openssl/crypto.h>
+#include <sodium.h>
+#include <zip.h>
+#include <zlib.h>
+
+namespace zephrakon::platform {
+namespace {
+
+std::string text_or_empty(const char* text)
+{
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+LibraryVersions library_versions()
+{
+    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    return LibraryVersions {
+        .libsodium = text_or_empty(sodium_version_string()),
+        .libzip = text_or_empty(zip_libzip_version()),
+        .zlib = text_or_empty(zlibVersion()),
+        .openssl = text_or_empty(OpenSSL_version(OPENSSL_VERSION_STRING)),
+        .libcurl = curl != nullptr ? text_or_empty(curl->version) : std::string(),
+    };
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,140 @@
+#include "window/shell/ui_text_rows.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zephrakon::window {
+namespace {
+
+// The placeholders of a text in order: each "{d}" as its digit.
+std::string placeholders(std::string_view text)
+{
+    std::string digits;
+    for (std::size_t index = 0; index + 2 < text.size(); ++index) {
+        if (text[index] == '{' && text[index + 2] == '}' && text[index + 1] >= '0' && text[index + 1] <= '9')
+            digits.push_back(text[index + 1]);
+    }
+    return digits;
+}
+
+bool has_direction_mark(std::string_view text)
+{
+    for (const std::string_view mark : { "\u202A", "\u202B", "\u202C" }) {
+        if (text.find(mark) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+// Empty when every Latin letter stands inside U+202A ... U+202C, embeddings don't nest and each is
+// closed; else what is wrong and where.
+std::string latin_run_fault(std::string_view text)
+{
+    const std::string_view open = "\u202A";
+    const std::string_view close = "\u202C";
+    bool inside = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const std::string_view rest = text.substr(index);
+        if (rest.starts_with(open)) {
+            if (inside)
+                return "nested embedding at byte " + std::to_string(index);
+            inside = true;
+        } else if (rest.starts_with(close)) {
+            if (!inside)
+                return "pop without embedding at byte " + std::to_string(index);
+            inside = false;
+        } else if (rest.starts_with("\u202B")) {
+            return "right-to-left embedding at byte " + std::to_string(index);
+        } else if (((text[index] >= 'A' && text[index] <= 'Z') || (text[index] >= 'a' && text[index] <= 'z')) &&
+                   !inside) {
+            return "bare Latin letter at byte " + std::to_string(index);
+        }
+    }
+    return inside ? "embedding left open" : "";
+}
+
+bool contains_any(std::string_view text, std::initializer_list<std::string_view> letters)
+{
+    for (const std::string_view letter : letters) {
+        if (text.find(letter) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(UiTextTable, EveryRowKeepsItsPlaceholdersInAllThreeLanguages)
+{
+    std::size_t templates = 0;
+    for (const UiTextRow& row : ui_text_rows()) {
+        SCOPED_TRACE("row " + std::to_string(row.id));
+        EXPECT_FALSE(row.english.empty());
+        EXPECT_FALSE(row.arabic.empty());
+        EXPECT_FALSE(row.central_kurdish.empty());
+        const std::string english = placeholders(row.english);
+        EXPECT_EQ(placeholders(row.arabic), english);
+        EXPECT_EQ(placeholders(row.central_kurdish), english);
+        EXPECT_EQ(english.find_first_not_of("012"), std::string::npos) << english;
+        EXPECT_FALSE(has_direction_mark(row.english));
+        for (const std::string_view text : { row.english, row.arabic, row.central_kurdish })
+            EXPECT_EQ(text.data()[text.size()], '\0');
+        templates += english.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(templates, 217u);
+}
+
+TEST(UiTextTable, RightToLeftColumnsWrapLatinRunsAndMirrorArrows)
+{
+    for (const UiTextRow& row : ui_text_rows()) {
+        SCOPED_TRACE("row " + std::to_string(row.id));
+        const bool licences_heading = row.id >= 397 && row.id <= 399;
+        const bool english_arrow = row.english.find("\u2192") != std::string_view::npos;
+        for (const std::string_view text : { row.arabic, row.central_kurdish }) {
+            if (licences_heading)
+                EXPECT_FALSE(has_direction_mark(text)) << "the licences text goes to a plain file";
+            else
+                EXPECT_EQ(latin_run_fault(text), "");
+            EXPECT_EQ(text.find("\u2192"), std::string_view::npos) << "an arrow that points the English way";
+            EXPECT_EQ(text.find("\u2190") != std::string_view::npos, english_arrow);
+        }
+    }
+}
+
+TEST(UiTextTable, EachColumnKeepsItsOwnAlphabet)
+{
+    // Arabic yeh, kaf, teh marbuta and alef maksura have Kurdish twins that Sorani writes instead;
+    // the Kurdish-only letters have no place in Arabic.
+    for (const UiTextRow& row : ui_text_rows()) {
+        SCOPED_TRACE("row " + std::to_string(row.id));
+        EXPECT_FALSE(contains_any(row.central_kurdish, { "\u064A", "\u0643", "\u0629", "\u0649" }));
+        EXPECT_FALSE(contains_any(row.arabic, { "\u06CC", "\u06A9", "\u06D5", "\u06C6", "\u06B5", "\u0695",
+                                                "\u06AF", "\u067E", "\u0686", "\u0698", "\u06A4" }));
+    }
+}
+
+TEST(UiTextTable, RowsTheDesignFixes)
+{
+    const auto rows = ui_text_rows();
+    EXPECT_EQ(rows[20].arabic, "يعمل: {0} · نائم: {1}");
+    EXPECT_EQ(rows[20].central_kurdish, "کار دەکات: {0} · خەوتووە: {1}");
+    EXPECT_EQ(rows[372].arabic, "اللغة");
+    EXPECT_EQ(rows[404].central_kurdish, "زمان");
+    EXPECT_EQ(rows[410].arabic, "السورانية");
+    EXPECT_EQ(rows[410].central_kurdish, "سۆرانی");
+    EXPECT_EQ(rows[13].arabic, "جارٍ الاتصال بـ \u202AZephrakon\u202C…");
+    EXPECT_EQ(rows[605].english, "{0} \u2192 {1}. Close editors and terminals that use it first.");
+    EXPECT_EQ(rows[379].english, "Start when I log in");
+    EXPECT_EQ(rows[490].english, "Also move the project folder to the Trash");
+}
+
+TEST(UiTextTable, IdsAreTheirPositions)
+{
+    const auto rows = ui_text_rows();
+    ASSERT_EQ(rows.size(), 674u);
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        EXPECT_EQ(rows[index].id, index);
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The built-in table of every text the window program shows, in English, Arabic and Central
+// Kurdish. Constant, part of the program image; any thread.
+namespace zephrakon::window {
+
+inline constexpr std::size_t kUiTextCount = 674;
+
+// One text in three languages, UTF-8. Each view ends before a terminating zero byte. The
+// right-to-left columns hold every Latin run already wrapped in U+202A ... U+202C (the three rows
+// that open the licences text excepted, since that text goes to a plain file); English holds no
+// direction marks.
+struct UiTextRow {
+    std::uint64_t id;                   // equal to the row's position
+    std::string_view english;
+    std::string_view arabic;
+    std::string_view central_kurdish;
+};
+
+// The whole table in id order; never copied, changed or freed.
+[[nodiscard]] std::span<const UiTextRow, kUiTextCount> ui_text_rows();
+
+}  // namespace zephrakon::window

@@ -1,0 +1,272 @@
+#include "window/shell/window_settings.h"
+
+#include <system_error>
+
+#include "core/data_folder.h"
+#include "core/file_io.h"
+#include "core/json_members.h"
+#include "core/text_paths.h"
+#include "platform/fs/files.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view kLanguageKey = "language";
+constexpr std::string_view kThemeKey = "theme";
+constexpr std::string_view kCloseKey = "close";
+constexpr std::string_view kStartInTrayKey = "start_in_tray";
+constexpr std::string_view kFirstRunDoneKey = "first_run_done";
+constexpr std::string_view kCodeEditorKey = "code_editor";
+
+// How many times another process may take the chosen ".bad" name before the save gives up.
+constexpr int kKeepTries = 3;
+
+std::string_view language_value(LanguageChoice choice)
+{
+    switch (choice) {
+    case LanguageChoice::english: return "en";
+    case LanguageChoice::arabic: return "ar";
+    case LanguageChoice::central_kurdish: return "ku";
+    default: return "windows";
+    }
+}
+
+LanguageChoice language_from_value(const json& object)
+{
+    const std::string* text = core::text_member(object, kLanguageKey);
+    if (text == nullptr)
+        return LanguageChoice::system;
+    if (*text == "en")
+        return LanguageChoice::english;
+    if (*text == "ar")
+        return LanguageChoice::arabic;
+    if (*text == "ku")
+        return LanguageChoice::central_kurdish;
+    return LanguageChoice::system;
+}
+
+std::string_view theme_value(ThemeChoice choice)
+{
+    switch (choice) {
+    case ThemeChoice::light: return "light";
+    case ThemeChoice::dark: return "dark";
+    default: return "windows";
+    }
+}
+
+ThemeChoice theme_from_value(const json& object)
+{
+    const std::string* text = core::text_member(object, kThemeKey);
+    if (text != nullptr && *text == "light")
+        return ThemeChoice::light;
+    if (text != nullptr && *text == "dark")
+        return ThemeChoice::dark;
+    return ThemeChoice::system;
+}
+
+bool boolean_or(const json& object, std::string_view key, bool fallback)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() ? found->get<bool>() : fallback;
+}
+
+// Missing includes a missing folder on the way; any other failure of the query is its own case.
+enum class FileState { missing, present, unknown };
+
+FileState file_state(const fs::path& path)
+{
+    std::error_code failure;
+    const fs::file_status status = fs::symlink_status(path, failure);
+    if (status.type() == fs::file_type::not_found)
+        return FileState::missing;
+    if (failure)
+        return FileState::unknown;
+    return FileState::present;
+}
+
+std::optional<json> parse_object(std::string_view text)
+{
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded() || !value.is_object())
+        return std::nullopt;
+    return value;
+}
+
+void remove_quietly(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Moves the damaged file aside; the kept name, or nothing with the reason.
+std::optional<fs::path> keep_damaged(const fs::path& path, std::string& reason)
+{
+    for (int attempt = 0; attempt < kKeepTries; ++attempt) {
+        const fs::path name = damaged_copy_name(path);
+        if (name.empty()) {
+            reason = "too many copies kept already";
+            return std::nullopt;
+        }
+        if (move_file(path, name, reason))
+            return name;
+        if (file_state(name) != FileState::present)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::path& kept_path, std::string& error)
+{
+    fs::path fresh = path;
+    fresh += ".new";
+    if (!core::write_text_file(fresh, window_settings_json(settings, json::object()), error))
+        return false;
+    std::string reason;
+    const std::optional<fs::path> kept = keep_damaged(path, reason);
+    if (!kept) {
+        remove_quietly(fresh);
+        error = "can't keep the damaged " + core::path_to_utf8(path) + ": " + reason;
+        return false;
+    }
+    kept_path = *kept;
+    std::error_code failure;
+    if (!platform::replace_file(fresh, path, failure)) {
+        error = "the damaged " + core::path_to_utf8(path) + " was kept as " + core::path_to_utf8(kept_path) +
+                ", but the new one couldn't be put in its place: " + core::system_error_text(failure);
+        remove_quietly(fresh);
+        return false;
+    }
+    platform::sync_folder(path.parent_path());
+    return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> window_prefs_path()
+{
+    const std::optional<fs::path> folder = core::data_dir();
+    if (!folder)
+        return std::nullopt;
+    return *folder / "window.json";
+}
+
+WindowSettings read_window_prefs()
+{
+    const std::optional<fs::path> path = window_prefs_path();
+    return path ? read_window_settings(*path).settings : WindowSettings {};
+}
+
+bool write_window_prefs(const WindowSettings& settings, std::string& error, std::string& kept_name)
+{
+    kept_name.clear();
+    const std::optional<fs::path> path = window_prefs_path();
+    if (!path) {
+        error = kNoDataFolderError;
+        return false;
+    }
+    fs::path kept;
+    const bool saved = save_window_settings(*path, settings, kept, error);
+    if (!kept.empty())
+        kept_name = core::path_to_utf8(kept);
+    return saved;
+}
+
+WindowSettingsLoad read_window_settings(const fs::path& path)
+{
+    switch (file_state(path)) {
+    case FileState::missing: return {};
+    case FileState::unknown: return { {}, true };
+    case FileState::present: break;
+    }
+    const std::optional<std::string> text = core::read_file_limited(path, kWindowSettingsLimit);
+    if (!text || !parse_object(*text))
+        return { {}, true };
+    return { parse_window_settings(*text), false };
+}
+
+WindowSettings parse_window_settings(std::string_view text)
+{
+    WindowSettings settings;
+    const std::optional<json> object = parse_object(text);
+    if (!object)
+        return settings;
+    settings.language = language_from_value(*object);
+    settings.theme = theme_from_value(*object);
+    const std::string* close = core::text_member(*object, kCloseKey);
+    settings.close_quits = close != nullptr && *close == "quit";
+    settings.start_in_tray = boolean_or(*object, kStartInTrayKey, true);
+    settings.first_run_done = boolean_or(*object, kFirstRunDoneKey, false);
+    if (const auto editor = object->find(kCodeEditorKey); editor != object->end())
+        settings.code_editor = parse_code_editor_json(*editor);
+    return settings;
+}
+
+bool save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path,
+                          std::string& error)
+{
+    kept_path.clear();
+    json existing = json::object();
+    if (file_state(path) == FileState::present) {
+        if (read_window_settings(path).damaged)
+            return replace_damaged(path, settings, kept_path, error);
+        // Read again for the keys this program doesn't know; a file changed meanwhile only loses them.
+        if (const std::optional<std::string> text = core::read_file_limited(path, kWindowSettingsLimit)) {
+            if (std::optional<json> object = parse_object(*text))
+                existing = std::move(*object);
+        }
+    }
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    return core::write_text_file(path, window_settings_json(settings, existing), error);
+}
+
+std::string window_settings_json(const WindowSettings& settings, const json& existing)
+{
+    // nlohmann::json keeps object members in a std::map, so they come out sorted bytewise.
+    json object = existing.is_object() ? existing : json::object();
+    object[kLanguageKey] = language_value(settings.language);
+    object[kThemeKey] = theme_value(settings.theme);
+    object[kCloseKey] = settings.close_quits ? "quit" : "tray";
+    object[kStartInTrayKey] = settings.start_in_tray;
+    const auto stored_editor = object.find(kCodeEditorKey);
+    // A value written by hand in another accepted form survives while it means the same choice.
+    if (stored_editor == object.end() || parse_code_editor_json(*stored_editor) != settings.code_editor)
+        object[kCodeEditorKey] = code_editor_json(settings.code_editor);
+    if (settings.first_run_done)
+        object[kFirstRunDoneKey] = true;
+    else
+        object.erase(kFirstRunDoneKey);
+    return object.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+fs::path damaged_copy_name(const fs::path& path)
+{
+    fs::path name = path;
+    name += ".bad";
+    if (file_state(name) != FileState::present)
+        return name;
+    for (int number = 2; number <= 999; ++number) {
+        name = path;
+        name += ".bad." + std::to_string(number);
+        if (file_state(name) != FileState::present)
+            return name;
+    }
+    return {};
+}
+
+bool move_file(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code failure;
+    if (!platform::move_without_replace(from, to, failure)) {
+        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
+                core::system_error_text(failure);
+        return false;
+    }
+    platform::sync_folder(to.parent_path());
+    return true;
+}
+
+}  // namespace zephrakon::window
