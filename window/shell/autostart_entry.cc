@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
-#include "core/process_utilities.h"
-#include "core/text_paths.h"
+#include "core/processes/process_utilities.h"
 #include "window/shell/window_arguments.h"
 
 namespace zephrakon::window {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/json_members.h"
+#include "core/encodings/json_members.h"
 
 namespace zephrakon::window {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "core/json_members.h"
+#include "core/encodings/json_members.h"
 #include "platform/libraries/library_versions.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"

@@ -1,6 +1,6 @@
 #include "window/shell/window_arguments.h"
 
-#include "core/ascii_text.h"
+#include "core/encodings/ascii_text.h"
 
 namespace zephrakon::window {
 namespace {

@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "core/data_folder.h"
+#include "core/encodings/json_members.h"
+#include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/json_members.h"
-#include "core/text_paths.h"
 #include "platform/fs/files.h"
 
 namespace zephrakon::window {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/process_utilities.h"
+#include "core/processes/process_utilities.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
