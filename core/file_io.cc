@@ -11,8 +11,11 @@ namespace {
 
 enum class FileSecrecy { ordinary, secret };
 
+// Whether "can't write <temporary>" goes on with the system's reason.
+enum class WriteReason { shown, left_out };
+
 bool write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy,
-                                std::string& error)
+                                WriteReason reason, std::string& error)
 {
     std::filesystem::path parent = target.parent_path();
     std::error_code failure;
@@ -34,17 +37,23 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
         std::filesystem::remove(temporary, ignored);
     };
 
+    auto cant_write = [&] {
+        error = "can't write " + path_to_utf8(temporary);
+        if (reason == WriteReason::shown)
+            error += ": " + system_error_text(failure);
+    };
+
     unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
     {
         auto file = platform::create_new_file(temporary, mode, failure);
         if (!file) {
-            error = "can't write " + path_to_utf8(temporary);
+            cant_write();
             return false;
         }
         if (!platform::write_all(*file, data, failure) || !platform::sync_file(*file, failure)) {
             file->reset();
             remove_temporary();
-            error = "can't write " + path_to_utf8(temporary);
+            cant_write();
             return false;
         }
     }
@@ -60,16 +69,6 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
 
 }  // namespace
 
-std::string system_error_text(const std::error_code& code)
-{
-    std::string text = code.message();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
-        text.pop_back();
-    if (text.empty() || text.starts_with("Unknown error"))
-        return "system error " + std::to_string(static_cast<std::int32_t>(code.value()));
-    return text;
-}
-
 std::optional<std::string> read_file_limited(const std::filesystem::path& path, std::size_t limit)
 {
     return platform::read_whole_file(path, limit);
@@ -77,17 +76,17 @@ std::optional<std::string> read_file_limited(const std::filesystem::path& path, 
 
 bool write_file_atomically(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, WriteReason::left_out, error);
 }
 
 bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, WriteReason::shown, error);
 }
 
 bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::secret, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::secret, WriteReason::shown, error);
 }
 
 }  // namespace zephrakon::core

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/system_error.h"
+
 // The bounded reader and the atomic writers on which every settings file, generated configuration
 // and marker file rests. Stateless; safe on any thread.
 namespace zephrakon::core {
 
 // The text of an error: the category's own message, trailing line ends, spaces and full stops
 // stripped; "system error N" when the system has none.
-[[nodiscard]] std::string system_error_text(const std::error_code& code);
+using platform::system_error_text;
 
 // The whole file when it is at most `limit` bytes; no value when it can't be opened or read or is
 // larger. Nothing is decoded.
@@ -25,10 +27,11 @@ namespace zephrakon::core {
 [[nodiscard]] bool write_file_atomically(const std::filesystem::path& target, std::string_view data,
                                          std::string& error);
 
-// For every file that holds no secret: mode 0666 narrowed by the umask.
+// As write_file_atomically, but "can't write <temporary>: <reason>". For every file that holds no
+// secret: mode 0666 narrowed by the umask.
 [[nodiscard]] bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error);
 
-// For files that hold passwords, keys or login tokens: mode 0600.
+// As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.
 [[nodiscard]] bool write_sensitive_file(const std::filesystem::path& target, std::string_view data,
                                         std::string& error);
 

@@ -5,6 +5,7 @@
 
 #include "core/ipc/channel_name.h"
 #include "platform/channel/channel_socket.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::core::ipc {
 
@@ -41,7 +42,7 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
         case platform::ConnectOutcome::busy:
             continue;
         case platform::ConnectOutcome::failed:
-            error = "can't open the Zephrakon channel: " + platform::channel_error_message(failure.value());
+            error = "can't open the Zephrakon channel: " + platform::system_error_text(failure);
             return std::nullopt;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/ipc/channel_client.h"
 #include "core/ipc/channel_name.h"
 #include "platform/channel/channel_socket.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::core::ipc {
 
@@ -62,7 +63,7 @@ ServerOpenOutcome open_channel_server(std::string_view instance, std::unique_ptr
         return ServerOpenOutcome::created;
     }
     if (outcome != platform::ListenOutcome::address_in_use) {
-        error = "can't open the channel: " + platform::channel_error_message(failure.value());
+        error = "can't open the channel: " + platform::system_error_text(failure);
         return ServerOpenOutcome::failed;
     }
     std::string client_error;

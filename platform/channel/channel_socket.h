@@ -54,7 +54,4 @@ void shut_down_channel_socket(const FileDescriptor& socket);
 // Ends this side's writing only: the peer reads what was sent, then the end, and may still answer.
 void shut_down_channel_writes(const FileDescriptor& socket);
 
-// The text of an errno value, for messages: the system's own text.
-[[nodiscard]] std::string channel_error_message(int error_number);
-
 }  // namespace zephrakon::platform

@@ -166,12 +166,4 @@ void shut_down_channel_writes(const FileDescriptor& socket)
         ::shutdown(socket.get(), SHUT_WR);
 }
 
-std::string channel_error_message(int error_number)
-{
-    char buffer[256] = {};
-    // The GNU form returns the text, which may or may not be the buffer.
-    const char* text = ::strerror_r(error_number, buffer, sizeof buffer);
-    return text != nullptr ? std::string(text) : "error " + std::to_string(error_number);
-}
-
 }  // namespace zephrakon::platform

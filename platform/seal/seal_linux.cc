@@ -12,6 +12,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/random/random.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -31,11 +32,6 @@ struct MasterKey {
     MasterKey& operator=(const MasterKey&) = delete;
     ~MasterKey() { wipe(bytes.data(), bytes.size()); }
 };
-
-std::string errno_text(int code)
-{
-    return std::strerror(code);
-}
 
 // The key folder exists as a real folder of this user with no rights for anyone else.
 bool prepare_folder(const std::filesystem::path& folder, std::string& error)
@@ -104,14 +100,15 @@ bool create_key(const std::filesystem::path& path, std::string& error)
     {
         auto file = create_new_file(temporary, 0600, failure);
         if (!file) {
-            error = "can't make " + temporary.string() + ": " + failure.message();
+            error = "can't make " + temporary.string() + ": " + system_error_text(failure);
             return false;
         }
         std::string_view data(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
         if (!write_all(*file, data, failure) || !sync_file(*file, failure)) {
             file->reset();
-            std::filesystem::remove(temporary, failure);
-            error = "can't write " + temporary.string();
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            error = "can't write " + temporary.string() + ": " + system_error_text(failure);
             return false;
         }
     }
@@ -119,7 +116,7 @@ bool create_key(const std::filesystem::path& path, std::string& error)
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     if (!moved && failure != std::errc::file_exists) {
-        error = "can't make " + path.string() + ": " + failure.message();
+        error = "can't make " + path.string() + ": " + system_error_text(failure);
         return false;
     }
     sync_folder(path.parent_path());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
@@ -87,7 +88,7 @@ std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std:
     FileDescriptor out = memory_file({});
     FileDescriptor err = memory_file({});
     if (!in || !out || !err) {
-        error = std::string("can't run certutil: ") + std::strerror(errno);
+        error = std::string("can't run certutil: ") + errno_text(errno);
         return std::nullopt;
     }
     arguments.insert(arguments.begin(), "certutil");
@@ -106,13 +107,13 @@ std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std:
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) {
         error = started == ENOENT ? std::string(MissingCertutil)
-                                  : std::string("can't run certutil: ") + std::strerror(started);
+                                  : std::string("can't run certutil: ") + errno_text(started);
         return std::nullopt;
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            error = std::string("can't wait for certutil: ") + std::strerror(errno);
+            error = std::string("can't wait for certutil: ") + errno_text(errno);
             return std::nullopt;
         }
     }

@@ -8,6 +8,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include "platform/system_error.h"
+
 namespace zephrakon::platform {
 
 bool valid_instance_name(std::string_view instance) {
@@ -36,7 +38,7 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& f
         fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = "can't open " + file.string() + ": " + std::strerror(errno);
+        error = "can't open " + file.string() + ": " + errno_text(errno);
         return std::nullopt;
     }
     FileDescriptor descriptor(fd);
@@ -49,7 +51,7 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& f
             outcome = LockOutcome::held_elsewhere;
             return std::nullopt;
         }
-        error = "can't lock " + file.string() + ": " + std::strerror(errno);
+        error = "can't lock " + file.string() + ": " + errno_text(errno);
         return std::nullopt;
     }
     outcome = LockOutcome::acquired;

@@ -12,11 +12,11 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
-#include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
 
 namespace zephrakon::cli {

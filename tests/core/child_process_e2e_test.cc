@@ -13,6 +13,7 @@
 #include "tests/support/process_watch.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::core {
 namespace {

@@ -74,6 +74,7 @@ TEST(WriteFileAtomically, UnwritableFolderGivesTheTemporaryInTheMessage)
     std::string error;
     EXPECT_FALSE(write_text_file(target, "new", error));
     EXPECT_TRUE(error.starts_with("can't write " + path_to_utf8(target) + ".tmp-")) << error;
+    EXPECT_TRUE(error.ends_with(": Permission denied")) << error;
     EXPECT_EQ(test::read_text(target), "old");
 }
 

@@ -86,8 +86,9 @@ TEST(PhpIniSyntax, TheChecksAcceptExactlyWhatPhpParses)
         bool parsed = run.out.starts_with("read|");
         bool accepted = !check_php_ini_name(row.setting) && !check_php_ini_value(row.value);
         EXPECT_EQ(accepted, parsed) << run.out << run.err;
-        if (row.read_back)
+        if (row.read_back) {
             EXPECT_EQ(run.out, "read|'" + *row.read_back + "'");
+        }
     }
 }
 

@@ -10,9 +10,9 @@
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
-#include "tests/support/process_watch.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {

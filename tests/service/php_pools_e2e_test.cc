@@ -22,6 +22,7 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {
@@ -53,17 +54,6 @@ std::vector<int> processes_working_in(const fs::path& folder)
     return found;
 }
 
-bool wait_for(const std::function<bool()>& condition, std::chrono::seconds limit = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
-
 class PhpPoolsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,7 +76,7 @@ protected:
         service.emplace(ServiceOptions { unique_instance_value("pools"), data, {}, environment, {} });
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
         // A pool port that another test's service took first is found taken at the next reload.
-        ASSERT_TRUE(wait_for([&] { return call("web.status")["sites"]["shop"].contains("address"); }))
+        ASSERT_TRUE(wait_until([&] { return call("web.status")["sites"]["shop"].contains("address"); }, 30s))
             << call("web.status").dump();
     }
 
@@ -166,8 +156,8 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     EXPECT_EQ(php_workers().size(), 2u);
 
     // Idle for two seconds: the workers end, the sockets stay, and the next request wakes it.
-    ASSERT_TRUE(wait_for([&] { return pool()["state"] == "sleeping"; })) << pool().dump();
-    EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s));
+    ASSERT_TRUE(wait_until([&] { return pool()["state"] == "sleeping"; }, 30s)) << pool().dump();
+    EXPECT_TRUE(wait_until([&] { return php_workers().empty(); }, 10s));
     EXPECT_FALSE(pool().contains("pids"));
     EXPECT_EQ(page(true), expected_page());
     EXPECT_EQ(pool()["state"], "running");
@@ -179,7 +169,7 @@ TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThe
     const CommandResult changed = zeph("php 8.2 ini memory_limit 200M");
     ASSERT_EQ(changed.exit_code, 0) << changed.output;
     // On a busy machine nginx's old workers may still take a connection for a moment.
-    EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 15s)) << call("web.status").dump();
+    EXPECT_TRUE(wait_until([&] { return page(false) == expected_page("200M"); }, 15s)) << call("web.status").dump();
 
     // php-cgi ends at once when its preload script can't be read.
     const fs::path custom = data / "php" / "8.2" / "custom.ini";
@@ -188,22 +178,22 @@ TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThe
     (void)call("web.reload");
     const std::string failed_message = "php-cgi stops right after starting (exit 255); see ";
     nlohmann::json failed;
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(wait_until([&] {
         (void)page(false);
         failed = pool();
         return failed["state"] == "failed";
-    })) << failed.dump();
+    }, 30s)) << failed.dump();
     const std::string key = failed["key"];
     EXPECT_EQ(failed["error"], failed_message + key + ".php-errors.log");
     EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "failed");
-    EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return php_workers().empty(); }, 10s));
     // With the preload script in place php-cgi can run, but within the pause a request is turned
     // away at once and nothing starts; the first request after it starts the same pool again.
     folder.write("missing-preload.php", "<?php\n");
     EXPECT_NE(page(false), expected_page("200M"));
     EXPECT_EQ(pool()["state"], "failed");
     EXPECT_TRUE(php_workers().empty());
-    EXPECT_TRUE(wait_for([&] { return page(false) == expected_page("200M"); }, 60s)) << pool().dump();
+    EXPECT_TRUE(wait_until([&] { return page(false) == expected_page("200M"); }, 60s)) << pool().dump();
     EXPECT_EQ(pool()["key"], key);
     EXPECT_EQ(pool()["state"], "running");
 }
@@ -242,7 +232,7 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
             .output;
     };
     // On a busy machine nginx's old workers may still take a connection for a moment.
-    EXPECT_TRUE(wait_for([&] { return fetch("blog.localhost") == "blog on PHP " + php_version + "\n"; }, 15s))
+    EXPECT_TRUE(wait_until([&] { return fetch("blog.localhost") == "blog on PHP " + php_version + "\n"; }, 15s))
         << fetch("blog.localhost");
     EXPECT_NE(fetch("localhost").find("blog"), std::string::npos);
     // The project that is off keeps its name: it doesn't reach a folder of the www folder.
@@ -258,7 +248,7 @@ TEST_F(PhpPoolsTest, KillingTheServiceLeavesNoPhpCgiBehind)
     ASSERT_FALSE(php_workers().empty());
     ASSERT_EQ(::kill(service->pid(), SIGKILL), 0);
     (void)service->wait_exit(10s);
-    EXPECT_TRUE(wait_for([&] { return php_workers().empty(); }, 10s)) << php_workers().size();
+    EXPECT_TRUE(wait_until([&] { return php_workers().empty(); }, 10s)) << php_workers().size();
 }
 
 }  // namespace

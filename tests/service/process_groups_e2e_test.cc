@@ -15,6 +15,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {

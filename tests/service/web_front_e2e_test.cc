@@ -8,10 +8,10 @@
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
-#include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {

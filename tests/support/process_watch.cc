@@ -1,24 +1,12 @@
 #include "tests/support/process_watch.h"
 
 #include <string>
-#include <thread>
 
 #include "platform/process/process_tree.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
-
-bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 std::optional<int> wait_for_pid_file(const std::filesystem::path& file, std::chrono::milliseconds limit)
 {

@@ -3,15 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 // Watching processes that a test's children started, from outside: the id a child wrote to a file,
 // and whether that very process (not a later one with its id) is still there.
 namespace zephrakon::test {
-
-// Polls `condition` every 10 ms until it holds or `limit` passes; whether it held.
-[[nodiscard]] bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 // The process id a child wrote to `file` (whole, by rename), waiting up to `limit` for the file.
 [[nodiscard]] std::optional<int> wait_for_pid_file(const std::filesystem::path& file, std::chrono::milliseconds limit);

@@ -1,10 +1,12 @@
 #include "core/ipc/server.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "core/ipc/channel_client.h"
 #include "core/ipc/framing.h"
+#include "tests/support/blocked_thread.h"
 #include "tests/support/channel_pair.h"
 
 namespace zephrakon::core::ipc {
@@ -61,11 +63,13 @@ TEST(AcceptChannelClient, StopWakesThePendingAcceptForGood)
     ASSERT_EQ(open_channel_server(instance, server, error), ServerOpenOutcome::created);
     std::optional<Connection> accepted;
     bool returned = false;
+    std::atomic<int> acceptor_id = 0;
     std::thread acceptor([&] {
+        acceptor_id = test::current_thread_id();
         accepted = accept_channel_client(*server);
         returned = true;
     });
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(test::wait_until_blocked(acceptor_id, 10s));
     server->stop();
     acceptor.join();
     EXPECT_TRUE(returned);

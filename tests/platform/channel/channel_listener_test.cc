@@ -1,10 +1,12 @@
 #include "platform/channel/channel_listener.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
 
 #include "platform/channel/channel_socket.h"
+#include "tests/support/blocked_thread.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -80,12 +82,14 @@ TEST(ChannelListener, StopWakesAPendingAcceptAndStaysStopped)
 {
     auto listener = listen_on(unique_name("stop"));
     AcceptOutcome seen = AcceptOutcome::retry;
+    std::atomic<int> acceptor_id = 0;
     std::thread acceptor([&] {
         FileDescriptor client;
         std::error_code error;
+        acceptor_id = test::current_thread_id();
         seen = listener.accept(client, error);
     });
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(test::wait_until_blocked(acceptor_id, 10s));
     listener.stop();
     acceptor.join();
     EXPECT_EQ(seen, AcceptOutcome::stopped);

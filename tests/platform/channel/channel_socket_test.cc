@@ -1,5 +1,6 @@
 #include "platform/channel/channel_socket.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <thread>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/channel/channel_listener.h"
+#include "tests/support/blocked_thread.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -88,11 +90,13 @@ TEST(ChannelTransfer, ShutDownWakesABlockedReader)
 {
     auto pair = connected_pair();
     bool read_ok = true;
+    std::atomic<int> reader_id = 0;
     std::thread reader([&] {
         char byte;
+        reader_id = test::current_thread_id();
         read_ok = channel_read(pair.served, &byte, 1, 0ms);
     });
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(test::wait_until_blocked(reader_id, 10s));
     shut_down_channel_socket(pair.served);
     reader.join();
     EXPECT_FALSE(read_ok);

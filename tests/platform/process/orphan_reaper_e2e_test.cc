@@ -9,6 +9,7 @@
 #include "platform/process/child_process.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::platform {
 namespace {

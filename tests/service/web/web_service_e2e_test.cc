@@ -14,6 +14,7 @@
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::core {
 namespace {
@@ -74,14 +75,6 @@ protected:
 
     std::string https_page() { return curl("https", https_port, "--cacert " + shell_quote(ca_path.string())).output; }
 
-    static bool wait_for(const std::function<bool()>& condition) {
-        for (int i = 0; i < 300; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
     test::TempFolder folder;
     test::EnvironmentGuard environment;
     std::filesystem::path data = folder / "data";
@@ -133,7 +126,7 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     // A connection that meets an old worker as it winds down gets HTTP/2's GOAWAY, so for a moment
     // curl may report a framing error before the new workers answer.
     std::string renewed_page;
-    EXPECT_TRUE(wait_for([&] { return (renewed_page = https_page()).find("hello from alpha") != std::string::npos; }))
+    EXPECT_TRUE(test::wait_until([&] { return (renewed_page = https_page()).find("hello from alpha") != std::string::npos; }, std::chrono::seconds(30)))
         << renewed_page;
 
     // Without trust the projects are plain HTTP.
@@ -144,7 +137,7 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
     // On a busy machine nginx's old workers may still answer with the redirect for a moment.
-    EXPECT_TRUE(wait_for([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; }));
+    EXPECT_TRUE(test::wait_until([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; }, std::chrono::seconds(30)));
     web->stop();
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.pid"));
 }
@@ -186,15 +179,15 @@ TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay) {
     const int pid = before["nginx"]["pid"];
     ASSERT_EQ(test::run_shell_command("kill -KILL " + std::to_string(pid)).exit_code, 0);
 
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(test::wait_until([&] {
         return web->status()["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0;
-    })) << web->status().dump();
+    }, std::chrono::seconds(30))) << web->status().dump();
     // Within the first delay of 2 s a reload starts nothing and publishes the sites without addresses.
     const nlohmann::json waiting = web->reload();
     EXPECT_EQ(waiting["nginx"]["running"], false) << waiting.dump();
     EXPECT_FALSE(waiting["sites"]["alpha"].contains("address"));
 
-    EXPECT_TRUE(wait_for([&] { return web->reload()["nginx"]["running"] == true; })) << web->status().dump();
+    EXPECT_TRUE(test::wait_until([&] { return web->reload()["nginx"]["running"] == true; }, std::chrono::seconds(30))) << web->status().dump();
     const nlohmann::json after = web->status();
     EXPECT_NE(after["nginx"]["pid"], pid);
     EXPECT_FALSE(after["nginx"].contains("error"));

@@ -1,0 +1,22 @@
+#include "platform/system_error.h"
+
+#include <cstdint>
+
+namespace zephrakon::platform {
+
+std::string system_error_text(const std::error_code& code)
+{
+    std::string text = code.message();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    if (text.empty() || text.starts_with("Unknown error"))
+        return "system error " + std::to_string(static_cast<std::int32_t>(code.value()));
+    return text;
+}
+
+std::string errno_text(int errno_value)
+{
+    return system_error_text(std::error_code(errno_value, std::system_category()));
+}
+
+}  // namespace zephrakon::platform
