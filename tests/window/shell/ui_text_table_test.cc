@@ -128,6 +128,29 @@ TEST(UiTextTable, RowsTheDesignFixes)
     EXPECT_EQ(rows[490].english, "Also move the project folder to the Trash");
 }
 
+TEST(UiTextTable, TheLatinRunCheckCatchesEachFault)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string fault;
+    } rows[] = {
+        { "wrapped product name", "مثل \u202AZephrakon\u202C", "" },
+        { "no Latin at all", "المشاريع {0}", "" },
+        { "a bare word", "مثل Zephrakon", "bare Latin letter at byte 7" },
+        { "a letter after the pop", "\u202APHP\u202Cx", "bare Latin letter at byte 9" },
+        { "nested embeddings", "\u202A\u202Aa\u202C\u202C", "nested embedding at byte 3" },
+        { "a pop without an embedding", "a\u202C", "bare Latin letter at byte 0" },
+        { "a lone pop", "\u202C", "pop without embedding at byte 0" },
+        { "left open", "\u202APHP", "embedding left open" },
+        { "a right-to-left embedding", "\u202B", "right-to-left embedding at byte 0" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(latin_run_fault(row.text), row.fault);
+    }
+}
+
 TEST(UiTextTable, IdsAreTheirPositions)
 {
     const auto rows = ui_text_rows();
