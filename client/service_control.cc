@@ -8,8 +8,8 @@
 #include "client/service_client.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_client.h"
-#include "core/processes/process_utilities.h"
 #include "core/protocol/status_keys.h"
+#include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
 
@@ -37,7 +37,7 @@ EnsureOutcome ensure_service(std::string_view instance, std::string& error, std:
     if (!error.empty())
         return EnsureOutcome::failed;
 
-    auto program = core::sibling_program_path("zephrakond");
+    auto program = platform::sibling_program_path("zephrakond");
     std::error_code ignored;
     if (!program || !std::filesystem::is_regular_file(*program, ignored)) {
         error = "zephrakond wasn't found next to this program";

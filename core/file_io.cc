@@ -11,11 +11,8 @@ namespace {
 
 enum class FileSecrecy { ordinary, secret };
 
-// Whether "can't write <temporary>" goes on with the system's reason.
-enum class WriteReason { shown, left_out };
-
 bool write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy,
-                                WriteReason reason, std::string& error)
+                                std::string& error)
 {
     std::filesystem::path parent = target.parent_path();
     std::error_code failure;
@@ -38,9 +35,7 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
     };
 
     auto cant_write = [&] {
-        error = "can't write " + path_to_utf8(temporary);
-        if (reason == WriteReason::shown)
-            error += ": " + system_error_text(failure);
+        error = "can't write " + path_to_utf8(temporary) + ": " + system_error_text(failure);
     };
 
     unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
@@ -74,19 +69,14 @@ std::optional<std::string> read_file_limited(const std::filesystem::path& path, 
     return platform::read_whole_file(path, limit);
 }
 
-bool write_file_atomically(const std::filesystem::path& target, std::string_view data, std::string& error)
-{
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, WriteReason::left_out, error);
-}
-
 bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, WriteReason::shown, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
 }
 
 bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::secret, WriteReason::shown, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::secret, error);
 }
 
 }  // namespace zephrakon::core

@@ -1,8 +1,8 @@
 #include "service/host_requests.h"
 
-#include "core/processes/process_utilities.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/status_keys.h"
+#include "platform/process/own_process.h"
 #include "platform/process/own_process_id.h"
 #include "service/service.h"
 
@@ -15,7 +15,7 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started)
     status[std::string(protocol::kStatusPidKey)] = platform::own_process_id();
     auto uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     status[std::string(protocol::kStatusUptimeKey)] = uptime.count();
-    if (auto memory = process_memory_bytes())
+    if (auto memory = platform::own_private_memory_bytes())
         status[std::string(protocol::kStatusMemoryKey)] = *memory;
     else
         status[std::string(protocol::kStatusMemoryKey)] = nullptr;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/data_folder.h"
-#include "core/processes/process_utilities.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/integration_file.h"
+#include "platform/process/own_process.h"
 
 namespace zephrakon::core {
 
@@ -24,7 +24,7 @@ void Service::upkeep()
     std::vector<IntegrationRuntime> runtimes;
     for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(*data_folder)))
         runtimes.push_back({ runtime.name, runtime.version });
-    auto facts = integration_facts(*data_folder, servers, sibling_program_path("zeph"), std::move(runtimes));
+    auto facts = integration_facts(*data_folder, servers, platform::sibling_program_path("zeph"), std::move(runtimes));
     std::string error;
     // A failed write is tried again at the next tick.
     (void)write_integration_file(*data_folder, integration_json(facts), error);

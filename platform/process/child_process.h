@@ -49,7 +49,7 @@ public:
     // False once the leader has been seen to end; its code is then recorded.
     [[nodiscard]] bool running();
 
-    // Waits up to `timeout` (zero polls; std::nullopt waits without limit) and answers the
+    // Waits up to `timeout` (zero or less polls; std::nullopt waits without limit) and answers the
     // recorded exit code, empty while the leader runs.
     std::optional<std::uint32_t> wait(std::optional<std::chrono::milliseconds> timeout);
 
@@ -67,7 +67,8 @@ public:
     void on_released(std::function<void()> hook) { on_released_ = std::move(hook); }
 
 private:
-    bool poll_exit(int timeout_ms);
+    // Whether the leader has ended, waiting for it until `deadline` (one already past only looks).
+    bool poll_exit(std::chrono::steady_clock::time_point deadline);
     void kill_group_and_descendants();
 
     int pid_;                              // the leader's id, which is also the group's id

@@ -4,14 +4,13 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/process/argument_vector.h"
-
+#include "platform/process/pidfd_wait.h"
 #include "platform/process/process_tree.h"
 
 extern char** environ;
@@ -23,16 +22,7 @@ namespace {
 constexpr idtype_t P_PIDFD = static_cast<idtype_t>(3);
 #endif
 
-constexpr int TerminateWaitMs = 10'000;
-
-int poll_retry_ms(pollfd* entry, int timeout_ms)
-{
-    int ready;
-    do {
-        ready = ::poll(entry, 1, timeout_ms);
-    } while (ready < 0 && errno == EINTR);
-    return ready;
-}
+constexpr std::chrono::seconds TerminateWait(10);
 
 std::string file_name_of(const std::string& program)
 {
@@ -158,15 +148,12 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     return std::make_unique<ChildProcess>(pid, FileDescriptor(pidfd));
 }
 
-bool ChildProcess::poll_exit(int timeout_ms)
+bool ChildProcess::poll_exit(std::chrono::steady_clock::time_point deadline)
 {
     if (exit_code_)
         return true;
-    if (timeout_ms != 0) {
-        pollfd entry{pidfd_.get(), POLLIN, 0};
-        if (poll_retry_ms(&entry, timeout_ms) <= 0)
-            return false;
-    }
+    if (deadline > std::chrono::steady_clock::now() && !wait_for_pidfd(pidfd_, deadline))
+        return false;
     siginfo_t info{};
     // WNOWAIT keeps the zombie: while it exists its group id can't be reused by anybody else.
     if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
@@ -183,13 +170,15 @@ bool ChildProcess::poll_exit(int timeout_ms)
 
 bool ChildProcess::running()
 {
-    return !poll_exit(0);
+    return !poll_exit(std::chrono::steady_clock::time_point::min());
 }
 
 std::optional<std::uint32_t> ChildProcess::wait(std::optional<std::chrono::milliseconds> timeout)
 {
-    int timeout_ms = timeout ? static_cast<int>(std::min<long long>(timeout->count(), 0x7fffffff)) : -1;
-    poll_exit(timeout_ms);
+    // Past a day the wait is as good as unlimited, and the deadline's sum can't overflow.
+    const auto now = std::chrono::steady_clock::now();
+    poll_exit(timeout ? now + std::min<std::chrono::milliseconds>(*timeout, std::chrono::hours(24))
+                      : std::chrono::steady_clock::time_point::max());
     return exit_code_;
 }
 
@@ -243,9 +232,9 @@ void ChildProcess::kill_group_and_descendants()
 
 void ChildProcess::terminate()
 {
-    bool ended_before = poll_exit(0);
+    bool ended_before = poll_exit(std::chrono::steady_clock::time_point::min());
     kill_group_and_descendants();
-    if (!ended_before && poll_exit(TerminateWaitMs)) {
+    if (!ended_before && poll_exit(std::chrono::steady_clock::now() + TerminateWait)) {
         if (exit_signal_ == SIGKILL) {
             // Ended by this call, as a stop that the owner asked for: exit code 1.
             exit_code_ = 1;

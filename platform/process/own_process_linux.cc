@@ -55,6 +55,14 @@ std::optional<std::filesystem::path> own_program_path()
     }
 }
 
+std::optional<std::filesystem::path> sibling_program_path(std::string_view name)
+{
+    auto own = own_program_path();
+    if (!own)
+        return std::nullopt;
+    return own->parent_path() / name;
+}
+
 std::optional<std::uint64_t> own_private_memory_bytes()
 {
     auto text = read_whole_file("/proc/self/smaps_rollup", 65536);

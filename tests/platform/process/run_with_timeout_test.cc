@@ -1,53 +1,13 @@
-#include "core/processes/process_utilities.h"
+#include "platform/process/run_with_timeout.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/support/environment_guard.h"
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::platform {
 namespace {
-
-
-TEST(GetEnvUtf8, UnsetEmptyAndIllFormed)
-{
-    test::EnvironmentGuard environment;
-    environment.unset("ZEPHRAKON_TEST_VALUE");
-    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), std::nullopt);
-    environment.set("ZEPHRAKON_TEST_VALUE", "");
-    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), std::optional<std::string>(""));
-    environment.set("ZEPHRAKON_TEST_VALUE", "caf\xc3\xa9");
-    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), "caf\xc3\xa9");
-    environment.set("ZEPHRAKON_TEST_VALUE", "a\xff" "b");
-    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), "a\xef\xbf\xbd" "b");
-}
-
-TEST(ProcessMemoryBytes, ReportsSomething)
-{
-    auto bytes = process_memory_bytes();
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_GT(*bytes, 0u);
-}
-
-TEST(RunningExePath, LongPathAndSibling)
-{
-    // A folder path well past 260 characters, as deep programs are installed.
-    test::TempFolder folder;
-    std::filesystem::path deep = folder.path();
-    for (int level = 0; level < 8; ++level)
-        deep /= std::string(40, static_cast<char>('a' + level));
-    std::filesystem::create_directories(deep);
-    std::filesystem::path copy = deep / "probe";
-    std::filesystem::copy_file(test::process_helper_path(), copy);
-    ASSERT_GT(copy.string().size(), 300u);
-
-    std::string error;
-    auto code = run_with_timeout(copy, {"into", (folder / "out").string(), "exe"}, 10000, error);
-    ASSERT_EQ(code, 0u) << error;
-    EXPECT_EQ(test::read_text(folder / "out"), copy.string() + "\n" + (deep / "zeph").string() + "\n");
-}
 
 TEST(RunWithTimeout, ExitCodesAndFailures)
 {
@@ -102,4 +62,4 @@ TEST(RunWithTimeout, ChildGetsNothingOfOurs)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::platform
