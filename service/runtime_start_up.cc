@@ -23,7 +23,7 @@ std::shared_ptr<HttpTransport> make_transport()
 
 std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> transport)
 {
-    auto folder = data_dir();
+    auto folder = locate_data_folder();
     if (!folder)
         return nullptr;
     RuntimeServiceOptions options;
@@ -52,7 +52,7 @@ UpdateServiceOptions update_service_options(const std::filesystem::path& data_fo
 
 std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes, std::shared_ptr<HttpTransport> transport)
 {
-    auto folder = data_dir();
+    auto folder = locate_data_folder();
     if (!folder)
         return nullptr;
     UpdateServiceOptions options = update_service_options(*folder);

@@ -97,7 +97,7 @@ int run()
     service->server = std::move(server);
     // One transport for the runtime and update services, released only after both are gone.
     std::shared_ptr<HttpTransport> transport = make_transport();
-    if (auto folder = data_dir())
+    if (auto folder = locate_data_folder())
         make_folder_services(*service, *folder, transport);
 
     service->upkeep();

@@ -147,7 +147,7 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
 
 std::optional<fs::path> window_prefs_path()
 {
-    const std::optional<fs::path> folder = core::data_dir();
+    const std::optional<fs::path> folder = core::locate_data_folder();
     if (!folder)
         return std::nullopt;
     return *folder / "window.json";
