@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 #include "service/web/pool_loop.h"
 
 int main(int argc, char** argv)

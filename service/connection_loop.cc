@@ -6,7 +6,7 @@
 
 #include "core/ipc/framing.h"
 #include "core/protocol/reply.h"
-#include "service/method_table.h"
+#include "service/requests/method_table.h"
 #include "service/service.h"
 
 namespace zephrakon::core {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/signals/signals.h"
-#include "service/start_up.h"
+#include "service/wiring/start_up.h"
 
 int main(int argc, char** argv)
 {

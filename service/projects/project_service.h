@@ -133,7 +133,7 @@ public:
                                                        std::string_view part,
                                                        std::map<std::string, std::optional<std::string>>& changes);
 
-    // The shared sites (shared_requests.cc): shared.get's answer, and the change of shared.set
+    // The shared sites (shared_sites.cc): shared.get's answer, and the change of shared.set
     // answered from what was saved; the folder list only `with_folders`. `changes` are the request's
     // own params, read in place: their "folders" member is the answer's flag, not a setting.
     [[nodiscard]] std::optional<nlohmann::json> shared_json(ServiceRefusal& refusal, bool with_folders);

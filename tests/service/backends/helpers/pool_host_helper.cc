@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 
 int main(int argc, char** argv)
 {

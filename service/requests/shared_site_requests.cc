@@ -1,9 +1,9 @@
-#include "service/shared_site_requests.h"
+#include "service/requests/shared_site_requests.h"
 
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/shared_keys.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
 #include "service/service.h"
 

@@ -1,4 +1,4 @@
-#include "service/start_up.h"
+#include "service/wiring/start_up.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,10 +14,10 @@
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"
 #include "service/connection_loop.h"
-#include "service/runtime_start_up.h"
+#include "service/wiring/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
-#include "service/web_front_wiring.h"
+#include "service/wiring/web_front_wiring.h"
 
 namespace zephrakon::core {
 namespace {

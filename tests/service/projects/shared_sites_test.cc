@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using test::TempFolder;
 
-class SharedRequestsTest : public ::testing::Test {
+class SharedSitesTest : public ::testing::Test {
 protected:
     void SetUp() override { environment_.set("HOME", path_to_utf8(home_.path())); }
 
@@ -32,7 +32,7 @@ protected:
     ProjectService service_ { data_.path() };
 };
 
-TEST_F(SharedRequestsTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
+TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 {
     write_config({ { "shared", { { "note", "mine" }, { "php", "8.2" } } } });
     ServiceRefusal refusal;
@@ -59,7 +59,7 @@ TEST_F(SharedRequestsTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     EXPECT_FALSE(read->contains("folders"));
 }
 
-TEST_F(SharedRequestsTest, RefusedChangesSaveNothing)
+TEST_F(SharedSitesTest, RefusedChangesSaveNothing)
 {
     write_config({ { "shared", { { "on", false } } } });
     const std::string saved = test::read_text(data_ / "config.json");
@@ -94,7 +94,7 @@ TEST_F(SharedRequestsTest, RefusedChangesSaveNothing)
               "config_unreadable: Zephrakon's settings for shared sites can't be used: \"shared\" must be an object");
 }
 
-TEST_F(SharedRequestsTest, TheDefaultFolderThatCantBeMadeIsRefused)
+TEST_F(SharedSitesTest, TheDefaultFolderThatCantBeMadeIsRefused)
 {
     write_config(json::object());
     home_.write("Zephrakon", "a file where the folder would go");

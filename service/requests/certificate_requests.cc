@@ -1,11 +1,11 @@
-#include "service/certificate_requests.h"
+#include "service/requests/certificate_requests.h"
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/certificate_keys.h"
 #include "core/protocol/certificate_request_keys.h"
 #include "core/protocol/reply.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::core {

@@ -1,4 +1,4 @@
-#include "service/environment_settings.h"
+#include "service/wiring/environment_settings.h"
 
 #include <cerrno>
 #include <cstdlib>

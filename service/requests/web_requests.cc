@@ -1,7 +1,7 @@
-#include "service/web_requests.h"
+#include "service/requests/web_requests.h"
 
 #include "core/protocol/reply.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::core {

@@ -1,4 +1,4 @@
-#include "service/runtime_requests.h"
+#include "service/requests/runtime_requests.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "service/service.h"
-#include "service/update_requests.h"
+#include "service/requests/update_requests.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {

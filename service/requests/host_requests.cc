@@ -1,4 +1,4 @@
-#include "service/host_requests.h"
+#include "service/requests/host_requests.h"
 
 #include "core/processes/process_utilities.h"
 #include "core/protocol/reply.h"

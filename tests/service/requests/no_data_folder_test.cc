@@ -1,4 +1,4 @@
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 
 #include <gtest/gtest.h>
 

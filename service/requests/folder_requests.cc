@@ -1,4 +1,4 @@
-#include "service/folder_requests.h"
+#include "service/requests/folder_requests.h"
 
 #include <chrono>
 #include <mutex>
@@ -8,7 +8,7 @@
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
 #include "service/jobs/folder_size.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
 #include "service/service.h"
 

@@ -1,4 +1,4 @@
-#include "service/project_requests.h"
+#include "service/requests/project_requests.h"
 
 #include <optional>
 #include <system_error>
@@ -11,7 +11,7 @@
 #include "core/protocol/reply.h"
 #include "core/site_names.h"
 #include "service/busy_guard.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/project_log_moves.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_service.h"

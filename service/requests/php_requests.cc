@@ -1,10 +1,10 @@
-#include "service/php_requests.h"
+#include "service/requests/php_requests.h"
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/params.h"
 #include "core/protocol/php_keys.h"
 #include "core/protocol/reply.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
 #include "service/service.h"
 

@@ -1,14 +1,14 @@
-#include "service/web_front_wiring.h"
+#include "service/wiring/web_front_wiring.h"
 
 #include "core/config_file.h"
 #include "core/data_folder.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
-#include "service/certificate_requests.h"
-#include "service/php_pools_for_web.h"
+#include "service/requests/certificate_requests.h"
+#include "service/wiring/php_pools_for_web.h"
 #include "service/projects/shared_sites_page.h"
 #include "service/service.h"
-#include "service/web_site_plan.h"
+#include "service/wiring/web_site_plan.h"
 
 namespace zephrakon::core {
 

@@ -1,4 +1,4 @@
-#include "service/web_site_plan.h"
+#include "service/wiring/web_site_plan.h"
 
 #include "core/data_folder.h"
 #include "core/php/php_custom_ini.h"

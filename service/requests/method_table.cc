@@ -1,4 +1,4 @@
-#include "service/method_table.h"
+#include "service/requests/method_table.h"
 
 #include <array>
 #include <mutex>
@@ -6,16 +6,16 @@
 
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
-#include "service/certificate_requests.h"
-#include "service/folder_requests.h"
-#include "service/host_requests.h"
-#include "service/php_requests.h"
-#include "service/project_requests.h"
-#include "service/runtime_requests.h"
+#include "service/requests/certificate_requests.h"
+#include "service/requests/folder_requests.h"
+#include "service/requests/host_requests.h"
+#include "service/requests/php_requests.h"
+#include "service/requests/project_requests.h"
+#include "service/requests/runtime_requests.h"
 #include "service/service.h"
-#include "service/shared_site_requests.h"
-#include "service/update_requests.h"
-#include "service/web_requests.h"
+#include "service/requests/shared_site_requests.h"
+#include "service/requests/update_requests.h"
+#include "service/requests/web_requests.h"
 
 namespace zephrakon::core {
 namespace {

@@ -1,4 +1,4 @@
-#include "service/method_table.h"
+#include "service/requests/method_table.h"
 
 #include <gtest/gtest.h>
 

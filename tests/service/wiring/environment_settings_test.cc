@@ -1,8 +1,8 @@
-#include "service/environment_settings.h"
+#include "service/wiring/environment_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "service/runtime_start_up.h"
+#include "service/wiring/runtime_start_up.h"
 #include "tests/support/environment_guard.h"
 
 namespace zephrakon::core {

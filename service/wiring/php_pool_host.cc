@@ -1,7 +1,7 @@
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 
 #include "core/steady_clock.h"
-#include "service/php_pools_for_web.h"
+#include "service/wiring/php_pools_for_web.h"
 #include "service/web/pool_loop.h"
 
 namespace zephrakon::core {

@@ -1,11 +1,11 @@
-#include "service/runtime_start_up.h"
+#include "service/wiring/runtime_start_up.h"
 
 #include "core/data_folder.h"
 #include "core/projects/builtin_templates.h"
-#include "service/environment_settings.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
 #include "service/runtimes/release_settings.h"
+#include "service/wiring/environment_settings.h"
 
 namespace zephrakon::core {
 namespace {

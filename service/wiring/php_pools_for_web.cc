@@ -1,4 +1,4 @@
-#include "service/php_pools_for_web.h"
+#include "service/wiring/php_pools_for_web.h"
 
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"

@@ -1,4 +1,4 @@
-#include "service/runtime_requests.h"
+#include "service/requests/runtime_requests.h"
 
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
@@ -8,7 +8,7 @@
 #include "core/protocol/runtime_keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/site_names.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::core {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/app_config.h"
-#include "service/environment_settings.h"
+#include "service/wiring/environment_settings.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_service.h"
 

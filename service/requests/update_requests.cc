@@ -1,8 +1,8 @@
-#include "service/update_requests.h"
+#include "service/requests/update_requests.h"
 
 #include "core/protocol/reply.h"
 #include "core/protocol/update_keys.h"
-#include "service/no_data_folder.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::core {
