@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv)
 {
-    using namespace zephrakon::core;
+    using namespace zephrakon::service;
     if (argc < 5) {
         std::fprintf(stderr, "usage: php_pool_serve <web folder> <php folder> <idle seconds> <port>...\n");
         return 2;

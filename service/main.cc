@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return zephrakon::core::run();
+        return zephrakon::service::run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zephrakond: %s\n", error.what());
     } catch (...) {

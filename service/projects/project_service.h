@@ -21,7 +21,8 @@
 // copy of the settings: every operation takes the registry lock, reads the file afresh, changes it
 // in memory, saves it atomically and releases the lock after the save, so two requests never lose
 // each other's changes. The registry lock is a leaf lock: nothing else is locked while it is held.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // What the settings probes of PHP and MariaDB builds remember while the service runs.
 struct ProbeRecords {
@@ -159,4 +160,4 @@ private:
     ProbeRecords probes_;                      // see ProbeRecords
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -11,7 +11,9 @@
 #include "service/projects/shared_settings.h"
 
 // shared.get and shared.set: the shared sites' settings read and changed under the registry lock.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -149,4 +151,4 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     return result ? result : json::object();
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,8 @@
 #include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -68,4 +69,4 @@ nlohmann::json certs_status(Service& service) {
     return description;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,8 @@
 #include "core/protocol/request.h"
 #include "service/web/certs/certificate_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -22,4 +23,4 @@ struct Service;
 // null; what the web settings answers carry as "ca".
 [[nodiscard]] nlohmann::json certs_status(Service& service);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

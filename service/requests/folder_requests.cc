@@ -12,7 +12,9 @@
 #include "service/projects/project_service.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol::registry_keys;
@@ -62,4 +64,4 @@ std::string folders_set_request(Service& service, const protocol::Request& reque
     return protocol::result_reply(request.id, *description);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

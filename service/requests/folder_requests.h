@@ -5,7 +5,8 @@
 #include "core/protocol/request.h"
 
 // The folder requests of the settings window: where new projects go.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -15,4 +16,4 @@ struct Service;
 // folders.set {"projects_dir": folder text or null}: the description after the change.
 [[nodiscard]] std::string folders_set_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 #include "platform/process/own_process_id.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 nlohmann::json status_json(std::chrono::steady_clock::time_point started)
 {
@@ -32,4 +33,4 @@ std::string quit_request(Service&, const protocol::Request& request)
     return protocol::result_reply(request.id, nlohmann::json::object());
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

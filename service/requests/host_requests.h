@@ -7,7 +7,8 @@
 
 #include "core/protocol/request.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -21,4 +22,4 @@ struct Service;
 // `quit`: the empty object. The connection loop begins the stop once this reply is written.
 [[nodiscard]] std::string quit_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

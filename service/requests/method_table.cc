@@ -17,7 +17,9 @@
 #include "service/requests/update_requests.h"
 #include "service/requests/web_requests.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 const std::array kMethods {
@@ -80,4 +82,4 @@ Dispatched dispatch_request(Service& service, std::span<const MethodRow> table, 
                                               "this Zephrakon doesn't know \"" + request.method + "\"") };
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 
 #include "core/protocol/request.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -42,4 +43,4 @@ struct Dispatched {
 [[nodiscard]] Dispatched dispatch_request(Service& service, std::span<const MethodRow> table,
                                           const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -3,7 +3,8 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string no_data_folder_reply(const protocol::Request& request, std::string_view what)
 {
@@ -12,4 +13,4 @@ std::string no_data_folder_reply(const protocol::Request& request, std::string_v
                                      + " in (XDG_DATA_HOME or HOME)");
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,8 @@
 
 #include "core/protocol/request.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // What a request family keeps in the data folder, for the refusal without one.
 inline constexpr std::string_view kKeepsSettings = "its settings";
@@ -17,4 +18,4 @@ inline constexpr std::string_view kKeepsUpdate = "the update";
 // `no_data_folder` "Zephrakon can't find a folder to keep <what> in (XDG_DATA_HOME or HOME)".
 [[nodiscard]] std::string no_data_folder_reply(const protocol::Request& request, std::string_view what);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

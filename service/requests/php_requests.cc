@@ -8,7 +8,9 @@
 #include "service/projects/project_service.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -54,4 +56,4 @@ std::string php_request(Service& service, const protocol::Request& request)
     return protocol::result_reply(request.id, *view);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

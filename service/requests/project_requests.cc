@@ -17,7 +17,9 @@
 #include "service/projects/project_service.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol::registry_keys;
@@ -269,4 +271,4 @@ std::string projects_rename_request(Service& service, const protocol::Request& r
     return protocol::result_reply(request.id, *result);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

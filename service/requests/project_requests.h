@@ -7,7 +7,8 @@
 // The project requests: list, add, remove, set, use, log, php and rename. Each reads its params, calls
 // the registry, then brings the web front and the database side in line before it answers; none
 // of those after-effects can turn a saved change into a refusal.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -21,4 +22,4 @@ struct Service;
 [[nodiscard]] std::string projects_php_request(Service& service, const protocol::Request& request);
 [[nodiscard]] std::string projects_rename_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -11,7 +11,9 @@
 #include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -170,4 +172,4 @@ std::string jobs_cancel_request(Service& service, const Request& request)
     return result_reply(request.id, json{{kRuntimeJobCancelledKey, service.runtimes->cancel(*id)}});
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,8 @@
 // The runtime and job requests: runtimes.list, runtimes.install, runtimes.remove, runtimes.default,
 // jobs.get and jobs.cancel, each a thin layer over the runtime service. Without a data folder (no runtime
 // service) every one answers `no_data_folder`.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -24,4 +25,4 @@ struct Service;
 // {id}: {"cancelled": <whether an unfinished job was asked to stop>}.
 [[nodiscard]] std::string jobs_cancel_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

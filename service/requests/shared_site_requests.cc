@@ -7,7 +7,8 @@
 #include "service/projects/project_service.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string shared_request(Service& service, const protocol::Request& request)
 {
@@ -35,4 +36,4 @@ std::string shared_request(Service& service, const protocol::Request& request)
     return protocol::result_reply(request.id, *result);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

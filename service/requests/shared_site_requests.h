@@ -4,7 +4,8 @@
 
 #include "core/protocol/request.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -13,4 +14,4 @@ struct Service;
 // database servers in line and reloads the web front first. `no_data_folder` without a data folder.
 [[nodiscard]] std::string shared_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

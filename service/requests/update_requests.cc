@@ -5,7 +5,8 @@
 #include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string updates_status_request(Service& service, const protocol::Request& request)
 {
@@ -32,4 +33,4 @@ std::string updates_cancel_request(Service& service, const protocol::Request& re
                                   nlohmann::json{{protocol::UpdateKeyCancelled, service.updates->cancel()}});
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

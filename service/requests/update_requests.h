@@ -6,7 +6,8 @@
 
 // updates.status, updates.check and updates.cancel over the update service. Without a data
 // folder (no update service) each answers `no_data_folder`.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -18,4 +19,4 @@ struct Service;
 // {"cancelled": <whether a package download was under way and was told to stop>}.
 [[nodiscard]] std::string updates_cancel_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 #include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string web_request(Service& service, const protocol::Request& request) {
     if (!service.web) return no_data_folder_reply(request, kKeepsSettings);
@@ -22,4 +23,4 @@ std::string web_settings_request(Service& service, const protocol::Request& requ
     return protocol::result_reply(request.id, *answer);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

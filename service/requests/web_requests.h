@@ -4,7 +4,8 @@
 
 #include "core/protocol/request.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -14,4 +15,4 @@ struct Service;
 // web.settings.get and web.settings.set (the params are the changes).
 [[nodiscard]] std::string web_settings_request(Service& service, const protocol::Request& request);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 // As the standard conversions read numbers: leading white space and a sign, digits up to the first
@@ -110,4 +110,4 @@ EnvironmentSettings environment_settings()
     return settings;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,7 @@
 
 // The service's settings from the environment. Each variable is read on its own; a value that
 // isn't a number (or is out of range) keeps that setting's default, silently.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 struct WebPortsOverride {
     std::uint16_t http = 0;
@@ -37,4 +37,4 @@ struct EnvironmentSettings {
 // Reads all four variables (unset or empty ones keep their defaults).
 [[nodiscard]] EnvironmentSettings environment_settings();
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 #include "service/wiring/php_pools_for_web.h"
 #include "service/web/pool_loop.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 PhpPoolHost::PhpPoolHost(const std::filesystem::path& web_folder, std::int64_t idle_seconds)
     : pools_(make_web_pools(web_folder, nullptr))
@@ -33,4 +34,4 @@ nlohmann::json PhpPoolHost::status()
     return pools_->status(steady_now_ns());
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

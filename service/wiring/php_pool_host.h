@@ -16,7 +16,8 @@
 // PHP pools served without nginx: the service's pools driven by the web front's own pool loop on a
 // thread of this host, so that the pool benchmark and the pool tests run what the service runs.
 // Workers end with that thread, and so with the process however it ends.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 class PhpPoolHost {
 public:
@@ -38,4 +39,4 @@ private:
     std::thread loop_;                   // last: starts once everything above is ready
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -3,7 +3,9 @@
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 class PoolWatch : public WebPools::Watch {
@@ -72,4 +74,4 @@ std::unique_ptr<WebPools> make_web_pools(const std::filesystem::path& web_folder
     return std::make_unique<PhpPoolsForWeb>(web_folder, ledger);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 #include "core/processes/process_group_ledger.h"
 #include "service/web/web_pools.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The service's php-cgi pools under `web_folder`, for the web front. Workers are started only by
 // the web front's supervisor thread and end with it (and so with the service, however it ends):
@@ -15,4 +16,4 @@ namespace zephrakon::core {
 [[nodiscard]] std::unique_ptr<WebPools> make_web_pools(const std::filesystem::path& web_folder,
                                                        ProcessGroupLedger* ledger);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

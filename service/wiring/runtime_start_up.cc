@@ -7,7 +7,9 @@
 #include "service/runtimes/release_settings.h"
 #include "service/wiring/environment_settings.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::int64_t ListRetryDelayMs = 3000;
@@ -60,4 +62,4 @@ std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes, std::share
     return std::make_unique<UpdateService>(std::move(options), std::move(transport));
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,8 @@
 
 // The runtime and update services as the start-up makes them: only with a data folder, both on
 // the one shared HTTPS transport.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The shared transport; empty when libcurl can't be set up (downloads are then unavailable).
 [[nodiscard]] std::shared_ptr<HttpTransport> make_transport();
@@ -27,4 +28,4 @@ namespace zephrakon::core {
 [[nodiscard]] std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes,
                                                           std::shared_ptr<HttpTransport> transport);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

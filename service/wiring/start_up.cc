@@ -19,7 +19,9 @@
 #include "service/upkeep_thread.h"
 #include "service/wiring/web_front_wiring.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 // How long the shutdown waits for requests under way, and then for the connections to end.
@@ -125,4 +127,4 @@ int run()
     return 0;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // What a start as root prints before it ends with 1.
 inline constexpr const char* kRootRefusal
@@ -16,4 +16,4 @@ inline constexpr const char* kRootRefusal
 // from the standard library escape.
 [[nodiscard]] int run();
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

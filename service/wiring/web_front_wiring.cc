@@ -10,7 +10,8 @@
 #include "service/service.h"
 #include "service/wiring/web_site_plan.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder) {
     std::optional<NginxInstall> best;
@@ -66,4 +67,4 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder) 
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,8 @@
 #include "service/web/web_plan.h"
 #include "service/web/web_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -26,4 +27,4 @@ struct Service;
 // registry and the certificate status. The registry and the certificates must exist.
 void make_web_front(Service& service, const std::filesystem::path& data_folder);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 #include "service/projects/project_loader.h"
 #include "service/projects/site_planner.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 std::optional<WebSiteEntry> web_entry(const SiteEntry& entry)
@@ -68,4 +70,4 @@ WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPla
     return web;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

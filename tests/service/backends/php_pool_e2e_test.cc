@@ -20,7 +20,9 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -301,4 +303,4 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

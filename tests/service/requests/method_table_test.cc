@@ -5,7 +5,9 @@
 #include "core/protocol/reply.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 int work_calls = 0;
@@ -126,4 +128,4 @@ TEST(DispatchRequest, OnceStoppingWorkIsRefusedButStatusAndQuitAnswer)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

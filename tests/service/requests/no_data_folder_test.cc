@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 TEST(NoDataFolderReply, NamesWhatTheFamilyKeeps)
@@ -15,4 +17,4 @@ TEST(NoDataFolderReply, NamesWhatTheFamilyKeeps)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,9 @@
 #include "service/requests/update_requests.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -187,4 +189,4 @@ TEST_F(RuntimeUsersTest, UnreadableSettingsRefuseRemovalButNotTheList)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,9 @@
 #include "service/wiring/runtime_start_up.h"
 #include "tests/support/environment_guard.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 TEST(EnvironmentSettings, WebPorts)
@@ -110,4 +112,4 @@ TEST(EnvironmentSettings, TheUpdateServiceWaitsAsTheVariableSays)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

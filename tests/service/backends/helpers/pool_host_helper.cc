@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    using namespace zephrakon::core;
+    using namespace zephrakon::service;
     if (argc < 4)
         return 2;
     PhpPoolPlan plan;
