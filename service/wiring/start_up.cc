@@ -35,9 +35,9 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     // Before any child is started: what a crashed run left in its children's groups goes first.
     service.process_groups = std::make_unique<ProcessGroupLedger>(process_groups_path(data_folder));
     service.process_groups->end_leftovers();
-    service.runtimes = make_runtimes(transport);
+    service.runtimes = make_runtimes(data_folder, transport);
     if (service.runtimes) {
-        service.updates = make_updates(*service.runtimes, transport);
+        service.updates = make_updates(data_folder, *service.runtimes, transport);
         service.updates->start();
     }
     service.projects = std::make_unique<ProjectService>(data_folder);
@@ -69,7 +69,7 @@ void stop_services(Service& service)
 
 }  // namespace
 
-int run()
+int run(const std::optional<std::filesystem::path>& data_folder)
 {
     // nginx's workers would become nobody and read nothing of the data folder, Apache and MariaDB
     // refuse root outright: the service is for the user whose projects it serves.
@@ -99,8 +99,8 @@ int run()
     service->server = std::move(server);
     // One transport for the runtime and update services, released only after both are gone.
     std::shared_ptr<HttpTransport> transport = make_transport();
-    if (auto folder = locate_data_folder())
-        make_folder_services(*service, *folder, transport);
+    if (data_folder)
+        make_folder_services(*service, *data_folder, transport);
 
     service->upkeep();
     UpkeepThread upkeep(service);
