@@ -59,7 +59,7 @@ RuntimeService::RuntimeService(RuntimeServiceOptions options, std::shared_ptr<Ht
     : options_(std::move(options)), transport_(std::move(transport))
 {
     remove_leftover_runtime_folders(runtimes_folder());
-    remove_leftover_downloads(downloads_dir(options_.data_dir));
+    remove_leftover_downloads(downloads_dir(options_.data_folder));
 }
 
 RuntimeService::~RuntimeService()
@@ -79,7 +79,7 @@ std::int64_t RuntimeService::now() const
 
 fs::path RuntimeService::runtimes_folder() const
 {
-    return runtimes_dir(options_.data_dir);
+    return runtimes_dir(options_.data_folder);
 }
 
 std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version,

@@ -79,12 +79,12 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
     // The sequence is recorded before the list counts as accepted: one whose sequence couldn't be
     // saved could be rolled back later, so it is refused.
     std::optional<CachedRuntimeList> fresh;
-    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, manifest_state_path(options_.data_dir), error)) {
+    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, manifest_state_path(options_.data_folder), error)) {
         {
             std::lock_guard files(files_mutex_);
             std::string ignored;
-            if (write_text_file(manifest_path(options_.data_dir), fetch->manifest_bytes, ignored))
-                (void)write_text_file(manifest_sig_path(options_.data_dir), fetch->signature_bytes, ignored);
+            if (write_text_file(manifest_path(options_.data_folder), fetch->manifest_bytes, ignored))
+                (void)write_text_file(manifest_sig_path(options_.data_folder), fetch->signature_bytes, ignored);
             cached_templates_.reset();
         }
         fresh = CachedRuntimeList{std::move(*fetch->manifest), fetch->key_id, std::move(fetch->warnings),
@@ -114,7 +114,7 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
         return std::nullopt;
     ListTrust trust;
     trust.keys = options_.trusted_keys;
-    trust.last_sequences = read_list_sequences(manifest_state_path(options_.data_dir));
+    trust.last_sequences = read_list_sequences(manifest_state_path(options_.data_folder));
     trust.now = now();
     trust.retry_delay_ms = 0;
     // A stored list is still used after it expired; its signature and sequence are still checked.
@@ -132,7 +132,7 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
 std::optional<CachedRuntimeList> RuntimeService::stored_list()
 {
     std::lock_guard files(files_mutex_);
-    const auto [list_text, signature_text] = read_stored_files(options_.data_dir);
+    const auto [list_text, signature_text] = read_stored_files(options_.data_folder);
     auto stored = stored_manifest(list_text, signature_text);
     if (!stored)
         return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<std::vector<ProjectTemplate>> RuntimeService::stored_templates(std
     std::lock_guard files(files_mutex_);
     if (cached_templates_)
         return cached_templates_;
-    const auto [list_text, signature_text] = read_stored_files(options_.data_dir);
+    const auto [list_text, signature_text] = read_stored_files(options_.data_folder);
     if (auto stored = stored_manifest(list_text, signature_text); stored && !stored->templates.empty()) {
         cached_templates_ = std::move(stored->templates);
         return cached_templates_;

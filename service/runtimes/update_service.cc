@@ -55,7 +55,7 @@ bool is_newer(const AppRelease& release, const std::string& running)
 UpdateService::UpdateService(UpdateServiceOptions options, std::shared_ptr<HttpTransport> transport)
     : options_(std::move(options)), transport_(std::move(transport))
 {
-    remove_partial_update_files(updates_dir(options_.data_dir));
+    remove_partial_update_files(updates_dir(options_.data_folder));
 }
 
 UpdateService::~UpdateService()
@@ -152,7 +152,7 @@ void UpdateService::check_now()
         return;
     }
 
-    const std::filesystem::path folder = updates_dir(options_.data_dir);
+    const std::filesystem::path folder = updates_dir(options_.data_folder);
     const bool newer = manifest->app && manifest->app->platform == options_.platform &&
                        is_newer(*manifest->app, options_.version);
     if (!newer) {

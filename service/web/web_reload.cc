@@ -31,10 +31,10 @@ struct ReloadInputs {
     std::string settings_error;
 };
 
-std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_dir,
+std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
                                                const std::map<std::string, int>& held_names, std::string& error) {
     std::string load_error;
-    std::optional<AppConfig> config = load_config(config_path(data_dir), load_error);
+    std::optional<AppConfig> config = load_config(config_path(data_folder), load_error);
     if (!config) {
         error = "the project list can't be read: " + load_error;
         return std::nullopt;
@@ -127,7 +127,7 @@ bool http2_directive_for(const std::string& version) {
 void WebService::reload_locked() {
     if (stopping_) return;
     last_error_.clear();
-    std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_dir, held_names_, last_error_);
+    std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_, last_error_);
     if (!inputs) return;
     const AppConfig& config = inputs->config;
 

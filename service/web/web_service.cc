@@ -22,7 +22,7 @@ NameHold::~NameHold() {
 }
 
 WebService::WebService(WebServiceOptions options, CertificateService* certificates)
-    : options_(std::move(options)), certificates_(certificates), web_folder_(web_dir(options_.data_dir)) {
+    : options_(std::move(options)), certificates_(certificates), web_folder_(web_dir(options_.data_folder)) {
     if (!options_.port_check) options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
     if (options_.make_pools) pools_ = options_.make_pools(web_folder_);
 }

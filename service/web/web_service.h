@@ -36,7 +36,7 @@ using namespace core;
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct WebServiceOptions {
-    std::filesystem::path data_dir;
+    std::filesystem::path data_folder;
     std::optional<WebPorts> forced_ports;  // ZEPHRAKON_WEB_PORTS; replaces every choice of ports
     std::int64_t idle_seconds = 600;
     std::int64_t php_workers = 4;

@@ -27,7 +27,7 @@ std::unique_ptr<RuntimeService> make_runtimes(const std::filesystem::path& data_
                                               std::shared_ptr<HttpTransport> transport)
 {
     RuntimeServiceOptions options;
-    options.data_dir = data_folder;
+    options.data_folder = data_folder;
     options.platform = std::string(platform_tag());
     options.trusted_keys = trusted_list_keys();
     const RuntimeListAddresses addresses = runtime_list_addresses();
@@ -42,7 +42,7 @@ std::unique_ptr<RuntimeService> make_runtimes(const std::filesystem::path& data_
 UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder)
 {
     UpdateServiceOptions options;
-    options.data_dir = data_folder;
+    options.data_folder = data_folder;
     options.version = ZEPHRAKON_VERSION_TEXT;
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = environment_settings().update_delay.count();

@@ -30,7 +30,7 @@ std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folde
 
 WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment) {
     WebServiceOptions options;
-    options.data_dir = data_folder;
+    options.data_folder = data_folder;
     if (environment.web_ports) {
         options.forced_ports = WebPorts{environment.web_ports->http, environment.web_ports->https, true};
     }

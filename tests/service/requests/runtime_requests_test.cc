@@ -29,7 +29,7 @@ protocol::Request request(std::string method, json params = json::object())
 void give_runtime_service(Service& service, const std::filesystem::path& data)
 {
     RuntimeServiceOptions options;
-    options.data_dir = data;
+    options.data_folder = data;
     options.platform = "linux-x64";
     service.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
 }
