@@ -8,7 +8,7 @@
 #include "client/service_client.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_client.h"
-#include "core/protocol/status_keys.h"
+#include "core/protocol/keys.h"
 #include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
@@ -67,7 +67,7 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
     if (auto status = client->call("status", nlohmann::json::object()); status && status->ok) {
-        auto pid = json_unsigned(status->result, core::protocol::kStatusPidKey);
+        auto pid = json_unsigned(status->result, core::protocol::keys::Pid);
         if (pid && *pid <= UINT32_MAX)
             process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/file_io.h"
-#include "core/protocol/project_file_keys.h"
+#include "core/protocol/project_file_words.h"
 #include "platform/fs/ownership.h"
 
 namespace zephrakon::core {

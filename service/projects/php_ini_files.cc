@@ -6,8 +6,9 @@
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
-#include "core/protocol/php_keys.h"
-#include "core/protocol/shared_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/projects/project_service.h"
 #include "service/projects/runtime_choice.h"
@@ -43,7 +44,7 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
         return std::nullopt;
     const auto build = find_php_install(list_installed_runtimes(runtimes_dir(data_folder_)), "php", *series);
     if (!build) {
-        refusal = { std::string(protocol::php_keys::kNotInstalledCode), "PHP " + *series + " isn't installed" };
+        refusal = { std::string(protocol::kNotInstalledCode), "PHP " + *series + " isn't installed" };
         return std::nullopt;
     }
     const auto stored = read_php_settings(*settings, nullptr);
@@ -65,7 +66,7 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
     set_owner_write(file, true);
     std::string error;
     if (!write_text_file(file, text, error)) {
-        refusal = { std::string(protocol::shared_keys::kFolderUnwritableCode), error };
+        refusal = { std::string(protocol::kFolderUnwritableCode), error };
         return std::nullopt;
     }
     set_owner_write(file, false);
@@ -79,7 +80,7 @@ std::optional<fs::path> ProjectService::php_custom_ini_for_edit(std::string_view
         return std::nullopt;
     std::string error;
     if (!ensure_php_custom_ini(data_folder_, *series, error)) {
-        refusal = { std::string(protocol::shared_keys::kFolderUnwritableCode), error };
+        refusal = { std::string(protocol::kFolderUnwritableCode), error };
         return std::nullopt;
     }
     return custom_ini_path(data_folder_, *series);

@@ -9,7 +9,7 @@
 #include "core/php/php_install_probe.h"
 #include "core/php/php_settings.h"
 #include "core/php/php_settings_check.h"
-#include "core/protocol/php_keys.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
@@ -25,7 +25,7 @@ using namespace core;
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::php_keys;
+namespace keys = protocol::keys;
 
 constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
@@ -51,10 +51,10 @@ json extension_entries(const PhpSeriesSettings& series, const std::optional<Inst
     }
     json entries = json::array();
     const auto add = [&](const std::string& name, bool on, bool base) {
-        json entry = { { std::string(keys::kName), name }, { std::string(keys::kOn), on },
-                       { std::string(keys::kBase), base } };
+        json entry = { { std::string(keys::Name), name }, { std::string(keys::On), on },
+                       { std::string(keys::Base), base } };
         if (build && !found.contains(name))
-            entry[std::string(keys::kMissing)] = true;
+            entry[std::string(keys::Missing)] = true;
         entries.push_back(std::move(entry));
     };
     for (const std::string& name : default_php_extensions()) {
@@ -147,10 +147,10 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
     const auto build = find_php_install(installed, "php", series);
 
     json view = json::object();
-    view[std::string(keys::kSeries)] = series;
-    view[std::string(keys::kVersion)] = build ? json(build->version) : json(nullptr);
-    view[std::string(keys::kExtensionsFixed)] = !build;
-    view[std::string(keys::kExtensions)] = extension_entries(own, build);
+    view[std::string(keys::Series)] = series;
+    view[std::string(keys::Version)] = build ? json(build->version) : json(nullptr);
+    view[std::string(keys::ExtensionsFixed)] = !build;
+    view[std::string(keys::Extensions)] = extension_entries(own, build);
     json ini = json::object();
     for (const auto& [name, value] : default_php_ini())
         ini[name] = value;
@@ -159,12 +159,12 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
         ini[name] = value;
         changed[name] = value;
     }
-    view[std::string(keys::kIni)] = std::move(ini);
-    view[std::string(keys::kChanged)] = std::move(changed);
+    view[std::string(keys::Ini)] = std::move(ini);
+    view[std::string(keys::Changed)] = std::move(changed);
     const std::filesystem::path custom = custom_ini_path(data_folder_, series);
     std::error_code status_error;
-    view[std::string(keys::kCustomIni)] = path_to_utf8(custom);
-    view[std::string(keys::kCustomIniExists)] = std::filesystem::is_regular_file(custom, status_error);
+    view[std::string(keys::CustomIni)] = path_to_utf8(custom);
+    view[std::string(keys::CustomIniExists)] = std::filesystem::is_regular_file(custom, status_error);
 
     std::set<std::string> users;
     const auto wanted = wanted_runtimes(settings, load_project_folder, installed);
@@ -175,9 +175,9 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
         if (listed != wanted.end())
             users.insert(listed->second.begin(), listed->second.end());
     }
-    view[std::string(keys::kUsedBy)] = users;
+    view[std::string(keys::UsedBy)] = users;
     if (!problems.empty())
-        view[std::string(keys::kProblems)] = problems;
+        view[std::string(keys::Problems)] = problems;
 
     if (build) {
         const std::string probe_key = path_to_utf8(build->folder);
@@ -193,7 +193,7 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
             bool timed_out = false;
             const auto names = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
             if (names) {
-                view[std::string(keys::kKnownIni)] = *names;
+                view[std::string(keys::KnownIni)] = *names;
             } else if (!timed_out) {
                 std::lock_guard lock(probes_.lock);
                 probes_.failed.insert(probe_key);

@@ -1,5 +1,5 @@
 #include "core/data_folder.h"
-#include "core/protocol/registry_keys.h"
+#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
@@ -22,7 +22,7 @@ nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
         const Project& project = settings.projects[index];
         nlohmann::json entry = project_status(project, plan.entries[index], plan);
         if (!project.on)
-            entry[protocol::registry_keys::kState] = "off";
+            entry[protocol::keys::State] = "off";
         entries.push_back(std::move(entry));
     }
     return entries;

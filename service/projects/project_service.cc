@@ -8,8 +8,8 @@
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_file_edits.h"
 #include "core/projects/project_list.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/registry_keys.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/rename_folder.h"
 
@@ -18,7 +18,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::registry_keys;
+namespace keys = protocol::keys;
 
 ServiceRefusal unknown_project(std::string_view name)
 {
@@ -184,15 +184,15 @@ std::optional<nlohmann::json> ProjectService::projects_list_json(ServiceRefusal&
         return std::nullopt;
     const auto folder = settings->projects_dir ? settings->projects_dir : default_projects_dir();
     nlohmann::json list = nlohmann::json::object();
-    list[keys::kProjects] = project_entries(*settings);
-    list[keys::kProjectsDir] = folder ? nlohmann::json(path_to_utf8(*folder)) : nlohmann::json(nullptr);
+    list[keys::Projects] = project_entries(*settings);
+    list[keys::ProjectsDir] = folder ? nlohmann::json(path_to_utf8(*folder)) : nlohmann::json(nullptr);
     return list;
 }
 
 nlohmann::json ProjectService::project_entry(const AppConfig& settings, std::string_view name) const
 {
     for (const auto& entry : project_entries(settings)) {
-        if (entry.value(keys::kName, std::string {}) == name)
+        if (entry.value(keys::Name, std::string {}) == name)
             return entry;
     }
     return nlohmann::json::object();
@@ -251,9 +251,9 @@ std::optional<nlohmann::json> ProjectService::rename(std::string_view name, std:
         return std::nullopt;
     }
     nlohmann::json result = project_entry(renamed, new_name);
-    result[keys::kOldName] = std::string(name);
-    result[keys::kOldPath] = path_to_utf8(old_folder);
-    result[keys::kOldDatabaseName] = old_database_name;
+    result[keys::OldName] = std::string(name);
+    result[keys::OldPath] = path_to_utf8(old_folder);
+    result[keys::OldDatabaseName] = old_database_name;
     return result;
 }
 

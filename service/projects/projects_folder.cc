@@ -7,8 +7,8 @@
 #include "core/config_file.h"
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_folder.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/registry_keys.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 
@@ -17,7 +17,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::registry_keys;
+namespace keys = protocol::keys;
 
 nlohmann::json folder_or_null(const std::optional<std::filesystem::path>& folder)
 {
@@ -30,9 +30,9 @@ nlohmann::json projects_dir_json(const AppConfig& settings)
 {
     const auto default_folder = default_projects_dir();
     nlohmann::json description = nlohmann::json::object();
-    description[keys::kProjectsDir] = folder_or_null(settings.projects_dir ? settings.projects_dir : default_folder);
-    description[keys::kDefaultProjectsDir] = folder_or_null(default_folder);
-    description[keys::kCustom] = settings.projects_dir.has_value();
+    description[keys::ProjectsDir] = folder_or_null(settings.projects_dir ? settings.projects_dir : default_folder);
+    description[keys::DefaultProjectsDir] = folder_or_null(default_folder);
+    description[keys::Custom] = settings.projects_dir.has_value();
     return description;
 }
 

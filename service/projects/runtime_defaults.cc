@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/registry_keys.h"
 #include "core/version.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
@@ -16,9 +16,9 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::registry_keys;
+namespace keys = protocol::keys;
 
-constexpr std::array<std::string_view, 4> kRuntimes { keys::kPhp, keys::kMariadb, keys::kNode, keys::kPython };
+constexpr std::array<std::string_view, 4> kRuntimes { keys::Php, keys::Mariadb, keys::Node, keys::Python };
 
 bool known_runtime(std::string_view name)
 {
@@ -34,7 +34,7 @@ bool known_runtime(std::string_view name)
 nlohmann::json runtime_defaults_json(const AppConfig& settings)
 {
     nlohmann::json result = nlohmann::json::object();
-    const auto found = settings.other.find(keys::kDefaults);
+    const auto found = settings.other.find(keys::Defaults);
     if (found == settings.other.end() || !found->is_object())
         return result;
     for (const auto runtime : kRuntimes) {
@@ -81,7 +81,7 @@ std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_vi
     }
     const auto saved = edit_config(
         [&](AppConfig& settings, ServiceRefusal&) {
-            nlohmann::json& defaults = settings.other[std::string(keys::kDefaults)];
+            nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
             if (!defaults.is_object())
                 defaults = nlohmann::json::object();
             if (version)
@@ -89,7 +89,7 @@ std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_vi
             else
                 defaults.erase(std::string(runtime));
             if (defaults.empty())
-                settings.other.erase(std::string(keys::kDefaults));
+                settings.other.erase(std::string(keys::Defaults));
             return true;
         },
         refusal);

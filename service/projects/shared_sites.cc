@@ -4,8 +4,9 @@
 #include "core/file_io.h"
 #include "core/projects/project_folder.h"
 #include "core/projects/project_settings_check.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/shared_keys.h"
+#include "core/protocol/shared_codes.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"
@@ -17,7 +18,7 @@ using namespace core;
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::shared_keys;
+namespace keys = protocol::keys;
 
 ServiceRefusal bad_params(std::string message)
 {
@@ -27,7 +28,7 @@ ServiceRefusal bad_params(std::string message)
 // The settings with one change applied; false with the refusal and the settings part-changed.
 bool apply_change(SharedSettings& shared, const std::string& name, const json& value, ServiceRefusal& refusal)
 {
-    if (name == keys::kOn) {
+    if (name == keys::On) {
         if (!value.is_boolean()) {
             refusal = bad_params("on must be true or false");
             return false;
@@ -35,7 +36,7 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
         shared.on = value.get<bool>();
         return true;
     }
-    if (name == keys::kDir) {
+    if (name == keys::Dir) {
         if (value.is_null()) {
             shared.dir.reset();
             return true;
@@ -58,14 +59,14 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
         shared.dir = *folder;
         return true;
     }
-    if ((name == keys::kPhp || name == keys::kDatabase) && value.is_null()) {
-        if (name == keys::kPhp)
+    if ((name == keys::Php || name == keys::Database) && value.is_null()) {
+        if (name == keys::Php)
             shared.php.reset();
         else
             shared.database.reset();
         return true;
     }
-    if (name == keys::kPhp || name == keys::kWeb || name == keys::kDatabase) {
+    if (name == keys::Php || name == keys::Web || name == keys::Database) {
         // The section as the settings' check reads it, written from the request in place: a copy
         // of what a client sent would recurse once per level.
         const ConfigResult checked = check_project_settings("{" + json(name).dump() + ":" + value.dump() + "}");
@@ -73,13 +74,13 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
             refusal = bad_params(name + " " + checked.errors.front().message);
             return false;
         }
-        if (name == keys::kPhp && checked.settings->php_choice == PhpChoice::none) {
+        if (name == keys::Php && checked.settings->php_choice == PhpChoice::none) {
             refusal = bad_params("php can't be false: shared sites always have PHP");
             return false;
         }
-        if (name == keys::kPhp)
+        if (name == keys::Php)
             shared.php = checked.settings->php;
-        else if (name == keys::kWeb)
+        else if (name == keys::Web)
             shared.web = checked.settings->web;
         else
             shared.database = checked.settings->database;
@@ -119,7 +120,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     }
     // The JSON library keeps object members in byte order of their names.
     for (const auto& [name, value] : changes.items()) {
-        if (name == keys::kFolders)
+        if (name == keys::Folders)
             continue;
         if (!apply_change(*shared, name, value, refusal))
             return std::nullopt;
@@ -136,7 +137,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
             std::error_code make_error;
             std::filesystem::create_directories(*www, make_error);
             if (make_error) {
-                refusal = { std::string(keys::kFolderUnwritableCode),
+                refusal = { std::string(protocol::kFolderUnwritableCode),
                             "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error) };
                 return std::nullopt;
             }

@@ -1,11 +1,11 @@
 #include "service/requests/php_requests.h"
 
 #include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "core/protocol/php_keys.h"
 #include "core/protocol/reply.h"
-#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -14,7 +14,7 @@ using namespace core;
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::php_keys;
+namespace keys = protocol::keys;
 
 std::string refusal_reply(const protocol::Request& request, const ServiceRefusal& refusal)
 {
@@ -23,7 +23,7 @@ std::string refusal_reply(const protocol::Request& request, const ServiceRefusal
 
 std::string path_reply(const protocol::Request& request, const std::filesystem::path& path)
 {
-    return protocol::result_reply(request.id, json { { std::string(keys::kPath), path_to_utf8(path) } });
+    return protocol::result_reply(request.id, json { { std::string(keys::Path), path_to_utf8(path) } });
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ std::string php_request(Service& service, const protocol::Request& request)
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
     ProjectService& projects = *service.projects;
-    const std::string series = protocol::string_param(request.params, keys::kSeries);
+    const std::string series = protocol::string_param(request.params, keys::Series);
     ServiceRefusal refusal;
     if (request.method == "php.final_ini") {
         const auto file = projects.final_php_ini(series, refusal);
@@ -47,8 +47,8 @@ std::string php_request(Service& service, const protocol::Request& request)
         const auto view = projects.php_settings_get(series, refusal);
         return view ? protocol::result_reply(request.id, *view) : refusal_reply(request, refusal);
     }
-    const auto view = projects.php_settings_set(series, protocol::member_or_null(request.params, keys::kExtensions),
-                                                protocol::member_or_null(request.params, keys::kIni), refusal);
+    const auto view = projects.php_settings_set(series, protocol::member_or_null(request.params, keys::Extensions),
+                                                protocol::member_or_null(request.params, keys::Ini), refusal);
     if (!view)
         return refusal_reply(request, refusal);
     if (service.web_reload)

@@ -4,17 +4,16 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "core/protocol/php_keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
 #include "core/site_names.h"
 #include "service/busy_guard.h"
-#include "service/requests/no_data_folder.h"
 #include "service/project_log_moves.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -22,7 +21,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::registry_keys;
+namespace keys = protocol::keys;
 
 constexpr unsigned kDefaultLogLines = 50;
 
@@ -41,9 +40,9 @@ std::string bad_params(const protocol::Request& request, std::string_view messag
 
 void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 {
-    if (!entry.is_object() || !sites.is_object() || !entry.contains(keys::kName) || !entry[keys::kName].is_string())
+    if (!entry.is_object() || !sites.is_object() || !entry.contains(keys::Name) || !entry[keys::Name].is_string())
         return;
-    const auto site = sites.find(entry[keys::kName].get<std::string>());
+    const auto site = sites.find(entry[keys::Name].get<std::string>());
     if (site == sites.end() || !site->is_object())
         return;
     for (const auto field : kSiteFields) {
@@ -85,7 +84,7 @@ std::string projects_list_request(Service& service, const protocol::Request& req
         return refusal_reply(request, refusal);
     if (service.web_status) {
         const nlohmann::json sites = sites_of(service.web_status());
-        for (auto& entry : (*list)[keys::kProjects])
+        for (auto& entry : (*list)[keys::Projects])
             add_site_fields(entry, sites);
     }
     return protocol::result_reply(request.id, *list);
@@ -95,8 +94,8 @@ std::string projects_add_request(Service& service, const protocol::Request& requ
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const std::string name = protocol::string_param(request.params, keys::kName);
-    const std::filesystem::path folder = utf8_to_path(protocol::string_param(request.params, keys::kPath));
+    const std::string name = protocol::string_param(request.params, keys::Name);
+    const std::filesystem::path folder = utf8_to_path(protocol::string_param(request.params, keys::Path));
     if (!folder.is_absolute())
         return bad_params(request, "the project folder must be a full path");
     ServiceRefusal refusal;
@@ -112,7 +111,7 @@ std::string projects_remove_request(Service& service, const protocol::Request& r
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const std::string name = protocol::string_param(request.params, keys::kName);
+    const std::string name = protocol::string_param(request.params, keys::Name);
     bool drop_database = false;
     if (request.params.contains("drop_database")) {
         const auto& value = request.params["drop_database"];
@@ -139,7 +138,7 @@ std::string projects_remove_request(Service& service, const protocol::Request& r
         return refusal_reply(request, refusal);
     nlohmann::json result = nlohmann::json::object();
     if (folder)
-        result[keys::kPath] = path_to_utf8(*folder);
+        result[keys::Path] = path_to_utf8(*folder);
     if (drop_database)
         result["database_dropped"] = service.database_drop(*removed);
     std::error_code ignored;
@@ -155,9 +154,9 @@ std::string projects_set_request(Service& service, const protocol::Request& requ
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const std::string name = protocol::string_param(request.params, keys::kName);
-    const auto on = protocol::optional_bool_param(request.params, keys::kOn);
-    const auto keep_running = protocol::optional_bool_param(request.params, keys::kKeepRunning);
+    const std::string name = protocol::string_param(request.params, keys::Name);
+    const auto on = protocol::optional_bool_param(request.params, keys::On);
+    const auto keep_running = protocol::optional_bool_param(request.params, keys::KeepRunning);
     ServiceRefusal refusal;
     auto entry = service.projects->set(name, on, keep_running, refusal);
     if (!entry)
@@ -171,11 +170,11 @@ std::string projects_use_request(Service& service, const protocol::Request& requ
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const std::string name = protocol::string_param(request.params, keys::kName);
+    const std::string name = protocol::string_param(request.params, keys::Name);
     const std::string key = protocol::string_param(request.params, "key");
     std::optional<std::string> value;
     const auto found = request.params.find("value");
-    if (key == keys::kPhp && found != request.params.end() && *found == false)
+    if (key == keys::Php && found != request.params.end() && *found == false)
         value = "none";
     else if (found != request.params.end() && found->is_string())
         value = found->get<std::string>();
@@ -195,9 +194,9 @@ std::string projects_php_request(Service& service, const protocol::Request& requ
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
     ServiceRefusal refusal;
-    auto entry = service.projects->project_php_set(protocol::string_param(request.params, keys::kName),
-                                                   protocol::member_or_null(request.params, protocol::php_keys::kExtensions),
-                                                   protocol::member_or_null(request.params, protocol::php_keys::kIni),
+    auto entry = service.projects->project_php_set(protocol::string_param(request.params, keys::Name),
+                                                   protocol::member_or_null(request.params, protocol::keys::Extensions),
+                                                   protocol::member_or_null(request.params, protocol::keys::Ini),
                                                    refusal);
     if (!entry)
         return refusal_reply(request, refusal);
@@ -210,7 +209,7 @@ std::string projects_log_request(Service& service, const protocol::Request& requ
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const std::string name = protocol::string_param(request.params, keys::kName);
+    const std::string name = protocol::string_param(request.params, keys::Name);
     if (name != SharedSiteName) {
         ServiceRefusal refusal;
         if (!service.projects->project_folder(name, refusal))
@@ -230,7 +229,7 @@ std::string projects_rename_request(Service& service, const protocol::Request& r
 {
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const std::string name = protocol::string_param(request.params, keys::kName);
+    const std::string name = protocol::string_param(request.params, keys::Name);
     const std::string new_name = protocol::string_param(request.params, "new_name");
     bool rename_folder = false;
     if (request.params.contains("rename_folder")) {

@@ -3,9 +3,10 @@
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
-#include "core/protocol/runtime_keys.h"
+#include "core/protocol/runtime_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/site_names.h"
 #include "service/requests/no_data_folder.h"
@@ -58,9 +59,9 @@ std::string runtimes_list_request(Service& service, const Request& request)
 {
     if (!service.runtimes)
         return no_data_folder_reply(request, kKeepsRuntimes);
-    const bool refresh = optional_bool_param(request.params, kRuntimesRefreshKey).value_or(false);
-    const bool installed_only = optional_bool_param(request.params, kRuntimesInstalledOnlyKey).value_or(false);
-    const bool cached = optional_bool_param(request.params, kRuntimesCachedKey).value_or(false);
+    const bool refresh = optional_bool_param(request.params, keys::Refresh).value_or(false);
+    const bool installed_only = optional_bool_param(request.params, keys::InstalledOnly).value_or(false);
+    const bool cached = optional_bool_param(request.params, keys::Cached).value_or(false);
     json list = service.runtimes->list(refresh, installed_only, cached);
     if (installed_only || !service.projects || !service.data_folder)
         return result_reply(request.id, list);
@@ -72,19 +73,19 @@ std::string runtimes_list_request(Service& service, const Request& request)
         if (auto found = installed_runtime_users(service, ignored))
             users = std::move(*found);
     }
-    for (json& entry : list[kRuntimesInstalledKey])
-        entry[kRuntimeUsedByKey] = users_of(users, entry.value(kRuntimeNameKey, std::string()),
-                                            entry.value(kRuntimeFolderKey, std::string()));
+    for (json& entry : list[keys::Installed])
+        entry[keys::UsedBy] = users_of(users, entry.value(keys::Name, std::string()),
+                                            entry.value(keys::Folder, std::string()));
     ServiceRefusal ignored;
     if (auto defaults = service.projects->runtime_defaults(ignored))
-        list[kRuntimesDefaultsKey] = std::move(*defaults);
+        list[keys::Defaults] = std::move(*defaults);
     if (service.web_status) {
         json phpmyadmin = nullptr;
         if (const auto status = service.web_status(); status && status->is_object()) {
-            if (const auto found = status->find(kRuntimesPhpMyAdminKey); found != status->end())
+            if (const auto found = status->find(keys::PhpMyAdmin); found != status->end())
                 phpmyadmin = *found;
         }
-        list[kRuntimesPhpMyAdminKey] = std::move(phpmyadmin);
+        list[keys::PhpMyAdmin] = std::move(phpmyadmin);
     }
     return result_reply(request.id, list);
 }
@@ -94,19 +95,19 @@ std::string runtimes_install_request(Service& service, const Request& request)
     if (!service.runtimes)
         return no_data_folder_reply(request, kKeepsRuntimes);
     ServiceRefusal refusal;
-    auto job = service.runtimes->start_job(string_param(request.params, kRuntimeNameKey),
-                                           string_param(request.params, kRuntimeVersionKey), refusal);
+    auto job = service.runtimes->start_job(string_param(request.params, keys::Name),
+                                           string_param(request.params, keys::Version), refusal);
     if (!job)
         return refused(request, refusal);
-    return result_reply(request.id, json{{kRuntimeJobKey, *job}});
+    return result_reply(request.id, json{{keys::Job, *job}});
 }
 
 std::string runtimes_remove_request(Service& service, const Request& request)
 {
     if (!service.runtimes)
         return no_data_folder_reply(request, kKeepsRuntimes);
-    const std::string name = string_param(request.params, kRuntimeNameKey);
-    const std::string version = string_param(request.params, kRuntimeVersionKey);
+    const std::string name = string_param(request.params, keys::Name);
+    const std::string version = string_param(request.params, keys::Version);
     if (service.runtime_users && service.data_folder) {
         ServiceRefusal refusal;
         const auto users = installed_runtime_users(service, refusal);
@@ -137,16 +138,16 @@ std::string runtimes_default_request(Service& service, const Request& request)
     if (!service.projects)
         return error_reply(request.id, kNoDataFolderCode, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
-    auto given = request.params.find(kRuntimeSeriesKey);
+    auto given = request.params.find(keys::Series);
     if (given != request.params.end() && given->is_string())
         series = given->get<std::string>();
     else if (given != request.params.end() && !given->is_null())
         return error_reply(request.id, kBadParamsCode, R"("series" is a version such as "8.5", or null)");
     ServiceRefusal refusal;
-    auto defaults = service.projects->set_runtime_default(string_param(request.params, kRuntimeNameKey), series, refusal);
+    auto defaults = service.projects->set_runtime_default(string_param(request.params, keys::Name), series, refusal);
     if (!defaults)
         return refused(request, refusal);
-    return result_reply(request.id, json{{kRuntimesDefaultsKey, *defaults}});
+    return result_reply(request.id, json{{keys::Defaults, *defaults}});
 }
 
 std::string jobs_get_request(Service& service, const Request& request)
@@ -169,7 +170,7 @@ std::string jobs_cancel_request(Service& service, const Request& request)
     auto id = job_id_param(request.params);
     if (!id)
         return error_reply(request.id, kBadParamsCode, "a job id is needed");
-    return result_reply(request.id, json{{kRuntimeJobCancelledKey, service.runtimes->cancel(*id)}});
+    return result_reply(request.id, json{{keys::Cancelled, service.runtimes->cancel(*id)}});
 }
 
 }  // namespace zephrakon::service

@@ -1,10 +1,10 @@
 #include "service/requests/shared_site_requests.h"
 
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
-#include "core/protocol/shared_keys.h"
-#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -12,10 +12,10 @@ using namespace core;
 
 std::string shared_request(Service& service, const protocol::Request& request)
 {
-    namespace keys = protocol::shared_keys;
+    namespace keys = protocol::keys;
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
-    const auto folders = protocol::optional_bool_param(request.params, keys::kFolders);
+    const auto folders = protocol::optional_bool_param(request.params, keys::Folders);
     const bool with_folders = folders.value_or(true);
 
     const bool set = request.method == "shared.set";
@@ -29,9 +29,9 @@ std::string shared_request(Service& service, const protocol::Request& request)
     const auto& web = set ? service.web_reload : service.web_status;
     if (web) {
         const auto answer = web();
-        const bool has_shared = answer && answer->is_object() && answer->contains(keys::kShared)
-            && (*answer)[std::string(keys::kShared)].is_object();
-        (*result)[std::string(keys::kStatus)] = has_shared ? (*answer)[std::string(keys::kShared)] : nlohmann::json();
+        const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared)
+            && (*answer)[std::string(keys::Shared)].is_object();
+        (*result)[std::string(keys::Status)] = has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
     }
     return protocol::result_reply(request.id, *result);
 }

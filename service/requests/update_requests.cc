@@ -1,7 +1,8 @@
 #include "service/requests/update_requests.h"
 
+#include "core/protocol/keys.h"
 #include "core/protocol/reply.h"
-#include "core/protocol/update_keys.h"
+#include "core/protocol/update_codes.h"
 #include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
@@ -30,7 +31,7 @@ std::string updates_cancel_request(Service& service, const protocol::Request& re
     if (!service.updates)
         return no_data_folder_reply(request, kKeepsUpdate);
     return protocol::result_reply(request.id,
-                                  nlohmann::json{{protocol::UpdateKeyCancelled, service.updates->cancel()}});
+                                  nlohmann::json{{protocol::keys::Cancelled, service.updates->cancel()}});
 }
 
 }  // namespace zephrakon::service

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/data_folder.h"
-#include "core/protocol/runtime_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/runtime_codes.h"
 #include "core/version.h"
 #include "service/runtimes/runtime_removal.h"
 
@@ -275,15 +276,15 @@ void RuntimeService::stop()
 nlohmann::json runtime_job_json(const RuntimeService::Job& job)
 {
     return nlohmann::json{
-        {kJobMemberId, job.id},
-        {kJobMemberKind, kInstallJobKind},
-        {kJobMemberName, job.name},
-        {kJobMemberRequested, job.requested},
-        {kJobMemberVersion, job.version},
-        {kJobMemberState, job.state},
-        {kJobMemberReceived, job.received},
-        {kJobMemberTotal, job.total},
-        {kJobMemberMessage, job.message},
+        {keys::Id, job.id},
+        {keys::Kind, kInstallJobKind},
+        {keys::Name, job.name},
+        {keys::Requested, job.requested},
+        {keys::Version, job.version},
+        {keys::State, job.state},
+        {keys::Received, job.received},
+        {keys::Total, job.total},
+        {keys::Message, job.message},
     };
 }
 

@@ -3,8 +3,7 @@
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/protocol/runtime_keys.h"
-#include "core/protocol/runtime_list_keys.h"
+#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/list_sequences.h"
@@ -30,13 +29,13 @@ json installed_json(const std::vector<InstalledRuntime>& installed)
     json entries = json::array();
     for (const auto& runtime : installed) {
         entries.push_back(json{
-            {kRuntimeNameKey, runtime.name},
-            {kRuntimeVersionKey, runtime.version},
-            {kRuntimeVariantKey, runtime.variant},
-            {kRuntimePlatformKey, runtime.platform},
-            {kRuntimeLicenseKey, runtime.license},
-            {kRuntimeFolderKey, path_to_utf8(runtime.folder.filename())},
-            {kRuntimePathKey, path_to_utf8(runtime.folder)},
+            {keys::Name, runtime.name},
+            {keys::Version, runtime.version},
+            {keys::Variant, runtime.variant},
+            {keys::Platform, runtime.platform},
+            {keys::License, runtime.license},
+            {keys::Folder, path_to_utf8(runtime.folder.filename())},
+            {keys::Path, path_to_utf8(runtime.folder)},
         });
     }
     return entries;
@@ -120,7 +119,7 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
     // A stored list is still used after it expired; its signature and sequence are still checked.
     json parsed = json::parse(*list_text, nullptr, false);
     if (parsed.is_object()) {
-        auto expires = parsed.find(ListKeyExpires);
+        auto expires = parsed.find(keys::Expires);
         if (expires != parsed.end() && expires->is_string()) {
             if (auto when = parse_iso_time(expires->get<std::string>()); when && trust.now >= *when)
                 trust.now = *when - 1;
@@ -183,12 +182,12 @@ json RuntimeService::available_json(const CachedRuntimeList& list) const
         if (entry.platform != options_.platform && entry.platform != "any")
             continue;
         available.push_back(json{
-            {kRuntimeNameKey, entry.name},
-            {kRuntimeVersionKey, entry.version},
-            {kRuntimeVariantKey, entry.variant},
-            {kRuntimeSizeKey, entry.size},
-            {kRuntimeLicenseKey, entry.license},
-            {kRuntimeIsInstalledKey, find_installed_runtime(runtimes_folder(), entry)},
+            {keys::Name, entry.name},
+            {keys::Version, entry.version},
+            {keys::Variant, entry.variant},
+            {keys::Size, entry.size},
+            {keys::License, entry.license},
+            {keys::Installed, find_installed_runtime(runtimes_folder(), entry)},
         });
     }
     return available;
@@ -197,9 +196,9 @@ json RuntimeService::available_json(const CachedRuntimeList& list) const
 json RuntimeService::list(bool refresh, bool installed_only, bool cached)
 {
     json answer = {
-        {kRuntimesPlatformKey, options_.platform},
-        {kRuntimesInstalledKey, installed_json(list_installed_runtimes(runtimes_folder()))},
-        {kRuntimesAvailableKey, json::array()},
+        {keys::Platform, options_.platform},
+        {keys::Installed, installed_json(list_installed_runtimes(runtimes_folder()))},
+        {keys::Available, json::array()},
     };
     if (installed_only)
         return answer;
@@ -220,17 +219,17 @@ json RuntimeService::list(bool refresh, bool installed_only, bool cached)
         }
     }
     if (!list) {
-        answer[kRuntimesListKey] = nullptr;
-        answer[kRuntimesListErrorKey] = error;
+        answer[keys::List] = nullptr;
+        answer[keys::ListError] = error;
         return answer;
     }
-    answer[kRuntimesListKey] = json{
-        {kListSequenceKey, list->manifest.sequence},
-        {kListExpiresKey, iso_time(list->manifest.expires)},
-        {kListKeyIdKey, list->key_id},
-        {kListWarningsKey, list->warnings},
+    answer[keys::List] = json{
+        {keys::Sequence, list->manifest.sequence},
+        {keys::Expires, iso_time(list->manifest.expires)},
+        {keys::Key, list->key_id},
+        {keys::Warnings, list->warnings},
     };
-    answer[kRuntimesAvailableKey] = available_json(*list);
+    answer[keys::Available] = available_json(*list);
     return answer;
 }
 
