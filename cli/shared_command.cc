@@ -88,10 +88,10 @@ void print_shared(const json& result, std::ostream& out)
     std::string address;
     const json status = result.is_object() ? result.value(keys::Status, json()) : json();
     if (status.is_object()) {
-        address = client::json_string_or_empty(status, "address");
+        address = client::json_string_or_empty(status, keys::Address);
         if (!address.empty())
             out << "  address:    " << address << "/\n";
-        if (const auto missing = status.find("missing"); missing != status.end()) {
+        if (const auto missing = status.find(keys::Missing); missing != status.end()) {
             std::string texts;
             if (missing->is_array()) {
                 for (const json& text : *missing)
@@ -99,8 +99,8 @@ void print_shared(const json& result, std::ostream& out)
             }
             out << "  needs:      " << texts << " (zeph install ...)\n";
         }
-        if (status.contains("problem"))
-            out << "  problem:    " << client::json_string_or_empty(status, "problem") << "\n";
+        if (status.contains(keys::Problem))
+            out << "  problem:    " << client::json_string_or_empty(status, keys::Problem) << "\n";
     }
     const json folders = result.is_object() ? result.value(keys::Folders, json::array()) : json::array();
     const bool none = !folders.is_array() || folders.empty();
@@ -138,13 +138,13 @@ int show_login(client::ServiceClient& service, bool show_password, Console& cons
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
     console.out << "Shared sites' database login (MariaDB):\n"
-                << "  host:     " << client::json_string_or_empty(result, "host") << "\n"
-                << "  port:     " << client::json_integer_or_zero(result, "port") << "\n"
-                << "  user:     " << client::json_string_or_empty(result, "user") << "\n"
+                << "  host:     " << client::json_string_or_empty(result, keys::Host) << "\n"
+                << "  port:     " << client::json_integer_or_zero(result, keys::Port) << "\n"
+                << "  user:     " << client::json_string_or_empty(result, keys::User) << "\n"
                 << "  password: "
-                << (show_password ? client::json_string_or_empty(result, "password") : "(hidden; add --show)") << "\n"
-                << "  database: " << client::json_string_or_empty(result, "database")
-                << ", or any name starting with " << client::json_string_or_empty(result, "prefix")
+                << (show_password ? client::json_string_or_empty(result, keys::Password) : "(hidden; add --show)") << "\n"
+                << "  database: " << client::json_string_or_empty(result, keys::Database)
+                << ", or any name starting with " << client::json_string_or_empty(result, keys::Prefix)
                 << " (it can create them)\n";
     return ExitDone;
 }

@@ -9,10 +9,13 @@
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
+#include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 
 namespace zephrakon::cli {
 namespace {
+
+namespace keys = core::protocol::keys;
 
 using nlohmann::json;
 
@@ -25,14 +28,14 @@ bool has_object(const std::optional<client::Response>& reply, const char* key) {
 
 // The closing lines of a successful trust, from the web state that the reload answered.
 void print_trusted(const json& nginx, Console& console) {
-    if (nginx.is_object() && nginx.value("https_off", false) == true) {
+    if (nginx.is_object() && nginx.value(keys::HttpsOff, false) == true) {
         console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
                        "addresses.\n";
     } else {
         std::int64_t port = 443;
-        if (nginx.is_object() && nginx.contains("https_port") && nginx["https_port"].is_number_integer() &&
-            nginx["https_port"].get<std::int64_t>() >= 0) {
-            port = nginx["https_port"].get<std::int64_t>();
+        if (nginx.is_object() && nginx.contains(keys::HttpsPort) && nginx[keys::HttpsPort].is_number_integer() &&
+            nginx[keys::HttpsPort].get<std::int64_t>() >= 0) {
+            port = nginx[keys::HttpsPort].get<std::int64_t>();
         }
         console.out << "Done. Browsers accept https://<project>.localhost";
         if (port != 443) console.out << ":" << port;
@@ -62,7 +65,7 @@ void print_damaged_hint(Console& console) {
 
 std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca) {
     std::string text;
-    if (ca.is_object() && ca.contains("der") && ca["der"].is_string()) text = ca["der"].get<std::string>();
+    if (ca.is_object() && ca.contains(keys::Der) && ca[keys::Der].is_string()) text = ca[keys::Der].get<std::string>();
     return core::base64_decode(text);
 }
 
@@ -71,17 +74,17 @@ int trust_command(const CommandLine& /*line*/, Console& console) {
     if (!service) return ExitFailed;
     const std::optional<client::Response> ensured = service->call("certs.ensure_ca", json::object());
     if (!ensured) return print_stopped_answering(ensured, console.err);
-    if (!has_object(ensured, "ca")) {
+    if (!has_object(ensured, keys::Ca)) {
         console.err << (ensured->ok ? std::string() : ensured->message) << "\n";
         return ExitFailed;
     }
-    const json& ca = ensured->result["ca"];
+    const json& ca = ensured->result[keys::Ca];
     const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(ca);
     if (!der) {
         console.err << "Zephrakon sent a certificate that can't be read.\n";
         return ExitFailed;
     }
-    const std::string name = client::json_string_or_empty(ca, "common_name");
+    const std::string name = client::json_string_or_empty(ca, keys::CommonName);
     if (core::ca_is_trusted(*der) == core::TrustState::trusted) {
         console.out << name << " is already trusted.\n";
         return ExitDone;
@@ -103,7 +106,7 @@ int trust_command(const CommandLine& /*line*/, Console& console) {
     for (const std::string& failure : report.failures) console.err << "Not added to " << failure << "\n";
     console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
     const std::optional<client::Response> reloaded = service->call("web.reload", json::object());
-    print_trusted(has_object(reloaded, "nginx") ? reloaded->result["nginx"] : json::object(), console);
+    print_trusted(has_object(reloaded, keys::Nginx) ? reloaded->result[keys::Nginx] : json::object(), console);
     return ExitDone;
 }
 
@@ -122,8 +125,8 @@ int untrust_command(const CommandLine& /*line*/, Console& console) {
         return ExitFailed;
     }
     if (!status->ok) return print_stopped_answering(status, console.err);
-    if (has_object(status, "ca")) {
-        const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result["ca"]);
+    if (has_object(status, keys::Ca)) {
+        const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result[keys::Ca]);
         if (!der) {
             console.err << "Zephrakon sent a certificate that can't be read, so nothing was removed.\n";
             return ExitFailed;
