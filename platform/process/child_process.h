@@ -80,8 +80,8 @@ private:
 };
 
 // Forks, puts the child in a group of its own, wires its descriptors and executes the program.
-// A failed exec comes back as "can't start <file name> (error <errno>)"; other failures name the
-// system call. Null on failure, nothing left running.
+// A failed exec comes back as "can't start <file name>: <reason>"; other failures name the system
+// call and its reason. Null on failure, nothing left running.
 [[nodiscard]] std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error);
 
 // The calling process's environment as name=value entries, in its order.

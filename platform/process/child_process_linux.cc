@@ -12,6 +12,7 @@
 #include "platform/process/argument_vector.h"
 #include "platform/process/pidfd_wait.h"
 #include "platform/process/process_tree.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
@@ -30,9 +31,10 @@ std::string file_name_of(const std::string& program)
     return slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-std::string errno_text(const char* call)
+// "can't <call>: <reason>" for the errno the call left.
+std::string call_failure(const char* call)
 {
-    return std::string("can't ") + call + " (error " + std::to_string(errno) + ")";
+    return std::string("can't ") + call + ": " + errno_text(errno);
 }
 
 // Everything below runs in the forked child of a possibly multi-threaded parent: only
@@ -106,12 +108,12 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     std::vector<char*> envp = argument_vector(request.environment);
     FileDescriptor null_file(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (!null_file) {
-        error = errno_text("open /dev/null");
+        error = call_failure("open /dev/null");
         return nullptr;
     }
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        error = errno_text("make a pipe");
+        error = call_failure("make a pipe");
         return nullptr;
     }
     FileDescriptor report_read(report[0]);
@@ -120,7 +122,7 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
-        error = errno_text("fork");
+        error = call_failure("fork");
         return nullptr;
     }
     if (pid == 0)
@@ -135,12 +137,12 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     } while (got < 0 && errno == EINTR);
     if (got > 0) {
         ::waitpid(pid, nullptr, 0);
-        error = "can't start " + file_name_of(request.program) + " (error " + std::to_string(child_errno) + ")";
+        error = "can't start " + file_name_of(request.program) + ": " + errno_text(child_errno);
         return nullptr;
     }
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0) {
-        error = errno_text("watch the started process");
+        error = call_failure("watch the started process");
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         return nullptr;

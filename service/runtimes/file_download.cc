@@ -111,7 +111,7 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
         remove_quietly(working);
         auto file = platform::create_new_file(working, 0644, error);
         if (!file) {
-            result.error = "can't write " + working_text;
+            result.error = "can't write " + working_text + ": " + system_error_text(error);
             return result;
         }
         Sha256 hash;
