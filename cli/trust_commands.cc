@@ -1,6 +1,7 @@
 #include "cli/trust_commands.h"
 
 #include <string>
+#include <string_view>
 
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
@@ -21,7 +22,7 @@ using nlohmann::json;
 
 constexpr std::uint32_t kTrustTimeLimitMs = 30000;
 
-bool has_object(const std::optional<client::Response>& reply, const char* key) {
+bool has_object(const std::optional<client::Response>& reply, std::string_view key) {
     return reply && reply->ok && reply->result.is_object() && reply->result.contains(key) &&
            reply->result[key].is_object();
 }
