@@ -6,9 +6,9 @@
 
 #include "core/service_refusal.h"
 
-// The project requests: list, add, remove, set, use, log, php and rename. Each reads its params, calls
-// the registry, then brings the web front and the database side in line before it answers; none
-// of those after-effects can turn a saved change into a refusal.
+// The project requests: list, add, remove, set, use, log, php and rename. Each reads its params and
+// calls the registry, through project_changes for a change that the web front and the database
+// side follow.
 namespace zephrakon::service {
 using namespace core;
 
