@@ -14,7 +14,7 @@ struct EntryCase {
     const char* name;
     std::string program;
     int exit_code;
-    std::string exec_line;  // the entry's Exec line, or the start of the error
+    std::string exec_line;  // the entry's Exec line, or the error
 };
 
 TEST(DesktopEntry, QuotesTheProgramAsDesktopEntriesQuote)
@@ -27,7 +27,7 @@ TEST(DesktopEntry, QuotesTheProgramAsDesktopEntriesQuote)
         {"quote, dollar, backtick", "/opt/a\"b$c`d/Zephrakon", 0, R"(Exec="/opt/a\\"b\\$c\\`d/Zephrakon")"},
         {"backslash", "/opt/a\\b/Zephrakon", 0, R"(Exec="/opt/a\\\\b/Zephrakon")"},
         {"line break", "/opt/a\nExec=/bin/evil/Zephrakon", 1,
-         "CMake Error at " ZEPHRAKON_SOURCE_DIR "/install/desktop_entry.cmake"},
+         "the desktop entry can't name a program whose path holds a line break:"},
     };
     TempFolder folder;
     const auto script = folder.write("entry.cmake",
@@ -44,10 +44,8 @@ TEST(DesktopEntry, QuotesTheProgramAsDesktopEntriesQuote)
                                      {});
         EXPECT_EQ(run.exit_code, row.exit_code) << run.err;
         if (row.exit_code != 0) {
-            EXPECT_TRUE(run.err.starts_with(row.exec_line)) << run.err;
-            EXPECT_NE(run.err.find("the desktop entry can't name a program whose path holds a line break"),
-                      std::string::npos)
-                << run.err;
+            EXPECT_TRUE(run.err.starts_with("CMake Error at ")) << run.err;
+            EXPECT_NE(run.err.find(row.exec_line), std::string::npos) << run.err;
             EXPECT_FALSE(std::filesystem::exists(output));
             continue;
         }
