@@ -90,6 +90,10 @@ void MainWindow::on_create(NativeWindow& window)
     auto target = window.post_target();
     std::string error;
     handover_ = HandoverListener::create(instance_, target, HandoverArrived, error);
+    tray_ = TrayIcon::create("zephrakon-" + instance_, target, TrayMessage,
+                             window::ui_text(language_, UiTextId::open_zephrakon),
+                             window::ui_text(language_, UiTextId::main_quit_zephrakon));
+    update_tray_tip();
     worker_ = std::make_unique<window::ServiceWorker>(
         [target](std::uint32_t message) { return target.post(message, 0, 0); }, SnapshotMessage, language_);
 }
@@ -100,6 +104,7 @@ void MainWindow::on_destroy()
     list_bar_.cancel(*window_);
     worker_.reset();
     handover_.reset();
+    tray_.reset();
     if (destroy_hook_)
         destroy_hook_();
 }
@@ -205,11 +210,13 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case WM_CLOSE:
         if (quitting_)
             return 0;
-        if (settings_.close_quits) {
+        // Closing hides to the tray; where no tray shows the icon the window stays the way in.
+        if (settings_.close_quits)
             quit();
-        } else {
+        else if (tray_ && tray_->hosted())
             window.show(ShowState::hidden);
-        }
+        else
+            window.show(ShowState::minimised);
         return 1;
     case WM_COMMAND:
         if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text()) {
@@ -257,6 +264,12 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case ShowWindowMessage:
         show_window();
         return 0;
+    case TrayMessage:
+        if (wparam == 1)
+            show_window();
+        else if (wparam == 2)
+            quit();
+        return 0;
     case SnapshotMessage:
         apply_snapshot();
         return 0;
@@ -281,8 +294,41 @@ void MainWindow::quit()
     if (quitting_ || !worker_)
         return;
     quitting_ = true;
+    if (tray_)
+        tray_->set_quit_enabled(false);
     window_->show(ShowState::hidden);
     worker_->stop_service();
+}
+
+std::string MainWindow::tray_tip() const
+{
+    std::string tip = "Zephrakon\n";
+    if (snapshot_.projects_ok && snapshot_.state == window::ConnectionState::connected)
+        tip += snapshot_.servers.summary;
+    else
+        tip += banner().text;
+    // At most 127 characters, never cutting one in two.
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < tip.size(); ++at) {
+        if ((static_cast<unsigned char>(tip[at]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > 127) {
+            tip.resize(at);
+            break;
+        }
+    }
+    return tip;
+}
+
+void MainWindow::update_tray_tip()
+{
+    if (!tray_)
+        return;
+    auto tip = tray_tip();
+    if (tip == tray_tip_)
+        return;
+    tray_tip_ = tip;
+    tray_->set_tooltip(tip);
 }
 
 void MainWindow::take_handovers()
@@ -319,6 +365,7 @@ void MainWindow::apply_snapshot()
         select_project(pending_selection_);
         pending_selection_.clear();
     }
+    update_tray_tip();
     if (window_)
         window_->invalidate();
     if (stopped && window_)

@@ -10,6 +10,7 @@
 #include "platform/ui/handover_socket.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
+#include "platform/ui/tray_icon.h"
 #include "platform/ui/window_messages.h"
 #include "window/main/list_state.h"
 #include "window/main/main_input.h"
@@ -28,6 +29,7 @@ namespace zephrakon::ui {
 // The main window's own messages (WM_APP + n).
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
 inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
+inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
 
 // What a second start hands over: show the window, open the uninstall screens, open a backup
@@ -68,6 +70,8 @@ public:
 
     void show_window();
     void quit();
+    // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
+    [[nodiscard]] std::string tray_tip() const;
 
 private:
     void on_create(platform::NativeWindow& window);
@@ -79,6 +83,7 @@ private:
     void apply_snapshot();
     void apply_search();
     void take_handovers();
+    void update_tray_tip();
     void set_list_scroll(std::int32_t offset);
     void on_mouse_move(std::int32_t x, std::int32_t y);
     void on_button_down(std::int32_t x, std::int32_t y);
@@ -97,6 +102,8 @@ private:
     std::string instance_;
     std::unique_ptr<platform::NativeWindow> window_;
     std::unique_ptr<platform::HandoverListener> handover_;
+    std::unique_ptr<platform::TrayIcon> tray_;  // none where no session bus runs
+    std::string tray_tip_;
     std::unique_ptr<window::ServiceWorker> worker_;
     window::Snapshot snapshot_;
     ListMarks marks_;
