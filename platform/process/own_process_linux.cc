@@ -26,7 +26,7 @@ std::optional<std::uint64_t> kilobyte_field(std::string_view text, std::string_v
         if (!line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ':')
             continue;
         line.remove_prefix(name.size() + 1);
-        while (!line.empty() && line.front() == ' ')
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);
         std::uint64_t kilobytes = 0;
         auto [next, failure] = std::from_chars(line.data(), line.data() + line.size(), kilobytes);

@@ -86,6 +86,8 @@ void arm_measure(MainWindow& main, platform::UiLoop& loop, const std::string& pa
                 report->working_set_bytes = *working_set;
                 std::string error;
                 written = core::write_text_file(path, measure_report_line(*report), error);
+                if (!written)
+                    std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
             }
             main.native()->destroy();
             loop.quit();

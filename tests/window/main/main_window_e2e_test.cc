@@ -211,6 +211,17 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
     EXPECT_NE(main_->snapshot().projects[row_of("blog")->project].state, window::ProjectState::needs_download);
 }
 
+TEST_F(MainWindowService, ClosingWithoutATrayHostKeepsTheWindowReachable)
+{
+    start_service();
+    open_window();
+    main_->native()->close();
+    settle();
+    ASSERT_TRUE(main_->native()->exists());
+    EXPECT_NE(main_->native()->show_state(), platform::ShowState::hidden);
+    EXPECT_TRUE(service_->wait_ready(1s));
+}
+
 TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
 {
     start_service();
