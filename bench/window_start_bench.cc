@@ -97,8 +97,8 @@ int main()
     Figures bare;
     const fs::path build = ZEPHRAKON_BUILD_DIR;
     for (int run = 0; run < 20; ++run) {
-        if (!measure_once(build / "window/main/Zephrakon", temp.path() / "window.json", environment, window) ||
-            !measure_once(build / "bench/bare_window", temp.path() / "bare.json", environment, bare))
+        if (!measure_once(build / "bin/Zephrakon", temp.path() / "window.json", environment, window) ||
+            !measure_once(build / "bin/bare_window", temp.path() / "bare.json", environment, bare))
             return 1;
     }
     if (client)

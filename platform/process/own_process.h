@@ -26,4 +26,9 @@ namespace zephrakon::platform {
 // at start-up, before any thread reads the environment.
 void set_own_environment(const char* name, const char* value);
 
+// Children that end are reaped by the system at once (SIGCHLD ignored with SA_NOCLDWAIT): for a
+// long-lived program that starts others detached (the window program starts the service and the
+// desktop's programs) and waits for none of them.
+void reap_children_automatically();
+
 }  // namespace zephrakon::platform

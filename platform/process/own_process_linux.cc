@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
@@ -106,5 +107,14 @@ std::optional<std::int64_t> own_process_age_ms()
 }
 
 void set_own_environment(const char* name, const char* value) { ::setenv(name, value, 1); }
+
+void reap_children_automatically()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    action.sa_flags = SA_NOCLDWAIT;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGCHLD, &action, nullptr);
+}
 
 }  // namespace zephrakon::platform

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::int32_t SearchBoxId = 1;
 constexpr std::uintptr_t ListBarTimer = 3;
+constexpr std::uintptr_t NoticeTimer = 2;
+constexpr unsigned NoticeMilliseconds = 4000;
 
 }  // namespace
 
@@ -87,6 +89,7 @@ void MainWindow::on_create(NativeWindow& window)
     search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
     search_.set_state(theme_palette(dark_)[2]);
     layout();
+    toast_.attach(&window, ToastMessage);
     auto target = window.post_target();
     std::string error;
     handover_ = HandoverListener::create(instance_, target, HandoverArrived, error);
@@ -102,6 +105,8 @@ void MainWindow::on_destroy()
 {
     destroyed_ = true;
     list_bar_.cancel(*window_);
+    window_->kill_timer(NoticeTimer);
+    toast_.destroy();
     worker_.reset();
     handover_.reset();
     tray_.reset();
@@ -162,6 +167,10 @@ void MainWindow::paint(NativeWindow& window)
             if (pass == 0)
                 canvas.end();
         }
+        auto bottom = status_strip_rect(metrics_).top - metrics_.s(12);
+        auto layout = Toast::measure(measure_, notice_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi,
+                                     right_to_left_);
+        toast_.show(notice_, layout, fonts_.regular13, dark_, metrics_.dpi, right_to_left_);
     }
     if (first_paint_) {
         auto hook = std::move(first_paint_);
@@ -228,8 +237,22 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
         }
         return 0;
     case WM_TIMER:
-        if (!list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)) && timer_hook_)
+        if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)))
+            return 0;
+        if (wparam == NoticeTimer) {
+            window.kill_timer(NoticeTimer);
+            notice_event(NoticeEvent::timer_ran_out);
+        } else if (timer_hook_) {
             (void)timer_hook_(static_cast<std::uintptr_t>(wparam));
+        }
+        return 0;
+    case ToastMessage:
+        if (wparam == 0)
+            notice_event(NoticeEvent::pointer_entered);
+        else if (wparam == 1)
+            notice_event(NoticeEvent::pointer_left);
+        else
+            notice_event(NoticeEvent::closed);
         return 0;
     case WM_MOUSEMOVE:
         on_mouse_move(point_x(lparam), point_y(lparam));
@@ -300,6 +323,43 @@ void MainWindow::quit()
     worker_->stop_service();
 }
 
+void MainWindow::show_notice(std::string_view text, bool error)
+{
+    notice_ = notice_with_text(notice_, text, error);
+    arm_notice_timer();
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::notice_event(NoticeEvent event)
+{
+    auto next = notice_step(notice_, event);
+    if (next == notice_)
+        return;
+    notice_ = std::move(next);
+    arm_notice_timer();
+    if (notice_.text.empty())
+        toast_.hide();
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::arm_notice_timer()
+{
+    if (!window_)
+        return;
+    if (notice_is_plain(notice_))
+        window_->set_timer(NoticeTimer, NoticeMilliseconds);
+    else
+        window_->kill_timer(NoticeTimer);
+}
+
+void MainWindow::dismiss_error_notice()
+{
+    if (notice_.error == 1)
+        notice_event(NoticeEvent::closed);
+}
+
 std::string MainWindow::tray_tip() const
 {
     std::string tip = "Zephrakon\n";
@@ -348,6 +408,8 @@ void MainWindow::apply_snapshot()
         return;
     auto copy = worker_->take_snapshot();
     marks_.apply_done_labels(copy.done_labels);
+    if (!copy.error.empty())
+        show_notice(copy.error, true);
     if (!copy.project_to_select.empty())
         pending_selection_ = copy.project_to_select;
     auto focused_name =
@@ -493,6 +555,7 @@ void MainWindow::toggle_project(const std::string& name)
     const auto* project = find_project(name);
     if (project == nullptr || snapshot_.state != window::ConnectionState::connected || !worker_)
         return;
+    dismiss_error_notice();
     bool on = marks_.toggle(*project);
     worker_->set_project_on(name, on);
     window_->invalidate();
@@ -506,6 +569,7 @@ void MainWindow::install_missing_runtimes(const std::string& name)
     auto missing = window::missing_runtimes(*project, snapshot_.installed_runtimes);
     if (missing.empty() || !marks_.start_download(name))
         return;
+    dismiss_error_notice();
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const auto& runtime : missing)
         pairs.emplace_back(runtime.name, runtime.version);
@@ -516,6 +580,10 @@ void MainWindow::install_missing_runtimes(const std::string& name)
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
+    if (key == VK_ESCAPE && !notice_.text.empty() && (notice_.error == 1 || !notice_.action_text.empty())) {
+        notice_event(NoticeEvent::closed);
+        return;
+    }
     auto view = list_view_rect(metrics_);
     int page = std::max(1, view.height() / row_height(metrics_));
     bool moved = false;

@@ -15,8 +15,10 @@
 #include "window/main/list_state.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
+#include "window/main/notices.h"
 #include "window/shell/edit_box.h"
 #include "window/shell/scroll_bar.h"
+#include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/window_settings.h"
 #include "window/worker/service_worker.h"
@@ -30,6 +32,7 @@ namespace zephrakon::ui {
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
 inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
+inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
 
 // What a second start hands over: show the window, open the uninstall screens, open a backup
@@ -67,9 +70,14 @@ public:
     [[nodiscard]] Banner banner() const { return connection_banner(snapshot_, language_); }
     [[nodiscard]] const ListMarks& marks() const { return marks_; }
     [[nodiscard]] EditBox& search_box() { return search_; }
+    [[nodiscard]] const NoticeState& notice() const { return notice_; }
+    [[nodiscard]] const Toast& toast() const { return toast_; }
 
     void show_window();
     void quit();
+    // Replaces the notice; a plain one goes after 4 seconds, an error stays until closed.
+    void show_notice(std::string_view text, bool error);
+    void notice_event(NoticeEvent event);
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
 
@@ -84,6 +92,8 @@ private:
     void apply_search();
     void take_handovers();
     void update_tray_tip();
+    void arm_notice_timer();
+    void dismiss_error_notice();
     void set_list_scroll(std::int32_t offset);
     void on_mouse_move(std::int32_t x, std::int32_t y);
     void on_button_down(std::int32_t x, std::int32_t y);
@@ -104,6 +114,8 @@ private:
     std::unique_ptr<platform::HandoverListener> handover_;
     std::unique_ptr<platform::TrayIcon> tray_;  // none where no session bus runs
     std::string tray_tip_;
+    NoticeState notice_;
+    Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
     window::Snapshot snapshot_;
     ListMarks marks_;

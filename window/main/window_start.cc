@@ -100,6 +100,8 @@ void arm_measure(MainWindow& main, platform::UiLoop& loop, const std::string& pa
 
 int run_window_program(const std::vector<std::string>& arguments)
 {
+    // The service and the desktop's programs are started detached and never waited for.
+    platform::reap_children_automatically();
     auto parsed = window::parse_window_arguments(arguments);
     auto measure = measure_argument(arguments);
     bool quiet = (parsed.tray || parsed.uninstall) && !measure;

@@ -14,6 +14,7 @@
 #include "platform/ui/synthetic_input.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -222,6 +223,37 @@ TEST_F(MainWindowService, ClosingWithoutATrayHostKeepsTheWindowReachable)
     EXPECT_TRUE(service_->wait_ready(1s));
 }
 
+TEST_F(MainWindowService, AFailedChangeShowsAnErrorNoticeUntilItIsClosed)
+{
+    test::FakeService fake("mainfake", [](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(request, {{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}});
+        if (method == "projects.set")
+            return test::error_reply_for(request, "read_only", "the registry is read-only");
+        return test::result_reply_for(request, json::object());
+    });
+    environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
+    main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, fake.instance());
+    std::string error;
+    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+    auto switch_rect = row_of("shop")->switch_rect;
+    platform::click_at(*main_->native(), (switch_rect.left + switch_rect.right) / 2,
+                       (switch_rect.top + switch_rect.bottom) / 2);
+    ASSERT_TRUE(until([this] { return main_->toast().shown(); }));
+    EXPECT_EQ(main_->notice().text, "Couldn't change shop: the registry is read-only");
+    EXPECT_EQ(main_->notice().error, 1);
+    // The pending mark went with the reply: the row shows the project's own state again.
+    EXPECT_FALSE(main_->marks().shown_on_state(main_->snapshot().projects[0]));
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([this] { return !main_->toast().shown(); }));
+    EXPECT_EQ(main_->notice(), NoticeState{});
+    main_->native()->destroy();
+    main_.reset();
+}
+
 TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
 {
     start_service();
@@ -233,7 +265,7 @@ TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
     ASSERT_FALSE(main_->native()->visible());
 
     core::ProcessRequest request;
-    request.program = ZEPHRAKON_BUILD_DIR "/window/main/Zephrakon";
+    request.program = ZEPHRAKON_BUILD_DIR "/bin/Zephrakon";
     auto second = core::start_process(request, error);
     ASSERT_TRUE(second) << error;
     std::optional<std::uint32_t> code;

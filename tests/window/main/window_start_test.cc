@@ -4,7 +4,14 @@
 
 #include <vector>
 
+#include "client/service_control.h"
 #include "platform/process/own_process.h"
+#include "tests/support/wait_until.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace zephrakon::ui {
 namespace {
@@ -43,6 +50,24 @@ TEST(WindowStart, TheProbeReadsThisProcess)
     auto age = platform::own_process_age_ms();
     ASSERT_TRUE(age.has_value());
     EXPECT_GE(*age, 0);
+}
+
+// The children of this thread as the kernel lists them (zombies included).
+std::string thread_children()
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(::syscall(SYS_gettid)) + "/children");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(WindowStart, DetachedChildrenLeaveNoZombie)
+{
+    platform::reap_children_automatically();
+    std::string error;
+    ASSERT_TRUE(client::start_exe("/bin/true", {}, "/", error)) << error;
+    EXPECT_TRUE(test::wait_until([] { return thread_children().empty(); }, std::chrono::seconds(10)))
+        << thread_children();
 }
 
 }  // namespace
