@@ -36,6 +36,8 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     }
     options.idle_seconds = environment.idle_seconds;
     options.php_workers = environment.php_workers;
+    options.first_pool_port = environment.first_pool_port;
+    options.first_app_port = environment.first_app_port;
     options.recheck_seconds = 5;
     options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
     options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
