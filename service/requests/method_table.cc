@@ -12,10 +12,10 @@
 #include "service/requests/php_requests.h"
 #include "service/requests/project_requests.h"
 #include "service/requests/runtime_requests.h"
-#include "service/service.h"
 #include "service/requests/shared_site_requests.h"
 #include "service/requests/update_requests.h"
 #include "service/requests/web_requests.h"
+#include "service/service.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -38,19 +38,19 @@ const std::array kMethods {
     MethodRow { "projects.log", projects_log_request, MethodKind::status },
     MethodRow { "projects.php", projects_php_request, MethodKind::work },
     MethodRow { "projects.rename", projects_rename_request, MethodKind::work },
-    MethodRow { "shared.get", shared_request, MethodKind::status },
-    MethodRow { "shared.set", shared_request, MethodKind::work },
-    MethodRow { "php.get", php_request, MethodKind::work },
-    MethodRow { "php.set", php_request, MethodKind::work },
-    MethodRow { "php.custom_ini", php_request, MethodKind::work },
-    MethodRow { "php.final_ini", php_request, MethodKind::work },
-    MethodRow { "certs.status", certs_request, MethodKind::status },
-    MethodRow { "certs.ensure_ca", certs_request, MethodKind::work },
-    MethodRow { "certs.remove", certs_request, MethodKind::work },
-    MethodRow { "web.status", web_request, MethodKind::status },
-    MethodRow { "web.reload", web_request, MethodKind::work },
-    MethodRow { "web.settings.get", web_settings_request, MethodKind::status },
-    MethodRow { "web.settings.set", web_settings_request, MethodKind::work },
+    MethodRow { "shared.get", shared_get_request, MethodKind::status },
+    MethodRow { "shared.set", shared_set_request, MethodKind::work },
+    MethodRow { "php.get", php_get_request, MethodKind::work },
+    MethodRow { "php.set", php_set_request, MethodKind::work },
+    MethodRow { "php.custom_ini", php_custom_ini_request, MethodKind::work },
+    MethodRow { "php.final_ini", php_final_ini_request, MethodKind::work },
+    MethodRow { "certs.status", certs_status_request, MethodKind::status },
+    MethodRow { "certs.ensure_ca", certs_ensure_ca_request, MethodKind::work },
+    MethodRow { "certs.remove", certs_remove_request, MethodKind::work },
+    MethodRow { "web.status", web_status_request, MethodKind::status },
+    MethodRow { "web.reload", web_reload_request, MethodKind::work },
+    MethodRow { "web.settings.get", web_settings_get_request, MethodKind::status },
+    MethodRow { "web.settings.set", web_settings_set_request, MethodKind::work },
     MethodRow { "folders.get", folders_get_request, MethodKind::status },
     MethodRow { "folders.set", folders_set_request, MethodKind::work },
     MethodRow { "updates.status", updates_status_request, MethodKind::status },
@@ -58,6 +58,15 @@ const std::array kMethods {
     MethodRow { "updates.cancel", updates_cancel_request, MethodKind::status },
     MethodRow { "quit", quit_request, MethodKind::quit },
 };
+
+// The one place a handler's outcome becomes a reply.
+std::string run_handler(Service& service, const MethodRow& row, const protocol::Request& request)
+{
+    nlohmann::json result = nlohmann::json::object();
+    if (const std::optional<ServiceRefusal> refusal = row.handler(service, request.params, result))
+        return protocol::error_reply(request.id, refusal->code, refusal->message);
+    return protocol::result_reply(request.id, result);
+}
 
 }  // namespace
 
@@ -72,11 +81,11 @@ Dispatched dispatch_request(Service& service, std::span<const MethodRow> table, 
         if (row.name != request.method)
             continue;
         if (row.kind != MethodKind::work)
-            return Dispatched { row.handler(service, request), row.kind == MethodKind::quit };
+            return Dispatched { run_handler(service, row, request), row.kind == MethodKind::quit };
         std::shared_lock gate(service.work_gate);
         if (service.stopping.load())
             return Dispatched { protocol::error_reply(request.id, protocol::kStoppingCode, "Zephrakon is stopping") };
-        return Dispatched { row.handler(service, request) };
+        return Dispatched { run_handler(service, row, request) };
     }
     return Dispatched { protocol::error_reply(request.id, protocol::kUnknownMethodCode,
                                               "this Zephrakon doesn't know \"" + request.method + "\"") };
