@@ -1,7 +1,7 @@
 #include "window/main/desktop_programs.h"
 
 #include "client/service_control.h"
-#include "core/processes/process_utilities.h"
+#include "core/environment_variable.h"
 
 namespace zephrakon::ui {
 

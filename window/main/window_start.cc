@@ -64,7 +64,7 @@ std::optional<std::filesystem::path> lock_folder()
 {
     if (auto folder = platform::runtime_folder())
         return folder;
-    return core::data_dir();
+    return core::locate_data_folder();
 }
 
 // The probe: the time to the first paint now, the memory two seconds later, then the window closes.

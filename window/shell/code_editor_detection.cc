@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/encodings/ascii_text.h"
-#include "core/processes/process_utilities.h"
+#include "core/environment_variable.h"
 
 namespace zephrakon::window {
 
