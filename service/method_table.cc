@@ -7,6 +7,7 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
 #include "service/certificate_requests.h"
+#include "service/database_requests.h"
 #include "service/folder_requests.h"
 #include "service/host_requests.h"
 #include "service/php_requests.h"
@@ -19,6 +20,16 @@
 
 namespace zephrakon::core {
 namespace {
+
+// A handler that fills a result or answers a refusal, as a row of this table.
+template <DatabaseHandlerResult (*Handler)(Service&, const nlohmann::json&, nlohmann::json&)>
+std::string reply_of(Service& service, const protocol::Request& request)
+{
+    nlohmann::json result = nlohmann::json::object();
+    if (const auto refusal = Handler(service, request.params, result))
+        return protocol::error_reply(request.id, refusal->code, refusal->message);
+    return protocol::result_reply(request.id, result);
+}
 
 const std::array kMethods {
     MethodRow { "status", status_request, MethodKind::status },
@@ -49,6 +60,14 @@ const std::array kMethods {
     MethodRow { "web.reload", web_request, MethodKind::work },
     MethodRow { "web.settings.get", web_settings_request, MethodKind::status },
     MethodRow { "web.settings.set", web_settings_request, MethodKind::work },
+    MethodRow { "databases.list", reply_of<databases_list>, MethodKind::status },
+    MethodRow { "databases.login", reply_of<databases_login>, MethodKind::work },
+    MethodRow { "shared.login", reply_of<shared_login>, MethodKind::work },
+    MethodRow { "database.server", reply_of<database_server>, MethodKind::work },
+    MethodRow { "database.custom_ini", reply_of<database_custom_ini>, MethodKind::work },
+    MethodRow { "database.final_ini", reply_of<database_final_ini>, MethodKind::work },
+    MethodRow { "database.root", reply_of<database_root>, MethodKind::status },
+    MethodRow { "database.root_set", reply_of<database_root_set>, MethodKind::work },
     MethodRow { "folders.get", folders_get_request, MethodKind::status },
     MethodRow { "folders.set", folders_set_request, MethodKind::work },
     MethodRow { "updates.status", updates_status_request, MethodKind::status },

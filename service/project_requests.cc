@@ -129,6 +129,9 @@ std::string projects_remove_request(Service& service, const protocol::Request& r
         if (!busy->held())
             return busy_reply(request, name);
     }
+    std::optional<service::ProjectHold> database_hold;
+    if (drop_database && service.database_hold)
+        database_hold.emplace(service.database_hold(name, service::HoldReason::removing));
     const auto folder = service.projects->project_folder(name, refusal);
     // The registry goes first: once the project is no longer registered, dropping its database
     // can fail without losing anything, and a saved removal is never answered as a refusal.
@@ -246,6 +249,10 @@ std::string projects_rename_request(Service& service, const protocol::Request& r
     ServiceRefusal refusal;
     if (!service.projects->check_rename(name, new_name, refusal))
         return refusal_reply(request, refusal);
+    // No login is made under the old name while it goes.
+    std::optional<service::ProjectHold> database_hold;
+    if (service.database_hold)
+        database_hold.emplace(service.database_hold(name, service::HoldReason::renaming));
     std::optional<NameHold> off_the_web;
     if (rename_folder && service.web_hold_name)
         off_the_web.emplace(service.web_hold_name(name));

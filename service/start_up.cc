@@ -14,6 +14,7 @@
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"
 #include "service/connection_loop.h"
+#include "service/database_wiring.h"
 #include "service/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
@@ -46,6 +47,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     make_web_front(service, data_folder);
+    make_database_front(service, data_folder);
     service.data_folder = data_folder;
 }
 
@@ -63,6 +65,8 @@ void stop_services(Service& service)
         service.runtimes->stop();
     if (service.web)
         service.web->stop();
+    if (service.databases)
+        service.databases->stop_all();
 }
 
 }  // namespace

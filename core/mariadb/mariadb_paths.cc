@@ -4,6 +4,7 @@
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
+#include "core/php/php_ini_text.h"
 #include "core/sha256.h"
 #include "core/version.h"
 #include "platform/channel/channel_socket.h"
@@ -43,15 +44,6 @@ std::string version_to_series(std::string_view version)
     if (!parsed || parsed->parts.size() < 2)
         return {};
     return std::to_string(parsed->parts[0]) + "." + std::to_string(parsed->parts[1]);
-}
-
-std::string ini_path_text(const fs::path& path)
-{
-    std::string text = path_to_utf8(path);
-    for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    return "\"" + text + "\"";
 }
 
 fs::path find_tool(const std::vector<fs::path>& folders, const std::vector<std::string_view>& names)

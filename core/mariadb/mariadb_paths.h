@@ -48,9 +48,6 @@ inline constexpr std::size_t kMaxSocketPathBytes = 107;
 // text isn't a version of at least two numbers.
 [[nodiscard]] std::string version_to_series(std::string_view version);
 
-// The path as a my.ini value: UTF-8 with forward slashes, in double quotes.
-[[nodiscard]] std::string ini_path_text(const std::filesystem::path& path);
-
 // The first of folder/name over every folder, then every name, that is a regular file (links do
 // not count); the first candidate when none is.
 [[nodiscard]] std::filesystem::path find_tool(const std::vector<std::filesystem::path>& folders,
