@@ -129,6 +129,48 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
     return std::nullopt;
 }
 
+DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
+{
+    if (!service.projects)
+        return no_data_folder();
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    auto view = service.projects->mariadb_settings_get(*series, refusal);
+    if (!view)
+        return refusal;
+    result = std::move(*view);
+    add_series_listing(service, result, *series);
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
+{
+    if (!service.projects)
+        return no_data_folder();
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    const auto member = [&](std::string_view key) -> std::optional<json> {
+        const auto found = params.find(key);
+        return found == params.end() ? std::nullopt : std::optional<json>(*found);
+    };
+    bool restart = false;
+    auto view = service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::kIni),
+                                                       member(keys::kPort), member(keys::kKeepRunning), restart,
+                                                       refusal);
+    if (!view)
+        return refusal;
+    // The server list brings the servers in line with the saved settings: a new port opens here.
+    (void)service.databases->servers_json();
+    result = std::move(*view);
+    result[std::string(keys::kRestarting)] = restart && service.databases->restart_if_running(*series);
+    add_series_listing(service, result, *series);
+    return std::nullopt;
+}
+
 DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
 {
     ServiceRefusal refusal;

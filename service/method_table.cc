@@ -63,6 +63,8 @@ const std::array kMethods {
     MethodRow { "databases.list", reply_of<databases_list>, MethodKind::status },
     MethodRow { "databases.login", reply_of<databases_login>, MethodKind::work },
     MethodRow { "shared.login", reply_of<shared_login>, MethodKind::work },
+    MethodRow { "database.get", reply_of<database_get>, MethodKind::work },
+    MethodRow { "database.set", reply_of<database_set>, MethodKind::work },
     MethodRow { "database.server", reply_of<database_server>, MethodKind::work },
     MethodRow { "database.custom_ini", reply_of<database_custom_ini>, MethodKind::work },
     MethodRow { "database.final_ini", reply_of<database_final_ini>, MethodKind::work },

@@ -119,9 +119,21 @@ TEST_F(DatabaseRequestsTest, LoginsListsAndTheCommandLine)
     EXPECT_EQ(changed["result"], json::object()) << changed;
     EXPECT_EQ(mariadb_query(port, "root", "New-Root-Pass-9", "SELECT 1").out, "1\n");
 
+    const json view = call("database.get", { { "series", series } });
+    ASSERT_TRUE(view.contains("result")) << view;
+    EXPECT_EQ(view["result"]["version"], version);
+    EXPECT_EQ(view["result"]["port"], port);
+    EXPECT_EQ(view["result"]["used_by"], json({ "shop" }));
+    EXPECT_EQ(view["result"]["server"]["state"], "running");
+    EXPECT_EQ(view["result"]["databases"], json({ "shop" }));
+    const json kept = call("database.set", { { "series", series }, { "keep_running", true } });
+    ASSERT_TRUE(kept.contains("result")) << kept;
+    EXPECT_EQ(kept["result"]["restarting"], false);
+    EXPECT_EQ(kept["result"]["keep_running"], true);
+
     const auto db = zeph("db", home.path());
     EXPECT_EQ(db.code, 0u) << db.err;
-    EXPECT_EQ(db.out, "MariaDB " + version + "  127.0.0.1:" + std::to_string(port) + "  running  shop\n");
+    EXPECT_EQ(db.out, "MariaDB " + version + "  127.0.0.1:" + std::to_string(port) + "  running (keep running)  shop\n");
 
     const auto shown = zeph("env", home / "sites" / "shop");
     EXPECT_EQ(shown.code, 0u) << shown.err;

@@ -61,6 +61,8 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         { "databases.list", MethodKind::status },
         { "databases.login", MethodKind::work },
         { "shared.login", MethodKind::work },
+        { "database.get", MethodKind::work },
+        { "database.set", MethodKind::work },
         { "database.server", MethodKind::work },
         { "database.custom_ini", MethodKind::work },
         { "database.final_ini", MethodKind::work },
