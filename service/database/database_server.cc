@@ -10,6 +10,9 @@ using namespace std::chrono_literals;
 
 // How long a failed server answers with its failure before it tries again.
 constexpr auto kRetryWait = 30s;
+// What mariadbd's error log says when its port was taken, and how many starts that may cost.
+constexpr std::string_view kPortClash = "Address already in use";
+constexpr int kPortTries = 4;
 
 bool process_alive(DatabaseServer& server)
 {
@@ -130,6 +133,18 @@ bool ensure_server_running(DatabaseServer& server, std::string& error)
         bool again = false;
         std::string start_error;
         auto child = start_mariadbd(server, false, again, start_error);
+        // Another program took the internal port after it was checked: the next start moves to
+        // another one, and the clashed port is kept out of reach until then.
+        for (int tries = 1; !child && tries < kPortTries && start_error.find(kPortClash) != std::string::npos; ++tries) {
+            const std::uint16_t clashed = server.internal_port.load();
+            const auto moved = server.context.internal_ports->take_scattered(server.public_port,
+                                                                             server.context.port_check);
+            if (!moved)
+                break;
+            server.internal_port.store(*moved);
+            child = start_mariadbd(server, false, again, start_error);
+            server.context.internal_ports->release(clashed);
+        }
         if (!child && again) {
             start_error.clear();
             child = start_mariadbd(server, true, again, start_error);

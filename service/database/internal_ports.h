@@ -19,6 +19,10 @@ public:
     // the set nor `avoid` and that `check` accepts. No value when none is.
     [[nodiscard]] std::optional<std::uint16_t> take(std::optional<std::uint16_t> release, std::uint16_t avoid,
                                                     const std::function<bool(std::uint16_t)>& check);
+    // The same search begun at a random port of the range and wrapped around: after a clash with
+    // another program's start, so that two services walking the range at once part ways.
+    [[nodiscard]] std::optional<std::uint16_t> take_scattered(std::uint16_t avoid,
+                                                              const std::function<bool(std::uint16_t)>& check);
     void release(std::uint16_t port);
 
 private:

@@ -61,6 +61,15 @@ std::uint64_t time_in_100ns()
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100);
 }
 
+// Each series' own temporary folder: MariaDB names its temporary tables after its process and
+// thread, and two set-ups sharing /tmp (two series, or two users) break each other's.
+std::pair<std::string, std::string> own_temporary_folder(const core::MariadbPaths& paths)
+{
+    std::error_code ignored;
+    (void)platform::prepare_private_folder(paths.home / "tmp", platform::WhenMissing::create, ignored);
+    return { "TMPDIR", core::path_to_utf8(paths.home / "tmp") };
+}
+
 // Where a long socket path lives: a folder of this user's own, made 0700.
 void prepare_socket_folder(const core::MariadbPaths& paths)
 {
@@ -102,6 +111,23 @@ struct StartFiles {
     }
 };
 
+// The "[ERROR]" lines of a log but its "Aborting" ones, cut to 1500 bytes and "...".
+std::string error_lines(std::string_view log)
+{
+    std::string kept;
+    while (!log.empty()) {
+        const auto end = log.find('\n');
+        const std::string_view line = log.substr(0, end);
+        if (line.size() > 6 && line.find("[ERROR]") != std::string_view::npos &&
+            line.find("Aborting") == std::string_view::npos)
+            kept += (kept.empty() ? "" : "\n") + std::string(line);
+        if (end == std::string_view::npos)
+            break;
+        log.remove_prefix(end + 1);
+    }
+    return kept.size() > kExcerptBytes ? kept.substr(0, kExcerptBytes) + "..." : kept;
+}
+
 }  // namespace
 
 std::string server_ini_text(const DatabaseServer& server, bool with_init_file)
@@ -123,20 +149,9 @@ std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t l
 {
     const std::string log = core::read_file_limited(server.paths.error_log, kMaxLogBytes).value_or("");
     const std::string fresh = log_size_before < log.size() ? log.substr(log_size_before) : std::string();
-    std::string kept;
-    std::string_view rest = fresh;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        if (line.size() > 6 && line.find("[ERROR]") != std::string_view::npos &&
-            line.find("Aborting") == std::string_view::npos)
-            kept += (kept.empty() ? "" : "\n") + std::string(line);
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-    }
+    const std::string kept = error_lines(fresh);
     if (!kept.empty())
-        return kept.size() > kExcerptBytes ? kept.substr(0, kExcerptBytes) + "..." : kept;
+        return kept;
     return read_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
 }
 
@@ -166,6 +181,7 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     request.args = { "--no-defaults", "--auth-root-authentication-method=normal", "--skip-test-db",
                      "--basedir=" + core::path_to_utf8(paths.install), "--datadir=" + core::path_to_utf8(paths.datadir) };
     request.working_dir = paths.home;
+    request.env_set = { own_temporary_folder(paths) };
     request.log_file = paths.home / "install.log";
     request.ledger = server.context.ledger;
     auto child = core::start_process(request, error);
@@ -176,7 +192,10 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     const bool ok = code == 0u && fs::is_directory(paths.datadir / "mysql", ignored);
     if (!ok) {
         child->terminate();
-        error = "setting up MariaDB " + paths.series + " failed: " + read_log_tail(paths.home / "install.log", 800);
+        // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
+        const std::string errors = error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
+        error = "setting up MariaDB " + paths.series + " failed: " +
+                (errors.empty() ? read_log_tail(paths.home / "install.log", 800) : errors);
         return false;
     }
     return core::write_text_file(paths.installed_marker, "1\n", error);
@@ -257,6 +276,7 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
     for (std::string& argument : core::mariadb_arguments(paths, server.internal_port.load()))
         request.args.push_back(std::move(argument));
     request.working_dir = paths.home;
+    request.env_set = { own_temporary_folder(paths) };
     request.log_file = paths.home / "mariadbd.out";
     request.ledger = server.context.ledger;
     auto child = server.context.spawner ? server.context.spawner->start(request, error)

@@ -7,6 +7,7 @@
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/mariadb/mariadb_settings.h"
+#include "core/mariadb/option_list.h"
 #include "core/protocol/registry_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "platform/net/port_probe.h"
@@ -21,6 +22,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr std::uint32_t kProbeTimeoutMs = 10000;
+constexpr auto kProbeRetryWait = std::chrono::seconds(600);
 constexpr std::uint16_t kFirstInternalPort = 33100;
 constexpr std::uint16_t kLastInternalPort = 33199;
 
@@ -161,7 +164,39 @@ std::optional<json> ProjectService::mariadb_settings_get(std::string_view series
     view["kept_by"] = kept_by;
     if (!problems.empty())
         view["problems"] = problems;
+    if (build)
+        if (auto known = known_mariadb_options(*build, custom.parent_path()))
+            view["known_options"] = std::move(*known);
     return view;
+}
+
+std::optional<std::vector<std::string>> ProjectService::known_mariadb_options(const InstalledRuntime& build,
+                                                                             const std::filesystem::path& folder)
+{
+    const MariadbPaths paths = find_mariadb(build.folder, build.version, data_folder_);
+    const std::string key = "mariadb\n" + path_to_utf8(build.folder);
+    const std::filesystem::path cache = folder / ("known-options-" + path_to_utf8(build.folder.filename()) + ".json");
+    const auto now = std::chrono::steady_clock::now();
+    std::error_code error;
+    const bool cached = std::filesystem::symlink_status(cache, error).type() == std::filesystem::file_type::regular;
+    {
+        std::lock_guard lock(probes_.lock);
+        const auto timed_out = probes_.timed_out.find(key);
+        const bool waiting = timed_out != probes_.timed_out.end() && now - timed_out->second < kProbeRetryWait;
+        if (!cached && (probes_.failed.contains(key) || waiting))
+            return std::nullopt;
+    }
+    std::string probe_error;
+    bool timed_out = false;
+    auto names = list_mariadbd_options(paths.server, cache, probe_error, timed_out, kProbeTimeoutMs);
+    if (!names) {
+        std::lock_guard lock(probes_.lock);
+        if (timed_out)
+            probes_.timed_out[key] = now;
+        else
+            probes_.failed.insert(key);
+    }
+    return names;
 }
 
 std::optional<json> ProjectService::mariadb_settings_set(std::string_view series_text, const json& ini,

@@ -154,6 +154,10 @@ public:
                                                            bool with_folders);
 
 private:
+    // The option names the series' build knows, unless its probe failed before (or ran out of
+    // time in the last 600 s) and no cache file is there. Takes probes_.lock only.
+    [[nodiscard]] std::optional<std::vector<std::string>> known_mariadb_options(const InstalledRuntime& build,
+                                                                              const std::filesystem::path& folder);
     // The view of php_settings_get for these settings; never fails. Takes probes_.lock only.
     [[nodiscard]] nlohmann::json php_series_view(const std::string& series, const AppConfig& settings);
 
