@@ -27,7 +27,8 @@
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // At most this many connections are served at once; a further one is closed without a reply.
 inline constexpr int kMaxConnections = 64;
@@ -73,9 +74,9 @@ struct Service {
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
     // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
     // reads, so it goes first.
-    std::unique_ptr<service::DatabaseService> databases;
+    std::unique_ptr<DatabaseService> databases;
     // Keeps database work away from a project being renamed or removed until the hold ends.
-    std::function<service::ProjectHold(const std::string& name, service::HoldReason reason)> database_hold;
+    std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 
@@ -109,4 +110,4 @@ struct Service {
     void begin_stop();
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

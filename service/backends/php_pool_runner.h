@@ -17,7 +17,8 @@
 // Each worker is one php-cgi that gets its port's listening socket as its standard input and
 // accepts on it itself. The runner has no lock: its owner serialises every call (the web service
 // under its lock). Times are steady-clock nanoseconds.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 enum class PoolState : std::uint8_t { sleeping = 0, running = 1, failed = 2 };
 
@@ -114,4 +115,4 @@ private:
     ProcessGroupLedger* ledger_ = nullptr;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -17,7 +17,8 @@
 #include "service/projects/wanted_runtimes.h"
 
 // The MariaDB settings of one series: the view of the Database page and its change.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 namespace {
 
 using nlohmann::json;
@@ -255,4 +256,4 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
     return mariadb_settings_get(*series, refusal);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

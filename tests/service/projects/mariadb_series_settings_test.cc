@@ -7,7 +7,8 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 namespace {
 
 using nlohmann::json;
@@ -128,4 +129,4 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service
