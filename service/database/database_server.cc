@@ -33,6 +33,24 @@ void shut_down_process(DatabaseServer& server, std::unique_lock<std::mutex>& gua
     server.state_changed.notify_all();
 }
 
+// A start; when another program took the internal port after it was checked, the next start
+// moves to another one, and the clashed port is kept out of reach until then.
+std::unique_ptr<core::ChildProcess> start_moving_port(DatabaseServer& server, bool second_try, bool& again,
+                                                      std::string& error)
+{
+    auto child = start_mariadbd(server, second_try, again, error);
+    for (int tries = 1; !child && tries < kPortTries && error.find(kPortClash) != std::string::npos; ++tries) {
+        const std::uint16_t clashed = server.internal_port.load();
+        const auto moved = server.context.internal_ports->take_scattered(server.public_port, server.context.port_check);
+        if (!moved)
+            break;
+        server.internal_port.store(*moved);
+        child = start_mariadbd(server, second_try, again, error);
+        server.context.internal_ports->release(clashed);
+    }
+    return child;
+}
+
 }  // namespace
 
 const char* server_state_name(ServerState state)
@@ -132,22 +150,10 @@ bool ensure_server_running(DatabaseServer& server, std::string& error)
         guard.unlock();
         bool again = false;
         std::string start_error;
-        auto child = start_mariadbd(server, false, again, start_error);
-        // Another program took the internal port after it was checked: the next start moves to
-        // another one, and the clashed port is kept out of reach until then.
-        for (int tries = 1; !child && tries < kPortTries && start_error.find(kPortClash) != std::string::npos; ++tries) {
-            const std::uint16_t clashed = server.internal_port.load();
-            const auto moved = server.context.internal_ports->take_scattered(server.public_port,
-                                                                             server.context.port_check);
-            if (!moved)
-                break;
-            server.internal_port.store(*moved);
-            child = start_mariadbd(server, false, again, start_error);
-            server.context.internal_ports->release(clashed);
-        }
+        auto child = start_moving_port(server, false, again, start_error);
         if (!child && again) {
             start_error.clear();
-            child = start_mariadbd(server, true, again, start_error);
+            child = start_moving_port(server, true, again, start_error);
         }
         note_server_use(server);
         guard.lock();

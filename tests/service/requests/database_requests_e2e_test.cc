@@ -71,6 +71,21 @@ protected:
         return round_trip(connection, request.dump()).value_or(json());
     }
 
+    // Starts the series' server on the service's side and waits until it runs: a first start
+    // (with the data folder's set-up) may take longer than one request's time limit here.
+    void wait_running()
+    {
+        const json started = call("database.server", { { "series", series }, { "action", "start" } });
+        ASSERT_TRUE(started.contains("result")) << started;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                const json listed = call("databases.list", json::object());
+                return listed.contains("result") && listed["result"]["servers"][0]["state"] == "running";
+            },
+            180s))
+            << call("databases.list", json::object());
+    }
+
     ZephRun zeph(const std::string& arguments, const std::filesystem::path& folder)
     {
         auto env = environment;
@@ -99,6 +114,7 @@ TEST_F(DatabaseRequestsTest, LoginsListsAndTheCommandLine)
     EXPECT_EQ(listed["result"]["servers"][0]["port"], port);
     EXPECT_EQ(listed["result"]["servers"][0]["projects"], json({ "shop" }));
 
+    wait_running();
     const json login = call("databases.login", { { "name", "shop" } });
     ASSERT_TRUE(login.contains("result")) << login;
     const json& result = login["result"];
@@ -149,6 +165,7 @@ TEST_F(DatabaseRequestsTest, LoginsListsAndTheCommandLine)
 TEST_F(DatabaseRequestsTest, AKilledServiceTakesItsServerAlongAndTheDataStays)
 {
     start_service();
+    wait_running();
     const json login = call("databases.login", { { "name", "shop" } });
     ASSERT_TRUE(login.contains("result")) << login;
     const std::string password = login["result"]["password"];
