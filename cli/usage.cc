@@ -11,7 +11,7 @@ constexpr std::string_view ProductVersion = ZEPHRAKON_VERSION_TEXT;
 
 // The descriptions start in column 30 where the command part is short enough.
 constexpr std::string_view UsageLines = R"(
-Usage: zephrakon <command>   (or: zeph <command>)
+Usage: zeph <command>
 
 Commands:
   status [--json]            Show whether Zephrakon is running

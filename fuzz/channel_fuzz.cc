@@ -55,8 +55,8 @@ void serve_bytes(const std::uint8_t* data, std::size_t size)
         while (core::ipc::read_message(*client)) {
         }
     });
-    core::Service service;
-    service.serve_client(*served);
+    service::Service host;
+    host.serve_client(*served);
     sender.join();
 }
 

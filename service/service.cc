@@ -1,5 +1,6 @@
 #include "service/service.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/data_folder.h"
@@ -11,7 +12,8 @@ namespace zephrakon::service {
 using namespace core;
 
 Service::Service()
-    : started(std::chrono::steady_clock::now())
+    : methods(method_table())
+    , started(std::chrono::steady_clock::now())
     , connections(std::make_shared<ConnectionCount>())
 {
 }
@@ -28,6 +30,15 @@ void Service::upkeep()
     std::string error;
     // A failed write is tried again at the next tick.
     (void)write_integration_file(*data_folder, integration_json(facts), error);
+}
+
+void Service::note(std::string_view text)
+{
+    if (log) {
+        log->write(text);
+        return;
+    }
+    std::fprintf(stderr, "zephrakond: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void Service::begin_stop()

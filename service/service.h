@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@
 #include "service/connection_count.h"
 #include "service/database/database_service.h"
 #include "service/projects/project_service.h"
+#include "service/requests/method_table.h"
 #include "service/runtimes/runtime_service.h"
 #include "service/runtimes/update_service.h"
+#include "service/service_log.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
@@ -80,6 +83,12 @@ struct Service {
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 
+    // The service's own log in the data folder; made first at start-up, only with a data folder.
+    std::unique_ptr<ServiceLog> log;
+
+    // The methods the connections answer: the method table, or a test's own.
+    std::span<const MethodRow> methods;
+
     std::mutex busy_lock;                   // guards busy_projects; never held across a handler's work
     std::set<std::string> busy_projects;    // projects being renamed or removed just now
 
@@ -102,12 +111,15 @@ struct Service {
     // Rewrites integration.json when its content changed. Upkeep thread only (and once at start-up).
     void upkeep();
 
-    // Serves one connection until it ends, swallowing every exception, then closes it.
+    // Serves one connection until it ends, swallowing every exception, then closes it. A handler's
+    // exception ends the connection without a reply, and the log names its method and text.
     void serve_client(ipc::Connection& connection);
     // The request loop of one connection: one request at a time, each answered before the next.
     void serve_connection(ipc::Connection& connection);
     // Marks the service stopping and stops the channel server; only the first call does anything.
     void begin_stop();
+    // One line in the service's log, or on standard error without a data folder.
+    void note(std::string_view text);
 };
 
 }  // namespace zephrakon::service

@@ -4,8 +4,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/protocol/certificate_keys.h"
 #include "core/protocol/certificate_request_keys.h"
-#include "core/protocol/reply.h"
-#include "service/requests/no_data_folder.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -32,25 +31,30 @@ nlohmann::json ca_description(const CaRecord& ca, CertificateService& certificat
     };
 }
 
-std::string certs_request(Service& service, const protocol::Request& request) {
-    if (!service.certificates) return no_data_folder_reply(request, kKeepsCertificates);
-    CertificateService& certificates = *service.certificates;
+std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result) {
+    if (!service.certificates) return no_data_folder(kKeepsCertificates);
     std::string error;
-    if (request.method == "certs.status") {
-        const std::optional<CaRecord> ca = certificates.load_ca(error);
-        if (!ca && !error.empty()) return protocol::error_reply(request.id, keys::kCaDamagedCode, error);
-        nlohmann::json result = {{keys::CaDescriptionKey, nullptr}};
-        if (ca) result[keys::CaDescriptionKey] = ca_description(*ca, certificates);
-        return protocol::result_reply(request.id, result);
-    }
-    if (request.method == "certs.ensure_ca") {
-        const std::optional<CaRecord> ca = certificates.ensure_ca(error);
-        if (!ca) return protocol::error_reply(request.id, keys::kCaFailedCode, error);
-        return protocol::result_reply(request.id, {{keys::CaDescriptionKey, ca_description(*ca, certificates)}});
-    }
-    if (!certificates.remove_ca_files(error)) return protocol::error_reply(request.id, keys::kRemoveFailedCode, error);
+    const std::optional<CaRecord> ca = service.certificates->load_ca(error);
+    if (!ca && !error.empty()) return refused(keys::kCaDamagedCode, error);
+    result[keys::CaDescriptionKey] = ca ? ca_description(*ca, *service.certificates) : nlohmann::json();
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result) {
+    if (!service.certificates) return no_data_folder(kKeepsCertificates);
+    std::string error;
+    const std::optional<CaRecord> ca = service.certificates->ensure_ca(error);
+    if (!ca) return refused(keys::kCaFailedCode, error);
+    result[keys::CaDescriptionKey] = ca_description(*ca, *service.certificates);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&) {
+    if (!service.certificates) return no_data_folder(kKeepsCertificates);
+    std::string error;
+    if (!service.certificates->remove_ca_files(error)) return refused(keys::kRemoveFailedCode, error);
     if (service.web) (void)service.web->reload();
-    return protocol::result_reply(request.id, nlohmann::json::object());
+    return std::nullopt;
 }
 
 nlohmann::json certs_status(Service& service) {

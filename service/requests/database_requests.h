@@ -14,6 +14,7 @@ using namespace core;
 
 struct Service;
 
+// The handler signature of the method table.
 using DatabaseHandlerResult = std::optional<ServiceRefusal>;
 
 DatabaseHandlerResult databases_list(Service& service, const nlohmann::json& params, nlohmann::json& result);

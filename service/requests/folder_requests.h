@@ -1,8 +1,10 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "core/protocol/request.h"
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
 
 // The folder requests of the settings window: where new projects go.
 namespace zephrakon::service {
@@ -12,8 +14,10 @@ struct Service;
 
 // folders.get: the projects-folder description with data_dir, the data folder's size (data_bytes,
 // and data_complete false when the walk ran out of time) and installing.
-[[nodiscard]] std::string folders_get_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> folders_get_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
 // folders.set {"projects_dir": folder text or null}: the description after the change.
-[[nodiscard]] std::string folders_set_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
 
 }  // namespace zephrakon::service

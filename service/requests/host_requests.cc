@@ -1,7 +1,6 @@
 #include "service/requests/host_requests.h"
 
 #include "core/processes/process_utilities.h"
-#include "core/protocol/reply.h"
 #include "core/protocol/status_keys.h"
 #include "platform/process/own_process_id.h"
 #include "service/service.h"
@@ -23,14 +22,15 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started)
     return status;
 }
 
-std::string status_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    return protocol::result_reply(request.id, status_json(service.started));
+    result = status_json(service.started);
+    return std::nullopt;
 }
 
-std::string quit_request(Service&, const protocol::Request& request)
+std::optional<ServiceRefusal> quit_request(Service&, const nlohmann::json&, nlohmann::json&)
 {
-    return protocol::result_reply(request.id, nlohmann::json::object());
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

@@ -3,9 +3,8 @@
 #include "core/encodings/text_paths.h"
 #include "core/protocol/params.h"
 #include "core/protocol/php_keys.h"
-#include "core/protocol/reply.h"
-#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -13,47 +12,71 @@ using namespace core;
 
 namespace {
 
-using nlohmann::json;
 namespace keys = protocol::php_keys;
 
-std::string refusal_reply(const protocol::Request& request, const ServiceRefusal& refusal)
+std::string series_of(const nlohmann::json& params)
 {
-    return protocol::error_reply(request.id, refusal.code, refusal.message);
+    return protocol::string_param(params, keys::kSeries);
 }
 
-std::string path_reply(const protocol::Request& request, const std::filesystem::path& path)
+// {"path": <file>}, or the refusal that came instead of the file.
+std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::path>& file,
+                                          const ServiceRefusal& refusal, nlohmann::json& result)
 {
-    return protocol::result_reply(request.id, json { { std::string(keys::kPath), path_to_utf8(path) } });
+    if (!file)
+        return refusal;
+    result[std::string(keys::kPath)] = path_to_utf8(*file);
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::string php_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     if (!service.projects)
-        return no_data_folder_reply(request, kKeepsSettings);
-    ProjectService& projects = *service.projects;
-    const std::string series = protocol::string_param(request.params, keys::kSeries);
+        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    if (request.method == "php.final_ini") {
-        const auto file = projects.final_php_ini(series, refusal);
-        return file ? path_reply(request, *file) : refusal_reply(request, refusal);
-    }
-    if (request.method == "php.custom_ini") {
-        const auto file = projects.php_custom_ini_for_edit(series, refusal);
-        return file ? path_reply(request, *file) : refusal_reply(request, refusal);
-    }
-    if (request.method == "php.get") {
-        const auto view = projects.php_settings_get(series, refusal);
-        return view ? protocol::result_reply(request.id, *view) : refusal_reply(request, refusal);
-    }
-    const auto view = projects.php_settings_set(series, protocol::member_or_null(request.params, keys::kExtensions),
-                                                protocol::member_or_null(request.params, keys::kIni), refusal);
+    auto view = service.projects->php_settings_get(series_of(params), refusal);
     if (!view)
-        return refusal_reply(request, refusal);
+        return refusal;
+    result = std::move(*view);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    auto view = service.projects->php_settings_set(series_of(params),
+                                                   protocol::member_or_null(params, keys::kExtensions),
+                                                   protocol::member_or_null(params, keys::kIni), refusal);
+    if (!view)
+        return refusal;
     if (service.web_reload)
         (void)service.web_reload();
-    return protocol::result_reply(request.id, *view);
+    result = std::move(*view);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
+                                                     nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto file = service.projects->php_custom_ini_for_edit(series_of(params), refusal);
+    return path_result(file, refusal, result);
+}
+
+std::optional<ServiceRefusal> php_final_ini_request(Service& service, const nlohmann::json& params,
+                                                    nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto file = service.projects->final_php_ini(series_of(params), refusal);
+    return path_result(file, refusal, result);
 }
 
 }  // namespace zephrakon::service

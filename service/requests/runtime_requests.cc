@@ -4,11 +4,10 @@
 #include "core/encodings/text_paths.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/params.h"
-#include "core/protocol/reply.h"
 #include "core/protocol/runtime_keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/site_names.h"
-#include "service/requests/no_data_folder.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -18,11 +17,6 @@ namespace {
 
 using nlohmann::json;
 using namespace protocol;
-
-std::string refused(const Request& request, const ServiceRefusal& refusal)
-{
-    return error_reply(request.id, refusal.code, refusal.message);
-}
 
 // The users as the in_use message names them.
 std::string user_list(const json& users)
@@ -54,16 +48,18 @@ json users_of(const json& users, const std::string& name, const std::string& fol
 
 }  // namespace
 
-std::string runtimes_list_request(Service& service, const Request& request)
+std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json& params, json& result)
 {
     if (!service.runtimes)
-        return no_data_folder_reply(request, kKeepsRuntimes);
-    const bool refresh = optional_bool_param(request.params, kRuntimesRefreshKey).value_or(false);
-    const bool installed_only = optional_bool_param(request.params, kRuntimesInstalledOnlyKey).value_or(false);
-    const bool cached = optional_bool_param(request.params, kRuntimesCachedKey).value_or(false);
+        return no_data_folder(kKeepsRuntimes);
+    const bool refresh = optional_bool_param(params, kRuntimesRefreshKey).value_or(false);
+    const bool installed_only = optional_bool_param(params, kRuntimesInstalledOnlyKey).value_or(false);
+    const bool cached = optional_bool_param(params, kRuntimesCachedKey).value_or(false);
     json list = service.runtimes->list(refresh, installed_only, cached);
-    if (installed_only || !service.projects || !service.data_folder)
-        return result_reply(request.id, list);
+    if (installed_only || !service.projects || !service.data_folder) {
+        result = std::move(list);
+        return std::nullopt;
+    }
 
     // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
     json users = json::object();
@@ -86,40 +82,41 @@ std::string runtimes_list_request(Service& service, const Request& request)
         }
         list[kRuntimesPhpMyAdminKey] = std::move(phpmyadmin);
     }
-    return result_reply(request.id, list);
+    result = std::move(list);
+    return std::nullopt;
 }
 
-std::string runtimes_install_request(Service& service, const Request& request)
+std::optional<ServiceRefusal> runtimes_install_request(Service& service, const json& params, json& result)
 {
     if (!service.runtimes)
-        return no_data_folder_reply(request, kKeepsRuntimes);
+        return no_data_folder(kKeepsRuntimes);
     ServiceRefusal refusal;
-    auto job = service.runtimes->start_job(string_param(request.params, kRuntimeNameKey),
-                                           string_param(request.params, kRuntimeVersionKey), refusal);
+    auto job = service.runtimes->start_job(string_param(params, kRuntimeNameKey),
+                                           string_param(params, kRuntimeVersionKey), refusal);
     if (!job)
-        return refused(request, refusal);
-    return result_reply(request.id, json{{kRuntimeJobKey, *job}});
+        return refusal;
+    result[kRuntimeJobKey] = *job;
+    return std::nullopt;
 }
 
-std::string runtimes_remove_request(Service& service, const Request& request)
+std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const json& params, json&)
 {
     if (!service.runtimes)
-        return no_data_folder_reply(request, kKeepsRuntimes);
-    const std::string name = string_param(request.params, kRuntimeNameKey);
-    const std::string version = string_param(request.params, kRuntimeVersionKey);
+        return no_data_folder(kKeepsRuntimes);
+    const std::string name = string_param(params, kRuntimeNameKey);
+    const std::string version = string_param(params, kRuntimeVersionKey);
     if (service.runtime_users && service.data_folder) {
         ServiceRefusal refusal;
         const auto users = installed_runtime_users(service, refusal);
         if (!users)
-            return refused(request, refusal);
+            return refusal;
         // The users are those of the folder that would go; what isn't installed has none and is
         // refused by the removal itself.
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
             const json used = users_of(*users, name, path_to_utf8(folder->filename()));
             if (!used.empty())
-                return error_reply(request.id, kRuntimeInUseCode,
-                                   name + " " + version + " is used by " + user_list(used) +
-                                       "; give them another version first");
+                return refused(kRuntimeInUseCode, name + " " + version + " is used by " + user_list(used) +
+                                                      "; give them another version first");
         }
     }
     // The series' server stops and stays away from that version's files while they go.
@@ -128,50 +125,53 @@ std::string runtimes_remove_request(Service& service, const Request& request)
         version_hold.emplace(service.databases->hold_version(version));
     ServiceRefusal refusal;
     if (!service.runtimes->remove(name, version, refusal))
-        return refused(request, refusal);
-    return result_reply(request.id, json::object());
+        return refusal;
+    return std::nullopt;
 }
 
-std::string runtimes_default_request(Service& service, const Request& request)
+std::optional<ServiceRefusal> runtimes_default_request(Service& service, const json& params, json& result)
 {
     if (!service.runtimes)
-        return no_data_folder_reply(request, kKeepsRuntimes);
+        return no_data_folder(kKeepsRuntimes);
     if (!service.projects)
-        return error_reply(request.id, kNoDataFolderCode, "Zephrakon can't find its data folder");
+        return refused(kNoDataFolderCode, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
-    auto given = request.params.find(kRuntimeSeriesKey);
-    if (given != request.params.end() && given->is_string())
+    auto given = params.find(kRuntimeSeriesKey);
+    if (given != params.end() && given->is_string())
         series = given->get<std::string>();
-    else if (given != request.params.end() && !given->is_null())
-        return error_reply(request.id, kBadParamsCode, R"("series" is a version such as "8.5", or null)");
+    else if (given != params.end() && !given->is_null())
+        return refused(kBadParamsCode, R"("series" is a version such as "8.5", or null)");
     ServiceRefusal refusal;
-    auto defaults = service.projects->set_runtime_default(string_param(request.params, kRuntimeNameKey), series, refusal);
+    auto defaults = service.projects->set_runtime_default(string_param(params, kRuntimeNameKey), series, refusal);
     if (!defaults)
-        return refused(request, refusal);
-    return result_reply(request.id, json{{kRuntimesDefaultsKey, *defaults}});
+        return refusal;
+    result[kRuntimesDefaultsKey] = std::move(*defaults);
+    return std::nullopt;
 }
 
-std::string jobs_get_request(Service& service, const Request& request)
+std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& params, json& result)
 {
     if (!service.runtimes)
-        return no_data_folder_reply(request, kKeepsRuntimes);
-    auto id = job_id_param(request.params);
+        return no_data_folder(kKeepsRuntimes);
+    auto id = job_id_param(params);
     if (!id)
-        return error_reply(request.id, kBadParamsCode, "a job id is needed");
+        return refused(kBadParamsCode, "a job id is needed");
     auto job = service.runtimes->job_json(*id);
     if (!job)
-        return error_reply(request.id, kUnknownJobCode, "there's no job " + std::to_string(*id));
-    return result_reply(request.id, *job);
+        return refused(kUnknownJobCode, "there's no job " + std::to_string(*id));
+    result = std::move(*job);
+    return std::nullopt;
 }
 
-std::string jobs_cancel_request(Service& service, const Request& request)
+std::optional<ServiceRefusal> jobs_cancel_request(Service& service, const json& params, json& result)
 {
     if (!service.runtimes)
-        return no_data_folder_reply(request, kKeepsRuntimes);
-    auto id = job_id_param(request.params);
+        return no_data_folder(kKeepsRuntimes);
+    auto id = job_id_param(params);
     if (!id)
-        return error_reply(request.id, kBadParamsCode, "a job id is needed");
-    return result_reply(request.id, json{{kRuntimeJobCancelledKey, service.runtimes->cancel(*id)}});
+        return refused(kBadParamsCode, "a job id is needed");
+    result[kRuntimeJobCancelledKey] = service.runtimes->cancel(*id);
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

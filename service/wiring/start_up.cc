@@ -14,10 +14,10 @@
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"
 #include "service/connection_loop.h"
-#include "service/wiring/database_wiring.h"
-#include "service/wiring/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/wiring/database_wiring.h"
+#include "service/wiring/runtime_start_up.h"
 #include "service/wiring/web_front_wiring.h"
 
 namespace zephrakon::service {
@@ -33,6 +33,7 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 void make_folder_services(Service& service, const std::filesystem::path& data_folder,
                           const std::shared_ptr<HttpTransport>& transport)
 {
+    service.log = std::make_unique<ServiceLog>(service_log_path(data_folder));
     // Before any child is started: what a crashed run left in its children's groups goes first.
     service.process_groups = std::make_unique<ProcessGroupLedger>(process_groups_path(data_folder));
     service.process_groups->end_leftovers();

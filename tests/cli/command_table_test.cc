@@ -31,7 +31,7 @@ TEST(RunCommand, UsageOnRequest)
         ASSERT_EQ(lines.size(), 35u);
         EXPECT_EQ(lines[0], "Zephrakon 0.1.0");
         EXPECT_EQ(lines[1], "");
-        EXPECT_EQ(lines[2], "Usage: zephrakon <command>   (or: zeph <command>)");
+        EXPECT_EQ(lines[2], "Usage: zeph <command>");
         EXPECT_EQ(lines[4], "Commands:");
         EXPECT_EQ(lines[5], "  status [--json]            Show whether Zephrakon is running");
         EXPECT_EQ(lines[24], "  db                         Show the databases and the projects using them");
@@ -61,7 +61,7 @@ TEST(RunCommand, UnknownWordsGiveTheUsageOnStandardError)
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_TRUE(result.err.starts_with("Unknown command: " + std::string(word) +
-                                           "\n\nZephrakon 0.1.0\n\nUsage: zephrakon <command>"))
+                                           "\n\nZephrakon 0.1.0\n\nUsage: zeph <command>\n"))
             << result.err;
         EXPECT_TRUE(result.err.ends_with("Show this help\n"));
     }

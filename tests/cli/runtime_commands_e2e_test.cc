@@ -86,7 +86,7 @@ protected:
     {
         core::ProcessRequest request;
         request.program = "/bin/sh";
-        request.raw_args = "exec " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + words + " >" +
+        request.raw_args = "exec " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") + " " + words + " >" +
                            core::shell_quote((scratch_ / "out").string()) + " 2>" +
                            core::shell_quote((scratch_ / "err").string());
         request.working_dir = scratch_.path();

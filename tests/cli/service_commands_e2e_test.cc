@@ -22,7 +22,7 @@ public:
     explicit InstalledZeph(WithService with_service = WithService::yes) : instance_value_(unique_instance_value("zeph"))
     {
         std::filesystem::create_directories(folder_ / "bin");
-        std::filesystem::copy_file(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", folder_ / "bin" / "zeph");
+        std::filesystem::copy_file(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zeph", folder_ / "bin" / "zeph");
         if (with_service == WithService::yes)
             std::filesystem::create_symlink(ServiceProcess::program(), folder_ / "bin" / "zephrakond");
         std::filesystem::create_directories(folder_ / "home");

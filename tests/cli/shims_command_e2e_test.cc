@@ -14,8 +14,8 @@ protected:
     ZephShims()
     {
         fs::create_directories(home_ / "program");
-        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", home_ / "program/zeph");
-        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "shim" / "zephrakon-shim", home_ / "program/zephrakon-shim");
+        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zeph", home_ / "program/zeph");
+        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-shim", home_ / "program/zephrakon-shim");
     }
 
     std::pair<std::uint32_t, std::string> zeph(std::vector<std::string> args, const fs::path& folder)

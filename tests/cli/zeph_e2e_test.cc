@@ -32,7 +32,7 @@ TEST(Zeph, VersionHelpAndUnknownWords)
 
     ZephRun help = zeph(scratch, scratch.path(), "");
     EXPECT_EQ(help.code, 0u);
-    EXPECT_TRUE(help.out.starts_with("Zephrakon 0.1.0\n\nUsage: zephrakon <command>"));
+    EXPECT_TRUE(help.out.starts_with("Zephrakon 0.1.0\n\nUsage: zeph <command>\n"));
 
     ZephRun unknown = zeph(scratch, scratch.path(), "trust now");
     EXPECT_EQ(unknown.code, 2u);
@@ -107,7 +107,7 @@ TEST(Zeph, UnexpectedErrorsEndWithOne)
     request.program = "/bin/sh";
     request.raw_args = "cd " + core::shell_quote((scratch / "gone").string()) + " && rmdir " +
                        core::shell_quote((scratch / "gone").string()) + " && " +
-                       core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " check 2>" +
+                       core::shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") + " check 2>" +
                        core::shell_quote((scratch / "err").string());
     request.log_file = scratch / "log";
     std::string error;

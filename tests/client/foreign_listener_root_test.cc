@@ -30,7 +30,7 @@ TEST(ForeignListener, ZephRefusesIt)
         std::string text;
         for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
                  {"status"}, {"status", "--json"}, {"service", "start"}, {"service", "stop"}, {"stop"}, {"projects"}}) {
-            ProgramRun run = run_program(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", args,
+            ProgramRun run = run_program(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zeph", args,
                                          {{"ZEPHRAKON_INSTANCE", value}});
             text += args.front() + (args.size() > 1 ? " " + args[1] : "") + " " + std::to_string(run.exit_code) +
                     " [" + run.out + "] [" + run.err + "]\n";

@@ -38,7 +38,7 @@ CommandResult zeph_for(const std::string& instance, const std::filesystem::path&
     command += " ZEPHRAKON_DATA_DIR=" + shell_quote(data.string());
     for (const auto& [name, value] : environment)
         command += " " + name + "=" + shell_quote(value);
-    return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments +
+    return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") + " " + arguments +
                              " 2>&1 </dev/null");
 }
 

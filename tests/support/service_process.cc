@@ -30,7 +30,7 @@ bool dropped_variable(const std::string& entry)
 
 std::filesystem::path ServiceProcess::program()
 {
-    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "service" / "zephrakond";
+    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakond";
 }
 
 ServiceProcess::ServiceProcess(ServiceOptions options)

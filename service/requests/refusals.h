@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/protocol/request.h"
+#include "core/service_refusal.h"
 
+// The refusals that handlers give themselves, before or instead of asking a service.
 namespace zephrakon::service {
 using namespace core;
 
@@ -14,8 +15,11 @@ inline constexpr std::string_view kKeepsRuntimes = "runtimes";
 inline constexpr std::string_view kKeepsCertificates = "certificates";
 inline constexpr std::string_view kKeepsUpdate = "the update";
 
-// The reply of a handler whose service exists only with a data folder, when there is none:
+// A refusal with `code` (one of core/protocol's codes) and `message`.
+[[nodiscard]] ServiceRefusal refused(std::string_view code, std::string message);
+
+// The refusal of a handler whose service exists only with a data folder, when there is none:
 // `no_data_folder` "Zephrakon can't find a folder to keep <what> in (XDG_DATA_HOME or HOME)".
-[[nodiscard]] std::string no_data_folder_reply(const protocol::Request& request, std::string_view what);
+[[nodiscard]] ServiceRefusal no_data_folder(std::string_view what);
 
 }  // namespace zephrakon::service
