@@ -10,12 +10,12 @@ std::string port_span(std::uint16_t first) {
 
 }  // namespace
 
-std::string no_pool_port_message() {
-    return "there's no free port for PHP from " + std::to_string(FirstPoolPort) + " upwards";
+std::string no_pool_port_message(std::uint16_t first) {
+    return "there's no free port for PHP from " + std::to_string(first) + " upwards";
 }
 
-std::string no_app_port_message() {
-    return "there's no free port for projects' own servers from " + std::to_string(FirstAppPort) + " upwards";
+std::string no_app_port_message(std::uint16_t first) {
+    return "there's no free port for projects' own servers from " + std::to_string(first) + " upwards";
 }
 
 std::string no_web_ports_message() {

@@ -19,9 +19,9 @@ inline constexpr std::uint16_t AlternateHttpsPort = 8443;
 inline constexpr int FallbackPairs = 20;                 // 8080+i / 8443+i for i below this
 
 // "there's no free port for PHP from 9100 upwards"
-[[nodiscard]] std::string no_pool_port_message();
+[[nodiscard]] std::string no_pool_port_message(std::uint16_t first = FirstPoolPort);
 // "there's no free port for projects' own servers from 9300 upwards"
-[[nodiscard]] std::string no_app_port_message();
+[[nodiscard]] std::string no_app_port_message(std::uint16_t first = FirstAppPort);
 // "ports 80/443 and 8080-8099/8443-8462 are all taken by other programs"
 [[nodiscard]] std::string no_web_ports_message();
 

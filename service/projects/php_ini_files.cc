@@ -38,7 +38,7 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
     const auto series = check_php_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = read_settings(refusal);
     if (!settings)
         return std::nullopt;
     const auto build = find_php_install(list_installed_runtimes(runtimes_dir(data_folder_)), "php", *series);

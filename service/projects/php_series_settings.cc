@@ -208,7 +208,7 @@ std::optional<json> ProjectService::php_settings_get(std::string_view series_tex
     const auto series = check_php_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = read_settings(refusal);
     if (!settings)
         return std::nullopt;
     return php_series_view(*series, *settings);
@@ -231,7 +231,7 @@ std::optional<json> ProjectService::php_settings_set(std::string_view series_tex
     std::optional<AppConfig> saved;
     {
         std::lock_guard lock(registry_lock_);
-        auto settings = read_settings(refusal);
+        auto settings = read_settings_locked(refusal);
         if (!settings)
             return std::nullopt;
         const auto stored = read_php_settings(*settings, nullptr);
@@ -251,7 +251,7 @@ std::optional<json> ProjectService::php_settings_set(std::string_view series_tex
             }
         }
         store_php_settings(*settings, *series, changed);
-        if (!save_settings(*settings, refusal))
+        if (!save_settings_locked(*settings, refusal))
             return std::nullopt;
         saved = std::move(settings);
     }

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "core/find_free_port.h"
-#include "core/port_ranges.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -14,7 +13,7 @@ namespace {
 }  // namespace
 
 bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<std::uint16_t>>& previous,
-                       const PortProbe& probe, std::size_t workers)
+                       const PortProbe& probe, std::size_t workers, std::uint16_t first)
 {
     std::set<std::uint16_t> used;
     for (PlanPool& pool : plan.pools) {
@@ -36,7 +35,7 @@ bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<s
         used.insert(ports.begin(), ports.end());
     for (PlanPool& pool : plan.pools) {
         while (pool.ports.size() < workers) {
-            const auto port = find_free_port(FirstPoolPort, used, probe, LoopbackRangeSize);
+            const auto port = find_free_port(first, used, probe, LoopbackRangeSize);
             if (!port)
                 return false;
             pool.ports.push_back(*port);
@@ -46,7 +45,8 @@ bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<s
     return true;
 }
 
-bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>& previous, const PortProbe& probe)
+bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>& previous, const PortProbe& probe,
+                      std::uint16_t first)
 {
     std::set<std::uint16_t> used;
     for (const PlanPool& pool : plan.pools)
@@ -62,7 +62,7 @@ bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>
     for (AppSpec& app : plan.apps) {
         if (app.port != 0)
             continue;
-        const auto port = find_free_port(FirstAppPort, used, probe, LoopbackRangeSize);
+        const auto port = find_free_port(first, used, probe, LoopbackRangeSize);
         if (!port)
             return false;
         app.port = *port;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/port_ranges.h"
 #include "service/projects/site_plan.h"
 
 // The loopback ports of a plan's PHP pools (9100 to 9199) and apps (9300 to 9399). A pool or app
@@ -17,13 +18,15 @@ using namespace core;
 // Accepts a port that may be used (the web front binds it on loopback to tell).
 using PortProbe = std::function<bool(std::uint16_t)>;
 
-// Gives every pool exactly `workers` ports. False when 9100 to 9199 ran out; the pools keep what
-// they got.
+// Gives every pool exactly `workers` ports. False when 9100 to 9199 (the 100 ports from `first`)
+// ran out; the pools keep what they got.
 [[nodiscard]] bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<std::uint16_t>>& previous,
-                                     const PortProbe& probe, std::size_t workers);
+                                     const PortProbe& probe, std::size_t workers,
+                                     std::uint16_t first = FirstPoolPort);
 
-// Gives every app a front port that no pool of the plan uses. False when 9300 to 9399 ran out.
+// Gives every app a front port that no pool of the plan uses. False when 9300 to 9399 (the 100
+// ports from `first`) ran out.
 [[nodiscard]] bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>& previous,
-                                    const PortProbe& probe);
+                                    const PortProbe& probe, std::uint16_t first = FirstAppPort);
 
 }  // namespace zephrakon::service

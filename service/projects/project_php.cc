@@ -40,7 +40,7 @@ std::optional<nlohmann::json> ProjectService::project_php_set(std::string_view n
         || !read_project_php_changes(refusal, ini, "ini", ini_changes))
         return std::nullopt;
     std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings(refusal);
+    const auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     const Project* project = find_project(settings->projects, name);

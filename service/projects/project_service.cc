@@ -37,7 +37,7 @@ ProjectService::ProjectService(std::filesystem::path data_folder)
 {
 }
 
-std::optional<AppConfig> ProjectService::read_settings(ServiceRefusal& refusal) const
+std::optional<AppConfig> ProjectService::read_settings_locked(ServiceRefusal& refusal) const
 {
     std::string error;
     auto settings = load_config(config_path(data_folder_), error);
@@ -46,7 +46,7 @@ std::optional<AppConfig> ProjectService::read_settings(ServiceRefusal& refusal) 
     return settings;
 }
 
-bool ProjectService::save_settings(const AppConfig& settings, ServiceRefusal& refusal) const
+bool ProjectService::save_settings_locked(const AppConfig& settings, ServiceRefusal& refusal) const
 {
     std::string error;
     if (save_config(config_path(data_folder_), settings, error))
@@ -55,18 +55,18 @@ bool ProjectService::save_settings(const AppConfig& settings, ServiceRefusal& re
     return false;
 }
 
-std::optional<AppConfig> ProjectService::read_settings_locked(ServiceRefusal& refusal)
+std::optional<AppConfig> ProjectService::read_settings(ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    return read_settings(refusal);
+    return read_settings_locked(refusal);
 }
 
 std::optional<AppConfig> ProjectService::edit_config(const ConfigChange& change, ServiceRefusal& refusal)
 {
     assert(change);
     const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
-    if (!settings || !change(*settings, refusal) || !save_settings(*settings, refusal))
+    auto settings = read_settings_locked(refusal);
+    if (!settings || !change(*settings, refusal) || !save_settings_locked(*settings, refusal))
         return std::nullopt;
     return settings;
 }
@@ -75,7 +75,7 @@ std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& f
                                                   ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
+    auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     std::string error;
@@ -88,7 +88,7 @@ std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& f
         refusal = bad_params(*clash);
         return std::nullopt;
     }
-    if (!save_settings(*settings, refusal))
+    if (!save_settings_locked(*settings, refusal))
         return std::nullopt;
     return project_entry(*settings, added->name);
 }
@@ -96,7 +96,7 @@ std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& f
 std::optional<Project> ProjectService::remove(std::string_view name, ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
+    auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     const Project* found = find_project(settings->projects, name);
@@ -109,7 +109,7 @@ std::optional<Project> ProjectService::remove(std::string_view name, ServiceRefu
         refusal = unknown_project(name);
         return std::nullopt;
     }
-    if (!save_settings(*settings, refusal))
+    if (!save_settings_locked(*settings, refusal))
         return std::nullopt;
     return removed;
 }
@@ -118,7 +118,7 @@ std::optional<nlohmann::json> ProjectService::set(std::string_view name, std::op
                                                   std::optional<bool> keep_running, ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
+    auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     Project* project = find_project(settings->projects, name);
@@ -130,7 +130,7 @@ std::optional<nlohmann::json> ProjectService::set(std::string_view name, std::op
         project->on = *on;
     if (keep_running)
         project->keep_running = *keep_running;
-    if (!save_settings(*settings, refusal))
+    if (!save_settings_locked(*settings, refusal))
         return std::nullopt;
     return project_entry(*settings, name);
 }
@@ -140,7 +140,7 @@ std::optional<nlohmann::json> ProjectService::project_use(std::string_view name,
                                                           ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings(refusal);
+    const auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     // The project file takes "mariadb" for the database too; the request names it one way only.
@@ -165,7 +165,7 @@ std::optional<nlohmann::json> ProjectService::project_use(std::string_view name,
 std::optional<std::filesystem::path> ProjectService::project_folder(std::string_view name, ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings(refusal);
+    const auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     const Project* project = find_project(settings->projects, name);
@@ -179,7 +179,7 @@ std::optional<std::filesystem::path> ProjectService::project_folder(std::string_
 std::optional<nlohmann::json> ProjectService::projects_list_json(ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings(refusal);
+    const auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     const auto folder = settings->projects_dir ? settings->projects_dir : default_projects_dir();
@@ -202,7 +202,7 @@ std::optional<AppConfig> ProjectService::check_rename(std::string_view name, std
                                                       ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
+    auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     if (find_project(settings->projects, name) == nullptr) {
@@ -221,7 +221,7 @@ std::optional<nlohmann::json> ProjectService::rename(std::string_view name, std:
                                                      bool rename_folder, ServiceRefusal& refusal)
 {
     const std::lock_guard lock(registry_lock_);
-    const auto read = read_settings(refusal);
+    const auto read = read_settings_locked(refusal);
     if (!read)
         return std::nullopt;
     const Project* project = find_project(read->projects, name);
@@ -241,13 +241,13 @@ std::optional<nlohmann::json> ProjectService::rename(std::string_view name, std:
     if (rename_folder) {
         const RenameCommit commit = [&](const std::filesystem::path& new_folder, ServiceRefusal& save_refusal) {
             entry->path = new_folder;
-            return save_settings(renamed, save_refusal);
+            return save_settings_locked(renamed, save_refusal);
         };
         const auto new_folder = move_project_folder(*read, *project, new_name, data_folder_, commit, refusal);
         if (!new_folder)
             return std::nullopt;
         entry->path = *new_folder;
-    } else if (!save_settings(renamed, refusal)) {
+    } else if (!save_settings_locked(renamed, refusal)) {
         return std::nullopt;
     }
     nlohmann::json result = project_entry(renamed, new_name);

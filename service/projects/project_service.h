@@ -42,8 +42,9 @@ public:
 
     [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
 
-    // config.json as it is now; `config_unreadable` when it can't be read or isn't valid.
-    [[nodiscard]] std::optional<AppConfig> read_settings_locked(ServiceRefusal& refusal);
+    // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
+    // read or isn't valid.
+    [[nodiscard]] std::optional<AppConfig> read_settings(ServiceRefusal& refusal);
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
@@ -163,8 +164,8 @@ private:
     [[nodiscard]] nlohmann::json php_series_view(const std::string& series, const AppConfig& settings);
 
     // Both expect registry_lock_ held.
-    [[nodiscard]] std::optional<AppConfig> read_settings(ServiceRefusal& refusal) const;
-    [[nodiscard]] bool save_settings(const AppConfig& settings, ServiceRefusal& refusal) const;
+    [[nodiscard]] std::optional<AppConfig> read_settings_locked(ServiceRefusal& refusal) const;
+    [[nodiscard]] bool save_settings_locked(const AppConfig& settings, ServiceRefusal& refusal) const;
 
     // Every project's status entry, built from the settings and the installed runtimes as they are
     // now; the caller holds registry_lock_.

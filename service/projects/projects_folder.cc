@@ -72,7 +72,7 @@ std::optional<std::filesystem::path> check_projects_folder(const std::filesystem
 
 std::optional<nlohmann::json> ProjectService::projects_dir_json(ServiceRefusal& refusal)
 {
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = read_settings(refusal);
     if (!settings)
         return std::nullopt;
     return service::projects_dir_json(*settings);

@@ -47,7 +47,7 @@ nlohmann::json runtime_defaults_json(const AppConfig& settings)
 
 std::optional<nlohmann::json> ProjectService::runtime_defaults(ServiceRefusal& refusal)
 {
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = read_settings(refusal);
     if (!settings)
         return std::nullopt;
     return runtime_defaults_json(*settings);
@@ -57,7 +57,7 @@ std::optional<nlohmann::json> ProjectService::runtime_users(const std::vector<In
                                                             ServiceRefusal& refusal)
 {
     // Loading every project's file is slow, so it happens on a copy, without the registry lock.
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = read_settings(refusal);
     if (!settings)
         return std::nullopt;
     nlohmann::json users = nlohmann::json::object();

@@ -94,7 +94,7 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
 std::optional<json> ProjectService::shared_json(ServiceRefusal& refusal, bool with_folders)
 {
     std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings(refusal);
+    const auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     return shared_get(*settings, refusal, with_folders);
@@ -103,7 +103,7 @@ std::optional<json> ProjectService::shared_json(ServiceRefusal& refusal, bool wi
 std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefusal& refusal, bool with_folders)
 {
     std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
+    auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
     std::string error;
@@ -143,7 +143,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
         }
     }
     write_shared_settings(*settings, *shared);
-    if (!save_settings(*settings, refusal))
+    if (!save_settings_locked(*settings, refusal))
         return std::nullopt;
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
     ServiceRefusal ignored;

@@ -10,6 +10,7 @@
 
 #include "core/app_config.h"
 #include "core/php/php_pool_plan.h"
+#include "core/port_ranges.h"
 
 // What the web front reads of the site plan: which sites exist and how each is served. The service
 // start-up builds it from the project registry's planner and hands it over through a callback, so
@@ -62,6 +63,8 @@ struct WebPlanInputs {
     std::map<std::string, std::uint16_t> app_ports;
     std::function<bool(std::uint16_t)> port_check;
     std::int64_t php_workers = 4;
+    std::uint16_t first_pool_port = FirstPoolPort;
+    std::uint16_t first_app_port = FirstAppPort;
 };
 
 // The installed nginx with the highest version.

@@ -132,18 +132,24 @@ void WebService::reload_locked() {
     const AppConfig& config = inputs->config;
 
     // The running pools keep their ports; FIXME: so will the app fronts once runners exist.
-    const WebPlanInputs plan_inputs{config, pool_ports_locked(), {}, options_.port_check, options_.php_workers};
+    const WebPlanInputs plan_inputs{config,
+                                    pool_ports_locked(),
+                                    {},
+                                    options_.port_check,
+                                    options_.php_workers,
+                                    options_.first_pool_port,
+                                    options_.first_app_port};
     const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(plan_inputs) : WebSitePlan{};
     const bool nginx_installed = look_up_nginx_locked();
     if (plan.ports_fault == PlanPortsFault::pools) {
-        last_error_ = no_pool_port_message();
+        last_error_ = no_pool_port_message(options_.first_pool_port);
         return;
     }
     const TlsChoice tls = choose_tls(certificates_, inputs->settings, plan, last_error_);
     tls_on_ = tls.on;
     https_off_ = !inputs->settings.https;
     if (plan.ports_fault == PlanPortsFault::apps) {
-        last_error_ = no_app_port_message();
+        last_error_ = no_app_port_message(options_.first_app_port);
         return;
     }
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);

@@ -40,6 +40,8 @@ struct WebServiceOptions {
     std::optional<WebPorts> forced_ports;  // ZEPHRAKON_WEB_PORTS; replaces every choice of ports
     std::int64_t idle_seconds = 600;
     std::int64_t php_workers = 4;
+    std::uint16_t first_pool_port = FirstPoolPort;  // where the pools' and apps' port searches begin
+    std::uint16_t first_app_port = FirstAppPort;
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;                  // empty: port_is_free
     std::function<void()> phpmyadmin_hook;

@@ -8,6 +8,12 @@
 namespace zephrakon::service {
 namespace {
 
+#ifdef ZEPHRAKON_TEST_OVERRIDES
+constexpr bool HonourTestOverrides = true;
+#else
+constexpr bool HonourTestOverrides = false;
+#endif
+
 // As the standard conversions read numbers: leading white space and a sign, digits up to the first
 // other character. No value without digits or out of the type's range.
 std::optional<long long> to_signed(std::string_view text)
@@ -107,6 +113,12 @@ EnvironmentSettings environment_settings()
         settings.idle_seconds = parse_idle_seconds(*text);
     if (auto text = variable("ZEPHRAKON_UPDATE_DELAY"))
         settings.update_delay = parse_update_delay(*text);
+    if (!HonourTestOverrides)
+        return settings;
+    if (auto text = variable("ZEPHRAKON_FIRST_POOL_PORT"))
+        settings.first_pool_port = to_port(*text).value_or(core::FirstPoolPort);
+    if (auto text = variable("ZEPHRAKON_FIRST_APP_PORT"))
+        settings.first_app_port = to_port(*text).value_or(core::FirstAppPort);
     return settings;
 }
 

@@ -36,6 +36,8 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     }
     options.idle_seconds = environment.idle_seconds;
     options.php_workers = environment.php_workers;
+    options.first_pool_port = environment.first_pool_port;
+    options.first_app_port = environment.first_app_port;
     options.recheck_seconds = 5;
     options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
     options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
@@ -61,7 +63,7 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder) 
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
     hooks.certificate_status = [owner] { return certs_status(*owner); };
-    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->projects->read_settings_locked(refusal); };
+    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->projects->read_settings(refusal); };
     hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
                                 ServiceRefusal& refusal) { return owner->projects->edit_config(change, refusal); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));

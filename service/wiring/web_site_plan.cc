@@ -50,9 +50,9 @@ WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPla
 
     WebSitePlan web;
     const std::size_t workers = static_cast<std::size_t>(inputs.php_workers < 1 ? 1 : inputs.php_workers);
-    if (!assign_pool_ports(plan, inputs.pool_ports, inputs.port_check, workers))
+    if (!assign_pool_ports(plan, inputs.pool_ports, inputs.port_check, workers, inputs.first_pool_port))
         web.ports_fault = PlanPortsFault::pools;
-    else if (!assign_app_ports(plan, inputs.app_ports, inputs.port_check))
+    else if (!assign_app_ports(plan, inputs.app_ports, inputs.port_check, inputs.first_app_port))
         web.ports_fault = PlanPortsFault::apps;
 
     for (const SiteEntry& entry : plan.entries) {

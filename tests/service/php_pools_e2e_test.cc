@@ -73,6 +73,9 @@ protected:
         environment = web_front_environment(home.path(), http_port, https_port);
         environment.emplace_back("ZEPHRAKON_IDLE_SECONDS", "2");
         environment.emplace_back("ZEPHRAKON_PHP_WORKERS", "2");
+        first_pool_port = free_port_run(8);
+        ASSERT_NE(first_pool_port, 0);
+        environment.emplace_back("ZEPHRAKON_FIRST_POOL_PORT", std::to_string(first_pool_port));
         service.emplace(ServiceOptions { unique_instance_value("pools"), data, {}, environment, {} });
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
         // A pool port that another test's service took first is found taken at the next reload.
@@ -128,6 +131,7 @@ protected:
     std::string php_version;
     std::uint16_t http_port = 0;
     std::uint16_t https_port = 0;
+    std::uint16_t first_pool_port = 0;
     Environment environment;
     std::optional<ServiceProcess> service;
 };
@@ -139,6 +143,9 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     EXPECT_EQ(sleeping["state"], "sleeping");
     EXPECT_EQ(sleeping["sites"], nlohmann::json::array({ "shop" }));
     EXPECT_EQ(sleeping["ports"].size(), 2u);
+    // The test build searches the pool ports from where the test said, not from 9100.
+    EXPECT_GE(sleeping["ports"][0], first_pool_port);
+    EXPECT_LT(sleeping["ports"][0], first_pool_port + 100);
     EXPECT_FALSE(sleeping.contains("pid"));
     const nlohmann::json site = call("web.status")["sites"]["shop"];
     EXPECT_EQ(site["pool"], sleeping["key"]);

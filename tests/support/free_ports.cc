@@ -39,6 +39,26 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
     return ports;
 }
 
+std::uint16_t free_port_run(std::size_t count)
+{
+    const unsigned span = kLastTestPort - kFirstTestPort - static_cast<unsigned>(count);
+    unsigned offset = std::random_device{}() % span;
+    std::string error;
+    for (unsigned tries = 0; tries < 100; ++tries, offset = (offset + static_cast<unsigned>(count)) % span) {
+        std::vector<std::unique_ptr<platform::Listener>> held;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::unique_ptr<platform::Listener> listener =
+                platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset + i), error);
+            if (!listener)
+                break;
+            held.push_back(std::move(listener));
+        }
+        if (held.size() == count)
+            return static_cast<std::uint16_t>(kFirstTestPort + offset);
+    }
+    return 0;
+}
+
 std::pair<std::uint16_t, std::uint16_t> free_port_pair()
 {
     const std::vector<std::uint16_t> ports = free_ports(2);

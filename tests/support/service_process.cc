@@ -1,5 +1,6 @@
 #include "tests/support/service_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,11 +16,15 @@
 #include "core/ipc/channel_client.h"
 #include "core/ipc/framing.h"
 #include "platform/channel/channel_socket.h"
+#include "tests/support/free_ports.h"
 
 extern char** environ;
 
 namespace zephrakon::test {
 namespace {
+
+// Free at the start: a pool of 16 workers and phpMyAdmin's, or that many apps.
+constexpr std::size_t FirstPortsFree = 32;
 
 bool dropped_variable(const std::string& entry)
 {
@@ -50,6 +55,14 @@ ServiceProcess::ServiceProcess(ServiceOptions options)
         environment.push_back("ZEPHRAKON_DATA_DIR=" + options.data_folder->string());
     for (const auto& [name, value] : options.environment)
         environment.push_back(name + "=" + value);
+    // The service's pools and apps search their ports from a free place of their own, not from
+    // the product's first ports, which every service under test would share.
+    for (const char* name : {"ZEPHRAKON_FIRST_POOL_PORT", "ZEPHRAKON_FIRST_APP_PORT"}) {
+        const bool given = std::any_of(options.environment.begin(), options.environment.end(),
+                                       [name](const auto& entry) { return entry.first == name; });
+        if (!given)
+            environment.push_back(std::string(name) + "=" + std::to_string(free_port_run(FirstPortsFree)));
+    }
     std::vector<std::string> arguments { program().string() };
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
 

@@ -319,5 +319,22 @@ TEST_F(SitePlannerTest, PortsAreKeptFromOnePlanToTheNextWhileFree)
     EXPECT_FALSE(assign_app_ports(fourth, {}, [](std::uint16_t) { return false; }));
 }
 
+TEST_F(SitePlannerTest, PortSearchesBeginAtTheFirstPortsGiven)
+{
+    add("blog", R"({"php": "8.2"})");
+    add("api", R"({"node": "22"})");
+    SitePlan served = plan();
+    const auto all_free = [](std::uint16_t) { return true; };
+    ASSERT_TRUE(assign_pool_ports(served, {}, all_free, 2, 21000));
+    ASSERT_TRUE(assign_app_ports(served, {}, all_free, 21200));
+    EXPECT_EQ(served.pools[0].ports, (std::vector<std::uint16_t> { 21000, 21001 }));
+    EXPECT_EQ(served.apps[0].port, 21200);
+    // The range is the 100 ports from the first one (blog's pool and phpMyAdmin's need one each).
+    ASSERT_EQ(served.pools.size(), 2u);
+    EXPECT_TRUE(assign_pool_ports(served, {}, [](std::uint16_t port) { return port >= 21098; }, 1, 21000));
+    EXPECT_EQ(served.pools[1].ports, (std::vector<std::uint16_t> { 21099 }));
+    EXPECT_FALSE(assign_pool_ports(served, {}, [](std::uint16_t port) { return port >= 21099; }, 1, 21000));
+}
+
 }  // namespace
 }  // namespace zephrakon::service

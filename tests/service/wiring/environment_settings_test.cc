@@ -89,6 +89,34 @@ TEST(EnvironmentSettings, EachVariableOnItsOwn)
     EXPECT_EQ(settings.update_delay.count(), 0);
 }
 
+// The tests' build takes the first pool and app ports from the environment; a value that isn't a
+// port keeps the product's own.
+TEST(EnvironmentSettings, TheTestBuildMovesTheFirstPoolAndAppPorts)
+{
+    struct Row {
+        const char* name;
+        const char* pool;
+        const char* app;
+        std::uint16_t first_pool_port;
+        std::uint16_t first_app_port;
+    };
+    const Row rows[] = {
+        {"both moved", "21000", "21200", 21000, 21200},
+        {"empty", "", "", 9100, 9300},
+        {"not ports", "0", "70000", 9100, 9300},
+        {"text", "abc", "-1", 9100, 9300},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::EnvironmentGuard environment;
+        environment.set("ZEPHRAKON_FIRST_POOL_PORT", row.pool);
+        environment.set("ZEPHRAKON_FIRST_APP_PORT", row.app);
+        const EnvironmentSettings settings = environment_settings();
+        EXPECT_EQ(settings.first_pool_port, row.first_pool_port);
+        EXPECT_EQ(settings.first_app_port, row.first_app_port);
+    }
+}
+
 TEST(EnvironmentSettings, TheUpdateServiceWaitsAsTheVariableSays)
 {
     struct Row {
