@@ -112,7 +112,7 @@ std::optional<json> ProjectService::mariadb_settings_get(std::string_view series
     const auto series = check_mariadb_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = read_settings(refusal);
     if (!settings)
         return std::nullopt;
     std::vector<std::string> problems;
@@ -225,7 +225,7 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
     }
     {
         std::lock_guard lock(registry_lock_);
-        auto settings = read_settings(refusal);
+        auto settings = read_settings_locked(refusal);
         if (!settings)
             return std::nullopt;
         const auto all = read_mariadb_settings(*settings, nullptr);
@@ -250,7 +250,7 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
             changed.keep_running = keep_running->get<bool>();
         restart = changed.ini != before;
         apply_mariadb_change(*settings, *series, changed);
-        if (!save_settings(*settings, refusal))
+        if (!save_settings_locked(*settings, refusal))
             return std::nullopt;
     }
     return mariadb_settings_get(*series, refusal);
