@@ -15,4 +15,20 @@ namespace zephrakon::platform {
 // swapped-out pages, in bytes (/proc/self/smaps_rollup). No value when that can't be read.
 [[nodiscard]] std::optional<std::uint64_t> own_private_memory_bytes();
 
+// The process's resident memory in bytes (VmRSS of /proc/self/status).
+[[nodiscard]] std::optional<std::uint64_t> own_working_set_bytes();
+
+// Milliseconds since the process started (its start time in /proc/self/stat against the boot
+// clock). No value when that can't be read.
+[[nodiscard]] std::optional<std::int64_t> own_process_age_ms();
+
+// Sets a variable of this process's environment, inherited by the programs it starts. Call it
+// at start-up, before any thread reads the environment.
+void set_own_environment(const char* name, const char* value);
+
+// Children that end are reaped by the system at once (SIGCHLD ignored with SA_NOCLDWAIT): for a
+// long-lived program that starts others detached (the window program starts the service and the
+// desktop's programs) and waits for none of them.
+void reap_children_automatically();
+
 }  // namespace zephrakon::platform

@@ -1,0 +1,56 @@
+#include "window/main/desktop_programs.h"
+
+#include "client/service_control.h"
+#include "core/processes/process_utilities.h"
+
+namespace zephrakon::ui {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_on_path(std::string_view name)
+{
+    auto path = core::get_env_utf8("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find(':', start);
+        auto folder = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty() && folder.front() == '/') {
+            std::error_code failure;
+            auto candidate = fs::path(folder) / name;
+            auto status = fs::status(candidate, failure);
+            if (!failure && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none)
+                return candidate;
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool start_named(std::string_view name, const std::vector<std::string>& args, const fs::path& folder,
+                 std::string& error)
+{
+    auto program = find_on_path(name);
+    if (!program) {
+        error = std::string(name) + " wasn't found";
+        return false;
+    }
+    return client::start_exe(*program, args, folder, error);
+}
+
+}  // namespace
+
+bool open_address(std::string_view address, std::string& error)
+{
+    return start_named("xdg-open", {std::string(address)}, {}, error);
+}
+
+bool open_terminal(const fs::path& folder, std::string& error)
+{
+    return start_named("x-terminal-emulator", {}, folder, error);
+}
+
+}  // namespace zephrakon::ui

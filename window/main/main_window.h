@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/handover_socket.h"
+#include "platform/ui/native_window.h"
+#include "platform/ui/pango_text_measure.h"
+#include "platform/ui/tray_icon.h"
+#include "platform/ui/window_messages.h"
+#include "window/main/list_state.h"
+#include "window/main/main_input.h"
+#include "window/main/main_layout.h"
+#include "window/main/notices.h"
+#include "window/shell/edit_box.h"
+#include "window/shell/scroll_bar.h"
+#include "window/shell/toast.h"
+#include "window/shell/ui_fonts.h"
+#include "window/shell/window_settings.h"
+#include "window/worker/service_worker.h"
+
+// The program's main window: the top bar with its search box, the project list, the status
+// strip with the connection banner. It reaches the service only through its ServiceWorker. UI
+// thread only.
+namespace zephrakon::ui {
+
+// The main window's own messages (WM_APP + n).
+inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
+inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
+inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
+inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
+inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
+
+// What a second start hands over: show the window, open the uninstall screens, open a backup
+// (the record tag "ZPB1").
+inline constexpr std::uint32_t HandoverShow = 1;
+inline constexpr std::uint32_t HandoverUninstall = 14;
+inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
+
+class MainWindow final : public platform::WindowHandler {
+public:
+    MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow() override;
+
+    // Makes the window, hidden when `show` is false; false with `error`.
+    [[nodiscard]] bool create_window(bool show, std::string& error);
+    // Runs once after the first completed paint.
+    void set_first_paint_hook(std::function<void()> hook) { first_paint_ = std::move(hook); }
+    // Offered every timer the window's own parts don't use; true when it took it.
+    void set_timer_hook(std::function<bool(std::uintptr_t)> hook) { timer_hook_ = std::move(hook); }
+    // Runs when the window has been destroyed.
+    void set_destroy_hook(std::function<void()> hook) { destroy_hook_ = std::move(hook); }
+    // True once the window is gone (the loop may end).
+    [[nodiscard]] bool destroyed() const { return destroyed_; }
+    [[nodiscard]] platform::NativeWindow* native() const { return window_.get(); }
+
+    std::int64_t window_proc(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
+                             std::int64_t lparam) override;
+
+    // For tests: the state the painters and the hit test read.
+    [[nodiscard]] const window::Snapshot& snapshot() const { return snapshot_; }
+    [[nodiscard]] const std::vector<RowLayout>& rows() const { return rows_; }
+    [[nodiscard]] const MainMetrics& metrics() const { return metrics_; }
+    [[nodiscard]] Banner banner() const { return connection_banner(snapshot_, language_); }
+    [[nodiscard]] const ListMarks& marks() const { return marks_; }
+    [[nodiscard]] EditBox& search_box() { return search_; }
+    [[nodiscard]] const NoticeState& notice() const { return notice_; }
+    [[nodiscard]] const Toast& toast() const { return toast_; }
+
+    void show_window();
+    void quit();
+    // Replaces the notice; a plain one goes after 4 seconds, an error stays until closed.
+    void show_notice(std::string_view text, bool error);
+    void notice_event(NoticeEvent event);
+    // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
+    [[nodiscard]] std::string tray_tip() const;
+
+private:
+    void on_create(platform::NativeWindow& window);
+    void on_destroy();
+    void update_fonts();
+    void layout();
+    void build_rows();
+    void paint(platform::NativeWindow& window);
+    void apply_snapshot();
+    void apply_search();
+    void take_handovers();
+    void update_tray_tip();
+    void arm_notice_timer();
+    void dismiss_error_notice();
+    void set_list_scroll(std::int32_t offset);
+    void on_mouse_move(std::int32_t x, std::int32_t y);
+    void on_button_down(std::int32_t x, std::int32_t y);
+    void on_button_up(std::int32_t x, std::int32_t y);
+    void on_key_down(std::uint32_t key);
+    void activate(const HitTarget& target);
+    void toggle_project(const std::string& name);
+    void install_missing_runtimes(const std::string& name);
+    void select_project(const std::string& name);
+    [[nodiscard]] const window::ProjectInfo* find_project(const std::string& name) const;
+    [[nodiscard]] HitTarget hit(std::int32_t x, std::int32_t y) const;
+
+    window::UiLanguage language_;
+    bool right_to_left_;
+    window::WindowSettings settings_;
+    std::string instance_;
+    std::unique_ptr<platform::NativeWindow> window_;
+    std::unique_ptr<platform::HandoverListener> handover_;
+    std::unique_ptr<platform::TrayIcon> tray_;  // none where no session bus runs
+    std::string tray_tip_;
+    NoticeState notice_;
+    Toast toast_;
+    std::unique_ptr<window::ServiceWorker> worker_;
+    window::Snapshot snapshot_;
+    ListMarks marks_;
+    MainMetrics metrics_;
+    UiFonts fonts_;
+    platform::PangoTextMeasure measure_;
+    bool dark_ = false;
+    EditBox search_;
+    std::string search_text_;
+    std::vector<std::size_t> visible_;
+    std::vector<RowLayout> rows_;
+    std::int32_t list_scroll_ = 0;
+    ScrollBar list_bar_;
+    HitTarget hover_;
+    HitTarget pressed_;
+    ListFocus focus_;
+    std::string selected_;
+    std::string pending_selection_;
+    bool quitting_ = false;
+    bool destroyed_ = false;
+    std::function<void()> first_paint_;
+    std::function<bool(std::uintptr_t)> timer_hook_;
+    std::function<void()> destroy_hook_;
+};
+
+}  // namespace zephrakon::ui
