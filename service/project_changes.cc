@@ -123,6 +123,10 @@ std::optional<nlohmann::json> remove_project(Service& service, const std::string
             return std::nullopt;
         }
     }
+    // No login is made for the project while it goes.
+    std::optional<ProjectHold> database_hold;
+    if (drop_database && service.database_hold)
+        database_hold.emplace(service.database_hold(name, HoldReason::removing));
     const auto folder = service.projects->project_folder(name, refusal);
     // The registry goes first: once the project is no longer registered, dropping its database
     // can fail without losing anything, and a saved removal is never answered as a refusal.
@@ -157,6 +161,10 @@ std::optional<nlohmann::json> rename_project(Service& service, const std::string
     }
     if (!service.projects->check_rename(name, new_name, refusal))
         return std::nullopt;
+    // No login is made under the old name while it goes.
+    std::optional<ProjectHold> database_hold;
+    if (service.database_hold)
+        database_hold.emplace(service.database_hold(name, HoldReason::renaming));
     std::optional<NameHold> off_the_web;
     if (rename_folder && service.web_hold_name)
         off_the_web.emplace(service.web_hold_name(name));

@@ -22,8 +22,7 @@ void Service::upkeep()
 {
     if (!data_folder)
         return;
-    // FIXME: the database side's current servers once that service exists.
-    nlohmann::json servers = nlohmann::json::object();
+    nlohmann::json servers = databases ? databases->current_servers_json() : nlohmann::json::object();
     std::vector<IntegrationRuntime> runtimes;
     for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(*data_folder)))
         runtimes.push_back({ runtime.name, runtime.version });

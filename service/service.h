@@ -20,6 +20,7 @@
 #include "core/protocol/request.h"
 #include "core/secrets/secret_store.h"
 #include "service/connection_count.h"
+#include "service/database/database_service.h"
 #include "service/projects/project_service.h"
 #include "service/requests/method_table.h"
 #include "service/runtimes/runtime_service.h"
@@ -74,6 +75,11 @@ struct Service {
     std::function<std::optional<nlohmann::json>(const std::vector<InstalledRuntime>&, ServiceRefusal&)> runtime_users;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
+    // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
+    // reads, so it goes first.
+    std::unique_ptr<DatabaseService> databases;
+    // Keeps database work away from a project being renamed or removed until the hold ends.
+    std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 

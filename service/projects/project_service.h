@@ -111,6 +111,19 @@ public:
     // Shared by the PHP and MariaDB settings probes; never locked together with the registry.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }
 
+    // MariaDB settings per series (mariadb_series_settings.cc). The series is two numbers (011.4
+    // reads as 11.4), else `bad_params`.
+    [[nodiscard]] static std::optional<std::string> check_mariadb_series(std::string_view series,
+                                                                         ServiceRefusal& refusal);
+    // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
+    [[nodiscard]] std::optional<nlohmann::json> mariadb_settings_get(std::string_view series, ServiceRefusal& refusal);
+    // Changes the given members (a missing one changes nothing) and answers the new view; `restart`
+    // says the option values changed. `bad_params`, `port_taken` or the settings file's refusals.
+    [[nodiscard]] std::optional<nlohmann::json> mariadb_settings_set(std::string_view series, const nlohmann::json& ini,
+                                                                     const std::optional<nlohmann::json>& port,
+                                                                     const std::optional<nlohmann::json>& keep_running,
+                                                                     bool& restart, ServiceRefusal& refusal);
+
     // PHP settings per series and per project (php_series_settings.cc, php_ini_files.cc,
     // project_php.cc). The series is two numbers (08.5 reads as 8.5), else `bad_params`.
     [[nodiscard]] static std::optional<std::string> check_php_series(std::string_view series, ServiceRefusal& refusal);
@@ -143,6 +156,10 @@ public:
                                                            bool with_folders);
 
 private:
+    // The option names the series' build knows, unless its probe failed before (or ran out of
+    // time in the last 600 s) and no cache file is there. Takes probes_.lock only.
+    [[nodiscard]] std::optional<std::vector<std::string>> known_mariadb_options(const InstalledRuntime& build,
+                                                                              const std::filesystem::path& folder);
     // The view of php_settings_get for these settings; never fails. Takes probes_.lock only.
     [[nodiscard]] nlohmann::json php_series_view(const std::string& series, const AppConfig& settings);
 

@@ -7,6 +7,7 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
 #include "service/requests/certificate_requests.h"
+#include "service/requests/database_requests.h"
 #include "service/requests/folder_requests.h"
 #include "service/requests/host_requests.h"
 #include "service/requests/php_requests.h"
@@ -51,6 +52,16 @@ const std::array kMethods {
     MethodRow { "web.reload", web_reload_request, MethodKind::work },
     MethodRow { "web.settings.get", web_settings_get_request, MethodKind::status },
     MethodRow { "web.settings.set", web_settings_set_request, MethodKind::work },
+    MethodRow { "databases.list", databases_list, MethodKind::status },
+    MethodRow { "databases.login", databases_login, MethodKind::work },
+    MethodRow { "shared.login", shared_login, MethodKind::work },
+    MethodRow { "database.get", database_get, MethodKind::work },
+    MethodRow { "database.set", database_set, MethodKind::work },
+    MethodRow { "database.server", database_server, MethodKind::work },
+    MethodRow { "database.custom_ini", database_custom_ini, MethodKind::work },
+    MethodRow { "database.final_ini", database_final_ini, MethodKind::work },
+    MethodRow { "database.root", database_root, MethodKind::status },
+    MethodRow { "database.root_set", database_root_set, MethodKind::work },
     MethodRow { "folders.get", folders_get_request, MethodKind::status },
     MethodRow { "folders.set", folders_set_request, MethodKind::work },
     MethodRow { "updates.status", updates_status_request, MethodKind::status },

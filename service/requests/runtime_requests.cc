@@ -120,8 +120,10 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
                                                       "; give them another version first");
         }
     }
-    // FIXME: hold a MariaDB version away from the database servers while it is removed, once the
-    // database side exists.
+    // The series' server stops and stays away from that version's files while they go.
+    std::optional<VersionHold> version_hold;
+    if (name == "mariadb" && service.databases)
+        version_hold.emplace(service.databases->hold_version(version));
     ServiceRefusal refusal;
     if (!service.runtimes->remove(name, version, refusal))
         return refusal;

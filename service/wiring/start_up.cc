@@ -16,6 +16,7 @@
 #include "service/connection_loop.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/wiring/database_wiring.h"
 #include "service/wiring/runtime_start_up.h"
 #include "service/wiring/web_front_wiring.h"
 
@@ -49,6 +50,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     make_web_front(service, data_folder);
+    make_database_front(service, data_folder);
     service.data_folder = data_folder;
 }
 
@@ -66,6 +68,8 @@ void stop_services(Service& service)
         service.runtimes->stop();
     if (service.web)
         service.web->stop();
+    if (service.databases)
+        service.databases->stop_all();
 }
 
 }  // namespace

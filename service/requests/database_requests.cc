@@ -1,0 +1,238 @@
+#include "service/requests/database_requests.h"
+
+#include <system_error>
+
+#include "core/encodings/text_paths.h"
+#include "core/mariadb/env_lines.h"
+#include "core/mariadb/mariadb_options.h"
+#include "core/mariadb/mariadb_settings.h"
+#include "core/protocol/database_keys.h"
+#include "core/protocol/host_codes.h"
+#include "core/protocol/params.h"
+#include "service/database/database_service.h"
+#include "service/projects/project_loader.h"
+#include "service/projects/project_service.h"
+#include "service/service.h"
+
+namespace zephrakon::service {
+using namespace core;
+namespace {
+
+using nlohmann::json;
+namespace keys = protocol::database_keys;
+
+ServiceRefusal no_data_folder()
+{
+    return { std::string(protocol::kNoDataFolderCode),
+             "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)" };
+}
+
+// The normal series text of the request, or the refusal that names what was given.
+std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal)
+{
+    const std::string given = protocol::string_param(params, keys::kSeries);
+    auto series = parse_series(given);
+    if (!series)
+        refusal = { std::string(protocol::kBadParamsCode), "\"" + given + "\" isn't a MariaDB series such as 11.4" };
+    return series;
+}
+
+// The request's series once the database service is known to exist, or the refusal.
+std::optional<std::string> checked_series(Service& service, const json& params, ServiceRefusal& refusal)
+{
+    if (!service.databases) {
+        refusal = no_data_folder();
+        return std::nullopt;
+    }
+    return series_of(params, refusal);
+}
+
+json login_json(const DatabaseLogin& login)
+{
+    return { { keys::kHost, "127.0.0.1" }, { keys::kPort, login.port }, { keys::kDatabase, login.database },
+             { keys::kUser, login.user }, { keys::kPassword, login.password } };
+}
+
+// The .env lines of a project's login, in the style its own .env uses, for a registered folder.
+void add_env_lines(Service& service, const std::string& name, const DatabaseLogin& login, json& result)
+{
+    ServiceRefusal ignored;
+    const auto list = service.projects->projects_list_json(ignored);
+    if (!list || !list->contains(keys::kProjects))
+        return;
+    for (const json& entry : (*list)[std::string(keys::kProjects)]) {
+        if (!entry.is_object() || entry.value(keys::kName, std::string()) != name || !entry.contains(keys::kPath) ||
+            !entry[std::string(keys::kPath)].is_string())
+            continue;
+        const std::filesystem::path folder = utf8_to_path(entry[std::string(keys::kPath)].get<std::string>());
+        const bool laravel = read_env_database(folder);
+        json env = json::array();
+        for (const auto& [key, value] : env_database_values(laravel, login))
+            env.push_back(json::array({ key, value }));
+        Project project;
+        project.name = name;
+        project.path = folder;
+        const ConfigResult loaded = load_project_folder(project);
+        if (loaded.settings && loaded.settings->python) {
+            std::error_code error;
+            const bool django = std::filesystem::symlink_status(folder / "manage.py", error).type() ==
+                                std::filesystem::file_type::regular;
+            env.push_back(json::array({ "DATABASE_URL", database_url(login, django) }));
+        }
+        result[std::string(keys::kEnvStyle)] = laravel ? "laravel" : "zephcms";
+        result[std::string(keys::kEnv)] = env;
+        result[std::string(keys::kEnvFile)] = path_to_utf8(folder / ".env");
+        return;
+    }
+}
+
+}  // namespace
+
+void add_series_listing(Service& service, json& result, const std::string& series)
+{
+    const json listing = service.databases->series_databases_json(series);
+    result[std::string(keys::kServer)] = listing.value(keys::kServer, json(nullptr));
+    result[std::string(keys::kDatabases)] = listing.value(keys::kDatabases, json(nullptr));
+}
+
+DatabaseHandlerResult databases_list(Service& service, const json&, json& result)
+{
+    if (!service.databases)
+        return no_data_folder();
+    result = service.databases->current_servers_json();
+    return std::nullopt;
+}
+
+DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
+{
+    if (!service.databases || !service.projects)
+        return no_data_folder();
+    const std::string name = protocol::string_param(params, keys::kName);
+    ServiceRefusal refusal;
+    const auto login = service.databases->project_database_login(name, refusal, false);
+    if (!login)
+        return refusal;
+    result = login_json(*login);
+    add_env_lines(service, name, *login, result);
+    return std::nullopt;
+}
+
+DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
+{
+    if (!service.databases)
+        return no_data_folder();
+    ServiceRefusal refusal;
+    const auto login = service.databases->shared_database_login(refusal);
+    if (!login)
+        return refusal;
+    result = login_json(*login);
+    result[std::string(keys::kPrefix)] = "www_";
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
+{
+    if (!service.projects)
+        return no_data_folder();
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    auto view = service.projects->mariadb_settings_get(*series, refusal);
+    if (!view)
+        return refusal;
+    result = std::move(*view);
+    add_series_listing(service, result, *series);
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
+{
+    if (!service.projects)
+        return no_data_folder();
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    const auto member = [&](std::string_view key) -> std::optional<json> {
+        const auto found = params.find(key);
+        return found == params.end() ? std::nullopt : std::optional<json>(*found);
+    };
+    bool restart = false;
+    auto view = service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::kIni),
+                                                       member(keys::kPort), member(keys::kKeepRunning), restart,
+                                                       refusal);
+    if (!view)
+        return refusal;
+    // The server list brings the servers in line with the saved settings: a new port opens here.
+    (void)service.databases->servers_json();
+    result = std::move(*view);
+    result[std::string(keys::kRestarting)] = restart && service.databases->restart_if_running(*series);
+    add_series_listing(service, result, *series);
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
+{
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    if (!service.databases->server_action(*series, protocol::string_param(params, keys::kAction), refusal))
+        return refusal;
+    result = service.databases->series_databases_json(*series);
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_custom_ini(Service& service, const json& params, json& result)
+{
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    std::string error;
+    if (!ensure_custom_ini(service.databases->data_dir(), *series, error))
+        return ServiceRefusal { "folder_unwritable", error };
+    result = { { keys::kPath, path_to_utf8(mariadb_custom_ini_path(service.databases->data_dir(), *series)) } };
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_final_ini(Service& service, const json& params, json& result)
+{
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    const auto path = service.databases->final_ini(*series, refusal);
+    if (!path)
+        return refusal;
+    result = { { keys::kPath, path_to_utf8(*path) } };
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_root(Service& service, const json& params, json& result)
+{
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    const auto password = service.databases->root_password_info(*series, refusal);
+    if (!password)
+        return refusal;
+    result = { { keys::kPassword, *password } };
+    return std::nullopt;
+}
+
+DatabaseHandlerResult database_root_set(Service& service, const json& params, json& result)
+{
+    ServiceRefusal refusal;
+    const auto series = checked_series(service, params, refusal);
+    if (!series)
+        return refusal;
+    if (!service.databases->set_root_password(*series, protocol::string_param(params, keys::kPassword), refusal))
+        return refusal;
+    result = json::object();
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::service
