@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/environment_variable.h"
 #include "core/file_io.h"
 #include "core/mariadb/sql_statements.h"
-#include "core/processes/process_utilities.h"
 #include "core/secrets/random_bytes.h"
 
 namespace zephrakon::service {
