@@ -17,7 +17,11 @@ using namespace zephrakon;
 
 class BareWindow final : public platform::WindowHandler {
 public:
-    BareWindow(platform::UiLoop& loop, std::string report) : loop_(loop), report_(std::move(report)) {}
+    BareWindow(platform::UiLoop& loop, std::string report)
+        : loop_(loop)
+        , report_(std::move(report))
+    {
+    }
 
     std::int64_t window_proc(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
                              std::int64_t) override

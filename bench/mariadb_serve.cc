@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     }
     test::make_debian_mariadb_runtime(core::runtimes_dir(data));
     std::string error;
-    if (!core::save_config(core::config_path(data), core::AppConfig {}, error)) {
+    if (!core::save_config(core::config_path(data), core::AppConfig{}, error)) {
         std::fprintf(stderr, "mariadb_serve: %s\n", error.c_str());
         return 1;
     }
@@ -77,7 +77,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     // The relay's connections keep it running; the input ends with the script.
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) { }
     return 0;
 }

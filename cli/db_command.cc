@@ -37,8 +37,9 @@ void print_database_servers(const json& result, std::ostream& out)
         return;
     }
     for (const json& server : servers) {
-        out << "MariaDB " << client::json_string_or_empty(server, keys::kVersion) << "  127.0.0.1:"
-            << client::json_integer_or_zero(server, keys::kPort) << "  " << client::json_string_or_empty(server, keys::kState)
+        out << "MariaDB " << client::json_string_or_empty(server, keys::kVersion)
+            << "  127.0.0.1:" << client::json_integer_or_zero(server, keys::kPort) << "  "
+            << client::json_string_or_empty(server, keys::kState)
             << (client::json_true(server, keys::kKeepRunning) ? " (keep running)" : "") << "  " << users_text(server)
             << "\n";
         if (server.is_object() && server.contains(keys::kError))

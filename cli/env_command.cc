@@ -139,15 +139,14 @@ int env_command(const CommandLine& line, Console& console)
         const auto listed = service->call("projects.list", json::object());
         if (!listed || !listed->ok)
             return print_stopped_answering(listed, console.err);
-        request.project = project_of_current_folder(listed->result.is_object()
-                                                        ? listed->result.value(keys::kProjects, json::array())
-                                                        : json::array());
+        request.project = project_of_current_folder(
+            listed->result.is_object() ? listed->result.value(keys::kProjects, json::array()) : json::array());
         if (request.project.empty()) {
             console.err << "This folder isn't in a project. Name one: zeph env <project>\n";
             return ExitUsage;
         }
     }
-    const auto reply = service->call("databases.login", json { { keys::kName, request.project } });
+    const auto reply = service->call("databases.login", json{{keys::kName, request.project}});
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     if (!reply->result.is_object() || !reply->result.contains(keys::kEnv)) {

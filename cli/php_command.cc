@@ -167,7 +167,7 @@ int php_command(const CommandLine& line, Console& console)
         return ExitFailed;
     const std::string& target = request->target;
     if (request->edit) {
-        const auto reply = service->call("php.custom_ini", json { { std::string(keys::Series), target } });
+        const auto reply = service->call("php.custom_ini", json{{std::string(keys::Series), target}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         console.out << client::json_string_or_empty(reply->result, keys::Path) << "\n"
@@ -177,20 +177,21 @@ int php_command(const CommandLine& line, Console& console)
         return ExitDone;
     }
     if (request->series) {
-        const auto reply = request->changes()
-            ? service->call("php.set", json { { std::string(keys::Series), target },
-                                              { std::string(keys::Extensions), request->extensions },
-                                              { std::string(keys::Ini), request->ini } })
-            : service->call("php.get", json { { std::string(keys::Series), target } });
+        const auto reply = request->changes() ? service->call("php.set",
+                                                              json{{std::string(keys::Series), target},
+                                                                   {std::string(keys::Extensions), request->extensions},
+                                                                   {std::string(keys::Ini), request->ini}})
+                                              : service->call("php.get", json{{std::string(keys::Series), target}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_series(reply->result, target, console.out);
         return ExitDone;
     }
     if (request->changes()) {
-        const auto reply = service->call("projects.php", json { { std::string(keys::Name), target },
-                                                                { std::string(keys::Extensions), request->extensions },
-                                                                { std::string(keys::Ini), request->ini } });
+        const auto reply = service->call("projects.php",
+                                         json{{std::string(keys::Name), target},
+                                              {std::string(keys::Extensions), request->extensions},
+                                              {std::string(keys::Ini), request->ini}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_project(reply->result, console.out);
@@ -199,8 +200,8 @@ int php_command(const CommandLine& line, Console& console)
     const auto reply = service->call("projects.list", json::object());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    const json projects = reply->result.is_object() ? reply->result.value(keys::Projects, json::array())
-                                                    : json::array();
+    const json projects =
+        reply->result.is_object() ? reply->result.value(keys::Projects, json::array()) : json::array();
     if (projects.is_array()) {
         for (const json& project : projects) {
             if (client::json_string_or_empty(project, keys::Name) == target) {

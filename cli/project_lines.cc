@@ -92,7 +92,8 @@ void print_web_notes(client::ServiceClient& service, Console& console)
     const nlohmann::json& result = reply->result;
     if (result.is_object() && result.contains(keys::Error) && result[keys::Error].is_string())
         console.out << "Note: " << result[keys::Error].get<std::string>() << "\n";
-    const nlohmann::json nginx = result.is_object() && result.contains(keys::Nginx) ? result[keys::Nginx] : nlohmann::json();
+    const nlohmann::json nginx =
+        result.is_object() && result.contains(keys::Nginx) ? result[keys::Nginx] : nlohmann::json();
     if (nginx.is_object() && nginx.contains(keys::Error) && nginx[keys::Error].is_string())
         console.out << "nginx: " << nginx[keys::Error].get<std::string>() << "\n";
     if (json_true(nginx, keys::Running) && !json_true(nginx, keys::Tls) && !json_true(nginx, keys::HttpsOff))

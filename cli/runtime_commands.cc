@@ -97,8 +97,7 @@ int runtimes_command(const CommandLine& line, Console& console)
 
     auto list = result.find(keys::List);
     if (list == result.end() || !list->is_object()) {
-        console.out << "The runtime list isn't available: " << json_string_or_empty(result, keys::ListError)
-                    << "\n";
+        console.out << "The runtime list isn't available: " << json_string_or_empty(result, keys::ListError) << "\n";
         return ExitFailed;
     }
     console.out << "Available for " << json_string_or_empty(result, keys::Platform) << " (list "
@@ -110,11 +109,9 @@ int runtimes_command(const CommandLine& line, Console& console)
         if (!variant.empty() && variant != "nts")
             version += "-" + variant;
         std::ostringstream size;
-        size << std::right << std::setw(10)
-             << format_byte_size(client::json_unsigned(entry, keys::Size).value_or(0));
-        console.out << "  " << padded(json_string_or_empty(entry, keys::Name), 10) << padded(version, 10)
-                    << size.str() << (client::json_true(entry, keys::Installed) ? "   installed" : "")
-                    << "\n";
+        size << std::right << std::setw(10) << format_byte_size(client::json_unsigned(entry, keys::Size).value_or(0));
+        console.out << "  " << padded(json_string_or_empty(entry, keys::Name), 10) << padded(version, 10) << size.str()
+                    << (client::json_true(entry, keys::Installed) ? "   installed" : "") << "\n";
     }
     for (const json& warning : array_member(*list, keys::Warnings)) {
         if (warning.is_string())
@@ -188,8 +185,7 @@ int uninstall_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(UninstallTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("runtimes.remove",
-                               json{{keys::Name, line.words[1]}, {keys::Version, line.words[2]}});
+    auto reply = service->call("runtimes.remove", json{{keys::Name, line.words[1]}, {keys::Version, line.words[2]}});
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
     console.out << line.words[1] << " " << line.words[2] << " is removed.\n";

@@ -122,8 +122,8 @@ void print_shared(const json& result, std::ostream& out)
         } else if (!address.empty()) {
             out << "  " << address << "/" << name << "/";
             if (folder.is_object() && folder.contains(keys::Clash))
-                out << "  (" << name << ".localhost is the project " << client::json_string_or_empty(folder, keys::Clash)
-                    << ")";
+                out << "  (" << name << ".localhost is the project "
+                    << client::json_string_or_empty(folder, keys::Clash) << ")";
             else if (client::json_true(folder, keys::Host))
                 out << "  http://" << name << ".localhost" << port_part;
         }
@@ -142,7 +142,8 @@ int show_login(client::ServiceClient& service, bool show_password, Console& cons
                 << "  port:     " << client::json_integer_or_zero(result, keys::Port) << "\n"
                 << "  user:     " << client::json_string_or_empty(result, keys::User) << "\n"
                 << "  password: "
-                << (show_password ? client::json_string_or_empty(result, keys::Password) : "(hidden; add --show)") << "\n"
+                << (show_password ? client::json_string_or_empty(result, keys::Password) : "(hidden; add --show)")
+                << "\n"
                 << "  database: " << client::json_string_or_empty(result, keys::Database)
                 << ", or any name starting with " << client::json_string_or_empty(result, keys::Prefix)
                 << " (it can create them)\n";
@@ -162,8 +163,8 @@ int shared_command(const CommandLine& line, Console& console)
         console.err << "Usage: zeph shared login [--show]\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(request.form == Form::login ? kLoginTimeLimitMs : kSharedTimeLimitMs,
-                                            console.err);
+    auto service =
+        connect_or_start_service(request.form == Form::login ? kLoginTimeLimitMs : kSharedTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     if (request.form == Form::login)

@@ -18,7 +18,7 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
     std::error_code failure;
     if (parent.empty()) {
         error = "can't create " + path_to_utf8(parent) + ": " +
-                system_error_text(std::make_error_code(std::errc::no_such_file_or_directory));
+            system_error_text(std::make_error_code(std::errc::no_such_file_or_directory));
         return false;
     }
     std::filesystem::create_directories(parent, failure);
@@ -34,9 +34,7 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
         std::filesystem::remove(temporary, ignored);
     };
 
-    auto cant_write = [&] {
-        error = "can't write " + path_to_utf8(temporary) + ": " + system_error_text(failure);
-    };
+    auto cant_write = [&] { error = "can't write " + path_to_utf8(temporary) + ": " + system_error_text(failure); };
 
     unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
     {

@@ -28,7 +28,8 @@ const test::ListSigner& signer()
 
 void check_accepted(const service::ListCheck& check)
 {
-    ZEPHRAKON_FUZZ_CHECK(check.failure == service::ListFailure::none && check.message.empty(), "accepted with a failure");
+    ZEPHRAKON_FUZZ_CHECK(check.failure == service::ListFailure::none && check.message.empty(),
+                         "accepted with a failure");
     ZEPHRAKON_FUZZ_CHECK(check.key_id == signer().key_id(), "accepted under another key");
     const service::Manifest& manifest = *check.manifest;
     ZEPHRAKON_FUZZ_CHECK(manifest.sequence >= 0 && manifest.expires > Now, "an accepted list is out of date");
@@ -64,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             manifest = input.substr(line_end + 1);
     }
     service::ListTrust trust;
-    trust.keys = { signer().trusted_key() };
+    trust.keys = {signer().trusted_key()};
     trust.now = Now;
-    trust.last_sequences = { { "release-1", 3 } };
+    trust.last_sequences = {{"release-1", 3}};
     trust.sleep = [](std::int64_t) {};
     const service::ListCheck check = service::parse_runtime_list(manifest, signature, trust);
     ZEPHRAKON_FUZZ_CHECK(check.manifest.has_value() == (check.failure == service::ListFailure::none),

@@ -24,8 +24,8 @@ BusyGuard::~BusyGuard()
 
 ServiceRefusal busy_refusal(const std::string& name)
 {
-    return ServiceRefusal { std::string(protocol::kBusyCode),
-                            name + " is being renamed or removed just now; try again in a moment" };
+    return ServiceRefusal{std::string(protocol::kBusyCode),
+                          name + " is being renamed or removed just now; try again in a moment"};
 }
 
 }  // namespace zephrakon::service

@@ -1,6 +1,5 @@
 #include "core/ipc/channel_name.h"
 
-
 #include "core/environment_variable.h"
 #include "platform/channel/channel_socket.h"
 

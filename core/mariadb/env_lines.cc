@@ -14,7 +14,7 @@ constexpr std::size_t kMaxEnvBytes = 262144;
 bool is_unreserved(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+        c == '_' || c == '~';
 }
 
 // The lines of a text: split at LF, one CR dropped at each line's end; an empty piece after the
@@ -60,8 +60,8 @@ std::string percent_encode(std::string_view text)
 std::string database_url(const DatabaseLogin& login, bool plain)
 {
     return std::string(plain ? "mysql://" : "mysql+pymysql://") + percent_encode(login.user) + ":" +
-           percent_encode(login.password) + "@127.0.0.1:" + std::to_string(login.port) + "/" +
-           percent_encode(login.database);
+        percent_encode(login.password) + "@127.0.0.1:" + std::to_string(login.port) + "/" +
+        percent_encode(login.database);
 }
 
 std::string env_line_key(std::string_view line)
@@ -80,7 +80,7 @@ std::string env_line_key(std::string_view line)
 
 bool read_env_database(const std::filesystem::path& project_folder)
 {
-    for (const char* name : { ".env", ".env.example" }) {
+    for (const char* name : {".env", ".env.example"}) {
         const auto text = read_file_limited(project_folder / name, kMaxEnvBytes);
         if (!text)
             continue;
@@ -101,12 +101,12 @@ bool read_env_database(const std::filesystem::path& project_folder)
 EnvPairs env_database_values(bool laravel, const DatabaseLogin& login)
 {
     return {
-        { laravel ? "DB_CONNECTION" : "DB_TYPE", "mysql" },
-        { "DB_HOST", "127.0.0.1" },
-        { "DB_PORT", std::to_string(login.port) },
-        { laravel ? "DB_DATABASE" : "DB_NAME", login.database },
-        { "DB_USERNAME", login.user },
-        { "DB_PASSWORD", login.password },
+        {laravel ? "DB_CONNECTION" : "DB_TYPE", "mysql"},
+        {"DB_HOST", "127.0.0.1"},
+        {"DB_PORT", std::to_string(login.port)},
+        {laravel ? "DB_DATABASE" : "DB_NAME", login.database},
+        {"DB_USERNAME", login.user},
+        {"DB_PASSWORD", login.password},
     };
 }
 

@@ -27,29 +27,55 @@ struct RefusedOption {
 };
 
 // Tried in this order; the first row the name equals or begins decides.
-constexpr std::array<RefusedOption, 43> kRefused { {
-    { "datadir", Reason::files }, { "basedir", Reason::files }, { "port", Reason::reach },
-    { "socket", Reason::reach }, { "named_pipe", Reason::reach }, { "shared_memory", Reason::reach },
-    { "shared_memory_base_name", Reason::reach }, { "bind_address", Reason::network },
-    { "extra_port", Reason::network }, { "skip_networking", Reason::network },
-    { "proxy_protocol_networks", Reason::network }, { "pid_file", Reason::files }, { "log_error", Reason::files },
-    { "general_log_file", Reason::files }, { "slow_query_log_file", Reason::files },
-    { "log_slow_query_file", Reason::files }, { "log_bin", Reason::files }, { "log_bin_index", Reason::files },
-    { "log_basename", Reason::files }, { "relay_log", Reason::files }, { "relay_log_index", Reason::files },
-    { "log_tc", Reason::files }, { "master_info_file", Reason::files }, { "relay_log_info_file", Reason::files },
-    { "plugin_dir", Reason::files }, { "plugin_load", Reason::files }, { "plugin_load_add", Reason::files },
-    { "skip_grant_tables", Reason::password }, { "init_file", Reason::password },
-    { "secure_file_priv", Reason::files }, { "user", Reason::files }, { "innodb_data_home_dir", Reason::files },
-    { "innodb_log_group_home_dir", Reason::files }, { "innodb_undo_directory", Reason::files },
-    { "aria_log_dir_path", Reason::files }, { "lc_messages_dir", Reason::files },
-    { "character_sets_dir", Reason::files }, { "debug", Reason::files }, { "defaults_file", Reason::files },
-    { "defaults_extra_file", Reason::files }, { "defaults_group_suffix", Reason::files },
-    { "no_defaults", Reason::files }, { "print_defaults", Reason::files },
-} };
+constexpr std::array<RefusedOption, 43> kRefused{{
+    {"datadir", Reason::files},
+    {"basedir", Reason::files},
+    {"port", Reason::reach},
+    {"socket", Reason::reach},
+    {"named_pipe", Reason::reach},
+    {"shared_memory", Reason::reach},
+    {"shared_memory_base_name", Reason::reach},
+    {"bind_address", Reason::network},
+    {"extra_port", Reason::network},
+    {"skip_networking", Reason::network},
+    {"proxy_protocol_networks", Reason::network},
+    {"pid_file", Reason::files},
+    {"log_error", Reason::files},
+    {"general_log_file", Reason::files},
+    {"slow_query_log_file", Reason::files},
+    {"log_slow_query_file", Reason::files},
+    {"log_bin", Reason::files},
+    {"log_bin_index", Reason::files},
+    {"log_basename", Reason::files},
+    {"relay_log", Reason::files},
+    {"relay_log_index", Reason::files},
+    {"log_tc", Reason::files},
+    {"master_info_file", Reason::files},
+    {"relay_log_info_file", Reason::files},
+    {"plugin_dir", Reason::files},
+    {"plugin_load", Reason::files},
+    {"plugin_load_add", Reason::files},
+    {"skip_grant_tables", Reason::password},
+    {"init_file", Reason::password},
+    {"secure_file_priv", Reason::files},
+    {"user", Reason::files},
+    {"innodb_data_home_dir", Reason::files},
+    {"innodb_log_group_home_dir", Reason::files},
+    {"innodb_undo_directory", Reason::files},
+    {"aria_log_dir_path", Reason::files},
+    {"lc_messages_dir", Reason::files},
+    {"character_sets_dir", Reason::files},
+    {"debug", Reason::files},
+    {"defaults_file", Reason::files},
+    {"defaults_extra_file", Reason::files},
+    {"defaults_group_suffix", Reason::files},
+    {"no_defaults", Reason::files},
+    {"print_defaults", Reason::files},
+}};
 
 // Options of their own, though each begins a refused name.
-constexpr std::array<std::string_view, 5> kExempt { "general_log", "slow_query_log", "log_slow_query", "lc_messages",
-                                                    "innodb" };
+constexpr std::array<std::string_view, 5> kExempt{"general_log", "slow_query_log", "log_slow_query", "lc_messages",
+                                                  "innodb"};
 
 std::string_view reason_text(Reason reason)
 {
@@ -96,8 +122,8 @@ void check_line(CustomIniCheck& check, std::set<std::string>& keys, std::size_t 
         return;
     }
     if (line.front() == '[') {
-        const bool well_formed = line.size() >= 3 && line.back() == ']' &&
-                                 std::all_of(line.begin() + 1, line.end() - 1, is_group_byte);
+        const bool well_formed =
+            line.size() >= 3 && line.back() == ']' && std::all_of(line.begin() + 1, line.end() - 1, is_group_byte);
         if (!well_formed) {
             leave_out_line(check, number, "a group is written as [name]");
             return;
@@ -107,7 +133,8 @@ void check_line(CustomIniCheck& check, std::set<std::string>& keys, std::size_t 
     }
     const auto equals = line.find('=');
     const std::string written = trim_blanks(std::string_view(line).substr(0, equals));
-    const std::string value = equals == std::string::npos ? std::string() : trim_blanks(std::string_view(line).substr(equals + 1));
+    const std::string value =
+        equals == std::string::npos ? std::string() : trim_blanks(std::string_view(line).substr(equals + 1));
     if (const auto error = check_option_name(written)) {
         leave_out_line(check, number, *error);
         return;
@@ -133,12 +160,15 @@ fs::path mariadb_custom_ini_path(const fs::path& data_folder, std::string_view s
 std::string custom_ini_header(std::string_view series)
 {
     const std::string s(series);
-    return "# Your own my.ini lines for MariaDB " + s + ".\n"
-           "# Zephrakon adds them after the values in Settings > Database, in the [mysqld] group, so a line here wins.\n"
-           "# Lines that would move MariaDB's files, change its port, open it beyond this computer or let\n"
-           "# anyone in without a password are left out (Show the final my.ini says which).\n"
-           "# Changes are used the next time MariaDB " + s + " starts: Restart it in Settings > Database.\n"
-           "\n";
+    return "# Your own my.ini lines for MariaDB " + s +
+        ".\n"
+        "# Zephrakon adds them after the values in Settings > Database, in the [mysqld] group, so a line here wins.\n"
+        "# Lines that would move MariaDB's files, change its port, open it beyond this computer or let\n"
+        "# anyone in without a password are left out (Show the final my.ini says which).\n"
+        "# Changes are used the next time MariaDB " +
+        s +
+        " starts: Restart it in Settings > Database.\n"
+        "\n";
 }
 
 bool ensure_custom_ini(const fs::path& data_folder, std::string_view series, std::string& error)
@@ -196,8 +226,7 @@ std::optional<std::string> check_option_name(std::string_view name)
 {
     const std::string written = trim_blanks(name);
     const bool malformed = written.empty() || written.size() > kMaxNameBytes ||
-                           !std::all_of(written.begin(), written.end(), is_name_byte) || written.front() == '-' ||
-                           written.front() == '_';
+        !std::all_of(written.begin(), written.end(), is_name_byte) || written.front() == '-' || written.front() == '_';
     if (malformed) {
         const std::string shown = written.size() > kMaxNameBytes ? written.substr(0, kMaxNameBytes) + "..." : written;
         return "\"" + shown + "\" isn't a my.ini option name (letters, digits, _ and -)";
@@ -206,7 +235,7 @@ std::optional<std::string> check_option_name(std::string_view name)
     while (normal.size() >= 6 && normal.starts_with("loose_"))
         normal.erase(0, 6);
     std::string base = normal;
-    for (const std::string_view prefix : { "skip_", "enable_", "disable_", "maximum_" }) {
+    for (const std::string_view prefix : {"skip_", "enable_", "disable_", "maximum_"}) {
         if (base.starts_with(prefix)) {
             base.erase(0, prefix.size());
             break;
@@ -257,7 +286,8 @@ CustomIniCheck check_custom_ini(std::string_view text)
     return check;
 }
 
-MariadbLines collect_mariadb_lines(const fs::path& data_folder, std::string_view series, const MariadbSettings* settings)
+MariadbLines collect_mariadb_lines(const fs::path& data_folder, std::string_view series,
+                                   const MariadbSettings* settings)
 {
     MariadbLines lines;
     if (settings)

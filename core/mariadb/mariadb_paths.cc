@@ -33,7 +33,7 @@ fs::path socket_path(const fs::path& datadir, const fs::path& home, const std::s
     const auto digest = sha256(home.native());
     const std::string tag = hex_encode(std::string_view(reinterpret_cast<const char*>(digest.data()), 6));
     return fs::path("/tmp") / ("zephrakon-" + std::to_string(platform::current_user_id())) /
-           ("mariadb-" + series + "-" + tag + ".sock");
+        ("mariadb-" + series + "-" + tag + ".sock");
 }
 
 }  // namespace
@@ -63,11 +63,11 @@ MariadbPaths find_mariadb(const fs::path& install, std::string_view version, con
     paths.series = version_to_series(version);
     paths.install = install;
     const fs::path bin = install / "bin";
-    paths.server = find_tool({ bin, install / "sbin" }, { "mariadbd", "mysqld" });
-    paths.install_db = find_tool({ bin, install / "scripts" }, { "mariadb-install-db", "mysql_install_db" });
-    paths.admin = find_tool({ bin }, { "mariadb-admin", "mysqladmin" });
-    paths.client = find_tool({ bin }, { "mariadb", "mysql" });
-    paths.dump = find_tool({ bin }, { "mariadb-dump", "mysqldump" });
+    paths.server = find_tool({bin, install / "sbin"}, {"mariadbd", "mysqld"});
+    paths.install_db = find_tool({bin, install / "scripts"}, {"mariadb-install-db", "mysql_install_db"});
+    paths.admin = find_tool({bin}, {"mariadb-admin", "mysqladmin"});
+    paths.client = find_tool({bin}, {"mariadb", "mysql"});
+    paths.dump = find_tool({bin}, {"mariadb-dump", "mysqldump"});
     paths.home = data_folder / "data" / utf8_to_path("mariadb-" + paths.series);
     paths.datadir = paths.home / "data";
     paths.my_ini = paths.home / "my.ini";
@@ -90,16 +90,17 @@ bool mariadb_initialized(const MariadbPaths& paths)
 
 std::vector<std::string> mariadb_arguments(const MariadbPaths&, std::uint16_t port)
 {
-    return { "--port=" + std::to_string(port), "--bind-address=127.0.0.1", "--skip-grant-tables=0",
-             "--skip-networking=0", "--loose-named-pipe=0", "--loose-shared-memory=0" };
+    return {"--port=" + std::to_string(port), "--bind-address=127.0.0.1",
+            "--skip-grant-tables=0",          "--skip-networking=0",
+            "--loose-named-pipe=0",           "--loose-shared-memory=0"};
 }
 
 const std::vector<std::pair<std::string, std::string>>& mariadb_default_options()
 {
-    static const std::vector<std::pair<std::string, std::string>> kDefaults {
-        { "character_set_server", "utf8mb4" },
-        { "collation_server", "utf8mb4_unicode_ci" },
-        { "innodb_buffer_pool_size", "64M" },
+    static const std::vector<std::pair<std::string, std::string>> kDefaults{
+        {"character_set_server", "utf8mb4"},
+        {"collation_server", "utf8mb4_unicode_ci"},
+        {"innodb_buffer_pool_size", "64M"},
     };
     return kDefaults;
 }

@@ -15,19 +15,19 @@
 namespace zephrakon::core {
 
 struct MariadbPaths {
-    std::string series;               // 11.4 of 11.4.5
-    std::filesystem::path install;    // the installed MariaDB's folder
-    std::filesystem::path server;     // mariadbd
-    std::filesystem::path install_db; // mariadb-install-db
-    std::filesystem::path admin;      // mariadb-admin
-    std::filesystem::path client;     // mariadb
-    std::filesystem::path dump;       // mariadb-dump
-    std::filesystem::path home;       // <data>/data/mariadb-<series>
-    std::filesystem::path datadir;    // home/data
-    std::filesystem::path my_ini;     // home/my.ini
-    std::filesystem::path error_log;  // datadir/mariadbd.err
-    std::filesystem::path pid_file;   // datadir/mariadbd.pid
-    std::filesystem::path init_file;  // datadir/init.sql
+    std::string series;                      // 11.4 of 11.4.5
+    std::filesystem::path install;           // the installed MariaDB's folder
+    std::filesystem::path server;            // mariadbd
+    std::filesystem::path install_db;        // mariadb-install-db
+    std::filesystem::path admin;             // mariadb-admin
+    std::filesystem::path client;            // mariadb
+    std::filesystem::path dump;              // mariadb-dump
+    std::filesystem::path home;              // <data>/data/mariadb-<series>
+    std::filesystem::path datadir;           // home/data
+    std::filesystem::path my_ini;            // home/my.ini
+    std::filesystem::path error_log;         // datadir/mariadbd.err
+    std::filesystem::path pid_file;          // datadir/mariadbd.pid
+    std::filesystem::path init_file;         // datadir/init.sql
     std::filesystem::path installed_marker;  // home/installed
     // The server's Unix socket, which it opens beside TCP: datadir/mariadbd.sock, or a short path
     // in a folder of the user's own when that would pass the 107 bytes a socket path may have.

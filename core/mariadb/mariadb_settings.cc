@@ -57,7 +57,8 @@ void add_settings_warning(std::vector<std::string>* warnings, std::string_view k
     warnings->push_back(text + std::string(message));
 }
 
-std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& config, std::vector<std::string>* warnings)
+std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& config,
+                                                             std::vector<std::string>* warnings)
 {
     std::map<std::string, MariadbSettings> all;
     if (!config.other.is_object())

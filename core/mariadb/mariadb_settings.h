@@ -23,7 +23,7 @@ struct MariadbSettings {
 // Every usable series' settings by normal series text. What can't be used is left out, with a
 // "config.json: mariadb <key> <message>" warning when a list is given.
 [[nodiscard]] std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& config,
-                                                                          std::vector<std::string>* warnings);
+                                                                           std::vector<std::string>* warnings);
 
 // Adds "config.json: mariadb " + key + " " + message (no key: the message alone after "mariadb ").
 void add_settings_warning(std::vector<std::string>* warnings, std::string_view key, std::string_view message);

@@ -96,9 +96,10 @@ std::vector<std::string> parse_mariadbd_help(std::string_view text)
 }
 
 std::optional<std::vector<std::string>> list_mariadbd_options(const fs::path& server, const fs::path& cache,
-                                                             std::string& error, bool& timed_out, std::uint32_t limit_ms)
+                                                              std::string& error, bool& timed_out,
+                                                              std::uint32_t limit_ms)
 {
-    static std::atomic<std::uint64_t> counter { 0 };
+    static std::atomic<std::uint64_t> counter{0};
     timed_out = false;
     if (auto cached = parse_known_options(read_file_limited(cache, kMaxCacheBytes)))
         return cached;
@@ -108,12 +109,12 @@ std::optional<std::vector<std::string>> list_mariadbd_options(const fs::path& se
         return std::nullopt;
     }
     fs::create_directories(cache.parent_path(), code);
-    const fs::path output = cache.parent_path() / (cache.stem().string() + "." +
-                                                   std::to_string(platform::own_process_id()) + "-" +
-                                                   std::to_string(counter.fetch_add(1)) + ".out");
+    const fs::path output = cache.parent_path() /
+        (cache.stem().string() + "." + std::to_string(platform::own_process_id()) + "-" +
+         std::to_string(counter.fetch_add(1)) + ".out");
     ProcessRequest request;
     request.program = server;
-    request.args = { "--no-defaults", "--verbose", "--help" };
+    request.args = {"--no-defaults", "--verbose", "--help"};
     request.working_dir = cache.parent_path();
     request.log_file = output;
     std::optional<std::vector<std::string>> names;

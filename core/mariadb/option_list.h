@@ -16,9 +16,9 @@ namespace zephrakon::core {
 // is missing", the starter's error, "mariadbd didn't list its options in time" (`timed_out` set)
 // or "mariadbd didn't list its options".
 [[nodiscard]] std::optional<std::vector<std::string>> list_mariadbd_options(const std::filesystem::path& server,
-                                                                           const std::filesystem::path& cache,
-                                                                           std::string& error, bool& timed_out,
-                                                                           std::uint32_t limit_ms);
+                                                                            const std::filesystem::path& cache,
+                                                                            std::string& error, bool& timed_out,
+                                                                            std::uint32_t limit_ms);
 
 // The cache's names: a JSON array whose strings are taken, sorted and made unique; none for no
 // text, text that isn't an array, or an empty array.

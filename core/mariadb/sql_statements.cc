@@ -6,8 +6,8 @@ namespace zephrakon::core {
 namespace {
 
 // The hosts at which the service makes logins, and those at which it removes them.
-constexpr std::array<std::string_view, 2> kLoginHosts { "localhost", "127.0.0.1" };
-constexpr std::array<std::string_view, 3> kAllHosts { "localhost", "127.0.0.1", "::1" };
+constexpr std::array<std::string_view, 2> kLoginHosts{"localhost", "127.0.0.1"};
+constexpr std::array<std::string_view, 3> kAllHosts{"localhost", "127.0.0.1", "::1"};
 
 std::string account(std::string_view user, std::string_view host)
 {
@@ -68,7 +68,7 @@ std::string create_database_sql(std::string_view database, std::string_view user
         sql += "CREATE USER IF NOT EXISTS " + who + " IDENTIFIED BY " + quote_sql_text(password) + ";\n";
         sql += "ALTER USER " + who + " IDENTIFIED BY " + quote_sql_text(password) + ";\n";
         sql += "DELETE FROM mysql.db WHERE User = " + quote_sql_text(user) + " AND Host = '" + std::string(host) +
-               "' AND Db = " + quote_sql_text(database) + ";\n";
+            "' AND Db = " + quote_sql_text(database) + ";\n";
         sql += "FLUSH PRIVILEGES;\n";
         sql += "GRANT ALL PRIVILEGES ON " + grant_database_pattern(database) + ".* TO " + who + ";\n";
     }
@@ -87,7 +87,8 @@ std::string root_password_sql(std::string_view password)
 {
     std::string sql;
     for (const std::string_view host : kAllHosts)
-        sql += "ALTER USER IF EXISTS 'root'@'" + std::string(host) + "' IDENTIFIED BY " + quote_sql_text(password) + ";\n";
+        sql +=
+            "ALTER USER IF EXISTS 'root'@'" + std::string(host) + "' IDENTIFIED BY " + quote_sql_text(password) + ";\n";
     sql += "DELETE FROM mysql.global_priv WHERE (User = 'root' AND Host NOT IN ('localhost', '127.0.0.1', '::1')) OR "
            "User = '';\n";
     // Rights given to every account (MariaDB's PUBLIC) would reach databases a login doesn't own.

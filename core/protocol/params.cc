@@ -1,6 +1,6 @@
 #include "core/protocol/params.h"
-#include "core/protocol/keys.h"
 
+#include "core/protocol/keys.h"
 
 namespace zephrakon::core::protocol {
 namespace {

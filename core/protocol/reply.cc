@@ -1,6 +1,6 @@
 #include "core/protocol/reply.h"
-#include "core/protocol/keys.h"
 
+#include "core/protocol/keys.h"
 #include "core/protocol/protocol_version.h"
 
 namespace zephrakon::core::protocol {

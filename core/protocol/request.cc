@@ -1,8 +1,8 @@
 #include "core/protocol/request.h"
-#include "core/protocol/keys.h"
 
 #include "core/encodings/json_depth.h"
 #include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/protocol_version.h"
 
 namespace zephrakon::core::protocol {
@@ -71,8 +71,8 @@ std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
     }
     const auto* id = member(value, keys::Id);
     const auto* method = member(value, keys::Method);
-    if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string()
-        || !is_valid_method_name(method->get_ref<const std::string&>())) {
+    if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
+        !is_valid_method_name(method->get_ref<const std::string&>())) {
         code = kBadRequestCode;
         return std::nullopt;
     }

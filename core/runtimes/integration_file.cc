@@ -65,13 +65,12 @@ std::string integration_json(const IntegrationFacts& facts)
 {
     nlohmann::json runtimes = nlohmann::json::array();
     for (const auto& runtime : facts.runtimes)
-        runtimes.push_back({ { std::string(keys::Name), runtime.name },
-            { std::string(keys::Version), runtime.version } });
+        runtimes.push_back({{std::string(keys::Name), runtime.name}, {std::string(keys::Version), runtime.version}});
     nlohmann::json databases = nlohmann::json::array();
     for (const auto& database : facts.databases)
-        databases.push_back({ { std::string(keys::Series), database.series },
-            { std::string(keys::Version), database.version },
-            { std::string(keys::Port), database.port } });
+        databases.push_back({{std::string(keys::Series), database.series},
+                             {std::string(keys::Version), database.version},
+                             {std::string(keys::Port), database.port}});
     nlohmann::json file = nlohmann::json::object();
     file[std::string(keys::Schema)] = 1;
     file[std::string(keys::ZephrakonVersion)] = ZEPHRAKON_VERSION_TEXT;

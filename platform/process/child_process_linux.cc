@@ -158,8 +158,7 @@ bool ChildProcess::poll_exit(std::chrono::steady_clock::time_point deadline)
         return false;
     siginfo_t info{};
     // WNOWAIT keeps the zombie: while it exists its group id can't be reused by anybody else.
-    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-        info.si_pid == 0)
+    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
         return false;
     if (info.si_code == CLD_EXITED) {
         exit_code_ = static_cast<std::uint32_t>(info.si_status);

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <charconv>
-#include <string>
-#include <string_view>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "platform/fs/files.h"
@@ -114,11 +114,14 @@ std::optional<std::int64_t> own_process_age_ms()
     return now_ms > started_ms ? now_ms - started_ms : 0;
 }
 
-void set_own_environment(const char* name, const char* value) { ::setenv(name, value, 1); }
+void set_own_environment(const char* name, const char* value)
+{
+    ::setenv(name, value, 1);
+}
 
 void reap_children_automatically()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_IGN;
     action.sa_flags = SA_NOCLDWAIT;
     sigemptyset(&action.sa_mask);

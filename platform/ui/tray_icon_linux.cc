@@ -59,8 +59,8 @@ std::unique_ptr<TrayIcon> TrayIcon::create(std::string_view id, PostTarget windo
     gtk_menu_shell_append(GTK_MENU_SHELL(parts->menu), separator);
     gtk_menu_shell_append(GTK_MENU_SHELL(parts->menu), parts->quit_item);
     gtk_widget_show_all(parts->menu);
-    parts->indicator = app_indicator_new(std::string(id).c_str(), "network-server",
-                                         APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    parts->indicator =
+        app_indicator_new(std::string(id).c_str(), "network-server", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
     g_signal_connect(parts->indicator, "connection-changed", G_CALLBACK(on_connection), parts);
     app_indicator_set_menu(parts->indicator, GTK_MENU(parts->menu));
     app_indicator_set_secondary_activate_target(parts->indicator, open);
@@ -88,8 +88,14 @@ void TrayIcon::set_tooltip(std::string_view text)
     app_indicator_set_title(parts_->indicator, std::string(text).c_str());
 }
 
-void TrayIcon::set_quit_enabled(bool enabled) { gtk_widget_set_sensitive(parts_->quit_item, enabled ? TRUE : FALSE); }
+void TrayIcon::set_quit_enabled(bool enabled)
+{
+    gtk_widget_set_sensitive(parts_->quit_item, enabled ? TRUE : FALSE);
+}
 
-bool TrayIcon::hosted() const { return parts_->connected; }
+bool TrayIcon::hosted() const
+{
+    return parts_->connected;
+}
 
 }  // namespace zephrakon::platform

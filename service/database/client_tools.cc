@@ -36,12 +36,12 @@ core::ProcessRequest client_request(DatabaseServer& server, const fs::path& prog
 {
     core::ProcessRequest request;
     request.program = program;
-    request.args = { "--no-defaults", "--protocol=TCP", "--host=127.0.0.1",
-                     "--port=" + std::to_string(server.internal_port.load()), "--user=" + user };
+    request.args = {"--no-defaults", "--protocol=TCP", "--host=127.0.0.1",
+                    "--port=" + std::to_string(server.internal_port.load()), "--user=" + user};
     request.args.insert(request.args.end(), args.begin(), args.end());
     request.working_dir = work_folder;
-    request.env_set = { { "MYSQL_PWD", password } };
-    request.env_unset = { "MYSQL_HOST", "MYSQL_TCP_PORT", "MYSQL_UNIX_PORT" };
+    request.env_set = {{"MYSQL_PWD", password}};
+    request.env_unset = {"MYSQL_HOST", "MYSQL_TCP_PORT", "MYSQL_UNIX_PORT"};
     request.stdin_file = input;
     request.log_file = log;
     request.ledger = server.context.ledger;
@@ -77,10 +77,11 @@ void mask(std::string& text, const std::string& secret)
 
 std::string random_file_number()
 {
-    std::array<std::uint8_t, 4> bytes {};
+    std::array<std::uint8_t, 4> bytes{};
     std::string ignored;
     (void)core::random_bytes(bytes, ignored);
-    const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    const std::uint32_t value =
+        bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     return std::to_string(value);
 }
 
@@ -216,7 +217,7 @@ bool run_sql_as_root(DatabaseServer& server, std::string_view sql, std::string& 
     const fs::path query = server.paths.home / ("query-" + random_file_number() + ".sql");
     if (!core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql), error))
         return false;
-    const bool ok = run_client_as_root(server, server.paths.client, { "--batch" }, *password, query, kSqlSeconds, error);
+    const bool ok = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds, error);
     wipe_file(query);
     if (!ok) {
         for (const std::string& secret : hidden) {

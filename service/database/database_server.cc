@@ -120,7 +120,8 @@ void release_server_use(DatabaseServer& server)
     server.connections.fetch_sub(1);
 }
 
-ServerUse::ServerUse(DatabaseServer& server) : server_(server)
+ServerUse::ServerUse(DatabaseServer& server)
+    : server_(server)
 {
     server_.connections.fetch_add(1);
     note_server_use(server_);
@@ -130,9 +131,8 @@ bool ensure_server_running(DatabaseServer& server, std::string& error)
 {
     std::unique_lock guard(server.state_lock);
     for (;;) {
-        server.state_changed.wait(guard, [&] {
-            return server.state != ServerState::starting && server.state != ServerState::stopping;
-        });
+        server.state_changed.wait(
+            guard, [&] { return server.state != ServerState::starting && server.state != ServerState::stopping; });
         if (server.turned_off) {
             error = "this database server was turned off";
             return false;
@@ -185,9 +185,8 @@ void stop_server(DatabaseServer& server, bool turn_off)
     std::unique_lock guard(server.state_lock);
     if (turn_off)
         server.turned_off = true;
-    server.state_changed.wait(guard, [&] {
-        return server.state != ServerState::starting && server.state != ServerState::stopping;
-    });
+    server.state_changed.wait(
+        guard, [&] { return server.state != ServerState::starting && server.state != ServerState::stopping; });
     if (server.process) {
         shut_down_process(server, guard);
     } else if (server.state == ServerState::running) {
@@ -209,12 +208,12 @@ nlohmann::json server_status_json(DatabaseServer& server)
 {
     std::lock_guard guard(server.state_lock);
     nlohmann::json status = {
-        { "series", server.paths.series },
-        { "version", server.version },
-        { "port", server.public_port },
-        { "internal_port", server.internal_port.load() },
-        { "state", server_state_name(server.state) },
-        { "connections", server.connections.load() },
+        {"series", server.paths.series},
+        {"version", server.version},
+        {"port", server.public_port},
+        {"internal_port", server.internal_port.load()},
+        {"state", server_state_name(server.state)},
+        {"connections", server.connections.load()},
     };
     nlohmann::json projects = nlohmann::json::array();
     bool shared = false;

@@ -33,13 +33,13 @@ enum class ServerState : std::uint8_t { sleeping = 0, starting = 1, running = 2,
 
 // What a server shares with its service; copied in when it is made.
 struct ServerContext {
-    std::filesystem::path data_dir;               // the service's data folder
-    const core::SecretStore* secrets = nullptr;   // root's and the logins' passwords; outlives the server
+    std::filesystem::path data_dir;              // the service's data folder
+    const core::SecretStore* secrets = nullptr;  // root's and the logins' passwords; outlives the server
     std::shared_ptr<InternalPorts> internal_ports;
     std::function<bool(std::uint16_t)> port_check;
-    std::int64_t start_seconds = 90;              // limit of the set-up and of a start
-    SpawnThread* spawner = nullptr;               // starts mariadbd; outlives the server
-    core::ProcessGroupLedger* ledger = nullptr;   // notes each child's group, may be null
+    std::int64_t start_seconds = 90;             // limit of the set-up and of a start
+    SpawnThread* spawner = nullptr;              // starts mariadbd; outlives the server
+    core::ProcessGroupLedger* ledger = nullptr;  // notes each child's group, may be null
 };
 
 struct DatabaseServer {
@@ -52,31 +52,31 @@ struct DatabaseServer {
 
     const ServerContext context;
     const core::MariadbPaths paths;
-    const std::string version;          // the installed MariaDB's full version text
-    const std::uint16_t public_port;    // fixed for the server's life
-    std::atomic<std::uint16_t> internal_port;  // a start may move it
+    const std::string version;                           // the installed MariaDB's full version text
+    const std::uint16_t public_port;                     // fixed for the server's life
+    std::atomic<std::uint16_t> internal_port;            // a start may move it
     const std::unique_ptr<platform::Listener> listener;  // the public port
 
-    std::mutex state_lock;              // guards the fields down to port_wanted_missed
+    std::mutex state_lock;  // guards the fields down to port_wanted_missed
     std::condition_variable state_changed;
     ServerState state = ServerState::sleeping;
-    bool turned_off = false;            // never starts again
+    bool turned_off = false;                               // never starts again
     std::unique_ptr<core::ChildProcess> process;           // the running mariadbd
     std::unique_ptr<core::ChildProcess> stopping_process;  // the one an idle stop is ending
-    std::string error;                  // the last failure; empty after a good start
+    std::string error;                                     // the last failure; empty after a good start
     std::chrono::steady_clock::time_point retry_after;     // a failed server refuses until then
-    std::vector<std::string> projects;  // the sites on this series ("_shared" for the shared sites)
-    bool keep_running = false;          // never stopped for idleness
-    std::optional<std::uint16_t> port_wanted;  // the series' configured port when it was made
-    bool port_wanted_missed = false;    // that port couldn't be had
+    std::vector<std::string> projects;                     // the sites on this series ("_shared" for the shared sites)
+    bool keep_running = false;                             // never stopped for idleness
+    std::optional<std::uint16_t> port_wanted;              // the series' configured port when it was made
+    bool port_wanted_missed = false;                       // that port couldn't be had
 
-    std::atomic<std::int32_t> connections { 0 };  // relayed clients and the service's own uses
+    std::atomic<std::int32_t> connections{0};  // relayed clients and the service's own uses
 
-    std::mutex use_lock;                // guards last_use
+    std::mutex use_lock;  // guards last_use
     std::chrono::steady_clock::time_point last_use;
 
-    std::mutex account_lock;            // around account changes made as root
-    std::mutex admin_lock;              // around a shutdown and a root password change
+    std::mutex account_lock;  // around account changes made as root
+    std::mutex admin_lock;    // around a shutdown and a root password change
 
     void set_projects(std::vector<std::string> names, bool keep);
     [[nodiscard]] std::optional<std::uint16_t> configured_port();

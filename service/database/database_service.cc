@@ -170,11 +170,11 @@ void DatabaseService::run_on_worker(std::function<void()> task)
     auto shared_task = std::make_shared<std::function<void()>>(std::move(task));
     std::lock_guard guard(workers_lock_);
     try {
-        workers_.push_back(Worker { std::thread([shared_task, done] {
-                                       (*shared_task)();
-                                       done->store(true);
-                                   }),
-                                    done });
+        workers_.push_back(Worker{std::thread([shared_task, done] {
+                                      (*shared_task)();
+                                      done->store(true);
+                                  }),
+                                  done});
     } catch (const std::system_error&) {
         (*shared_task)();
     }
@@ -231,7 +231,7 @@ nlohmann::json DatabaseService::current_servers_json()
     nlohmann::json list = nlohmann::json::array();
     for (const auto& server : servers)
         list.push_back(server_status_json(*server));
-    return { { "servers", list } };
+    return {{"servers", list}};
 }
 
 void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& server)
@@ -248,7 +248,7 @@ void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& s
 bool DatabaseService::server_action(const std::string& series, const std::string& action, core::ServiceRefusal& refusal)
 {
     if (action != "start" && action != "stop" && action != "restart") {
-        refusal = { "bad_params", "action is start, stop or restart" };
+        refusal = {"bad_params", "action is start, stop or restart"};
         return false;
     }
     const auto server = find_server(series);

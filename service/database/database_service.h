@@ -37,7 +37,7 @@ namespace zephrakon::service {
 // A site that asks for MariaDB: a project, or "_shared" for the shared sites.
 struct DatabaseSite {
     std::string name;
-    std::string version;      // the version text its settings name (11.4, 11.4.2)
+    std::string version;  // the version text its settings name (11.4, 11.4.2)
     bool keep_running = false;
 };
 
@@ -61,9 +61,9 @@ struct DatabaseSources {
 
 struct DatabaseOptions {
     std::filesystem::path data_dir;
-    std::int64_t idle_seconds = 600;      // without use, a server stops
-    std::int64_t reconcile_seconds = 5;   // between reconciliations of the supervise thread
-    std::int64_t start_seconds = 90;      // limit of a set-up and of a start
+    std::int64_t idle_seconds = 600;                // without use, a server stops
+    std::int64_t reconcile_seconds = 5;             // between reconciliations of the supervise thread
+    std::int64_t start_seconds = 90;                // limit of a set-up and of a start
     std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
     core::ProcessGroupLedger* ledger = nullptr;     // notes the children's groups; may be null
     DatabaseSources sources;
@@ -77,8 +77,16 @@ class DatabaseService;
 // Keeps database work away from a project until it ends.
 class ProjectHold {
 public:
-    ProjectHold(DatabaseService* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
-    ProjectHold(ProjectHold&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)), name_(std::move(other.name_)) {}
+    ProjectHold(DatabaseService* owner, std::string name)
+        : owner_(owner)
+        , name_(std::move(name))
+    {
+    }
+    ProjectHold(ProjectHold&& other) noexcept
+        : owner_(std::exchange(other.owner_, nullptr))
+        , name_(std::move(other.name_))
+    {
+    }
     ProjectHold(const ProjectHold&) = delete;
     ProjectHold& operator=(const ProjectHold&) = delete;
     ProjectHold& operator=(ProjectHold&&) = delete;
@@ -92,8 +100,16 @@ private:
 // Keeps one MariaDB version's series out of service while the version is removed.
 class VersionHold {
 public:
-    VersionHold(DatabaseService* owner, std::string series) : owner_(owner), series_(std::move(series)) {}
-    VersionHold(VersionHold&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)), series_(std::move(other.series_)) {}
+    VersionHold(DatabaseService* owner, std::string series)
+        : owner_(owner)
+        , series_(std::move(series))
+    {
+    }
+    VersionHold(VersionHold&& other) noexcept
+        : owner_(std::exchange(other.owner_, nullptr))
+        , series_(std::move(other.series_))
+    {
+    }
     VersionHold(const VersionHold&) = delete;
     VersionHold& operator=(const VersionHold&) = delete;
     VersionHold& operator=(VersionHold&&) = delete;
@@ -137,17 +153,20 @@ public:
     [[nodiscard]] nlohmann::json series_databases_json(const std::string& series);
 
     // start, stop or restart on a worker; false with "bad_params" or the unavailable refusal.
-    [[nodiscard]] bool server_action(const std::string& series, const std::string& action, core::ServiceRefusal& refusal);
+    [[nodiscard]] bool server_action(const std::string& series, const std::string& action,
+                                     core::ServiceRefusal& refusal);
     // Restarts the series' server on a worker when it is starting or running.
     [[nodiscard]] bool restart_if_running(const std::string& series);
 
     // Root's password ("no_password" when there is none yet).
-    [[nodiscard]] std::optional<std::string> root_password_info(const std::string& series, core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::string> root_password_info(const std::string& series,
+                                                                core::ServiceRefusal& refusal);
     // Changes root's password with the store and the server never out of step.
     [[nodiscard]] bool set_root_password(const std::string& series, const std::string& password,
                                          core::ServiceRefusal& refusal);
     // Root's login, with the server started.
-    [[nodiscard]] std::optional<core::DatabaseLogin> root_login(const std::string& series, core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<core::DatabaseLogin> root_login(const std::string& series,
+                                                                core::ServiceRefusal& refusal);
 
     // The project's database and login, made or brought up to date.
     [[nodiscard]] std::optional<core::DatabaseLogin> project_database_login(const std::string& name,
@@ -172,7 +191,8 @@ public:
                                        core::ServiceRefusal& refusal, std::string* warning);
 
     // Writes the series' read-only final-my.ini and answers its path.
-    [[nodiscard]] std::optional<std::filesystem::path> final_ini(const std::string& series, core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::filesystem::path> final_ini(const std::string& series,
+                                                                 core::ServiceRefusal& refusal);
 
     [[nodiscard]] ProjectHold hold_project(const std::string& name, HoldReason reason = HoldReason::removing);
     void release_project(const std::string& name);
@@ -206,7 +226,8 @@ private:
     [[nodiscard]] std::vector<core::InstalledRuntime> installed() const;
     [[nodiscard]] std::shared_ptr<DatabaseServer> server_of_locked(const std::string& series);
     // The project's registered record and MariaDB version; refusals of the login and the look-ups.
-    [[nodiscard]] std::shared_ptr<DatabaseServer> project_server(const std::string& name, const std::string& no_db_message,
+    [[nodiscard]] std::shared_ptr<DatabaseServer> project_server(const std::string& name,
+                                                                 const std::string& no_db_message,
                                                                  core::Project& project, core::ServiceRefusal& refusal);
     [[nodiscard]] std::optional<std::string> login_password(DatabaseServer& server, const std::string& database,
                                                             core::ServiceRefusal& refusal);
@@ -216,21 +237,21 @@ private:
     [[nodiscard]] bool change_root_password(DatabaseServer& server, const std::string& password, std::string& error);
 
     DatabaseOptions options_;
-    const core::SecretStore& secrets_;                // outlives the service
-    std::shared_ptr<InternalPorts> internal_ports_;   // shared with every server
-    std::unique_ptr<SpawnThread> spawner_;            // starts every mariadbd; goes after the servers
+    const core::SecretStore& secrets_;               // outlives the service
+    std::shared_ptr<InternalPorts> internal_ports_;  // shared with every server
+    std::unique_ptr<SpawnThread> spawner_;           // starts every mariadbd; goes after the servers
 
-    std::mutex lock_;                                 // guards the members down to `stopping_`
+    std::mutex lock_;                                                 // guards the members down to `stopping_`
     std::map<std::string, std::shared_ptr<DatabaseServer>> servers_;  // by series text
-    std::vector<std::weak_ptr<DatabaseServer>> retiring_;              // out of `servers_`, still stopping
-    std::map<std::string, int> held_versions_;        // series out of service while a version goes
-    std::map<std::string, ProjectCount> held_projects_;  // projects being removed or renamed
-    bool stopping_ = false;                           // stop_all has begun: no more reconciling
+    std::vector<std::weak_ptr<DatabaseServer>> retiring_;             // out of `servers_`, still stopping
+    std::map<std::string, int> held_versions_;                        // series out of service while a version goes
+    std::map<std::string, ProjectCount> held_projects_;               // projects being removed or renamed
+    bool stopping_ = false;                                           // stop_all has begun: no more reconciling
 
-    std::atomic<bool> stop_flag_ { false };           // ends the supervise thread
+    std::atomic<bool> stop_flag_{false};  // ends the supervise thread
     std::thread supervisor_;
 
-    std::mutex workers_lock_;                         // guards `workers_`
+    std::mutex workers_lock_;  // guards `workers_`
     std::vector<Worker> workers_;
 };
 

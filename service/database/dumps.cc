@@ -7,15 +7,21 @@ namespace zephrakon::service {
 
 std::vector<std::string> dump_arguments(const std::string& database, const std::string& result_file)
 {
-    return { "--single-transaction", "--triggers", "--routines", "--events", "--hex-blob",
-             "--default-character-set=utf8mb4", "--result-file=" + result_file, database };
+    return {"--single-transaction",
+            "--triggers",
+            "--routines",
+            "--events",
+            "--hex-blob",
+            "--default-character-set=utf8mb4",
+            "--result-file=" + result_file,
+            database};
 }
 
 std::vector<std::string> import_arguments(bool force)
 {
     // No client command of the file (\! and the like) may reach the file system or a shell.
-    std::vector<std::string> arguments { "--batch", "--binary-mode", "--sandbox", "--local-infile=0",
-                                         "--default-character-set=utf8mb4" };
+    std::vector<std::string> arguments{"--batch", "--binary-mode", "--sandbox", "--local-infile=0",
+                                       "--default-character-set=utf8mb4"};
     if (force)
         arguments.push_back("--force");
     return arguments;
@@ -34,15 +40,15 @@ bool DatabaseService::transfer_database(const std::string& name, bool export_dum
     const ServerUse use(*server);
     std::string error;
     if (!ensure_server_running(*server, error)) {
-        refusal = { "database_failed", error };
+        refusal = {"database_failed", error};
         return false;
     }
-    const bool ok = export_dump ? run_client_tool(*server, server->paths.dump, *login,
-                                                  dump_arguments(login->database, "database.sql"), folder, {}, cancel, error)
-                                : run_client_tool(*server, server->paths.client, *login, import_arguments(false), folder,
-                                                  input, cancel, error);
+    const bool ok = export_dump
+        ? run_client_tool(*server, server->paths.dump, *login, dump_arguments(login->database, "database.sql"), folder,
+                          {}, cancel, error)
+        : run_client_tool(*server, server->paths.client, *login, import_arguments(false), folder, input, cancel, error);
     if (!ok) {
-        refusal = { cancel.load() ? "cancelled" : "database_failed", error };
+        refusal = {cancel.load() ? "cancelled" : "database_failed", error};
         return false;
     }
     return true;

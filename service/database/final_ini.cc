@@ -23,12 +23,12 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
     if (server) {
         body = server_ini_text(*server, false);
         note = "# port=" + std::to_string(server->internal_port.load()) +
-               " below is Zephrakon's own: projects connect to " + std::to_string(server->public_port) +
-               ", and Zephrakon passes each connection on (and starts MariaDB when it sleeps).\n";
+            " below is Zephrakon's own: projects connect to " + std::to_string(server->public_port) +
+            ", and Zephrakon passes each connection on (and starts MariaDB when it sleeps).\n";
     } else {
         const auto install = find_installed_mariadb(installed(), series);
         if (!install || core::version_to_series(install->version) != series) {
-            refusal = { "not_installed", "MariaDB " + series + " isn't installed" };
+            refusal = {"not_installed", "MariaDB " + series + " isn't installed"};
             return std::nullopt;
         }
         std::string error;
@@ -39,15 +39,16 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
                 settings = found->second;
         }
         const auto paths = core::find_mariadb(install->folder, install->version, options_.data_dir);
-        body = core::write_mariadb_ini(paths, kFirstInternalPort, false,
-                                       core::collect_mariadb_lines(options_.data_dir, series, settings ? &*settings : nullptr));
+        body = core::write_mariadb_ini(
+            paths, kFirstInternalPort, false,
+            core::collect_mariadb_lines(options_.data_dir, series, settings ? &*settings : nullptr));
         note = "# MariaDB " + series + " isn't running for any project now; the port below is chosen when it starts.\n";
     }
     const std::string text = "# What MariaDB " + series +
-                             " reads when it starts. Written by Zephrakon when you ask to see it: edits here are lost "
-                             "and do nothing.\n"
-                             "# Change values in Settings > Database, or add your own lines to custom.ini beside this file.\n" +
-                             note + "\n" + body;
+        " reads when it starts. Written by Zephrakon when you ask to see it: edits here are lost "
+        "and do nothing.\n"
+        "# Change values in Settings > Database, or add your own lines to custom.ini beside this file.\n" +
+        note + "\n" + body;
     const fs::path path = core::mariadb_custom_ini_path(options_.data_dir, series).parent_path() / "final-my.ini";
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
@@ -55,7 +56,7 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
     std::string error;
     if (!core::write_text_file(path, text, error)) {
-        refusal = { "folder_unwritable", error };
+        refusal = {"folder_unwritable", error};
         return std::nullopt;
     }
     // Read-only: what the user sees here is never read back.

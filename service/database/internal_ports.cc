@@ -22,9 +22,9 @@ std::optional<std::uint16_t> InternalPorts::take(std::optional<std::uint16_t> re
 }
 
 std::optional<std::uint16_t> InternalPorts::take_scattered(std::uint16_t avoid,
-                                                          const std::function<bool(std::uint16_t)>& check)
+                                                           const std::function<bool(std::uint16_t)>& check)
 {
-    std::array<std::uint8_t, 1> random {};
+    std::array<std::uint8_t, 1> random{};
     std::string ignored;
     (void)core::random_bytes(random, ignored);
     const std::uint32_t offset = random[0] % kInternalPortCount;

@@ -28,7 +28,7 @@ constexpr std::size_t kMaxLogBytes = 4 * 1024 * 1024;
 constexpr std::size_t kExcerptBytes = 1500;
 
 // Folders of a fresh data folder; any other folder in it is a database of the user's.
-constexpr std::array<std::string_view, 4> kSystemFolders { "mysql", "performance_schema", "sys", "test" };
+constexpr std::array<std::string_view, 4> kSystemFolders{"mysql", "performance_schema", "sys", "test"};
 
 bool exists_at_all(const fs::path& path)
 {
@@ -48,7 +48,8 @@ std::string user_database_in(const fs::path& datadir)
     std::error_code error;
     for (fs::directory_iterator it(datadir, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (it->is_directory(error) && std::find(kSystemFolders.begin(), kSystemFolders.end(), name) == kSystemFolders.end() &&
+        if (it->is_directory(error) &&
+            std::find(kSystemFolders.begin(), kSystemFolders.end(), name) == kSystemFolders.end() &&
             !name.starts_with("#"))
             return name;
     }
@@ -67,7 +68,7 @@ std::pair<std::string, std::string> own_temporary_folder(const core::MariadbPath
 {
     std::error_code ignored;
     (void)platform::prepare_private_folder(paths.home / "tmp", platform::WhenMissing::create, ignored);
-    return { "TMPDIR", core::path_to_utf8(paths.home / "tmp") };
+    return {"TMPDIR", core::path_to_utf8(paths.home / "tmp")};
 }
 
 // Where a long socket path lives: a folder of this user's own, made 0700.
@@ -89,7 +90,7 @@ bool pid_file_names(const fs::path& pid_file, int pid)
 
 bool probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password, std::string& error)
 {
-    return run_client_as_root(server, server.paths.client, { "--batch", "--connect-timeout=10" }, password, probe_file,
+    return run_client_as_root(server, server.paths.client, {"--batch", "--connect-timeout=10"}, password, probe_file,
                               kProbeSeconds, error);
 }
 
@@ -102,7 +103,10 @@ bool login_refused(const std::string& error)
 struct StartFiles {
     bool init_written = false;
     DatabaseServer& server;
-    explicit StartFiles(DatabaseServer& s) : server(s) {}
+    explicit StartFiles(DatabaseServer& s)
+        : server(s)
+    {
+    }
     // The init file holds root's password: it never outlives the start.
     ~StartFiles()
     {
@@ -162,8 +166,8 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     if (exists_at_all(paths.datadir)) {
         if (const std::string database = user_database_in(paths.datadir); !database.empty()) {
             error = "the MariaDB " + paths.series + " data folder " + core::path_to_utf8(paths.datadir) +
-                    " was never fully set up but holds the database " + database +
-                    "; Zephrakon keeps it as it is: move it away to start afresh";
+                " was never fully set up but holds the database " + database +
+                "; Zephrakon keeps it as it is: move it away to start afresh";
             return false;
         }
         const fs::path aside = paths.datadir.string() + ".failed-" + std::to_string(time_in_100ns());
@@ -178,10 +182,10 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     request.program = paths.install_db;
     // Linux: the install's own basedir, and so an absolute data folder (a relative one would be
     // taken from the basedir); root logs in with a password, and there is no test database.
-    request.args = { "--no-defaults", "--auth-root-authentication-method=normal", "--skip-test-db",
-                     "--basedir=" + core::path_to_utf8(paths.install), "--datadir=" + core::path_to_utf8(paths.datadir) };
+    request.args = {"--no-defaults", "--auth-root-authentication-method=normal", "--skip-test-db",
+                    "--basedir=" + core::path_to_utf8(paths.install), "--datadir=" + core::path_to_utf8(paths.datadir)};
     request.working_dir = paths.home;
-    request.env_set = { own_temporary_folder(paths) };
+    request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "install.log";
     request.ledger = server.context.ledger;
     auto child = core::start_process(request, error);
@@ -193,9 +197,10 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     if (!ok) {
         child->terminate();
         // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
-        const std::string errors = error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
-        error = "setting up MariaDB " + paths.series + " failed: " +
-                (errors.empty() ? read_log_tail(paths.home / "install.log", 800) : errors);
+        const std::string errors =
+            error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
+        error = "setting up MariaDB " + paths.series +
+            " failed: " + (errors.empty() ? read_log_tail(paths.home / "install.log", 800) : errors);
         return false;
     }
     return core::write_text_file(paths.installed_marker, "1\n", error);
@@ -208,7 +213,7 @@ void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
         if (const auto password = server.context.secrets->read_secret(root_secret_name(server))) {
             // A refused request (root's password is being mended) has nothing to wait for.
             std::string ignored;
-            if (run_client_as_root(server, server.paths.admin, { "shutdown" }, *password, {}, kProbeSeconds, ignored))
+            if (run_client_as_root(server, server.paths.admin, {"shutdown"}, *password, {}, kProbeSeconds, ignored))
                 (void)process.wait(std::chrono::seconds(30));
         }
     }
@@ -259,8 +264,8 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
     if (with_init) {
         fs::create_directories(paths.datadir, ignored);
         files.init_written = true;
-        if (!core::write_sensitive_file(paths.init_file, "SET SESSION sql_mode='';\n" + core::root_password_sql(*password),
-                                        error))
+        if (!core::write_sensitive_file(paths.init_file,
+                                        "SET SESSION sql_mode='';\n" + core::root_password_sql(*password), error))
             return nullptr;
     }
     if (!core::write_text_file(paths.my_ini, server_ini_text(server, with_init), error))
@@ -272,15 +277,15 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
 
     core::ProcessRequest request;
     request.program = paths.server;
-    request.args = { "--defaults-file=my.ini" };
+    request.args = {"--defaults-file=my.ini"};
     for (std::string& argument : core::mariadb_arguments(paths, server.internal_port.load()))
         request.args.push_back(std::move(argument));
     request.working_dir = paths.home;
-    request.env_set = { own_temporary_folder(paths) };
+    request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "mariadbd.out";
     request.ledger = server.context.ledger;
-    auto child = server.context.spawner ? server.context.spawner->start(request, error)
-                                        : core::start_process(request, error);
+    auto child =
+        server.context.spawner ? server.context.spawner->start(request, error) : core::start_process(request, error);
     if (!child)
         return nullptr;
     const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");

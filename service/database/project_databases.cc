@@ -32,45 +32,46 @@ const core::Project* find_project(const core::AppConfig& config, const std::stri
 void held_refusal(const std::string& name, HoldReason reason, core::ServiceRefusal& refusal)
 {
     if (reason == HoldReason::renaming)
-        refusal = { "busy", name + " is being renamed just now; try again in a moment" };
+        refusal = {"busy", name + " is being renamed just now; try again in a moment"};
     else
-        refusal = { "removing", name + " is being removed from Zephrakon" };
+        refusal = {"removing", name + " is being removed from Zephrakon"};
 }
 
 std::string not_installed_message(const std::string& version)
 {
     return "MariaDB " + version + " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
-           version + ")";
+        version + ")";
 }
 
 }  // namespace
 
-std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::string& name, const std::string& no_db_message,
+std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::string& name,
+                                                                const std::string& no_db_message,
                                                                 core::Project& project, core::ServiceRefusal& refusal)
 {
     std::string error;
     const auto config = core::load_config(core::config_path(options_.data_dir), error);
     const core::Project* found = config ? find_project(*config, name) : nullptr;
     if (!found) {
-        refusal = { "unknown_project", unknown_project(name) };
+        refusal = {"unknown_project", unknown_project(name)};
         return nullptr;
     }
     project = *found;
     const auto version = options_.sources.project_database ? options_.sources.project_database(project) : std::nullopt;
     if (!version) {
-        refusal = { "no_database", no_db_message };
+        refusal = {"no_database", no_db_message};
         return nullptr;
     }
     const auto install = find_installed_mariadb(installed(), *version);
     if (!install) {
-        refusal = { "not_installed", not_installed_message(*version) };
+        refusal = {"not_installed", not_installed_message(*version)};
         return nullptr;
     }
     const std::string series = core::version_to_series(install->version);
     auto server = find_server(series);
     if (!server)
-        refusal = { "database_off",
-                    "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds" };
+        refusal = {"database_off",
+                   "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds"};
     return server;
 }
 
@@ -90,7 +91,7 @@ std::optional<std::string> DatabaseService::login_password(DatabaseServer& serve
     auto password = core::random_password(kPasswordLength);
     std::string error;
     if (!password || !secrets_.write_secret(secret, *password, error)) {
-        refusal = { "secret_failed", "can't keep the password: " + error };
+        refusal = {"secret_failed", "can't keep the password: " + error};
         return std::nullopt;
     }
     return password;
@@ -103,12 +104,12 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     const auto config = core::load_config(core::config_path(options_.data_dir), error);
     const core::Project* registered = config ? find_project(*config, name) : nullptr;
     if (!registered) {
-        refusal = { "unknown_project", unknown_project(name) };
+        refusal = {"unknown_project", unknown_project(name)};
         return std::nullopt;
     }
     const std::string no_db = name + " has no database in its zephrakon.json (add one with: zeph use mariadb 11.4)";
     if (!options_.sources.project_database || !options_.sources.project_database(*registered)) {
-        refusal = { "no_database", no_db };
+        refusal = {"no_database", no_db};
         return std::nullopt;
     }
     if (const auto held = is_project_held(name)) {
@@ -118,10 +119,10 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     const std::string database = core::project_database_name(*registered);
     if (core::is_reserved_database_name(database)) {
         std::string advice = core::is_mariadb_reserved_name(database)
-                                 ? "rename the project (zeph rename " + name + " <other name>)"
-                                 : "remove the project and add it again under another name (zeph remove " + name +
-                                       ", then zeph add --name <other name>; its database " + database + " stays)";
-        refusal = { "reserved_name", "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice };
+            ? "rename the project (zeph rename " + name + " <other name>)"
+            : "remove the project and add it again under another name (zeph remove " + name +
+                ", then zeph add --name <other name>; its database " + database + " stays)";
+        refusal = {"reserved_name", "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice};
         return std::nullopt;
     }
     core::Project project;
@@ -132,7 +133,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     if (retry)
         clear_failure(*server);
     if (!ensure_server_running(*server, error)) {
-        refusal = { "database_failed", error };
+        refusal = {"database_failed", error};
         return std::nullopt;
     }
     std::lock_guard accounts(server->account_lock);
@@ -143,11 +144,11 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     const auto password = login_password(*server, database, refusal);
     if (!password)
         return std::nullopt;
-    if (!run_sql_as_root(*server, core::create_database_sql(database, database, *password), error, { *password })) {
-        refusal = { "database_failed", error };
+    if (!run_sql_as_root(*server, core::create_database_sql(database, database, *password), error, {*password})) {
+        refusal = {"database_failed", error};
         return std::nullopt;
     }
-    return core::DatabaseLogin { server->public_port, database, database, *password };
+    return core::DatabaseLogin{server->public_port, database, database, *password};
 }
 
 std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::ServiceRefusal& refusal)
@@ -158,49 +159,50 @@ std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::
     if (config && options_.sources.shared_database)
         shared = options_.sources.shared_database(*config, error);
     if (!config || !shared) {
-        refusal = { "config_unreadable", "Zephrakon's settings can't be used: " + error };
+        refusal = {"config_unreadable", "Zephrakon's settings can't be used: " + error};
         return std::nullopt;
     }
     if (!shared->on) {
-        refusal = { "shared_off", "shared sites are off: zeph shared on" };
+        refusal = {"shared_off", "shared sites are off: zeph shared on"};
         return std::nullopt;
     }
     if (!shared->mariadb) {
-        refusal = { "no_database", "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)" };
+        refusal = {"no_database", "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)"};
         return std::nullopt;
     }
     for (const core::Project& project : config->projects) {
         const std::string database = core::project_database_name(project);
         if (core::is_reserved_database_name(database) && database.starts_with("www")) {
-            refusal = { "reserved_name",
-                        "the project " + project.name +
-                            " uses a name shared sites' database needs (www, www_...); remove it and add it again under "
-                            "another name first (zeph remove " + project.name +
-                            ", then zeph add --name <other name>)" };
+            refusal = {"reserved_name",
+                       "the project " + project.name +
+                           " uses a name shared sites' database needs (www, www_...); remove it and add it again under "
+                           "another name first (zeph remove " +
+                           project.name + ", then zeph add --name <other name>)"};
             return std::nullopt;
         }
     }
     const auto install = find_installed_mariadb(installed(), *shared->mariadb);
     const auto server = install ? find_server(core::version_to_series(install->version)) : nullptr;
     if (!server) {
-        refusal = { "database_off", "the shared sites' MariaDB " + *shared->mariadb +
-                                        " isn't installed or can't run yet (zeph install mariadb " + *shared->mariadb + ")" };
+        refusal = {"database_off",
+                   "the shared sites' MariaDB " + *shared->mariadb +
+                       " isn't installed or can't run yet (zeph install mariadb " + *shared->mariadb + ")"};
         return std::nullopt;
     }
     const ServerUse use(*server);
     if (!ensure_server_running(*server, error)) {
-        refusal = { "database_failed", error };
+        refusal = {"database_failed", error};
         return std::nullopt;
     }
     std::lock_guard accounts(server->account_lock);
     const auto password = login_password(*server, "www", refusal);
     if (!password)
         return std::nullopt;
-    if (!run_sql_as_root(*server, core::shared_login_sql(*password), error, { *password })) {
-        refusal = { "database_failed", error };
+    if (!run_sql_as_root(*server, core::shared_login_sql(*password), error, {*password})) {
+        refusal = {"database_failed", error};
         return std::nullopt;
     }
-    return core::DatabaseLogin { server->public_port, "www", "www", *password };
+    return core::DatabaseLogin{server->public_port, "www", "www", *password};
 }
 
 bool DatabaseService::drop_project_database(const core::Project& project, core::ServiceRefusal& refusal, bool& dropped)
@@ -209,20 +211,25 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
     std::string error;
     const auto config = core::load_config(core::config_path(options_.data_dir), error);
     if (!config) {
-        refusal = { "config_unreadable", "Zephrakon's settings can't be used: " + error };
+        refusal = {"config_unreadable", "Zephrakon's settings can't be used: " + error};
         return false;
     }
     const std::string database = core::project_database_name(project);
     if (core::is_reserved_database_name(database)) {
-        refusal = { "reserved_name", "\"" + database + "\" is one of MariaDB's or shared sites' names, so Zephrakon "
-                                     "never made it for " + project.name + " and won't delete it; remove the project "
-                                     "without its database" };
+        refusal = {"reserved_name",
+                   "\"" + database +
+                       "\" is one of MariaDB's or shared sites' names, so Zephrakon "
+                       "never made it for " +
+                       project.name +
+                       " and won't delete it; remove the project "
+                       "without its database"};
         return false;
     }
     for (const core::Project& other : config->projects) {
         if (other.name != project.name && core::project_database_name(other) == database) {
-            refusal = { "database_shared",
-                        "the database " + database + " is also " + other.name + "'s; remove the project without its database" };
+            refusal = {"database_shared",
+                       "the database " + database + " is also " + other.name +
+                           "'s; remove the project without its database"};
             return false;
         }
     }
@@ -244,7 +251,7 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
             for (const std::string& finished : done)
                 list += (list.empty() ? "MariaDB " : ", MariaDB ") + finished;
             failure.message = "the database " + database + " is already deleted on " + list + "; on MariaDB " + series +
-                              ": " + failure.message + ". Try again to finish.";
+                ": " + failure.message + ". Try again to finish.";
         }
         refusal = std::move(failure);
         return false;
@@ -259,16 +266,18 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
         const ServerUse use(*server);
         clear_failure(*server);
         if (!ensure_server_running(*server, error))
-            return fail(series, { "database_failed", error });
+            return fail(series, {"database_failed", error});
         std::lock_guard accounts(server->account_lock);
         const std::string secret = "mariadb-" + series + "/" + database;
         const bool had_secret = secrets_.read_secret(secret).has_value();
         if (!run_sql_as_root(*server, core::drop_database_sql(database, database), error))
-            return fail(series, { "database_failed", "the database " + database + " couldn't be deleted: " + error });
+            return fail(series, {"database_failed", "the database " + database + " couldn't be deleted: " + error});
         dropped = dropped || had_secret;
         if (!secrets_.delete_secret(secret))
-            return fail(series, { "secret_failed", "the database " + database +
-                                                       " is deleted, but its password can't be removed from the secure store" });
+            return fail(
+                series,
+                {"secret_failed",
+                 "the database " + database + " is deleted, but its password can't be removed from the secure store"});
         done.push_back(series);
     }
     return true;
@@ -281,7 +290,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
         std::lock_guard guard(lock_);
         server = server_of_locked(series);
     }
-    nlohmann::json result = { { "server", server ? server_status_json(*server) : nlohmann::json(nullptr) } };
+    nlohmann::json result = {{"server", server ? server_status_json(*server) : nlohmann::json(nullptr)}};
     nlohmann::json databases = nlohmann::json::array();
     std::string error;
     if (const auto config = core::load_config(core::config_path(options_.data_dir), error)) {

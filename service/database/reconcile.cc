@@ -93,13 +93,13 @@ void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& insta
 {
     const auto install = find_installed_mariadb(installed, series);
     if (install && core::version_to_series(install->version) == series) {
-        refusal = { "database_off",
-                    "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds" };
+        refusal = {"database_off",
+                   "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds"};
         return;
     }
-    refusal = { "not_installed", "MariaDB " + series +
-                                     " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
-                                     series + ")" };
+    refusal = {"not_installed",
+               "MariaDB " + series + " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
+                   series + ")"};
 }
 
 std::vector<core::InstalledRuntime> DatabaseService::installed() const
@@ -119,7 +119,7 @@ void DatabaseService::reconcile_locked()
     const auto settings = core::read_mariadb_settings(*config, nullptr);
 
     std::map<std::string, WantedSeries> wanted;
-    const auto sites = options_.sources.sites ? options_.sources.sites(*config, runtimes) : std::vector<DatabaseSite> {};
+    const auto sites = options_.sources.sites ? options_.sources.sites(*config, runtimes) : std::vector<DatabaseSite>{};
     for (const DatabaseSite& site : sites) {
         const auto install = find_installed_mariadb(runtimes, site.version);
         if (!install)
@@ -159,8 +159,8 @@ void DatabaseService::reconcile_locked()
     for (auto it = servers_.begin(); it != servers_.end();) {
         const auto entry = wanted.find(it->first);
         const bool fits = entry != wanted.end() && entry->second.install &&
-                          entry->second.install->version == it->second->version &&
-                          configured_port(it->first) == it->second->configured_port();
+            entry->second.install->version == it->second->version &&
+            configured_port(it->first) == it->second->configured_port();
         if (fits) {
             ++it;
             continue;
@@ -230,8 +230,8 @@ void DatabaseService::reconcile_locked()
         std::string write_error;
         (void)core::write_text_file(paths.home / "port", std::to_string(public_port) + "\n", write_error);
         taken.insert(public_port);
-        ServerContext context { options_.data_dir, &secrets_, internal_ports_, options_.port_check,
-                                options_.start_seconds, spawner_.get(), options_.ledger };
+        ServerContext context{options_.data_dir,      &secrets_,      internal_ports_, options_.port_check,
+                              options_.start_seconds, spawner_.get(), options_.ledger};
         auto server = std::make_shared<DatabaseServer>(std::move(context), std::move(paths), entry.install->version,
                                                        public_port, *internal, std::move(listener));
         server->set_projects(entry.projects, entry.keep_running);

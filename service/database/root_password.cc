@@ -9,7 +9,8 @@ std::optional<std::string> DatabaseService::root_password_info(const std::string
 {
     auto password = secrets_.read_secret("mariadb-" + series + "/root");
     if (!password)
-        refusal = { "no_password", "MariaDB " + series + " has no root password yet: it gets one the first time it starts" };
+        refusal = {"no_password",
+                   "MariaDB " + series + " has no root password yet: it gets one the first time it starts"};
     return password;
 }
 
@@ -26,7 +27,7 @@ bool DatabaseService::change_root_password(DatabaseServer& server, const std::st
         error = "can't keep the new password: " + store_error;
         return false;
     }
-    if (!run_sql_as_root(server, core::root_password_sql(password), error, { password })) {
+    if (!run_sql_as_root(server, core::root_password_sql(password), error, {password})) {
         (void)secrets_.delete_secret(new_name);
         return false;
     }
@@ -42,7 +43,7 @@ bool DatabaseService::set_root_password(const std::string& series, const std::st
                                         core::ServiceRefusal& refusal)
 {
     if (const auto complaint = core::check_password_rules(password)) {
-        refusal = { "bad_params", *complaint };
+        refusal = {"bad_params", *complaint};
         return false;
     }
     const auto server = find_server(series);
@@ -52,7 +53,7 @@ bool DatabaseService::set_root_password(const std::string& series, const std::st
     }
     std::string error;
     if (!change_root_password(*server, password, error)) {
-        refusal = { "database_failed", error };
+        refusal = {"database_failed", error};
         return false;
     }
     return true;
@@ -69,15 +70,15 @@ std::optional<core::DatabaseLogin> DatabaseService::root_login(const std::string
     clear_failure(*server);
     std::string error;
     if (!ensure_server_running(*server, error)) {
-        refusal = { "database_failed", "MariaDB " + series + " didn't start: " + error };
+        refusal = {"database_failed", "MariaDB " + series + " didn't start: " + error};
         return std::nullopt;
     }
     const auto password = secrets_.read_secret(root_secret_name(*server));
     if (!password) {
-        refusal = { "no_password", "root's password for MariaDB " + series + " is missing from the secure store" };
+        refusal = {"no_password", "root's password for MariaDB " + series + " is missing from the secure store"};
         return std::nullopt;
     }
-    return core::DatabaseLogin { server->public_port, "", "root", *password };
+    return core::DatabaseLogin{server->public_port, "", "root", *password};
 }
 
 }  // namespace zephrakon::service

@@ -4,7 +4,10 @@
 
 namespace zephrakon::service {
 
-SpawnThread::SpawnThread() : thread_([this] { run(); }) {}
+SpawnThread::SpawnThread()
+    : thread_([this] { run(); })
+{
+}
 
 SpawnThread::~SpawnThread()
 {

@@ -30,7 +30,7 @@ constexpr std::uint16_t kLastInternalPort = 33199;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return { "bad_params", std::move(message) };
+    return {"bad_params", std::move(message)};
 }
 
 // The port that a series' folder in data/ last used, when its port file holds exactly it.
@@ -49,7 +49,7 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
         return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
     for (const auto& [other, settings] : all)
         if (other != series && settings.port == port)
-            return ServiceRefusal { "port_taken", "port " + text + " is MariaDB " + other + "'s" };
+            return ServiceRefusal{"port_taken", "port " + text + " is MariaDB " + other + "'s"};
     std::error_code error;
     for (std::filesystem::directory_iterator it(data_folder / "data", error), end; !error && it != end;
          it.increment(error)) {
@@ -60,10 +60,10 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
         if (!other || *other == series || all.contains(*other))
             continue;
         if (port_file_holds(it->path(), port))
-            return ServiceRefusal { "port_taken", "port " + text + " is MariaDB " + *other + "'s" };
+            return ServiceRefusal{"port_taken", "port " + text + " is MariaDB " + *other + "'s"};
     }
     if (!port_file_holds(data_folder / "data" / ("mariadb-" + series), port) && !platform::port_is_free(port))
-        return ServiceRefusal { "port_taken", "port " + text + " is in use by another program" };
+        return ServiceRefusal{"port_taken", "port " + text + " is in use by another program"};
     return std::nullopt;
 }
 
@@ -118,7 +118,7 @@ std::optional<json> ProjectService::mariadb_settings_get(std::string_view series
     std::vector<std::string> problems;
     const auto all = read_mariadb_settings(*settings, &problems);
     const auto found = all.find(*series);
-    const MariadbSettings own = found == all.end() ? MariadbSettings {} : found->second;
+    const MariadbSettings own = found == all.end() ? MariadbSettings{} : found->second;
     const auto installed = list_installed_runtimes(runtimes_dir(data_folder_));
     auto build = find_php_install(installed, "mariadb", *series);
     if (build && version_to_series(build->version) != *series)
@@ -142,7 +142,8 @@ std::optional<json> ProjectService::mariadb_settings_get(std::string_view series
     const std::filesystem::path custom = mariadb_custom_ini_path(data_folder_, *series);
     std::error_code error;
     view["custom_ini"] = path_to_utf8(custom);
-    view["custom_ini_exists"] = std::filesystem::symlink_status(custom, error).type() == std::filesystem::file_type::regular;
+    view["custom_ini_exists"] =
+        std::filesystem::symlink_status(custom, error).type() == std::filesystem::file_type::regular;
     const CustomIniCheck check = check_custom_ini(load_custom_ini(data_folder_, *series));
     if (!check.problems.empty())
         view["custom_problems"] = check.problems;
@@ -172,7 +173,7 @@ std::optional<json> ProjectService::mariadb_settings_get(std::string_view series
 }
 
 std::optional<std::vector<std::string>> ProjectService::known_mariadb_options(const InstalledRuntime& build,
-                                                                             const std::filesystem::path& folder)
+                                                                              const std::filesystem::path& folder)
 {
     const MariadbPaths paths = find_mariadb(build.folder, build.version, data_folder_);
     const std::string key = "mariadb\n" + path_to_utf8(build.folder);
@@ -213,8 +214,8 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
         refusal = bad_params("ini is an object such as {\"max_connections\": \"300\"}");
         return std::nullopt;
     }
-    const bool port_number = port && port->is_number_integer() && port->get<std::int64_t>() >= 1024 &&
-                             port->get<std::int64_t>() <= 65535;
+    const bool port_number =
+        port && port->is_number_integer() && port->get<std::int64_t>() >= 1024 && port->get<std::int64_t>() <= 65535;
     if (port && !port->is_null() && !port_number) {
         refusal = bad_params("port: a number from 1024 to 65535");
         return std::nullopt;
@@ -230,7 +231,7 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
             return std::nullopt;
         const auto all = read_mariadb_settings(*settings, nullptr);
         const auto found = all.find(*series);
-        MariadbSettings changed = found == all.end() ? MariadbSettings {} : found->second;
+        MariadbSettings changed = found == all.end() ? MariadbSettings{} : found->second;
         const auto before = changed.ini;
         if (ini.is_object() && !change_options(changed, ini, refusal))
             return std::nullopt;

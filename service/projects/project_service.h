@@ -26,8 +26,8 @@ using namespace core;
 
 // What the settings probes of PHP and MariaDB builds remember while the service runs.
 struct ProbeRecords {
-    std::mutex lock;                                                    // guards the two below only
-    std::set<std::string> failed;                                       // keys whose probe failed outright
+    std::mutex lock;                                                         // guards the two below only
+    std::set<std::string> failed;                                            // keys whose probe failed outright
     std::map<std::string, std::chrono::steady_clock::time_point> timed_out;  // key -> last probe that ran out of time
 };
 
@@ -138,7 +138,7 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, ServiceRefusal& refusal);
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
     [[nodiscard]] std::optional<std::filesystem::path> php_custom_ini_for_edit(std::string_view series,
-                                                                              ServiceRefusal& refusal);
+                                                                               ServiceRefusal& refusal);
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
     // its status entry; `bad_params`, `unknown_project`, `config_refused`.
     [[nodiscard]] std::optional<nlohmann::json> project_php_set(std::string_view name, const nlohmann::json& extensions,
@@ -159,7 +159,7 @@ private:
     // The option names the series' build knows, unless its probe failed before (or ran out of
     // time in the last 600 s) and no cache file is there. Takes probes_.lock only.
     [[nodiscard]] std::optional<std::vector<std::string>> known_mariadb_options(const InstalledRuntime& build,
-                                                                              const std::filesystem::path& folder);
+                                                                                const std::filesystem::path& folder);
     // The view of php_settings_get for these settings; never fails. Takes probes_.lock only.
     [[nodiscard]] nlohmann::json php_series_view(const std::string& series, const AppConfig& settings);
 

@@ -18,7 +18,8 @@ constexpr std::int64_t kExpiresSoonSeconds = 2592000;
 
 }  // namespace
 
-nlohmann::json ca_description(const CaRecord& ca, CertificateService& certificates) {
+nlohmann::json ca_description(const CaRecord& ca, CertificateService& certificates)
+{
     const bool trusted = certificates.ca_is_trusted(ca.der) == TrustState::trusted;
     return {
         {keys::CommonName, ca.common_name},
@@ -31,38 +32,51 @@ nlohmann::json ca_description(const CaRecord& ca, CertificateService& certificat
     };
 }
 
-std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result) {
-    if (!service.certificates) return no_data_folder(kKeepsCertificates);
+std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.certificates)
+        return no_data_folder(kKeepsCertificates);
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->load_ca(error);
-    if (!ca && !error.empty()) return refused(protocol::kCaDamagedCode, error);
+    if (!ca && !error.empty())
+        return refused(protocol::kCaDamagedCode, error);
     result[keys::Ca] = ca ? ca_description(*ca, *service.certificates) : nlohmann::json();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result) {
-    if (!service.certificates) return no_data_folder(kKeepsCertificates);
+std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.certificates)
+        return no_data_folder(kKeepsCertificates);
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->ensure_ca(error);
-    if (!ca) return refused(protocol::kCaFailedCode, error);
+    if (!ca)
+        return refused(protocol::kCaFailedCode, error);
     result[keys::Ca] = ca_description(*ca, *service.certificates);
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&) {
-    if (!service.certificates) return no_data_folder(kKeepsCertificates);
+std::optional<ServiceRefusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
+{
+    if (!service.certificates)
+        return no_data_folder(kKeepsCertificates);
     std::string error;
-    if (!service.certificates->remove_ca_files(error)) return refused(protocol::kRemoveFailedCode, error);
-    if (service.web) (void)service.web->reload();
+    if (!service.certificates->remove_ca_files(error))
+        return refused(protocol::kRemoveFailedCode, error);
+    if (service.web)
+        (void)service.web->reload();
     return std::nullopt;
 }
 
-nlohmann::json certs_status(Service& service) {
-    if (!service.certificates) return nullptr;
+nlohmann::json certs_status(Service& service)
+{
+    if (!service.certificates)
+        return nullptr;
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->load_ca(error);
     if (!ca) {
-        if (error.empty()) return nullptr;
+        if (error.empty())
+            return nullptr;
         return {{keys::Error, error}};
     }
     nlohmann::json description = ca_description(*ca, *service.certificates);

@@ -23,8 +23,8 @@ namespace keys = protocol::database_keys;
 
 ServiceRefusal no_data_folder()
 {
-    return { std::string(protocol::kNoDataFolderCode),
-             "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)" };
+    return {std::string(protocol::kNoDataFolderCode),
+            "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)"};
 }
 
 // The normal series text of the request, or the refusal that names what was given.
@@ -33,7 +33,7 @@ std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal
     const std::string given = protocol::string_param(params, keys::kSeries);
     auto series = parse_series(given);
     if (!series)
-        refusal = { std::string(protocol::kBadParamsCode), "\"" + given + "\" isn't a MariaDB series such as 11.4" };
+        refusal = {std::string(protocol::kBadParamsCode), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
     return series;
 }
 
@@ -49,8 +49,11 @@ std::optional<std::string> checked_series(Service& service, const json& params, 
 
 json login_json(const DatabaseLogin& login)
 {
-    return { { keys::kHost, "127.0.0.1" }, { keys::kPort, login.port }, { keys::kDatabase, login.database },
-             { keys::kUser, login.user }, { keys::kPassword, login.password } };
+    return {{keys::kHost, "127.0.0.1"},
+            {keys::kPort, login.port},
+            {keys::kDatabase, login.database},
+            {keys::kUser, login.user},
+            {keys::kPassword, login.password}};
 }
 
 // The .env lines of a project's login, in the style its own .env uses, for a registered folder.
@@ -68,7 +71,7 @@ void add_env_lines(Service& service, const std::string& name, const DatabaseLogi
         const bool laravel = read_env_database(folder);
         json env = json::array();
         for (const auto& [key, value] : env_database_values(laravel, login))
-            env.push_back(json::array({ key, value }));
+            env.push_back(json::array({key, value}));
         Project project;
         project.name = name;
         project.path = folder;
@@ -76,8 +79,8 @@ void add_env_lines(Service& service, const std::string& name, const DatabaseLogi
         if (loaded.settings && loaded.settings->python) {
             std::error_code error;
             const bool django = std::filesystem::symlink_status(folder / "manage.py", error).type() ==
-                                std::filesystem::file_type::regular;
-            env.push_back(json::array({ "DATABASE_URL", database_url(login, django) }));
+                std::filesystem::file_type::regular;
+            env.push_back(json::array({"DATABASE_URL", database_url(login, django)}));
         }
         result[std::string(keys::kEnvStyle)] = laravel ? "laravel" : "zephcms";
         result[std::string(keys::kEnv)] = env;
@@ -159,9 +162,9 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
         return found == params.end() ? std::nullopt : std::optional<json>(*found);
     };
     bool restart = false;
-    auto view = service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::kIni),
-                                                       member(keys::kPort), member(keys::kKeepRunning), restart,
-                                                       refusal);
+    auto view =
+        service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::kIni),
+                                               member(keys::kPort), member(keys::kKeepRunning), restart, refusal);
     if (!view)
         return refusal;
     // The server list brings the servers in line with the saved settings: a new port opens here.
@@ -192,8 +195,8 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
         return refusal;
     std::string error;
     if (!ensure_custom_ini(service.databases->data_dir(), *series, error))
-        return ServiceRefusal { "folder_unwritable", error };
-    result = { { keys::kPath, path_to_utf8(mariadb_custom_ini_path(service.databases->data_dir(), *series)) } };
+        return ServiceRefusal{"folder_unwritable", error};
+    result = {{keys::kPath, path_to_utf8(mariadb_custom_ini_path(service.databases->data_dir(), *series))}};
     return std::nullopt;
 }
 
@@ -206,7 +209,7 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
     const auto path = service.databases->final_ini(*series, refusal);
     if (!path)
         return refusal;
-    result = { { keys::kPath, path_to_utf8(*path) } };
+    result = {{keys::kPath, path_to_utf8(*path)}};
     return std::nullopt;
 }
 
@@ -219,7 +222,7 @@ DatabaseHandlerResult database_root(Service& service, const json& params, json& 
     const auto password = service.databases->root_password_info(*series, refusal);
     if (!password)
         return refusal;
-    result = { { keys::kPassword, *password } };
+    result = {{keys::kPassword, *password}};
     return std::nullopt;
 }
 

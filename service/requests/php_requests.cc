@@ -48,9 +48,9 @@ std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto view = service.projects->php_settings_set(series_of(params),
-                                                   protocol::member_or_null(params, keys::Extensions),
-                                                   protocol::member_or_null(params, keys::Ini), refusal);
+    auto view =
+        service.projects->php_settings_set(series_of(params), protocol::member_or_null(params, keys::Extensions),
+                                           protocol::member_or_null(params, keys::Ini), refusal);
     if (!view)
         return refusal;
     if (service.web_reload)

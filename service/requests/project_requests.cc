@@ -148,8 +148,8 @@ std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohm
         count = static_cast<unsigned>(std::min<std::uint64_t>(lines->get<std::uint64_t>(), kMaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& line : read_log_lines(site_log_path(service.projects->data_folder() / "web", name), count))
-        entries.push_back({ { "t", line.t }, { "status", line.status }, { "ms", line.ms }, { "method", line.method },
-                            { "uri", line.uri } });
+        entries.push_back(
+            {{"t", line.t}, {"status", line.status}, {"ms", line.ms}, {"method", line.method}, {"uri", line.uri}});
     result["entries"] = std::move(entries);
     return std::nullopt;
 }
@@ -165,8 +165,8 @@ std::optional<ServiceRefusal> projects_rename_request(Service& service, const nl
     if (!rename_folder)
         return bad_params("rename_folder is true or false");
     ServiceRefusal refusal;
-    auto renamed = rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep,
-                                  refusal);
+    auto renamed =
+        rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep, refusal);
     return answer(std::move(renamed), std::move(refusal), result);
 }
 

@@ -7,7 +7,7 @@ using namespace core;
 
 ServiceRefusal refused(std::string_view code, std::string message)
 {
-    return ServiceRefusal { std::string(code), std::move(message) };
+    return ServiceRefusal{std::string(code), std::move(message)};
 }
 
 ServiceRefusal no_data_folder(std::string_view what)

@@ -70,8 +70,8 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
             users = std::move(*found);
     }
     for (json& entry : list[keys::Installed])
-        entry[keys::UsedBy] = users_of(users, entry.value(keys::Name, std::string()),
-                                            entry.value(keys::Folder, std::string()));
+        entry[keys::UsedBy] =
+            users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
     ServiceRefusal ignored;
     if (auto defaults = service.projects->runtime_defaults(ignored))
         list[keys::Defaults] = std::move(*defaults);
@@ -92,8 +92,8 @@ std::optional<ServiceRefusal> runtimes_install_request(Service& service, const j
     if (!service.runtimes)
         return no_data_folder(kKeepsRuntimes);
     ServiceRefusal refusal;
-    auto job = service.runtimes->start_job(string_param(params, keys::Name),
-                                           string_param(params, keys::Version), refusal);
+    auto job =
+        service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version), refusal);
     if (!job)
         return refusal;
     result[keys::Job] = *job;
@@ -116,8 +116,9 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
             const json used = users_of(*users, name, path_to_utf8(folder->filename()));
             if (!used.empty())
-                return refused(kRuntimeInUseCode, name + " " + version + " is used by " + user_list(used) +
-                                                      "; give them another version first");
+                return refused(kRuntimeInUseCode,
+                               name + " " + version + " is used by " + user_list(used) +
+                                   "; give them another version first");
         }
     }
     // The series' server stops and stays away from that version's files while they go.

@@ -21,8 +21,8 @@ bool with_folders(const nlohmann::json& params)
 // The shared sites' part of a web front answer, or null.
 nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
 {
-    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared)
-        && (*answer)[std::string(keys::Shared)].is_object();
+    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared) &&
+        (*answer)[std::string(keys::Shared)].is_object();
     return has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
 }
 

@@ -10,29 +10,37 @@ namespace {
 
 namespace keys = protocol::keys;
 
-nlohmann::json site_object(const ServedSite& site, const WebPools* pools) {
+nlohmann::json site_object(const ServedSite& site, const WebPools* pools)
+{
     nlohmann::json object = nlohmann::json::object();
-    if (!site.url.empty()) object[keys::Address] = site.url;
+    if (!site.url.empty())
+        object[keys::Address] = site.url;
     if (site.has_app) {
         object[keys::App] = site.app_kind;
         // FIXME: the runner's own state once app runners exist.
         object[keys::Run] = "sleeping";
     }
-    if (site.is_static) object[keys::Run] = "running";
+    if (site.is_static)
+        object[keys::Run] = "running";
     if (site.pool) {
         object[keys::Pool] = *site.pool;
         object[keys::Run] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
     }
-    if (site.state == WebSiteState::needs_download) object[keys::State] = "needs_download";
-    if (site.state == WebSiteState::problem) object[keys::State] = "problem";
-    if (!site.missing.empty()) object[keys::Missing] = site.missing;
-    if (!site.problem.empty()) object[keys::Problem] = site.problem;
+    if (site.state == WebSiteState::needs_download)
+        object[keys::State] = "needs_download";
+    if (site.state == WebSiteState::problem)
+        object[keys::State] = "problem";
+    if (!site.missing.empty())
+        object[keys::Missing] = site.missing;
+    if (!site.problem.empty())
+        object[keys::Problem] = site.problem;
     return object;
 }
 
 }  // namespace
 
-nlohmann::json WebService::status_locked() {
+nlohmann::json WebService::status_locked()
+{
     nlohmann::json status = nlohmann::json::object();
     status[keys::Pools] = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
     status[keys::Apps] = nlohmann::json::object();
@@ -45,7 +53,8 @@ nlohmann::json WebService::status_locked() {
             shared = std::move(object);
         } else if (name == PhpMyAdminSiteName) {
             object[keys::Version] = site.version;
-            if (site.name_taken) object[keys::NameTaken] = true;
+            if (site.name_taken)
+                object[keys::NameTaken] = true;
             phpmyadmin = std::move(object);
         } else {
             sites[name] = std::move(object);
@@ -55,14 +64,18 @@ nlohmann::json WebService::status_locked() {
     nginx[keys::Running] = nginx_ != nullptr;
     nginx[keys::Version] = nginx_version_;
     nginx[keys::Tls] = tls_on_;
-    if (https_off_) nginx[keys::HttpsOff] = true;
-    if (nginx_) nginx[keys::Pid] = nginx_->pid();
+    if (https_off_)
+        nginx[keys::HttpsOff] = true;
+    if (nginx_)
+        nginx[keys::Pid] = nginx_->pid();
     if (serving_ports_) {
         nginx[keys::HttpPort] = serving_ports_->http_port;
         nginx[keys::HttpsPort] = serving_ports_->https_port;
-        if (!taken_ports_.empty()) nginx[keys::PortsTaken] = taken_ports_;
+        if (!taken_ports_.empty())
+            nginx[keys::PortsTaken] = taken_ports_;
     }
-    if (!nginx_error_.empty()) nginx[keys::Error] = nginx_error_;
+    if (!nginx_error_.empty())
+        nginx[keys::Error] = nginx_error_;
     status[keys::Nginx] = std::move(nginx);
     // FIXME: the Apache backend's object once it runs.
     status[keys::Apache] = nullptr;
@@ -70,7 +83,8 @@ nlohmann::json WebService::status_locked() {
     status[keys::Shared] = std::move(shared);
     status[keys::PhpMyAdmin] = std::move(phpmyadmin);
     status[keys::IdleAfterS] = options_.idle_seconds;
-    if (!last_error_.empty()) status[keys::Error] = last_error_;
+    if (!last_error_.empty())
+        status[keys::Error] = last_error_;
     return status;
 }
 

@@ -1,11 +1,11 @@
 #include "service/wiring/database_wiring.h"
 
 #include "core/data_folder.h"
-#include "service/wiring/environment_settings.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/site_planner.h"
 #include "service/service.h"
+#include "service/wiring/environment_settings.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -34,11 +34,11 @@ DatabaseSources database_sources()
             bool keep_running = false;
             for (const Project& project : config.projects)
                 keep_running = keep_running || (project.name == entry.name && project.keep_running);
-            sites.push_back({ entry.name, *version, keep_running });
+            sites.push_back({entry.name, *version, keep_running});
         }
         if (plan.shared && plan.shared->state == SiteState::ready)
             if (const auto version = mariadb_of(plan.shared->database))
-                sites.push_back({ plan.shared->name, *version, false });
+                sites.push_back({plan.shared->name, *version, false});
         return sites;
     };
     sources.project_database = [](const Project& project) -> std::optional<std::string> {
@@ -49,7 +49,7 @@ DatabaseSources database_sources()
         const auto shared = read_shared_settings(config, error);
         if (!shared)
             return std::nullopt;
-        return SharedDatabase { shared->on, mariadb_of(shared->database) };
+        return SharedDatabase{shared->on, mariadb_of(shared->database)};
     };
     return sources;
 }

@@ -44,7 +44,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     }
     service.projects = std::make_unique<ProjectService>(data_folder);
     service.runtime_users = [projects = service.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                               ServiceRefusal& refusal) {
+                                                                ServiceRefusal& refusal) {
         return projects->runtime_users(installed, refusal);
     };
     service.certificates = std::make_unique<CertificateService>(data_folder);

@@ -1,8 +1,8 @@
 // The programs of a build lie side by side in its bin folder: the built zeph starts the built
 // service and places the built shim, with nothing copied first.
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -24,7 +24,9 @@ TEST(BuildPrograms, ZephAddStartsTheServiceAndShimsInstallPlacesTheShims)
         {"ZEPHRAKON_INSTANCE", test::unique_instance_value("build-bin")},
         {"ZEPHRAKON_DATA_DIR", (temp / "data").string()},
         {"HOME", (temp / "home").string()}};
-    auto zeph = [&](const std::string& words) { return test::run_zeph(temp / "scratch", temp.path(), words, environment); };
+    auto zeph = [&](const std::string& words) {
+        return test::run_zeph(temp / "scratch", temp.path(), words, environment);
+    };
     // The service the test starts stops with it, whatever failed.
     struct StopAtEnd {
         std::function<void()> stop;

@@ -1,9 +1,9 @@
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "cli/stopped_answering.h"
 #include "tests/cli/command_run.h"
@@ -35,7 +35,8 @@ TEST(RunCommand, UsageOnRequest)
         EXPECT_EQ(lines[4], "Commands:");
         EXPECT_EQ(lines[5], "  status [--json]            Show whether Zephrakon is running");
         EXPECT_EQ(lines[24], "  db                         Show the databases and the projects using them");
-        EXPECT_EQ(lines[28], "  env [project] [--write]    A project's database settings as .env lines (--show: the password)");
+        EXPECT_EQ(lines[28],
+                  "  env [project] [--write]    A project's database settings as .env lines (--show: the password)");
         EXPECT_EQ(lines[31], "  check [folder]             Check the zephrakon.json for a project");
         EXPECT_EQ(lines[34], "  help                       Show this help");
         EXPECT_TRUE(result.out.ends_with("Show this help\n"));

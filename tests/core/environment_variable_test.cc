@@ -16,8 +16,12 @@ TEST(GetEnvUtf8, UnsetEmptyAndIllFormed)
     EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), std::optional<std::string>(""));
     environment.set("ZEPHRAKON_TEST_VALUE", "caf\xc3\xa9");
     EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), "caf\xc3\xa9");
-    environment.set("ZEPHRAKON_TEST_VALUE", "a\xff" "b");
-    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), "a\xef\xbf\xbd" "b");
+    environment.set("ZEPHRAKON_TEST_VALUE",
+                    "a\xff"
+                    "b");
+    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"),
+              "a\xef\xbf\xbd"
+              "b");
 }
 
 }  // namespace

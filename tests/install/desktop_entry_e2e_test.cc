@@ -1,8 +1,8 @@
 // The window program's desktop entry as cmake --install writes it: its Exec line names the
 // installed program whatever the prefix holds.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -30,18 +30,18 @@ TEST(DesktopEntry, QuotesTheProgramAsDesktopEntriesQuote)
          "the desktop entry can't name a program whose path holds a line break:"},
     };
     TempFolder folder;
-    const auto script = folder.write("entry.cmake",
-                                     "include(\"" ZEPHRAKON_SOURCE_DIR "/install/desktop_entry.cmake\")\n"
-                                     "zephrakon_desktop_entry(\"" ZEPHRAKON_SOURCE_DIR "/install/zephrakon.desktop.in\" "
-                                     "\"${OUTPUT}\")\n");
+    const auto script =
+        folder.write("entry.cmake",
+                     "include(\"" ZEPHRAKON_SOURCE_DIR "/install/desktop_entry.cmake\")\n"
+                     "zephrakon_desktop_entry(\"" ZEPHRAKON_SOURCE_DIR "/install/zephrakon.desktop.in\" "
+                     "\"${OUTPUT}\")\n");
     int number = 0;
     for (const EntryCase& row : cases) {
         SCOPED_TRACE(row.name);
         const auto output = folder / ("entry-" + std::to_string(++number) + ".desktop");
-        ProgramRun run = run_program(ZEPHRAKON_CMAKE_COMMAND,
-                                     {"-DZEPHRAKON_WINDOW_PROGRAM=" + row.program, "-DOUTPUT=" + output.string(), "-P",
-                                      script.string()},
-                                     {});
+        ProgramRun run = run_program(
+            ZEPHRAKON_CMAKE_COMMAND,
+            {"-DZEPHRAKON_WINDOW_PROGRAM=" + row.program, "-DOUTPUT=" + output.string(), "-P", script.string()}, {});
         EXPECT_EQ(run.exit_code, row.exit_code) << run.err;
         if (row.exit_code != 0) {
             EXPECT_TRUE(run.err.starts_with("CMake Error at ")) << run.err;

@@ -1,11 +1,11 @@
 // cmake --install of this build into a temporary prefix: the installed programs run from there,
 // and an install over a running service stops it first.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"

@@ -1,7 +1,8 @@
 #include "service/busy_guard.h"
 
-#include <gtest/gtest.h>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "service/service.h"
 
@@ -23,7 +24,7 @@ TEST(BusyGuard, OneHolderPerNameAndTheNameGoesWithIt)
             EXPECT_TRUE(other.held());
         }
         // The guard that didn't insert the name doesn't take it away.
-        EXPECT_EQ(service.busy_projects, (std::set<std::string> { "blog" }));
+        EXPECT_EQ(service.busy_projects, (std::set<std::string>{"blog"}));
     }
     EXPECT_TRUE(service.busy_projects.empty());
     std::optional<BusyGuard> later;

@@ -1,11 +1,11 @@
 #include "service/connection_loop.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "core/ipc/framing.h"
 #include "service/requests/method_table.h"
@@ -37,9 +37,9 @@ std::optional<ServiceRefusal> answering_handler(Service&, const nlohmann::json&,
 }
 
 const MethodRow kTable[] = {
-    { "projects.add", throwing_handler, MethodKind::work },
-    { "projects.set", odd_throwing_handler, MethodKind::work },
-    { "status", answering_handler, MethodKind::status },
+    {"projects.add", throwing_handler, MethodKind::work},
+    {"projects.set", odd_throwing_handler, MethodKind::work},
+    {"status", answering_handler, MethodKind::status},
 };
 
 std::string read_text(const std::filesystem::path& file)
@@ -73,11 +73,11 @@ TEST(ServeClient, AHandlersExceptionIsLoggedClosesItsConnectionAndTheNextOneIsSe
         std::string line;
     };
     const Row rows[] = {
-        { "a standard exception", R"({"v":1,"id":1,"method":"projects.add","params":{"password":"hunter2"}})",
-          "projects.add ended its connection without a reply: [json.exception.out_of_range.403] key 'missing' not "
-          "found" },
-        { "any other exception", R"({"v":1,"id":2,"method":"projects.set","params":{"password":"hunter2"}})",
-          "projects.set ended its connection without a reply: an exception that isn't a standard one" },
+        {"a standard exception", R"({"v":1,"id":1,"method":"projects.add","params":{"password":"hunter2"}})",
+         "projects.add ended its connection without a reply: [json.exception.out_of_range.403] key 'missing' not "
+         "found"},
+        {"any other exception", R"({"v":1,"id":2,"method":"projects.set","params":{"password":"hunter2"}})",
+         "projects.set ended its connection without a reply: an exception that isn't a standard one"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

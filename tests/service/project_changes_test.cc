@@ -1,9 +1,9 @@
 #include "service/project_changes.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
 #include "service/busy_guard.h"
@@ -35,8 +35,8 @@ protected:
             ++reloads_;
             json sites = json::object();
             for (const auto& name : sites_)
-                sites[name] = { { "address", "https://" + name + ".localhost" }, { "state", "off" }, { "port", 1 } };
-            return std::optional<json>(json { { "sites", sites } });
+                sites[name] = {{"address", "https://" + name + ".localhost"}, {"state", "off"}, {"port", 1}};
+            return std::optional<json>(json{{"sites", sites}});
         };
         service_.database_reconcile = [this] { ++reconciles_; };
         service_.web_hold_name = [this](const std::string& name) {
@@ -81,7 +81,7 @@ protected:
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
     Service service_;
-    std::vector<std::string> sites_ { "blog", "shop", "cafe" };
+    std::vector<std::string> sites_{"blog", "shop", "cafe"};
     int reloads_ = 0;
     int reconciles_ = 0;
     std::vector<std::string> held_;
@@ -97,16 +97,16 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
-        { "add", [&](ServiceRefusal& refusal) { return add_project(service_, folder("shop"), "shop", refusal); }, "" },
-        { "set", [&](ServiceRefusal& refusal) { return set_project(service_, "blog", true, std::nullopt, refusal); },
-          "" },
-        { "use", [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "node", "20", refusal); }, "" },
-        { "set of an unknown project",
-          [&](ServiceRefusal& refusal) { return set_project(service_, "nope", true, std::nullopt, refusal); },
-          "unknown_project" },
-        { "a key that isn't a runtime",
-          [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "colour", "red", refusal); },
-          "bad_params" },
+        {"add", [&](ServiceRefusal& refusal) { return add_project(service_, folder("shop"), "shop", refusal); }, ""},
+        {"set", [&](ServiceRefusal& refusal) { return set_project(service_, "blog", true, std::nullopt, refusal); },
+         ""},
+        {"use", [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "node", "20", refusal); }, ""},
+        {"set of an unknown project",
+         [&](ServiceRefusal& refusal) { return set_project(service_, "nope", true, std::nullopt, refusal); },
+         "unknown_project"},
+        {"a key that isn't a runtime",
+         [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "colour", "red", refusal); },
+         "bad_params"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -150,8 +150,8 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseWaitsForNoOneAndNeedsTheDataba
     service_.database_drop = drop;
     const auto removed = remove_project(service_, "blog", DatabaseChoice::drop, refusal);
     ASSERT_TRUE(removed) << refusal.message;
-    EXPECT_EQ(*removed, (json { { "path", path_to_utf8(folder("blog")) }, { "database_dropped", true } }));
-    EXPECT_EQ(dropped_, std::vector<std::string> { "blog" });
+    EXPECT_EQ(*removed, (json{{"path", path_to_utf8(folder("blog"))}, {"database_dropped", true}}));
+    EXPECT_EQ(dropped_, std::vector<std::string>{"blog"});
     EXPECT_FALSE(registered("blog"));
     EXPECT_FALSE(fs::exists(site_log("blog")));
     EXPECT_TRUE(service_.busy_projects.empty());
@@ -161,7 +161,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseWaitsForNoOneAndNeedsTheDataba
     add("shop");
     const auto kept = remove_project(service_, "shop", DatabaseChoice::keep, refusal);
     ASSERT_TRUE(kept) << refusal.message;
-    EXPECT_EQ(*kept, (json { { "path", path_to_utf8(folder("shop")) } }));
+    EXPECT_EQ(*kept, (json{{"path", path_to_utf8(folder("shop"))}}));
     EXPECT_EQ(dropped_.size(), 1u);
 }
 
@@ -181,7 +181,7 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
     EXPECT_EQ(reconciles_, 1);
 
     ASSERT_TRUE(rename_project(service_, "shop", "cafe", FolderChoice::rename, refusal)) << refusal.message;
-    EXPECT_EQ(held_, std::vector<std::string> { "shop" });
+    EXPECT_EQ(held_, std::vector<std::string>{"shop"});
     EXPECT_TRUE(fs::exists(temp_ / "sites" / "cafe"));
     EXPECT_TRUE(service_.busy_projects.empty());
 

@@ -1,9 +1,9 @@
 #include "service/service_log.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 

@@ -38,8 +38,8 @@ fs::path make_debian_mariadb_runtime(const fs::path& runtimes)
     fs::create_directories(folder / "lib" / "mysql");
     fs::create_symlink("/usr/sbin/mariadbd", folder / "bin" / "mariadbd");
     fs::create_symlink("/usr/sbin/mariadbd", folder / "sbin" / "mariadbd");
-    for (const char* program : { "mariadb", "mariadb-admin", "mariadb-dump", "mariadb-install-db", "my_print_defaults",
-                                 "resolveip" })
+    for (const char* program :
+         {"mariadb", "mariadb-admin", "mariadb-dump", "mariadb-install-db", "my_print_defaults", "resolveip"})
         if (fs::exists(fs::path("/usr/bin") / program))
             fs::create_symlink(fs::path("/usr/bin") / program, folder / "bin" / program);
     fs::create_symlink("/usr/share/mysql", folder / "share" / "mysql");
@@ -48,12 +48,13 @@ fs::path make_debian_mariadb_runtime(const fs::path& runtimes)
     return folder;
 }
 
-ProgramRun mariadb_query(std::uint16_t port, const std::string& user, const std::string& password, const std::string& sql)
+ProgramRun mariadb_query(std::uint16_t port, const std::string& user, const std::string& password,
+                         const std::string& sql)
 {
     return run_program("/usr/bin/mariadb",
-                       { "--no-defaults", "--protocol=TCP", "--host=127.0.0.1", "--port=" + std::to_string(port),
-                         "--user=" + user, "--batch", "--skip-column-names", "-e", sql },
-                       { { "MYSQL_PWD", password } });
+                       {"--no-defaults", "--protocol=TCP", "--host=127.0.0.1", "--port=" + std::to_string(port),
+                        "--user=" + user, "--batch", "--skip-column-names", "-e", sql},
+                       {{"MYSQL_PWD", password}});
 }
 
 }  // namespace zephrakon::test

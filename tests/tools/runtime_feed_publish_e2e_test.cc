@@ -1,7 +1,6 @@
 // runtime-feed --publish: a static folder that a plain HTTPS server publishes, from which a service
 // built with the folder's address and key installs runtimes.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/support/environment_guard.h"
@@ -29,11 +28,16 @@ protected:
     ProgramRun publish(const std::string& folder, const std::vector<std::string>& more = {})
     {
         std::vector<std::string> args = {ZEPHRAKON_SOURCE_DIR "/tools/runtime-feed/runtime_feed.py",
-                                         "--runtimes", "nginx",
-                                         "--cache", (fs::path(ZEPHRAKON_BUILD_DIR) / "runtime-feed-cache").string(),
-                                         "--state", (temp_ / "state").string(),
-                                         "--publish", (server_.root() / folder).string(),
-                                         "--ready-file", (temp_ / "ready.json").string()};
+                                         "--runtimes",
+                                         "nginx",
+                                         "--cache",
+                                         (fs::path(ZEPHRAKON_BUILD_DIR) / "runtime-feed-cache").string(),
+                                         "--state",
+                                         (temp_ / "state").string(),
+                                         "--publish",
+                                         (server_.root() / folder).string(),
+                                         "--ready-file",
+                                         (temp_ / "ready.json").string()};
         args.insert(args.end(), more.begin(), more.end());
         return run_program("/usr/bin/python3", args, {});
     }
@@ -62,7 +66,8 @@ TEST_F(PublishedFeed, AServiceInstallsFromTheFolderAndARepublishReplacesIt)
     ASSERT_TRUE(manifest.is_object());
     EXPECT_EQ(manifest.value("sequence", 0), 1);
     const std::string nginx = manifest["runtimes"][0].value("version", "");
-    EXPECT_EQ(manifest["runtimes"][0]["urls"][0], base + "/runtimes/nginx-" + nginx + "/nginx-" + nginx + "-linux-x64.zip");
+    EXPECT_EQ(manifest["runtimes"][0]["urls"][0],
+              base + "/runtimes/nginx-" + nginx + "/nginx-" + nginx + "-linux-x64.zip");
     EXPECT_TRUE(fs::is_regular_file(server_.root() / "feed/manifest.json.sig"));
 
     ServiceOptions options;
@@ -75,8 +80,8 @@ TEST_F(PublishedFeed, AServiceInstallsFromTheFolderAndARepublishReplacesIt)
     ServiceProcess service(options);
     ASSERT_TRUE(service.wait_ready()) << service.error_output();
     fs::create_directories(temp_ / "scratch");
-    ZephRun installed = run_zeph(temp_ / "scratch", temp_.path(), "install nginx",
-                                 {{"ZEPHRAKON_INSTANCE", options.instance_value}});
+    ZephRun installed =
+        run_zeph(temp_ / "scratch", temp_.path(), "install nginx", {{"ZEPHRAKON_INSTANCE", options.instance_value}});
     EXPECT_EQ(installed.code, 0u) << installed.err;
     EXPECT_TRUE(installed.out.ends_with("nginx " + nginx + " is installed in " +
                                         (temp_ / "data/runtimes/nginx" / nginx).string() + "\n"))

@@ -17,18 +17,42 @@ using nlohmann::json;
 window::Snapshot fixture_snapshot(window::UiLanguage language)
 {
     json projects = {{"projects",
-                      {{{"name", "shop"}, {"on", true}, {"state", "ready"}, {"run", "running"},
-                        {"address", "https://shop.localhost:8443"}, {"php", "8.3"}, {"database", "mariadb-11.4"},
+                      {{{"name", "shop"},
+                        {"on", true},
+                        {"state", "ready"},
+                        {"run", "running"},
+                        {"address", "https://shop.localhost:8443"},
+                        {"php", "8.3"},
+                        {"database", "mariadb-11.4"},
                         {"path", "/home/ana/Projects/shop"}},
-                       {{"name", "blog"}, {"on", true}, {"state", "ready"}, {"run", "sleeping"},
-                        {"address", "https://blog.localhost:8443"}, {"php", "8.2"}, {"path", "/home/ana/Projects/blog"}},
-                       {{"name", "api"}, {"on", true}, {"state", "ready"}, {"run", "starting"},
-                        {"address", "https://api.localhost:8443"}, {"node", "22"}, {"path", "/home/ana/Projects/api"}},
-                       {{"name", "legacy"}, {"on", true}, {"state", "needs_download"}, {"missing", {"php 7.4"}},
+                       {{"name", "blog"},
+                        {"on", true},
+                        {"state", "ready"},
+                        {"run", "sleeping"},
+                        {"address", "https://blog.localhost:8443"},
+                        {"php", "8.2"},
+                        {"path", "/home/ana/Projects/blog"}},
+                       {{"name", "api"},
+                        {"on", true},
+                        {"state", "ready"},
+                        {"run", "starting"},
+                        {"address", "https://api.localhost:8443"},
+                        {"node", "22"},
+                        {"path", "/home/ana/Projects/api"}},
+                       {{"name", "legacy"},
+                        {"on", true},
+                        {"state", "needs_download"},
+                        {"missing", {"php 7.4"}},
                         {"path", "/home/ana/Projects/legacy"}},
-                       {{"name", "landing-page"}, {"on", false}, {"state", "off"}, {"static", true},
+                       {{"name", "landing-page"},
+                        {"on", false},
+                        {"state", "off"},
+                        {"static", true},
                         {"path", "/home/ana/Projects/landing-page"}},
-                       {{"name", "broken"}, {"on", true}, {"state", "problem"}, {"problem", "port 9000 is taken"},
+                       {{"name", "broken"},
+                        {"on", true},
+                        {"state", "problem"},
+                        {"problem", "port 9000 is taken"},
                         {"path", "/home/ana/Projects/broken"}}}}};
     json web = {{"nginx", {{"running", true}, {"http_port", 8080}, {"https_port", 8443}, {"tls", true}}}};
     json status = {{"memory_bytes", 48'000'000}};
@@ -60,8 +84,9 @@ void paint_main(platform::ImageSurface& picture, const window::Snapshot& snapsho
         badges.push_back(project_badge(snapshot, marks, snapshot.projects[index], language));
     auto rows = layout_rows(metrics, snapshot.projects, visible, badges, 0, measure, fonts, rtl);
     const auto& palette = theme_palette(dark);
-    MainScene scene{metrics, &snapshot, &rows, &marks, connection_banner(snapshot, language), hover,
-                    ListFocus{1, true}, true, &palette, &fonts, language, ""};
+    MainScene scene{
+        metrics,  &snapshot, &rows,    &marks, connection_banner(snapshot, language), hover, ListFocus{1, true}, true,
+        &palette, &fonts,    language, ""};
     Canvas canvas(picture.drawing(), metrics.width, rtl);
     canvas.fill_rect({0, 0, metrics.width, metrics.height}, palette[0]);
     for (int pass = 0; pass < 2; ++pass) {

@@ -18,7 +18,8 @@ std::optional<fs::path> find_on_path(std::string_view name)
             std::error_code failure;
             auto candidate = fs::path(folder) / name;
             auto status = fs::status(candidate, failure);
-            if (!failure && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none)
+            if (!failure && fs::is_regular_file(status) &&
+                (status.permissions() & fs::perms::owner_exec) != fs::perms::none)
                 return candidate;
         }
         if (end == std::string::npos)

@@ -37,9 +37,9 @@ Banner connection_banner(const window::Snapshot& snapshot, window::UiLanguage la
 
 bool service_ready(const window::Snapshot& snapshot)
 {
-    return snapshot.projects_ok && (snapshot.state == ConnectionState::connected ||
-                                    snapshot.state == ConnectionState::not_answering ||
-                                    snapshot.state == ConnectionState::stopping);
+    return snapshot.projects_ok &&
+        (snapshot.state == ConnectionState::connected || snapshot.state == ConnectionState::not_answering ||
+         snapshot.state == ConnectionState::stopping);
 }
 
 bool ListMarks::shown_on_state(const window::ProjectInfo& project) const

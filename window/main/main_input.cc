@@ -8,7 +8,10 @@ namespace zephrakon::ui {
 
 namespace {
 
-HitTarget row_target(HitKind kind, int index, const RowLayout& row) { return {kind, index, row.name}; }
+HitTarget row_target(HitKind kind, int index, const RowLayout& row)
+{
+    return {kind, index, row.name};
+}
 
 }  // namespace
 

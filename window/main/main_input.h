@@ -31,8 +31,8 @@ struct HitTarget {
 struct HitScene {
     MainMetrics metrics;
     const std::vector<RowLayout>* rows = nullptr;
-    bool banner_shown = false;     // the status strip holds the banner
-    bool list_bar_owns = false;    // the list's scroll bar owns the point
+    bool banner_shown = false;   // the status strip holds the banner
+    bool list_bar_owns = false;  // the list's scroll bar owns the point
 };
 
 // The element under client point (x, y), with the row's index and project name for list kinds.

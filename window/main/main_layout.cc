@@ -8,7 +8,10 @@
 
 namespace zephrakon::ui {
 
-std::int32_t MainMetrics::s(std::int32_t length) const { return scale_length(length, dpi); }
+std::int32_t MainMetrics::s(std::int32_t length) const
+{
+    return scale_length(length, dpi);
+}
 
 Rect settings_button_rect(const MainMetrics& m)
 {
@@ -29,7 +32,10 @@ Rect search_box_rect(const MainMetrics& m)
     return {left, button.top, right, button.bottom};
 }
 
-std::int32_t header_height(const MainMetrics& m) { return m.s(56); }
+std::int32_t header_height(const MainMetrics& m)
+{
+    return m.s(56);
+}
 
 Rect list_rect(const MainMetrics& m)
 {
@@ -44,9 +50,15 @@ Rect list_view_rect(const MainMetrics& m)
     return {list.left + inset, list.top + inset, list.right - inset, std::max(list.top + inset, list.bottom - inset)};
 }
 
-Rect status_strip_rect(const MainMetrics& m) { return {0, m.height - m.s(28), m.width, m.height}; }
+Rect status_strip_rect(const MainMetrics& m)
+{
+    return {0, m.height - m.s(28), m.width, m.height};
+}
 
-std::int32_t row_height(const MainMetrics& m) { return m.s(60); }
+std::int32_t row_height(const MainMetrics& m)
+{
+    return m.s(60);
+}
 
 std::int32_t largest_list_scroll(const MainMetrics& m, std::size_t rows)
 {
@@ -100,7 +112,8 @@ std::vector<RowLayout> layout_rows(const MainMetrics& m, const std::vector<windo
         row.second_line = {name_left, middle + m.s(1), name_right, middle + m.s(19)};
         if (window::is_local_address(project.address)) {
             auto width = text_width(measure, project.address, fonts.regular12, false);
-            row.address = {name_left, row.second_line.top, std::min(name_right, name_left + width), row.second_line.bottom};
+            row.address = {name_left, row.second_line.top, std::min(name_right, name_left + width),
+                           row.second_line.bottom};
         }
         rows.push_back(std::move(row));
     }

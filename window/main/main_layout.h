@@ -43,9 +43,9 @@ struct RowLayout {
     BadgeKind badge_kind = BadgeKind::state;
     std::vector<Rect> chips;
     std::vector<std::string> chip_texts;
-    Rect name_rect;      // the first line
+    Rect name_rect;  // the first line
     Rect second_line;
-    Rect address;        // empty unless the address is a local one
+    Rect address;  // empty unless the address is a local one
 };
 
 // A row's badge: its text and kind, worked out by the window's list state.

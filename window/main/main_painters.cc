@@ -13,9 +13,15 @@ using window::UiTextId;
 
 namespace {
 
-float line_width(int dpi) { return static_cast<float>(std::max(dpi / 96, 1)); }
+float line_width(int dpi)
+{
+    return static_cast<float>(std::max(dpi / 96, 1));
+}
 
-std::string text_of(const MainScene& scene, UiTextId id) { return std::string(window::ui_text(scene.language, id)); }
+std::string text_of(const MainScene& scene, UiTextId id)
+{
+    return std::string(window::ui_text(scene.language, id));
+}
 
 void paint_row_shapes(Canvas& canvas, const MainScene& scene, const RowLayout& row, std::size_t i)
 {
@@ -104,8 +110,8 @@ void paint_settings_icon(Canvas& canvas, const Rect& rect, std::uint32_t colour,
     float y0 = static_cast<float>(rect.top + rect.bottom) / 2 - 8 * u;
     float pen = 1.3f * u;
     canvas.stroke_circle(x0 + 8 * u, y0 + 8 * u, 2.5f * u, colour, pen);
-    const float spokes[8][4] = {{8, 1.5f, 8, 3.5f},       {8, 12.5f, 8, 14.5f},     {1.5f, 8, 3.5f, 8},
-                                {12.5f, 8, 14.5f, 8},     {3.4f, 3.4f, 4.8f, 4.8f}, {11.2f, 11.2f, 12.6f, 12.6f},
+    const float spokes[8][4] = {{8, 1.5f, 8, 3.5f},         {8, 12.5f, 8, 14.5f},      {1.5f, 8, 3.5f, 8},
+                                {12.5f, 8, 14.5f, 8},       {3.4f, 3.4f, 4.8f, 4.8f},  {11.2f, 11.2f, 12.6f, 12.6f},
                                 {3.4f, 12.6f, 4.8f, 11.2f}, {11.2f, 4.8f, 12.6f, 3.4f}};
     for (const auto& spoke : spokes)
         canvas.draw_line(x0 + spoke[0] * u, y0 + spoke[1] * u, x0 + spoke[2] * u, y0 + spoke[3] * u, colour, pen);
@@ -119,7 +125,8 @@ void paint_top_bar(Canvas& canvas, const MainScene& scene, int pass)
     auto button = new_button_rect(m);
     auto settings = settings_button_rect(m);
     if (pass == 0) {
-        canvas.fill_round_rect_bordered(search, static_cast<float>(m.s(4)), palette[13], palette[14], line_width(m.dpi));
+        canvas.fill_round_rect_bordered(search, static_cast<float>(m.s(4)), palette[13], palette[14],
+                                        line_width(m.dpi));
         float u = static_cast<float>(m.s(14)) / 16;
         float x0 = static_cast<float>(search.left + m.s(10));
         float y0 = static_cast<float>(search.top + search.bottom) / 2 - 7 * u;
@@ -186,8 +193,8 @@ void paint_status_strip(Canvas& canvas, const MainScene& scene, int pass, platfo
     const auto& palette = *scene.palette;
     const auto& snapshot = *scene.snapshot;
     auto strip = status_strip_rect(m);
-    bool summary = snapshot.projects_ok && snapshot.state == window::ConnectionState::connected &&
-                   scene.banner.text.empty();
+    bool summary =
+        snapshot.projects_ok && snapshot.state == window::ConnectionState::connected && scene.banner.text.empty();
     bool banner = !scene.banner.text.empty();
     float unit = static_cast<float>(m.dpi) / 96;
     if (pass == 0) {

@@ -29,8 +29,11 @@ constexpr unsigned NoticeMilliseconds = 4000;
 }  // namespace
 
 MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance)
-    : language_(language), right_to_left_(window::is_rtl(language)), settings_(std::move(settings)),
-      instance_(std::move(instance)), list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
+    : language_(language)
+    , right_to_left_(window::is_rtl(language))
+    , settings_(std::move(settings))
+    , instance_(std::move(instance))
+    , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
 {
 }
 
@@ -118,8 +121,8 @@ void MainWindow::update_fonts()
 {
     make_fonts(fonts_, metrics_.dpi, right_to_left_ ? FontScript::arabic : FontScript::latin,
                [](std::string_view family) { return font_installed(family); });
-    metrics_.new_label_width =
-        text_width(measure_, window::ui_text(language_, UiTextId::main_new_project), fonts_.semibold13, right_to_left_) +
+    metrics_.new_label_width = text_width(measure_, window::ui_text(language_, UiTextId::main_new_project),
+                                          fonts_.semibold13, right_to_left_) +
         metrics_.s(24);
     search_.set_font(fonts_.regular13);
 }
@@ -136,12 +139,13 @@ void MainWindow::build_rows()
     std::vector<RowBadge> badges;
     for (auto index : visible_)
         badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
-    bool listed = snapshot_.projects_ok && (snapshot_.state == window::ConnectionState::connected ||
-                                            snapshot_.state == window::ConnectionState::not_answering ||
-                                            snapshot_.state == window::ConnectionState::stopping);
-    rows_ = listed ? layout_rows(metrics_, snapshot_.projects, visible_, badges, list_scroll_, measure_, fonts_,
-                                 right_to_left_)
-                   : std::vector<RowLayout>{};
+    bool listed = snapshot_.projects_ok &&
+        (snapshot_.state == window::ConnectionState::connected ||
+         snapshot_.state == window::ConnectionState::not_answering ||
+         snapshot_.state == window::ConnectionState::stopping);
+    rows_ = listed
+        ? layout_rows(metrics_, snapshot_.projects, visible_, badges, list_scroll_, measure_, fonts_, right_to_left_)
+        : std::vector<RowLayout>{};
     list_bar_.layout(list_view_rect(metrics_), static_cast<std::int32_t>(rows_.size()) * row_height(metrics_),
                      list_scroll_, metrics_.dpi);
 }
@@ -154,8 +158,8 @@ void MainWindow::paint(NativeWindow& window)
     if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
         build_rows();
         const auto& palette = theme_palette(dark_);
-        MainScene scene{metrics_, &snapshot_, &rows_, &marks_, banner(), hover_, focus_, window.has_focus(),
-                        &palette,  &fonts_,   language_, search_text_};
+        MainScene scene{metrics_, &snapshot_,         &rows_,   &marks_, banner(),  hover_,
+                        focus_,   window.has_focus(), &palette, &fonts_, language_, search_text_};
         Canvas canvas(*surface, metrics_.width, right_to_left_);
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, palette[0]);
         for (int pass = 0; pass < 2; ++pass) {
@@ -168,8 +172,8 @@ void MainWindow::paint(NativeWindow& window)
                 canvas.end();
         }
         auto bottom = status_strip_rect(metrics_).top - metrics_.s(12);
-        auto layout = Toast::measure(measure_, notice_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi,
-                                     right_to_left_);
+        auto layout =
+            Toast::measure(measure_, notice_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi, right_to_left_);
         toast_.show(notice_, layout, fonts_.regular13, dark_, metrics_.dpi, right_to_left_);
     }
     if (first_paint_) {
@@ -412,8 +416,9 @@ void MainWindow::apply_snapshot()
         show_notice(copy.error, true);
     if (!copy.project_to_select.empty())
         pending_selection_ = copy.project_to_select;
-    auto focused_name =
-        focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()) ? rows_[focus_.focused_row].name : "";
+    auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
+        ? rows_[focus_.focused_row].name
+        : "";
     bool stopped = copy.stopped;
     snapshot_ = std::move(copy);
     apply_search();
@@ -589,8 +594,8 @@ void MainWindow::on_key_down(std::uint32_t key)
     bool moved = false;
     auto action = list_key(focus_, input, rows_.size(), page, banner().clickable, moved);
     if (moved) {
-        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)), 0,
-                                  largest_list_scroll(metrics_, visible_.size()));
+        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)),
+                                  0, largest_list_scroll(metrics_, visible_.size()));
         window_->invalidate();
     }
     switch (action) {

@@ -25,8 +25,7 @@ struct MeasureReport {
 
 // Hands a second start over to the running window: show it (or open the uninstall screens), then
 // the backup path when there is one. Up to 20 attempts 100 ms apart; false when none answered.
-[[nodiscard]] bool hand_over(const std::string& instance, const window::WindowArguments& arguments,
-                             bool uninstall);
+[[nodiscard]] bool hand_over(const std::string& instance, const window::WindowArguments& arguments, bool uninstall);
 
 // Runs the window program; the process's exit code.
 [[nodiscard]] int run_window_program(const std::vector<std::string>& arguments);

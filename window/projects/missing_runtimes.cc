@@ -32,7 +32,8 @@ bool valid_runtime_name(std::string_view name)
 {
     if (name.empty())
         return false;
-    return std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 bool valid_runtime_version(std::string_view version)
@@ -75,7 +76,7 @@ const nlohmann::json* find_series_server(const nlohmann::json& databases, std::s
     auto wanted = version_series(database.substr(0, dash), database.substr(dash + 1));
     for (const auto& server : *servers) {
         bool matches = first_parts(json_string_or_empty(server, "series"), 2) == wanted ||
-                       first_parts(json_string_or_empty(server, "version"), 2) == wanted;
+            first_parts(json_string_or_empty(server, "version"), 2) == wanted;
         if (matches && accept(server))
             return &server;
     }
@@ -172,9 +173,9 @@ SharedCardState shared_card_state(const SharedSitesInfo& shared, const RuntimeIn
             card.line = shared.problem.empty() ? std::string(ui_text(language, UiTextId::shared_sites_cant_start))
                                                : embed_ltr(shared.problem, language);
         } else {
-            card.state = shared.run == "sleeping"   ? ProjectState::sleeping
-                         : shared.run == "starting" ? ProjectState::starting
-                                                    : ProjectState::running;
+            card.state = shared.run == "sleeping" ? ProjectState::sleeping
+                : shared.run == "starting"        ? ProjectState::starting
+                                                  : ProjectState::running;
             card.line = embed_ltr(shared.dir, language);
             if (root_address)
                 card.host = host;

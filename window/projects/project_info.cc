@@ -87,10 +87,9 @@ void read_state(const nlohmann::json& entry, const std::string& missing, UiLangu
         if (run == "failed") {
             project.state = ProjectState::problem;
             bool other_server = !json_string_or_empty(entry, "node").empty() ||
-                                !json_string_or_empty(entry, "python").empty() ||
-                                json_string_or_empty(entry, "web") == "apache";
-            project.detail = ui_text(language, other_server ? UiTextId::projects_server_cant_start
-                                                            : UiTextId::php_cant_start);
+                !json_string_or_empty(entry, "python").empty() || json_string_or_empty(entry, "web") == "apache";
+            project.detail =
+                ui_text(language, other_server ? UiTextId::projects_server_cant_start : UiTextId::php_cant_start);
         } else if (run == "starting") {
             project.state = ProjectState::starting;
         } else if (run == "sleeping") {

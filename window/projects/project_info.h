@@ -25,12 +25,12 @@ enum class ProjectState : std::uint8_t {
 
 // What the project's own file asks for.
 struct ProjectWants {
-    std::string php;            // a version, empty when none or off
-    bool php_off = false;       // "php": false
+    std::string php;       // a version, empty when none or off
+    bool php_off = false;  // "php": false
     std::string node;
     std::string python;
-    std::string database;       // kind, hyphen, version
-    std::string web = "nginx";  // "apache" or "nginx"
+    std::string database;                 // kind, hyphen, version
+    std::string web = "nginx";            // "apache" or "nginx"
     std::vector<std::string> extensions;  // "-name" is an extension turned off
     std::map<std::string, std::string> php_ini;
 };

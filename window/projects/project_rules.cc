@@ -116,7 +116,8 @@ bool is_local_address(std::string_view text)
     if (host.size() < 11 || !core::ascii_lower(host).ends_with(".localhost"))
         return false;
     for (char c : host) {
-        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
         if (!allowed)
             return false;
     }
@@ -172,7 +173,7 @@ bool matches_search(const ProjectInfo& project, std::string_view search)
     if (wanted.empty())
         return true;
     return core::ascii_lower(project.name).find(wanted) != std::string::npos ||
-           core::ascii_lower(project.address).find(wanted) != std::string::npos;
+        core::ascii_lower(project.address).find(wanted) != std::string::npos;
 }
 
 std::vector<std::size_t> visible_rows(const std::vector<ProjectInfo>& projects, std::string_view search)

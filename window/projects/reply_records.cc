@@ -206,7 +206,8 @@ std::string read_env_lines(const nlohmann::json& result)
     std::size_t room = 0;
     for (const auto& element : *env) {
         if (is_pair(element))
-            room += element[0].get_ref<const std::string&>().size() + element[1].get_ref<const std::string&>().size() + 3;
+            room +=
+                element[0].get_ref<const std::string&>().size() + element[1].get_ref<const std::string&>().size() + 3;
     }
     lines.reserve(room);
     for (const auto& element : *env) {

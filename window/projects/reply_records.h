@@ -19,12 +19,12 @@ namespace zephrakon::window {
 
 // The status strip's line about the web front.
 struct ServerStatus {
-    std::string summary;      // "{0} running · {1} sleeping"
+    std::string summary;  // "{0} running · {1} sleeping"
     std::string nginx_line;
     std::string memory_line;
     bool any_running = false;
     std::uint64_t idle_minutes = 0;
-    std::uint64_t http_port = 0;   // both ports only while nginx runs
+    std::uint64_t http_port = 0;  // both ports only while nginx runs
     std::uint64_t https_port = 0;
     bool tls = false;
     friend bool operator==(const ServerStatus&, const ServerStatus&) = default;

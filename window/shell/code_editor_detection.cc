@@ -16,7 +16,7 @@ namespace {
 
 struct KnownEditor {
     std::string_view name;
-    std::vector<std::string_view> commands;        // program names on the PATH
+    std::vector<std::string_view> commands;         // program names on the PATH
     std::vector<std::string_view> desktop_entries;  // file names in the applications folders
 };
 

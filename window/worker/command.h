@@ -51,7 +51,7 @@ struct Command {
     std::string text2;  // a key, a version, a series, a label, a method or a web settings name
     std::optional<std::string> value;
     std::vector<std::pair<std::string, std::string>> pairs;  // (runtime, version) of an install
-    nlohmann::json params;  // null when the kind takes none
+    nlohmann::json params;                                   // null when the kind takes none
 };
 
 // The labels that tie a page's pending change to its outcome.

@@ -18,12 +18,17 @@ constexpr auto PassWait = std::chrono::seconds(2);
 }  // namespace
 
 ServiceWorker::ServiceWorker(WindowPost window, std::uint32_t message, UiLanguage language)
-    : window_(std::move(window)), message_(message), language_(static_cast<std::uint8_t>(language))
+    : window_(std::move(window))
+    , message_(message)
+    , language_(static_cast<std::uint8_t>(language))
 {
     thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
 }
 
-ServiceWorker::~ServiceWorker() { stop(); }
+ServiceWorker::~ServiceWorker()
+{
+    stop();
+}
 
 void ServiceWorker::stop()
 {

@@ -1,9 +1,8 @@
-#include "window/worker/service_worker.h"
-
 #include <thread>
 
 #include "client/reply_fields.h"
 #include "core/ipc/channel_name.h"
+#include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
 
@@ -46,7 +45,10 @@ void ServiceWorker::database_login(std::string_view name)
     push_command(make(CommandKind::database_login, std::string(name)));
 }
 
-void ServiceWorker::add_folder(std::string_view folder) { push_command(make(CommandKind::add_folder, std::string(folder))); }
+void ServiceWorker::add_folder(std::string_view folder)
+{
+    push_command(make(CommandKind::add_folder, std::string(folder)));
+}
 
 void ServiceWorker::install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs)
 {
@@ -62,7 +64,10 @@ void ServiceWorker::set_shared(nlohmann::json params, std::string_view label)
     push_command(std::move(command));
 }
 
-void ServiceWorker::shared_login() { push_command(make(CommandKind::shared_login)); }
+void ServiceWorker::shared_login()
+{
+    push_command(make(CommandKind::shared_login));
+}
 
 void ServiceWorker::list_templates()
 {
@@ -194,17 +199,29 @@ void ServiceWorker::check_update()
     push_command(make(CommandKind::check_update));
 }
 
-void ServiceWorker::cancel_update() { push_command(make(CommandKind::cancel_update)); }
+void ServiceWorker::cancel_update()
+{
+    push_command(make(CommandKind::cancel_update));
+}
 
 void ServiceWorker::select_project(std::string_view name)
 {
     push_command(make(CommandKind::select_project, std::string(name)));
 }
 
-void ServiceWorker::start_service() { push_command(make(CommandKind::start_service)); }
+void ServiceWorker::start_service()
+{
+    push_command(make(CommandKind::start_service));
+}
 
-void ServiceWorker::refresh() { push_command(make(CommandKind::refresh)); }
+void ServiceWorker::refresh()
+{
+    push_command(make(CommandKind::refresh));
+}
 
-void ServiceWorker::stop_service() { push_command(make(CommandKind::stop_service)); }
+void ServiceWorker::stop_service()
+{
+    push_command(make(CommandKind::stop_service));
+}
 
 }  // namespace zephrakon::window

@@ -127,7 +127,8 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
             wipe_text(pass.env_text);
             pass.env_text = read_env_lines(reply->result);
         } else {
-            pass.error = failure_text(language, UiTextId::main_couldnt_change, command.text, reason_of(reply, lost), lost);
+            pass.error =
+                failure_text(language, UiTextId::main_couldnt_change, command.text, reason_of(reply, lost), lost);
         }
         if (reply)
             wipe_json_texts(reply->result);
@@ -142,8 +143,8 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         }
         auto name = json_string_or_empty(reply->result, "name");
         if (name.empty()) {
-            pass.error = failure_text(language, UiTextId::couldnt_add, subject,
-                                      "the service's reply had no project name", lost);
+            pass.error =
+                failure_text(language, UiTextId::couldnt_add, subject, "the service's reply had no project name", lost);
             break;
         }
         change("projects.set", {{"name", name}, {"on", true}}, name);

@@ -12,7 +12,10 @@ using client::json_string_or_empty;
 
 namespace {
 
-bool replied_ok(const std::optional<client::Response>& reply) { return reply && reply->ok; }
+bool replied_ok(const std::optional<client::Response>& reply)
+{
+    return reply && reply->ok;
+}
 
 const nlohmann::json* ok_result(const std::optional<client::Response>& reply)
 {
@@ -113,8 +116,8 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
         if (!reply)
             break;
         bool first_run = download.labels.count("_firstrun") != 0;
-        bool matches = reply->ok && reply->result.is_object() &&
-                       json_string_or_empty(reply->result, "name") == download.name;
+        bool matches =
+            reply->ok && reply->result.is_object() && json_string_or_empty(reply->result, "name") == download.name;
         if (!matches) {
             thread.runtimes_stale = true;
             auto message = reply->ok ? std::string("the service no longer knows this download") : reply->message;
@@ -136,9 +139,10 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
             bool all_first_run = std::all_of(download.labels.begin(), download.labels.end(),
                                              [](const std::string& label) { return is_first_run_label(label); });
             if (state == "failed" && !all_first_run) {
-                bool settings_only = std::all_of(download.labels.begin(), download.labels.end(), [](const std::string& label) {
-                    return is_first_run_label(label) || is_settings_label(label);
-                });
+                bool settings_only =
+                    std::all_of(download.labels.begin(), download.labels.end(), [](const std::string& label) {
+                        return is_first_run_label(label) || is_settings_label(label);
+                    });
                 auto text = ui_text_format(language, UiTextId::couldnt_download,
                                            {download.display, json_string_or_empty(job, "message")});
                 (settings_only ? pass.settings_error : pass.error) = std::move(text);

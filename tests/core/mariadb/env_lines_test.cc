@@ -7,7 +7,7 @@
 namespace zephrakon::core {
 namespace {
 
-const DatabaseLogin kLogin { 3306, "shop", "shop", "pw" };
+const DatabaseLogin kLogin{3306, "shop", "shop", "pw"};
 
 TEST(EnvLines, SetValuesKeepsOtherLinesAndTheLineEnding)
 {
@@ -23,7 +23,8 @@ TEST(EnvLines, SetValuesKeepsOtherLinesAndTheLineEnding)
          "APP=1\r\nX=2\r\nDB_HOST=127.0.0.1\r\nDB_CONNECTION=mysql\r\nDB_PORT=3306\r\nDB_DATABASE=shop\r\n"
          "DB_USERNAME=shop\r\nDB_PASSWORD=pw\r\n"},
         {"export and repeats", "export DB_HOST=localhost\nA=1\nDB_HOST=again\n",
-         "DB_HOST=127.0.0.1\nA=1\nDB_CONNECTION=mysql\nDB_PORT=3306\nDB_DATABASE=shop\nDB_USERNAME=shop\nDB_PASSWORD=pw\n"},
+         "DB_HOST=127.0.0.1\nA=1\nDB_CONNECTION=mysql\nDB_PORT=3306\nDB_DATABASE=shop\nDB_USERNAME=shop\nDB_PASSWORD="
+         "pw\n"},
         {"comments and bare keys stay; last line gets its line feed", "# DB_HOST=x\nDB_HOST\nA=1",
          "# DB_HOST=x\nDB_HOST\nA=1\nDB_CONNECTION=mysql\nDB_HOST=127.0.0.1\nDB_PORT=3306\nDB_DATABASE=shop\n"
          "DB_USERNAME=shop\nDB_PASSWORD=pw\n"},
@@ -45,7 +46,7 @@ TEST(EnvLines, KeysOfLines)
 
 TEST(EnvLines, UrlEncodesEveryPart)
 {
-    const DatabaseLogin login { 3307, "my db", "us@er:x", "p/w~" };
+    const DatabaseLogin login{3307, "my db", "us@er:x", "p/w~"};
     EXPECT_EQ(database_url(login, true), "mysql://us%40er%3Ax:p%2Fw~@127.0.0.1:3307/my%20db");
     EXPECT_EQ(database_url(login, false), "mysql+pymysql://us%40er%3Ax:p%2Fw~@127.0.0.1:3307/my%20db");
     EXPECT_EQ(percent_encode("\xC3\xA9"), "%C3%A9");

@@ -1,8 +1,8 @@
 #include "core/mariadb/mariadb_options.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_settings.h"
 #include "tests/support/temp_folder.h"
@@ -94,14 +94,14 @@ TEST(MariadbOptions, CustomIniLeavesRefusedLinesOutWithNumberedComments)
               "skip-name-resolve\n"
               "general_log=1\n");
     EXPECT_EQ(check.problems,
-              (std::vector<std::string> {
+              (std::vector<std::string>{
                   std::string("line 3: bind-address") + kNetwork,
                   "line 5: !include can't be used: every line must be here, where Zephrakon can check it",
                   "line 7: a group is written as [name]",
                   "line 8: a group is written as [name]",
                   "line 9: key: the value must be one line, with no control characters",
               }));
-    EXPECT_EQ(check.keys, (std::vector<std::string> { "general_log", "max_connections", "skip_name_resolve" }));
+    EXPECT_EQ(check.keys, (std::vector<std::string>{"general_log", "max_connections", "skip_name_resolve"}));
 }
 
 TEST(MariadbOptions, LongLinesCountTheirCarriageReturn)
@@ -109,7 +109,7 @@ TEST(MariadbOptions, LongLinesCountTheirCarriageReturn)
     const std::string line = "zz=" + std::string(997, 'v');
     EXPECT_TRUE(check_custom_ini(line + "\n").problems.empty());
     EXPECT_EQ(check_custom_ini(line + "\r\n").problems,
-              (std::vector<std::string> { "line 1: the line is longer than 1000 characters" }));
+              (std::vector<std::string>{"line 1: the line is longer than 1000 characters"}));
 }
 
 TEST(MariadbOptions, CustomIniFileIsMadeOnceAndTheBareHeaderCountsAsEmpty)
@@ -125,9 +125,9 @@ TEST(MariadbOptions, CustomIniFileIsMadeOnceAndTheBareHeaderCountsAsEmpty)
     EXPECT_EQ(load_custom_ini(data.path(), "11.4"), custom_ini_header("11.4") + "port=1\n");
 
     MariadbSettings settings;
-    settings.ini = { { "max_connections", "300" }, { "bind_address", "0.0.0.0" } };
+    settings.ini = {{"max_connections", "300"}, {"bind_address", "0.0.0.0"}};
     const MariadbLines lines = collect_mariadb_lines(data.path(), "11.4", &settings);
-    EXPECT_EQ(lines.ini, (std::map<std::string, std::string> { { "max_connections", "300" } }));
+    EXPECT_EQ(lines.ini, (std::map<std::string, std::string>{{"max_connections", "300"}}));
     EXPECT_EQ(lines.custom, "# Zephrakon left out line 7\n");
 }
 

@@ -1,8 +1,8 @@
 #include "core/mariadb/mariadb_paths.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -10,7 +10,6 @@ namespace zephrakon::core {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 TEST(MariadbPaths, SeriesOfVersions)
 {
@@ -83,17 +82,18 @@ TEST(MariadbPaths, ArgumentsAndIniText)
 {
     const MariadbPaths paths = find_mariadb("/opt/m", "11.4.5", "/d");
     EXPECT_EQ(mariadb_arguments(paths, 33150),
-              (std::vector<std::string> { "--port=33150", "--bind-address=127.0.0.1", "--skip-grant-tables=0",
-                                          "--skip-networking=0", "--loose-named-pipe=0", "--loose-shared-memory=0" }));
-    const std::string tail = "\n# Set by Zephrakon: where MariaDB keeps its files, and 127.0.0.1 only on Zephrakon's port.\n"
-                             "[mysqld]\n"
-                             "basedir=\"/opt/m\"\n"
-                             "datadir=\"/d/data/mariadb-11.4/data\"\n"
-                             "port=33150\n"
-                             "bind-address=127.0.0.1\n"
-                             "socket=\"/d/data/mariadb-11.4/data/mariadbd.sock\"\n"
-                             "pid-file=mariadbd.pid\n"
-                             "log-error=mariadbd.err\n";
+              (std::vector<std::string>{"--port=33150", "--bind-address=127.0.0.1", "--skip-grant-tables=0",
+                                        "--skip-networking=0", "--loose-named-pipe=0", "--loose-shared-memory=0"}));
+    const std::string tail =
+        "\n# Set by Zephrakon: where MariaDB keeps its files, and 127.0.0.1 only on Zephrakon's port.\n"
+        "[mysqld]\n"
+        "basedir=\"/opt/m\"\n"
+        "datadir=\"/d/data/mariadb-11.4/data\"\n"
+        "port=33150\n"
+        "bind-address=127.0.0.1\n"
+        "socket=\"/d/data/mariadb-11.4/data/mariadbd.sock\"\n"
+        "pid-file=mariadbd.pid\n"
+        "log-error=mariadbd.err\n";
     const std::string end = "skip-grant-tables=0\nskip-networking=0\nloose-named-pipe=0\nloose-shared-memory=0\n\n"
                             "[client]\nport=33150\n";
     const std::string head = "# Written by Zephrakon for its MariaDB 11.4. It is rewritten at every start.\n"
@@ -103,14 +103,16 @@ TEST(MariadbPaths, ArgumentsAndIniText)
                              "innodb_buffer_pool_size=64M\n"
                              "skip-name-resolve\n";
     EXPECT_EQ(write_mariadb_ini(paths, 33150, false, std::nullopt), head + tail + end);
-    EXPECT_EQ(write_mariadb_ini(paths, 33150, true, MariadbLines {}), head + tail + "init-file=init.sql\n" + end);
+    EXPECT_EQ(write_mariadb_ini(paths, 33150, true, MariadbLines{}), head + tail + "init-file=init.sql\n" + end);
 
     MariadbLines lines;
-    lines.ini = { { "max_connections", "300" }, { "innodb_log_file_size", "1G" } };
+    lines.ini = {{"max_connections", "300"}, {"innodb_log_file_size", "1G"}};
     lines.custom = "a=1\n\nb=2\n" + std::string(1101, 'x') + "\n";
     EXPECT_EQ(write_mariadb_ini(paths, 33150, false, lines),
-              head + "\n# Settings > Database (config.json)\ninnodb_log_file_size=1G\nmax_connections=300\n"
-                     "\n# Your own lines (custom.ini)\na=1\n\nb=2\n" + tail + end);
+              head +
+                  "\n# Settings > Database (config.json)\ninnodb_log_file_size=1G\nmax_connections=300\n"
+                  "\n# Your own lines (custom.ini)\na=1\n\nb=2\n" +
+                  tail + end);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/mariadb/option_list.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 // A stand-in server that prints a help text of `count` options in both of mariadbd's forms.
 fs::path fake_server(const test::TempFolder& folder, int count, const std::string& extra = "")
 {
-    std::string script = "#!/bin/sh\necho '  -?, --help          Display this help'\necho '  --allow-suspicious-udfs x'\n";
+    std::string script =
+        "#!/bin/sh\necho '  -?, --help          Display this help'\necho '  --allow-suspicious-udfs x'\n";
     script += "echo 'Variables (--variable-name=value)'\necho '--------------------- ------------'\n";
     script += "i=0; while [ $i -lt " + std::to_string(count) + " ]; do echo \"option-$i   value\"; i=$((i+1)); done\n";
     script += "echo 'a=b   1'\necho 'x.y   2'\necho ''\necho 'after-table  3'\n" + extra;
@@ -28,7 +29,7 @@ TEST(OptionList, HelpTextGivesTheNamesOfBothForms)
     const auto names = parse_mariadbd_help("  -?, --help   Display\r\n  --allow-suspicious-udfs\n"
                                            "Variables (--variable-name=value)\n--------- ------\n"
                                            "Max-Connections   151\nx=y 1\nx.y 2\n lead 3\n\nafter 4\n");
-    EXPECT_EQ(names, (std::vector<std::string> { "allow_suspicious_udfs", "help", "max_connections" }));
+    EXPECT_EQ(names, (std::vector<std::string>{"allow_suspicious_udfs", "help", "max_connections"}));
 }
 
 TEST(OptionList, CacheIsReadOrWrittenAndStaleOnesGo)
@@ -39,7 +40,7 @@ TEST(OptionList, CacheIsReadOrWrittenAndStaleOnesGo)
     std::string error;
     bool timed_out = true;
     EXPECT_EQ(list_mariadbd_options(folder / "nothing", cache, error, timed_out, 10000),
-              (std::vector<std::string> { "datadir", "port" }));
+              (std::vector<std::string>{"datadir", "port"}));
     EXPECT_FALSE(timed_out);
 
     folder.write("mariadb/11.4/known-options-11.4.5.json", "[]");

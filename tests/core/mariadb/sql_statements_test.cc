@@ -1,8 +1,8 @@
 #include "core/mariadb/sql_statements.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::core {
 namespace {
@@ -41,14 +41,14 @@ TEST(SqlStatements, Quoting)
 TEST(SqlStatements, CreateDatabaseGrantsOnTheEscapedNameAtTwoHosts)
 {
     const std::string sql = create_database_sql("my_app", "my_app", "pa'ss");
-    EXPECT_TRUE(sql.starts_with(
-        "CREATE DATABASE IF NOT EXISTS `my_app` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
-        "CREATE USER IF NOT EXISTS 'my_app'@'localhost' IDENTIFIED BY 'pa''ss';\n"
-        "ALTER USER 'my_app'@'localhost' IDENTIFIED BY 'pa''ss';\n"
-        "DELETE FROM mysql.db WHERE User = 'my_app' AND Host = 'localhost' AND Db = 'my_app';\n"
-        "FLUSH PRIVILEGES;\n"
-        "GRANT ALL PRIVILEGES ON `my\\_app`.* TO 'my_app'@'localhost';\n"
-        "CREATE USER IF NOT EXISTS 'my_app'@'127.0.0.1'"))
+    EXPECT_TRUE(
+        sql.starts_with("CREATE DATABASE IF NOT EXISTS `my_app` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
+                        "CREATE USER IF NOT EXISTS 'my_app'@'localhost' IDENTIFIED BY 'pa''ss';\n"
+                        "ALTER USER 'my_app'@'localhost' IDENTIFIED BY 'pa''ss';\n"
+                        "DELETE FROM mysql.db WHERE User = 'my_app' AND Host = 'localhost' AND Db = 'my_app';\n"
+                        "FLUSH PRIVILEGES;\n"
+                        "GRANT ALL PRIVILEGES ON `my\\_app`.* TO 'my_app'@'localhost';\n"
+                        "CREATE USER IF NOT EXISTS 'my_app'@'127.0.0.1'"))
         << sql;
     EXPECT_TRUE(sql.ends_with("GRANT ALL PRIVILEGES ON `my\\_app`.* TO 'my_app'@'127.0.0.1';\nFLUSH PRIVILEGES;\n"));
     EXPECT_EQ(count(sql, ";\n"), 12u);

@@ -51,9 +51,9 @@ TEST(WaitForPidfd, AnswersByTheEndAndTheDeadline)
         if (row.ended_first) {
             ASSERT_EQ(child->wait(std::nullopt), 3u);
         }
-        const Clock::time_point deadline = row.deadline == Deadline::past        ? Clock::now() - 1s
-                                           : row.deadline == Deadline::short_one ? Clock::now() + 50ms
-                                                                                 : Clock::time_point::max();
+        const Clock::time_point deadline = row.deadline == Deadline::past ? Clock::now() - 1s
+            : row.deadline == Deadline::short_one                         ? Clock::now() + 50ms
+                                                                          : Clock::time_point::max();
         EXPECT_EQ(wait_for_pidfd(handle.pidfd(), deadline), row.expected);
         if (row.deadline == Deadline::short_one) {
             EXPECT_GE(Clock::now(), deadline);

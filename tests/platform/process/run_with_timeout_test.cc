@@ -1,7 +1,8 @@
 #include "platform/process/run_with_timeout.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
@@ -52,7 +53,8 @@ TEST(RunWithTimeout, ChildGetsNothingOfOurs)
     int leaked = ::dup(1);
     ASSERT_GE(leaked, 0);
     std::string error;
-    auto stdio = run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000, error);
+    auto stdio =
+        run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000, error);
     auto fds = run_with_timeout(test::process_helper_path(), {"into", (folder / "fds").string(), "fds"}, 10000, error);
     ::close(leaked);
     ASSERT_EQ(stdio, 0u) << error;

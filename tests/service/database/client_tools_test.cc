@@ -1,10 +1,10 @@
 #include "service/database/client_tools.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <filesystem>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_paths.h"
 #include "core/secrets/secret_store.h"
@@ -51,10 +51,10 @@ protected:
     }
 
     TempFolder folder;
-    core::SecretStore secrets { folder / "secrets" };
+    core::SecretStore secrets{folder / "secrets"};
     std::unique_ptr<service::DatabaseServer> server;
-    std::atomic<bool> cancel { false };
-    const core::DatabaseLogin login { 3306, "shop", "shop", "pw" };
+    std::atomic<bool> cancel{false};
+    const core::DatabaseLogin login{3306, "shop", "shop", "pw"};
 };
 
 TEST_F(ClientToolsTest, ToolSecondsFromTheEnvironment)
@@ -64,8 +64,12 @@ TEST_F(ClientToolsTest, ToolSecondsFromTheEnvironment)
         std::optional<std::string> value;
         std::int64_t seconds;
     } rows[] = {
-        {"unset", std::nullopt, 1800}, {"letters", "abc", 1800}, {"too large", "99999999999", 1800},
-        {"zero", "0", 1}, {"negative", "-5", 1}, {"blank, digits, letters", " 45abc", 45},
+        {"unset", std::nullopt, 1800},
+        {"letters", "abc", 1800},
+        {"too large", "99999999999", 1800},
+        {"zero", "0", 1},
+        {"negative", "-5", 1},
+        {"blank, digits, letters", " 45abc", 45},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -100,14 +104,15 @@ TEST_F(ClientToolsTest, ArgumentsAndEnvironmentOfARun)
     fs::create_directories(work);
     const auto echo = program("mariadb", "echo \"$@|$MYSQL_PWD|${MYSQL_HOST-unset}\" > \"$PWD/seen\"\n");
     std::string error;
-    ASSERT_TRUE(service::run_client_tool(*server, echo, login, service::import_arguments(true), work, {}, cancel, error))
+    ASSERT_TRUE(
+        service::run_client_tool(*server, echo, login, service::import_arguments(true), work, {}, cancel, error))
         << error;
     EXPECT_EQ(read_text(work / "seen"),
               "--no-defaults --protocol=TCP --host=127.0.0.1 --port=33100 --user=shop --batch --binary-mode --sandbox "
               "--local-infile=0 --default-character-set=utf8mb4 --force|pw|unset\n");
     EXPECT_EQ(service::dump_arguments("shop", "database.sql"),
-              (std::vector<std::string> { "--single-transaction", "--triggers", "--routines", "--events", "--hex-blob",
-                                          "--default-character-set=utf8mb4", "--result-file=database.sql", "shop" }));
+              (std::vector<std::string>{"--single-transaction", "--triggers", "--routines", "--events", "--hex-blob",
+                                        "--default-character-set=utf8mb4", "--result-file=database.sql", "shop"}));
 }
 
 TEST_F(ClientToolsTest, TimeLimitAndCancelEndTheProgram)
@@ -149,7 +154,7 @@ TEST_F(ClientToolsTest, SqlAsRootNeedsThePasswordAndLeavesNoQueryFile)
     EXPECT_EQ(error, "root's password for MariaDB 11.4 is missing from the secure store");
     ASSERT_TRUE(secrets.write_secret("mariadb-11.4/root", "rootpw", error));
     program("mariadb", "cat > /dev/null; echo \"ERROR 1064 near 'IDENTIFIED BY 'p4ss'' at rootpw\"; exit 1\n");
-    EXPECT_FALSE(service::run_sql_as_root(*server, "ALTER USER x IDENTIFIED BY 'p4ss';\n", error, { "p4ss" }));
+    EXPECT_FALSE(service::run_sql_as_root(*server, "ALTER USER x IDENTIFIED BY 'p4ss';\n", error, {"p4ss"}));
     EXPECT_EQ(error, "mariadb: ERROR 1064 near 'IDENTIFIED BY ********");
     for (const auto& entry : fs::directory_iterator(server->paths.home))
         EXPECT_FALSE(entry.path().filename().string().starts_with("query-")) << entry.path();
@@ -177,9 +182,9 @@ TEST(DatabaseLookups, PortFilesAndInstalledSeries)
         std::string text;
         std::optional<std::uint16_t> port;
     } rows[] = {
-        {"plain", "3307\n", 3307}, {"blank first", "  3308x", 3308}, {"zero", "0\n", std::nullopt},
-        {"too large", "70000\n", std::nullopt}, {"text", "port\n", std::nullopt},
-        {"longer than 32 bytes", "3309" + std::string(40, ' '), std::nullopt},
+        {"plain", "3307\n", 3307},        {"blank first", "  3308x", 3308},
+        {"zero", "0\n", std::nullopt},    {"too large", "70000\n", std::nullopt},
+        {"text", "port\n", std::nullopt}, {"longer than 32 bytes", "3309" + std::string(40, ' '), std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -188,9 +193,11 @@ TEST(DatabaseLookups, PortFilesAndInstalledSeries)
     }
     EXPECT_EQ(service::read_port_file(folder / "missing"), std::nullopt);
 
-    const std::vector<core::InstalledRuntime> installed {
-        { "mariadb", "11.4.2", "", "", "", "", "/r/a" }, { "mariadb", "11.4.5", "", "", "", "", "/r/b" },
-        { "mariadb", "10.11.6", "", "", "", "", "/r/c" }, { "php", "11.4.9", "", "", "", "", "/r/d" },
+    const std::vector<core::InstalledRuntime> installed{
+        {"mariadb", "11.4.2", "", "", "", "", "/r/a"},
+        {"mariadb", "11.4.5", "", "", "", "", "/r/b"},
+        {"mariadb", "10.11.6", "", "", "", "", "/r/c"},
+        {"php", "11.4.9", "", "", "", "", "/r/d"},
     };
     EXPECT_EQ(service::find_installed_mariadb(installed, "11.4")->version, "11.4.5");
     EXPECT_EQ(service::find_installed_mariadb(installed, "11.4.2")->version, "11.4.2");

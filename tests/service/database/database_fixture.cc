@@ -29,7 +29,7 @@ void DatabaseFixture::add_project(const std::string& name, const std::optional<s
 {
     const auto folder = projects_folder / name;
     std::filesystem::create_directories(folder);
-    config.projects.push_back(core::Project { name, folder, true, keep_running, {}, {} });
+    config.projects.push_back(core::Project{name, folder, true, keep_running, {}, {}});
     if (wanted) {
         std::lock_guard guard(versions_lock);
         versions[name] = *wanted;
@@ -40,7 +40,7 @@ void DatabaseFixture::add_project(const std::string& name, const std::optional<s
 
 void DatabaseFixture::set_series_settings(const nlohmann::json& settings)
 {
-    config.other["mariadb"] = { { series, settings } };
+    config.other["mariadb"] = {{series, settings}};
     std::string error;
     ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
 }
@@ -56,7 +56,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
         std::lock_guard guard(versions_lock);
         for (const core::Project& project : read.projects)
             if (const auto found = versions.find(project.name); found != versions.end() && project.on)
-                sites.push_back({ project.name, found->second, project.keep_running });
+                sites.push_back({project.name, found->second, project.keep_running});
         return sites;
     };
     options.sources.project_database = [this](const core::Project& project) -> std::optional<std::string> {
@@ -67,7 +67,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
         return found->second;
     };
     options.sources.shared_database = [](const core::AppConfig&, std::string&) {
-        return std::optional<service::SharedDatabase>(service::SharedDatabase {});
+        return std::optional<service::SharedDatabase>(service::SharedDatabase{});
     };
     database = std::make_unique<service::DatabaseService>(std::move(options), *secrets);
     database->start();

@@ -1,10 +1,10 @@
 // Project databases and logins on Debian's MariaDB: what a login may do, one password for two
 // requests at once, drops, holds, and dumps and imports that round-trip rows.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <filesystem>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_paths.h"
 #include "tests/service/database/database_fixture.h"
@@ -23,7 +23,7 @@ protected:
         core::ServiceRefusal refusal;
         auto result = database->project_database_login(name, refusal, false);
         EXPECT_TRUE(result) << refusal.code << ": " << refusal.message;
-        return result.value_or(core::DatabaseLogin {});
+        return result.value_or(core::DatabaseLogin{});
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(DatabaseLoginsTest, ALoginOwnsItsDatabaseAndNothingElse)
     EXPECT_EQ(databases.out, "information_schema\nshop_2024\n");
 
     const auto listing = database->series_databases_json(series);
-    EXPECT_EQ(listing["databases"], nlohmann::json({ "shop-2024", "blog" }));
+    EXPECT_EQ(listing["databases"], nlohmann::json({"shop-2024", "blog"}));
     EXPECT_EQ(listing["server"]["state"], "running");
 }
 
@@ -158,7 +158,7 @@ TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
                   .exit_code,
               0);
     TempFolder work;
-    std::atomic<bool> cancel { false };
+    std::atomic<bool> cancel{false};
     core::ServiceRefusal refusal;
     ASSERT_TRUE(database->export_database("vault", work.path(), cancel, refusal)) << refusal.message;
     ASSERT_TRUE(fs::exists(work / "database.sql"));
@@ -170,10 +170,10 @@ TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
     const std::string dump = read_text(work / "database.sql");
     work.write("main.sql", "USE `vault`;\n" + dump);
     std::string warning;
-    ASSERT_TRUE(database->import_database("vault", work / "main.sql", {}, cancel, refusal, &warning)) << refusal.message;
+    ASSERT_TRUE(database->import_database("vault", work / "main.sql", {}, cancel, refusal, &warning))
+        << refusal.message;
     EXPECT_EQ(warning, "");
-    const auto rows = mariadb_query(made.port, "vault", made.password,
-                                    "SELECT id, name, HEX(data) FROM vault.t");
+    const auto rows = mariadb_query(made.port, "vault", made.password, "SELECT id, name, HEX(data) FROM vault.t");
     EXPECT_EQ(rows.out, "1\tGrüße ☃\t00FF0A0D275C\n");
 
     // A failing statement stops the main import with the client's error line.

@@ -1,10 +1,10 @@
 // Servers on demand: the first connection to a series' public port sets its data folder up and
 // starts mariadbd behind the relay; an idle server stops and the next connection starts it again.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_paths.h"
 #include "platform/net/loopback_sockets.h"
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class DatabaseServersTest : public DatabaseFixture {};
+class DatabaseServersTest : public DatabaseFixture { };
 
 TEST_F(DatabaseServersTest, FirstConnectionStartsTheServerAndAnIdleOneStops)
 {
@@ -79,7 +79,7 @@ TEST_F(DatabaseServersTest, PublicPortSurvivesARestartAndTheDataStays)
 TEST_F(DatabaseServersTest, KeepRunningAndOpenConnectionsHoldOffTheIdleStop)
 {
     const auto ports = free_ports(1);
-    set_series_settings({ { "port", ports[0] }, { "keep_running", true } });
+    set_series_settings({{"port", ports[0]}, {"keep_running", true}});
     start_service(1);
     ASSERT_EQ(status()["port"], ports[0]);
     EXPECT_EQ(status()["keep_running"], true);
@@ -117,9 +117,10 @@ TEST_F(DatabaseServersTest, AnUnmarkedDataFolderWithDatabasesIsKeptAndReported)
     fs::create_directories(paths.datadir / "shop");
     std::string error;
     EXPECT_FALSE(service::ensure_server_running(*server(), error));
-    EXPECT_EQ(error, "the MariaDB " + series + " data folder " + paths.datadir.string() +
-                         " was never fully set up but holds the database shop; Zephrakon keeps it as it is: move it "
-                         "away to start afresh");
+    EXPECT_EQ(error,
+              "the MariaDB " + series + " data folder " + paths.datadir.string() +
+                  " was never fully set up but holds the database shop; Zephrakon keeps it as it is: move it "
+                  "away to start afresh");
     EXPECT_TRUE(fs::is_directory(paths.datadir / "shop"));
     EXPECT_EQ(status()["state"], "failed");
     EXPECT_EQ(status()["error"], error);
@@ -202,7 +203,7 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
     EXPECT_EQ(text.find("0.0.0.0"), std::string::npos);
     EXPECT_NE(text.find("below is Zephrakon's own: projects connect to " + std::to_string(status()["port"].get<int>())),
               std::string::npos);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(path->c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0222, 0u);
     // Asking again rewrites the read-only file.

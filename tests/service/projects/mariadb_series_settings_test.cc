@@ -35,14 +35,14 @@ protected:
     TempFolder home_;
     TempFolder data_;
     test::EnvironmentGuard environment_;
-    ProjectService projects_ { data_.path() };
+    ProjectService projects_{data_.path()};
 };
 
 TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
 {
-    write_config({ { "projects", json::array() },
-                   { "mariadb", { { "011.4", { { "port", 3310 }, { "ini", { { "max_connections", "300" } } } } },
-                                  { "12", json::object() } } } });
+    write_config(
+        {{"projects", json::array()},
+         {"mariadb", {{"011.4", {{"port", 3310}, {"ini", {{"max_connections", "300"}}}}}, {"12", json::object()}}}});
     data_.write("mariadb/11.4/custom.ini", "bind-address=0.0.0.0\nslow_query_log=1\n");
     ServiceRefusal refusal;
     const auto view = projects_.mariadb_settings_get("11.04", refusal);
@@ -53,11 +53,11 @@ TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
     EXPECT_EQ((*view)["keep_running"], false);
     EXPECT_EQ((*view)["ini"]["max_connections"], "300");
     EXPECT_EQ((*view)["ini"]["innodb_buffer_pool_size"], "64M");
-    EXPECT_EQ((*view)["changed"], json({ { "max_connections", "300" } }));
+    EXPECT_EQ((*view)["changed"], json({{"max_connections", "300"}}));
     EXPECT_EQ((*view)["custom_ini_exists"], true);
-    EXPECT_EQ((*view)["custom_keys"], json({ "slow_query_log" }));
+    EXPECT_EQ((*view)["custom_keys"], json({"slow_query_log"}));
     ASSERT_EQ((*view)["custom_problems"].size(), 1u);
-    EXPECT_EQ((*view)["problems"], json({ "config.json: mariadb 12 isn't a MariaDB series such as 11.4" }));
+    EXPECT_EQ((*view)["problems"], json({"config.json: mariadb 12 isn't a MariaDB series such as 11.4"}));
     EXPECT_FALSE(projects_.mariadb_settings_get("11", refusal));
     EXPECT_EQ(refusal.message, "\"11\" isn't a MariaDB series such as 11.4");
 }
@@ -65,7 +65,7 @@ TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
 TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
 {
     const std::uint16_t free_port = test::free_ports(1)[0];
-    write_config({ { "projects", json::array() }, { "mariadb", { { "10.11", { { "port", free_port } } } } } });
+    write_config({{"projects", json::array()}, {"mariadb", {{"10.11", {{"port", free_port}}}}}});
     data_.write("data/mariadb-9.9/port", std::to_string(free_port + 1) + "\n");
     const json object = json::object();
     const struct {
@@ -80,10 +80,16 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
         {"low port", nullptr, json(80), std::nullopt, "bad_params: port: a number from 1024 to 65535"},
         {"text port", nullptr, json("3306"), std::nullopt, "bad_params: port: a number from 1024 to 65535"},
         {"keep_running null", nullptr, std::nullopt, json(nullptr), "bad_params: keep_running is true or false"},
-        {"refused option", {{"bind-address", "0.0.0.0"}}, std::nullopt, std::nullopt,
+        {"refused option",
+         {{"bind-address", "0.0.0.0"}},
+         std::nullopt,
+         std::nullopt,
          "bad_params: bind-address can't be set: Zephrakon keeps MariaDB on this computer only (127.0.0.1), reached "
          "through its own port"},
-        {"number value", {{"max_connections", 5}}, std::nullopt, std::nullopt,
+        {"number value",
+         {{"max_connections", 5}},
+         std::nullopt,
+         std::nullopt,
          "bad_params: max_connections is text, or null for the default"},
         {"internal port", nullptr, json(33150), std::nullopt,
          "bad_params: port 33150 is one Zephrakon uses inside (33100-33199)"},
@@ -106,24 +112,24 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
 
 TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
 {
-    write_config({ { "projects", json::array() } });
+    write_config({{"projects", json::array()}});
     ServiceRefusal refusal;
     bool restart = false;
     auto view = projects_.mariadb_settings_set("11.4", nullptr, std::nullopt, json(true), restart, refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_FALSE(restart);
-    EXPECT_EQ(stored(), json({ { "11.4", { { "keep_running", true } } } }));
+    EXPECT_EQ(stored(), json({{"11.4", {{"keep_running", true}}}}));
 
-    view = projects_.mariadb_settings_set("11.4", { { "Max-Connections", "300" } }, std::nullopt, std::nullopt, restart,
+    view = projects_.mariadb_settings_set("11.4", {{"Max-Connections", "300"}}, std::nullopt, std::nullopt, restart,
                                           refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_TRUE(restart);
-    EXPECT_EQ((*view)["changed"], json({ { "max_connections", "300" } }));
-    view = projects_.mariadb_settings_set("11.4", { { "max_connections", "300" } }, std::nullopt, std::nullopt, restart,
+    EXPECT_EQ((*view)["changed"], json({{"max_connections", "300"}}));
+    view = projects_.mariadb_settings_set("11.4", {{"max_connections", "300"}}, std::nullopt, std::nullopt, restart,
                                           refusal);
     EXPECT_FALSE(restart);
-    view = projects_.mariadb_settings_set("11.4", { { "max_connections", "" } }, std::nullopt, json(false), restart,
-                                          refusal);
+    view =
+        projects_.mariadb_settings_set("11.4", {{"max_connections", ""}}, std::nullopt, json(false), restart, refusal);
     EXPECT_TRUE(restart);
     EXPECT_TRUE(stored().is_null());
 }

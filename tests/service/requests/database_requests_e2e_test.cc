@@ -1,11 +1,11 @@
 // The database requests of the real zephrakond over its channel, with Debian's MariaDB installed
 // as a runtime: the server list and a project's login, the series requests, zeph db and zeph env,
 // and a killed service that takes its mariadbd with it.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "core/config_file.h"
 #include "core/data_folder.h"
@@ -37,16 +37,16 @@ protected:
         home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
         home.write("sites/shop/.env", "APP_NAME=Shop\r\nDB_HOST=localhost\r\n");
         core::AppConfig config;
-        config.projects.push_back(core::Project { "shop", home / "sites" / "shop", true, false, {}, {} });
+        config.projects.push_back(core::Project{"shop", home / "sites" / "shop", true, false, {}, {}});
         port = free_ports(1)[0];
-        config.other["mariadb"] = { { series, { { "port", port } } } };
+        config.other["mariadb"] = {{series, {{"port", port}}}};
         std::string error;
         ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
         instance = unique_instance_value("databases");
         const auto [http, https] = free_port_pair();
-        environment = { { "HOME", home.path().string() },
-                        { "XDG_DATA_HOME", (home / "user-data").string() },
-                        { "ZEPHRAKON_WEB_PORTS", std::to_string(http) + "," + std::to_string(https) } };
+        environment = {{"HOME", home.path().string()},
+                       {"XDG_DATA_HOME", (home / "user-data").string()},
+                       {"ZEPHRAKON_WEB_PORTS", std::to_string(http) + "," + std::to_string(https)}};
     }
 
     void TearDown() override
@@ -60,14 +60,14 @@ protected:
 
     void start_service()
     {
-        service.emplace(ServiceOptions { instance, data, {}, environment, {} });
+        service.emplace(ServiceOptions{instance, data, {}, environment, {}});
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
     }
 
     json call(const std::string& method, const json& params)
     {
         auto connection = connect_served(service->instance());
-        const json request = { { "v", 1 }, { "id", 7 }, { "method", method }, { "params", params } };
+        const json request = {{"v", 1}, {"id", 7}, {"method", method}, {"params", params}};
         return round_trip(connection, request.dump()).value_or(json());
     }
 
@@ -75,7 +75,7 @@ protected:
     // (with the data folder's set-up) may take longer than one request's time limit here.
     void wait_running()
     {
-        const json started = call("database.server", { { "series", series }, { "action", "start" } });
+        const json started = call("database.server", {{"series", series}, {"action", "start"}});
         ASSERT_TRUE(started.contains("result")) << started;
         ASSERT_TRUE(wait_until(
             [&] {
@@ -112,49 +112,51 @@ TEST_F(DatabaseRequestsTest, LoginsListsAndTheCommandLine)
     ASSERT_TRUE(listed.contains("result")) << listed;
     ASSERT_EQ(listed["result"]["servers"].size(), 1u) << listed;
     EXPECT_EQ(listed["result"]["servers"][0]["port"], port);
-    EXPECT_EQ(listed["result"]["servers"][0]["projects"], json({ "shop" }));
+    EXPECT_EQ(listed["result"]["servers"][0]["projects"], json({"shop"}));
 
     wait_running();
-    const json login = call("databases.login", { { "name", "shop" } });
+    const json login = call("databases.login", {{"name", "shop"}});
     ASSERT_TRUE(login.contains("result")) << login;
     const json& result = login["result"];
     EXPECT_EQ(result["port"], port);
     EXPECT_EQ(result["database"], "shop");
     EXPECT_EQ(result["env_style"], "zephcms");
-    EXPECT_EQ(result["env"][0], json({ "DB_TYPE", "mysql" }));
+    EXPECT_EQ(result["env"][0], json({"DB_TYPE", "mysql"}));
     EXPECT_EQ(result["env_file"], (home / "sites" / "shop" / ".env").string());
     const std::string password = result["password"];
     EXPECT_EQ(mariadb_query(port, "shop", password, "CREATE TABLE shop.t (id INT); SELECT 1").out, "1\n");
 
-    const json root = call("database.root", { { "series", series } });
+    const json root = call("database.root", {{"series", series}});
     EXPECT_EQ(mariadb_query(port, "root", root["result"]["password"], "SELECT 1").out, "1\n");
-    const json bad = call("database.root", { { "series", "11" } });
+    const json bad = call("database.root", {{"series", "11"}});
     EXPECT_EQ(bad["error"]["code"], "bad_params");
     EXPECT_EQ(bad["error"]["message"], "\"11\" isn't a MariaDB series such as 11.4");
-    const json changed = call("database.root_set", { { "series", series }, { "password", "New-Root-Pass-9" } });
+    const json changed = call("database.root_set", {{"series", series}, {"password", "New-Root-Pass-9"}});
     EXPECT_EQ(changed["result"], json::object()) << changed;
     EXPECT_EQ(mariadb_query(port, "root", "New-Root-Pass-9", "SELECT 1").out, "1\n");
 
-    const json view = call("database.get", { { "series", series } });
+    const json view = call("database.get", {{"series", series}});
     ASSERT_TRUE(view.contains("result")) << view;
     EXPECT_EQ(view["result"]["version"], version);
     EXPECT_EQ(view["result"]["port"], port);
-    EXPECT_EQ(view["result"]["used_by"], json({ "shop" }));
+    EXPECT_EQ(view["result"]["used_by"], json({"shop"}));
     EXPECT_EQ(view["result"]["server"]["state"], "running");
-    EXPECT_EQ(view["result"]["databases"], json({ "shop" }));
-    const json kept = call("database.set", { { "series", series }, { "keep_running", true } });
+    EXPECT_EQ(view["result"]["databases"], json({"shop"}));
+    const json kept = call("database.set", {{"series", series}, {"keep_running", true}});
     ASSERT_TRUE(kept.contains("result")) << kept;
     EXPECT_EQ(kept["result"]["restarting"], false);
     EXPECT_EQ(kept["result"]["keep_running"], true);
 
     const auto db = zeph("db", home.path());
     EXPECT_EQ(db.code, 0u) << db.err;
-    EXPECT_EQ(db.out, "MariaDB " + version + "  127.0.0.1:" + std::to_string(port) + "  running (keep running)  shop\n");
+    EXPECT_EQ(db.out,
+              "MariaDB " + version + "  127.0.0.1:" + std::to_string(port) + "  running (keep running)  shop\n");
 
     const auto shown = zeph("env", home / "sites" / "shop");
     EXPECT_EQ(shown.code, 0u) << shown.err;
-    EXPECT_EQ(shown.out, "DB_TYPE=mysql\nDB_HOST=127.0.0.1\nDB_PORT=" + std::to_string(port) +
-                             "\nDB_NAME=shop\nDB_USERNAME=shop\nDB_PASSWORD=********   (zeph env --show)\n");
+    EXPECT_EQ(shown.out,
+              "DB_TYPE=mysql\nDB_HOST=127.0.0.1\nDB_PORT=" + std::to_string(port) +
+                  "\nDB_NAME=shop\nDB_USERNAME=shop\nDB_PASSWORD=********   (zeph env --show)\n");
     const auto written = zeph("env shop --write", home.path());
     EXPECT_EQ(written.code, 0u) << written.err;
     EXPECT_EQ(read_text(home / "sites" / "shop" / ".env"),
@@ -166,7 +168,7 @@ TEST_F(DatabaseRequestsTest, AKilledServiceTakesItsServerAlongAndTheDataStays)
 {
     start_service();
     wait_running();
-    const json login = call("databases.login", { { "name", "shop" } });
+    const json login = call("databases.login", {{"name", "shop"}});
     ASSERT_TRUE(login.contains("result")) << login;
     const std::string password = login["result"]["password"];
     ASSERT_EQ(mariadb_query(port, "shop", password, "CREATE TABLE shop.kept (id INT); INSERT INTO shop.kept VALUES (4)")

@@ -22,7 +22,7 @@ std::optional<ServiceRefusal> counting_handler(Service&, const nlohmann::json&, 
 std::optional<ServiceRefusal> refusing_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
 {
     result["half"] = "done";
-    return ServiceRefusal { "taken", params.value("name", std::string()) + " is taken" };
+    return ServiceRefusal{"taken", params.value("name", std::string()) + " is taken"};
 }
 
 // Echoes its params, which the dispatcher hands over as the request has them.
@@ -47,50 +47,50 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         const char* name;
         MethodKind kind;
     } expected[] = {
-        { "status", MethodKind::status },
-        { "runtimes.list", MethodKind::status },
-        { "runtimes.install", MethodKind::work },
-        { "runtimes.remove", MethodKind::work },
-        { "runtimes.default", MethodKind::work },
-        { "jobs.get", MethodKind::status },
-        { "jobs.cancel", MethodKind::status },
-        { "projects.list", MethodKind::status },
-        { "projects.add", MethodKind::work },
-        { "projects.remove", MethodKind::work },
-        { "projects.set", MethodKind::work },
-        { "projects.use", MethodKind::work },
-        { "projects.log", MethodKind::status },
-        { "projects.php", MethodKind::work },
-        { "projects.rename", MethodKind::work },
-        { "shared.get", MethodKind::status },
-        { "shared.set", MethodKind::work },
-        { "php.get", MethodKind::work },
-        { "php.set", MethodKind::work },
-        { "php.custom_ini", MethodKind::work },
-        { "php.final_ini", MethodKind::work },
-        { "certs.status", MethodKind::status },
-        { "certs.ensure_ca", MethodKind::work },
-        { "certs.remove", MethodKind::work },
-        { "web.status", MethodKind::status },
-        { "web.reload", MethodKind::work },
-        { "web.settings.get", MethodKind::status },
-        { "web.settings.set", MethodKind::work },
-        { "databases.list", MethodKind::status },
-        { "databases.login", MethodKind::work },
-        { "shared.login", MethodKind::work },
-        { "database.get", MethodKind::work },
-        { "database.set", MethodKind::work },
-        { "database.server", MethodKind::work },
-        { "database.custom_ini", MethodKind::work },
-        { "database.final_ini", MethodKind::work },
-        { "database.root", MethodKind::status },
-        { "database.root_set", MethodKind::work },
-        { "folders.get", MethodKind::status },
-        { "folders.set", MethodKind::work },
-        { "updates.status", MethodKind::status },
-        { "updates.check", MethodKind::work },
-        { "updates.cancel", MethodKind::status },
-        { "quit", MethodKind::quit },
+        {"status", MethodKind::status},
+        {"runtimes.list", MethodKind::status},
+        {"runtimes.install", MethodKind::work},
+        {"runtimes.remove", MethodKind::work},
+        {"runtimes.default", MethodKind::work},
+        {"jobs.get", MethodKind::status},
+        {"jobs.cancel", MethodKind::status},
+        {"projects.list", MethodKind::status},
+        {"projects.add", MethodKind::work},
+        {"projects.remove", MethodKind::work},
+        {"projects.set", MethodKind::work},
+        {"projects.use", MethodKind::work},
+        {"projects.log", MethodKind::status},
+        {"projects.php", MethodKind::work},
+        {"projects.rename", MethodKind::work},
+        {"shared.get", MethodKind::status},
+        {"shared.set", MethodKind::work},
+        {"php.get", MethodKind::work},
+        {"php.set", MethodKind::work},
+        {"php.custom_ini", MethodKind::work},
+        {"php.final_ini", MethodKind::work},
+        {"certs.status", MethodKind::status},
+        {"certs.ensure_ca", MethodKind::work},
+        {"certs.remove", MethodKind::work},
+        {"web.status", MethodKind::status},
+        {"web.reload", MethodKind::work},
+        {"web.settings.get", MethodKind::status},
+        {"web.settings.set", MethodKind::work},
+        {"databases.list", MethodKind::status},
+        {"databases.login", MethodKind::work},
+        {"shared.login", MethodKind::work},
+        {"database.get", MethodKind::work},
+        {"database.set", MethodKind::work},
+        {"database.server", MethodKind::work},
+        {"database.custom_ini", MethodKind::work},
+        {"database.final_ini", MethodKind::work},
+        {"database.root", MethodKind::status},
+        {"database.root_set", MethodKind::work},
+        {"folders.get", MethodKind::status},
+        {"folders.set", MethodKind::work},
+        {"updates.status", MethodKind::status},
+        {"updates.check", MethodKind::work},
+        {"updates.cancel", MethodKind::status},
+        {"quit", MethodKind::quit},
     };
     auto table = method_table();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -104,15 +104,17 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
 TEST(DispatchRequest, NamesMatchWholeAndUnknownNamesAreRefused)
 {
     Service service;
-    const MethodRow table[] = { { "projects.list", counting_handler, MethodKind::work } };
+    const MethodRow table[] = {{"projects.list", counting_handler, MethodKind::work}};
     struct Row {
         const char* method;
         std::string reply;
     };
     const Row rows[] = {
         {"projects.list", R"({"id":4,"result":"worked","v":1})"},
-        {"projects.list.x", R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
-        {"projects", R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects\""},"id":4,"v":1})"},
+        {"projects.list.x",
+         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
+        {"projects",
+         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects\""},"id":4,"v":1})"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
@@ -126,9 +128,9 @@ TEST(DispatchRequest, TheHandlersResultOrRefusalBecomesTheReply)
 {
     Service service;
     const MethodRow table[] = {
-        { "projects.add", refusing_handler, MethodKind::work },
-        { "projects.list", echo_handler, MethodKind::status },
-        { "quit", method_table().back().handler, MethodKind::quit },
+        {"projects.add", refusing_handler, MethodKind::work},
+        {"projects.list", echo_handler, MethodKind::status},
+        {"quit", method_table().back().handler, MethodKind::quit},
     };
     struct Row {
         const char* name;
@@ -136,13 +138,12 @@ TEST(DispatchRequest, TheHandlersResultOrRefusalBecomesTheReply)
         std::string reply;
     };
     const Row rows[] = {
-        { "a refusal, without the result",
-          request(3, "projects.add", { { "name", "blog" } }),
-          R"({"error":{"code":"taken","message":"blog is taken"},"id":3,"v":1})" },
-        { "a result", request(-8, "projects.list", { { "on", true } }),
-          R"({"id":-8,"result":{"params":{"on":true}},"v":1})" },
-        { "a handler that leaves the result alone answers the empty object", request(11, "quit"),
-          R"({"id":11,"result":{},"v":1})" },
+        {"a refusal, without the result", request(3, "projects.add", {{"name", "blog"}}),
+         R"({"error":{"code":"taken","message":"blog is taken"},"id":3,"v":1})"},
+        {"a result", request(-8, "projects.list", {{"on", true}}),
+         R"({"id":-8,"result":{"params":{"on":true}},"v":1})"},
+        {"a handler that leaves the result alone answers the empty object", request(11, "quit"),
+         R"({"id":11,"result":{},"v":1})"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -167,9 +168,9 @@ TEST(DispatchRequest, OnceStoppingWorkIsRefusedButStatusAndQuitAnswer)
 {
     Service service;
     const MethodRow table[] = {
-        { "status", method_table().front().handler, MethodKind::status },
-        { "runtimes.install", counting_handler, MethodKind::work },
-        { "quit", method_table().back().handler, MethodKind::quit },
+        {"status", method_table().front().handler, MethodKind::status},
+        {"runtimes.install", counting_handler, MethodKind::work},
+        {"quit", method_table().back().handler, MethodKind::quit},
     };
     service.stopping = true;
     work_calls = 0;

@@ -1,8 +1,8 @@
 #include "service/requests/runtime_requests.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
 #include "service/requests/method_table.h"
@@ -29,7 +29,7 @@ protocol::Request request(std::string method, json params = json::object())
 // The reply that the dispatcher makes of `handler`'s answer to `request`.
 std::string answer(Service& service, MethodHandler handler, const protocol::Request& request)
 {
-    const MethodRow table[] = { { request.method, handler, MethodKind::status } };
+    const MethodRow table[] = {{request.method, handler, MethodKind::status}};
     return dispatch_request(service, table, request).reply;
 }
 
@@ -50,10 +50,9 @@ TEST(RuntimeRequests, WithoutADataFolderEveryOneIsRefused)
     const std::string update =
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep the update in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
     const std::pair<MethodHandler, std::string> rows[] = {
-        {runtimes_list_request, runtimes},  {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
-        {runtimes_default_request, runtimes},
-        {jobs_get_request, runtimes},       {jobs_cancel_request, runtimes},      {updates_status_request, update},
-        {updates_check_request, update},    {updates_cancel_request, update},
+        {runtimes_list_request, runtimes},    {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
+        {runtimes_default_request, runtimes}, {jobs_get_request, runtimes},         {jobs_cancel_request, runtimes},
+        {updates_status_request, update},     {updates_check_request, update},      {updates_cancel_request, update},
     };
     for (const auto& [handler, reply] : rows) {
         EXPECT_EQ(answer(service, handler, request("x")), reply);
@@ -76,7 +75,10 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
         {"get without id", true, json::object(), no_id},
         {"get with a text id", true, {{"id", "1"}}, no_id},
         {"cancel without id", false, json::object(), no_id},
-        {"unknown job", true, {{"id", 41}}, R"({"error":{"code":"unknown_job","message":"there's no job 41"},"id":9,"v":1})"},
+        {"unknown job",
+         true,
+         {{"id", 41}},
+         R"({"error":{"code":"unknown_job","message":"there's no job 41"},"id":9,"v":1})"},
         {"cancel of an unknown job", false, {{"id", 41}}, R"({"id":9,"result":{"cancelled":false},"v":1})"},
     };
     for (const auto& row : rows) {
@@ -85,8 +87,9 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
         EXPECT_EQ(answer(service, row.get ? jobs_get_request : jobs_cancel_request, parsed), row.reply);
     }
     // Without a transport nothing can be installed; the list still answers.
-    EXPECT_EQ(answer(service, runtimes_install_request, request("runtimes.install", {{"name", "php"}})),
-              R"({"error":{"code":"downloads_unavailable","message":"downloads aren't available on this platform yet"},"id":9,"v":1})");
+    EXPECT_EQ(
+        answer(service, runtimes_install_request, request("runtimes.install", {{"name", "php"}})),
+        R"({"error":{"code":"downloads_unavailable","message":"downloads aren't available on this platform yet"},"id":9,"v":1})");
     EXPECT_EQ(answer(service, runtimes_list_request, request("runtimes.list", {{"installed_only", true}})),
               R"({"id":9,"result":{"available":[],"installed":[],"platform":"linux-x64"},"v":1})");
 }
@@ -100,15 +103,17 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
     service.data_folder = data.path();
 
     const auto set_default = [&](json series) {
-        return answer(service, runtimes_default_request, request("runtimes.default", {{"name", "php"}, {"series", series}}));
+        return answer(service, runtimes_default_request,
+                      request("runtimes.default", {{"name", "php"}, {"series", series}}));
     };
-    EXPECT_EQ(set_default(8.5),
-              R"x({"error":{"code":"bad_params","message":"\"series\" is a version such as \"8.5\", or null"},"id":9,"v":1})x");
+    EXPECT_EQ(
+        set_default(8.5),
+        R"x({"error":{"code":"bad_params","message":"\"series\" is a version such as \"8.5\", or null"},"id":9,"v":1})x");
     EXPECT_EQ(set_default("8.4"), R"({"id":9,"result":{"defaults":{"php":"8.4"}},"v":1})");
-    const json listed = json::parse(answer(service, runtimes_list_request, request("runtimes.list", {{"cached", true}})));
+    const json listed =
+        json::parse(answer(service, runtimes_list_request, request("runtimes.list", {{"cached", true}})));
     EXPECT_EQ(listed["result"]["defaults"], (json{{"php", "8.4"}}));
-    EXPECT_EQ(set_default(nullptr),
-              R"({"id":9,"result":{"defaults":{}},"v":1})");
+    EXPECT_EQ(set_default(nullptr), R"({"id":9,"result":{"defaults":{}},"v":1})");
 }
 
 // A service with a data folder, its runtime service and its registry, wired as the start-up wires them.
@@ -119,7 +124,7 @@ protected:
         give_runtime_service(service_, data_.path());
         service_.projects = std::make_unique<ProjectService>(data_.path());
         service_.runtime_users = [projects = service_.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                                     ServiceRefusal& refusal) {
+                                                                      ServiceRefusal& refusal) {
             return projects->runtime_users(installed, refusal);
         };
         service_.data_folder = data_.path();
@@ -157,9 +162,9 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     std::map<std::string, json> used_by;
     for (const json& entry : listed["installed"])
         used_by[entry["name"].get<std::string>() + " " + entry["folder"].get<std::string>()] = entry["used_by"];
-    EXPECT_EQ(used_by, (std::map<std::string, json>{{"nginx 1.22.1", {"Zephrakon"}},
-                                                    {"php 8.2.27", {"_shared", "blog"}},
-                                                    {"php 8.3.1", json::array()}}));
+    EXPECT_EQ(used_by,
+              (std::map<std::string, json>{
+                  {"nginx 1.22.1", {"Zephrakon"}}, {"php 8.2.27", {"_shared", "blog"}}, {"php 8.3.1", json::array()}}));
     EXPECT_EQ(listed["defaults"], (json{{"node", "20"}}));
     EXPECT_EQ(listed["phpmyadmin"], (json{{"version", "5.2.1"}}));
 
@@ -167,14 +172,16 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     listed = call(runtimes_list_request, {{"cached", true}})["result"];
     EXPECT_EQ(listed["phpmyadmin"], nullptr);
     listed = call(runtimes_list_request, {{"installed_only", true}})["result"];
-    EXPECT_FALSE(listed.contains("defaults") || listed.contains("phpmyadmin") || listed["installed"][0].contains("used_by"))
+    EXPECT_FALSE(listed.contains("defaults") || listed.contains("phpmyadmin") ||
+                 listed["installed"][0].contains("used_by"))
         << listed.dump();
 
     // An install in use stays; so does one behind a link that names it by another folder.
     std::filesystem::create_directory_symlink(php82, data_ / "runtimes/php/8.2");
     const json rows[][2] = {
         {{{"name", "php"}, {"version", "8.2.27"}},
-         {{"code", "in_use"}, {"message", "php 8.2.27 is used by shared sites, blog; give them another version first"}}},
+         {{"code", "in_use"},
+          {"message", "php 8.2.27 is used by shared sites, blog; give them another version first"}}},
         {{{"name", "php"}, {"version", "8.2"}}, {{"code", "not_removed"}, {"message", "php 8.2 isn't installed"}}},
     };
     for (const auto& [params, error] : rows) {

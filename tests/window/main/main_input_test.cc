@@ -1,10 +1,11 @@
 // The main window's geometry, hit test, list keys and pending marks, from layouts alone.
+#include "window/main/main_input.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_messages.h"
 #include "tests/window/shell/fake_text_measure.h"
 #include "window/main/list_state.h"
-#include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 
 namespace zephrakon::ui {
@@ -30,7 +31,8 @@ class MainLayoutTest : public ::testing::Test {
 protected:
     std::vector<RowLayout> rows(std::int32_t scroll = 0)
     {
-        std::vector<RowBadge> badges = {{"On", BadgeKind::state}, {"Download 2 runtimes", BadgeKind::download}, {"Off", BadgeKind::state}};
+        std::vector<RowBadge> badges = {
+            {"On", BadgeKind::state}, {"Download 2 runtimes", BadgeKind::download}, {"Off", BadgeKind::state}};
         return layout_rows(metrics_, projects_, {0, 1, 2}, badges, scroll, measure_, fonts_, false);
     }
 

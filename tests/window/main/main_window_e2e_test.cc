@@ -3,10 +3,10 @@
 // local runtime feed, the connection banner, and the hand-over of a second start.
 #include "window/main/main_window.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "client/service_client.h"
 #include "core/processes/child_process.h"
@@ -53,7 +53,8 @@ protected:
 
     void start_service(const std::vector<std::pair<std::string, std::string>>& extra = {})
     {
-        test::ServiceOptions options{instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
+        test::ServiceOptions options{
+            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
         for (const auto& pair : extra)
             options.environment.push_back(pair);
         service_ = std::make_unique<test::ServiceProcess>(options);
@@ -88,8 +89,8 @@ protected:
 
     void open_window(bool show = true)
     {
-        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{},
-                                             service_->instance());
+        main_ =
+            std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, service_->instance());
         std::string error;
         ASSERT_TRUE(main_->create_window(show, error)) << error;
         if (show) {
@@ -111,10 +112,12 @@ protected:
 
     bool until(const std::function<bool()>& done)
     {
-        return loop_->run_until([&] {
-            repaint();
-            return done();
-        }, 60s);
+        return loop_->run_until(
+            [&] {
+                repaint();
+                return done();
+            },
+            60s);
     }
 
     test::TempFolder temp_;
@@ -207,7 +210,7 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
         << row_of("blog")->badge_text;
     ASSERT_TRUE(until([this] {
         return row_of("blog") && main_->snapshot().installed_runtimes.count("nginx") != 0 &&
-               row_of("blog")->badge_kind == BadgeKind::state;
+            row_of("blog")->badge_kind == BadgeKind::state;
     }));
     EXPECT_NE(main_->snapshot().projects[row_of("blog")->project].state, window::ProjectState::needs_download);
 }
@@ -228,7 +231,8 @@ TEST_F(MainWindowService, AFailedChangeShowsAnErrorNoticeUntilItIsClosed)
     test::FakeService fake("mainfake", [](const json& request) {
         auto method = request.value("method", "");
         if (method == "projects.list")
-            return test::result_reply_for(request, {{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}});
+            return test::result_reply_for(request,
+                                          {{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}});
         if (method == "projects.set")
             return test::error_reply_for(request, "read_only", "the registry is read-only");
         return test::result_reply_for(request, json::object());

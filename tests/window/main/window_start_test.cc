@@ -1,17 +1,16 @@
 #include "window/main/window_start.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
-#include "client/service_control.h"
-#include "platform/process/own_process.h"
-#include "tests/support/wait_until.h"
-
 #include <fstream>
 #include <sstream>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/service_control.h"
+#include "platform/process/own_process.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::ui {
 namespace {

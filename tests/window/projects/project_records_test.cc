@@ -19,24 +19,48 @@ TEST(ProjectRecords, ReadsEachProjectStateWithItsDetail)
         std::string detail;
         std::string address;
     } rows[] = {
-        {"ready and running", {{"state", "ready"}, {"run", "running"}, {"address", "https://a.localhost"}, {"path", "/w/a"}},
-         ProjectState::running, "", "https://a.localhost"},
-        {"ready and sleeping", {{"state", "ready"}, {"run", "sleeping"}, {"address", "https://a.localhost"}},
-         ProjectState::sleeping, "", "https://a.localhost"},
+        {"ready and running",
+         {{"state", "ready"}, {"run", "running"}, {"address", "https://a.localhost"}, {"path", "/w/a"}},
+         ProjectState::running,
+         "",
+         "https://a.localhost"},
+        {"ready and sleeping",
+         {{"state", "ready"}, {"run", "sleeping"}, {"address", "https://a.localhost"}},
+         ProjectState::sleeping,
+         "",
+         "https://a.localhost"},
         {"ready and starting", {{"state", "ready"}, {"run", "starting"}}, ProjectState::starting, "", ""},
-        {"failed apache server", {{"state", "ready"}, {"run", "failed"}, {"web", "apache"}}, ProjectState::problem,
-         "The project's server can't start", ""},
-        {"failed node server", {{"state", "ready"}, {"run", "failed"}, {"node", "22"}}, ProjectState::problem,
-         "The project's server can't start", ""},
+        {"failed apache server",
+         {{"state", "ready"}, {"run", "failed"}, {"web", "apache"}},
+         ProjectState::problem,
+         "The project's server can't start",
+         ""},
+        {"failed node server",
+         {{"state", "ready"}, {"run", "failed"}, {"node", "22"}},
+         ProjectState::problem,
+         "The project's server can't start",
+         ""},
         {"failed php", {{"state", "ready"}, {"run", "failed"}}, ProjectState::problem, "PHP can't start", ""},
-        {"off with missing runtimes", {{"state", "off"}, {"missing", {"php 8.3", "nginx"}}, {"path", "/w/a"}},
-         ProjectState::off, "Needs php 8.3, nginx", ""},
-        {"off shows its folder", {{"state", "off"}, {"path", "/w/a"}, {"address", "https://a.localhost"}},
-         ProjectState::off, "/w/a", ""},
-        {"needs download with nothing named", {{"state", "needs_download"}, {"missing", json::array()}},
-         ProjectState::needs_download, "Needs ", ""},
-        {"unknown state with a problem", {{"state", "broken"}, {"problem", "port taken"}, {"path", "/w/a"}},
-         ProjectState::problem, "port taken", ""},
+        {"off with missing runtimes",
+         {{"state", "off"}, {"missing", {"php 8.3", "nginx"}}, {"path", "/w/a"}},
+         ProjectState::off,
+         "Needs php 8.3, nginx",
+         ""},
+        {"off shows its folder",
+         {{"state", "off"}, {"path", "/w/a"}, {"address", "https://a.localhost"}},
+         ProjectState::off,
+         "/w/a",
+         ""},
+        {"needs download with nothing named",
+         {{"state", "needs_download"}, {"missing", json::array()}},
+         ProjectState::needs_download,
+         "Needs ",
+         ""},
+        {"unknown state with a problem",
+         {{"state", "broken"}, {"problem", "port taken"}, {"path", "/w/a"}},
+         ProjectState::problem,
+         "port taken",
+         ""},
         {"unknown state without a problem", {{"state", "broken"}, {"path", "/w/a"}}, ProjectState::problem, "/w/a", ""},
     };
     for (const auto& row : rows) {
@@ -58,7 +82,7 @@ TEST(ProjectRecords, PathDetailIsEmbeddedLeftToRightInArabic)
 
 TEST(ProjectRecords, ChipsComeInTheirFixedOrder)
 {
-    json entry = {{"name", "a"}, {"php", "8.3"}, {"node", "22"}, {"python", "3.11"}, {"database", "mariadb-11.4"},
+    json entry = {{"name", "a"},    {"php", "8.3"},   {"node", "22"}, {"python", "3.11"}, {"database", "mariadb-11.4"},
                   {"static", true}, {"web", "apache"}};
     EXPECT_EQ(read_project_detail(entry, English).chips,
               (std::vector<std::string>{"PHP 8.3", "Python 3.11", "Node 22", "MariaDB 11.4", "Static", "Apache"}));
@@ -69,18 +93,21 @@ TEST(ProjectRecords, ChipsComeInTheirFixedOrder)
 
 TEST(ProjectRecords, MistypedMembersGiveDefaults)
 {
-    json entry = {{"name", "a"},   {"on", "true"}, {"keep_running", 1}, {"wants", json::array()},
-                  {"missing", {"php 8.3", 5, ""}}};
+    json entry = {
+        {"name", "a"}, {"on", "true"}, {"keep_running", 1}, {"wants", json::array()}, {"missing", {"php 8.3", 5, ""}}};
     auto project = read_project_detail(entry, English);
     EXPECT_FALSE(project.on);
     EXPECT_FALSE(project.keep_running);
     EXPECT_FALSE(project.wants.has_value());
     EXPECT_EQ(project.missing, (std::vector<std::string>{"php 8.3"}));
 
-    auto wants = read_project_detail({{"name", "a"}, {"wants", {{"php", false}, {"extensions", {"-xdebug", 3}},
-                                                                {"php_ini", {{"memory_limit", "1G"}, {"x", 1}}}}}},
-                                     English)
-                     .wants;
+    auto wants =
+        read_project_detail(
+            {{"name", "a"},
+             {"wants",
+              {{"php", false}, {"extensions", {"-xdebug", 3}}, {"php_ini", {{"memory_limit", "1G"}, {"x", 1}}}}}},
+            English)
+            .wants;
     ASSERT_TRUE(wants.has_value());
     EXPECT_TRUE(wants->php_off);
     EXPECT_EQ(wants->php, "");
@@ -157,8 +184,9 @@ TEST(ReplyRecords, VersionOrder)
         const char* b;
         bool newer;
     } rows[] = {
-        {"8.10", "8.9", true}, {"8.9", "8.10", false}, {"8.2", "8.2.0", false}, {"8.2.0", "8.2", false},
-        {"11.4", "10.11", true}, {"", "0", false}, {"0", "", false}, {"8.2rc1", "8.2", true}, {"1.10", "1.9", true},
+        {"8.10", "8.9", true},   {"8.9", "8.10", false},  {"8.2", "8.2.0", false},
+        {"8.2.0", "8.2", false}, {"11.4", "10.11", true}, {"", "0", false},
+        {"0", "", false},        {"8.2rc1", "8.2", true}, {"1.10", "1.9", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " vs " + row.b);
@@ -203,11 +231,20 @@ TEST(ReplyRecords, RequestLog)
 TEST(ReplyRecords, SharedSites)
 {
     EXPECT_EQ(SharedSitesInfo{}.web, "apache");
-    auto shared = read_shared_reply({{"on", true}, {"dir", "/w"}, {"php", "8.2"}, {"web", "nginx"},
-                                     {"status", {{"address", "http://localhost:8080/"}, {"run", "sleeping"},
-                                                 {"state", "ready"}, {"missing", {"php 8.2"}}, {"problem", "x"}}}});
-    EXPECT_EQ(shared, (SharedSitesInfo{true, true, "/w", "8.2", "nginx", "", "http://localhost:8080/", "sleeping",
-                                       "ready", {"php 8.2"}, "x"}));
+    auto shared = read_shared_reply({{"on", true},
+                                     {"dir", "/w"},
+                                     {"php", "8.2"},
+                                     {"web", "nginx"},
+                                     {"status",
+                                      {{"address", "http://localhost:8080/"},
+                                       {"run", "sleeping"},
+                                       {"state", "ready"},
+                                       {"missing", {"php 8.2"}},
+                                       {"problem", "x"}}}});
+    EXPECT_EQ(
+        shared,
+        (SharedSitesInfo{
+            true, true, "/w", "8.2", "nginx", "", "http://localhost:8080/", "sleeping", "ready", {"php 8.2"}, "x"}));
     auto plain = read_shared_reply({{"web", "caddy"}, {"status", "ready"}});
     EXPECT_TRUE(plain.loaded);
     EXPECT_EQ(plain.web, "apache");
@@ -228,9 +265,11 @@ TEST(ReplyRecords, DownloadProgress)
         json job;
         std::string text;
     } rows[] = {
-        {"quarter", {{"state", "downloading"}, {"name", "php"}, {"version", "8.3"}, {"received", 50}, {"total", 200}},
+        {"quarter",
+         {{"state", "downloading"}, {"name", "php"}, {"version", "8.3"}, {"received", 50}, {"total", 200}},
          "Downloading PHP 8.3… 25%"},
-        {"past the total", {{"state", "downloading"}, {"name", "php"}, {"received", 500}, {"total", 200}},
+        {"past the total",
+         {{"state", "downloading"}, {"name", "php"}, {"received", 500}, {"total", 200}},
          "Downloading PHP… 100%"},
         {"no total", {{"state", "downloading"}, {"name", "nginx"}, {"received", 5}}, "Downloading nginx… "},
         {"installing", {{"state", "installing"}, {"name", "node"}, {"version", "22"}}, "Installing Node.js 22…"},

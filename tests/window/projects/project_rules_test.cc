@@ -1,7 +1,8 @@
+#include "window/projects/project_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "window/projects/missing_runtimes.h"
-#include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -17,13 +18,13 @@ TEST(ProjectRules, LocalAddresses)
         const char* text;
         bool local;
     } rows[] = {
-        {"http://shop.localhost/", true},         {"https://Shop.LOCALHOST:8443", true},
-        {"http://a.b.localhost:65535", true},     {"http://localhost", false},
-        {"http://shop.localhost:0", false},       {"http://shop.localhost:123456", false},
-        {"http://shop.localhost.", false},        {"http://-shop.localhost", false},
-        {"http://shop_1.localhost", false},       {"HTTP://shop.localhost", false},
-        {"http://shop.localhost//", false},       {"http://shop.localhost:", false},
-        {"http://a..localhost", false},           {"ftp://shop.localhost", false},
+        {"http://shop.localhost/", true},     {"https://Shop.LOCALHOST:8443", true},
+        {"http://a.b.localhost:65535", true}, {"http://localhost", false},
+        {"http://shop.localhost:0", false},   {"http://shop.localhost:123456", false},
+        {"http://shop.localhost.", false},    {"http://-shop.localhost", false},
+        {"http://shop_1.localhost", false},   {"HTTP://shop.localhost", false},
+        {"http://shop.localhost//", false},   {"http://shop.localhost:", false},
+        {"http://a..localhost", false},       {"ftp://shop.localhost", false},
         {"http://shop.localhost/x", false},
     };
     for (const auto& row : rows) {
@@ -100,7 +101,8 @@ TEST(ProjectRules, StateLabelsAndColours)
     EXPECT_EQ(ui_text(English, state_label_id(ProjectState::starting)), "Waking…");
     EXPECT_EQ(ui_text(English, state_label_id(static_cast<ProjectState>(9))), "Problem");
     const auto& light = ui::theme_palette(false);
-    EXPECT_EQ(state_colours(light, ProjectState::needs_download), (std::array<std::uint32_t, 3>{0xFFFFFF, 0xA4262C, 0xE8A6AA}));
+    EXPECT_EQ(state_colours(light, ProjectState::needs_download),
+              (std::array<std::uint32_t, 3>{0xFFFFFF, 0xA4262C, 0xE8A6AA}));
     EXPECT_EQ(state_colours(light, static_cast<ProjectState>(7))[0], light[49]);
 }
 
@@ -111,7 +113,8 @@ TEST(ProjectRules, ShownDatabaseNameAndLogLine)
     EXPECT_EQ(shown_database_name(project), "my_shop");
     project.database_name = "shopdb";
     EXPECT_EQ(shown_database_name(project), "shopdb");
-    EXPECT_EQ(request_log_line({"09:05:00", "GET", "/index.php", 200, "12 ms"}), "09:05:00  GET  /index.php  200  12 ms");
+    EXPECT_EQ(request_log_line({"09:05:00", "GET", "/index.php", 200, "12 ms"}),
+              "09:05:00  GET  /index.php  200  12 ms");
     EXPECT_EQ(request_log_line({"09:05:00", "DELETE", "/x", 204, "1 ms"}), "09:05:00  DELETE /x  204  1 ms");
 }
 
@@ -150,10 +153,13 @@ TEST(MissingRuntimes, SeriesAndServers)
     EXPECT_EQ(version_series("php", "8.3.14"), "8.3");
     EXPECT_EQ(version_series("mariadb", "11.4"), "11.4");
     EXPECT_EQ(version_series("php", "8"), "8");
-    EXPECT_EQ(installed_series({{"php", {"8.4.1", "8.2.27", "8.2.1"}}}, "php"), (std::vector<std::string>{"8.4", "8.2"}));
+    EXPECT_EQ(installed_series({{"php", {"8.4.1", "8.2.27", "8.2.1"}}}, "php"),
+              (std::vector<std::string>{"8.4", "8.2"}));
     EXPECT_TRUE(installed_series({}, "php").empty());
 
-    json databases = {{"servers", {{{"series", "11.4.5"}, {"state", "stopped"}}, {{"series", "11.4"}, {"port", 3307}, {"state", "running"}}}}};
+    json databases = {
+        {"servers",
+         {{{"series", "11.4.5"}, {"state", "stopped"}}, {{"series", "11.4"}, {"port", 3307}, {"state", "running"}}}}};
     EXPECT_EQ(series_server_port(databases, "mariadb-11.4"), 3307u);
     EXPECT_EQ(series_server_state(databases, "mariadb-11.4"), (ServerSeriesState{"11.4.5", "stopped"}));
     EXPECT_EQ(series_server_port(databases, "mariadb"), 0u);

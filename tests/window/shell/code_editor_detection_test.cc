@@ -55,7 +55,8 @@ TEST_F(EditorDetection, DesktopEntryExecLine)
         const char* program;
     } rows[] = {
         {"plain", "[Desktop Entry]\nExec=code --unity-launch %F\n", "code"},
-        {"quoted", "[Desktop Entry]\r\nExec=\"/opt/Sublime Text/sublime_text\" %F\r\n", "/opt/Sublime Text/sublime_text"},
+        {"quoted", "[Desktop Entry]\r\nExec=\"/opt/Sublime Text/sublime_text\" %F\r\n",
+         "/opt/Sublime Text/sublime_text"},
         {"only its own group", "[Desktop Action new]\nExec=other\n[Desktop Entry]\nName=x\n", ""},
         {"no group", "Exec=code\n", ""},
     };

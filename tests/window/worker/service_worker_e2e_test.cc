@@ -2,10 +2,10 @@
 // listed, a side request, and the connection lost and found again.
 #include "window/worker/service_worker.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "client/service_client.h"
 #include "tests/support/environment_guard.h"
@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 
 class ServiceWorkerService : public ::testing::Test {
 protected:
-    ServiceWorkerService() : instance_value_(test::unique_instance_value("worker"))
+    ServiceWorkerService()
+        : instance_value_(test::unique_instance_value("worker"))
     {
         fs::create_directories(temp_.path() / "home");
         fs::create_directories(temp_.path() / "sites" / "blog");
@@ -66,12 +67,14 @@ protected:
 
     bool take_until(const std::function<bool(const Snapshot&)>& done)
     {
-        return test::wait_until([&] {
-            last_ = worker_->take_snapshot();
-            for (auto& result : last_.method_results)
-                method_results_.push_back(std::move(result));
-            return done(last_);
-        }, 30s);
+        return test::wait_until(
+            [&] {
+                last_ = worker_->take_snapshot();
+                for (auto& result : last_.method_results)
+                    method_results_.push_back(std::move(result));
+                return done(last_);
+            },
+            30s);
     }
 
     test::TempFolder temp_;
@@ -90,7 +93,8 @@ TEST_F(ServiceWorkerService, AddsSwitchesAndListsProjects)
     ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.project_to_select.empty() || !s.error.empty(); }));
     ASSERT_EQ(last_.error, "");
     EXPECT_EQ(last_.project_to_select, "blog");
-    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected && !s.projects.empty(); }));
+    ASSERT_TRUE(
+        take_until([](const Snapshot& s) { return s.state == ConnectionState::connected && !s.projects.empty(); }));
     EXPECT_EQ(last_.projects[0].name, "blog");
     EXPECT_TRUE(last_.projects[0].on);
     EXPECT_EQ(last_.projects[0].path, folder.string());

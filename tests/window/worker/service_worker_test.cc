@@ -2,13 +2,13 @@
 // outcomes land, the connection states and the side requests.
 #include "window/worker/service_worker.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
@@ -26,11 +26,13 @@ constexpr std::uint32_t WorkerMessage = 0x8002;
 // every request it got.
 class FakeServiceState {
 public:
-    void answer(const std::string& method, json reply) {
+    void answer(const std::string& method, json reply)
+    {
         std::lock_guard lock(mutex_);
         answers_[method] = std::move(reply);
     }
-    std::vector<json> requests(const std::string& method) {
+    std::vector<json> requests(const std::string& method)
+    {
         std::lock_guard lock(mutex_);
         std::vector<json> found;
         for (const auto& request : requests_) {
@@ -39,7 +41,8 @@ public:
         }
         return found;
     }
-    json handle(const json& request) {
+    json handle(const json& request)
+    {
         std::unique_lock lock(mutex_);
         requests_.push_back(request);
         auto method = request.value("method", "");
@@ -57,16 +60,19 @@ public:
             return test::error_reply_for(request, "refused", found->second["error"]);
         return test::result_reply_for(request, found->second["result"]);
     }
-    void stall(const std::string& method) {
+    void stall(const std::string& method)
+    {
         std::lock_guard lock(mutex_);
         stall_method_ = method;
         stalled_ = false;
     }
-    bool wait_stalled() {
+    bool wait_stalled()
+    {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, 10s, [this] { return stalled_; });
     }
-    void release() {
+    void release()
+    {
         std::lock_guard lock(mutex_);
         stall_method_.clear();
         changed_.notify_all();
@@ -81,35 +87,49 @@ private:
     bool stalled_ = false;
 };
 
-json ok(json result) { return {{"result", std::move(result)}}; }
-json refused(const std::string& message) { return {{"error", message}}; }
+json ok(json result)
+{
+    return {{"result", std::move(result)}};
+}
+json refused(const std::string& message)
+{
+    return {{"error", message}};
+}
 
 class ServiceWorkerTest : public ::testing::Test {
 protected:
-    ServiceWorkerTest() : service_("worker", [this](const json& request) { return state_.handle(request); })
+    ServiceWorkerTest()
+        : service_("worker", [this](const json& request) { return state_.handle(request); })
     {
         environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
-        state_.answer("projects.list", ok({{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}},
-                                           {"projects_dir", "/w"}}));
+        state_.answer(
+            "projects.list",
+            ok({{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}, {"projects_dir", "/w"}}));
     }
     ~ServiceWorkerTest() override { worker_.reset(); }
 
-    void start() {
-        worker_ = std::make_unique<ServiceWorker>([this](std::uint32_t message) {
-            EXPECT_EQ(message, WorkerMessage);
-            ++posts_;
-            return true;
-        }, WorkerMessage, UiLanguage::english);
+    void start()
+    {
+        worker_ = std::make_unique<ServiceWorker>(
+            [this](std::uint32_t message) {
+                EXPECT_EQ(message, WorkerMessage);
+                ++posts_;
+                return true;
+            },
+            WorkerMessage, UiLanguage::english);
     }
 
     // Takes copies until one satisfies `done`; every one-shot label seen on the way is kept.
-    bool take_until(const std::function<bool(const Snapshot&)>& done) {
-        return test::wait_until([&] {
-            last_ = worker_->take_snapshot();
-            for (const auto& label : last_.done_labels)
-                labels_.push_back(label);
-            return done(last_);
-        }, 20s);
+    bool take_until(const std::function<bool(const Snapshot&)>& done)
+    {
+        return test::wait_until(
+            [&] {
+                last_ = worker_->take_snapshot();
+                for (const auto& label : last_.done_labels)
+                    labels_.push_back(label);
+                return done(last_);
+            },
+            20s);
     }
 
     test::EnvironmentGuard environment_;
@@ -211,7 +231,8 @@ TEST_F(ServiceWorkerTest, AddingAFolderFailures)
         const char* folder;
         const char* error;
     } rows[] = {
-        {"refused", refused("it is a project already"), "/home/u/site/", "Couldn't add /home/u/site/: it is a project already"},
+        {"refused", refused("it is a project already"), "/home/u/site/",
+         "Couldn't add /home/u/site/: it is a project already"},
         {"no name", ok(json::object()), "/home/u/site", "Couldn't add site: the service's reply had no project name"},
     };
     start();
@@ -227,8 +248,13 @@ TEST_F(ServiceWorkerTest, AddingAFolderFailures)
 TEST_F(ServiceWorkerTest, InstallFollowsTheDownloadUntilItIsDone)
 {
     state_.answer("runtimes.install", ok({{"job", 7}}));
-    state_.answer("jobs.get", ok({{"id", 7}, {"name", "php"}, {"version", "8.2"}, {"state", "downloading"},
-                                  {"received", 50}, {"total", 200}}));
+    state_.answer("jobs.get",
+                  ok({{"id", 7},
+                      {"name", "php"},
+                      {"version", "8.2"},
+                      {"state", "downloading"},
+                      {"received", 50},
+                      {"total", 200}}));
     start();
     worker_->install_runtimes("shop", {{"php", "8.2"}});
     ASSERT_TRUE(take_until([](const Snapshot& s) { return s.download_texts.count("shop") != 0; }));
@@ -248,7 +274,8 @@ TEST_F(ServiceWorkerTest, InstallFollowsTheDownloadUntilItIsDone)
 TEST_F(ServiceWorkerTest, FailedDownloadsReportThemselves)
 {
     state_.answer("runtimes.install", ok({{"job", 9}}));
-    state_.answer("jobs.get", ok({{"id", 9}, {"name", "php"}, {"state", "failed"}, {"message", "the archive is damaged"}}));
+    state_.answer("jobs.get",
+                  ok({{"id", 9}, {"name", "php"}, {"state", "failed"}, {"message", "the archive is damaged"}}));
     start();
     worker_->install_runtimes("shop", {{"php", "8.3"}});
     ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.error.empty(); }));
@@ -281,16 +308,20 @@ TEST(ServiceWorkerAlone, WithoutAServiceStartingFailsWithTheReason)
     environment.set("ZEPHRAKON_INSTANCE", "winmain-none-" + std::to_string(::getpid()));
     ServiceWorker worker([](std::uint32_t) { return true; }, WorkerMessage, UiLanguage::english);
     Snapshot last;
-    ASSERT_TRUE(test::wait_until([&] {
-        last = worker.take_snapshot();
-        return last.state == ConnectionState::start_failed;
-    }, 20s));
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            last = worker.take_snapshot();
+            return last.state == ConnectionState::start_failed;
+        },
+        20s));
     EXPECT_EQ(last.message, "zephrakond wasn't found next to this program");
     worker.set_project_on("shop", true);
-    ASSERT_TRUE(test::wait_until([&] {
-        last = worker.take_snapshot();
-        return !last.error.empty();
-    }, 20s));
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            last = worker.take_snapshot();
+            return !last.error.empty();
+        },
+        20s));
     EXPECT_EQ(last.error, "Couldn't change shop: Zephrakon stopped answering. Trying again…");
     EXPECT_EQ(last.done_labels, (std::vector<std::string>{"on\nshop"}));
     EXPECT_EQ(last.state, ConnectionState::not_running);
