@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     }
     core::SecretStore secrets(core::secrets_dir(data));
     service::DatabaseOptions options;
-    options.data_dir = data;
+    options.data_folder = data;
     service::DatabaseService databases(std::move(options), secrets);
     databases.start();
     const nlohmann::json servers = databases.current_servers_json();

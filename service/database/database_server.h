@@ -33,7 +33,7 @@ enum class ServerState : std::uint8_t { sleeping = 0, starting = 1, running = 2,
 
 // What a server shares with its service; copied in when it is made.
 struct ServerContext {
-    std::filesystem::path data_dir;              // the service's data folder
+    std::filesystem::path data_folder;           // the service's data folder
     const core::SecretStore* secrets = nullptr;  // root's and the logins' passwords; outlives the server
     std::shared_ptr<InternalPorts> internal_ports;
     std::function<bool(std::uint16_t)> port_check;

@@ -60,7 +60,7 @@ struct DatabaseSources {
 };
 
 struct DatabaseOptions {
-    std::filesystem::path data_dir;
+    std::filesystem::path data_folder;
     std::int64_t idle_seconds = 600;                // without use, a server stops
     std::int64_t reconcile_seconds = 5;             // between reconciliations of the supervise thread
     std::int64_t start_seconds = 90;                // limit of a set-up and of a start
@@ -204,7 +204,7 @@ public:
     // Runs the task on a worker thread (on the caller's when none can be started).
     void run_on_worker(std::function<void()> task);
 
-    [[nodiscard]] const std::filesystem::path& data_dir() const { return options_.data_dir; }
+    [[nodiscard]] const std::filesystem::path& data_folder() const { return options_.data_folder; }
 
 private:
     struct Worker {

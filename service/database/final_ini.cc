@@ -33,15 +33,15 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
         }
         std::string error;
         std::optional<core::MariadbSettings> settings;
-        if (const auto config = core::load_config(core::config_path(options_.data_dir), error)) {
+        if (const auto config = core::load_config(core::config_path(options_.data_folder), error)) {
             const auto all = core::read_mariadb_settings(*config, nullptr);
             if (const auto found = all.find(series); found != all.end())
                 settings = found->second;
         }
-        const auto paths = core::find_mariadb(install->folder, install->version, options_.data_dir);
+        const auto paths = core::find_mariadb(install->folder, install->version, options_.data_folder);
         body = core::write_mariadb_ini(
             paths, kFirstInternalPort, false,
-            core::collect_mariadb_lines(options_.data_dir, series, settings ? &*settings : nullptr));
+            core::collect_mariadb_lines(options_.data_folder, series, settings ? &*settings : nullptr));
         note = "# MariaDB " + series + " isn't running for any project now; the port below is chosen when it starts.\n";
     }
     const std::string text = "# What MariaDB " + series +
@@ -49,7 +49,7 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
         "and do nothing.\n"
         "# Change values in Settings > Database, or add your own lines to custom.ini beside this file.\n" +
         note + "\n" + body;
-    const fs::path path = core::mariadb_custom_ini_path(options_.data_dir, series).parent_path() / "final-my.ini";
+    const fs::path path = core::mariadb_custom_ini_path(options_.data_folder, series).parent_path() / "final-my.ini";
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
     if (fs::exists(path, ignored))

@@ -138,14 +138,14 @@ std::string server_ini_text(const DatabaseServer& server, bool with_init_file)
 {
     std::string error;
     std::optional<core::MariadbSettings> settings;
-    if (const auto config = core::load_config(core::config_path(server.context.data_dir), error)) {
+    if (const auto config = core::load_config(core::config_path(server.context.data_folder), error)) {
         const auto all = core::read_mariadb_settings(*config, nullptr);
         if (const auto found = all.find(server.paths.series); found != all.end())
             settings = found->second;
     }
     return core::write_mariadb_ini(
         server.paths, server.internal_port.load(), with_init_file,
-        core::collect_mariadb_lines(server.context.data_dir, server.paths.series, settings ? &*settings : nullptr));
+        core::collect_mariadb_lines(server.context.data_folder, server.paths.series, settings ? &*settings : nullptr));
 }
 
 std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t log_size_before,

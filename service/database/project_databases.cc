@@ -50,7 +50,7 @@ std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::strin
                                                                 core::Project& project, core::ServiceRefusal& refusal)
 {
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_dir), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder), error);
     const core::Project* found = config ? find_project(*config, name) : nullptr;
     if (!found) {
         refusal = {"unknown_project", unknown_project(name)};
@@ -101,7 +101,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
                                                                            core::ServiceRefusal& refusal, bool retry)
 {
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_dir), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder), error);
     const core::Project* registered = config ? find_project(*config, name) : nullptr;
     if (!registered) {
         refusal = {"unknown_project", unknown_project(name)};
@@ -154,7 +154,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
 std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::ServiceRefusal& refusal)
 {
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_dir), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder), error);
     std::optional<SharedDatabase> shared;
     if (config && options_.sources.shared_database)
         shared = options_.sources.shared_database(*config, error);
@@ -209,7 +209,7 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
 {
     dropped = false;
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_dir), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder), error);
     if (!config) {
         refusal = {"config_unreadable", "Zephrakon's settings can't be used: " + error};
         return false;
@@ -293,7 +293,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
     nlohmann::json result = {{"server", server ? server_status_json(*server) : nlohmann::json(nullptr)}};
     nlohmann::json databases = nlohmann::json::array();
     std::string error;
-    if (const auto config = core::load_config(core::config_path(options_.data_dir), error)) {
+    if (const auto config = core::load_config(core::config_path(options_.data_folder), error)) {
         for (const core::Project& project : config->projects) {
             const std::string database = core::project_database_name(project);
             if (!core::is_reserved_database_name(database) &&
@@ -310,7 +310,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
 std::optional<std::uint64_t> DatabaseService::database_bytes(const std::string& name)
 {
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_dir), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder), error);
     const core::Project* project = config ? find_project(*config, name) : nullptr;
     if (!project || !options_.sources.project_database)
         return std::nullopt;
@@ -318,7 +318,7 @@ std::optional<std::uint64_t> DatabaseService::database_bytes(const std::string& 
     const auto install = version ? find_installed_mariadb(installed(), *version) : std::nullopt;
     if (!install)
         return std::nullopt;
-    const auto paths = core::find_mariadb(install->folder, install->version, options_.data_dir);
+    const auto paths = core::find_mariadb(install->folder, install->version, options_.data_folder);
     const fs::path folder = paths.datadir / core::project_database_name(*project);
     std::error_code code;
     if (fs::symlink_status(folder, code).type() != fs::file_type::directory)

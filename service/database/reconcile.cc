@@ -104,7 +104,7 @@ void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& insta
 
 std::vector<core::InstalledRuntime> DatabaseService::installed() const
 {
-    return core::list_installed_runtimes(core::runtimes_dir(options_.data_dir));
+    return core::list_installed_runtimes(core::runtimes_dir(options_.data_folder));
 }
 
 void DatabaseService::reconcile_locked()
@@ -112,7 +112,7 @@ void DatabaseService::reconcile_locked()
     if (stopping_)
         return;
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_dir), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder), error);
     if (!config)
         return;
     const auto runtimes = installed();
@@ -191,7 +191,8 @@ void DatabaseService::reconcile_locked()
         }
         if (retiring_series.contains(series))
             continue;
-        core::MariadbPaths paths = core::find_mariadb(entry.install->folder, entry.install->version, options_.data_dir);
+        core::MariadbPaths paths =
+            core::find_mariadb(entry.install->folder, entry.install->version, options_.data_folder);
         const auto configured = configured_port(series);
         const auto remembered = read_port_file(paths.home);
         const auto preferred = configured ? configured : remembered;
@@ -230,7 +231,7 @@ void DatabaseService::reconcile_locked()
         std::string write_error;
         (void)core::write_text_file(paths.home / "port", std::to_string(public_port) + "\n", write_error);
         taken.insert(public_port);
-        ServerContext context{options_.data_dir,      &secrets_,      internal_ports_, options_.port_check,
+        ServerContext context{options_.data_folder,   &secrets_,      internal_ports_, options_.port_check,
                               options_.start_seconds, spawner_.get(), options_.ledger};
         auto server = std::make_shared<DatabaseServer>(std::move(context), std::move(paths), entry.install->version,
                                                        public_port, *internal, std::move(listener));

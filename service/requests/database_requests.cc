@@ -12,6 +12,7 @@
 #include "service/database/database_service.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -20,12 +21,6 @@ namespace {
 
 using nlohmann::json;
 namespace keys = protocol::database_keys;
-
-ServiceRefusal no_data_folder()
-{
-    return {std::string(protocol::kNoDataFolderCode),
-            "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)"};
-}
 
 // The normal series text of the request, or the refusal that names what was given.
 std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal)
@@ -41,7 +36,7 @@ std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal
 std::optional<std::string> checked_series(Service& service, const json& params, ServiceRefusal& refusal)
 {
     if (!service.databases) {
-        refusal = no_data_folder();
+        refusal = no_data_folder(kKeepsSettings);
         return std::nullopt;
     }
     return series_of(params, refusal);
@@ -101,7 +96,7 @@ void add_series_listing(Service& service, json& result, const std::string& serie
 DatabaseHandlerResult databases_list(Service& service, const json&, json& result)
 {
     if (!service.databases)
-        return no_data_folder();
+        return no_data_folder(kKeepsSettings);
     result = service.databases->current_servers_json();
     return std::nullopt;
 }
@@ -109,7 +104,7 @@ DatabaseHandlerResult databases_list(Service& service, const json&, json& result
 DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
 {
     if (!service.databases || !service.projects)
-        return no_data_folder();
+        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::kName);
     ServiceRefusal refusal;
     const auto login = service.databases->project_database_login(name, refusal, false);
@@ -123,7 +118,7 @@ DatabaseHandlerResult databases_login(Service& service, const json& params, json
 DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 {
     if (!service.databases)
-        return no_data_folder();
+        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto login = service.databases->shared_database_login(refusal);
     if (!login)
@@ -136,7 +131,7 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
     if (!service.projects)
-        return no_data_folder();
+        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto series = checked_series(service, params, refusal);
     if (!series)
@@ -152,7 +147,7 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
     if (!service.projects)
-        return no_data_folder();
+        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto series = checked_series(service, params, refusal);
     if (!series)
@@ -194,9 +189,9 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
     if (!series)
         return refusal;
     std::string error;
-    if (!ensure_custom_ini(service.databases->data_dir(), *series, error))
+    if (!ensure_custom_ini(service.databases->data_folder(), *series, error))
         return ServiceRefusal{"folder_unwritable", error};
-    result = {{keys::kPath, path_to_utf8(mariadb_custom_ini_path(service.databases->data_dir(), *series))}};
+    result = {{keys::kPath, path_to_utf8(mariadb_custom_ini_path(service.databases->data_folder(), *series))}};
     return std::nullopt;
 }
 

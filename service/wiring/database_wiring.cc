@@ -57,7 +57,7 @@ DatabaseSources database_sources()
 void make_database_front(Service& host, const std::filesystem::path& data_folder)
 {
     DatabaseOptions options;
-    options.data_dir = data_folder;
+    options.data_folder = data_folder;
     options.idle_seconds = environment_settings().idle_seconds;
     options.ledger = host.process_groups.get();
     options.sources = database_sources();

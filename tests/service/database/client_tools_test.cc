@@ -27,7 +27,7 @@ protected:
     {
         fs::create_directories(folder / "data" / "mariadb-11.4");
         service::ServerContext context;
-        context.data_dir = folder.path();
+        context.data_folder = folder.path();
         context.secrets = &secrets;
         context.internal_ports = std::make_shared<service::InternalPorts>();
         context.port_check = [](std::uint16_t) { return true; };

@@ -49,7 +49,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
 {
     database.reset();
     service::DatabaseOptions options;
-    options.data_dir = data.path();
+    options.data_folder = data.path();
     options.idle_seconds = idle_seconds;
     options.sources.sites = [this](const core::AppConfig& read, const std::vector<core::InstalledRuntime>&) {
         std::vector<service::DatabaseSite> sites;
