@@ -6,23 +6,23 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
-#include "core/protocol/database_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
-namespace keys = core::protocol::database_keys;
+namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kDbTimeLimitMs = 60000;
 
 std::string users_text(const json& server)
 {
     std::string text;
-    if (const auto projects = server.find(keys::kProjects); projects != server.end() && projects->is_array())
+    if (const auto projects = server.find(keys::Projects); projects != server.end() && projects->is_array())
         for (const json& name : *projects)
             text += (text.empty() ? "" : ", ") + (name.is_string() ? name.get<std::string>() : std::string());
-    if (client::json_true(server, keys::kShared))
+    if (client::json_true(server, keys::Shared))
         text += (text.empty() ? "" : ", ") + std::string("shared sites");
     return text;
 }
@@ -31,19 +31,19 @@ std::string users_text(const json& server)
 
 void print_database_servers(const json& result, std::ostream& out)
 {
-    const json servers = result.is_object() ? result.value(keys::kServers, json::array()) : json::array();
+    const json servers = result.is_object() ? result.value(keys::Servers, json::array()) : json::array();
     if (!servers.is_array() || servers.empty()) {
         out << "No database is in use. A project asks for one in its zephrakon.json: zeph use mariadb 11.4\n";
         return;
     }
     for (const json& server : servers) {
-        out << "MariaDB " << client::json_string_or_empty(server, keys::kVersion)
-            << "  127.0.0.1:" << client::json_integer_or_zero(server, keys::kPort) << "  "
-            << client::json_string_or_empty(server, keys::kState)
-            << (client::json_true(server, keys::kKeepRunning) ? " (keep running)" : "") << "  " << users_text(server)
+        out << "MariaDB " << client::json_string_or_empty(server, keys::Version)
+            << "  127.0.0.1:" << client::json_integer_or_zero(server, keys::Port) << "  "
+            << client::json_string_or_empty(server, keys::State)
+            << (client::json_true(server, keys::KeepRunning) ? " (keep running)" : "") << "  " << users_text(server)
             << "\n";
-        if (server.is_object() && server.contains(keys::kError))
-            out << "  " << client::json_string_or_empty(server, keys::kError) << "\n";
+        if (server.is_object() && server.contains(keys::Error))
+            out << "  " << client::json_string_or_empty(server, keys::Error) << "\n";
     }
 }
 

@@ -12,14 +12,14 @@
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/mariadb/env_lines.h"
-#include "core/protocol/database_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-namespace keys = core::protocol::database_keys;
+namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kEnvTimeLimitMs = 180000;
 constexpr std::size_t kMaxEnvFileBytes = 1048576;
@@ -62,12 +62,12 @@ std::string project_of_current_folder(const json& projects)
     if (!projects.is_array())
         return name;
     for (const json& entry : projects) {
-        const std::string path = client::json_string_or_empty(entry, keys::kPath);
+        const std::string path = client::json_string_or_empty(entry, keys::Path);
         if (path.empty() || !core::is_valid_utf8(path))
             continue;
         if (folder_in_project(folder, core::utf8_to_path(path)) && path.size() > longest) {
             longest = path.size();
-            name = client::json_string_or_empty(entry, keys::kName);
+            name = client::json_string_or_empty(entry, keys::Name);
         }
     }
     return name;
@@ -86,7 +86,7 @@ core::EnvPairs pairs_of(const json& env)
 
 int write_env(const json& result, const core::EnvPairs& pairs, Console& console)
 {
-    const std::string file_text = client::json_string_or_empty(result, keys::kEnvFile);
+    const std::string file_text = client::json_string_or_empty(result, keys::EnvFile);
     const fs::path file = core::utf8_to_path(file_text);
     std::string old_text;
     std::error_code code;
@@ -140,20 +140,20 @@ int env_command(const CommandLine& line, Console& console)
         if (!listed || !listed->ok)
             return print_stopped_answering(listed, console.err);
         request.project = project_of_current_folder(
-            listed->result.is_object() ? listed->result.value(keys::kProjects, json::array()) : json::array());
+            listed->result.is_object() ? listed->result.value(keys::Projects, json::array()) : json::array());
         if (request.project.empty()) {
             console.err << "This folder isn't in a project. Name one: zeph env <project>\n";
             return ExitUsage;
         }
     }
-    const auto reply = service->call("databases.login", json{{keys::kName, request.project}});
+    const auto reply = service->call("databases.login", json{{keys::Name, request.project}});
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    if (!reply->result.is_object() || !reply->result.contains(keys::kEnv)) {
+    if (!reply->result.is_object() || !reply->result.contains(keys::Env)) {
         console.err << "The project's folder can't be found.\n";
         return ExitFailed;
     }
-    const core::EnvPairs pairs = pairs_of(reply->result[std::string(keys::kEnv)]);
+    const core::EnvPairs pairs = pairs_of(reply->result[std::string(keys::Env)]);
     if (request.write)
         return write_env(reply->result, pairs, console);
     for (const auto& [key, value] : pairs)

@@ -8,6 +8,7 @@
 // wire string, named by that string in CamelCase, whichever messages share it.
 namespace zephrakon::core::protocol::keys {
 
+inline constexpr std::string_view Action = "action";
 inline constexpr std::string_view Address = "address";
 inline constexpr std::string_view Apache = "apache";
 inline constexpr std::string_view App = "app";
@@ -50,6 +51,8 @@ inline constexpr std::string_view Done = "done";
 inline constexpr std::string_view DropDatabase = "drop_database";
 inline constexpr std::string_view En = "en";
 inline constexpr std::string_view Env = "env";
+inline constexpr std::string_view EnvFile = "env_file";
+inline constexpr std::string_view EnvStyle = "env_style";
 inline constexpr std::string_view Error = "error";
 inline constexpr std::string_view Expires = "expires";
 inline constexpr std::string_view ExpiresSoon = "expires_soon";
@@ -134,6 +137,7 @@ inline constexpr std::string_view Received = "received";
 inline constexpr std::string_view Refresh = "refresh";
 inline constexpr std::string_view Refused = "refused";
 inline constexpr std::string_view Requested = "requested";
+inline constexpr std::string_view Restarting = "restarting";
 inline constexpr std::string_view Result = "result";
 inline constexpr std::string_view Root = "root";
 inline constexpr std::string_view Run = "run";
@@ -142,6 +146,7 @@ inline constexpr std::string_view Runtimes = "runtimes";
 inline constexpr std::string_view Schema = "schema";
 inline constexpr std::string_view Sequence = "sequence";
 inline constexpr std::string_view Series = "series";
+inline constexpr std::string_view Server = "server";
 inline constexpr std::string_view Servers = "servers";
 inline constexpr std::string_view Sha256 = "sha256";
 inline constexpr std::string_view Shared = "shared";

@@ -6,8 +6,8 @@
 #include "core/mariadb/env_lines.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_settings.h"
-#include "core/protocol/database_keys.h"
 #include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "service/database/database_service.h"
 #include "service/projects/project_loader.h"
@@ -20,12 +20,12 @@ using namespace core;
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::database_keys;
+namespace keys = protocol::keys;
 
 // The normal series text of the request, or the refusal that names what was given.
 std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal)
 {
-    const std::string given = protocol::string_param(params, keys::kSeries);
+    const std::string given = protocol::string_param(params, keys::Series);
     auto series = parse_series(given);
     if (!series)
         refusal = {std::string(protocol::kBadParamsCode), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
@@ -44,11 +44,11 @@ std::optional<std::string> checked_series(Service& service, const json& params, 
 
 json login_json(const DatabaseLogin& login)
 {
-    return {{keys::kHost, "127.0.0.1"},
-            {keys::kPort, login.port},
-            {keys::kDatabase, login.database},
-            {keys::kUser, login.user},
-            {keys::kPassword, login.password}};
+    return {{keys::Host, "127.0.0.1"},
+            {keys::Port, login.port},
+            {keys::Database, login.database},
+            {keys::User, login.user},
+            {keys::Password, login.password}};
 }
 
 // The .env lines of a project's login, in the style its own .env uses, for a registered folder.
@@ -56,13 +56,13 @@ void add_env_lines(Service& service, const std::string& name, const DatabaseLogi
 {
     ServiceRefusal ignored;
     const auto list = service.projects->projects_list_json(ignored);
-    if (!list || !list->contains(keys::kProjects))
+    if (!list || !list->contains(keys::Projects))
         return;
-    for (const json& entry : (*list)[std::string(keys::kProjects)]) {
-        if (!entry.is_object() || entry.value(keys::kName, std::string()) != name || !entry.contains(keys::kPath) ||
-            !entry[std::string(keys::kPath)].is_string())
+    for (const json& entry : (*list)[std::string(keys::Projects)]) {
+        if (!entry.is_object() || entry.value(keys::Name, std::string()) != name || !entry.contains(keys::Path) ||
+            !entry[std::string(keys::Path)].is_string())
             continue;
-        const std::filesystem::path folder = utf8_to_path(entry[std::string(keys::kPath)].get<std::string>());
+        const std::filesystem::path folder = utf8_to_path(entry[std::string(keys::Path)].get<std::string>());
         const bool laravel = read_env_database(folder);
         json env = json::array();
         for (const auto& [key, value] : env_database_values(laravel, login))
@@ -77,9 +77,9 @@ void add_env_lines(Service& service, const std::string& name, const DatabaseLogi
                 std::filesystem::file_type::regular;
             env.push_back(json::array({"DATABASE_URL", database_url(login, django)}));
         }
-        result[std::string(keys::kEnvStyle)] = laravel ? "laravel" : "zephcms";
-        result[std::string(keys::kEnv)] = env;
-        result[std::string(keys::kEnvFile)] = path_to_utf8(folder / ".env");
+        result[std::string(keys::EnvStyle)] = laravel ? "laravel" : "zephcms";
+        result[std::string(keys::Env)] = env;
+        result[std::string(keys::EnvFile)] = path_to_utf8(folder / ".env");
         return;
     }
 }
@@ -89,8 +89,8 @@ void add_env_lines(Service& service, const std::string& name, const DatabaseLogi
 void add_series_listing(Service& service, json& result, const std::string& series)
 {
     const json listing = service.databases->series_databases_json(series);
-    result[std::string(keys::kServer)] = listing.value(keys::kServer, json(nullptr));
-    result[std::string(keys::kDatabases)] = listing.value(keys::kDatabases, json(nullptr));
+    result[std::string(keys::Server)] = listing.value(keys::Server, json(nullptr));
+    result[std::string(keys::Databases)] = listing.value(keys::Databases, json(nullptr));
 }
 
 DatabaseHandlerResult databases_list(Service& service, const json&, json& result)
@@ -105,7 +105,7 @@ DatabaseHandlerResult databases_login(Service& service, const json& params, json
 {
     if (!service.databases || !service.projects)
         return no_data_folder(kKeepsSettings);
-    const std::string name = protocol::string_param(params, keys::kName);
+    const std::string name = protocol::string_param(params, keys::Name);
     ServiceRefusal refusal;
     const auto login = service.databases->project_database_login(name, refusal, false);
     if (!login)
@@ -124,7 +124,7 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
     if (!login)
         return refusal;
     result = login_json(*login);
-    result[std::string(keys::kPrefix)] = "www_";
+    result[std::string(keys::Prefix)] = "www_";
     return std::nullopt;
 }
 
@@ -157,15 +157,14 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
         return found == params.end() ? std::nullopt : std::optional<json>(*found);
     };
     bool restart = false;
-    auto view =
-        service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::kIni),
-                                               member(keys::kPort), member(keys::kKeepRunning), restart, refusal);
+    auto view = service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::Ini),
+                                                       member(keys::Port), member(keys::KeepRunning), restart, refusal);
     if (!view)
         return refusal;
     // The server list brings the servers in line with the saved settings: a new port opens here.
     (void)service.databases->servers_json();
     result = std::move(*view);
-    result[std::string(keys::kRestarting)] = restart && service.databases->restart_if_running(*series);
+    result[std::string(keys::Restarting)] = restart && service.databases->restart_if_running(*series);
     add_series_listing(service, result, *series);
     return std::nullopt;
 }
@@ -176,7 +175,7 @@ DatabaseHandlerResult database_server(Service& service, const json& params, json
     const auto series = checked_series(service, params, refusal);
     if (!series)
         return refusal;
-    if (!service.databases->server_action(*series, protocol::string_param(params, keys::kAction), refusal))
+    if (!service.databases->server_action(*series, protocol::string_param(params, keys::Action), refusal))
         return refusal;
     result = service.databases->series_databases_json(*series);
     return std::nullopt;
@@ -191,7 +190,7 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
     std::string error;
     if (!ensure_custom_ini(service.databases->data_folder(), *series, error))
         return ServiceRefusal{"folder_unwritable", error};
-    result = {{keys::kPath, path_to_utf8(mariadb_custom_ini_path(service.databases->data_folder(), *series))}};
+    result = {{keys::Path, path_to_utf8(mariadb_custom_ini_path(service.databases->data_folder(), *series))}};
     return std::nullopt;
 }
 
@@ -204,7 +203,7 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
     const auto path = service.databases->final_ini(*series, refusal);
     if (!path)
         return refusal;
-    result = {{keys::kPath, path_to_utf8(*path)}};
+    result = {{keys::Path, path_to_utf8(*path)}};
     return std::nullopt;
 }
 
@@ -217,7 +216,7 @@ DatabaseHandlerResult database_root(Service& service, const json& params, json& 
     const auto password = service.databases->root_password_info(*series, refusal);
     if (!password)
         return refusal;
-    result = {{keys::kPassword, *password}};
+    result = {{keys::Password, *password}};
     return std::nullopt;
 }
 
@@ -227,7 +226,7 @@ DatabaseHandlerResult database_root_set(Service& service, const json& params, js
     const auto series = checked_series(service, params, refusal);
     if (!series)
         return refusal;
-    if (!service.databases->set_root_password(*series, protocol::string_param(params, keys::kPassword), refusal))
+    if (!service.databases->set_root_password(*series, protocol::string_param(params, keys::Password), refusal))
         return refusal;
     result = json::object();
     return std::nullopt;
