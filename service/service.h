@@ -21,6 +21,7 @@
 #include "core/secrets/secret_store.h"
 #include "service/connection_count.h"
 #include "service/database/database_service.h"
+#include "service/database/phpmyadmin_service.h"
 #include "service/projects/project_service.h"
 #include "service/requests/method_table.h"
 #include "service/runtimes/runtime_service.h"
@@ -78,6 +79,9 @@ struct Service {
     // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
     // reads, so it goes first.
     std::unique_ptr<DatabaseService> databases;
+    // phpMyAdmin's settings and one-click sign-on; only with a data folder. Made before the web
+    // front, whose reloads write its settings, and gone before the secrets and servers it reads.
+    std::unique_ptr<PhpMyAdminService> phpmyadmin;
     // Keeps database work away from a project being renamed or removed until the hold ends.
     std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
 

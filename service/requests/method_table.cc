@@ -11,6 +11,7 @@
 #include "service/requests/folder_requests.h"
 #include "service/requests/host_requests.h"
 #include "service/requests/php_requests.h"
+#include "service/requests/phpmyadmin_requests.h"
 #include "service/requests/project_requests.h"
 #include "service/requests/runtime_requests.h"
 #include "service/requests/shared_site_requests.h"
@@ -64,6 +65,7 @@ const std::array kMethods{
     MethodRow{"database.root_set", database_root_set, MethodKind::work},
     MethodRow{"folders.get", folders_get_request, MethodKind::status},
     MethodRow{"folders.set", folders_set_request, MethodKind::work},
+    MethodRow{"phpmyadmin.login", phpmyadmin_login_request, MethodKind::work},
     MethodRow{"updates.status", updates_status_request, MethodKind::status},
     MethodRow{"updates.check", updates_check_request, MethodKind::work},
     MethodRow{"updates.cancel", updates_cancel_request, MethodKind::status},

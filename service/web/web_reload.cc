@@ -2,8 +2,11 @@
 
 #include "core/config_file.h"
 #include "core/encodings/base64_hex.h"
+#include "core/phpmyadmin/phpmyadmin_config.h"
 #include "core/port_ranges.h"
+#include "core/projects/project_list.h"
 #include "core/sha256.h"
+#include "core/site_names.h"
 #include "core/steady_clock.h"
 #include "core/version.h"
 #include "platform/net/port_probe.h"
@@ -98,6 +101,16 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
             error = "no certificate for " + entry.name + ": " + cert_error;
         }
     }
+    if (plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served) {
+        std::string cert_error;
+        const std::string host(kPhpMyAdminName);
+        if (const std::optional<SiteCertificate> issued = certificates.project_certificate(host, cert_error)) {
+            result.files[std::string(PhpMyAdminSiteName)] = CertificateFiles{issued->pem_path, issued->key_path};
+            result.renewed = result.renewed || issued->issued;
+        } else {
+            error = "no certificate for phpMyAdmin: " + cert_error;
+        }
+    }
     return result;
 }
 
@@ -139,6 +152,7 @@ void WebService::reload_locked()
 {
     if (stopping_)
         return;
+    forget_expired_logins_locked();
     last_error_.clear();
     std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_, last_error_);
     if (!inputs)
@@ -168,14 +182,22 @@ void WebService::reload_locked()
     }
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
 
+    const bool phpmyadmin_served = plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served && nginx_installed;
+    std::string phpmyadmin_failure;
+    if (phpmyadmin_served)
+        phpmyadmin_failure = prepare_phpmyadmin_locked(plan, pool_failures);
+    else if (!plan.phpmyadmin)
+        phpmyadmin_key_.clear();
+
     SiteCertificates certificates;
     if (tls_on_ && nginx_installed)
         certificates = site_certificates(*certificates_, plan, last_error_);
     SitePublication publication =
         publish_sites({plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures),
-                       app_failures(plan), pool_logs_locked(plan), std::move(certificates.files), tls.localhost});
+                       app_failures(plan), pool_logs_locked(plan), std::move(certificates.files), tls.localhost,
+                       std::move(phpmyadmin_failure), phpmyadmin_paths(options_.data_folder).signon_script});
     std::map<std::string, ServedSite>& sites = publication.sites;
-    if (publication.nginx_sites.empty() && !publication.shared) {
+    if (publication.nginx_sites.empty() && !publication.shared && !publication.phpmyadmin) {
         drop_nginx_locked();
         swap_in_locked(std::move(sites));
         return;
@@ -272,6 +294,7 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     input.http2_directive = http2_directive_for(nginx_version_);
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);
+    input.phpmyadmin = std::move(publication.phpmyadmin);
     return input;
 }
 

@@ -45,7 +45,9 @@ struct WebServiceOptions {
     std::uint16_t first_app_port = FirstAppPort;
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;  // empty: port_is_free
-    std::function<void()> phpmyadmin_hook;
+    // Writes phpMyAdmin's settings once its files are in place; false with the reason, which then
+    // keeps its site off the web. Empty: nothing is written.
+    std::function<bool(std::string& error)> phpmyadmin_hook;
     // The sites of a configuration (projects already turned off where held), with their pools'
     // and apps' ports. Empty: no sites.
     std::function<WebSitePlan(const WebPlanInputs&)> plan_sites;
@@ -125,6 +127,14 @@ private:
     // Makes or updates the planned pools; why each pool that can't serve can't, by pool name.
     [[nodiscard]] std::map<std::string, std::string> prepare_pools_locked(const WebSitePlan& plan);
     [[nodiscard]] std::map<std::string, std::filesystem::path> pool_logs_locked(const WebSitePlan& plan) const;
+    // phpMyAdmin's sign-on script, its folder's stub and its settings (web_phpmyadmin.cc); why its
+    // site can't be served, empty when it can or when its pool shows the reason.
+    [[nodiscard]] std::string prepare_phpmyadmin_locked(const WebSitePlan& plan,
+                                                        const std::map<std::string, std::string>& pool_failures);
+    // Writes the script and the stub when their texts or the folder changed; false with `error`.
+    [[nodiscard]] bool install_phpmyadmin_config_locked(const std::filesystem::path& folder, std::string& error);
+    // Sign-on tokens past their lifetime go.
+    void forget_expired_logins_locked() const;
     // The configuration writer's input; takes the publication's nginx parts.
     [[nodiscard]] NginxInput nginx_input_locked(SitePublication& publication, const WebPorts& ports) const;
     // Writes, tests, moves in and applies the text, then proves nginx answers with it. False (with
@@ -172,6 +182,7 @@ private:
     int failures_ = 0;                        // nginx failures in a row
     std::string refused_conf_;                // the last text nginx refused in its test
     std::string refused_error_;
+    std::string phpmyadmin_key_;               // phpMyAdmin's folder and file texts last put in place
     bool stopping_ = false;                    // set by stop; reloads then do nothing
     std::string shared_page_text_;             // the shared-sites page last written
     std::atomic<bool> stop_requested_{false};  // ends the supervisor loop

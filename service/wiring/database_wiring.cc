@@ -4,6 +4,7 @@
 #include "service/projects/project_loader.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/site_planner.h"
+#include "service/requests/phpmyadmin_requests.h"
 #include "service/service.h"
 #include "service/wiring/environment_settings.h"
 
@@ -52,6 +53,15 @@ DatabaseSources database_sources()
         return SharedDatabase{shared->on, mariadb_of(shared->database)};
     };
     return sources;
+}
+
+void make_phpmyadmin(Service& host, const std::filesystem::path& data_folder)
+{
+    DatabaseService* databases = host.databases.get();
+    host.phpmyadmin = std::make_unique<PhpMyAdminService>(data_folder, *host.secrets, [databases] {
+        return databases != nullptr ? phpmyadmin_servers_of(databases->current_servers_json())
+                                    : std::vector<PhpMyAdminServer>();
+    });
 }
 
 void make_database_front(Service& host, const std::filesystem::path& data_folder)

@@ -18,4 +18,7 @@ struct Service;
 // project being renamed or removed. The secret store and the process ledger must exist.
 void make_database_front(Service& service, const std::filesystem::path& data_folder);
 
+// Makes phpMyAdmin's service over the secret store, offering the database service's servers.
+void make_phpmyadmin(Service& service, const std::filesystem::path& data_folder);
+
 }  // namespace zephrakon::service

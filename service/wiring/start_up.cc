@@ -49,8 +49,9 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     };
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
-    make_web_front(service, data_folder);
     make_database_front(service, data_folder);
+    make_phpmyadmin(service, data_folder);
+    make_web_front(service, data_folder);
     service.data_folder = data_folder;
 }
 

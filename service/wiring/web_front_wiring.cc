@@ -55,6 +55,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
 {
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
+    if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
+        options.phpmyadmin_hook = [phpmyadmin](std::string& error) {
+            return phpmyadmin->write_phpmyadmin_config(error);
+        };
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
         return make_web_pools(web_folder, ledger);
     };

@@ -71,19 +71,11 @@ protected:
 
     void TearDown() override
     {
-        if (!service || service->ended())
-            return;
-        auto connection = connect_served(service->instance());
-        (void)round_trip(connection, request_text(99, "quit"));
-        EXPECT_EQ(service->wait_exit(60s), 0);
+        if (service)
+            quit_service(*service, 60s);
     }
 
-    json call(const std::string& method, const json& params)
-    {
-        auto connection = connect_served(service->instance());
-        const json request = {{"v", 1}, {"id", 7}, {"method", method}, {"params", params}};
-        return round_trip(connection, request.dump()).value_or(json());
-    }
+    json call(const std::string& method, const json& params) { return call_reply(service->instance(), method, params); }
 
     std::string origin() const { return "https://blog.localhost:" + std::to_string(https_port); }
 

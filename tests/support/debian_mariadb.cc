@@ -28,9 +28,9 @@ std::string debian_mariadb_version()
     return line.substr(at + 4, end - at - 4);
 }
 
-fs::path make_debian_mariadb_runtime(const fs::path& runtimes)
+fs::path make_debian_mariadb_runtime(const fs::path& runtimes, const std::string& own_version)
 {
-    const std::string version = debian_mariadb_version();
+    const std::string version = own_version.empty() ? debian_mariadb_version() : own_version;
     const fs::path folder = runtimes / "mariadb" / version;
     fs::create_directories(folder / "bin");
     fs::create_directories(folder / "sbin");

@@ -178,13 +178,13 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
          {},
          {{"_shared", "needs_download: php 8.4, mariadb"}, {"_phpmyadmin", "problem: the name phpmyadmin is taken"}},
          {}},
-        {"phpMyAdmin isn't served yet",
+        {"phpMyAdmin through its own pool",
          {{}, {}, with_pool(entry("_phpmyadmin")), "5.2.1", {pool()}, {}, {}},
          true,
          {},
          {},
          {},
-         {{"_phpmyadmin", "problem: phpMyAdmin isn't served by this build yet"}},
+         {{"_phpmyadmin", "pool php-8.2 over http"}},
          {}},
     };
     const std::vector<Project> projects = {{"docs", "/projects/docs", true, false, {}, {}},
@@ -243,6 +243,52 @@ TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer)
     EXPECT_FALSE(publication.shared->tls);
     // A registered project nginx doesn't serve keeps its name from the folders' addresses.
     EXPECT_EQ(publication.shared->names_not_served, (std::vector<std::string>{"held"}));
+}
+
+TEST(SitePublicationTest, PhpMyAdminIsServedWithItsSignOnScriptUnlessItsFilesOrPoolFail)
+{
+    const WebSitePlan plan{{}, {}, with_pool(entry("_phpmyadmin")), "5.2.1", {pool()}, {}, {}};
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> pool_failures;
+        std::string files_failure;
+        const char* expected;
+    } rows[] = {
+        {"served", {}, "", "pool php-8.2 over https"},
+        {"its settings can't be written",
+         {},
+         "phpMyAdmin's settings can't be written: the secret store refused",
+         "problem: phpMyAdmin's settings can't be written: the secret store refused"},
+        {"its pool can't be made", {{"php-8.2", "php-cgi is missing"}}, "", "problem: php-cgi is missing"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SitePublication publication =
+            publish_sites({plan,
+                           {},
+                           "/web",
+                           true,
+                           row.pool_failures,
+                           {},
+                           {{"php-8.2", "/web/logs/php-8.2.access.log"}},
+                           {{"_phpmyadmin", CertificateFiles{"/certs/phpmyadmin.pem", "/certs/phpmyadmin.key"}}},
+                           std::nullopt,
+                           row.files_failure,
+                           "/data/phpmyadmin/zephrakon-signon.php"});
+        EXPECT_EQ(summary(publication.sites.at("_phpmyadmin")), row.expected);
+        EXPECT_EQ(publication.sites.at("_phpmyadmin").version, "5.2.1");
+        if (std::string(row.expected).rfind("problem", 0) == 0) {
+            EXPECT_FALSE(publication.phpmyadmin);
+            continue;
+        }
+        ASSERT_TRUE(publication.phpmyadmin);
+        EXPECT_EQ(publication.phpmyadmin->root, "/projects/_phpmyadmin");
+        EXPECT_EQ(publication.phpmyadmin->signon_script, "/data/phpmyadmin/zephrakon-signon.php");
+        EXPECT_EQ(publication.phpmyadmin->pool_ports, (std::vector<std::uint16_t>{9100, 9101}));
+        EXPECT_EQ(publication.phpmyadmin->idle_log, "/web/logs/php-8.2.access.log");
+        EXPECT_EQ(publication.phpmyadmin->certificate,
+                  (CertificateFiles{"/certs/phpmyadmin.pem", "/certs/phpmyadmin.key"}));
+    }
 }
 
 TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName)
