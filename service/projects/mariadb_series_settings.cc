@@ -9,6 +9,7 @@
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/option_list.h"
 #include "core/protocol/registry_codes.h"
+#include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "platform/net/port_probe.h"
 #include "service/projects/project_loader.h"
@@ -255,6 +256,20 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
             return std::nullopt;
     }
     return mariadb_settings_get(*series, refusal);
+}
+
+std::optional<std::filesystem::path> ProjectService::mariadb_custom_ini_for_edit(std::string_view series_text,
+                                                                                 ServiceRefusal& refusal)
+{
+    const auto series = check_mariadb_series(series_text, refusal);
+    if (!series)
+        return std::nullopt;
+    std::string error;
+    if (!ensure_custom_ini(data_folder_, *series, error)) {
+        refusal = {std::string(protocol::kFolderUnwritableCode), error};
+        return std::nullopt;
+    }
+    return mariadb_custom_ini_path(data_folder_, *series);
 }
 
 }  // namespace zephrakon::service

@@ -115,6 +115,9 @@ public:
     // reads as 11.4), else `bad_params`.
     [[nodiscard]] static std::optional<std::string> check_mariadb_series(std::string_view series,
                                                                          ServiceRefusal& refusal);
+    // The series' custom.ini, made with its header when missing; `folder_unwritable`.
+    [[nodiscard]] std::optional<std::filesystem::path> mariadb_custom_ini_for_edit(std::string_view series,
+                                                                                   ServiceRefusal& refusal);
     // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
     [[nodiscard]] std::optional<nlohmann::json> mariadb_settings_get(std::string_view series, ServiceRefusal& refusal);
     // Changes the given members (a missing one changes nothing) and answers the new view; `restart`

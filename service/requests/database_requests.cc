@@ -187,10 +187,10 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
     const auto series = checked_series(service, params, refusal);
     if (!series)
         return refusal;
-    std::string error;
-    if (!ensure_custom_ini(service.databases->data_folder(), *series, error))
-        return ServiceRefusal{"folder_unwritable", error};
-    result = {{keys::Path, path_to_utf8(mariadb_custom_ini_path(service.databases->data_folder(), *series))}};
+    const auto file = service.projects->mariadb_custom_ini_for_edit(*series, refusal);
+    if (!file)
+        return refusal;
+    result = {{keys::Path, path_to_utf8(*file)}};
     return std::nullopt;
 }
 

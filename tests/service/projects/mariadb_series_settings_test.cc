@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
+#include "core/mariadb/mariadb_options.h"
 #include "service/projects/project_service.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
@@ -132,6 +133,24 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
         projects_.mariadb_settings_set("11.4", {{"max_connections", ""}}, std::nullopt, json(false), restart, refusal);
     EXPECT_TRUE(restart);
     EXPECT_TRUE(stored().is_null());
+}
+
+TEST_F(MariadbSeriesSettingsTest, CustomIniForEditIsMadeWithItsHeaderAndKeptWhenThere)
+{
+    ServiceRefusal refusal;
+    const auto made = projects_.mariadb_custom_ini_for_edit("011.4", refusal);
+    ASSERT_TRUE(made) << refusal.message;
+    EXPECT_EQ(*made, data_ / "mariadb" / "11.4" / "custom.ini");
+    EXPECT_EQ(test::read_text(*made), custom_ini_header("11.4"));
+    data_.write("mariadb/11.4/custom.ini", "slow_query_log=1\n");
+    ASSERT_TRUE(projects_.mariadb_custom_ini_for_edit("11.4", refusal));
+    EXPECT_EQ(test::read_text(*made), "slow_query_log=1\n");
+
+    EXPECT_FALSE(projects_.mariadb_custom_ini_for_edit("11", refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    data_.write("mariadb/10.11", "a file where the folder goes");
+    EXPECT_FALSE(projects_.mariadb_custom_ini_for_edit("10.11", refusal));
+    EXPECT_EQ(refusal.code, "folder_unwritable");
 }
 
 }  // namespace
