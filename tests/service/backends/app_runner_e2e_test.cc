@@ -226,5 +226,50 @@ TEST_F(AppRunnerTest, AKeepRunningAppThatDiesIsStartedAgain)
     runner->stop_and_wait();
 }
 
+TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStartsTheNewCommand)
+{
+    // A server that listens only once the test says so keeps the start waiting past the change.
+    project.write("hold.sh",
+                  "echo waiting\nwhile [ ! -e go ]; do sleep 0.05; done\n"
+                  "exec /usr/bin/python3 -m http.server \"$PORT\" --bind 127.0.0.1\n");
+    std::shared_ptr<AppRunner> runner = runner_for(spec("exec /bin/sh hold.sh"));
+    ASSERT_TRUE(runner);
+    std::string reason;
+    bool started = true;
+    std::thread start([&] { started = runner->ensure_started(reason); });
+    ASSERT_TRUE(wait_until([&] { return log().find("waiting\n") != std::string::npos; }, 20s)) << log();
+    EXPECT_EQ(runner->state(), AppState::starting);
+    runner->update(spec(kHttpServer));
+    project.write("go", "");
+    start.join();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(reason, "the project's settings changed while it was starting; reload the page");
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+
+    std::string again;
+    EXPECT_TRUE(runner->ensure_started(again)) << again;
+    EXPECT_EQ(runner->status()["command"].get<std::string>().rfind("exec /usr/bin/python3 -m http.server ", 0), 0u);
+    runner->stop_and_wait();
+}
+
+TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
+{
+    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    ASSERT_TRUE(runner);
+    std::string reason;
+    ASSERT_TRUE(runner->ensure_started(reason)) << reason;
+    const int pid = runner->status()["pid"];
+    AppSpec kept = spec(kHttpServer);
+    kept.keep_running = true;
+    runner->update(kept);
+    EXPECT_EQ(runner->state(), AppState::running);
+    EXPECT_EQ(runner->status()["pid"], pid);
+    // A changed command stops it; the next connection starts the new one.
+    runner->update(spec("exec /usr/bin/python3 -m http.server {port} --bind 127.0.0.1 --directory ."));
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+    EXPECT_TRUE(wait_until([&] { return !process_exists(pid); }, 15s));
+    runner->stop_and_wait();
+}
+
 }  // namespace
 }  // namespace zephrakon::service

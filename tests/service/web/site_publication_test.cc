@@ -93,7 +93,7 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::map<std::string, std::string> expected;
         std::vector<std::string> servers;
         bool shared_served = false;
-        std::map<std::string, std::string> app_failures;
+        std::map<std::string, std::string> app_failures = {};
     };
     const CertificateFiles shop_files{"/certs/shop.pem", "/certs/shop.key"};
     const CertificateFiles localhost_files{"/certs/localhost.pem", "/certs/localhost.key"};
