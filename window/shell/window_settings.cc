@@ -139,10 +139,10 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
         return false;
     }
     kept_path = *kept;
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::replace_file(fresh, path, failure)) {
         error = "the damaged " + core::path_to_utf8(path) + " was kept as " + core::path_to_utf8(kept_path) +
-            ", but the new one couldn't be put in its place: " + core::system_error_text(failure);
+            ", but the new one couldn't be put in its place: " + failure.text();
         remove_quietly(fresh);
         return false;
     }
@@ -268,10 +268,9 @@ fs::path damaged_copy_name(const fs::path& path)
 
 bool move_file(const fs::path& from, const fs::path& to, std::string& error)
 {
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::move_without_replace(from, to, failure)) {
-        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
-            core::system_error_text(failure);
+        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " + failure.text();
         return false;
     }
     platform::sync_folder(to.parent_path());

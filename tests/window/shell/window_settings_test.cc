@@ -230,7 +230,9 @@ TEST_F(WindowSettingsFile, MoveFileNeverReplaces)
     folder_.write("b", "b");
     std::string error;
     EXPECT_FALSE(move_file(folder_ / "a", folder_ / "b", error));
-    EXPECT_EQ(error, "can't move " + (folder_ / "a").string() + " to " + (folder_ / "b").string() + ": File exists");
+    EXPECT_EQ(error,
+              "can't move " + (folder_ / "a").string() + " to " + (folder_ / "b").string() +
+                  ": renameat2: File exists");
     EXPECT_EQ(test::read_text(folder_ / "b"), "b");
     EXPECT_TRUE(move_file(folder_ / "a", folder_ / "c", error));
     EXPECT_EQ(test::read_text(folder_ / "c"), "a");
