@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
@@ -152,24 +151,24 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
 
 }  // namespace
 
-std::optional<fs::path> window_prefs_path()
+std::optional<fs::path> window_prefs_path(const std::optional<fs::path>& data_folder)
 {
-    const std::optional<fs::path> folder = core::locate_data_folder();
-    if (!folder)
+    if (!data_folder)
         return std::nullopt;
-    return *folder / "window.json";
+    return *data_folder / "window.json";
 }
 
-WindowSettings read_window_prefs()
+WindowSettings read_window_prefs(const std::optional<fs::path>& data_folder)
 {
-    const std::optional<fs::path> path = window_prefs_path();
+    const std::optional<fs::path> path = window_prefs_path(data_folder);
     return path ? read_window_settings(*path).settings : WindowSettings{};
 }
 
-bool write_window_prefs(const WindowSettings& settings, std::string& error, std::string& kept_name)
+bool write_window_prefs(const std::optional<fs::path>& data_folder, const WindowSettings& settings, std::string& error,
+                        std::string& kept_name)
 {
     kept_name.clear();
-    const std::optional<fs::path> path = window_prefs_path();
+    const std::optional<fs::path> path = window_prefs_path(data_folder);
     if (!path) {
         error = kNoDataFolderError;
         return false;
