@@ -20,7 +20,7 @@ namespace {
 namespace keys = protocol::keys;
 
 // The members of a site that the web front reports, copied onto a project's entry.
-constexpr std::string_view kSiteFields[] = {"address", "run", "error", "state", "missing", "problem"};
+constexpr std::string_view kSiteFields[] = {"address", "run", "error", "state", "missing", "problem", "command"};
 
 void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 {
