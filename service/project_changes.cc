@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
 #include "service/busy_guard.h"
 #include "service/project_log_moves.h"
@@ -19,7 +20,8 @@ namespace {
 namespace keys = protocol::keys;
 
 // The members of a site that the web front reports, copied onto a project's entry.
-constexpr std::string_view kSiteFields[] = {"address", "run", "error", "state", "missing", "problem"};
+constexpr std::string_view kSiteFields[] = {keys::Address, keys::Run,     keys::Error,
+                                            keys::State,   keys::Missing, keys::Problem};
 
 void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 {
@@ -37,9 +39,9 @@ void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 // The `sites` object of a web front answer, or null.
 nlohmann::json sites_of(const std::optional<nlohmann::json>& answer)
 {
-    if (!answer || !answer->is_object() || !answer->contains("sites"))
+    if (!answer || !answer->is_object() || !answer->contains(keys::Sites))
         return nullptr;
-    return (*answer)["sites"];
+    return (*answer)[keys::Sites];
 }
 
 // The web front serves the changed registry, and the entry gets its site's fields.
@@ -53,6 +55,14 @@ void reconcile_databases(Service& service)
 {
     if (service.database_reconcile)
         service.database_reconcile();
+}
+
+// The shared sites' part of a web front answer, or null.
+nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
+{
+    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared) &&
+        (*answer)[std::string(keys::Shared)].is_object();
+    return has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
 }
 
 // What follows every saved change of one project's entry.
@@ -137,7 +147,7 @@ std::optional<nlohmann::json> remove_project(Service& service, const std::string
     if (folder)
         result[keys::Path] = path_to_utf8(*folder);
     if (drop_database)
-        result["database_dropped"] = service.database_drop(*removed);
+        result[keys::DatabaseDropped] = service.database_drop(*removed);
     std::error_code ignored;
     std::filesystem::remove(site_log_path(service.projects->data_folder() / "web", name), ignored);
     busy.reset();
@@ -186,6 +196,50 @@ std::optional<nlohmann::json> rename_project(Service& service, const std::string
     }
     reconcile_databases(service);
     return renamed;
+}
+
+std::optional<nlohmann::json> shared_sites(Service& service, FolderListing folders, ServiceRefusal& refusal)
+{
+    auto settings = service.projects->shared_json(refusal, folders == FolderListing::with_folders);
+    if (!settings)
+        return std::nullopt;
+    if (service.web_status)
+        (*settings)[std::string(keys::Status)] = shared_status(service.web_status());
+    return settings;
+}
+
+std::optional<nlohmann::json> set_shared_sites(Service& service, const nlohmann::json& changes, FolderListing folders,
+                                               ServiceRefusal& refusal)
+{
+    auto settings = service.projects->shared_set(changes, refusal, folders == FolderListing::with_folders);
+    if (!settings)
+        return std::nullopt;
+    reconcile_databases(service);
+    if (service.web_reload)
+        (*settings)[std::string(keys::Status)] = shared_status(service.web_reload());
+    return settings;
+}
+
+std::optional<nlohmann::json> set_php_series(Service& service, const std::string& series,
+                                             const nlohmann::json& extensions, const nlohmann::json& ini,
+                                             ServiceRefusal& refusal)
+{
+    auto view = service.projects->php_settings_set(series, extensions, ini, refusal);
+    if (view && service.web_reload)
+        (void)service.web_reload();
+    return view;
+}
+
+bool remove_certificate_authority(Service& service, ServiceRefusal& refusal)
+{
+    std::string error;
+    if (!service.certificates->remove_ca_files(error)) {
+        refusal = refused(protocol::codes::RemoveFailed, error);
+        return false;
+    }
+    if (service.web_reload)
+        (void)service.web_reload();
+    return true;
 }
 
 }  // namespace zephrakon::service

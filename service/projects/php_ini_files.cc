@@ -44,7 +44,7 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
         return std::nullopt;
     const auto build = find_php_install(list_installed_runtimes(runtimes_dir(data_folder_)), "php", *series);
     if (!build) {
-        refusal = {std::string(protocol::kNotInstalledCode), "PHP " + *series + " isn't installed"};
+        refusal = {std::string(protocol::codes::NotInstalled), "PHP " + *series + " isn't installed"};
         return std::nullopt;
     }
     const auto stored = read_php_settings(*settings, nullptr);
@@ -65,7 +65,7 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
     set_owner_write(file, true);
     std::string error;
     if (!write_text_file(file, text, error)) {
-        refusal = {std::string(protocol::kFolderUnwritableCode), error};
+        refusal = {std::string(protocol::codes::FolderUnwritable), error};
         return std::nullopt;
     }
     set_owner_write(file, false);
@@ -79,7 +79,7 @@ std::optional<fs::path> ProjectService::php_custom_ini_for_edit(std::string_view
         return std::nullopt;
     std::string error;
     if (!ensure_php_custom_ini(data_folder_, *series, error)) {
-        refusal = {std::string(protocol::kFolderUnwritableCode), error};
+        refusal = {std::string(protocol::codes::FolderUnwritable), error};
         return std::nullopt;
     }
     return custom_ini_path(data_folder_, *series);

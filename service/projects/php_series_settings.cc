@@ -31,7 +31,7 @@ constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return {std::string(protocol::kBadParamsCode), std::move(message)};
+    return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 bool is_default_extension(const std::string& name)

@@ -14,7 +14,7 @@ bool ProjectService::read_project_php_changes(ServiceRefusal& refusal, const nlo
     if (value.is_null())
         return true;
     if (!value.is_object()) {
-        refusal = {std::string(protocol::kBadParamsCode), std::string(part) + " must be an object"};
+        refusal = {std::string(protocol::codes::BadParams), std::string(part) + " must be an object"};
         return false;
     }
     for (const auto& [name, member] : value.items()) {
@@ -23,7 +23,7 @@ bool ProjectService::read_project_php_changes(ServiceRefusal& refusal, const nlo
         } else if (member.is_string()) {
             changes[name] = member.get<std::string>();
         } else {
-            refusal = {std::string(protocol::kBadParamsCode),
+            refusal = {std::string(protocol::codes::BadParams),
                        std::string(part) + " " + name + " is text, or null for the series' setting"};
             return false;
         }
@@ -45,12 +45,12 @@ std::optional<nlohmann::json> ProjectService::project_php_set(std::string_view n
         return std::nullopt;
     const Project* project = find_project(settings->projects, name);
     if (!project) {
-        refusal = {std::string(protocol::kUnknownProjectCode), "there's no project called " + std::string(name)};
+        refusal = {std::string(protocol::codes::UnknownProject), "there's no project called " + std::string(name)};
         return std::nullopt;
     }
     std::string error;
     if (!set_project_php(project->path, extension_changes, ini_changes, error)) {
-        refusal = {std::string(protocol::kConfigRefusedCode), error};
+        refusal = {std::string(protocol::codes::ConfigRefused), error};
         return std::nullopt;
     }
     return project_entry(*settings, name);

@@ -71,12 +71,12 @@ std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_vi
                                                                   ServiceRefusal& refusal)
 {
     if (!known_runtime(runtime)) {
-        refusal = {std::string(protocol::kBadParamsCode),
+        refusal = {std::string(protocol::codes::BadParams),
                    "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\""};
         return std::nullopt;
     }
     if (version && !parse_version(*version)) {
-        refusal = {std::string(protocol::kBadParamsCode), "\"" + *version + "\" isn't a version such as 8.5"};
+        refusal = {std::string(protocol::codes::BadParams), "\"" + *version + "\" isn't a version such as 8.5"};
         return std::nullopt;
     }
     const auto saved = edit_config(

@@ -154,7 +154,7 @@ std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusa
     std::string error;
     const auto shared = read_shared_settings(settings, error);
     if (!shared) {
-        refusal = {std::string(protocol::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }

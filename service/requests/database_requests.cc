@@ -9,6 +9,7 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
+#include "core/protocol/shared_codes.h"
 #include "service/database/database_service.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_service.h"
@@ -28,7 +29,7 @@ std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal
     const std::string given = protocol::string_param(params, keys::Series);
     auto series = parse_series(given);
     if (!series)
-        refusal = {std::string(protocol::kBadParamsCode), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
+        refusal = {std::string(protocol::codes::BadParams), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
     return series;
 }
 
@@ -189,7 +190,7 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
         return refusal;
     std::string error;
     if (!ensure_custom_ini(service.databases->data_folder(), *series, error))
-        return ServiceRefusal{"folder_unwritable", error};
+        return refused(protocol::codes::FolderUnwritable, error);
     result = {{keys::Path, path_to_utf8(mariadb_custom_ini_path(service.databases->data_folder(), *series))}};
     return std::nullopt;
 }

@@ -53,7 +53,7 @@ std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohma
         return no_data_folder(kKeepsSettings);
     const auto member = params.find(keys::ProjectsDir);
     if (member == params.end() || !(member->is_string() || member->is_null()))
-        return refused(protocol::kBadParamsCode, "\"projects_dir\" is a folder, or null for the default");
+        return refused(protocol::codes::BadParams, "\"projects_dir\" is a folder, or null for the default");
     std::optional<std::filesystem::path> folder;
     if (member->is_string())
         folder = utf8_to_path(member->get<std::string>());

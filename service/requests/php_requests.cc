@@ -3,6 +3,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
+#include "service/project_changes.h"
 #include "service/projects/project_service.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
@@ -48,13 +49,10 @@ std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto view =
-        service.projects->php_settings_set(series_of(params), protocol::member_or_null(params, keys::Extensions),
-                                           protocol::member_or_null(params, keys::Ini), refusal);
+    auto view = set_php_series(service, series_of(params), protocol::member_or_null(params, keys::Extensions),
+                               protocol::member_or_null(params, keys::Ini), refusal);
     if (!view)
         return refusal;
-    if (service.web_reload)
-        (void)service.web_reload();
     result = std::move(*view);
     return std::nullopt;
 }

@@ -116,7 +116,7 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
             const json used = users_of(*users, name, path_to_utf8(folder->filename()));
             if (!used.empty())
-                return refused(kRuntimeInUseCode,
+                return refused(codes::InUse,
                                name + " " + version + " is used by " + user_list(used) +
                                    "; give them another version first");
         }
@@ -136,13 +136,13 @@ std::optional<ServiceRefusal> runtimes_default_request(Service& service, const j
     if (!service.runtimes)
         return no_data_folder(kKeepsRuntimes);
     if (!service.projects)
-        return refused(kNoDataFolderCode, "Zephrakon can't find its data folder");
+        return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
     auto given = params.find(keys::Series);
     if (given != params.end() && given->is_string())
         series = given->get<std::string>();
     else if (given != params.end() && !given->is_null())
-        return refused(kBadParamsCode, R"("series" is a version such as "8.5", or null)");
+        return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
     ServiceRefusal refusal;
     auto defaults = service.projects->set_runtime_default(string_param(params, keys::Name), series, refusal);
     if (!defaults)
@@ -157,10 +157,10 @@ std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& par
         return no_data_folder(kKeepsRuntimes);
     auto id = job_id_param(params);
     if (!id)
-        return refused(kBadParamsCode, "a job id is needed");
+        return refused(codes::BadParams, "a job id is needed");
     auto job = service.runtimes->job_json(*id);
     if (!job)
-        return refused(kUnknownJobCode, "there's no job " + std::to_string(*id));
+        return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
     result = std::move(*job);
     return std::nullopt;
 }
@@ -171,7 +171,7 @@ std::optional<ServiceRefusal> jobs_cancel_request(Service& service, const json& 
         return no_data_folder(kKeepsRuntimes);
     auto id = job_id_param(params);
     if (!id)
-        return refused(kBadParamsCode, "a job id is needed");
+        return refused(codes::BadParams, "a job id is needed");
     result[keys::Cancelled] = service.runtimes->cancel(*id);
     return std::nullopt;
 }

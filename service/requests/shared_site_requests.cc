@@ -2,7 +2,7 @@
 
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "service/projects/project_service.h"
+#include "service/project_changes.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -13,17 +13,10 @@ namespace {
 
 namespace keys = protocol::keys;
 
-bool with_folders(const nlohmann::json& params)
+FolderListing folder_listing(const nlohmann::json& params)
 {
-    return protocol::optional_bool_param(params, keys::Folders).value_or(true);
-}
-
-// The shared sites' part of a web front answer, or null.
-nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
-{
-    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared) &&
-        (*answer)[std::string(keys::Shared)].is_object();
-    return has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
+    return protocol::optional_bool_param(params, keys::Folders).value_or(true) ? FolderListing::with_folders
+                                                                               : FolderListing::without_folders;
 }
 
 }  // namespace
@@ -33,11 +26,9 @@ std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohman
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto settings = service.projects->shared_json(refusal, with_folders(params));
+    auto settings = shared_sites(service, folder_listing(params), refusal);
     if (!settings)
         return refusal;
-    if (service.web_status)
-        (*settings)[std::string(keys::Status)] = shared_status(service.web_status());
     result = std::move(*settings);
     return std::nullopt;
 }
@@ -47,13 +38,9 @@ std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohman
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto settings = service.projects->shared_set(params, refusal, with_folders(params));
+    auto settings = set_shared_sites(service, params, folder_listing(params), refusal);
     if (!settings)
         return refusal;
-    if (service.database_reconcile)
-        service.database_reconcile();
-    if (service.web_reload)
-        (*settings)[std::string(keys::Status)] = shared_status(service.web_reload());
     result = std::move(*settings);
     return std::nullopt;
 }
