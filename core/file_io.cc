@@ -34,16 +34,17 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
         std::filesystem::remove(temporary, ignored);
     };
 
-    auto cant_write = [&] { error = "can't write " + path_to_utf8(temporary) + ": " + system_error_text(failure); };
+    platform::SystemError write_failure;
+    auto cant_write = [&] { error = "can't write " + path_to_utf8(temporary) + ": " + write_failure.text(); };
 
     unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
     {
-        auto file = platform::create_new_file(temporary, mode, failure);
+        auto file = platform::create_new_file(temporary, mode, write_failure);
         if (!file) {
             cant_write();
             return false;
         }
-        if (!platform::write_all(*file, data, failure) || !platform::sync_file(*file, failure)) {
+        if (!platform::write_all(*file, data, write_failure) || !platform::sync_file(*file, write_failure)) {
             file->reset();
             remove_temporary();
             cant_write();
@@ -51,9 +52,9 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
         }
     }
 
-    if (!platform::replace_file(temporary, target, failure)) {
+    if (!platform::replace_file(temporary, target, write_failure)) {
         remove_temporary();
-        error = "can't replace " + path_to_utf8(target) + ": " + system_error_text(failure);
+        error = "can't replace " + path_to_utf8(target) + ": " + write_failure.text();
         return false;
     }
     platform::sync_folder(parent);

@@ -44,10 +44,11 @@ void ServiceLog::write(std::string_view text)
         old += ".old";
         std::filesystem::rename(file_, old, error);
     }
-    auto out = platform::open_for_append(file_, error);
+    platform::SystemError failure;
+    auto out = platform::open_for_append(file_, failure);
     if (!out)
         return;
-    (void)platform::write_all(*out, line, error);
+    (void)platform::write_all(*out, line, failure);
 }
 
 }  // namespace zephrakon::service

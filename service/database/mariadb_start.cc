@@ -66,7 +66,7 @@ std::uint64_t time_in_100ns()
 // thread, and two set-ups sharing /tmp (two series, or two users) break each other's.
 std::pair<std::string, std::string> own_temporary_folder(const core::MariadbPaths& paths)
 {
-    std::error_code ignored;
+    platform::SystemError ignored;
     (void)platform::prepare_private_folder(paths.home / "tmp", platform::WhenMissing::create, ignored);
     return {"TMPDIR", core::path_to_utf8(paths.home / "tmp")};
 }
@@ -76,7 +76,7 @@ void prepare_socket_folder(const core::MariadbPaths& paths)
 {
     if (paths.socket.parent_path() == paths.datadir)
         return;
-    std::error_code ignored;
+    platform::SystemError ignored;
     (void)platform::prepare_private_folder(paths.socket.parent_path(), platform::WhenMissing::create, ignored);
 }
 

@@ -23,9 +23,9 @@ TEST(ForeignListener, ZephRefusesIt)
     std::string value = unique_instance_value("foreign");
     std::string name = "zephrakon-" + std::to_string(user->uid) + "-zephrakond-" + value;
     platform::ListenOutcome outcome;
-    std::error_code error;
+    platform::SystemError error;
     auto listener = platform::ChannelListener::create(name, outcome, error);
-    ASSERT_TRUE(listener.has_value()) << error.message();
+    ASSERT_TRUE(listener.has_value()) << error.text();
 
     auto report = run_as_user(*user, [&] {
         std::string text;

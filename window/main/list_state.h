@@ -32,6 +32,8 @@ public:
     // The pending switch value when one is stored, else the project's own.
     [[nodiscard]] bool shown_on_state(const window::ProjectInfo& project) const;
     [[nodiscard]] bool downloading(const std::string& name) const { return downloading_.count(name) != 0; }
+    // A switch value waits for the service's reply.
+    [[nodiscard]] bool switch_pending(const std::string& name) const { return pending_on_.count(name) != 0; }
 
     // A switch click: the new value shown at once; the value to send.
     bool toggle(const window::ProjectInfo& project);

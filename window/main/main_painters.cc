@@ -132,17 +132,18 @@ void paint_top_bar(Canvas& canvas, const MainScene& scene, int pass)
         float y0 = static_cast<float>(search.top + search.bottom) / 2 - 7 * u;
         canvas.stroke_circle(x0 + 7 * u, y0 + 7 * u, 5 * u, palette[2], 1.4f * u);
         canvas.draw_line(x0 + 11 * u, y0 + 11 * u, x0 + 14.5f * u, y0 + 14.5f * u, palette[2], 1.4f * u);
-        canvas.fill_round_rect(button, static_cast<float>(m.s(4)), palette[11]);
-        bool hovered = scene.hover.kind == HitKind::settings;
-        canvas.fill_round_rect_bordered(settings, static_cast<float>(m.s(4)), palette[hovered ? 6 : 15], palette[16],
+        // The wizard and the settings window come with their own pages; until then both
+        // buttons show as off and answer nothing.
+        canvas.fill_round_rect(button, static_cast<float>(m.s(4)), palette[43]);
+        canvas.fill_round_rect_bordered(settings, static_cast<float>(m.s(4)), palette[15], palette[16],
                                         line_width(m.dpi));
     } else {
         canvas.text_in_rect({m.s(20), 0, search.left - m.s(12), m.s(56)}, text_of(scene, UiTextId::main_projects),
                             scene.fonts->semibold20, palette[1], TextAlign::start, false);
-        canvas.text_in_rect(button, text_of(scene, UiTextId::main_new_project), scene.fonts->semibold13, palette[12],
+        canvas.text_in_rect(button, text_of(scene, UiTextId::main_new_project), scene.fonts->semibold13, palette[44],
                             TextAlign::centre, false);
     }
-    paint_settings_icon(canvas, settings, palette[1], m.dpi, pass);
+    paint_settings_icon(canvas, settings, palette[2], m.dpi, pass);
 }
 
 void paint_list(Canvas& canvas, const MainScene& scene, int pass)

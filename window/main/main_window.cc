@@ -1,8 +1,10 @@
 #include "window/main/main_window.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/ui/font_families.h"
+#include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
 #include "window/main/desktop_programs.h"
 #include "window/main/main_painters.h"
@@ -28,11 +30,13 @@ constexpr unsigned NoticeMilliseconds = 4000;
 
 }  // namespace
 
-MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance)
+MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
+                       std::optional<std::filesystem::path> data_folder)
     : language_(language)
     , right_to_left_(window::is_rtl(language))
     , settings_(std::move(settings))
     , instance_(std::move(instance))
+    , data_folder_(std::move(data_folder))
     , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
 {
 }
@@ -46,6 +50,11 @@ MainWindow::~MainWindow()
 
 bool MainWindow::create_window(bool show, std::string& error)
 {
+    return make_window(show ? ShowState::normal : ShowState::hidden, std::nullopt, error);
+}
+
+bool MainWindow::make_window(ShowState show, const std::optional<PixelRect>& placement, std::string& error)
+{
     WindowOptions options;
     options.title = "Zephrakon";
     options.role = "main";
@@ -54,15 +63,20 @@ bool MainWindow::create_window(bool show, std::string& error)
     window_ = NativeWindow::create(*this, options, error);
     if (!window_)
         return false;
-    auto area = window_->work_area();
-    bool large = area.width >= metrics_.s(1160) && area.height >= metrics_.s(760);
-    auto width = std::min(metrics_.s(large ? 1120 : 960), area.width);
-    auto height = std::min(metrics_.s(large ? 720 : 640), area.height);
-    window_->resize(width, height);
     window_->set_min_size(metrics_.s(560), metrics_.s(380));
-    window_->move_to(area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
-    if (show)
-        window_->show(ShowState::normal);
+    if (placement) {
+        window_->resize(placement->width, placement->height);
+        window_->move_to(placement->x, placement->y);
+    } else {
+        auto area = window_->work_area();
+        bool large = area.width >= metrics_.s(1160) && area.height >= metrics_.s(760);
+        auto width = std::min(metrics_.s(large ? 1120 : 960), area.width);
+        auto height = std::min(metrics_.s(large ? 720 : 640), area.height);
+        window_->resize(width, height);
+        window_->move_to(area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+    }
+    if (show != ShowState::hidden)
+        window_->show(show);
     return true;
 }
 
@@ -91,6 +105,10 @@ void MainWindow::on_create(NativeWindow& window)
     });
     search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
     search_.set_state(theme_palette(dark_)[2]);
+    // What screen readers call the two parts GTK shows them: the drawn list and the search line.
+    window.set_access_name(window::ui_text(language_, UiTextId::main_projects));
+    if (auto* control = search_.control())
+        control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
     layout();
     toast_.attach(&window, ToastMessage);
     auto target = window.post_target();
@@ -99,22 +117,139 @@ void MainWindow::on_create(NativeWindow& window)
     tray_ = TrayIcon::create("zephrakon-" + instance_, target, TrayMessage,
                              window::ui_text(language_, UiTextId::open_zephrakon),
                              window::ui_text(language_, UiTextId::main_quit_zephrakon));
+    tray_tip_.clear();
     update_tray_tip();
-    worker_ = std::make_unique<window::ServiceWorker>(
-        [target](std::uint32_t message) { return target.post(message, 0, 0); }, SnapshotMessage, language_);
+    auto post = [target](std::uint32_t message) { return target.post(message, 0, 0); };
+    if (worker_)
+        worker_->attach_window(post, language_);
+    else
+        worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
 }
 
 void MainWindow::on_destroy()
 {
-    destroyed_ = true;
     list_bar_.cancel(*window_);
     window_->kill_timer(NoticeTimer);
     toast_.destroy();
-    worker_.reset();
+    search_.destroy();
     handover_.reset();
     tray_.reset();
+    hover_ = {};
+    pressed_ = {};
+    if (recreating_)
+        return;
+    destroyed_ = true;
+    worker_.reset();
     if (destroy_hook_)
         destroy_hook_();
+}
+
+void MainWindow::recreate_window(window::UiLanguage language)
+{
+    if (quitting_ || !window_ || !window_->exists())
+        return;
+    auto show = window_->show_state();
+    auto frame = window_->placement();
+    PixelRect placement{frame.x, frame.y, window_->client_width(), window_->client_height()};
+    auto scroll = list_scroll_;
+    recreating_ = true;
+    window_->destroy();
+    recreating_ = false;
+    retired_window_ = std::move(window_);
+    language_ = language;
+    right_to_left_ = window::is_rtl(language);
+    std::string error;
+    if (!make_window(show, placement, error)) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        exit_code_ = 1;
+        destroyed_ = true;
+        worker_.reset();
+        if (destroy_hook_)
+            destroy_hook_();
+        return;
+    }
+    search_.set_text(search_text_);
+    notice_.hold = 0;
+    arm_notice_timer();
+    apply_search();
+    set_list_scroll(scroll);
+    layout();
+    window_->invalidate();
+}
+
+void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
+{
+    auto changed = settings_;
+    switch (what) {
+    case 0:
+        if (value < 0 || value > 3)
+            return;
+        changed.language = static_cast<window::LanguageChoice>(value);
+        break;
+    case 1:
+        if (value < 0 || value > 2)
+            return;
+        changed.theme = static_cast<window::ThemeChoice>(value);
+        break;
+    case 2:
+        changed.close_quits = value == 1;
+        break;
+    case 3:
+        changed.start_in_tray = value == 1;
+        break;
+    default:
+        // The editor choice, the removal and the update come with their own pages.
+        return;
+    }
+    if (changed == settings_)
+        return;
+    bool theme_changed = changed.theme != settings_.theme;
+    bool language_changed = changed.language != settings_.language;
+    settings_ = std::move(changed);
+    // Until the settings window shows save results itself, a failure is the window's notice; the
+    // new values stay in force either way.
+    std::string error;
+    std::string kept_name;
+    if (!write_window_prefs(data_folder_, settings_, error, kept_name))
+        show_notice(error, true);
+    if (theme_changed) {
+        bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+        if (dark != dark_) {
+            dark_ = dark;
+            apply_theme();
+        }
+    }
+    if (language_changed) {
+        auto language = window::ui_language(settings_);
+        if (language != language_) {
+            recreate_window(language);
+            return;
+        }
+    }
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::apply_theme()
+{
+    if (!window_)
+        return;
+    window_->set_dark_frame(dark_);
+    search_.set_state(theme_palette(dark_)[2]);
+    window_->invalidate();
+}
+
+void MainWindow::on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size)
+{
+    metrics_.dpi = dpi;
+    update_fonts();
+    window_->set_min_size(metrics_.s(560), metrics_.s(380));
+    auto width = point_x(suggested_size);
+    auto height = point_y(suggested_size);
+    if (width > 0 && height > 0)
+        window_->resize(width, height);
+    layout();
+    window_->invalidate();
 }
 
 void MainWindow::update_fonts()
@@ -132,6 +267,20 @@ void MainWindow::layout()
     auto box = search_box_rect(metrics_);
     Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
     search_.place(field, 0, metrics_.s(20), field.width() > 0);
+    place_tooltips();
+}
+
+void MainWindow::place_tooltips()
+{
+    if (!window_)
+        return;
+    auto pixels = [this](const Rect& rect) {
+        auto left = right_to_left_ ? metrics_.width - rect.right : rect.left;
+        return PixelRect{left, rect.top, rect.width(), rect.height()};
+    };
+    window_->set_tooltip(1, pixels(new_button_rect(metrics_)), window::ui_text(language_, UiTextId::main_new_project));
+    window_->set_tooltip(2, pixels(settings_button_rect(metrics_)),
+                         window::ui_text(language_, UiTextId::main_settings));
 }
 
 void MainWindow::build_rows()
@@ -208,10 +357,19 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
         window.invalidate();
         return 0;
     case WM_DPICHANGED:
-        metrics_.dpi = static_cast<std::int32_t>(wparam);
-        update_fonts();
-        layout();
-        window.invalidate();
+        on_dpi_changed(static_cast<std::int32_t>(wparam), lparam);
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (wparam == 1) {
+            bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+            if (dark != dark_) {
+                dark_ = dark;
+                apply_theme();
+            }
+        }
+        return 0;
+    case SettingsResultMessage:
+        on_settings_result(wparam, lparam);
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -420,6 +578,7 @@ void MainWindow::apply_snapshot()
         ? rows_[focus_.focused_row].name
         : "";
     bool stopped = copy.stopped;
+    auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
     apply_search();
     if (!focused_name.empty()) {
@@ -436,7 +595,18 @@ void MainWindow::apply_snapshot()
     if (window_)
         window_->invalidate();
     if (stopped && window_)
-        window_->destroy();
+        end_after_stop(stop_error);
+}
+
+void MainWindow::end_after_stop(const std::string& stop_error)
+{
+    // The window is hidden by now, so the box stands alone; the window closes either way.
+    if (!stop_error.empty())
+        show_message(nullptr, MessageKind::warning, "Zephrakon",
+                     window::ui_text_format(language_, UiTextId::zephrakons_service_didnt_stop, {stop_error}), "OK",
+                     right_to_left_);
+    quitting_ = true;
+    window_->destroy();
 }
 
 void MainWindow::apply_search()

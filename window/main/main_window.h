@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ namespace zephrakon::ui {
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
 inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
+// wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
+inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
 
@@ -43,7 +46,9 @@ inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
 
 class MainWindow final : public platform::WindowHandler {
 public:
-    MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance);
+    // `data_folder` holds window.json; without one the preferences aren't saved.
+    MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
+               std::optional<std::filesystem::path> data_folder);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow() override;
@@ -56,8 +61,10 @@ public:
     void set_timer_hook(std::function<bool(std::uintptr_t)> hook) { timer_hook_ = std::move(hook); }
     // Runs when the window has been destroyed.
     void set_destroy_hook(std::function<void()> hook) { destroy_hook_ = std::move(hook); }
-    // True once the window is gone (the loop may end).
+    // True once the window is gone for good (the loop may end); a re-creation doesn't count.
     [[nodiscard]] bool destroyed() const { return destroyed_; }
+    // 1 when the window couldn't be made again after a language change, else 0.
+    [[nodiscard]] int exit_code() const { return exit_code_; }
     [[nodiscard]] platform::NativeWindow* native() const { return window_.get(); }
 
     std::int64_t window_proc(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -72,17 +79,32 @@ public:
     [[nodiscard]] EditBox& search_box() { return search_; }
     [[nodiscard]] const NoticeState& notice() const { return notice_; }
     [[nodiscard]] const Toast& toast() const { return toast_; }
+    [[nodiscard]] window::UiLanguage language() const { return language_; }
+    [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
+    [[nodiscard]] bool dark() const { return dark_; }
 
     void show_window();
     void quit();
     // Replaces the notice; a plain one goes after 4 seconds, an error stays until closed.
     void show_notice(std::string_view text, bool error);
     void notice_event(NoticeEvent event);
+    // A preference changed (SettingsResultMessage): saved to window.json, then applied; a new
+    // language builds the window again.
+    void on_settings_result(std::uint64_t what, std::int64_t value);
+    // Destroys the window and makes it again in `language`, where it was and as it was shown,
+    // with the search text, the scroll offset and the notice kept; the worker carries on.
+    void recreate_window(window::UiLanguage language);
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
 
 private:
+    [[nodiscard]] bool make_window(platform::ShowState show, const std::optional<platform::PixelRect>& placement,
+                                   std::string& error);
     void on_create(platform::NativeWindow& window);
+    void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
+    void apply_theme();
+    void place_tooltips();
+    void end_after_stop(const std::string& stop_error);
     void on_destroy();
     void update_fonts();
     void layout();
@@ -110,7 +132,11 @@ private:
     bool right_to_left_;
     window::WindowSettings settings_;
     std::string instance_;
+    std::optional<std::filesystem::path> data_folder_;
     std::unique_ptr<platform::NativeWindow> window_;
+    // The window a re-creation replaced, gone but kept until the next one: the message that asked
+    // for the change is still being answered by it.
+    std::unique_ptr<platform::NativeWindow> retired_window_;
     std::unique_ptr<platform::HandoverListener> handover_;
     std::unique_ptr<platform::TrayIcon> tray_;  // none where no session bus runs
     std::string tray_tip_;
@@ -135,7 +161,9 @@ private:
     std::string selected_;
     std::string pending_selection_;
     bool quitting_ = false;
+    bool recreating_ = false;  // the window is destroyed only to be made again
     bool destroyed_ = false;
+    int exit_code_ = 0;
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;

@@ -60,11 +60,11 @@ namespace {
 
 constexpr std::uintptr_t MeasureTimer = 9;
 
-std::optional<std::filesystem::path> lock_folder()
+std::optional<std::filesystem::path> lock_folder(const std::optional<std::filesystem::path>& data_folder)
 {
     if (auto folder = platform::runtime_folder())
         return folder;
-    return core::locate_data_folder();
+    return data_folder;
 }
 
 // The probe: the time to the first paint now, the memory two seconds later, then the window closes.
@@ -109,9 +109,10 @@ int run_window_program(const std::vector<std::string>& arguments)
     if (!parsed.instance.empty())
         platform::set_own_environment("ZEPHRAKON_INSTANCE", parsed.instance.c_str());
     auto instance = core::ipc::instance_name();
+    auto data_folder = core::locate_data_folder();
 
     std::optional<platform::InstanceLock> lock;
-    if (auto folder = lock_folder()) {
+    if (auto folder = lock_folder(data_folder)) {
         platform::LockOutcome outcome = platform::LockOutcome::failed;
         std::string error;
         lock = platform::InstanceLock::acquire(*folder, instance, outcome, error);
@@ -128,9 +129,9 @@ int run_window_program(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
         return 1;
     }
-    auto settings = window::read_window_prefs();
+    auto settings = window::read_window_prefs(data_folder);
     auto language = window::ui_language(settings);
-    MainWindow main(language, settings, instance);
+    MainWindow main(language, settings, instance, data_folder);
     bool written = false;
     if (measure)
         arm_measure(main, *loop, *measure, written);
@@ -140,6 +141,8 @@ int run_window_program(const std::vector<std::string>& arguments)
         return 1;
     }
     loop->run();
+    if (main.exit_code() != 0)
+        return main.exit_code();
     return measure && !written ? 1 : 0;
 }
 

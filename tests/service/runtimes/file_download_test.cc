@@ -168,7 +168,7 @@ TEST_F(FileDownload, RefusesWithoutAddressesOrAWritableFolder)
     // A folder that can't be cleared away holds the working file's name: the failure says why.
     std::filesystem::create_directories(working() / "inside");
     result = download_file(transport_, entry_for(content_, {"https://a/x"}), destination(), {});
-    EXPECT_EQ(result.error, "can't write " + working().string() + ": File exists");
+    EXPECT_EQ(result.error, "can't write " + working().string() + ": open: File exists");
     EXPECT_TRUE(transport_.requests.empty());
 }
 

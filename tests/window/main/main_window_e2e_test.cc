@@ -1,6 +1,8 @@
 // The main window under Xvfb against a real zephrakond on a private instance: the list with its
 // states, the search filter, the switch with its pending mark, the download button against the
-// local runtime feed, the connection banner, and the hand-over of a second start.
+// local runtime feed, the connection banner, the hand-over of a second start, the preferences
+// with the window made again in a new language, DPI changes, tooltips and accessible names, and
+// the warning when the service doesn't stop on quit.
 #include "window/main/main_window.h"
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "core/processes/child_process.h"
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/synthetic_input.h"
+#include "platform/ui/ui_loop.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
@@ -89,13 +92,23 @@ protected:
 
     void open_window(bool show = true)
     {
-        main_ =
-            std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, service_->instance());
+        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{},
+                                             service_->instance(), temp_.path() / "data");
         std::string error;
         ASSERT_TRUE(main_->create_window(show, error)) << error;
         if (show) {
             ASSERT_TRUE(run_until([this] { return main_->native()->visible(); }));
         }
+    }
+
+    // A shown window whose worker talks to the stand-in service.
+    void open_window_on(const test::FakeService& fake)
+    {
+        environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
+        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, fake.instance(),
+                                             temp_.path() / "data");
+        std::string error;
+        ASSERT_TRUE(main_->create_window(true, error)) << error;
     }
 
     const RowLayout* row_of(const std::string& name)
@@ -163,9 +176,12 @@ TEST_F(MainWindowService, SwitchClickStartsTheProjectWithAPendingMark)
     };
     // The row shows the new value before the service has answered.
     ASSERT_TRUE(until([&] { return main_->marks().shown_on_state(project()); }));
+    EXPECT_TRUE(main_->marks().switch_pending("blog"));
     ASSERT_TRUE(until([&] { return project().on; }));
     EXPECT_EQ(call("projects.list", json::object())["projects"][0]["on"], true);
     EXPECT_TRUE(main_->marks().shown_on_state(project()));
+    // The snapshot that confirms the change also brought the reply's label: the mark is gone.
+    EXPECT_FALSE(main_->marks().switch_pending("blog"));
 }
 
 TEST_F(MainWindowService, BannerFollowsTheServiceAndTheWindowReconnects)
@@ -237,10 +253,7 @@ TEST_F(MainWindowService, AFailedChangeShowsAnErrorNoticeUntilItIsClosed)
             return test::error_reply_for(request, "read_only", "the registry is read-only");
         return test::result_reply_for(request, json::object());
     });
-    environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
-    main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, fake.instance());
-    std::string error;
-    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    open_window_on(fake);
     ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
     auto switch_rect = row_of("shop")->switch_rect;
     platform::click_at(*main_->native(), (switch_rect.left + switch_rect.right) / 2,
@@ -276,6 +289,150 @@ TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
     ASSERT_TRUE(run_until([&] { return (code = second->wait(std::chrono::milliseconds(0))).has_value(); }));
     EXPECT_EQ(*code, 0u);
     ASSERT_TRUE(run_until([this] { return main_->native()->visible(); }));
+}
+
+TEST_F(MainWindowService, ALanguageChangeMakesTheWindowAgainAsItWas)
+{
+    start_service();
+    add_project("blog", false);
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    main_->search_box().control()->focus();
+    platform::type_text(*main_->native(), "sho");
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 1; }));
+    auto* before = main_->native();
+
+    ASSERT_TRUE(main_->native()->post_target().post(SettingsResultMessage, 0, 2));
+    ASSERT_TRUE(until([this] { return main_->language() == window::UiLanguage::arabic; }));
+    ASSERT_NE(main_->native(), before);
+    ASSERT_TRUE(run_until([this] { return main_->native()->visible(); }));
+    EXPECT_FALSE(main_->destroyed());
+    EXPECT_EQ(main_->search_box().text(), "sho");
+    EXPECT_EQ(main_->native()->access_name(), "المشاريع");
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 1 && main_->rows()[0].name == "shop"; }));
+    EXPECT_EQ(main_->rows()[0].badge_text, "متوقف");
+    auto saved = json::parse(test::read_text(temp_.path() / "data" / "window.json"));
+    EXPECT_EQ(saved["language"], "ar");
+
+    // The worker carried on: the new window's switch still reaches the service.
+    auto switch_rect = main_->rows()[0].switch_rect;
+    auto x = main_->metrics().width - 1 - (switch_rect.left + switch_rect.right) / 2;
+    platform::click_at(*main_->native(), x, (switch_rect.top + switch_rect.bottom) / 2);
+    ASSERT_TRUE(
+        until([this] { return !main_->rows().empty() && main_->snapshot().projects[main_->rows()[0].project].on; }));
+
+    // A choice that resolves to the language shown only saves.
+    before = main_->native();
+    environment_.set("ZEPHRAKON_LANG", "ar");
+    main_->on_settings_result(0, 0);
+    EXPECT_EQ(main_->native(), before);
+    EXPECT_EQ(main_->settings().language, window::LanguageChoice::system);
+    EXPECT_EQ(json::parse(test::read_text(temp_.path() / "data" / "window.json"))["language"], "windows");
+}
+
+TEST_F(MainWindowService, PreferencesAreSavedAndApplied)
+{
+    start_service();
+    environment_.unset("ZEPHRAKON_THEME");
+    open_window();
+    struct Row {
+        const char* name;
+        std::uint64_t what;
+        std::int64_t value;
+        const char* key;
+        json saved;
+    };
+    const Row rows[] = {
+        {"dark theme", 1, 2, "theme", "dark"},
+        {"light theme", 1, 1, "theme", "light"},
+        {"closing quits", 2, 1, "close", "quit"},
+        {"start in the tray off", 3, 0, "start_in_tray", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        main_->on_settings_result(row.what, row.value);
+        auto saved = json::parse(test::read_text(temp_.path() / "data" / "window.json"));
+        EXPECT_EQ(saved[row.key], row.saved);
+        if (row.what == 1) {
+            EXPECT_EQ(main_->dark(), row.value == 2);
+        }
+    }
+    EXPECT_TRUE(main_->settings().close_quits);
+    EXPECT_FALSE(main_->settings().start_in_tray);
+
+    // Values out of range change nothing.
+    auto before = test::read_text(temp_.path() / "data" / "window.json");
+    main_->on_settings_result(0, 4);
+    main_->on_settings_result(1, 3);
+    main_->on_settings_result(9, 1);
+    EXPECT_EQ(test::read_text(temp_.path() / "data" / "window.json"), before);
+    EXPECT_EQ(main_->language(), window::UiLanguage::english);
+}
+
+TEST_F(MainWindowService, TooltipsAndAccessibleNamesNameTheDrawnParts)
+{
+    start_service();
+    open_window();
+    EXPECT_EQ(main_->native()->access_name(), "Projects");
+    EXPECT_EQ(main_->search_box().control()->access_name(), "Search projects");
+    auto centre = [](const Rect& rect) {
+        return std::pair{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    auto [settings_x, settings_y] = centre(settings_button_rect(main_->metrics()));
+    auto [new_x, new_y] = centre(new_button_rect(main_->metrics()));
+    EXPECT_EQ(main_->native()->tooltip_at(settings_x, settings_y), "Settings");
+    EXPECT_EQ(main_->native()->tooltip_at(new_x, new_y), "+ New project");
+    EXPECT_EQ(main_->native()->tooltip_at(5, 200), "");
+}
+
+TEST_F(MainWindowService, ADpiChangeRescalesTheWindowAndItsRows)
+{
+    start_service();
+    add_project("blog", false);
+    open_window();
+    main_->native()->resize(600, 400);
+    ASSERT_TRUE(until([this] { return main_->native()->client_width() == 600 && row_of("blog") != nullptr; }));
+    EXPECT_EQ(row_of("blog")->row.height(), 60);
+
+    platform::UiLoop::set_desktop_dpi(144);
+    bool rescaled = until([this] {
+        return main_->metrics().dpi == 144 && main_->native()->client_width() == 900 &&
+            main_->native()->client_height() == 600 && row_of("blog") != nullptr && row_of("blog")->row.height() == 90;
+    });
+    platform::UiLoop::set_desktop_dpi(96);
+    ASSERT_TRUE(rescaled) << main_->metrics().dpi << " " << main_->native()->client_width() << "x"
+                          << main_->native()->client_height();
+    ASSERT_TRUE(until([this] { return main_->metrics().dpi == 96 && main_->native()->client_width() == 600; }));
+}
+
+TEST_F(MainWindowService, AServiceThatDoesntStopIsReportedBeforeTheWindowCloses)
+{
+    test::FakeService fake("mainstop", [](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(request, {{"projects", json::array()}});
+        if (method == "quit")
+            return test::error_reply_for(request, "busy", "a job is running");
+        return test::result_reply_for(request, json::object());
+    });
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return service_ready(main_->snapshot()); }));
+    // The box runs its own loop; a timer of the window answers it from inside that loop.
+    std::optional<std::string> box;
+    main_->set_timer_hook([&box](std::uintptr_t id) {
+        if (id != 77)
+            return false;
+        if (!box)
+            box = platform::answer_message_box();
+        return true;
+    });
+    main_->native()->set_timer(77, 20);
+    main_->quit();
+    ASSERT_TRUE(until([this] { return main_->destroyed(); }));
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(*box, "Zephrakon\nZephrakon's service didn't stop (the service didn't accept the request to quit)");
+    main_.reset();
 }
 
 }  // namespace
