@@ -8,7 +8,7 @@
 #include "service/busy_guard.h"
 #include "service/project_log_moves.h"
 #include "service/projects/project_logs.h"
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -112,7 +112,7 @@ std::optional<nlohmann::json> set_project_php(Service& service, const std::strin
                                               const nlohmann::json& extensions, const nlohmann::json& ini,
                                               ServiceRefusal& refusal)
 {
-    return after_change(service, service.projects->project_php_set(name, extensions, ini, refusal));
+    return after_change(service, service.php_settings->change_project(name, extensions, ini, refusal));
 }
 
 std::optional<nlohmann::json> remove_project(Service& service, const std::string& name, DatabaseChoice database,
@@ -200,7 +200,7 @@ std::optional<nlohmann::json> rename_project(Service& service, const std::string
 
 std::optional<nlohmann::json> shared_sites(Service& service, FolderListing folders, ServiceRefusal& refusal)
 {
-    auto settings = service.projects->shared_json(refusal, folders == FolderListing::with_folders);
+    auto settings = service.shared_sites->settings(refusal, folders == FolderListing::with_folders);
     if (!settings)
         return std::nullopt;
     if (service.web_status)
@@ -211,7 +211,7 @@ std::optional<nlohmann::json> shared_sites(Service& service, FolderListing folde
 std::optional<nlohmann::json> set_shared_sites(Service& service, const nlohmann::json& changes, FolderListing folders,
                                                ServiceRefusal& refusal)
 {
-    auto settings = service.projects->shared_set(changes, refusal, folders == FolderListing::with_folders);
+    auto settings = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
     if (!settings)
         return std::nullopt;
     reconcile_databases(service);
@@ -220,11 +220,11 @@ std::optional<nlohmann::json> set_shared_sites(Service& service, const nlohmann:
     return settings;
 }
 
-std::optional<nlohmann::json> set_php_series(Service& service, const std::string& series,
-                                             const nlohmann::json& extensions, const nlohmann::json& ini,
-                                             ServiceRefusal& refusal)
+std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+                                            const nlohmann::json& extensions, const nlohmann::json& ini,
+                                            ServiceRefusal& refusal)
 {
-    auto view = service.projects->php_settings_set(series, extensions, ini, refusal);
+    auto view = service.php_settings->change(series, extensions, ini, refusal);
     if (view && service.web_reload)
         (void)service.web_reload();
     return view;

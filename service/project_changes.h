@@ -7,11 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/service_refusal.h"
+#include "service/projects/php_settings_service.h"
 
 // The changes of the registry and of the settings that reach past them: each calls the registry
 // (or the certificates), then brings the web front and the database side in line. None of those
 // after-effects can turn a saved change into a refusal. Every function needs the Service's
-// registry; the callbacks it lacks are skipped.
+// services over config.json (make_registry makes them); the callbacks it lacks are skipped.
 namespace zephrakon::service {
 using namespace core;
 
@@ -71,9 +72,9 @@ enum class FolderListing {
                                                              FolderListing folders, ServiceRefusal& refusal);
 
 // Changes one PHP series' settings, then reloads the web front so the pools use them.
-[[nodiscard]] std::optional<nlohmann::json> set_php_series(Service& service, const std::string& series,
-                                                           const nlohmann::json& extensions, const nlohmann::json& ini,
-                                                           ServiceRefusal& refusal);
+[[nodiscard]] std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+                                                          const nlohmann::json& extensions, const nlohmann::json& ini,
+                                                          ServiceRefusal& refusal);
 
 // Removes the authority's files (`remove_failed` when they stay), then reloads the web front so
 // no site serves a certificate of it. Needs the Service's certificates.

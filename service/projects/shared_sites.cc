@@ -1,3 +1,5 @@
+#include "service/projects/shared_sites.h"
+
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
@@ -8,10 +10,8 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "service/projects/folder_keys.h"
-#include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"
 
-// shared.get and shared.set: the shared sites' settings read and changed under the registry lock.
 namespace zephrakon::service {
 using namespace core;
 
@@ -92,19 +92,23 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
 
 }  // namespace
 
-std::optional<json> ProjectService::shared_json(ServiceRefusal& refusal, bool with_folders)
+SharedSites::SharedSites(ConfigStore& config)
+    : config_(config)
 {
-    std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings_locked(refusal);
+}
+
+std::optional<json> SharedSites::settings(ServiceRefusal& refusal, bool with_folders)
+{
+    const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
     return shared_get(*settings, refusal, with_folders);
 }
 
-std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefusal& refusal, bool with_folders)
+std::optional<json> SharedSites::change(const json& changes, ServiceRefusal& refusal, bool with_folders)
 {
-    std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     std::string error;
@@ -127,7 +131,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     }
     if (shared->on || shared->dir) {
         const auto www = shared_www_dir(*shared);
-        if (const auto clash = www ? data_folder_clash(*www, data_folder(), "the www folder") : std::nullopt) {
+        if (const auto clash = www ? data_folder_clash(*www, config_.data_folder(), "the www folder") : std::nullopt) {
             refusal = bad_params(*clash);
             return std::nullopt;
         }
@@ -144,7 +148,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
         }
     }
     write_shared_settings(*settings, *shared);
-    if (!save_settings_locked(*settings, refusal))
+    if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
     ServiceRefusal ignored;

@@ -9,7 +9,7 @@
 #include "core/site_names.h"
 #include "service/project_changes.h"
 #include "service/projects/project_logs.h"
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 

@@ -23,7 +23,7 @@ FolderListing folder_listing(const nlohmann::json& params)
 
 std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.shared_sites)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     auto settings = shared_sites(service, folder_listing(params), refusal);
@@ -35,7 +35,7 @@ std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohman
 
 std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.shared_sites)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     auto settings = set_shared_sites(service, params, folder_listing(params), refusal);

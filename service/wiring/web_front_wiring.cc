@@ -68,9 +68,9 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
     hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
-    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->projects->read_settings(refusal); };
+    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
     hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                ServiceRefusal& refusal) { return owner->projects->edit_config(change, refusal); };
+                                ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 }
 

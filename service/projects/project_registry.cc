@@ -1,6 +1,5 @@
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
 
-#include <cassert>
 #include <utility>
 
 #include "core/config_file.h"
@@ -11,6 +10,7 @@
 #include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
 #include "service/projects/folder_keys.h"
+#include "service/projects/project_entries.h"
 #include "service/projects/rename_folder.h"
 
 namespace zephrakon::service {
@@ -32,50 +32,16 @@ ServiceRefusal bad_params(std::string message)
 
 }  // namespace
 
-ProjectService::ProjectService(std::filesystem::path data_folder)
-    : data_folder_(std::move(data_folder))
+ProjectRegistry::ProjectRegistry(ConfigStore& config)
+    : config_(config)
 {
 }
 
-std::optional<AppConfig> ProjectService::read_settings_locked(ServiceRefusal& refusal) const
+std::optional<nlohmann::json> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name,
+                                                   ServiceRefusal& refusal)
 {
-    std::string error;
-    auto settings = load_config(config_path(data_folder_), error);
-    if (!settings)
-        refusal = {std::string(protocol::codes::ConfigUnreadable), "Zephrakon's settings file can't be used: " + error};
-    return settings;
-}
-
-bool ProjectService::save_settings_locked(const AppConfig& settings, ServiceRefusal& refusal) const
-{
-    std::string error;
-    if (save_config(config_path(data_folder_), settings, error))
-        return true;
-    refusal = {std::string(protocol::codes::ConfigUnwritable), "Zephrakon couldn't save its settings: " + error};
-    return false;
-}
-
-std::optional<AppConfig> ProjectService::read_settings(ServiceRefusal& refusal)
-{
-    const std::lock_guard lock(registry_lock_);
-    return read_settings_locked(refusal);
-}
-
-std::optional<AppConfig> ProjectService::edit_config(const ConfigChange& change, ServiceRefusal& refusal)
-{
-    assert(change);
-    const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
-    if (!settings || !change(*settings, refusal) || !save_settings_locked(*settings, refusal))
-        return std::nullopt;
-    return settings;
-}
-
-std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& folder, std::string_view name,
-                                                  ServiceRefusal& refusal)
-{
-    const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     std::string error;
@@ -84,19 +50,19 @@ std::optional<nlohmann::json> ProjectService::add(const std::filesystem::path& f
         refusal = bad_params(error);
         return std::nullopt;
     }
-    if (const auto clash = data_folder_clash(added->path, data_folder_, "a project's folder")) {
+    if (const auto clash = data_folder_clash(added->path, config_.data_folder(), "a project's folder")) {
         refusal = bad_params(*clash);
         return std::nullopt;
     }
-    if (!save_settings_locked(*settings, refusal))
+    if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
-    return project_entry(*settings, added->name);
+    return project_entry(*settings, config_.data_folder(), added->name);
 }
 
-std::optional<Project> ProjectService::remove(std::string_view name, ServiceRefusal& refusal)
+std::optional<Project> ProjectRegistry::remove(std::string_view name, ServiceRefusal& refusal)
 {
-    const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     const Project* found = find_project(settings->projects, name);
@@ -109,16 +75,16 @@ std::optional<Project> ProjectService::remove(std::string_view name, ServiceRefu
         refusal = unknown_project(name);
         return std::nullopt;
     }
-    if (!save_settings_locked(*settings, refusal))
+    if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
     return removed;
 }
 
-std::optional<nlohmann::json> ProjectService::set(std::string_view name, std::optional<bool> on,
-                                                  std::optional<bool> keep_running, ServiceRefusal& refusal)
+std::optional<nlohmann::json> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
+                                                   std::optional<bool> keep_running, ServiceRefusal& refusal)
 {
-    const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     Project* project = find_project(settings->projects, name);
@@ -130,17 +96,17 @@ std::optional<nlohmann::json> ProjectService::set(std::string_view name, std::op
         project->on = *on;
     if (keep_running)
         project->keep_running = *keep_running;
-    if (!save_settings_locked(*settings, refusal))
+    if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
-    return project_entry(*settings, name);
+    return project_entry(*settings, config_.data_folder(), name);
 }
 
-std::optional<nlohmann::json> ProjectService::project_use(std::string_view name, std::string_view key,
-                                                          const std::optional<std::string>& value,
-                                                          ServiceRefusal& refusal)
+std::optional<nlohmann::json> ProjectRegistry::project_use(std::string_view name, std::string_view key,
+                                                           const std::optional<std::string>& value,
+                                                           ServiceRefusal& refusal)
 {
-    const std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    const auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     // The project file takes "mariadb" for the database too; the request names it one way only.
@@ -159,13 +125,13 @@ std::optional<nlohmann::json> ProjectService::project_use(std::string_view name,
         refusal = {std::string(protocol::codes::ConfigRefused), error};
         return std::nullopt;
     }
-    return project_entry(*settings, name);
+    return project_entry(*settings, config_.data_folder(), name);
 }
 
-std::optional<std::filesystem::path> ProjectService::project_folder(std::string_view name, ServiceRefusal& refusal)
+std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name, ServiceRefusal& refusal)
 {
-    const std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    const auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     const Project* project = find_project(settings->projects, name);
@@ -176,33 +142,24 @@ std::optional<std::filesystem::path> ProjectService::project_folder(std::string_
     return project->path;
 }
 
-std::optional<nlohmann::json> ProjectService::projects_list_json(ServiceRefusal& refusal)
+std::optional<nlohmann::json> ProjectRegistry::projects_list_json(ServiceRefusal& refusal)
 {
-    const std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    const auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     const auto folder = settings->projects_dir ? settings->projects_dir : default_projects_dir();
     nlohmann::json list = nlohmann::json::object();
-    list[keys::Projects] = project_entries(*settings);
+    list[keys::Projects] = project_entries(*settings, config_.data_folder());
     list[keys::ProjectsDir] = folder ? nlohmann::json(path_to_utf8(*folder)) : nlohmann::json(nullptr);
     return list;
 }
 
-nlohmann::json ProjectService::project_entry(const AppConfig& settings, std::string_view name) const
+std::optional<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name,
+                                                       ServiceRefusal& refusal)
 {
-    for (const auto& entry : project_entries(settings)) {
-        if (entry.value(keys::Name, std::string{}) == name)
-            return entry;
-    }
-    return nlohmann::json::object();
-}
-
-std::optional<AppConfig> ProjectService::check_rename(std::string_view name, std::string_view new_name,
-                                                      ServiceRefusal& refusal)
-{
-    const std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     if (find_project(settings->projects, name) == nullptr) {
@@ -217,11 +174,11 @@ std::optional<AppConfig> ProjectService::check_rename(std::string_view name, std
     return settings;
 }
 
-std::optional<nlohmann::json> ProjectService::rename(std::string_view name, std::string_view new_name,
-                                                     bool rename_folder, ServiceRefusal& refusal)
+std::optional<nlohmann::json> ProjectRegistry::rename(std::string_view name, std::string_view new_name,
+                                                      bool rename_folder, ServiceRefusal& refusal)
 {
-    const std::lock_guard lock(registry_lock_);
-    const auto read = read_settings_locked(refusal);
+    const auto hold = config_.lock();
+    const auto read = config_.read_locked(refusal);
     if (!read)
         return std::nullopt;
     const Project* project = find_project(read->projects, name);
@@ -241,16 +198,16 @@ std::optional<nlohmann::json> ProjectService::rename(std::string_view name, std:
     if (rename_folder) {
         const RenameCommit commit = [&](const std::filesystem::path& new_folder, ServiceRefusal& save_refusal) {
             entry->path = new_folder;
-            return save_settings_locked(renamed, save_refusal);
+            return config_.save_locked(renamed, save_refusal);
         };
-        const auto new_folder = move_project_folder(*read, *project, new_name, data_folder_, commit, refusal);
+        const auto new_folder = move_project_folder(*read, *project, new_name, config_.data_folder(), commit, refusal);
         if (!new_folder)
             return std::nullopt;
         entry->path = *new_folder;
-    } else if (!save_settings_locked(renamed, refusal)) {
+    } else if (!config_.save_locked(renamed, refusal)) {
         return std::nullopt;
     }
-    nlohmann::json result = project_entry(renamed, new_name);
+    nlohmann::json result = project_entry(renamed, config_.data_folder(), new_name);
     result[keys::OldName] = std::string(name);
     result[keys::OldPath] = path_to_utf8(old_folder);
     result[keys::OldDatabaseName] = old_database_name;
