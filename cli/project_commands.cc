@@ -124,6 +124,9 @@ int projects_command(const CommandLine& line, Console& console)
         const std::string address = json_string_or_empty(entry, keys::Address);
         if (!address.empty())
             console.out << "  " << address << "\n";
+        // An app project's own server: what runs it.
+        if (const std::string command = json_string_or_empty(entry, keys::Command); !command.empty())
+            console.out << "  server: " << command << "\n";
         console.out << "  " << json_string_or_empty(entry, keys::Path) << "\n";
     }
     return ExitDone;

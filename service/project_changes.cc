@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/projects/project_list.h"
 #include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
 #include "service/busy_guard.h"
@@ -20,8 +21,8 @@ namespace {
 namespace keys = protocol::keys;
 
 // The members of a site that the web front reports, copied onto a project's entry.
-constexpr std::string_view kSiteFields[] = {keys::Address, keys::Run,     keys::Error,
-                                            keys::State,   keys::Missing, keys::Problem};
+constexpr std::string_view kSiteFields[] = {keys::Address, keys::Run,     keys::Error,  keys::State,
+                                            keys::Missing, keys::Problem, keys::Command};
 
 void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 {
@@ -137,17 +138,30 @@ std::optional<nlohmann::json> remove_project(Service& service, const std::string
     std::optional<ProjectHold> database_hold;
     if (drop_database && service.database_hold)
         database_hold.emplace(service.database_hold(name, HoldReason::removing));
+    // The database goes first, so that a drop that fails is answered with its reason while the
+    // project is still registered and the removal can be tried again.
+    std::optional<bool> dropped;
+    if (drop_database) {
+        const auto settings = service.config->read(refusal);
+        if (!settings)
+            return std::nullopt;
+        const Project* project = find_project(settings->projects, name);
+        if (project == nullptr) {
+            (void)service.projects->project_folder(name, refusal);  // gone meanwhile: unknown_project
+            return std::nullopt;
+        }
+        dropped = service.database_drop(*project, refusal);
+        if (!dropped)
+            return std::nullopt;
+    }
     const auto folder = service.projects->project_folder(name, refusal);
-    // The registry goes first: once the project is no longer registered, dropping its database
-    // can fail without losing anything, and a saved removal is never answered as a refusal.
-    const auto removed = service.projects->remove(name, refusal);
-    if (!removed)
+    if (!service.projects->remove(name, refusal))
         return std::nullopt;
     nlohmann::json result = nlohmann::json::object();
     if (folder)
         result[keys::Path] = path_to_utf8(*folder);
-    if (drop_database)
-        result[keys::DatabaseDropped] = service.database_drop(*removed);
+    if (dropped)
+        result[keys::DatabaseDropped] = *dropped;
     std::error_code ignored;
     std::filesystem::remove(site_log_path(service.projects->data_folder() / "web", name), ignored);
     busy.reset();

@@ -51,9 +51,10 @@ enum class FolderListing {
                                                             const nlohmann::json& extensions, const nlohmann::json& ini,
                                                             ServiceRefusal& refusal);
 
-// Unregisters the project and removes its request log; with `drop`, the project is busy until its
-// database is dropped (`busy` while a rename or removal holds it; `no_data_folder` without a
-// database side). The answer holds "path" (the folder it had) and, with `drop`, "database_dropped".
+// Unregisters the project and removes its request log; with `drop`, the project is busy while its
+// database is dropped first (`busy` while a rename or removal holds it; `no_data_folder` without a
+// database side; a failed drop answers its own refusal and the project stays registered). The
+// answer holds "path" (the folder it had) and, with `drop`, "database_dropped".
 [[nodiscard]] std::optional<nlohmann::json> remove_project(Service& service, const std::string& name,
                                                            DatabaseChoice database, ServiceRefusal& refusal);
 

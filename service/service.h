@@ -81,9 +81,9 @@ struct Service {
     // Keeps a project's site off the web (its folder is moving) until the hold ends.
     std::function<NameHold(const std::string& name)> web_hold_name;
     std::function<void()> database_reconcile;  // brings the database servers in line
-    // Drops the database, login and secret of a project that is no longer registered (the record
-    // it had); whether a database was dropped. It can't look the project up in the registry.
-    std::function<bool(const Project& removed)> database_drop;
+    // Drops the database, login and secret of a project that is about to be unregistered (its
+    // record as registered); whether a database was dropped, or none with the reason.
+    std::function<std::optional<bool>(const Project& project, ServiceRefusal& refusal)> database_drop;
     // Who uses each installed runtime, from the registry; set with `runtime_defaults`. The runtime
     // requests list it and refuse to remove a runtime in use.
     std::function<std::optional<InstalledRuntimeUsers>(const std::vector<InstalledRuntime>&, ServiceRefusal&)>

@@ -40,17 +40,34 @@ std::string failure_of(const std::map<std::string, std::string>& failures, const
     return found != failures.end() ? found->second : std::string();
 }
 
-// A served project: through its app (not run yet), its pool, or as plain files.
+std::string app_kind_name(AppKind kind)
+{
+    switch (kind) {
+    case AppKind::python:
+        return "python";
+    case AppKind::apache:
+        return "apache";
+    case AppKind::node:
+        break;
+    }
+    return "node";
+}
+
+// A served project: through its app, its pool, or as plain files.
 ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& entry,
                            std::vector<NginxSite>& nginx_sites)
 {
     if (!inputs.nginx_installed)
         return needs_download({"nginx"});
     const WebSitePlan& plan = inputs.plan;
-    if (entry.apache || entry.app) {
-        const std::string app_name = entry.apache ? std::string(ApacheAppName) : plan.apps[*entry.app].name;
-        const std::string failure = failure_of(inputs.app_failures, app_name);
+    if (entry.apache) {
+        const std::string failure = failure_of(inputs.app_failures, std::string(ApacheAppName));
         return with_problem(failure.empty() ? ApacheNotRunYet : failure);
+    }
+    const WebPlanApp* app = entry.app ? &plan.apps[*entry.app] : nullptr;
+    if (app != nullptr) {
+        if (const std::string failure = failure_of(inputs.app_failures, app->name); !failure.empty())
+            return with_problem(failure);
     }
     const auto certificate = inputs.certificates.find(entry.name);
     NginxSite nginx_site{entry.name,
@@ -63,7 +80,12 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
     if (certificate != inputs.certificates.end())
         nginx_site.certificate = certificate->second;
     ServedSite site;
-    if (!entry.static_files && entry.pool) {
+    if (app != nullptr) {
+        nginx_site.app_port = app->port;
+        site.has_app = true;
+        site.app_kind = app_kind_name(app->kind);
+        site.app = app->name;
+    } else if (!entry.static_files && entry.pool) {
         const WebPlanPool& pool = plan.pools[*entry.pool];
         if (const std::string failure = failure_of(inputs.pool_failures, pool.name); !failure.empty()) {
             return with_problem(failure);

@@ -19,9 +19,7 @@ using namespace core;
 namespace {
 
 constexpr const char* kNoPools = "PHP isn't served by this web front";
-// FIXME: the Node.js and Python runners and the Apache backend come with their own service;
-// until then their sites are shown with these problems.
-constexpr const char* kNoAppRunner = "Node.js and Python projects aren't run by this build yet";
+constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
 // What a reload reads afresh: the configuration (held projects turned off in this copy) and its
 // web settings, the defaults when they can't be used.
@@ -101,14 +99,6 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
     return result;
 }
 
-std::map<std::string, std::string> app_failures(const WebSitePlan& plan)
-{
-    std::map<std::string, std::string> failures;
-    for (const WebPlanApp& app : plan.apps)
-        failures[app.name] = kNoAppRunner;
-    return failures;
-}
-
 std::string config_id_of(const std::string& text)
 {
     const Sha256::Digest digest = sha256(std::string_view(text));
@@ -145,10 +135,10 @@ void WebService::reload_locked()
         return;
     const AppConfig& config = inputs->config;
 
-    // The running pools keep their ports; FIXME: so will the app fronts once runners exist.
+    // The running pools and app fronts keep their ports.
     const WebPlanInputs plan_inputs{config,
                                     pool_ports_locked(),
-                                    {},
+                                    apps_ ? apps_->ports() : std::map<std::string, std::uint16_t>{},
                                     options_.port_check,
                                     options_.php_workers,
                                     options_.first_pool_port,
@@ -167,13 +157,14 @@ void WebService::reload_locked()
         return;
     }
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
+    std::map<std::string, std::string> app_failures = prepare_apps_locked(plan);
 
     SiteCertificates certificates;
     if (tls_on_ && nginx_installed)
         certificates = site_certificates(*certificates_, plan, last_error_);
     SitePublication publication =
         publish_sites({plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures),
-                       app_failures(plan), pool_logs_locked(plan), std::move(certificates.files), tls.localhost});
+                       std::move(app_failures), pool_logs_locked(plan), std::move(certificates.files), tls.localhost});
     std::map<std::string, ServedSite>& sites = publication.sites;
     if (publication.nginx_sites.empty() && !publication.shared) {
         drop_nginx_locked();
@@ -247,6 +238,19 @@ std::map<std::string, std::string> WebService::prepare_pools_locked(const WebSit
         const std::string failure = pools_ ? pools_->make_error(pool.name) : kNoPools;
         if (!failure.empty())
             failures[pool.name] = failure;
+    }
+    return failures;
+}
+
+std::map<std::string, std::string> WebService::prepare_apps_locked(const WebSitePlan& plan)
+{
+    if (apps_)
+        apps_->reload(plan.apps);
+    std::map<std::string, std::string> failures;
+    for (const WebPlanApp& app : plan.apps) {
+        const std::string failure = apps_ ? apps_->make_error(app.name) : kNoAppRunners;
+        if (!failure.empty())
+            failures[app.name] = failure;
     }
     return failures;
 }

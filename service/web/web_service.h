@@ -21,14 +21,15 @@
 #include "service/web/nginx_control.h"
 #include "service/web/nginx_input.h"
 #include "service/web/site_publication.h"
+#include "service/web/web_apps.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
 
-// The owner of everything that answers a browser: the nginx front and the PHP pools (and, later,
-// the app runners). One lock guards its state; a reload rebuilds the whole web setup from config.json,
+// The owner of everything that answers a browser: the nginx front, the PHP pools and the app
+// runners. One lock guards its state; a reload rebuilds the whole web setup from config.json,
 // the site plan and the installed nginx, tests the new nginx.conf, applies it and proves it live.
-// A supervisor thread wakes sleeping pools on their first connection, checks the pools once a
+// A supervisor thread wakes sleeping pools and apps on their first connection, checks them once a
 // second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the
 // calls below and the callbacks the start-up wires.
 namespace zephrakon::service {
@@ -52,6 +53,9 @@ struct WebServiceOptions {
     // The PHP pools under the web folder. Empty: planned pools can't be made, and their sites
     // show that as their problem.
     std::function<std::unique_ptr<WebPools>(const std::filesystem::path& web_folder)> make_pools;
+    // The app runners under the web folder. Empty: planned apps can't run, and their sites show
+    // that as their problem.
+    std::function<std::unique_ptr<WebApps>(const std::filesystem::path& web_folder)> make_apps;
     // The installed nginx with the highest version. Empty: none is installed.
     std::function<std::optional<NginxInstall>()> find_nginx;
     // The text of the page that lists the shared sites' folders. Empty: no page is written.
@@ -124,6 +128,8 @@ private:
     bool look_up_nginx_locked();
     // Makes or updates the planned pools; why each pool that can't serve can't, by pool name.
     [[nodiscard]] std::map<std::string, std::string> prepare_pools_locked(const WebSitePlan& plan);
+    // Makes, updates and stops the app runners after the plan; why each app that can't run can't.
+    [[nodiscard]] std::map<std::string, std::string> prepare_apps_locked(const WebSitePlan& plan);
     [[nodiscard]] std::map<std::string, std::filesystem::path> pool_logs_locked(const WebSitePlan& plan) const;
     // The configuration writer's input; takes the publication's nginx parts.
     [[nodiscard]] NginxInput nginx_input_locked(SitePublication& publication, const WebPorts& ports) const;
@@ -154,6 +160,7 @@ private:
     std::filesystem::path web_folder_;         // <data>/web
     std::mutex mutex_;                         // guards every member below but the last two
     std::unique_ptr<WebPools> pools_;          // the PHP pools; none without make_pools
+    std::unique_ptr<WebApps> apps_;            // the app runners; none without make_apps
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
     std::map<std::string, int> held_names_;    // hold counts
     std::unique_ptr<ChildProcess> nginx_;      // the running front

@@ -10,15 +10,22 @@ namespace {
 
 namespace keys = protocol::keys;
 
-nlohmann::json site_object(const ServedSite& site, const WebPools* pools)
+nlohmann::json site_object(const ServedSite& site, const WebPools* pools, const nlohmann::json& apps)
 {
     nlohmann::json object = nlohmann::json::object();
     if (!site.url.empty())
         object[keys::Address] = site.url;
     if (site.has_app) {
         object[keys::App] = site.app_kind;
-        // FIXME: the runner's own state once app runners exist.
         object[keys::Run] = "sleeping";
+        const auto runner = apps.find(site.app);
+        if (runner != apps.end()) {
+            object[keys::Run] = runner->value(keys::State, "sleeping");
+            for (const std::string_view key : {keys::Error, keys::Command}) {
+                if (runner->contains(key))
+                    object[key] = (*runner)[key];
+            }
+        }
     }
     if (site.is_static)
         object[keys::Run] = "running";
@@ -43,12 +50,12 @@ nlohmann::json WebService::status_locked()
 {
     nlohmann::json status = nlohmann::json::object();
     status[keys::Pools] = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
-    status[keys::Apps] = nlohmann::json::object();
+    status[keys::Apps] = apps_ ? apps_->status() : nlohmann::json::object();
     nlohmann::json sites = nlohmann::json::object();
     nlohmann::json shared = nullptr;
     nlohmann::json phpmyadmin = nullptr;
     for (const auto& [name, site] : sites_) {
-        nlohmann::json object = site_object(site, pools_.get());
+        nlohmann::json object = site_object(site, pools_.get(), status[keys::Apps]);
         if (name == SharedSiteName) {
             shared = std::move(object);
         } else if (name == PhpMyAdminSiteName) {

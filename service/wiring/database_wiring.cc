@@ -68,10 +68,10 @@ void make_database_front(Service& host, const std::filesystem::path& data_folder
     host.database_hold = [databases](const std::string& name, HoldReason reason) {
         return databases->hold_project(name, reason);
     };
-    host.database_drop = [databases](const Project& removed) {
-        ServiceRefusal ignored;
+    host.database_drop = [databases](const Project& project, ServiceRefusal& refusal) -> std::optional<bool> {
         bool dropped = false;
-        (void)databases->drop_project_database(removed, ignored, dropped);
+        if (!databases->drop_project_database(project, refusal, dropped))
+            return std::nullopt;
         return dropped;
     };
 }

@@ -7,6 +7,7 @@
 #include "service/projects/shared_sites_page.h"
 #include "service/service.h"
 #include "service/web/certs/ca_description.h"
+#include "service/wiring/app_runners_for_web.h"
 #include "service/wiring/php_pools_for_web.h"
 #include "service/wiring/web_site_plan.h"
 
@@ -57,6 +58,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     options.ledger = service.process_groups.get();
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
         return make_web_pools(web_folder, ledger);
+    };
+    options.make_apps = [ledger = options.ledger, first = environment_settings().first_app_internal_port](
+                            const std::filesystem::path& web_folder) {
+        return make_web_apps(web_folder, first, ledger);
     };
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();

@@ -44,8 +44,12 @@ protected:
             held_.push_back(name);
             return NameHold(nullptr, name);
         };
-        service_.database_drop = [this](const Project& removed) {
-            dropped_.push_back(removed.name);
+        service_.database_drop = [this](const Project& project, ServiceRefusal& refusal) -> std::optional<bool> {
+            if (!drop_refusal_.code.empty()) {
+                refusal = drop_refusal_;
+                return std::nullopt;
+            }
+            dropped_.push_back(project.name);
             return true;
         };
     }
@@ -87,6 +91,7 @@ protected:
     int reconciles_ = 0;
     std::vector<std::string> held_;
     std::vector<std::string> dropped_;
+    ServiceRefusal drop_refusal_;  // what the database side answers when it can't drop
 };
 
 TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefusedOneChangesNothing)
@@ -130,7 +135,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
     }
 }
 
-TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseWaitsForNoOneAndNeedsTheDatabaseSide)
+TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailedDropKeepsTheProject)
 {
     add("blog");
     write_site_log("blog");
@@ -149,6 +154,16 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseWaitsForNoOneAndNeedsTheDataba
     EXPECT_EQ(reloads_ + reconciles_, 0);
 
     service_.database_drop = drop;
+    drop_refusal_ = {"database_failed", "the database blog couldn't be deleted: ERROR 2013"};
+    EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
+    EXPECT_EQ(refusal.code, "database_failed");
+    EXPECT_EQ(refusal.message, "the database blog couldn't be deleted: ERROR 2013");
+    EXPECT_TRUE(registered("blog"));
+    EXPECT_TRUE(fs::exists(site_log("blog")));
+    EXPECT_TRUE(service_.busy_projects.empty());
+    EXPECT_EQ(reloads_ + reconciles_, 0);
+
+    drop_refusal_ = {};
     const auto removed = remove_project(service_, "blog", DatabaseChoice::drop, refusal);
     ASSERT_TRUE(removed) << refusal.message;
     EXPECT_EQ(*removed, (json{{"path", path_to_utf8(folder("blog"))}, {"database_dropped", true}}));

@@ -9,8 +9,6 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kNoRunner = "Node.js and Python projects aren't run by this build yet";
-
 WebSiteEntry entry(const std::string& name, WebSiteState state = WebSiteState::served)
 {
     WebSiteEntry site;
@@ -32,6 +30,14 @@ WebSiteEntry static_files(WebSiteEntry site)
     return site;
 }
 
+WebPlanApp app(const std::string& name, std::uint16_t port)
+{
+    WebPlanApp planned;
+    planned.name = name;
+    planned.port = port;
+    return planned;
+}
+
 WebPlanPool pool()
 {
     WebPlanPool planned;
@@ -50,7 +56,10 @@ std::string summary(const ServedSite& site)
         text += (text.empty() ? "" : ", ") + missing;
     if (site.state == WebSiteState::needs_download)
         return "needs_download: " + text;
-    text = site.pool ? "pool " + *site.pool : site.is_static ? "static" : "no server";
+    text = site.pool     ? "pool " + *site.pool
+        : site.has_app   ? site.app_kind + " app " + site.app
+        : site.is_static ? "static"
+                         : "no server";
     if (site.has_server)
         text += site.https ? " over https" : " over http";
     return text;
@@ -84,6 +93,7 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::map<std::string, std::string> expected;
         std::vector<std::string> servers;
         bool shared_served = false;
+        std::map<std::string, std::string> app_failures = {};
     };
     const CertificateFiles shop_files{"/certs/shop.pem", "/certs/shop.key"};
     const CertificateFiles localhost_files{"/certs/localhost.pem", "/certs/localhost.key"};
@@ -144,15 +154,24 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
          {},
          {{"docs", "needs_download: nginx"}, {"_shared", "needs_download: nginx"}},
          {}},
-        {"apps and the Apache backend aren't run yet",
-         {{node_site, apache_site}, {}, {}, {}, {pool()}, {{"chat", 0, 9300}}, {}},
+        {"an app is proxied through its runner; the Apache backend isn't run yet",
+         {{node_site, apache_site}, {}, {}, {}, {pool()}, {app("chat", 9300)}, {}},
          true,
          {},
          {},
          {},
-         {{"chat", std::string("problem: ") + kNoRunner},
-          {"legacy", "problem: the Apache backend isn't run by this build yet"}},
-         {}},
+         {{"chat", "node app chat over http"}, {"legacy", "problem: the Apache backend isn't run by this build yet"}},
+         {"chat"}},
+        {"an app without a runner shows why",
+         {{node_site}, {}, {}, {}, {}, {app("chat", 9300)}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"chat", "problem: port 9300 is taken"}},
+         {},
+         false,
+         {{"chat", "port 9300 is taken"}}},
         {"shared sites through their pool, over https with localhost's certificate",
          {{static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}},
          true,
@@ -194,12 +213,9 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::map<std::string, std::filesystem::path> pool_logs;
         for (const WebPlanPool& planned : row.plan.pools)
             pool_logs[planned.name] = "/web/logs/" + planned.name + ".log";
-        std::map<std::string, std::string> app_failures;
-        for (const WebPlanApp& app : row.plan.apps)
-            app_failures[app.name] = kNoRunner;
         const SitePublication publication =
-            publish_sites({row.plan, projects, "/web", row.nginx_installed, row.pool_failures, app_failures, pool_logs,
-                           row.certificates, row.localhost});
+            publish_sites({row.plan, projects, "/web", row.nginx_installed, row.pool_failures, row.app_failures,
+                           pool_logs, row.certificates, row.localhost});
         EXPECT_EQ(summaries(publication), row.expected);
         EXPECT_EQ(server_names(publication), row.servers);
         EXPECT_EQ(publication.shared.has_value(), row.shared_served);
