@@ -212,26 +212,28 @@ std::optional<nlohmann::json> rename_project(Service& service, const std::string
     return renamed;
 }
 
-std::optional<nlohmann::json> shared_sites(Service& service, FolderListing folders, ServiceRefusal& refusal)
+std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders, ServiceRefusal& refusal)
 {
-    auto settings = service.shared_sites->settings(refusal, folders == FolderListing::with_folders);
-    if (!settings)
+    auto view = service.shared_sites->settings(refusal, folders == FolderListing::with_folders);
+    if (!view)
         return std::nullopt;
+    SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_status)
-        (*settings)[std::string(keys::Status)] = shared_status(service.web_status());
-    return settings;
+        state.status = shared_status(service.web_status());
+    return state;
 }
 
-std::optional<nlohmann::json> set_shared_sites(Service& service, const nlohmann::json& changes, FolderListing folders,
-                                               ServiceRefusal& refusal)
+std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohmann::json& changes, FolderListing folders,
+                                                 ServiceRefusal& refusal)
 {
-    auto settings = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
-    if (!settings)
+    auto view = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
+    if (!view)
         return std::nullopt;
     reconcile_databases(service);
+    SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_reload)
-        (*settings)[std::string(keys::Status)] = shared_status(service.web_reload());
-    return settings;
+        state.status = shared_status(service.web_reload());
+    return state;
 }
 
 std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,

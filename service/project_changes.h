@@ -8,6 +8,7 @@
 
 #include "core/service_refusal.h"
 #include "service/projects/php_settings_service.h"
+#include "service/projects/shared_settings.h"
 
 // The changes of the registry and of the settings that reach past them: each calls the registry
 // (or the certificates), then brings the web front and the database side in line. None of those
@@ -64,13 +65,18 @@ enum class FolderListing {
                                                            const std::string& new_name, FolderChoice folder,
                                                            ServiceRefusal& refusal);
 
-// The shared sites' settings with "status", the web front's view of them.
-[[nodiscard]] std::optional<nlohmann::json> shared_sites(Service& service, FolderListing folders,
-                                                         ServiceRefusal& refusal);
+// The shared sites' settings and the web front's view of them.
+struct SharedSitesState {
+    SharedSitesView view;
+    std::optional<nlohmann::json> status;  // the web front's shared part (or null); none without a web front
+};
+
+[[nodiscard]] std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders,
+                                                           ServiceRefusal& refusal);
 // Changes the shared sites' settings, brings the database side in line and reloads the web front,
-// whose answer becomes "status".
-[[nodiscard]] std::optional<nlohmann::json> set_shared_sites(Service& service, const nlohmann::json& changes,
-                                                             FolderListing folders, ServiceRefusal& refusal);
+// whose answer becomes the status.
+[[nodiscard]] std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohmann::json& changes,
+                                                               FolderListing folders, ServiceRefusal& refusal);
 
 // Changes one PHP series' settings, then reloads the web front so the pools use them.
 [[nodiscard]] std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,

@@ -97,15 +97,15 @@ SharedSites::SharedSites(ConfigStore& config)
 {
 }
 
-std::optional<json> SharedSites::settings(ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> SharedSites::settings(ServiceRefusal& refusal, bool with_folders)
 {
     const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
-    return shared_get(*settings, refusal, with_folders);
+    return shared_view(*settings, refusal, with_folders);
 }
 
-std::optional<json> SharedSites::change(const json& changes, ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> SharedSites::change(const json& changes, ServiceRefusal& refusal, bool with_folders)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -152,8 +152,8 @@ std::optional<json> SharedSites::change(const json& changes, ServiceRefusal& ref
         return std::nullopt;
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
     ServiceRefusal ignored;
-    auto result = shared_get(*settings, ignored, with_folders);
-    return result ? result : json::object();
+    auto result = shared_view(*settings, ignored, with_folders);
+    return result ? result : SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};
 }
 
 }  // namespace zephrakon::service

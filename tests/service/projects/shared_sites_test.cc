@@ -43,14 +43,16 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     const auto result = service_.change(
         {{"on", true}, {"php", "newest"}, {"web", "nginx"}, {"database", "mariadb-11.4"}}, refusal, true);
     ASSERT_TRUE(result) << refusal.message;
-    const std::string www = path_to_utf8(home_ / "Zephrakon" / "www");
-    EXPECT_EQ(*result,
-              (json{{"on", true},
-                    {"web", "nginx"},
-                    {"dir", www},
-                    {"default_dir", www},
-                    {"database", "mariadb-11.4"},
-                    {"folders", json::array()}}));
+    const fs::path www = home_ / "Zephrakon" / "www";
+    EXPECT_TRUE(result->settings.on);
+    EXPECT_EQ(result->settings.web, WebServer::nginx);
+    EXPECT_FALSE(result->settings.php);
+    ASSERT_TRUE(result->settings.database);
+    EXPECT_EQ(database_choice_text(*result->settings.database), "mariadb-11.4");
+    EXPECT_EQ(result->www, www);
+    EXPECT_EQ(result->default_www, www);
+    ASSERT_TRUE(result->folders);
+    EXPECT_TRUE(result->folders->empty());
     EXPECT_TRUE(fs::is_directory(home_ / "Zephrakon" / "www"));
     EXPECT_EQ(stored_shared(), (json{{"note", "mine"}, {"on", true}, {"web", "nginx"}, {"database", "mariadb-11.4"}}));
 
@@ -63,7 +65,7 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 
     const auto read = service_.settings(refusal, false);
     ASSERT_TRUE(read);
-    EXPECT_FALSE(read->contains("folders"));
+    EXPECT_FALSE(read->folders);
 }
 
 TEST_F(SharedSitesTest, RefusedChangesSaveNothing)
