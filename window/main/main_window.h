@@ -101,6 +101,8 @@ public:
     void run_project_command(const std::string& name, MenuCommand command);
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
+    // A tray on the desktop shows the icon.
+    [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
     [[nodiscard]] bool make_window(platform::ShowState show, const std::optional<platform::PixelRect>& placement,
