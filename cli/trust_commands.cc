@@ -10,6 +10,7 @@
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
+#include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 
@@ -129,7 +130,7 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
     const std::optional<client::Response> status = service->call("certs.status", json::object());
     if (!status)
         return print_stopped_answering(status, console.err);
-    if (!status->ok && status->code == "ca_damaged") {
+    if (!status->ok && status->code == core::protocol::codes::CaDamaged) {
         const std::optional<client::Response> removed = service->call("certs.remove", json::object());
         if (removed && removed->ok) {
             print_damaged_hint(console);

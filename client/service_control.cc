@@ -6,12 +6,12 @@
 
 #include "client/reply_fields.h"
 #include "client/service_client.h"
-#include "core/file_io.h"
 #include "core/ipc/channel_client.h"
 #include "core/protocol/keys.h"
 #include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::client {
 namespace {
@@ -25,6 +25,17 @@ constexpr std::uint32_t kStopCallLimitMs = 15000;
 std::filesystem::path program_folder(const std::filesystem::path& program)
 {
     return program.parent_path();
+}
+
+// Starts `program` detached in `folder`; the error names the file and says why it didn't start.
+bool start_detached_in(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& folder, std::string& error)
+{
+    int error_number = 0;
+    if (platform::start_detached(program, args, folder, error_number))
+        return true;
+    error = "can't start " + program.filename().string() + ": " + platform::errno_text(error_number);
+    return false;
 }
 
 }  // namespace
@@ -98,11 +109,7 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
 
 bool start_program(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& error)
 {
-    int error_number = 0;
-    if (platform::start_detached(program, args, program_folder(program), error_number))
-        return true;
-    error = "can't start " + program.filename().string() + " (error " + std::to_string(error_number) + ")";
-    return false;
+    return start_detached_in(program, args, program_folder(program), error);
 }
 
 bool start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
@@ -118,12 +125,7 @@ bool start_exe(const std::filesystem::path& program, const std::vector<std::stri
         error = "only a program can be started";
         return false;
     }
-    int error_number = 0;
-    auto folder = working_folder.empty() ? program_folder(program) : working_folder;
-    if (platform::start_detached(program, args, folder, error_number))
-        return true;
-    error = core::system_error_text(std::error_code(error_number, std::system_category()));
-    return false;
+    return start_detached_in(program, args, working_folder.empty() ? program_folder(program) : working_folder, error);
 }
 
 }  // namespace zephrakon::client

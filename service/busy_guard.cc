@@ -24,7 +24,7 @@ BusyGuard::~BusyGuard()
 
 ServiceRefusal busy_refusal(const std::string& name)
 {
-    return ServiceRefusal{std::string(protocol::kBusyCode),
+    return ServiceRefusal{std::string(protocol::codes::Busy),
                           name + " is being renamed or removed just now; try again in a moment"};
 }
 

@@ -4,11 +4,12 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_list.h"
+#include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
 #include "service/busy_guard.h"
 #include "service/project_log_moves.h"
 #include "service/projects/project_logs.h"
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -20,7 +21,8 @@ namespace {
 namespace keys = protocol::keys;
 
 // The members of a site that the web front reports, copied onto a project's entry.
-constexpr std::string_view kSiteFields[] = {"address", "run", "error", "state", "missing", "problem", "command"};
+constexpr std::string_view kSiteFields[] = {keys::Address, keys::Run,     keys::Error,  keys::State,
+                                            keys::Missing, keys::Problem, keys::Command};
 
 void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 {
@@ -38,9 +40,9 @@ void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
 // The `sites` object of a web front answer, or null.
 nlohmann::json sites_of(const std::optional<nlohmann::json>& answer)
 {
-    if (!answer || !answer->is_object() || !answer->contains("sites"))
+    if (!answer || !answer->is_object() || !answer->contains(keys::Sites))
         return nullptr;
-    return (*answer)["sites"];
+    return (*answer)[keys::Sites];
 }
 
 // The web front serves the changed registry, and the entry gets its site's fields.
@@ -54,6 +56,14 @@ void reconcile_databases(Service& service)
 {
     if (service.database_reconcile)
         service.database_reconcile();
+}
+
+// The shared sites' part of a web front answer, or null.
+nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
+{
+    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared) &&
+        (*answer)[std::string(keys::Shared)].is_object();
+    return has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
 }
 
 // What follows every saved change of one project's entry.
@@ -103,7 +113,7 @@ std::optional<nlohmann::json> set_project_php(Service& service, const std::strin
                                               const nlohmann::json& extensions, const nlohmann::json& ini,
                                               ServiceRefusal& refusal)
 {
-    return after_change(service, service.projects->project_php_set(name, extensions, ini, refusal));
+    return after_change(service, service.php_settings->change_project(name, extensions, ini, refusal));
 }
 
 std::optional<nlohmann::json> remove_project(Service& service, const std::string& name, DatabaseChoice database,
@@ -132,7 +142,7 @@ std::optional<nlohmann::json> remove_project(Service& service, const std::string
     // project is still registered and the removal can be tried again.
     std::optional<bool> dropped;
     if (drop_database) {
-        const auto settings = service.projects->read_settings(refusal);
+        const auto settings = service.config->read(refusal);
         if (!settings)
             return std::nullopt;
         const Project* project = find_project(settings->projects, name);
@@ -200,6 +210,52 @@ std::optional<nlohmann::json> rename_project(Service& service, const std::string
     }
     reconcile_databases(service);
     return renamed;
+}
+
+std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders, ServiceRefusal& refusal)
+{
+    auto view = service.shared_sites->settings(refusal, folders == FolderListing::with_folders);
+    if (!view)
+        return std::nullopt;
+    SharedSitesState state{std::move(*view), std::nullopt};
+    if (service.web_status)
+        state.status = shared_status(service.web_status());
+    return state;
+}
+
+std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohmann::json& changes, FolderListing folders,
+                                                 ServiceRefusal& refusal)
+{
+    auto view = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
+    if (!view)
+        return std::nullopt;
+    reconcile_databases(service);
+    SharedSitesState state{std::move(*view), std::nullopt};
+    if (service.web_reload)
+        state.status = shared_status(service.web_reload());
+    return state;
+}
+
+std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+                                            const nlohmann::json& extensions, const nlohmann::json& ini,
+                                            ServiceRefusal& refusal)
+{
+    auto view = service.php_settings->change(series, extensions, ini, refusal);
+    if (view && service.web_reload)
+        (void)service.web_reload();
+    return view;
+}
+
+bool remove_certificate_authority(Service& service, ServiceRefusal& refusal)
+{
+    std::string error;
+    if (!service.certificates->remove_ca_files(error)) {
+        refusal = refused(protocol::codes::RemoveFailed, error);
+        return false;
+    }
+    if (service.web_reload)
+        (void)service.web_reload();
+    return true;
 }
 
 }  // namespace zephrakon::service

@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/service_refusal.h"
+#include "service/projects/php_settings_service.h"
+#include "service/projects/shared_settings.h"
 
-// The changes of the registry that reach past it: each calls the registry, then brings the web
-// front and the database side in line. None of those after-effects can turn a saved change into
-// a refusal. Every function needs the Service's registry; the callbacks it lacks are skipped.
+// The changes of the registry and of the settings that reach past them: each calls the registry
+// (or the certificates), then brings the web front and the database side in line. None of those
+// after-effects can turn a saved change into a refusal. Every function needs the Service's
+// services over config.json (make_registry makes them); the callbacks it lacks are skipped.
 namespace zephrakon::service {
 using namespace core;
 
@@ -24,6 +27,11 @@ enum class DatabaseChoice {
 enum class FolderChoice {
     keep,    // only the registered name changes
     rename,  // the project folder takes the new name too
+};
+
+enum class FolderListing {
+    without_folders,  // the shared settings alone
+    with_folders,     // with the www folder's sites listed
 };
 
 // The web front's part of the list: each project's entry gets its site's fields.
@@ -56,5 +64,27 @@ enum class FolderChoice {
 [[nodiscard]] std::optional<nlohmann::json> rename_project(Service& service, const std::string& name,
                                                            const std::string& new_name, FolderChoice folder,
                                                            ServiceRefusal& refusal);
+
+// The shared sites' settings and the web front's view of them.
+struct SharedSitesState {
+    SharedSitesView view;
+    std::optional<nlohmann::json> status;  // the web front's shared part (or null); none without a web front
+};
+
+[[nodiscard]] std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders,
+                                                           ServiceRefusal& refusal);
+// Changes the shared sites' settings, brings the database side in line and reloads the web front,
+// whose answer becomes the status.
+[[nodiscard]] std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohmann::json& changes,
+                                                               FolderListing folders, ServiceRefusal& refusal);
+
+// Changes one PHP series' settings, then reloads the web front so the pools use them.
+[[nodiscard]] std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+                                                          const nlohmann::json& extensions, const nlohmann::json& ini,
+                                                          ServiceRefusal& refusal);
+
+// Removes the authority's files (`remove_failed` when they stay), then reloads the web front so
+// no site serves a certificate of it. Needs the Service's certificates.
+[[nodiscard]] bool remove_certificate_authority(Service& service, ServiceRefusal& refusal);
 
 }  // namespace zephrakon::service

@@ -22,7 +22,13 @@
 #include "service/connection_count.h"
 #include "service/database/database_service.h"
 #include "service/database/phpmyadmin_service.h"
-#include "service/projects/project_service.h"
+#include "service/projects/config_store.h"
+#include "service/projects/mariadb_settings_service.h"
+#include "service/projects/php_settings_service.h"
+#include "service/projects/project_registry.h"
+#include "service/projects/projects_folder.h"
+#include "service/projects/runtime_defaults.h"
+#include "service/projects/shared_sites.h"
 #include "service/requests/method_table.h"
 #include "service/runtimes/runtime_service.h"
 #include "service/runtimes/update_service.h"
@@ -56,10 +62,18 @@ struct Service {
     std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 
-    std::unique_ptr<ProjectService> projects;          // config.json's one writer; only with a data folder
-    std::unique_ptr<CertificateService> certificates;  // the local authority; only with a data folder
-    std::unique_ptr<WebService> web;                   // the nginx front; only with a data folder
-    std::unique_ptr<WebSettingsService> web_settings;  // the web ports and HTTPS switches; with `web`
+    // config.json's one reader and writer, and the services over it; all only with a data folder.
+    // The store is declared first: each of the others holds a reference to it.
+    std::unique_ptr<ConfigStore> config;
+    std::unique_ptr<ProjectRegistry> projects;                 // the registered projects
+    std::unique_ptr<PhpSettingsService> php_settings;          // each PHP series' and project's PHP settings
+    std::unique_ptr<MariadbSettingsService> mariadb_settings;  // each MariaDB series' settings
+    std::unique_ptr<SharedSites> shared_sites;                 // the shared sites' settings
+    std::unique_ptr<ProjectsFolder> projects_folder;           // where new projects go
+    std::unique_ptr<RuntimeDefaults> runtime_defaults;         // the default version of each runtime
+    std::unique_ptr<CertificateService> certificates;          // the local authority; only with a data folder
+    std::unique_ptr<WebService> web;                           // the nginx front; only with a data folder
+    std::unique_ptr<WebSettingsService> web_settings;          // the web ports and HTTPS switches; with `web`
 
     // What the project requests call after a change of the registry, wired once the web front and
     // the database side exist; until then they are empty and there is nothing to call.
@@ -71,9 +85,10 @@ struct Service {
     // Drops the database, login and secret of a project that is about to be unregistered (its
     // record as registered); whether a database was dropped, or none with the reason.
     std::function<std::optional<bool>(const Project& project, ServiceRefusal& refusal)> database_drop;
-    // Who uses each installed runtime, from the registry ("php/8.2.27" -> user names); set with
-    // `projects`. The runtime requests list it and refuse to remove a runtime in use.
-    std::function<std::optional<nlohmann::json>(const std::vector<InstalledRuntime>&, ServiceRefusal&)> runtime_users;
+    // Who uses each installed runtime, from the registry; set with `runtime_defaults`. The runtime
+    // requests list it and refuse to remove a runtime in use.
+    std::function<std::optional<InstalledRuntimeUsers>(const std::vector<InstalledRuntime>&, ServiceRefusal&)>
+        runtime_users;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
     // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it

@@ -3,8 +3,8 @@
 #include <string_view>
 
 // The refusal code of the php.* requests and projects.php for a series that isn't installed.
-namespace zephrakon::core::protocol {
+namespace zephrakon::core::protocol::codes {
 
-inline constexpr std::string_view kNotInstalledCode = "not_installed";
+inline constexpr std::string_view NotInstalled = "not_installed";
 
-}  // namespace zephrakon::core::protocol
+}  // namespace zephrakon::core::protocol::codes

@@ -61,24 +61,24 @@ std::int64_t id_of(const nlohmann::json& value)
 std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
 {
     if (!value.is_object()) {
-        code = kBadRequestCode;
+        code = codes::BadRequest;
         return std::nullopt;
     }
     const auto* version = member(value, keys::V);
     if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != kProtocolVersion) {
-        code = kUnsupportedVersionCode;
+        code = codes::UnsupportedVersion;
         return std::nullopt;
     }
     const auto* id = member(value, keys::Id);
     const auto* method = member(value, keys::Method);
     if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
         !is_valid_method_name(method->get_ref<const std::string&>())) {
-        code = kBadRequestCode;
+        code = codes::BadRequest;
         return std::nullopt;
     }
     const auto* params = member(value, keys::Params);
     if (params != nullptr && !params->is_object()) {
-        code = kBadRequestCode;
+        code = codes::BadRequest;
         return std::nullopt;
     }
     Request request;

@@ -9,9 +9,13 @@ namespace zephrakon::core::protocol {
 
 inline constexpr std::string_view kInstallJobKind = "install";
 
-inline constexpr std::string_view kDownloadsUnavailableCode = "downloads_unavailable";
-inline constexpr std::string_view kNotRemovedCode = "not_removed";
-inline constexpr std::string_view kRuntimeInUseCode = "in_use";
-inline constexpr std::string_view kUnknownJobCode = "unknown_job";
-
 }  // namespace zephrakon::core::protocol
+
+namespace zephrakon::core::protocol::codes {
+
+inline constexpr std::string_view DownloadsUnavailable = "downloads_unavailable";
+inline constexpr std::string_view NotRemoved = "not_removed";
+inline constexpr std::string_view InUse = "in_use";
+inline constexpr std::string_view UnknownJob = "unknown_job";
+
+}  // namespace zephrakon::core::protocol::codes

@@ -3,8 +3,8 @@
 #include <string_view>
 
 // The refusal code of the updates.* requests when there is no update service.
-namespace zephrakon::core::protocol {
+namespace zephrakon::core::protocol::codes {
 
-constexpr std::string_view UpdateCodeUnavailable = "updates_unavailable";
+inline constexpr std::string_view UpdatesUnavailable = "updates_unavailable";
 
-}  // namespace zephrakon::core::protocol
+}  // namespace zephrakon::core::protocol::codes

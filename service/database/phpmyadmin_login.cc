@@ -2,6 +2,8 @@
 
 #include "core/mariadb/mariadb_settings.h"
 #include "core/phpmyadmin/signon_tokens.h"
+#include "core/protocol/host_codes.h"
+#include "core/protocol/phpmyadmin_codes.h"
 #include "service/database/database_service.h"
 #include "service/database/phpmyadmin_service.h"
 
@@ -38,7 +40,7 @@ std::optional<core::PhpMyAdminLogin> find_login(DatabaseService& databases, cons
     }
     const auto series = core::parse_series(request.series);
     if (!series) {
-        refusal = {"bad_params", "name a MariaDB series such as 11.4, or a project"};
+        refusal = {std::string(core::protocol::codes::BadParams), "name a MariaDB series such as 11.4, or a project"};
         return std::nullopt;
     }
     const auto root = databases.root_login(*series, refusal);
@@ -65,7 +67,7 @@ std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdm
     std::string error;
     std::vector<core::PhpMyAdminServer> servers;
     if (!phpmyadmin.write_phpmyadmin_config(error, &servers)) {
-        refusal = {"phpmyadmin_failed", error};
+        refusal = {std::string(core::protocol::codes::PhpmyadminFailed), error};
         return std::nullopt;
     }
     for (std::size_t index = 0; index < servers.size() && !login->series.empty(); ++index) {
@@ -73,7 +75,7 @@ std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdm
             login->server = index + 1;
     }
     if (login->server == 0) {
-        refusal = {"database_off",
+        refusal = {std::string(core::protocol::codes::DatabaseOff),
                    "MariaDB " + (login->series.empty() ? std::string("for this project") : login->series) +
                        " is moving to another port; try again in a few seconds"};
         return std::nullopt;
@@ -81,7 +83,7 @@ std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdm
     const auto token = core::make_login_token(core::phpmyadmin_paths(phpmyadmin.data_folder()).tokens, *login,
                                               std::chrono::system_clock::now(), error);
     if (!token) {
-        refusal = {"phpmyadmin_failed", error};
+        refusal = {std::string(core::protocol::codes::PhpmyadminFailed), error};
         return std::nullopt;
     }
     return core::signon_url(address, *token, request.language);

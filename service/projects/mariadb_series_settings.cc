@@ -12,8 +12,8 @@
 #include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "platform/net/port_probe.h"
+#include "service/projects/mariadb_settings_service.h"
 #include "service/projects/project_loader.h"
-#include "service/projects/project_service.h"
 #include "service/projects/runtime_choice.h"
 #include "service/projects/wanted_runtimes.h"
 
@@ -100,7 +100,12 @@ bool change_options(MariadbSettings& settings, const json& ini, ServiceRefusal& 
 
 }  // namespace
 
-std::optional<std::string> ProjectService::check_mariadb_series(std::string_view series, ServiceRefusal& refusal)
+MariadbSettingsService::MariadbSettingsService(ConfigStore& config)
+    : config_(config)
+{
+}
+
+std::optional<std::string> MariadbSettingsService::check_series(std::string_view series, ServiceRefusal& refusal)
 {
     auto normal = parse_series(series);
     if (!normal)
@@ -108,75 +113,62 @@ std::optional<std::string> ProjectService::check_mariadb_series(std::string_view
     return normal;
 }
 
-std::optional<json> ProjectService::mariadb_settings_get(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text, ServiceRefusal& refusal)
 {
-    const auto series = check_mariadb_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    const auto settings = read_settings(refusal);
+    const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
-    std::vector<std::string> problems;
-    const auto all = read_mariadb_settings(*settings, &problems);
+    MariadbSeriesView view;
+    const auto all = read_mariadb_settings(*settings, &view.problems);
     const auto found = all.find(*series);
     const MariadbSettings own = found == all.end() ? MariadbSettings{} : found->second;
-    const auto installed = list_installed_runtimes(runtimes_dir(data_folder_));
+    const auto installed = list_installed_runtimes(runtimes_dir(config_.data_folder()));
     auto build = find_php_install(installed, "mariadb", *series);
     if (build && version_to_series(build->version) != *series)
         build.reset();
 
-    json view = json::object();
-    view["series"] = *series;
-    view["version"] = build ? json(build->version) : json(nullptr);
-    view["port"] = own.port ? json(*own.port) : json(nullptr);
-    view["keep_running"] = own.keep_running;
-    json ini = json::object();
+    view.series = *series;
+    if (build)
+        view.version = build->version;
+    view.port = own.port;
+    view.keep_running = own.keep_running;
     for (const auto& [name, value] : mariadb_default_options())
-        ini[name] = value;
-    json changed = json::object();
+        view.ini[name] = value;
     for (const auto& [name, value] : own.ini) {
-        ini[name] = value;
-        changed[name] = value;
+        view.ini[name] = value;
+        view.changed[name] = value;
     }
-    view["ini"] = ini;
-    view["changed"] = changed;
-    const std::filesystem::path custom = mariadb_custom_ini_path(data_folder_, *series);
+    view.custom_ini = mariadb_custom_ini_path(config_.data_folder(), *series);
     std::error_code error;
-    view["custom_ini"] = path_to_utf8(custom);
-    view["custom_ini_exists"] =
-        std::filesystem::symlink_status(custom, error).type() == std::filesystem::file_type::regular;
-    const CustomIniCheck check = check_custom_ini(load_custom_ini(data_folder_, *series));
-    if (!check.problems.empty())
-        view["custom_problems"] = check.problems;
-    view["custom_keys"] = check.keys;
+    view.custom_ini_exists =
+        std::filesystem::symlink_status(view.custom_ini, error).type() == std::filesystem::file_type::regular;
+    CustomIniCheck check = check_custom_ini(load_custom_ini(config_.data_folder(), *series));
+    view.custom_problems = std::move(check.problems);
+    view.custom_keys = std::move(check.keys);
 
-    std::set<std::string> users;
     const auto wanted = wanted_runtimes(*settings, load_project_folder, installed);
     for (const InstalledRuntime& runtime : installed) {
         if (runtime.name != "mariadb" || version_to_series(runtime.version) != *series)
             continue;
         const auto listed = wanted.find("mariadb/" + path_to_utf8(runtime.folder.filename()));
         if (listed != wanted.end())
-            users.insert(listed->second.begin(), listed->second.end());
+            view.used_by.insert(listed->second.begin(), listed->second.end());
     }
-    view["used_by"] = users;
-    json kept_by = json::array();
     for (const Project& project : settings->projects)
-        if (project.keep_running && users.contains(project.name))
-            kept_by.push_back(project.name);
-    view["kept_by"] = kept_by;
-    if (!problems.empty())
-        view["problems"] = problems;
+        if (project.keep_running && view.used_by.contains(project.name))
+            view.kept_by.push_back(project.name);
     if (build)
-        if (auto known = known_mariadb_options(*build, custom.parent_path()))
-            view["known_options"] = std::move(*known);
+        view.known_options = known_options(*build, view.custom_ini.parent_path());
     return view;
 }
 
-std::optional<std::vector<std::string>> ProjectService::known_mariadb_options(const InstalledRuntime& build,
+std::optional<std::vector<std::string>> MariadbSettingsService::known_options(const InstalledRuntime& build,
                                                                               const std::filesystem::path& folder)
 {
-    const MariadbPaths paths = find_mariadb(build.folder, build.version, data_folder_);
+    const MariadbPaths paths = find_mariadb(build.folder, build.version, config_.data_folder());
     const std::string key = "mariadb\n" + path_to_utf8(build.folder);
     const std::filesystem::path cache = folder / ("known-options-" + path_to_utf8(build.folder.filename()) + ".json");
     const auto now = std::chrono::steady_clock::now();
@@ -202,13 +194,13 @@ std::optional<std::vector<std::string>> ProjectService::known_mariadb_options(co
     return names;
 }
 
-std::optional<json> ProjectService::mariadb_settings_set(std::string_view series_text, const json& ini,
-                                                         const std::optional<json>& port,
-                                                         const std::optional<json>& keep_running, bool& restart,
-                                                         ServiceRefusal& refusal)
+std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view series_text, const json& ini,
+                                                                const std::optional<json>& port,
+                                                                const std::optional<json>& keep_running, bool& restart,
+                                                                ServiceRefusal& refusal)
 {
     restart = false;
-    const auto series = check_mariadb_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
     if (!ini.is_null() && !ini.is_object()) {
@@ -226,8 +218,8 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
         return std::nullopt;
     }
     {
-        std::lock_guard lock(registry_lock_);
-        auto settings = read_settings_locked(refusal);
+        const auto hold = config_.lock();
+        auto settings = config_.read_locked(refusal);
         if (!settings)
             return std::nullopt;
         const auto all = read_mariadb_settings(*settings, nullptr);
@@ -241,7 +233,7 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
         } else if (port_number) {
             const auto wanted = static_cast<std::uint16_t>(port->get<std::int64_t>());
             if (changed.port != wanted) {
-                if (auto refused = port_refusal(data_folder_, *series, all, wanted)) {
+                if (auto refused = port_refusal(config_.data_folder(), *series, all, wanted)) {
                     refusal = std::move(*refused);
                     return std::nullopt;
                 }
@@ -252,24 +244,24 @@ std::optional<json> ProjectService::mariadb_settings_set(std::string_view series
             changed.keep_running = keep_running->get<bool>();
         restart = changed.ini != before;
         apply_mariadb_change(*settings, *series, changed);
-        if (!save_settings_locked(*settings, refusal))
+        if (!config_.save_locked(*settings, refusal))
             return std::nullopt;
     }
-    return mariadb_settings_get(*series, refusal);
+    return view(*series, refusal);
 }
 
-std::optional<std::filesystem::path> ProjectService::mariadb_custom_ini_for_edit(std::string_view series_text,
+std::optional<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text,
                                                                                  ServiceRefusal& refusal)
 {
-    const auto series = check_mariadb_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
     std::string error;
-    if (!ensure_custom_ini(data_folder_, *series, error)) {
-        refusal = {std::string(protocol::kFolderUnwritableCode), error};
+    if (!ensure_custom_ini(config_.data_folder(), *series, error)) {
+        refusal = {std::string(protocol::codes::FolderUnwritable), error};
         return std::nullopt;
     }
-    return mariadb_custom_ini_path(data_folder_, *series);
+    return mariadb_custom_ini_path(config_.data_folder(), *series);
 }
 
 }  // namespace zephrakon::service

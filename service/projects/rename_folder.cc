@@ -28,7 +28,7 @@ constexpr auto kMoveRetryWait = std::chrono::milliseconds(100);
 
 ServiceRefusal bad_folder(std::string message)
 {
-    return {std::string(protocol::kBadFolderCode), std::move(message)};
+    return {std::string(protocol::codes::BadFolder), std::move(message)};
 }
 
 ServiceRefusal reason(const std::filesystem::path& folder, const std::string& why)
@@ -148,7 +148,7 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
     const std::filesystem::path target = old_folder.parent_path() / utf8_to_path(new_name);
     const std::string target_text = path_to_utf8(target);
     const auto folder_exists = [&] {
-        refusal = {std::string(protocol::kFolderExistsCode), "there's already a folder " + target_text};
+        refusal = {std::string(protocol::codes::FolderExists), "there's already a folder " + target_text};
     };
     // Linux names are case-sensitive, so a change of letter case alone names another folder, which
     // is checked like any other; only on a file system that ignores case is it the folder itself.
@@ -168,7 +168,7 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
             if (exists_kind(move_error.code))
                 folder_exists();
             else
-                refusal = {std::string(protocol::kFolderInUseCode),
+                refusal = {std::string(protocol::codes::FolderInUse),
                            path_to_utf8(old_folder) + " can't be renamed: " + move_error.text() +
                                ". Close editors and terminals that use it, then try again"};
             return std::nullopt;

@@ -19,11 +19,6 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-std::string_view web_server_name(WebServer web)
-{
-    return web == WebServer::apache ? protocol::ApacheWord : protocol::NginxWord;
-}
-
 // The folder's UTF-8 text with '/' as separator, as the member is written.
 std::string generic_folder_text(const std::filesystem::path& folder)
 {
@@ -36,6 +31,11 @@ std::string generic_folder_text(const std::filesystem::path& folder)
 }
 
 }  // namespace
+
+std::string_view web_server_name(WebServer web)
+{
+    return web == WebServer::apache ? protocol::ApacheWord : protocol::NginxWord;
+}
 
 std::string database_choice_text(const DatabaseChoice& database)
 {
@@ -149,41 +149,22 @@ ProjectSettings shared_site_settings(const SharedSettings& shared, const std::st
     return settings;
 }
 
-std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> shared_view(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
 {
     std::string error;
-    const auto shared = read_shared_settings(settings, error);
+    auto shared = read_shared_settings(settings, error);
     if (!shared) {
-        refusal = {std::string(protocol::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }
-    json result = json::object();
-    result[std::string(keys::On)] = shared->on;
-    result[std::string(keys::Web)] = web_server_name(shared->web);
-    const auto www = shared_www_dir(*shared);
-    result[std::string(keys::Dir)] = www ? json(path_to_utf8(*www)) : json(nullptr);
-    if (const auto fallback = default_www_dir())
-        result[std::string(keys::DefaultDir)] = path_to_utf8(*fallback);
-    if (shared->php)
-        result[std::string(keys::Php)] = *shared->php;
-    if (shared->database)
-        result[std::string(keys::Database)] = database_choice_text(*shared->database);
-    if (with_folders) {
-        json folders = json::array();
-        if (www) {
-            for (const WwwFolder& folder : list_www_folders(*www, settings)) {
-                json entry = {{std::string(keys::Name), folder.name},
-                              {std::string(keys::Kind), project_kind_name(folder.kind)},
-                              {std::string(keys::Host), folder.host}};
-                if (folder.clash)
-                    entry[std::string(keys::Clash)] = *folder.clash;
-                folders.push_back(std::move(entry));
-            }
-        }
-        result[std::string(keys::Folders)] = std::move(folders);
-    }
-    return result;
+    SharedSitesView view;
+    view.settings = std::move(*shared);
+    view.www = shared_www_dir(view.settings);
+    view.default_www = default_www_dir();
+    if (with_folders)
+        view.folders = view.www ? list_www_folders(*view.www, settings) : std::vector<WwwFolder>();
+    return view;
 }
 
 std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https)

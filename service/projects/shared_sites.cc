@@ -1,3 +1,5 @@
+#include "service/projects/shared_sites.h"
+
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
@@ -8,10 +10,8 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "service/projects/folder_keys.h"
-#include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"
 
-// shared.get and shared.set: the shared sites' settings read and changed under the registry lock.
 namespace zephrakon::service {
 using namespace core;
 
@@ -22,7 +22,7 @@ namespace keys = protocol::keys;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return {std::string(protocol::kBadParamsCode), std::move(message)};
+    return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 // The settings with one change applied; false with the refusal and the settings part-changed.
@@ -92,25 +92,29 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
 
 }  // namespace
 
-std::optional<json> ProjectService::shared_json(ServiceRefusal& refusal, bool with_folders)
+SharedSites::SharedSites(ConfigStore& config)
+    : config_(config)
 {
-    std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings_locked(refusal);
-    if (!settings)
-        return std::nullopt;
-    return shared_get(*settings, refusal, with_folders);
 }
 
-std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> SharedSites::settings(ServiceRefusal& refusal, bool with_folders)
 {
-    std::lock_guard lock(registry_lock_);
-    auto settings = read_settings_locked(refusal);
+    const auto settings = config_.read(refusal);
+    if (!settings)
+        return std::nullopt;
+    return shared_view(*settings, refusal, with_folders);
+}
+
+std::optional<SharedSitesView> SharedSites::change(const json& changes, ServiceRefusal& refusal, bool with_folders)
+{
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     std::string error;
     auto shared = read_shared_settings(*settings, error);
     if (!shared) {
-        refusal = {std::string(protocol::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }
@@ -127,7 +131,7 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     }
     if (shared->on || shared->dir) {
         const auto www = shared_www_dir(*shared);
-        if (const auto clash = www ? data_folder_clash(*www, data_folder(), "the www folder") : std::nullopt) {
+        if (const auto clash = www ? data_folder_clash(*www, config_.data_folder(), "the www folder") : std::nullopt) {
             refusal = bad_params(*clash);
             return std::nullopt;
         }
@@ -137,19 +141,19 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
             std::error_code make_error;
             std::filesystem::create_directories(*www, make_error);
             if (make_error) {
-                refusal = {std::string(protocol::kFolderUnwritableCode),
+                refusal = {std::string(protocol::codes::FolderUnwritable),
                            "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error)};
                 return std::nullopt;
             }
         }
     }
     write_shared_settings(*settings, *shared);
-    if (!save_settings_locked(*settings, refusal))
+    if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
     ServiceRefusal ignored;
-    auto result = shared_get(*settings, ignored, with_folders);
-    return result ? result : json::object();
+    auto result = shared_view(*settings, ignored, with_folders);
+    return result ? result : SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};
 }
 
 }  // namespace zephrakon::service

@@ -9,9 +9,12 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
+#include "core/protocol/shared_codes.h"
 #include "service/database/database_service.h"
+#include "service/projects/mariadb_settings_service.h"
 #include "service/projects/project_loader.h"
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
+#include "service/requests/mariadb_series_answer.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -28,7 +31,7 @@ std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal
     const std::string given = protocol::string_param(params, keys::Series);
     auto series = parse_series(given);
     if (!series)
-        refusal = {std::string(protocol::kBadParamsCode), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
+        refusal = {std::string(protocol::codes::BadParams), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
     return series;
 }
 
@@ -130,23 +133,23 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
-    if (!service.projects)
+    if (!service.mariadb_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto series = checked_series(service, params, refusal);
     if (!series)
         return refusal;
-    auto view = service.projects->mariadb_settings_get(*series, refusal);
+    auto view = service.mariadb_settings->view(*series, refusal);
     if (!view)
         return refusal;
-    result = std::move(*view);
+    result = mariadb_series_json(*view);
     add_series_listing(service, result, *series);
     return std::nullopt;
 }
 
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
-    if (!service.projects)
+    if (!service.mariadb_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto series = checked_series(service, params, refusal);
@@ -157,13 +160,13 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
         return found == params.end() ? std::nullopt : std::optional<json>(*found);
     };
     bool restart = false;
-    auto view = service.projects->mariadb_settings_set(*series, protocol::member_or_null(params, keys::Ini),
-                                                       member(keys::Port), member(keys::KeepRunning), restart, refusal);
+    auto view = service.mariadb_settings->change(*series, protocol::member_or_null(params, keys::Ini),
+                                                 member(keys::Port), member(keys::KeepRunning), restart, refusal);
     if (!view)
         return refusal;
     // The server list brings the servers in line with the saved settings: a new port opens here.
     (void)service.databases->servers_json();
-    result = std::move(*view);
+    result = mariadb_series_json(*view);
     result[std::string(keys::Restarting)] = restart && service.databases->restart_if_running(*series);
     add_series_listing(service, result, *series);
     return std::nullopt;
@@ -187,7 +190,9 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
     const auto series = checked_series(service, params, refusal);
     if (!series)
         return refusal;
-    const auto file = service.projects->mariadb_custom_ini_for_edit(*series, refusal);
+    if (!service.mariadb_settings)
+        return no_data_folder(kKeepsSettings);
+    const auto file = service.mariadb_settings->custom_ini_for_edit(*series, refusal);
     if (!file)
         return refusal;
     result = {{keys::Path, path_to_utf8(*file)}};

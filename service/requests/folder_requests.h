@@ -5,12 +5,17 @@
 #include <nlohmann/json.hpp>
 
 #include "core/service_refusal.h"
+#include "service/projects/projects_folder.h"
 
 // The folder requests of the settings window: where new projects go.
 namespace zephrakon::service {
 using namespace core;
 
 struct Service;
+
+// The projects-folder description: {"projects_dir": the folder in use or null,
+// "default_projects_dir": the default or null, "custom": whether the settings hold a choice}.
+[[nodiscard]] nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice);
 
 // folders.get: the projects-folder description with data_dir, the data folder's size (data_bytes,
 // and data_complete false when the walk ran out of time) and installing.

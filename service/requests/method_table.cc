@@ -97,10 +97,10 @@ Dispatched dispatch_request(Service& service, std::span<const MethodRow> table, 
             return Dispatched{run_handler(service, row, request), row.kind == MethodKind::quit};
         std::shared_lock gate(service.work_gate);
         if (service.stopping.load())
-            return Dispatched{protocol::error_reply(request.id, protocol::kStoppingCode, "Zephrakon is stopping")};
+            return Dispatched{protocol::error_reply(request.id, protocol::codes::Stopping, "Zephrakon is stopping")};
         return Dispatched{run_handler(service, row, request)};
     }
-    return Dispatched{protocol::error_reply(request.id, protocol::kUnknownMethodCode,
+    return Dispatched{protocol::error_reply(request.id, protocol::codes::UnknownMethod,
                                             "this Zephrakon doesn't know \"" + request.method + "\"")};
 }
 

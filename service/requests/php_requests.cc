@@ -3,7 +3,8 @@
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "service/projects/project_service.h"
+#include "service/project_changes.h"
+#include "service/projects/php_settings_service.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -19,6 +20,40 @@ std::string series_of(const nlohmann::json& params)
     return protocol::string_param(params, keys::Series);
 }
 
+nlohmann::json extension_json(const PhpExtensionEntry& extension)
+{
+    nlohmann::json entry = {{keys::Name, extension.name}, {keys::On, extension.on}, {keys::Base, extension.base}};
+    if (extension.missing)
+        entry[keys::Missing] = true;
+    return entry;
+}
+
+}  // namespace
+
+nlohmann::json php_series_json(const PhpSeriesView& view)
+{
+    nlohmann::json answer = nlohmann::json::object();
+    answer[keys::Series] = view.series;
+    answer[keys::Version] = view.version ? nlohmann::json(*view.version) : nlohmann::json(nullptr);
+    answer[keys::ExtensionsFixed] = !view.version;
+    nlohmann::json extensions = nlohmann::json::array();
+    for (const PhpExtensionEntry& extension : view.extensions)
+        extensions.push_back(extension_json(extension));
+    answer[keys::Extensions] = std::move(extensions);
+    answer[keys::Ini] = view.ini;
+    answer[keys::Changed] = view.changed;
+    answer[keys::CustomIni] = path_to_utf8(view.custom_ini);
+    answer[keys::CustomIniExists] = view.custom_ini_exists;
+    answer[keys::UsedBy] = view.used_by;
+    if (!view.problems.empty())
+        answer[keys::Problems] = view.problems;
+    if (view.known_ini)
+        answer[keys::KnownIni] = *view.known_ini;
+    return answer;
+}
+
+namespace {
+
 // {"path": <file>}, or the refusal that came instead of the file.
 std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::path>& file,
                                           const ServiceRefusal& refusal, nlohmann::json& result)
@@ -33,49 +68,46 @@ std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::p
 
 std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.php_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto view = service.projects->php_settings_get(series_of(params), refusal);
+    const auto view = service.php_settings->view(series_of(params), refusal);
     if (!view)
         return refusal;
-    result = std::move(*view);
+    result = php_series_json(*view);
     return std::nullopt;
 }
 
 std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.php_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto view =
-        service.projects->php_settings_set(series_of(params), protocol::member_or_null(params, keys::Extensions),
-                                           protocol::member_or_null(params, keys::Ini), refusal);
+    auto view = set_php_series(service, series_of(params), protocol::member_or_null(params, keys::Extensions),
+                               protocol::member_or_null(params, keys::Ini), refusal);
     if (!view)
         return refusal;
-    if (service.web_reload)
-        (void)service.web_reload();
-    result = std::move(*view);
+    result = php_series_json(*view);
     return std::nullopt;
 }
 
 std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
                                                      nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.php_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    const auto file = service.projects->php_custom_ini_for_edit(series_of(params), refusal);
+    const auto file = service.php_settings->custom_ini_for_edit(series_of(params), refusal);
     return path_result(file, refusal, result);
 }
 
 std::optional<ServiceRefusal> php_final_ini_request(Service& service, const nlohmann::json& params,
                                                     nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.php_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    const auto file = service.projects->final_php_ini(series_of(params), refusal);
+    const auto file = service.php_settings->final_php_ini(series_of(params), refusal);
     return path_result(file, refusal, result);
 }
 

@@ -5,13 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include "core/service_refusal.h"
+#include "service/projects/php_settings_service.h"
 
-// The PHP settings of one series ({"series": ...}), through the registry. `no_data_folder`
+// The PHP settings of one series ({"series": ...}), through the PHP settings. `no_data_folder`
 // without a data folder.
 namespace zephrakon::service {
 using namespace core;
 
 struct Service;
+
+// The view as php.get and php.set answer it: series, version (null without a build),
+// extensions_fixed, extensions ({name, on, base, missing when the build lacks it}), ini, changed,
+// custom_ini, custom_ini_exists, used_by, and problems and known_ini when there are any.
+[[nodiscard]] nlohmann::json php_series_json(const PhpSeriesView& view);
 
 // php.get: the series' settings.
 [[nodiscard]] std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params,

@@ -2,6 +2,8 @@
 
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/phpmyadmin_codes.h"
 #include "service/database/phpmyadmin_service.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
@@ -15,7 +17,8 @@ using nlohmann::json;
 std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::string& address)
 {
     if (!site.is_object())
-        return ServiceRefusal{"not_installed", "phpMyAdmin isn't installed; download it in Settings → Runtimes"};
+        return ServiceRefusal{std::string(protocol::codes::NotInstalled),
+                              "phpMyAdmin isn't installed; download it in Settings → Runtimes"};
     const auto found = site.find(keys::Address);
     address = found != site.end() && found->is_string() ? found->get<std::string>() : std::string();
     if (!address.empty())
@@ -25,12 +28,12 @@ std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::strin
         std::string name = (*missing)[0].get<std::string>();
         if (name == "php")
             name = "PHP";
-        return ServiceRefusal{"not_served",
+        return ServiceRefusal{std::string(protocol::codes::NotServed),
                               "phpMyAdmin needs " + name + ", which isn't installed: download " + name +
                                   " in Settings → Runtimes"};
     }
     const auto problem = site.find(keys::Problem);
-    return ServiceRefusal{"not_served",
+    return ServiceRefusal{std::string(protocol::codes::NotServed),
                           "phpMyAdmin can't be opened: " +
                               (problem != site.end() && problem->is_string()
                                    ? problem->get<std::string>()

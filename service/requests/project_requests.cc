@@ -9,7 +9,7 @@
 #include "core/site_names.h"
 #include "service/project_changes.h"
 #include "service/projects/project_logs.h"
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -24,7 +24,7 @@ constexpr unsigned kDefaultLogLines = 50;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return refused(protocol::kBadParamsCode, std::move(message));
+    return refused(protocol::codes::BadParams, std::move(message));
 }
 
 // A registry answer as the handler's result, or its refusal.
@@ -38,7 +38,7 @@ std::optional<ServiceRefusal> answer(std::optional<nlohmann::json> answered, Ser
 }
 
 // An optional true/false member; false when it is missing, nullopt when it is something else.
-std::optional<bool> flag_param(const nlohmann::json& params, const char* key)
+std::optional<bool> flag_param(const nlohmann::json& params, std::string_view key)
 {
     const auto found = params.find(key);
     if (found == params.end())
@@ -79,7 +79,7 @@ std::optional<ServiceRefusal> projects_remove_request(Service& service, const nl
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
-    const std::optional<bool> drop_database = flag_param(params, "drop_database");
+    const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
     if (!drop_database)
         return bad_params("drop_database is true or false");
     ServiceRefusal refusal;
@@ -106,9 +106,9 @@ std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohm
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
-    const std::string key = protocol::string_param(params, "key");
+    const std::string key = protocol::string_param(params, keys::Key);
     std::optional<std::string> value;
-    const auto found = params.find("value");
+    const auto found = params.find(keys::Value);
     if (key == keys::Php && found != params.end() && *found == false)
         value = "none";
     else if (found != params.end() && found->is_string())
@@ -127,8 +127,8 @@ std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohm
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     auto entry = set_project_php(service, protocol::string_param(params, keys::Name),
-                                 protocol::member_or_null(params, protocol::keys::Extensions),
-                                 protocol::member_or_null(params, protocol::keys::Ini), refusal);
+                                 protocol::member_or_null(params, keys::Extensions),
+                                 protocol::member_or_null(params, keys::Ini), refusal);
     return answer(std::move(entry), std::move(refusal), result);
 }
 
@@ -144,13 +144,16 @@ std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohm
             return refusal;
     }
     unsigned count = kDefaultLogLines;
-    if (const auto lines = params.find("lines"); lines != params.end() && lines->is_number_unsigned())
+    if (const auto lines = params.find(keys::Lines); lines != params.end() && lines->is_number_unsigned())
         count = static_cast<unsigned>(std::min<std::uint64_t>(lines->get<std::uint64_t>(), kMaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& line : read_log_lines(site_log_path(service.projects->data_folder() / "web", name), count))
-        entries.push_back(
-            {{"t", line.t}, {"status", line.status}, {"ms", line.ms}, {"method", line.method}, {"uri", line.uri}});
-    result["entries"] = std::move(entries);
+        entries.push_back({{keys::T, line.t},
+                           {keys::Status, line.status},
+                           {keys::Ms, line.ms},
+                           {keys::Method, line.method},
+                           {keys::Uri, line.uri}});
+    result[keys::Entries] = std::move(entries);
     return std::nullopt;
 }
 
@@ -160,8 +163,8 @@ std::optional<ServiceRefusal> projects_rename_request(Service& service, const nl
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
-    const std::string new_name = protocol::string_param(params, "new_name");
-    const std::optional<bool> rename_folder = flag_param(params, "rename_folder");
+    const std::string new_name = protocol::string_param(params, keys::NewName);
+    const std::optional<bool> rename_folder = flag_param(params, keys::RenameFolder);
     if (!rename_folder)
         return bad_params("rename_folder is true or false");
     ServiceRefusal refusal;

@@ -12,7 +12,7 @@ ServiceRefusal refused(std::string_view code, std::string message)
 
 ServiceRefusal no_data_folder(std::string_view what)
 {
-    return refused(protocol::kNoDataFolderCode,
+    return refused(protocol::codes::NoDataFolder,
                    "Zephrakon can't find a folder to keep " + std::string(what) + " in (XDG_DATA_HOME or HOME)");
 }
 

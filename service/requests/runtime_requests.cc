@@ -20,31 +20,38 @@ using nlohmann::json;
 using namespace protocol;
 
 // The users as the in_use message names them.
-std::string user_list(const json& users)
+std::string user_list(const std::vector<std::string>& users)
 {
     std::string text;
-    for (const json& user : users) {
-        if (!user.is_string())
-            continue;
+    for (const std::string& name : users) {
         if (!text.empty())
             text += ", ";
-        const std::string& name = user.get_ref<const std::string&>();
         text += site_user_name(name);
     }
     return text;
 }
 
 // The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
-std::optional<json> installed_runtime_users(Service& service, ServiceRefusal& refusal)
+std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, ServiceRefusal& refusal)
 {
     return service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
 }
 
 // The users of one install folder; none when nobody uses it.
-json users_of(const json& users, const std::string& name, const std::string& folder)
+std::vector<std::string> users_of(const InstalledRuntimeUsers& users, const std::string& name,
+                                  const std::string& folder)
 {
     const auto used = users.find(name + "/" + folder);
-    return used != users.end() && used->is_array() ? *used : json::array();
+    return used != users.end() ? used->second : std::vector<std::string>();
+}
+
+// {"php": "8.4", ...}: an object even when no default is set.
+json defaults_json(const DefaultVersions& defaults)
+{
+    json answer = json::object();
+    for (const auto& [runtime, version] : defaults)
+        answer[runtime] = version;
+    return answer;
 }
 
 }  // namespace
@@ -57,13 +64,13 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
     const bool installed_only = optional_bool_param(params, keys::InstalledOnly).value_or(false);
     const bool cached = optional_bool_param(params, keys::Cached).value_or(false);
     json list = service.runtimes->list(refresh, installed_only, cached);
-    if (installed_only || !service.projects || !service.data_folder) {
+    if (installed_only || !service.runtime_defaults || !service.data_folder) {
         result = std::move(list);
         return std::nullopt;
     }
 
     // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
-    json users = json::object();
+    InstalledRuntimeUsers users;
     if (service.runtime_users) {
         ServiceRefusal ignored;
         if (auto found = installed_runtime_users(service, ignored))
@@ -73,8 +80,8 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
         entry[keys::UsedBy] =
             users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
     ServiceRefusal ignored;
-    if (auto defaults = service.projects->runtime_defaults(ignored))
-        list[keys::Defaults] = std::move(*defaults);
+    if (const auto defaults = service.runtime_defaults->defaults(ignored))
+        list[keys::Defaults] = defaults_json(*defaults);
     if (service.web_status) {
         json phpmyadmin = nullptr;
         if (const auto status = service.web_status(); status && status->is_object()) {
@@ -114,9 +121,9 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
         // The users are those of the folder that would go; what isn't installed has none and is
         // refused by the removal itself.
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
-            const json used = users_of(*users, name, path_to_utf8(folder->filename()));
+            const std::vector<std::string> used = users_of(*users, name, path_to_utf8(folder->filename()));
             if (!used.empty())
-                return refused(kRuntimeInUseCode,
+                return refused(codes::InUse,
                                name + " " + version + " is used by " + user_list(used) +
                                    "; give them another version first");
         }
@@ -135,19 +142,19 @@ std::optional<ServiceRefusal> runtimes_default_request(Service& service, const j
 {
     if (!service.runtimes)
         return no_data_folder(kKeepsRuntimes);
-    if (!service.projects)
-        return refused(kNoDataFolderCode, "Zephrakon can't find its data folder");
+    if (!service.runtime_defaults)
+        return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
     auto given = params.find(keys::Series);
     if (given != params.end() && given->is_string())
         series = given->get<std::string>();
     else if (given != params.end() && !given->is_null())
-        return refused(kBadParamsCode, R"("series" is a version such as "8.5", or null)");
+        return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
     ServiceRefusal refusal;
-    auto defaults = service.projects->set_runtime_default(string_param(params, keys::Name), series, refusal);
+    const auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series, refusal);
     if (!defaults)
         return refusal;
-    result[keys::Defaults] = std::move(*defaults);
+    result[keys::Defaults] = defaults_json(*defaults);
     return std::nullopt;
 }
 
@@ -157,10 +164,10 @@ std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& par
         return no_data_folder(kKeepsRuntimes);
     auto id = job_id_param(params);
     if (!id)
-        return refused(kBadParamsCode, "a job id is needed");
+        return refused(codes::BadParams, "a job id is needed");
     auto job = service.runtimes->job_json(*id);
     if (!job)
-        return refused(kUnknownJobCode, "there's no job " + std::to_string(*id));
+        return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
     result = std::move(*job);
     return std::nullopt;
 }
@@ -171,7 +178,7 @@ std::optional<ServiceRefusal> jobs_cancel_request(Service& service, const json& 
         return no_data_folder(kKeepsRuntimes);
     auto id = job_id_param(params);
     if (!id)
-        return refused(kBadParamsCode, "a job id is needed");
+        return refused(codes::BadParams, "a job id is needed");
     result[keys::Cancelled] = service.runtimes->cancel(*id);
     return std::nullopt;
 }

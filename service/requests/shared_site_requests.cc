@@ -1,8 +1,9 @@
 #include "service/requests/shared_site_requests.h"
 
+#include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "service/projects/project_service.h"
+#include "service/project_changes.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -13,48 +14,74 @@ namespace {
 
 namespace keys = protocol::keys;
 
-bool with_folders(const nlohmann::json& params)
+FolderListing folder_listing(const nlohmann::json& params)
 {
-    return protocol::optional_bool_param(params, keys::Folders).value_or(true);
+    return protocol::optional_bool_param(params, keys::Folders).value_or(true) ? FolderListing::with_folders
+                                                                               : FolderListing::without_folders;
 }
 
-// The shared sites' part of a web front answer, or null.
-nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
+nlohmann::json folder_json(const WwwFolder& folder)
 {
-    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared) &&
-        (*answer)[std::string(keys::Shared)].is_object();
-    return has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
+    nlohmann::json entry = {
+        {keys::Name, folder.name}, {keys::Kind, project_kind_name(folder.kind)}, {keys::Host, folder.host}};
+    if (folder.clash)
+        entry[keys::Clash] = *folder.clash;
+    return entry;
+}
+
+// The answer with the web front's status when there is one.
+nlohmann::json state_json(const SharedSitesState& state)
+{
+    nlohmann::json answer = shared_sites_json(state.view);
+    if (state.status)
+        answer[keys::Status] = *state.status;
+    return answer;
 }
 
 }  // namespace
 
+nlohmann::json shared_sites_json(const SharedSitesView& view)
+{
+    nlohmann::json answer = nlohmann::json::object();
+    answer[keys::On] = view.settings.on;
+    answer[keys::Web] = web_server_name(view.settings.web);
+    answer[keys::Dir] = view.www ? nlohmann::json(path_to_utf8(*view.www)) : nlohmann::json(nullptr);
+    if (view.default_www)
+        answer[keys::DefaultDir] = path_to_utf8(*view.default_www);
+    if (view.settings.php)
+        answer[keys::Php] = *view.settings.php;
+    if (view.settings.database)
+        answer[keys::Database] = database_choice_text(*view.settings.database);
+    if (view.folders) {
+        nlohmann::json folders = nlohmann::json::array();
+        for (const WwwFolder& folder : *view.folders)
+            folders.push_back(folder_json(folder));
+        answer[keys::Folders] = std::move(folders);
+    }
+    return answer;
+}
+
 std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.shared_sites)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto settings = service.projects->shared_json(refusal, with_folders(params));
-    if (!settings)
+    const auto state = shared_sites(service, folder_listing(params), refusal);
+    if (!state)
         return refusal;
-    if (service.web_status)
-        (*settings)[std::string(keys::Status)] = shared_status(service.web_status());
-    result = std::move(*settings);
+    result = state_json(*state);
     return std::nullopt;
 }
 
 std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.projects)
+    if (!service.shared_sites)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto settings = service.projects->shared_set(params, refusal, with_folders(params));
-    if (!settings)
+    const auto state = set_shared_sites(service, params, folder_listing(params), refusal);
+    if (!state)
         return refusal;
-    if (service.database_reconcile)
-        service.database_reconcile();
-    if (service.web_reload)
-        (*settings)[std::string(keys::Status)] = shared_status(service.web_reload());
-    result = std::move(*settings);
+    result = state_json(*state);
     return std::nullopt;
 }
 

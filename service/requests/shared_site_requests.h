@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/service_refusal.h"
+#include "service/projects/shared_settings.h"
 
 // The shared sites' requests: their settings (with the www folder's folders unless `folders` is
 // false) and the web front's view of them as `status`. `no_data_folder` without a data folder.
@@ -12,6 +13,11 @@ namespace zephrakon::service {
 using namespace core;
 
 struct Service;
+
+// {"on", "web", "dir": the www folder or null, "default_dir" with a home folder, "php" and
+// "database" when chosen, "folders" when listed: [{name, kind, host, clash when a project owns
+// the host}]}.
+[[nodiscard]] nlohmann::json shared_sites_json(const SharedSitesView& view);
 
 // shared.get: the settings and the web front's status of the shared sites.
 [[nodiscard]] std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params,

@@ -22,7 +22,7 @@ std::optional<ServiceRefusal> updates_check_request(Service& service, const nloh
         return no_data_folder(kKeepsUpdate);
     std::string error;
     if (!service.updates->request_check(error))
-        return refused(protocol::UpdateCodeUnavailable, error);
+        return refused(protocol::codes::UpdatesUnavailable, error);
     result = service.updates->status_json();
     return std::nullopt;
 }

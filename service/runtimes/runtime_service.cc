@@ -88,24 +88,24 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
                                                       ServiceRefusal& refusal)
 {
     if (!is_runtime_name(name)) {
-        refusal = refusal_of(kBadParamsCode, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
+        refusal = refusal_of(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
         return std::nullopt;
     }
     if (!version.empty() && !parse_version(version)) {
-        refusal = refusal_of(kBadParamsCode, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
+        refusal = refusal_of(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
         return std::nullopt;
     }
     if (!transport_) {
-        refusal = refusal_of(kDownloadsUnavailableCode, "downloads aren't available on this platform yet");
+        refusal = refusal_of(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
         return std::nullopt;
     }
     std::lock_guard lock(jobs_mutex_);
     if (stopping_) {
-        refusal = refusal_of(kStoppingCode, "Zephrakon is stopping");
+        refusal = refusal_of(codes::Stopping, "Zephrakon is stopping");
         return std::nullopt;
     }
     if (cleaning_downloads_) {
-        refusal = refusal_of(kBusyCode, "Zephrakon is removing leftover downloads; try again in a moment");
+        refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
         return std::nullopt;
     }
     std::size_t unfinished = 0;
@@ -117,7 +117,7 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
         ++unfinished;
     }
     if (unfinished >= MaxUnfinishedJobs) {
-        refusal = refusal_of(kBusyCode, "too many installs are waiting; try again when they're done");
+        refusal = refusal_of(codes::Busy, "too many installs are waiting; try again when they're done");
         return std::nullopt;
     }
 
@@ -200,18 +200,18 @@ bool RuntimeService::cancel(std::int64_t id)
 bool RuntimeService::remove(const std::string& name, const std::string& version, ServiceRefusal& refusal)
 {
     if (!is_runtime_name(name) || version.empty()) {
-        refusal = refusal_of(kBadParamsCode, "name a runtime and an installed version, such as php 8.5.12");
+        refusal = refusal_of(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
         return false;
     }
     {
         std::lock_guard lock(jobs_mutex_);
         if (cleaning_downloads_) {
-            refusal = refusal_of(kBusyCode, "Zephrakon is removing leftover downloads; try again in a moment");
+            refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
             return false;
         }
         for (const auto& [id, job] : jobs_) {
             if (job->name == name && !is_finished_state(job->state)) {
-                refusal = refusal_of(kBusyCode, "an install of " + name + " is still running");
+                refusal = refusal_of(codes::Busy, "an install of " + name + " is still running");
                 return false;
             }
         }
@@ -224,7 +224,7 @@ bool RuntimeService::remove(const std::string& name, const std::string& version,
         --removals_;
     }
     if (!removed)
-        refusal = refusal_of(kNotRemovedCode, std::move(error));
+        refusal = refusal_of(codes::NotRemoved, std::move(error));
     return removed;
 }
 

@@ -72,7 +72,7 @@ std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefus
     std::string error;
     const std::optional<WebSettings> settings = web_settings_from_config(*config, error);
     if (!settings) {
-        refusal = {std::string(protocol::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's web settings in config.json can't be used: " + error};
         return std::nullopt;
     }
@@ -89,7 +89,7 @@ std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& chan
         old_settings = web_settings_from_config(config, error).value_or(WebSettings{});
         new_settings = old_settings;
         if (!apply_web_changes(new_settings, changes, error)) {
-            change_refusal = {std::string(protocol::kBadParamsCode), error};
+            change_refusal = {std::string(protocol::codes::BadParams), error};
             return false;
         }
         write_web_settings(config, new_settings);

@@ -17,6 +17,7 @@
 #include "service/service.h"
 #include "service/upkeep_thread.h"
 #include "service/wiring/database_wiring.h"
+#include "service/wiring/registry_wiring.h"
 #include "service/wiring/runtime_start_up.h"
 #include "service/wiring/web_front_wiring.h"
 
@@ -42,11 +43,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
         service.updates = make_updates(data_folder, *service.runtimes, transport);
         service.updates->start();
     }
-    service.projects = std::make_unique<ProjectService>(data_folder);
-    service.runtime_users = [projects = service.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                                ServiceRefusal& refusal) {
-        return projects->runtime_users(installed, refusal);
-    };
+    make_registry(service, data_folder);
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
     make_database_front(service, data_folder);

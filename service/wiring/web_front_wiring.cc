@@ -5,8 +5,8 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
 #include "service/projects/shared_sites_page.h"
-#include "service/requests/certificate_requests.h"
 #include "service/service.h"
+#include "service/web/certs/ca_description.h"
 #include "service/wiring/app_runners_for_web.h"
 #include "service/wiring/php_pools_for_web.h"
 #include "service/wiring/web_site_plan.h"
@@ -76,10 +76,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     WebSettingsHooks hooks;
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
-    hooks.certificate_status = [owner] { return certs_status(*owner); };
-    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->projects->read_settings(refusal); };
+    hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
+    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
     hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                ServiceRefusal& refusal) { return owner->projects->edit_config(change, refusal); };
+                                ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 }
 

@@ -9,6 +9,7 @@
 #include "service/busy_guard.h"
 #include "service/projects/project_logs.h"
 #include "service/service.h"
+#include "service/wiring/registry_wiring.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
@@ -30,7 +31,7 @@ protected:
         fs::create_directories(temp_ / "home");
         environment_.set("HOME", (temp_ / "home").string());
         environment_.unset("XDG_DATA_HOME");
-        service_.projects = std::make_unique<ProjectService>(temp_ / "data");
+        make_registry(service_, temp_ / "data");
         service_.web_reload = [this] {
             ++reloads_;
             json sites = json::object();

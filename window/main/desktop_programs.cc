@@ -1,6 +1,7 @@
 #include "window/main/desktop_programs.h"
 
 #include "client/service_control.h"
+#include "core/encodings/text_paths.h"
 #include "core/environment_variable.h"
 
 namespace zephrakon::ui {
@@ -49,9 +50,24 @@ bool open_address(std::string_view address, std::string& error)
     return start_named("xdg-open", {std::string(address)}, {}, error);
 }
 
-bool open_terminal(const fs::path& folder, std::string& error)
+bool show_folder(const fs::path& folder, std::string& error)
 {
-    return start_named("x-terminal-emulator", {}, folder, error);
+    return start_named("xdg-open", {folder.string()}, {}, error);
+}
+
+bool open_terminal(const fs::path& folder, const fs::path& shims, std::string& error)
+{
+    if (shims.empty())
+        return start_named("x-terminal-emulator", {}, folder, error);
+    auto terminal = find_on_path("x-terminal-emulator");
+    if (!terminal) {
+        error = "x-terminal-emulator wasn't found";
+        return false;
+    }
+    // env(1) sets the one variable for the terminal alone; the window's own PATH stays.
+    auto path = core::get_env_utf8("PATH").value_or("");
+    auto first = core::path_to_utf8(shims) + (path.empty() ? "" : ":" + path);
+    return start_named("env", {"PATH=" + first, terminal->string()}, folder, error);
 }
 
 }  // namespace zephrakon::ui

@@ -15,7 +15,12 @@ namespace zephrakon::ui {
 // Opens an address with the desktop's browser; false with `error`.
 [[nodiscard]] bool open_address(std::string_view address, std::string& error);
 
-// Opens a terminal in the folder; false with `error`.
-[[nodiscard]] bool open_terminal(const std::filesystem::path& folder, std::string& error);
+// Opens a folder in the desktop's file manager; false with `error`.
+[[nodiscard]] bool show_folder(const std::filesystem::path& folder, std::string& error);
+
+// Opens a terminal in the folder; with a shims folder, the terminal's PATH begins with it, so
+// the tools typed there run the versions each project asks for. False with `error`.
+[[nodiscard]] bool open_terminal(const std::filesystem::path& folder, const std::filesystem::path& shims,
+                                 std::string& error);
 
 }  // namespace zephrakon::ui

@@ -42,17 +42,42 @@ bool service_ready(const window::Snapshot& snapshot)
          snapshot.state == ConnectionState::stopping);
 }
 
+namespace {
+
+// The value waiting for its reply, else the project's own.
+bool shown_value(const std::map<std::string, bool>& pending, const std::string& name, bool own)
+{
+    auto found = pending.find(name);
+    return found == pending.end() ? own : found->second;
+}
+
+}  // namespace
+
 bool ListMarks::shown_on_state(const window::ProjectInfo& project) const
 {
-    auto found = pending_on_.find(project.name);
-    return found == pending_on_.end() ? project.on : found->second;
+    return shown_value(pending_on_, project.name, project.on);
 }
 
 bool ListMarks::toggle(const window::ProjectInfo& project)
 {
-    bool value = !shown_on_state(project);
-    pending_on_[project.name] = value;
-    count(window::on_label(project.name));
+    return flip(pending_on_, project.name, project.on, window::on_label(project.name));
+}
+
+bool ListMarks::shown_keep_running(const window::ProjectInfo& project) const
+{
+    return shown_value(pending_keep_, project.name, project.keep_running);
+}
+
+bool ListMarks::toggle_keep_running(const window::ProjectInfo& project)
+{
+    return flip(pending_keep_, project.name, project.keep_running, window::keep_label(project.name));
+}
+
+bool ListMarks::flip(std::map<std::string, bool>& pending, const std::string& name, bool own, const std::string& label)
+{
+    bool value = !shown_value(pending, name, own);
+    pending[name] = value;
+    count(label);
     return value;
 }
 
@@ -78,6 +103,8 @@ void ListMarks::apply_done_labels(const std::vector<std::string>& labels)
         auto name = cut == std::string::npos ? std::string() : label.substr(cut + 1);
         if (kind == "on")
             pending_on_.erase(name);
+        else if (kind == "keep")
+            pending_keep_.erase(name);
         else if (kind == "install")
             downloading_.erase(name);
     }

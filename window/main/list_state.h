@@ -37,6 +37,10 @@ public:
 
     // A switch click: the new value shown at once; the value to send.
     bool toggle(const window::ProjectInfo& project);
+    // The pending keep-running value when one is stored, else the project's own.
+    [[nodiscard]] bool shown_keep_running(const window::ProjectInfo& project) const;
+    // A keep-running click, as toggle.
+    bool toggle_keep_running(const window::ProjectInfo& project);
     // A download asked for: false when one runs already.
     bool start_download(const std::string& name);
     // Finished labels clear the marks of the requests they answer.
@@ -44,8 +48,11 @@ public:
 
 private:
     void count(const std::string& label) { ++in_flight_[label]; }
+    // The opposite of what is shown becomes the pending value; one more request under `label`.
+    bool flip(std::map<std::string, bool>& pending, const std::string& name, bool own, const std::string& label);
 
     std::map<std::string, bool> pending_on_;
+    std::map<std::string, bool> pending_keep_;
     std::map<std::string, int> in_flight_;
     std::set<std::string> downloading_;
 };

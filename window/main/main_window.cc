@@ -88,28 +88,9 @@ void MainWindow::on_create(NativeWindow& window)
     dark_ = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
     window.set_dark_frame(dark_);
     update_fonts();
-    search_.create(window, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
-        if (key == VK_ESCAPE && !search_.text().empty()) {
-            search_.set_text("");
-            return true;
-        }
-        if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
-            window_->focus();
-            if (focus_.focused_row < 0 && !rows_.empty())
-                focus_.focused_row = 0;
-            focus_.focus_marks = true;
-            window_->invalidate();
-            return true;
-        }
-        return false;
-    });
-    search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
-    search_.set_state(theme_palette(dark_)[2]);
-    // What screen readers call the two parts GTK shows them: the drawn list and the search line.
+    // The search line's GTK entry comes right after the first paint (make_search_box): the box
+    // around it is drawn, and the window shows that much sooner.
     window.set_access_name(window::ui_text(language_, UiTextId::main_projects));
-    if (auto* control = search_.control())
-        control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
-    layout();
     toast_.attach(&window, ToastMessage);
     auto target = window.post_target();
     std::string error;
@@ -126,12 +107,43 @@ void MainWindow::on_create(NativeWindow& window)
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
 }
 
+void MainWindow::make_search_box()
+{
+    if (!window_ || !window_->exists() || search_.control() != nullptr)
+        return;
+    search_.create(*window_, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
+        if (key == VK_ESCAPE && !search_.text().empty()) {
+            search_.set_text("");
+            return true;
+        }
+        if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
+            window_->focus();
+            if (focus_.focused_row < 0 && !rows_.empty())
+                focus_.focused_row = 0;
+            focus_.focus_marks = true;
+            window_->invalidate();
+            return true;
+        }
+        return false;
+    });
+    search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
+    search_.set_state(theme_palette(dark_)[2]);
+    // What screen readers call it: GTK shows them the drawn area and this line.
+    if (auto* control = search_.control())
+        control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
+    // A window made again gets the text typed before.
+    if (!search_text_.empty())
+        search_.set_text(search_text_);
+    layout();
+}
+
 void MainWindow::on_destroy()
 {
     list_bar_.cancel(*window_);
     window_->kill_timer(NoticeTimer);
     toast_.destroy();
     search_.destroy();
+    search_asked_ = false;
     handover_.reset();
     tray_.reset();
     hover_ = {};
@@ -168,7 +180,6 @@ void MainWindow::recreate_window(window::UiLanguage language)
             destroy_hook_();
         return;
     }
-    search_.set_text(search_text_);
     notice_.hold = 0;
     arm_notice_timer();
     apply_search();
@@ -325,6 +336,10 @@ void MainWindow::paint(NativeWindow& window)
             Toast::measure(measure_, notice_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi, right_to_left_);
         toast_.show(notice_, layout, fonts_.regular13, dark_, metrics_.dpi, right_to_left_);
     }
+    if (!search_asked_ && search_.control() == nullptr) {
+        search_asked_ = true;
+        (void)window.post_target().post(MakeSearchMessage, 0, 0);
+    }
     if (first_paint_) {
         auto hook = std::move(first_paint_);
         first_paint_ = nullptr;
@@ -446,6 +461,9 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
             return 0;
         on_key_down(static_cast<std::uint32_t>(wparam));
         return 0;
+    case WM_CONTEXTMENU:
+        on_context_menu(lparam);
+        return 0;
     case ShowWindowMessage:
         show_window();
         return 0;
@@ -457,6 +475,9 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
         return 0;
     case SnapshotMessage:
         apply_snapshot();
+        return 0;
+    case MakeSearchMessage:
+        make_search_box();
         return 0;
     case HandoverArrived:
         take_handovers();
@@ -725,10 +746,17 @@ void MainWindow::select_project(const std::string& name)
         worker_->select_project(name);
 }
 
+const window::ProjectInfo* MainWindow::changeable_project(const std::string& name) const
+{
+    if (snapshot_.state != window::ConnectionState::connected || !worker_)
+        return nullptr;
+    return find_project(name);
+}
+
 void MainWindow::toggle_project(const std::string& name)
 {
-    const auto* project = find_project(name);
-    if (project == nullptr || snapshot_.state != window::ConnectionState::connected || !worker_)
+    const auto* project = changeable_project(name);
+    if (project == nullptr)
         return;
     dismiss_error_notice();
     bool on = marks_.toggle(*project);
@@ -738,8 +766,8 @@ void MainWindow::toggle_project(const std::string& name)
 
 void MainWindow::install_missing_runtimes(const std::string& name)
 {
-    const auto* project = find_project(name);
-    if (project == nullptr || snapshot_.state != window::ConnectionState::connected || !worker_)
+    const auto* project = changeable_project(name);
+    if (project == nullptr)
         return;
     auto missing = window::missing_runtimes(*project, snapshot_.installed_runtimes);
     if (missing.empty() || !marks_.start_download(name))

@@ -17,6 +17,8 @@
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/notices.h"
+#include "window/main/project_menu.h"
+#include "window/shell/code_editor_detection.h"
 #include "window/shell/edit_box.h"
 #include "window/shell/scroll_bar.h"
 #include "window/shell/toast.h"
@@ -37,6 +39,7 @@ inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
+inline constexpr std::uint32_t MakeSearchMessage = platform::WM_APP + 21;  // after the first paint
 
 // What a second start hands over: show the window, open the uninstall screens, open a backup
 // (the record tag "ZPB1").
@@ -94,17 +97,32 @@ public:
     // Destroys the window and makes it again in `language`, where it was and as it was shown,
     // with the search text, the scroll offset and the notice kept; the worker carries on.
     void recreate_window(window::UiLanguage language);
+    // What a project menu entry does, for the project of that name as the snapshot has it now.
+    void run_project_command(const std::string& name, MenuCommand command);
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
+    // A tray on the desktop shows the icon.
+    [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
     [[nodiscard]] bool make_window(platform::ShowState show, const std::optional<platform::PixelRect>& placement,
                                    std::string& error);
     void on_create(platform::NativeWindow& window);
+    void make_search_box();
     void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
     void apply_theme();
     void place_tooltips();
     void end_after_stop(const std::string& stop_error);
+    // The project actions (main_window_actions.cc).
+    void on_context_menu(std::int64_t point);
+    void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
+    void show_couldnt_open(std::string_view what);
+    void explore_folder(const std::string& folder);
+    void open_terminal_in(const std::string& folder);
+    void detect_editors_once();
+    void open_in_editor(const std::string& folder);
+    void copy_address(const std::string& address);
+    void toggle_keep_running(const std::string& name);
     void on_destroy();
     void update_fonts();
     void layout();
@@ -126,6 +144,8 @@ private:
     void install_missing_runtimes(const std::string& name);
     void select_project(const std::string& name);
     [[nodiscard]] const window::ProjectInfo* find_project(const std::string& name) const;
+    // The project when its changes may be sent now: it is listed, the service connected.
+    [[nodiscard]] const window::ProjectInfo* changeable_project(const std::string& name) const;
     [[nodiscard]] HitTarget hit(std::int32_t x, std::int32_t y) const;
 
     window::UiLanguage language_;
@@ -151,6 +171,7 @@ private:
     bool dark_ = false;
     EditBox search_;
     std::string search_text_;
+    bool search_asked_ = false;  // the search line's entry is on its way after the first paint
     std::vector<std::size_t> visible_;
     std::vector<RowLayout> rows_;
     std::int32_t list_scroll_ = 0;
@@ -160,6 +181,8 @@ private:
     ListFocus focus_;
     std::string selected_;
     std::string pending_selection_;
+    bool editors_checked_ = false;                       // the code editors were looked for
+    std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
     bool quitting_ = false;
     bool recreating_ = false;  // the window is destroyed only to be made again
     bool destroyed_ = false;

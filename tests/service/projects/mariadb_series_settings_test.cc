@@ -2,7 +2,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/mariadb/mariadb_options.h"
-#include "service/projects/project_service.h"
+#include "service/projects/mariadb_settings_service.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
@@ -28,7 +28,7 @@ protected:
     void write_config(const json& config) { data_.write("config.json", config.dump()); }
     json stored() { return json::parse(test::read_text(data_ / "config.json")).value("mariadb", json()); }
 
-    static std::string outcome(const std::optional<json>& result, const ServiceRefusal& refusal)
+    static std::string outcome(const std::optional<MariadbSeriesView>& result, const ServiceRefusal& refusal)
     {
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
@@ -36,7 +36,8 @@ protected:
     TempFolder home_;
     TempFolder data_;
     test::EnvironmentGuard environment_;
-    ProjectService projects_{data_.path()};
+    ConfigStore config_{data_.path()};
+    MariadbSettingsService settings_{config_};
 };
 
 TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
@@ -46,20 +47,21 @@ TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
          {"mariadb", {{"011.4", {{"port", 3310}, {"ini", {{"max_connections", "300"}}}}}, {"12", json::object()}}}});
     data_.write("mariadb/11.4/custom.ini", "bind-address=0.0.0.0\nslow_query_log=1\n");
     ServiceRefusal refusal;
-    const auto view = projects_.mariadb_settings_get("11.04", refusal);
+    const auto view = settings_.view("11.04", refusal);
     ASSERT_TRUE(view) << refusal.message;
-    EXPECT_EQ((*view)["series"], "11.4");
-    EXPECT_EQ((*view)["version"], "11.4.5");
-    EXPECT_EQ((*view)["port"], 3310);
-    EXPECT_EQ((*view)["keep_running"], false);
-    EXPECT_EQ((*view)["ini"]["max_connections"], "300");
-    EXPECT_EQ((*view)["ini"]["innodb_buffer_pool_size"], "64M");
-    EXPECT_EQ((*view)["changed"], json({{"max_connections", "300"}}));
-    EXPECT_EQ((*view)["custom_ini_exists"], true);
-    EXPECT_EQ((*view)["custom_keys"], json({"slow_query_log"}));
-    ASSERT_EQ((*view)["custom_problems"].size(), 1u);
-    EXPECT_EQ((*view)["problems"], json({"config.json: mariadb 12 isn't a MariaDB series such as 11.4"}));
-    EXPECT_FALSE(projects_.mariadb_settings_get("11", refusal));
+    EXPECT_EQ(view->series, "11.4");
+    EXPECT_EQ(view->version, "11.4.5");
+    EXPECT_EQ(view->port, 3310);
+    EXPECT_FALSE(view->keep_running);
+    EXPECT_EQ(view->ini.at("max_connections"), "300");
+    EXPECT_EQ(view->ini.at("innodb_buffer_pool_size"), "64M");
+    EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
+    EXPECT_EQ(view->custom_ini, data_ / "mariadb/11.4/custom.ini");
+    EXPECT_TRUE(view->custom_ini_exists);
+    EXPECT_EQ(view->custom_keys, std::vector<std::string>{"slow_query_log"});
+    ASSERT_EQ(view->custom_problems.size(), 1u);
+    EXPECT_EQ(view->problems, std::vector<std::string>{"config.json: mariadb 12 isn't a MariaDB series such as 11.4"});
+    EXPECT_FALSE(settings_.view("11", refusal));
     EXPECT_EQ(refusal.message, "\"11\" isn't a MariaDB series such as 11.4");
 }
 
@@ -104,7 +106,7 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
         SCOPED_TRACE(row.name);
         ServiceRefusal refusal;
         bool restart = true;
-        const auto view = projects_.mariadb_settings_set("11.4", row.ini, row.port, row.keep_running, restart, refusal);
+        const auto view = settings_.change("11.4", row.ini, row.port, row.keep_running, restart, refusal);
         EXPECT_EQ(outcome(view, refusal), row.expected);
         EXPECT_FALSE(restart);
     }
@@ -116,21 +118,18 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
     write_config({{"projects", json::array()}});
     ServiceRefusal refusal;
     bool restart = false;
-    auto view = projects_.mariadb_settings_set("11.4", nullptr, std::nullopt, json(true), restart, refusal);
+    auto view = settings_.change("11.4", nullptr, std::nullopt, json(true), restart, refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_FALSE(restart);
     EXPECT_EQ(stored(), json({{"11.4", {{"keep_running", true}}}}));
 
-    view = projects_.mariadb_settings_set("11.4", {{"Max-Connections", "300"}}, std::nullopt, std::nullopt, restart,
-                                          refusal);
+    view = settings_.change("11.4", {{"Max-Connections", "300"}}, std::nullopt, std::nullopt, restart, refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_TRUE(restart);
-    EXPECT_EQ((*view)["changed"], json({{"max_connections", "300"}}));
-    view = projects_.mariadb_settings_set("11.4", {{"max_connections", "300"}}, std::nullopt, std::nullopt, restart,
-                                          refusal);
+    EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
+    view = settings_.change("11.4", {{"max_connections", "300"}}, std::nullopt, std::nullopt, restart, refusal);
     EXPECT_FALSE(restart);
-    view =
-        projects_.mariadb_settings_set("11.4", {{"max_connections", ""}}, std::nullopt, json(false), restart, refusal);
+    view = settings_.change("11.4", {{"max_connections", ""}}, std::nullopt, json(false), restart, refusal);
     EXPECT_TRUE(restart);
     EXPECT_TRUE(stored().is_null());
 }
@@ -138,18 +137,18 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
 TEST_F(MariadbSeriesSettingsTest, CustomIniForEditIsMadeWithItsHeaderAndKeptWhenThere)
 {
     ServiceRefusal refusal;
-    const auto made = projects_.mariadb_custom_ini_for_edit("011.4", refusal);
+    const auto made = settings_.custom_ini_for_edit("011.4", refusal);
     ASSERT_TRUE(made) << refusal.message;
     EXPECT_EQ(*made, data_ / "mariadb" / "11.4" / "custom.ini");
     EXPECT_EQ(test::read_text(*made), custom_ini_header("11.4"));
     data_.write("mariadb/11.4/custom.ini", "slow_query_log=1\n");
-    ASSERT_TRUE(projects_.mariadb_custom_ini_for_edit("11.4", refusal));
+    ASSERT_TRUE(settings_.custom_ini_for_edit("11.4", refusal));
     EXPECT_EQ(test::read_text(*made), "slow_query_log=1\n");
 
-    EXPECT_FALSE(projects_.mariadb_custom_ini_for_edit("11", refusal));
+    EXPECT_FALSE(settings_.custom_ini_for_edit("11", refusal));
     EXPECT_EQ(refusal.code, "bad_params");
     data_.write("mariadb/10.11", "a file where the folder goes");
-    EXPECT_FALSE(projects_.mariadb_custom_ini_for_edit("10.11", refusal));
+    EXPECT_FALSE(settings_.custom_ini_for_edit("10.11", refusal));
     EXPECT_EQ(refusal.code, "folder_unwritable");
 }
 

@@ -8,6 +8,7 @@
 #include "service/requests/method_table.h"
 #include "service/requests/update_requests.h"
 #include "service/service.h"
+#include "service/wiring/registry_wiring.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -99,7 +100,7 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
     test::TempFolder data;
     Service service;
     give_runtime_service(service, data.path());
-    service.projects = std::make_unique<ProjectService>(data.path());
+    make_registry(service, data.path());
     service.data_folder = data.path();
 
     const auto set_default = [&](json series) {
@@ -122,11 +123,7 @@ protected:
     void SetUp() override
     {
         give_runtime_service(service_, data_.path());
-        service_.projects = std::make_unique<ProjectService>(data_.path());
-        service_.runtime_users = [projects = service_.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                                      ServiceRefusal& refusal) {
-            return projects->runtime_users(installed, refusal);
-        };
+        make_registry(service_, data_.path());
         service_.data_folder = data_.path();
     }
     std::filesystem::path install(const std::string& name, const std::string& version) const

@@ -205,6 +205,23 @@ TEST(ListMarks, SwitchShowsThePendingValueUntilEveryReplyIsIn)
     EXPECT_FALSE(marks.downloading("shop"));
 }
 
+TEST(ListMarks, KeepRunningFollowsTheLastClickUntilItsRepliesAreIn)
+{
+    ProjectInfo project;
+    project.name = "shop";
+    project.keep_running = true;
+    ListMarks marks;
+    EXPECT_TRUE(marks.shown_keep_running(project));
+    EXPECT_FALSE(marks.toggle_keep_running(project));
+    EXPECT_TRUE(marks.toggle_keep_running(project));
+    // A switch reply doesn't end the keep-running mark, nor does the first of two replies.
+    marks.apply_done_labels({"on\nshop", "keep\nshop"});
+    project.keep_running = false;
+    EXPECT_TRUE(marks.shown_keep_running(project));
+    marks.apply_done_labels({"keep\nshop"});
+    EXPECT_FALSE(marks.shown_keep_running(project));
+}
+
 TEST(ListMarks, Badges)
 {
     window::Snapshot snapshot;

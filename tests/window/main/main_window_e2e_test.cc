@@ -2,16 +2,20 @@
 // states, the search filter, the switch with its pending mark, the download button against the
 // local runtime feed, the connection banner, the hand-over of a second start, the preferences
 // with the window made again in a new language, DPI changes, tooltips and accessible names, and
-// the warning when the service doesn't stop on quit.
+// the warning when the service doesn't stop on quit, and the project menu's actions handed to
+// the desktop's programs.
 #include "window/main/main_window.h"
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
 #include "core/processes/child_process.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
@@ -97,7 +101,8 @@ protected:
         std::string error;
         ASSERT_TRUE(main_->create_window(show, error)) << error;
         if (show) {
-            ASSERT_TRUE(run_until([this] { return main_->native()->visible(); }));
+            // The search line's entry comes right after the first paint.
+            ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
         }
     }
 
@@ -109,6 +114,7 @@ protected:
                                              temp_.path() / "data");
         std::string error;
         ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
     }
 
     const RowLayout* row_of(const std::string& name)
@@ -306,7 +312,7 @@ TEST_F(MainWindowService, ALanguageChangeMakesTheWindowAgainAsItWas)
     ASSERT_TRUE(main_->native()->post_target().post(SettingsResultMessage, 0, 2));
     ASSERT_TRUE(until([this] { return main_->language() == window::UiLanguage::arabic; }));
     ASSERT_NE(main_->native(), before);
-    ASSERT_TRUE(run_until([this] { return main_->native()->visible(); }));
+    ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
     EXPECT_FALSE(main_->destroyed());
     EXPECT_EQ(main_->search_box().text(), "sho");
     EXPECT_EQ(main_->native()->access_name(), "المشاريع");
@@ -432,6 +438,87 @@ TEST_F(MainWindowService, AServiceThatDoesntStopIsReportedBeforeTheWindowCloses)
     ASSERT_TRUE(until([this] { return main_->destroyed(); }));
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(*box, "Zephrakon\nZephrakon's service didn't stop (the service didn't accept the request to quit)");
+    main_.reset();
+}
+
+TEST_F(MainWindowService, ProjectActionsHandTheProjectToTheDesktopsPrograms)
+{
+    auto folder = temp_.path() / "sites" / "shop";
+    fs::create_directories(folder);
+    fs::create_directories(temp_.path() / "data" / "shims");
+    // Stand-ins for the desktop's programs: each writes what it was given.
+    auto bin = temp_.path() / "bin";
+    auto out = temp_.path() / "out";
+    fs::create_directories(out);
+    (void)temp_.write("bin/xdg-open", "#!/bin/sh\necho \"$@\" >> " + (out / "xdg-open").string() + "\n");
+    (void)temp_.write("bin/x-terminal-emulator",
+                      "#!/bin/sh\n{ pwd; echo \"$PATH\"; } > " + (out / "terminal.tmp").string() + " && mv " +
+                          (out / "terminal.tmp").string() + " " + (out / "terminal").string() + "\n");
+    for (const char* name : {"xdg-open", "x-terminal-emulator"})
+        fs::permissions(bin / name, fs::perms::owner_all);
+    environment_.set("PATH", bin.string() + ":/usr/bin:/bin");
+
+    std::mutex mutex;
+    std::vector<json> changes;
+    test::FakeService fake("mainmenu", [&](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(request,
+                                          {{"projects",
+                                            {{{"name", "shop"},
+                                              {"state", "ready"},
+                                              {"on", true},
+                                              {"address", "https://shop.localhost:8443"},
+                                              {"path", folder.string()}}}}});
+        if (method == "projects.set") {
+            std::lock_guard lock(mutex);
+            changes.push_back(request.value("params", json::object()));
+        }
+        return test::result_reply_for(request, json::object());
+    });
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+
+    main_->run_project_command("shop", MenuCommand::open_in_browser);
+    main_->run_project_command("shop", MenuCommand::open_folder);
+    // The two run side by side: their lines may come in either order.
+    auto opened = [&] {
+        auto text = test::read_text(out / "xdg-open");
+        std::multiset<std::string> lines;
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.insert(text.substr(start, end - start));
+        return lines;
+    };
+    ASSERT_TRUE(until([&] { return opened().size() == 2; }));
+    EXPECT_EQ(opened(), (std::multiset<std::string>{"https://shop.localhost:8443", folder.string()}));
+
+    main_->run_project_command("shop", MenuCommand::open_terminal);
+    ASSERT_TRUE(until([&] { return !test::read_text(out / "terminal").empty(); }));
+    EXPECT_EQ(test::read_text(out / "terminal"),
+              folder.string() + "\n" + (temp_.path() / "data" / "shims").string() + ":" + bin.string() +
+                  ":/usr/bin:/bin\n");
+
+    main_->run_project_command("shop", MenuCommand::copy_address);
+    EXPECT_EQ(platform::clipboard_text(), "https://shop.localhost:8443");
+    EXPECT_EQ(main_->notice().text, "The address is on the clipboard");
+    EXPECT_EQ(main_->notice().error, 0);
+
+    main_->run_project_command("shop", MenuCommand::keep_running);
+    ASSERT_TRUE(until([&] {
+        std::lock_guard lock(mutex);
+        return !changes.empty();
+    }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(changes[0], (json{{"name", "shop"}, {"keep_running", true}}));
+    }
+
+    // A folder that went away is reported, and nothing is started for it.
+    fs::remove_all(folder);
+    main_->run_project_command("shop", MenuCommand::open_terminal);
+    EXPECT_EQ(main_->notice().text, "Couldn't open " + folder.string());
+    EXPECT_EQ(main_->notice().error, 1);
+    main_->native()->destroy();
     main_.reset();
 }
 

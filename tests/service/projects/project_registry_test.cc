@@ -1,4 +1,4 @@
-#include "service/projects/project_service.h"
+#include "service/projects/project_registry.h"
 
 #include <thread>
 #include <vector>
@@ -7,6 +7,7 @@
 
 #include "core/config_file.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/saved_config.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -15,9 +16,9 @@ using namespace core;
 namespace {
 
 // A data folder, a HOME and a folder for projects, all temporary.
-class ProjectServiceTest : public ::testing::Test {
+class ProjectRegistryTest : public ::testing::Test {
 protected:
-    ProjectServiceTest()
+    ProjectRegistryTest()
     {
         std::filesystem::create_directories(temp_ / "data");
         std::filesystem::create_directories(temp_ / "home");
@@ -34,20 +35,15 @@ protected:
         return path;
     }
 
-    [[nodiscard]] AppConfig saved()
-    {
-        std::string error;
-        auto settings = load_config(config_path(temp_ / "data"), error);
-        EXPECT_TRUE(settings) << error;
-        return settings.value_or(AppConfig{});
-    }
+    [[nodiscard]] AppConfig saved() const { return test::saved_config(temp_ / "data"); }
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
-    ProjectService service_{temp_ / "data"};
+    ConfigStore config_{temp_ / "data"};
+    ProjectRegistry service_{config_};
 };
 
-TEST_F(ProjectServiceTest, AddDerivesFreeNamesAndSaves)
+TEST_F(ProjectRegistryTest, AddDerivesFreeNamesAndSaves)
 {
     ServiceRefusal refusal;
     const auto first = service_.add(folder("My Shop"), "", refusal);
@@ -65,7 +61,7 @@ TEST_F(ProjectServiceTest, AddDerivesFreeNamesAndSaves)
     EXPECT_EQ(saved().projects.size(), 2u);
 }
 
-TEST_F(ProjectServiceTest, AddsAtTheSameTimeAllLand)
+TEST_F(ProjectRegistryTest, AddsAtTheSameTimeAllLand)
 {
     std::vector<std::filesystem::path> folders;
     for (int index = 0; index < 8; ++index)
@@ -82,7 +78,7 @@ TEST_F(ProjectServiceTest, AddsAtTheSameTimeAllLand)
     EXPECT_EQ(saved().projects.size(), folders.size());
 }
 
-TEST_F(ProjectServiceTest, SetRemoveAndLookUp)
+TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
 {
     ServiceRefusal refusal;
     const auto shop = folder("shop");
@@ -113,7 +109,7 @@ TEST_F(ProjectServiceTest, SetRemoveAndLookUp)
     EXPECT_TRUE(saved().projects.empty());
 }
 
-TEST_F(ProjectServiceTest, ListShowsStatesAndTheProjectsFolder)
+TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
 {
     ServiceRefusal refusal;
     const auto gone = folder("gone");
@@ -135,7 +131,7 @@ TEST_F(ProjectServiceTest, ListShowsStatesAndTheProjectsFolder)
     EXPECT_TRUE((*without_home)["projects_dir"].is_null());
 }
 
-TEST_F(ProjectServiceTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
+TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 {
     const auto file = temp_.write("data/config.json", "{not json");
     ServiceRefusal refusal;
@@ -154,29 +150,7 @@ TEST_F(ProjectServiceTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
     EXPECT_EQ(test::read_text(file), "{not json");
 }
 
-TEST_F(ProjectServiceTest, EditConfigSavesOnlyWhenTheChangeAgrees)
-{
-    ServiceRefusal refusal;
-    const auto saved_settings = service_.edit_config(
-        [](AppConfig& settings, ServiceRefusal&) {
-            settings.other["web"] = {{"http_port", 8080}};
-            return true;
-        },
-        refusal);
-    ASSERT_TRUE(saved_settings);
-    EXPECT_EQ(saved().other["web"]["http_port"], 8080);
-    EXPECT_FALSE(service_.edit_config(
-        [](AppConfig& settings, ServiceRefusal& change_refusal) {
-            settings.other.erase("web");
-            change_refusal = {"bad_params", "no"};
-            return false;
-        },
-        refusal));
-    EXPECT_EQ(refusal.message, "no");
-    EXPECT_EQ(saved().other["web"]["http_port"], 8080);
-}
-
-TEST_F(ProjectServiceTest, RenameMovesTheFolderAndReportsTheOldValues)
+TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 {
     ServiceRefusal refusal;
     const auto shop = folder("shop");
@@ -204,7 +178,7 @@ TEST_F(ProjectServiceTest, RenameMovesTheFolderAndReportsTheOldValues)
     EXPECT_EQ((*kept)["path"], (*kept)["old_path"]);
 }
 
-TEST_F(ProjectServiceTest, UseWritesOneMemberOfTheProjectFile)
+TEST_F(ProjectRegistryTest, UseWritesOneMemberOfTheProjectFile)
 {
     ServiceRefusal refusal;
     const auto shop = folder("shop");
@@ -224,7 +198,7 @@ TEST_F(ProjectServiceTest, UseWritesOneMemberOfTheProjectFile)
     EXPECT_EQ(refusal.code, "config_refused");
 }
 
-TEST_F(ProjectServiceTest, UseRefusesAnEditThatCouldNotBeReadBack)
+TEST_F(ProjectRegistryTest, UseRefusesAnEditThatCouldNotBeReadBack)
 {
     std::string zeros;
     for (int index = 0; index < 12000; ++index)
@@ -251,44 +225,6 @@ TEST_F(ProjectServiceTest, UseRefusesAnEditThatCouldNotBeReadBack)
         EXPECT_EQ(refusal.message, row.message);
         EXPECT_EQ(test::read_text(shop / "zephrakon.json"), row.text);
     }
-}
-
-TEST_F(ProjectServiceTest, RuntimeDefaults)
-{
-    ServiceRefusal refusal;
-    const auto set = service_.set_runtime_default("php", std::string("8.4"), refusal);
-    ASSERT_TRUE(set) << refusal.message;
-    EXPECT_EQ(*set, nlohmann::json({{"php", "8.4"}}));
-    EXPECT_EQ(saved().other["defaults"], nlohmann::json({{"php", "8.4"}}));
-    ASSERT_TRUE(service_.set_runtime_default("php", std::nullopt, refusal));
-    EXPECT_FALSE(saved().other.contains("defaults"));
-
-    const struct {
-        const char* name;
-        const char* runtime;
-        std::optional<std::string> version;
-        const char* message;
-    } refused[] = {
-        {"another runtime", "nginx", "1.2", "a default can be set for php, mariadb, node or python, not \"nginx\""},
-        {"not a version", "php", "8.x", "\"8.x\" isn't a version such as 8.5"},
-        {"the name first", "apache", "8.x", "a default can be set for php, mariadb, node or python, not \"apache\""},
-    };
-    for (const auto& row : refused) {
-        SCOPED_TRACE(row.name);
-        EXPECT_FALSE(service_.set_runtime_default(row.runtime, row.version, refusal));
-        EXPECT_EQ(refusal.code, "bad_params");
-        EXPECT_EQ(refusal.message, row.message);
-    }
-
-    temp_.write("data/config.json", R"({"defaults": {"php": 8, "node": "20", "nginx": "1.2"}})");
-    const auto reported = service_.runtime_defaults(refusal);
-    ASSERT_TRUE(reported);
-    EXPECT_EQ(*reported, nlohmann::json({{"node", "20"}}));
-    ASSERT_TRUE(service_.set_runtime_default("mariadb", std::string("11.4"), refusal));
-    EXPECT_EQ(saved().other["defaults"], nlohmann::json::parse(R"({"php": 8, "node": "20", "nginx": "1.2",
-                                                                   "mariadb": "11.4"})"));
-    temp_.write("data/config.json", R"({"defaults": [1]})");
-    EXPECT_EQ(service_.runtime_defaults(refusal), nlohmann::json::object());
 }
 
 }  // namespace
