@@ -135,6 +135,7 @@ inline constexpr std::string_view Platform = "platform";
 inline constexpr std::string_view Pool = "pool";
 inline constexpr std::string_view Pools = "pools";
 inline constexpr std::string_view Port = "port";
+inline constexpr std::string_view PortWanted = "port_wanted";
 inline constexpr std::string_view Ports = "ports";
 inline constexpr std::string_view PortsTaken = "ports_taken";
 inline constexpr std::string_view Prefix = "prefix";

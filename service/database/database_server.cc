@@ -1,9 +1,11 @@
 #include "service/database/database_server.h"
 
+#include "core/protocol/keys.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
 
 namespace zephrakon::service {
+namespace keys = core::protocol::keys;
 namespace {
 
 using namespace std::chrono_literals;
@@ -208,12 +210,12 @@ nlohmann::json server_status_json(DatabaseServer& server)
 {
     std::lock_guard guard(server.state_lock);
     nlohmann::json status = {
-        {"series", server.paths.series},
-        {"version", server.version},
-        {"port", server.public_port},
-        {"internal_port", server.internal_port.load()},
-        {"state", server_state_name(server.state)},
-        {"connections", server.connections.load()},
+        {keys::Series, server.paths.series},
+        {keys::Version, server.version},
+        {keys::Port, server.public_port},
+        {keys::InternalPort, server.internal_port.load()},
+        {keys::State, server_state_name(server.state)},
+        {keys::Connections, server.connections.load()},
     };
     nlohmann::json projects = nlohmann::json::array();
     bool shared = false;
@@ -223,15 +225,15 @@ nlohmann::json server_status_json(DatabaseServer& server)
         else
             projects.push_back(name);
     }
-    status["projects"] = projects;
-    status["shared"] = shared;
-    status["keep_running"] = server.keep_running;
+    status[keys::Projects] = projects;
+    status[keys::Shared] = shared;
+    status[keys::KeepRunning] = server.keep_running;
     if (server.process)
-        status["pid"] = server.process->pid();
+        status[keys::Pid] = server.process->pid();
     if (!server.error.empty())
-        status["error"] = server.error;
+        status[keys::Error] = server.error;
     if (server.port_wanted_missed && server.port_wanted)
-        status["port_wanted"] = *server.port_wanted;
+        status[keys::PortWanted] = *server.port_wanted;
     return status;
 }
 

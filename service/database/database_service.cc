@@ -2,11 +2,14 @@
 
 #include <chrono>
 
+#include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
 #include "platform/net/port_probe.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
 
 namespace zephrakon::service {
+namespace keys = core::protocol::keys;
 namespace {
 
 using namespace std::chrono_literals;
@@ -231,7 +234,7 @@ nlohmann::json DatabaseService::current_servers_json()
     nlohmann::json list = nlohmann::json::array();
     for (const auto& server : servers)
         list.push_back(server_status_json(*server));
-    return {{"servers", list}};
+    return {{keys::Servers, list}};
 }
 
 void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& server)
@@ -248,7 +251,7 @@ void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& s
 bool DatabaseService::server_action(const std::string& series, const std::string& action, core::ServiceRefusal& refusal)
 {
     if (action != "start" && action != "stop" && action != "restart") {
-        refusal = {"bad_params", "action is start, stop or restart"};
+        refusal = {std::string(core::protocol::codes::BadParams), "action is start, stop or restart"};
         return false;
     }
     const auto server = find_server(series);

@@ -1,4 +1,5 @@
 #include "core/encodings/text_paths.h"
+#include "core/protocol/database_codes.h"
 #include "service/database/client_tools.h"
 #include "service/database/database_service.h"
 #include "service/database/dump_arguments.h"
@@ -40,7 +41,7 @@ bool DatabaseService::transfer_database(const std::string& name, bool export_dum
     const ServerUse use(*server);
     std::string error;
     if (!ensure_server_running(*server, error)) {
-        refusal = {"database_failed", error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
         return false;
     }
     const bool ok = export_dump
@@ -48,7 +49,9 @@ bool DatabaseService::transfer_database(const std::string& name, bool export_dum
                           {}, cancel, error)
         : run_client_tool(*server, server->paths.client, *login, import_arguments(false), folder, input, cancel, error);
     if (!ok) {
-        refusal = {cancel.load() ? "cancelled" : "database_failed", error};
+        refusal = {
+            std::string(cancel.load() ? core::protocol::codes::Cancelled : core::protocol::codes::DatabaseFailed),
+            error};
         return false;
     }
     return true;

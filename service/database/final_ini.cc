@@ -4,6 +4,8 @@
 #include "core/file_io.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_settings.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/shared_codes.h"
 #include "service/database/database_service.h"
 #include "service/database/mariadb_start.h"
 
@@ -28,7 +30,7 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
     } else {
         const auto install = find_installed_mariadb(installed(), series);
         if (!install || core::version_to_series(install->version) != series) {
-            refusal = {"not_installed", "MariaDB " + series + " isn't installed"};
+            refusal = {std::string(core::protocol::codes::NotInstalled), "MariaDB " + series + " isn't installed"};
             return std::nullopt;
         }
         std::string error;
@@ -56,7 +58,7 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
     std::string error;
     if (!core::write_text_file(path, text, error)) {
-        refusal = {"folder_unwritable", error};
+        refusal = {std::string(core::protocol::codes::FolderUnwritable), error};
         return std::nullopt;
     }
     // Read-only: what the user sees here is never read back.

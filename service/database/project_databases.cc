@@ -5,11 +5,17 @@
 #include "core/database_names.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/mariadb/sql_statements.h"
+#include "core/protocol/database_codes.h"
+#include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/registry_codes.h"
 #include "core/secrets/random_password.h"
 #include "service/database/client_tools.h"
 #include "service/database/database_service.h"
 
 namespace zephrakon::service {
+namespace keys = core::protocol::keys;
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,9 +38,10 @@ const core::Project* find_project(const core::AppConfig& config, const std::stri
 void held_refusal(const std::string& name, HoldReason reason, core::ServiceRefusal& refusal)
 {
     if (reason == HoldReason::renaming)
-        refusal = {"busy", name + " is being renamed just now; try again in a moment"};
+        refusal = {std::string(core::protocol::codes::Busy),
+                   name + " is being renamed just now; try again in a moment"};
     else
-        refusal = {"removing", name + " is being removed from Zephrakon"};
+        refusal = {std::string(core::protocol::codes::Removing), name + " is being removed from Zephrakon"};
 }
 
 std::string not_installed_message(const std::string& version)
@@ -53,24 +60,24 @@ std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::strin
     const auto config = core::load_config(core::config_path(options_.data_folder), error);
     const core::Project* found = config ? find_project(*config, name) : nullptr;
     if (!found) {
-        refusal = {"unknown_project", unknown_project(name)};
+        refusal = {std::string(core::protocol::codes::UnknownProject), unknown_project(name)};
         return nullptr;
     }
     project = *found;
     const auto version = options_.sources.project_database ? options_.sources.project_database(project) : std::nullopt;
     if (!version) {
-        refusal = {"no_database", no_db_message};
+        refusal = {std::string(core::protocol::codes::NoDatabase), no_db_message};
         return nullptr;
     }
     const auto install = find_installed_mariadb(installed(), *version);
     if (!install) {
-        refusal = {"not_installed", not_installed_message(*version)};
+        refusal = {std::string(core::protocol::codes::NotInstalled), not_installed_message(*version)};
         return nullptr;
     }
     const std::string series = core::version_to_series(install->version);
     auto server = find_server(series);
     if (!server)
-        refusal = {"database_off",
+        refusal = {std::string(core::protocol::codes::DatabaseOff),
                    "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds"};
     return server;
 }
@@ -91,7 +98,7 @@ std::optional<std::string> DatabaseService::login_password(DatabaseServer& serve
     auto password = core::random_password(kPasswordLength);
     std::string error;
     if (!password || !secrets_.write_secret(secret, *password, error)) {
-        refusal = {"secret_failed", "can't keep the password: " + error};
+        refusal = {std::string(core::protocol::codes::SecretFailed), "can't keep the password: " + error};
         return std::nullopt;
     }
     return password;
@@ -104,12 +111,12 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     const auto config = core::load_config(core::config_path(options_.data_folder), error);
     const core::Project* registered = config ? find_project(*config, name) : nullptr;
     if (!registered) {
-        refusal = {"unknown_project", unknown_project(name)};
+        refusal = {std::string(core::protocol::codes::UnknownProject), unknown_project(name)};
         return std::nullopt;
     }
     const std::string no_db = name + " has no database in its zephrakon.json (add one with: zeph use mariadb 11.4)";
     if (!options_.sources.project_database || !options_.sources.project_database(*registered)) {
-        refusal = {"no_database", no_db};
+        refusal = {std::string(core::protocol::codes::NoDatabase), no_db};
         return std::nullopt;
     }
     if (const auto held = is_project_held(name)) {
@@ -122,7 +129,8 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
             ? "rename the project (zeph rename " + name + " <other name>)"
             : "remove the project and add it again under another name (zeph remove " + name +
                 ", then zeph add --name <other name>; its database " + database + " stays)";
-        refusal = {"reserved_name", "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice};
+        refusal = {std::string(core::protocol::codes::ReservedName),
+                   "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice};
         return std::nullopt;
     }
     core::Project project;
@@ -133,7 +141,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     if (retry)
         clear_failure(*server);
     if (!ensure_server_running(*server, error)) {
-        refusal = {"database_failed", error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
         return std::nullopt;
     }
     std::lock_guard accounts(server->account_lock);
@@ -145,7 +153,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     if (!password)
         return std::nullopt;
     if (!run_sql_as_root(*server, core::create_database_sql(database, database, *password), error, {*password})) {
-        refusal = {"database_failed", error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
         return std::nullopt;
     }
     return core::DatabaseLogin{server->public_port, database, database, *password};
@@ -159,21 +167,23 @@ std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::
     if (config && options_.sources.shared_database)
         shared = options_.sources.shared_database(*config, error);
     if (!config || !shared) {
-        refusal = {"config_unreadable", "Zephrakon's settings can't be used: " + error};
+        refusal = {std::string(core::protocol::codes::ConfigUnreadable),
+                   "Zephrakon's settings can't be used: " + error};
         return std::nullopt;
     }
     if (!shared->on) {
-        refusal = {"shared_off", "shared sites are off: zeph shared on"};
+        refusal = {std::string(core::protocol::codes::SharedOff), "shared sites are off: zeph shared on"};
         return std::nullopt;
     }
     if (!shared->mariadb) {
-        refusal = {"no_database", "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)"};
+        refusal = {std::string(core::protocol::codes::NoDatabase),
+                   "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)"};
         return std::nullopt;
     }
     for (const core::Project& project : config->projects) {
         const std::string database = core::project_database_name(project);
         if (core::is_reserved_database_name(database) && database.starts_with("www")) {
-            refusal = {"reserved_name",
+            refusal = {std::string(core::protocol::codes::ReservedName),
                        "the project " + project.name +
                            " uses a name shared sites' database needs (www, www_...); remove it and add it again under "
                            "another name first (zeph remove " +
@@ -184,14 +194,14 @@ std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::
     const auto install = find_installed_mariadb(installed(), *shared->mariadb);
     const auto server = install ? find_server(core::version_to_series(install->version)) : nullptr;
     if (!server) {
-        refusal = {"database_off",
+        refusal = {std::string(core::protocol::codes::DatabaseOff),
                    "the shared sites' MariaDB " + *shared->mariadb +
                        " isn't installed or can't run yet (zeph install mariadb " + *shared->mariadb + ")"};
         return std::nullopt;
     }
     const ServerUse use(*server);
     if (!ensure_server_running(*server, error)) {
-        refusal = {"database_failed", error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
         return std::nullopt;
     }
     std::lock_guard accounts(server->account_lock);
@@ -199,7 +209,7 @@ std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::
     if (!password)
         return std::nullopt;
     if (!run_sql_as_root(*server, core::shared_login_sql(*password), error, {*password})) {
-        refusal = {"database_failed", error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
         return std::nullopt;
     }
     return core::DatabaseLogin{server->public_port, "www", "www", *password};
@@ -211,12 +221,13 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
     std::string error;
     const auto config = core::load_config(core::config_path(options_.data_folder), error);
     if (!config) {
-        refusal = {"config_unreadable", "Zephrakon's settings can't be used: " + error};
+        refusal = {std::string(core::protocol::codes::ConfigUnreadable),
+                   "Zephrakon's settings can't be used: " + error};
         return false;
     }
     const std::string database = core::project_database_name(project);
     if (core::is_reserved_database_name(database)) {
-        refusal = {"reserved_name",
+        refusal = {std::string(core::protocol::codes::ReservedName),
                    "\"" + database +
                        "\" is one of MariaDB's or shared sites' names, so Zephrakon "
                        "never made it for " +
@@ -227,7 +238,7 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
     }
     for (const core::Project& other : config->projects) {
         if (other.name != project.name && core::project_database_name(other) == database) {
-            refusal = {"database_shared",
+            refusal = {std::string(core::protocol::codes::DatabaseShared),
                        "the database " + database + " is also " + other.name +
                            "'s; remove the project without its database"};
             return false;
@@ -266,17 +277,19 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
         const ServerUse use(*server);
         clear_failure(*server);
         if (!ensure_server_running(*server, error))
-            return fail(series, {"database_failed", error});
+            return fail(series, {std::string(core::protocol::codes::DatabaseFailed), error});
         std::lock_guard accounts(server->account_lock);
         const std::string secret = "mariadb-" + series + "/" + database;
         const bool had_secret = secrets_.read_secret(secret).has_value();
         if (!run_sql_as_root(*server, core::drop_database_sql(database, database), error))
-            return fail(series, {"database_failed", "the database " + database + " couldn't be deleted: " + error});
+            return fail(series,
+                        {std::string(core::protocol::codes::DatabaseFailed),
+                         "the database " + database + " couldn't be deleted: " + error});
         dropped = dropped || had_secret;
         if (!secrets_.delete_secret(secret))
             return fail(
                 series,
-                {"secret_failed",
+                {std::string(core::protocol::codes::SecretFailed),
                  "the database " + database + " is deleted, but its password can't be removed from the secure store"});
         done.push_back(series);
     }
@@ -290,7 +303,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
         std::lock_guard guard(lock_);
         server = server_of_locked(series);
     }
-    nlohmann::json result = {{"server", server ? server_status_json(*server) : nlohmann::json(nullptr)}};
+    nlohmann::json result = {{keys::Server, server ? server_status_json(*server) : nlohmann::json(nullptr)}};
     nlohmann::json databases = nlohmann::json::array();
     std::string error;
     if (const auto config = core::load_config(core::config_path(options_.data_folder), error)) {
@@ -303,7 +316,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
     }
     if (secrets_.read_secret("mariadb-" + series + "/www"))
         databases.push_back("_shared");
-    result["databases"] = databases;
+    result[keys::Databases] = databases;
     return result;
 }
 

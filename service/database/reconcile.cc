@@ -7,6 +7,8 @@
 #include "core/file_io.h"
 #include "core/find_free_port.h"
 #include "core/mariadb/mariadb_settings.h"
+#include "core/protocol/database_codes.h"
+#include "core/protocol/php_codes.h"
 #include "core/version.h"
 #include "service/database/database_service.h"
 
@@ -93,11 +95,11 @@ void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& insta
 {
     const auto install = find_installed_mariadb(installed, series);
     if (install && core::version_to_series(install->version) == series) {
-        refusal = {"database_off",
+        refusal = {std::string(core::protocol::codes::DatabaseOff),
                    "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds"};
         return;
     }
-    refusal = {"not_installed",
+    refusal = {std::string(core::protocol::codes::NotInstalled),
                "MariaDB " + series + " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
                    series + ")"};
 }

@@ -1,5 +1,7 @@
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/sql_statements.h"
+#include "core/protocol/database_codes.h"
+#include "core/protocol/host_codes.h"
 #include "service/database/client_tools.h"
 #include "service/database/database_service.h"
 
@@ -9,7 +11,7 @@ std::optional<std::string> DatabaseService::root_password_info(const std::string
 {
     auto password = secrets_.read_secret("mariadb-" + series + "/root");
     if (!password)
-        refusal = {"no_password",
+        refusal = {std::string(core::protocol::codes::NoPassword),
                    "MariaDB " + series + " has no root password yet: it gets one the first time it starts"};
     return password;
 }
@@ -43,7 +45,7 @@ bool DatabaseService::set_root_password(const std::string& series, const std::st
                                         core::ServiceRefusal& refusal)
 {
     if (const auto complaint = core::check_password_rules(password)) {
-        refusal = {"bad_params", *complaint};
+        refusal = {std::string(core::protocol::codes::BadParams), *complaint};
         return false;
     }
     const auto server = find_server(series);
@@ -53,7 +55,7 @@ bool DatabaseService::set_root_password(const std::string& series, const std::st
     }
     std::string error;
     if (!change_root_password(*server, password, error)) {
-        refusal = {"database_failed", error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
         return false;
     }
     return true;
@@ -70,12 +72,13 @@ std::optional<core::DatabaseLogin> DatabaseService::root_login(const std::string
     clear_failure(*server);
     std::string error;
     if (!ensure_server_running(*server, error)) {
-        refusal = {"database_failed", "MariaDB " + series + " didn't start: " + error};
+        refusal = {std::string(core::protocol::codes::DatabaseFailed), "MariaDB " + series + " didn't start: " + error};
         return std::nullopt;
     }
     const auto password = secrets_.read_secret(root_secret_name(*server));
     if (!password) {
-        refusal = {"no_password", "root's password for MariaDB " + series + " is missing from the secure store"};
+        refusal = {std::string(core::protocol::codes::NoPassword),
+                   "root's password for MariaDB " + series + " is missing from the secure store"};
         return std::nullopt;
     }
     return core::DatabaseLogin{server->public_port, "", "root", *password};

@@ -8,6 +8,8 @@
 #include "core/mariadb/mariadb_paths.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/option_list.h"
+#include "core/protocol/database_codes.h"
+#include "core/protocol/host_codes.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
@@ -31,7 +33,7 @@ constexpr std::uint16_t kLastInternalPort = 33199;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return {"bad_params", std::move(message)};
+    return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 // The port that a series' folder in data/ last used, when its port file holds exactly it.
@@ -50,7 +52,8 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
         return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
     for (const auto& [other, settings] : all)
         if (other != series && settings.port == port)
-            return ServiceRefusal{"port_taken", "port " + text + " is MariaDB " + other + "'s"};
+            return ServiceRefusal{std::string(protocol::codes::PortTaken),
+                                  "port " + text + " is MariaDB " + other + "'s"};
     std::error_code error;
     for (std::filesystem::directory_iterator it(data_folder / "data", error), end; !error && it != end;
          it.increment(error)) {
@@ -61,10 +64,12 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
         if (!other || *other == series || all.contains(*other))
             continue;
         if (port_file_holds(it->path(), port))
-            return ServiceRefusal{"port_taken", "port " + text + " is MariaDB " + *other + "'s"};
+            return ServiceRefusal{std::string(protocol::codes::PortTaken),
+                                  "port " + text + " is MariaDB " + *other + "'s"};
     }
     if (!port_file_holds(data_folder / "data" / ("mariadb-" + series), port) && !platform::port_is_free(port))
-        return ServiceRefusal{"port_taken", "port " + text + " is in use by another program"};
+        return ServiceRefusal{std::string(protocol::codes::PortTaken),
+                              "port " + text + " is in use by another program"};
     return std::nullopt;
 }
 
