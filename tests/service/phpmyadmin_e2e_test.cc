@@ -2,7 +2,7 @@
 // nginx and its own php-cgi pool over https, with Debian's MariaDB as two series. The address of
 // phpmyadmin.login, followed with curl, lands signed in as the project's login seeing only its
 // database (a table's browse view and a query from the SQL tab work), or as root seeing every
-// database; it works once; both series are offered as servers.
+// database; it works once; headless Chromium lands signed in too; both series are offered as servers.
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/headless_browsers.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/served_service.h"
@@ -240,6 +241,13 @@ TEST_F(PhpMyAdminTest, OneClickSignOnAsAProjectOnceAndAsRoot)
         SCOPED_TRACE(database);
         EXPECT_NE(page.find("data-filter-row=\"" + std::string(database) + "\""), std::string::npos) << page;
     }
+
+    // A browser that trusts the local authority lands signed in too. (The test's throwaway address
+    // goes on Chromium's command line, where a user's own address must never go.)
+    const std::string browser_url = sign_on({{"project", "shop"}, {"lang", "en-GB"}});
+    page = chromium_page(home.path(), home / "chromium", browser_url);
+    EXPECT_NE(page.find("shop@127.0.0.1"), std::string::npos) << page;
+    EXPECT_EQ(page.find("This link has expired"), std::string::npos) << page;
 
     // Without a sign-on cookie phpMyAdmin asks for a login, offering both series.
     page = curl("stranger", origin() + "/index.php");
