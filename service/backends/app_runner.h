@@ -101,7 +101,7 @@ private:
     [[nodiscard]] bool detach(std::function<void()> work);
 
     AppRunnerContext context_;
-    std::unique_ptr<platform::Listener> front_;  // on the spec's front port, for the runner's life
+    std::unique_ptr<platform::Listener> front_;  // on the app's front port, for the runner's life
     std::filesystem::path log_path_;             // <web>/apps/<name>.log
     std::mutex mutex_;                           // guards the members down to restart_wanted_
     std::condition_variable changed_;            // every change of state_
@@ -115,13 +115,13 @@ private:
     std::int64_t retry_at_ = 0;                   // a failed app isn't started before this
     bool turned_off_ = false;                     // set by stop; never cleared
     bool ipv6_ = false;                           // the server answered on ::1
-    bool restart_wanted_ = false;                 // the spec changed during a start
+    bool restart_wanted_ = false;                 // the app's settings changed during a start
     std::atomic<std::uint32_t> connections_{0};   // client connections served now
     std::atomic<std::int64_t> last_activity_;     // the last client traffic
     std::atomic<std::int32_t> threads_{0};        // connection, start and stopper threads still running
 };
 
-// A runner listening on the spec's front port, sleeping. Null with "port <port> is taken" (or
+// A runner listening on the app's front port, sleeping. Null with "port <port> is taken" (or
 // another socket failure) when the port can't be opened.
 [[nodiscard]] std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error);
 
