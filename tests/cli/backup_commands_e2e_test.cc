@@ -102,7 +102,7 @@ protected:
     bool has_member(const fs::path& zip, const std::string& name)
     {
         std::string error;
-        return read_zip_member(zip, name, 1 << 20, error).has_value();
+        return core::read_zip_member(zip, name, 1 << 20, error).has_value();
     }
 
     TempFolder home;
@@ -150,7 +150,7 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
 
     // A dump with a failing statement rolls everything back and says so.
     std::string error;
-    const std::string manifest = read_zip_member(zip, "zephrakon-backup.json", 65536, error).value();
+    const std::string manifest = core::read_zip_member(zip, "zephrakon-backup.json", 65536, error).value();
     const fs::path failing = home / "saved/failing.zip";
     std::ofstream(failing, std::ios::binary)
         << build_zip({{"index.php", "<?php echo 'broken';"},
