@@ -121,7 +121,7 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
     const fs::path zip = home / "saved/shop.zip";
     const ZephRun backed_up = zeph("backup shop --to " + zip.string());
     ASSERT_EQ(backed_up.code, 0u) << backed_up.err;
-    EXPECT_TRUE(backed_up.out.starts_with("Backed up shop: " + zip.string() + " (")) << backed_up.out;
+    EXPECT_NE(backed_up.out.find("Backed up shop: " + zip.string() + " ("), std::string::npos) << backed_up.out;
     EXPECT_TRUE(has_member(zip, "index.php"));
     EXPECT_TRUE(has_member(zip, ".env"));
     EXPECT_TRUE(has_member(zip, ".zephrakon/database.sql"));

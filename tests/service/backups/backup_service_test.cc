@@ -35,9 +35,8 @@ protected:
     std::vector<std::string> members(const fs::path& zip)
     {
         std::vector<std::string> names;
-        for (const std::string& name :
-             {"index.php", ".env", "composer.json", "vendor/autoload.php", "node_modules/x/index.js",
-              "outside-link/secret.txt", ".zephrakon/database.sql", "zephrakon-backup.json"}) {
+        for (const char* name : {"index.php", ".env", "composer.json", "vendor/autoload.php", "node_modules/x/index.js",
+                                 "outside-link/secret.txt", ".zephrakon/database.sql", "zephrakon-backup.json"}) {
             std::string error;
             if (read_zip_member(zip, name, 1 << 20, error))
                 names.push_back(name);
