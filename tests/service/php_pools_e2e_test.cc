@@ -8,11 +8,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "core/config_file.h"
+#include "platform/process/process_tree.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
@@ -106,6 +108,20 @@ protected:
 
     std::vector<int> php_workers() { return processes_working_in(data / "web" / "pools"); }
 
+    // The php-cgi processes whose parent isn't one of them, in ascending order.
+    std::vector<int> worker_parents()
+    {
+        const std::vector<int> all = php_workers();
+        std::vector<int> parents;
+        for (int pid : all) {
+            const std::optional<platform::ProcessStatus> status = platform::read_process_status(pid);
+            if (status && std::find(all.begin(), all.end(), status->parent) == all.end())
+                parents.push_back(pid);
+        }
+        std::sort(parents.begin(), parents.end());
+        return parents;
+    }
+
     CommandResult zeph(const std::string& arguments)
     {
         return zeph_for(service->instance(), data, environment, arguments);
@@ -160,7 +176,12 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     EXPECT_EQ(running["state"], "running") << running.dump();
     EXPECT_EQ(running["pids"].size(), 2u);
     EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "running");
-    EXPECT_EQ(php_workers().size(), 2u);
+    // Each worker is a php-cgi parent and the child it serves through (the other port's parent may
+    // still be forking it); the status names the parents.
+    EXPECT_TRUE(wait_until([&] { return php_workers().size() == 4; }, 10s)) << php_workers().size();
+    std::vector<int> named = running["pids"].get<std::vector<int>>();
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(worker_parents(), named);
 
     // Idle for two seconds: the workers end, the sockets stay, and the next request wakes it.
     ASSERT_TRUE(wait_until([&] { return pool()["state"] == "sleeping"; }, 30s)) << pool().dump();

@@ -19,6 +19,7 @@
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::core {
 namespace {
@@ -282,8 +283,13 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
     std::optional<std::string> page = test::fastcgi_exchange(ports[1], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
-    std::vector<platform::ProcessStatus> workers = platform::descendants_of(platform::list_processes(), host->pid());
-    ASSERT_EQ(workers.size(), 2u);
+    // Two workers: each a php-cgi parent and its serving child, which the parent of the other port
+    // may still be forking.
+    std::vector<platform::ProcessStatus> workers;
+    ASSERT_TRUE(test::wait_until([&] {
+        workers = platform::descendants_of(platform::list_processes(), host->pid());
+        return workers.size() == 4;
+    }, std::chrono::seconds(10))) << workers.size();
 
     std::optional<platform::ProcessStatus> host_status = platform::read_process_status(host->pid());
     ASSERT_TRUE(host_status);
