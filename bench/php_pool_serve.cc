@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 #include "service/web/pool_loop.h"
 
 int main(int argc, char** argv)
 {
-    using namespace zephrakon::core;
+    using namespace zephrakon::service;
     if (argc < 5) {
         std::fprintf(stderr, "usage: php_pool_serve <web folder> <php folder> <idle seconds> <port>...\n");
         return 2;

@@ -4,7 +4,8 @@
 #include "core/protocol/reply.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 BusyGuard::BusyGuard(Service& service, std::string name)
     : service_(service)
@@ -28,4 +29,4 @@ std::string busy_reply(const protocol::Request& request, const std::string& name
                                  name + " is being renamed or removed just now; try again in a moment");
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

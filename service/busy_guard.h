@@ -4,7 +4,8 @@
 
 #include "core/protocol/request.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -30,4 +31,4 @@ private:
 // The `busy` error reply for `name`, with the request's id.
 [[nodiscard]] std::string busy_reply(const protocol::Request& request, const std::string& name);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -1,6 +1,6 @@
 #include "service/connection_count.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 bool ConnectionCount::try_enter(int limit)
 {
@@ -31,4 +31,4 @@ int ConnectionCount::open() const
     return open_;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The number of connections being served, shared by the accept loop, every connection thread and
 // the shutdown. It lives apart from the Service so that a connection thread can let go of the
@@ -25,4 +25,4 @@ private:
     int open_ = 0;                      // connections between acceptance and the end of their thread
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

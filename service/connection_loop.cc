@@ -6,10 +6,12 @@
 
 #include "core/ipc/framing.h"
 #include "core/protocol/reply.h"
-#include "service/method_table.h"
+#include "service/requests/method_table.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 // The body of one connection's thread. Everything it owns (the connection, its share of the
@@ -73,4 +75,4 @@ void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connecti
     }
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 
 #include "core/ipc/connection.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Service;
 
@@ -13,4 +14,4 @@ struct Service;
 // started, the connection is closed at once without a reply. Main thread (accept loop).
 void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connection connection);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

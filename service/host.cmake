@@ -1,5 +1,7 @@
-# The service host: start-up, channel server, dispatcher and handlers, and zephrakond itself.
-file(GLOB host_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cc)
+# The service host: the service record, connection loop and upkeep here, the dispatcher and handlers
+# in requests/, the start-up and wiring in wiring/, and zephrakond itself.
+file(GLOB host_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cc ${CMAKE_CURRENT_LIST_DIR}/requests/*.cc
+     ${CMAKE_CURRENT_LIST_DIR}/wiring/*.cc)
 list(REMOVE_ITEM host_sources ${CMAKE_CURRENT_LIST_DIR}/main.cc)
 add_library(zephrakon_service_host STATIC ${host_sources})
 target_include_directories(zephrakon_service_host PUBLIC ${PROJECT_SOURCE_DIR})

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/signals/signals.h"
-#include "service/start_up.h"
+#include "service/wiring/start_up.h"
 
 int main(int argc, char** argv)
 {
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return zephrakon::core::run();
+        return zephrakon::service::run();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zephrakond: %s\n", error.what());
     } catch (...) {

@@ -6,7 +6,8 @@
 #include "service/projects/project_logs.h"
 #include "service/web/web_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 void move_log_file(const std::filesystem::path& from, const std::filesystem::path& to)
 {
@@ -30,4 +31,4 @@ void move_project_logs(const std::filesystem::path& data_folder, const std::stri
     move_log_file(apps / utf8_to_path(old_name + ".log"), apps / utf8_to_path(new_name + ".log"));
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

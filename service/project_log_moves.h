@@ -4,7 +4,7 @@
 #include <string>
 
 // Carries a renamed project's logs over to its new name.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // Moves the site request log and the app log of `old_name` under the web folder of `data_folder`
 // to those of `new_name`. A log that can't be moved stays where it was; nothing is reported.
@@ -16,4 +16,4 @@ void move_project_logs(const std::filesystem::path& data_folder, const std::stri
 // Does nothing when `from` doesn't exist; a failed move is not reported.
 void move_log_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,8 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/integration_file.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 Service::Service()
     : started(std::chrono::steady_clock::now())
@@ -44,4 +45,4 @@ void Service::begin_stop()
         server->stop();
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

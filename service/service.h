@@ -26,7 +26,8 @@
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // At most this many connections are served at once; a further one is closed without a reply.
 inline constexpr int kMaxConnections = 64;
@@ -103,4 +104,4 @@ struct Service {
     void begin_stop();
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

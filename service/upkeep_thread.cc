@@ -8,7 +8,9 @@
 #include "platform/process/orphan_reaper.h"
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 void log_failure(const char* what)
@@ -80,4 +82,4 @@ void UpkeepThread::stop()
     thread_.join();
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 struct Service;
 
@@ -27,4 +27,4 @@ private:
     std::thread thread_;                // joinable until stop()
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,9 @@
 #include "core/php/php_ini_text.h"
 #include "platform/secrets/private_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
@@ -96,4 +98,4 @@ std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesy
                                            std::move(access_log));
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,8 @@
 #include "core/php/php_pool_plan.h"
 #include "service/backends/php_pool_runner.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The pool's files under the web folder.
 [[nodiscard]] std::filesystem::path pool_ini_path(const std::filesystem::path& web_folder, const std::string& name);
@@ -24,4 +25,4 @@ namespace zephrakon::core {
 [[nodiscard]] std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder,
                                                            std::string& error);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,9 @@
 #include "core/encodings/text_paths.h"
 #include "core/php/php_ini_text.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 // The access log's size: 0 when it is missing, -1 when its status can't be read.
@@ -232,4 +234,4 @@ std::vector<int> PhpPoolRunner::pids() const
     return ids;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

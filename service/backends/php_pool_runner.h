@@ -19,7 +19,8 @@
 // child has served its request limit (or crashed), so PHP's state is new after every 500 requests
 // without a new exec. The runner has no lock: its owner serialises every call (the web service
 // under its lock). Times are steady-clock nanoseconds.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 enum class PoolState : std::uint8_t { sleeping = 0, running = 1, failed = 2 };
 
@@ -112,4 +113,4 @@ private:
     ProcessGroupLedger* ledger_ = nullptr;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

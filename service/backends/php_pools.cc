@@ -5,7 +5,9 @@
 #include "core/protocol/web_keys.h"
 #include "service/backends/make_php_pool.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol;
@@ -188,4 +190,4 @@ std::string PhpPools::make_error(const std::string& name) const
     return found == errors_.end() ? std::string() : found->second;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

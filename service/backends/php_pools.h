@@ -17,7 +17,8 @@
 // each reload, woken by a connection waiting on a sleeping pool's socket, checked once a second.
 // No lock of its own: the owner serialises every call (the web service's lock, or the
 // supervisor's). Times are steady-clock nanoseconds.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 class PhpPools {
 public:
@@ -97,4 +98,4 @@ private:
     ProcessGroupLedger* ledger_ = nullptr;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

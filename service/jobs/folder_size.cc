@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 FolderSize folder_size(const std::filesystem::path& folder, std::chrono::steady_clock::time_point deadline)
 {
@@ -40,4 +40,4 @@ FolderSize folder_size(const std::filesystem::path& folder, std::chrono::steady_
     return size;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

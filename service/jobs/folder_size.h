@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // What a size walk found.
 struct FolderSize {
@@ -19,4 +19,4 @@ struct FolderSize {
 [[nodiscard]] FolderSize folder_size(const std::filesystem::path& folder,
                                      std::chrono::steady_clock::time_point deadline);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 
 #include "core/encodings/text_paths.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string path_key(const std::filesystem::path& path)
 {
@@ -42,4 +43,4 @@ std::optional<std::string> data_folder_clash(const std::filesystem::path& folder
            + "), a folder that holds it or a folder inside it";
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // How the registry compares folders: by a normal text form, element by element.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The path lexically normal, as its bytes, without a trailing '/' (except for "/" itself). Linux file
 // names are case-sensitive, so letter case is kept: two folders are the same exactly when their
@@ -23,4 +23,4 @@ namespace zephrakon::core {
                                                            const std::filesystem::path& data_folder,
                                                            std::string_view what);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -3,7 +3,8 @@
 #include "core/data_folder.h"
 #include "platform/desktop/known_folders.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 KnownFolderLists own_known_folders()
 {
@@ -25,4 +26,4 @@ KnownFolderLists own_known_folders()
     return lists;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

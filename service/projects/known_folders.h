@@ -4,7 +4,7 @@
 #include <vector>
 
 // The folders that a project rename must never move, as the desktop and the environment give them.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 struct KnownFolderLists {
     // The user's own folders: $HOME and the XDG user folders. A project may lie inside one, but
@@ -21,4 +21,4 @@ struct KnownFolderLists {
 // Read from the environment and the XDG user-dirs file each time; nothing is checked on the disk.
 [[nodiscard]] KnownFolderLists own_known_folders();
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -14,7 +14,9 @@
 
 // The two files of a PHP series that the user opens: the final php.ini, written for reading
 // only, and custom.ini for the user's own lines.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,4 +85,4 @@ std::optional<fs::path> ProjectService::php_custom_ini_for_edit(std::string_view
     return custom_ini_path(data_folder_, *series);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -19,7 +19,9 @@
 #include "service/projects/wanted_runtimes.h"
 
 // The PHP settings of one series: the view the settings pages show, and its change.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -257,4 +259,4 @@ std::optional<json> ProjectService::php_settings_set(std::string_view series_tex
     return php_series_view(*series, *saved);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,9 @@
 
 #include "core/find_free_port.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 
@@ -69,4 +71,4 @@ bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>
     return true;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

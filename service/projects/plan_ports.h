@@ -12,7 +12,8 @@
 // The loopback ports of a plan's PHP pools (9100 to 9199) and apps (9300 to 9399). A pool or app
 // keeps its previous ports while they are free of the others, so that running servers stay put
 // from one reload to the next; ports of the previous plan are never handed to anybody else.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Accepts a port that may be used (the web front binds it on loopback to tell).
 using PortProbe = std::function<bool(std::uint16_t)>;
@@ -28,4 +29,4 @@ using PortProbe = std::function<bool(std::uint16_t)>;
 [[nodiscard]] bool assign_app_ports(SitePlan& plan, const std::map<std::string, std::uint16_t>& previous,
                                     const PortProbe& probe, std::uint16_t first = FirstAppPort);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

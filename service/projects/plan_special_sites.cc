@@ -7,7 +7,8 @@
 #include "service/projects/shared_settings.h"
 
 // The two entries beside the projects: the shared sites of the www folder and phpMyAdmin.
-namespace zephrakon::core::plan_steps {
+namespace zephrakon::service::plan_steps {
+using namespace core;
 
 void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig& settings,
                        const std::vector<InstalledRuntime>& installed)
@@ -99,4 +100,4 @@ void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppCo
     plan.phpmyadmin = std::move(entry);
 }
 
-}  // namespace zephrakon::core::plan_steps
+}  // namespace zephrakon::service::plan_steps

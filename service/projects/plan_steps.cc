@@ -7,7 +7,8 @@
 #include "core/site_names.h"
 #include "service/projects/runtime_choice.h"
 
-namespace zephrakon::core::plan_steps {
+namespace zephrakon::service::plan_steps {
+using namespace core;
 
 PhpIniSettings site_php_settings(SettingsContext& context, const InstalledRuntime& php, const ProjectSettings* project)
 {
@@ -86,4 +87,4 @@ bool has_any_of(const std::filesystem::path& folder, std::string_view characters
     return text.find_first_of(characters) != std::string::npos;
 }
 
-}  // namespace zephrakon::core::plan_steps
+}  // namespace zephrakon::service::plan_steps

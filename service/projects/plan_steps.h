@@ -13,7 +13,8 @@
 
 // The steps of one plan build that the project, shared and phpMyAdmin entries have in common.
 // Internal to the site planner.
-namespace zephrakon::core::plan_steps {
+namespace zephrakon::service::plan_steps {
+using namespace core;
 
 // What one build reads at most once: config.json's php settings, and each series' custom lines.
 struct SettingsContext {
@@ -52,4 +53,4 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
 void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig& settings,
                            const std::vector<InstalledRuntime>& installed);
 
-}  // namespace zephrakon::core::plan_steps
+}  // namespace zephrakon::service::plan_steps

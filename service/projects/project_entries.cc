@@ -6,7 +6,8 @@
 #include "service/projects/project_status.h"
 #include "service/projects/site_planner.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
 {
@@ -27,4 +28,4 @@ nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
     return entries;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

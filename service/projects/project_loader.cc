@@ -8,7 +8,9 @@
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 ConfigResult failed(std::string message)
@@ -63,4 +65,4 @@ ConfigResult load_project_folder(const Project& project)
     return result;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

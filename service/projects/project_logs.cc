@@ -9,7 +9,9 @@
 
 #include "core/encodings/text_paths.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 // The tail that is read: the latest requests of a log.
@@ -146,4 +148,4 @@ std::vector<SiteLogEntry> read_log_lines(const std::filesystem::path& log_file, 
     return { kept.begin(), kept.end() };
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

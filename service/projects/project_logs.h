@@ -7,7 +7,7 @@
 #include <vector>
 
 // The request logs that the web front writes, one per site, and the reader of their last requests.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // Requests handed back by one read at most, whatever the caller asks for.
 inline constexpr unsigned kMaxLogEntries = 200;
@@ -34,4 +34,4 @@ struct SiteLogEntry {
 // One log line without its line feed; false when it isn't of the web front's form.
 [[nodiscard]] bool parse_log_line(std::string_view line, SiteLogEntry& entry);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 #include "service/projects/project_service.h"
 
 // One project's own PHP changes, kept in its zephrakon.json.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 bool ProjectService::read_project_php_changes(ServiceRefusal& refusal, const nlohmann::json& value,
                                               std::string_view part,
@@ -55,4 +56,4 @@ std::optional<nlohmann::json> ProjectService::project_php_set(std::string_view n
     return project_entry(*settings, name);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -13,7 +13,9 @@
 #include "service/projects/folder_keys.h"
 #include "service/projects/rename_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol::registry_keys;
@@ -255,4 +257,4 @@ std::optional<nlohmann::json> ProjectService::rename(std::string_view name, std:
     return result;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

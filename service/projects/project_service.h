@@ -21,7 +21,8 @@
 // copy of the settings: every operation takes the registry lock, reads the file afresh, changes it
 // in memory, saves it atomically and releases the lock after the save, so two requests never lose
 // each other's changes. The registry lock is a leaf lock: nothing else is locked while it is held.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // What the settings probes of PHP and MariaDB builds remember while the service runs.
 struct ProbeRecords {
@@ -133,7 +134,7 @@ public:
                                                        std::string_view part,
                                                        std::map<std::string, std::optional<std::string>>& changes);
 
-    // The shared sites (shared_requests.cc): shared.get's answer, and the change of shared.set
+    // The shared sites (shared_sites.cc): shared.get's answer, and the change of shared.set
     // answered from what was saved; the folder list only `with_folders`. `changes` are the request's
     // own params, read in place: their "folders" member is the answer's flag, not a setting.
     [[nodiscard]] std::optional<nlohmann::json> shared_json(ServiceRefusal& refusal, bool with_folders);
@@ -159,4 +160,4 @@ private:
     ProbeRecords probes_;                      // see ProbeRecords
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,9 @@
 #include "core/protocol/registry_keys.h"
 #include "service/projects/shared_settings.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol::registry_keys;
@@ -90,4 +92,4 @@ nlohmann::json project_status(const Project& project, const SiteEntry& entry, co
     return status;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

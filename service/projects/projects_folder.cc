@@ -12,7 +12,9 @@
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol::registry_keys;
@@ -73,7 +75,7 @@ std::optional<nlohmann::json> ProjectService::projects_dir_json(ServiceRefusal& 
     const auto settings = read_settings_locked(refusal);
     if (!settings)
         return std::nullopt;
-    return core::projects_dir_json(*settings);
+    return service::projects_dir_json(*settings);
 }
 
 std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<std::filesystem::path>& folder,
@@ -113,7 +115,7 @@ std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<st
         refusal);
     if (!saved)
         return std::nullopt;
-    return core::projects_dir_json(*saved);
+    return service::projects_dir_json(*saved);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,8 @@
 #include "core/app_config.h"
 
 // The folder that new projects go into: the user's choice in config.json, else the default one.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // {"projects_dir": the folder in use or null, "default_projects_dir": the default or null,
 // "custom": whether the settings hold a choice}. Reads the environment only.
@@ -21,4 +22,4 @@ namespace zephrakon::core {
 [[nodiscard]] std::optional<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder,
                                                                          std::string& error);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

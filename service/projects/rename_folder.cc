@@ -18,7 +18,9 @@
 #include "service/projects/known_folders.h"
 #include "service/projects/shared_settings.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr int kMoveRetries = 30;
@@ -187,4 +189,4 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
     return std::nullopt;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

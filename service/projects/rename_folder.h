@@ -10,7 +10,8 @@
 
 // Moving a project's folder to its new name, safely: which folders may be moved, the move with
 // retries, and the move back when the settings can't be saved.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Saves the settings with the project's new folder; false with the save's refusal.
 using RenameCommit = std::function<bool(const std::filesystem::path& new_folder, ServiceRefusal& refusal)>;
@@ -33,4 +34,4 @@ using RenameCommit = std::function<bool(const std::filesystem::path& new_folder,
                                                                        const RenameCommit& commit,
                                                                        ServiceRefusal& refusal);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,9 @@
 
 #include "core/version.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -100,4 +102,4 @@ bool has_php_file(const fs::path& folder, bool fallback)
     return false;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

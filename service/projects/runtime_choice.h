@@ -10,7 +10,8 @@
 
 // Which installed build serves a wanted version, and whether a folder holds PHP. Pure apart from
 // reading folder listings; safe on any thread.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The newest installed runtime of exactly that name whose version lies in `wanted` (8.2 takes
 // 8.2.30 over 8.2.27; 8.2.27 takes only 8.2.27 and longer); the empty text wants the newest. For
@@ -28,4 +29,4 @@ namespace zephrakon::core {
 // case; `fallback` when the folder can't be listed.
 [[nodiscard]] bool has_php_file(const std::filesystem::path& folder, bool fallback);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

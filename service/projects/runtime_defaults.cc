@@ -11,7 +11,9 @@
 #include "service/projects/project_service.h"
 #include "service/projects/wanted_runtimes.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol::registry_keys;
@@ -96,4 +98,4 @@ std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_vi
     return runtime_defaults_json(*saved);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

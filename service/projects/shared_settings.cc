@@ -11,7 +11,9 @@
 #include "core/protocol/shared_keys.h"
 #include "service/projects/www_folders.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -192,4 +194,4 @@ std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool htt
     return http_port == 80 ? "http://localhost" : "http://localhost:" + std::to_string(http_port);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

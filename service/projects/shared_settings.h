@@ -13,7 +13,8 @@
 // The shared sites: every folder of one www folder served below one address through one PHP pool.
 // Their settings are the `shared` member of config.json. Free of shared state: the functions work
 // on the settings they are given; the registry holds its lock around reading and saving them.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The `shared` member in memory.
 struct SharedSettings {
@@ -52,4 +53,4 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared);
 // The shared sites' address: http(s)://localhost with the port unless it is the standard one.
 [[nodiscard]] std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 #include "core/encodings/text_paths.h"
 #include "service/projects/shared_sites_template.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string php_quote(std::string_view text)
 {
@@ -66,4 +67,4 @@ std::string expand_template(const std::filesystem::path& www_folder, const std::
     return text;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,7 @@
 // The PHP page at the shared sites' address that lists the www folder's folders. The web front
 // writes the text that expand_template makes; the page reads the folder and config.json itself
 // each time it is opened. Pure functions.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The page for this www folder, settings file, web server and HTTP port.
 [[nodiscard]] std::string expand_template(const std::filesystem::path& www_folder,
@@ -21,4 +21,4 @@ namespace zephrakon::core {
 // The path's UTF-8 text with every '\' turned into '/'.
 [[nodiscard]] std::string generic_path_text(const std::filesystem::path& path);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,8 @@
 // The shared sites page before its four placeholders are filled in: @HTTPPORT@ (the HTTP port
 // suffix), @WWW@ (the www folder), @CONFIG@ (config.json) and @WEB@ (the web server's name), each a
 // PHP literal. Every other '@' is PHP's or CSS's own.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 inline constexpr std::string_view kSharedSitesTemplate = R"page(<?php
 // Written by Zephrakon: the list of Shared sites, one link per folder. It reads the www
@@ -104,4 +105,4 @@ footer { margin-top: 16px; }
 </html>
 )page";
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -11,7 +11,8 @@
 
 // Which sites exist at one moment and how each is served: a plain value, built afresh by
 // plan_site_entries each time somebody needs it, read and dropped by its caller.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 enum class SiteState : std::uint8_t { off = 0, ready = 1, needs_download = 2, problem = 3 };
 
@@ -65,4 +66,4 @@ struct SitePlan {
     std::string apache_version;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

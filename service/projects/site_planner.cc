@@ -6,7 +6,9 @@
 #include "service/projects/plan_steps.h"
 #include "service/projects/runtime_choice.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using plan_steps::look_up;
@@ -170,4 +172,4 @@ SitePlan plan_site_entries(const AppConfig& settings, const ProjectLoader& loade
     return plan;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -12,7 +12,8 @@
 // Builds the site plan out of config.json in memory, a project loader and the installed runtimes.
 // Reads project files and folder listings, writes and starts nothing, keeps no state; callers that
 // need a consistent config.json hold their own lock around reading it and planning.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // A registered project's settings as loaded from its folder (load_project_folder in practice).
 using ProjectLoader = std::function<ConfigResult(const Project&)>;
@@ -27,4 +28,4 @@ using CustomLinesReader = std::function<std::string(const std::string& series)>;
                                          const std::vector<InstalledRuntime>& installed,
                                          const CustomLinesReader& custom_lines = {});
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

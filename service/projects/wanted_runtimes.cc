@@ -7,7 +7,9 @@
 #include "service/projects/runtime_choice.h"
 #include "service/projects/shared_settings.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 void add_found(RuntimeUsers& users, const std::optional<InstalledRuntime>& found, const std::string& kind,
@@ -89,4 +91,4 @@ std::map<std::string, std::vector<std::string>> wanted_runtimes(const AppConfig&
     return listed;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

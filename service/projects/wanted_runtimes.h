@@ -13,7 +13,8 @@
 
 // Who uses each installed runtime: the projects (on or off), the shared sites ("_shared") and the
 // system's own nginx ("Zephrakon"). Reads project files and folders; keeps no state.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Runtime key ("php/8.2.27", the kind and the install folder's name) -> user names in byte order.
 using RuntimeUsers = std::map<std::string, std::set<std::string>>;
@@ -29,4 +30,4 @@ void project_wanted_runtimes(const std::vector<InstalledRuntime>& installed, Run
 void add_runtime_user(RuntimeUsers& users, const std::string& kind, const std::filesystem::path& folder,
                       const std::string& user);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

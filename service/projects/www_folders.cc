@@ -7,7 +7,9 @@
 #include "core/projects/project_list.h"
 #include "core/projects/project_names.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,4 +94,4 @@ std::vector<WwwFolder> list_www_folders(const fs::path& www_folder, const AppCon
     return folders;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,8 @@
 #include "core/app_config.h"
 
 // What the folders of the www folder hold. Only reads the file system; safe on any thread.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 enum class ProjectKind { php = 0, static_files = 1, node = 2, python = 3, empty = 4 };
 
@@ -34,4 +35,4 @@ struct WwwFolder {
 // "php", "static", "node", "python", "empty".
 [[nodiscard]] std::string_view project_kind_name(ProjectKind kind);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -3,7 +3,8 @@
 #include "service/runtimes/list_sequences.h"
 #include "service/runtimes/runtime_list_fetch.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 bool record_list_sequence(ListFetch& fetch, const std::filesystem::path& state_path)
 {
@@ -39,4 +40,4 @@ std::optional<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, cons
     return fetch;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -13,7 +13,8 @@
 #include "service/runtimes/runtime_list.h"
 
 // Taking a freshly fetched runtime list into use.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Records the accepted list's sequence number for its key in the anti-rollback state. The list
 // counts as accepted only once that is saved: a list whose sequence was never recorded could be
@@ -37,4 +38,4 @@ struct FreshListRequest {
                                                                 const std::filesystem::path& state_path,
                                                                 std::string& error);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 #include "service/runtimes/runtime_list.h"
 
 // The product's installer package: a zip container with a manifest, read by our own setup engine.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The platform text of this build's packages, compared with the app entry's platform.
 constexpr std::string_view AppPlatform = "linux-x86_64";
@@ -20,4 +21,4 @@ constexpr std::string_view AppPackageExtension = ".zpk";
     return "Zephrakon-" + release.version + "-x64" + std::string(AppPackageExtension);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,9 @@
 #include "core/encodings/text_paths.h"
 #include "service/runtimes/utc_time.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr int MaxRedirects = 5;
@@ -77,4 +79,4 @@ std::unique_ptr<HttpTransport> make_curl_transport(const std::filesystem::path& 
     return std::make_unique<CurlTransport>(std::move(*client));
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

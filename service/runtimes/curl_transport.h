@@ -7,7 +7,7 @@
 #include "platform/https/https_client.h"
 #include "service/runtimes/http_transport.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The service's HTTPS transport over libcurl. Redirects are followed here, not by libcurl: at
 // most 5 in a row and only to https addresses. Safe to share between threads.
@@ -29,4 +29,4 @@ private:
 // replaces the system's trusted authorities. None when libcurl can't be set up.
 [[nodiscard]] std::unique_ptr<HttpTransport> make_curl_transport(const std::filesystem::path& ca_file);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

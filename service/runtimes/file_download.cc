@@ -10,7 +10,9 @@
 #include "core/sha256.h"
 #include "platform/fs/files.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::int64_t BaseLimitSeconds = 120;
@@ -197,4 +199,4 @@ bool file_matches(const RuntimeFile& entry, const FileDigest& digest)
     return digest.size == entry.size && digest.sha256 == entry.sha256;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

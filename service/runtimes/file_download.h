@@ -14,7 +14,8 @@
 
 // Fetching over the transport: small files into memory under a hard cap, and the runtime list's
 // files to disk, checked by the size and SHA-256 the signed list promises.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct Fetched {
     int status = 0;  // as HttpResponse
@@ -64,4 +65,4 @@ struct FileDigest {
 // The time limit of one attempt: 120 s plus one per 16 KiB, at most a day.
 [[nodiscard]] std::int64_t download_limit_seconds(std::uint64_t size);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

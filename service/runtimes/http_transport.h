@@ -10,7 +10,7 @@
 
 // The service's one way onto the internet: plain HTTPS GET requests for files. Implementations
 // serve several threads at once.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 struct GetOptions {
     std::int64_t limit_seconds = 60;  // the longest the whole request may take, redirects included
@@ -36,4 +36,4 @@ public:
                                            const BodySink& sink) = 0;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 #include "core/file_io.h"
 #include "core/protocol/runtime_list_keys.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::size_t MaxStateBytes = 65'536;
@@ -58,4 +60,4 @@ bool save_list_sequences(const std::filesystem::path& path, std::string_view key
     return write_text_file(path, state.dump(2) + "\n", error);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

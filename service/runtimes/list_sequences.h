@@ -8,7 +8,7 @@
 
 // The anti-rollback state, manifest-state.json: per signing key, the highest sequence number ever
 // accepted. Entries are added or raised, never lowered or removed. Callers serialise the writes.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The stored map; empty when the file is missing, larger than 64 KiB or not of the expected form.
 // Members with a name of 1 to 64 characters and a non-negative integer value count.
@@ -20,4 +20,4 @@ namespace zephrakon::core {
 [[nodiscard]] bool save_list_sequences(const std::filesystem::path& path, std::string_view key_id,
                                        std::int64_t sequence, std::string& error);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -12,7 +12,9 @@
 #error "the build sets ZEPHRAKON_TRUSTED_KEYS"
 #endif
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::string_view ListFileName = "/manifest.json";
@@ -91,4 +93,4 @@ std::filesystem::path tls_ca_file()
     return override_of("ZEPHRAKON_TLS_CA_FILE").value_or(std::string());
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

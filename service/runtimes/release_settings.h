@@ -11,7 +11,8 @@
 // Where the release server is and whom it must be signed by: settings of the build. Only a build
 // made for tests (ZEPHRAKON_TEST_OVERRIDES) also takes them from ZEPHRAKON_RELEASE_URL,
 // ZEPHRAKON_TRUSTED_KEY (id:hex) and ZEPHRAKON_TLS_CA_FILE.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct RuntimeListAddresses {
     std::string list_url;  // ends in "/manifest.json"
@@ -32,4 +33,4 @@ struct RuntimeListAddresses {
 // The authorities trusted for TLS instead of the system's; empty for the system's.
 [[nodiscard]] std::filesystem::path tls_ca_file();
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

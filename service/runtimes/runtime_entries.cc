@@ -9,7 +9,9 @@
 #include "core/version.h"
 #include "service/runtimes/app_package.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol;
@@ -237,4 +239,4 @@ RuntimeFile app_release_file(const AppRelease& release)
     return file;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -10,7 +10,8 @@
 #include "service/runtimes/runtime_list.h"
 
 // The entries of the runtime list: their rules, and the look-ups over an accepted list.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Fills `entry` member by member as they pass; the reason of the first member that fails
 // ("has no valid name", ...), or no value for a valid entry.
@@ -30,4 +31,4 @@ namespace zephrakon::core {
 // The installer package as a download: name "zephrakon", archive "file", licence "Zephrakon".
 [[nodiscard]] RuntimeFile app_release_file(const AppRelease& release);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

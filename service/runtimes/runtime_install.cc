@@ -17,7 +17,9 @@
 #include "platform/random/random.h"
 #include "service/runtimes/utc_time.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -171,4 +173,4 @@ std::string now_iso_time()
     return iso_time(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,8 @@
 // <runtimes>/<name>/.staging-<folder name>-<random>, its marker written last, then renamed into
 // <runtimes>/<name>/<folder name> in one step, so an install is either complete or absent. Plain
 // functions over paths without state; the runtime service runs installs one at a time.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct InstallResult {
     bool ok = false;
@@ -43,4 +44,4 @@ struct InstallResult {
 // The time now, UTC, as YYYY-MM-DDTHH:MM:SSZ.
 [[nodiscard]] std::string now_iso_time();
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

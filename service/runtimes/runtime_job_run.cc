@@ -11,7 +11,9 @@
 #include "service/runtimes/runtime_service.h"
 
 // The install job itself, on the job thread.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +130,4 @@ void RuntimeService::run(Job& job)
         set_job_state(job, "failed", install.error);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -13,7 +13,8 @@
 
 // The signed runtime list in memory: what it offers, what it is checked against and what a check
 // or a fetch of it gives.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // One downloadable file of the list.
 struct RuntimeFile {
@@ -102,4 +103,4 @@ struct ListFetch {
     std::string signature_bytes;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

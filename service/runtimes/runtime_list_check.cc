@@ -11,7 +11,9 @@
 #include "service/runtimes/runtime_entries.h"
 #include "service/runtimes/utc_time.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol;
@@ -146,4 +148,4 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     return check;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 
 #include "service/runtimes/runtime_list.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Checks a fetched or stored runtime list: the Ed25519 signature over the exact manifest bytes by
 // a trusted key, the schema, the anti-rollback sequence against `trust.last_sequences` and the
@@ -13,4 +14,4 @@ namespace zephrakon::core {
 [[nodiscard]] ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view signature_bytes,
                                            const ListTrust& trust);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 #include "service/runtimes/runtime_list_check.h"
 #include "service/runtimes/utc_time.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::size_t MaxSignatureBytes = 4096;
@@ -99,4 +101,4 @@ ListFetch refresh_runtime_list(HttpTransport& transport, std::string_view list_a
     return fetch;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

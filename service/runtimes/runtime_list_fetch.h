@@ -10,7 +10,8 @@
 #include "service/runtimes/runtime_list.h"
 
 // Fetching the runtime list and its signature from the release server and checking them.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The signature (at most 4,096 bytes), then the list (at most 1 MiB), then the check. `server_date`
 // gets the list answer's Date, else the signature answer's.
@@ -27,4 +28,4 @@ namespace zephrakon::core {
 [[nodiscard]] ListFetch refresh_runtime_list(HttpTransport& transport, std::string_view list_address,
                                              std::string_view signature_address, const ListTrust& trust);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,9 @@
 #include "platform/process/programs_in_folder.h"
 #include "service/runtimes/runtime_install.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,4 +97,4 @@ void remove_leftover_runtime_folders(const fs::path& runtimes)
     }
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

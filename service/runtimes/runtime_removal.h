@@ -7,7 +7,7 @@
 
 // Taking installs away: a removal renames the install to .removing-<folder name>-<random> in one
 // step and then deletes it; leftovers of interrupted installs and removals go at the next start.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The install folder <runtimes>/<name>/<folder_name> that a removal takes away: a real folder (a
 // link is not an install, as listings skip links) whose marker names that runtime; nothing else.
@@ -26,4 +26,4 @@ namespace zephrakon::core {
 // are ignored: what stays is tried again next time.
 void remove_leftover_runtime_folders(const std::filesystem::path& runtimes);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,9 @@
 #include "core/version.h"
 #include "service/runtimes/runtime_removal.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -290,4 +292,4 @@ bool is_finished_state(std::string_view state)
     return state == "done" || state == "failed" || state == "cancelled";
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

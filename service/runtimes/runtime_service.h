@@ -23,7 +23,8 @@
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct RuntimeServiceOptions {
     std::filesystem::path data_dir;
@@ -153,4 +154,4 @@ private:
 // "done", "failed" and "cancelled".
 [[nodiscard]] bool is_finished_state(std::string_view state);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -14,7 +14,9 @@
 #include "service/runtimes/utc_time.h"
 
 // The runtime list: kept in memory, fetched when stale, stored in the state folder, and shown.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -232,4 +234,4 @@ json RuntimeService::list(bool refresh, bool installed_only, bool cached)
     return answer;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

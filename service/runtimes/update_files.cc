@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 // Removes the entries of the folder that `doomed` picks. A link in the folder's place is left
@@ -38,4 +38,4 @@ void remove_partial_update_files(const std::filesystem::path& updates_folder)
     remove_entries(updates_folder, [](const std::filesystem::path& name) { return name.extension() == ".part"; });
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -17,7 +17,9 @@
 #include "service/runtimes/update_files.h"
 #include "service/runtimes/utc_time.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace keys = protocol;
@@ -266,4 +268,4 @@ nlohmann::json UpdateService::status_json() const
     return status;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -16,7 +16,8 @@
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 struct UpdateServiceOptions {
     std::filesystem::path data_dir;
@@ -80,4 +81,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 constexpr std::int64_t SecondsPerDay = 86'400;
@@ -150,4 +150,4 @@ std::string format_utc_minutes(std::int64_t seconds)
     return format_time(seconds, "%04d-%02u-%02u %02d:%02d UTC", false);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,7 @@
 
 // UTC calendar times in the fixed forms the runtime list, HTTP and the status replies use:
 // proleptic Gregorian calendar, no leap seconds, seconds since 1970-01-01T00:00:00Z.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The RFC 7231 form only, "Sun, 06 Nov 1994 08:49:37 GMT" (29 characters); the weekday isn't
 // checked, month names are case-sensitive, a second of 60 counts as the next minute's first.
@@ -22,4 +22,4 @@ namespace zephrakon::core {
 // "YYYY-MM-DD HH:MM UTC", rounded down to the minute (also before 1970).
 [[nodiscard]] std::string format_utc_minutes(std::int64_t seconds);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

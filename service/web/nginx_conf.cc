@@ -6,7 +6,8 @@
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_names.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -316,4 +317,4 @@ void NginxConfWriter::nginx_php_location(const std::vector<std::uint16_t>& ports
     out_ << "        }\n";
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

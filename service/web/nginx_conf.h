@@ -14,7 +14,8 @@
 // The text of nginx.conf: every project at <name>.localhost, the shared sites at localhost and
 // <folder>.localhost, phpMyAdmin at phpmyadmin.localhost, on loopback only. All or nothing: a path
 // or name that can't be used gives no text and says why. Writes no file.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The whole file, or none with `error` holding the message of the last failing check.
 [[nodiscard]] std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error);
@@ -69,4 +70,4 @@ private:
     std::string fastcgi_params_;  // quoted <nginx folder>/conf/fastcgi_params
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -1,6 +1,7 @@
 #include "service/web/nginx_conf.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 bool NginxConfWriter::nginx_shared_sites(const NginxSharedSites& shared) {
     const std::optional<std::string> www = check_nginx_path(shared.www_folder);
@@ -168,4 +169,4 @@ bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin)
     return true;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

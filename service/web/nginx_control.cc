@@ -8,7 +8,8 @@
 #include "core/file_io.h"
 #include "platform/process/process_probe.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -138,4 +139,4 @@ std::string nginx_log_tail(const std::filesystem::path& log) {
     return *text;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -13,7 +13,8 @@
 // leading arguments "-p ./" (every relative path in nginx.conf is the web folder's) and "-e
 // logs/nginx-error.log" (so that nginx never touches its compiled-in log before reading the
 // configuration). Runs on the caller's thread with the web service's lock held.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Where nginx runs: the data folder's web folder and the install of the nginx runtime in use.
 struct NginxPlace {
@@ -52,4 +53,4 @@ void stop_nginx(const NginxPlace& place);
 
 [[nodiscard]] std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,8 @@
 #include <vector>
 
 // What the nginx front is to serve, gathered by the web reload for the configuration writer.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 using CertificateFiles = std::pair<std::filesystem::path, std::filesystem::path>;  // certificate, key
 
@@ -59,4 +60,4 @@ struct NginxInput {
     std::optional<NginxPhpMyAdmin> phpmyadmin;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 #include "core/steady_clock.h"
 #include "platform/fs/descriptor_wait.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -47,4 +48,4 @@ void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds
     }
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

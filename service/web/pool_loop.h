@@ -14,7 +14,8 @@
 // connection waiting, replaces an ended worker at once, and checks every pool once a second. The
 // web service runs it on its supervisor thread with its own steps hooked in; a program that serves
 // PHP without nginx (the pool benchmark, the pool tests) runs the same loop through a pool host.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Named in the pool benchmark's figures, so that they say which loop they measured.
 inline constexpr std::string_view PoolLoopName = "the web front's pool loop (run_pool_loop)";
@@ -32,4 +33,4 @@ struct PoolLoopHooks {
 void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds, const PoolLoopHooks& hooks,
                    const std::atomic<bool>& stop);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,8 @@
 #include "service/web/nginx_conf.h"
 #include "service/web/web_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -152,4 +153,4 @@ void give_addresses(std::map<std::string, ServedSite>& sites, const WebPorts& po
     }
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

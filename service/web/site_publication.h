@@ -14,7 +14,8 @@
 // What a reload publishes of a plan: each site's state for the status and the servers nginx gets.
 // Pure: the pools, the certificates and the nginx install are looked at before, and their outcome
 // comes in as values, so that a plan can be published without any of them.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // FIXME: the Apache backend comes with the app runners; until then its sites show this problem.
 inline constexpr const char* ApacheNotRunYet = "the Apache backend isn't run by this build yet";
@@ -64,4 +65,4 @@ struct SitePublication {
 // Each site that has a server gets its address on these ports.
 void give_addresses(std::map<std::string, ServedSite>& sites, const WebPorts& ports);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

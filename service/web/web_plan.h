@@ -15,7 +15,8 @@
 // What the web front reads of the site plan: which sites exist and how each is served. The service
 // start-up builds it from the project registry's planner and hands it over through a callback, so
 // this folder depends on no other service folder.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 enum class WebSiteState : std::uint8_t { served = 1, needs_download = 2, problem = 3 };
 
@@ -72,4 +73,4 @@ struct NginxInstall {
     std::string version;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

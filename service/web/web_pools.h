@@ -18,7 +18,8 @@
 // supervisor's wait, checked once a second. The start-up hands the web service an implementation;
 // the web service calls it only with its own lock held (the supervisor's wait excepted, which
 // uses only the descriptors of a Watch). Times are steady-clock nanoseconds.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 class WebPools {
 public:
@@ -59,4 +60,4 @@ public:
     virtual void stop() = 0;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

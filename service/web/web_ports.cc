@@ -2,7 +2,8 @@
 
 #include "core/port_ranges.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::string_view ports_mode_text(PortsMode mode) {
     switch (mode) {
@@ -98,4 +99,4 @@ PortDecision decide_web_ports(const WebSettings& settings, const std::optional<W
     return decision;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

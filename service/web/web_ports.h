@@ -9,7 +9,7 @@
 // The port pair the nginx front serves on and how it is chosen from the web settings: the pair a
 // mode asks for, the automatic search from 80/443 down to 8080+i/8443+i, and the fixed pair of
 // ZEPHRAKON_WEB_PORTS. Pure functions; the port test is the caller's.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 enum class PortsMode { automatic = 0, standard = 1, alternate = 2, custom = 3 };
 
@@ -72,4 +72,4 @@ struct PortDecision {
 [[nodiscard]] PortDecision decide_web_ports(const WebSettings& settings, const std::optional<WebPorts>& forced,
                                             const PortMemory& memory, const PortCheck& check);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

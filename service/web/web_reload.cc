@@ -13,7 +13,8 @@
 
 // The reload's steps: read the configuration, plan, decide TLS, prepare the pools, publish the
 // sites, choose the ports, render nginx.conf, and roll it out unless nginx already runs it.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -262,4 +263,4 @@ void WebService::swap_in_locked(std::map<std::string, ServedSite> sites) {
     sites_ = std::move(sites);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -2,7 +2,8 @@
 #include "service/web/web_service.h"
 
 // The page of the shared sites that lists the www folder's folders.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port) {
     if (!options_.shared_page) return;
@@ -15,4 +16,4 @@ void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::u
     if (write_text_file(page, text, error)) shared_page_text_ = text;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

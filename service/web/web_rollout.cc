@@ -8,7 +8,8 @@
 
 // The rollout of a new nginx.conf: write it beside the running one, have nginx test it, move it
 // in, reload the running nginx or start one, and wait until nginx answers with it.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -96,4 +97,4 @@ bool WebService::reload_or_start_nginx_locked() {
     return true;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 
 #include "platform/net/port_probe.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::filesystem::path web_dir(const std::filesystem::path& base) { return base / "web"; }
 
@@ -99,4 +100,4 @@ void WebService::stop_all_locked() {
     sites_.clear();
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

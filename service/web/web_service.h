@@ -30,7 +30,8 @@
 // the site plan and the installed nginx, tests the new nginx.conf, applies it and proves it live.
 // A supervisor thread wakes sleeping pools on their first connection, checks the pools once a
 // second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the calls below and the callbacks the start-up wires.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
@@ -175,4 +176,4 @@ private:
 // <web>/logs/sites/<name>.log
 [[nodiscard]] std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,8 @@
 
 #include "core/protocol/web_keys.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -145,4 +146,4 @@ void write_web_settings(AppConfig& config, const WebSettings& settings) {
     config.other[keys::WebKey] = std::move(web);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

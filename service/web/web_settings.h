@@ -12,7 +12,8 @@
 
 // Reading, checking and writing config.json's "web" object. Every message names the field the way
 // the caller sees it: "web.<key>" for the settings file, the bare key for a change request.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 [[nodiscard]] std::string prefixed_name(std::string_view prefix, std::string_view field);
 
@@ -35,4 +36,4 @@ namespace zephrakon::core {
 // Stores the settings as config.json's "web" object, keeping its other keys.
 void write_web_settings(AppConfig& config, const WebSettings& settings);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

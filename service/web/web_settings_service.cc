@@ -5,7 +5,8 @@
 #include "platform/net/port_probe.h"
 #include "service/web/web_settings.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -89,4 +90,4 @@ std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& chan
     return describe(new_settings, test_ports);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

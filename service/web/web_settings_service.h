@@ -14,7 +14,8 @@
 // The web.settings.get and web.settings.set requests: the web ports and HTTPS switches of
 // config.json, read and changed under the project registry's lock, with the ports the settings
 // ask for tested for other programs. Keeps no state; any connection thread.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 using platform::PortOwner;
 
@@ -46,4 +47,4 @@ private:
     WebSettingsHooks hooks_;
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

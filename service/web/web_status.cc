@@ -3,7 +3,8 @@
 #include "core/steady_clock.h"
 #include "service/web/web_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -73,4 +74,4 @@ nlohmann::json WebService::status_locked() {
     return status;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

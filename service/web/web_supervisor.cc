@@ -4,7 +4,8 @@
 #include "service/web/pool_loop.h"
 #include "service/web/web_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 namespace {
 
@@ -45,4 +46,4 @@ void WebService::trim_site_logs_locked() {
     }
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

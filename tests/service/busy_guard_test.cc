@@ -5,7 +5,9 @@
 
 #include "service/service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 TEST(BusyGuard, OneHolderPerNameAndTheNameGoesWithIt)
@@ -38,4 +40,4 @@ TEST(BusyGuard, BusyReplyNamesTheProject)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

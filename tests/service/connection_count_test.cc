@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 TEST(ConnectionCount, LimitAndWaitForNone)
@@ -26,4 +26,4 @@ TEST(ConnectionCount, LimitAndWaitForNone)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -22,7 +22,7 @@ ListSigner::~ListSigner()
     sodium_memzero(secret_key_.data(), secret_key_.size());
 }
 
-core::TrustedKey ListSigner::trusted_key() const
+service::TrustedKey ListSigner::trusted_key() const
 {
     return {key_id_, public_key_};
 }

@@ -16,7 +16,7 @@ public:
     ~ListSigner();
 
     [[nodiscard]] const std::string& key_id() const { return key_id_; }
-    [[nodiscard]] core::TrustedKey trusted_key() const;
+    [[nodiscard]] service::TrustedKey trusted_key() const;
     // "id:hex", as ZEPHRAKON_TRUSTED_KEY takes it.
     [[nodiscard]] std::string trusted_key_text() const;
     // The signature file of `manifest`: {"key": <key_id>, "signature": <base64>}.

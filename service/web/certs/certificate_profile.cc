@@ -4,7 +4,8 @@
 #include "core/file_io.h"
 #include "core/secrets/random_bytes.h"
 
-namespace zephrakon::core::certificate_profile {
+namespace zephrakon::service::certificate_profile {
+using namespace core;
 
 std::optional<std::vector<std::uint8_t>> random_serial(std::string& error)
 {
@@ -29,4 +30,4 @@ bool make_private_folder(const std::filesystem::path& folder, std::string& error
     return true;
 }
 
-}  // namespace zephrakon::core::certificate_profile
+}  // namespace zephrakon::service::certificate_profile

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The fixed values that the authority and its host certificates share.
-namespace zephrakon::core::certificate_profile {
+namespace zephrakon::service::certificate_profile {
 
 inline constexpr std::string_view CertificateLabel = "CERTIFICATE";
 inline constexpr std::string_view PrivateKeyLabel = "PRIVATE KEY";
@@ -24,4 +24,4 @@ inline constexpr std::int64_t BackdateSeconds = 86400;
 // private keys live in it. On failure "can't create <folder>: <reason>".
 [[nodiscard]] bool make_private_folder(const std::filesystem::path& folder, std::string& error);
 
-}  // namespace zephrakon::core::certificate_profile
+}  // namespace zephrakon::service::certificate_profile

@@ -16,7 +16,9 @@
 #include "service/web/certs/schema_json.h"
 #include "service/web/certs/x509_builder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using certificate_profile::CertificateLabel;
@@ -216,4 +218,4 @@ TrustState CertificateService::ca_is_trusted(std::span<const std::uint8_t> der)
     return trust_cache_.ca_is_trusted(der);
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

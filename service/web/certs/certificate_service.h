@@ -20,7 +20,8 @@
 // certificates for localhost and <name>.localhost are issued on demand, valid for 396 days at most
 // and never beyond the authority. The service never adds the authority to the user's roots; a
 // client does.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // The authority as loaded or just created.
 struct CaRecord {
@@ -93,4 +94,4 @@ private:
     TrustCache trust_cache_;              // keeps the last answer about the user's roots
 };
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -2,7 +2,7 @@
 
 #include "platform/seal/seal.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 // Binds the blob to its purpose: a blob sealed for anything else doesn't open as the CA key.
@@ -28,4 +28,4 @@ std::optional<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::u
     return plain;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -9,7 +9,7 @@
 // Protection of the certificate authority's private key for the current user: the key's 96-byte
 // form is sealed with the user's master key (platform/seal), so a copy of the data folder opens
 // nowhere else. Never prompts. Safe on any thread.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // The sealed blob that ca.key holds; on failure "sealing the CA key failed (<reason>)".
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> protect_ca_key(std::span<const std::uint8_t> plain,
@@ -20,4 +20,4 @@ namespace zephrakon::core {
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::uint8_t> blob,
                                                                         std::string& error);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,8 @@
 #include "platform/crypto/p256.h"
 #include "platform/random/random.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 P256Key::~P256Key()
 {
@@ -78,4 +79,4 @@ void secure_wipe_bytes(std::string& text)
     platform::wipe(text.data(), text.size());
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

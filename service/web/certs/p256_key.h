@@ -10,7 +10,7 @@
 // The key primitives of the local certificate authority: P-256 key pairs, ECDSA signatures over
 // our own SHA-256, the 96-byte stored form and the wiping of key material. Stateless; safe on any
 // thread.
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // A P-256 key pair in memory. Its private scalar is wiped when it goes, on every path.
 struct P256Key {
@@ -46,4 +46,4 @@ void secure_wipe(std::array<std::uint8_t, 32>& scalar);
 void secure_wipe_bytes(std::span<std::uint8_t> bytes);
 void secure_wipe_bytes(std::string& text);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,8 @@
 #include "core/file_io.h"
 #include "core/protocol/certificate_keys.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 std::optional<nlohmann::json> read_schema_json(const std::filesystem::path& path)
 {
@@ -37,4 +38,4 @@ std::optional<std::int64_t> time_member(const nlohmann::json& object, std::strin
     return found->get<std::int64_t>();
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

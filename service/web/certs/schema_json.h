@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 
 // A certificate file's JSON (ca.json, a host's .json): read with a limit of 16,384 bytes, parsed
 // without exceptions, and taken only when it is an object whose "schema" (0 when missing) is 1.
@@ -20,4 +20,4 @@ namespace zephrakon::core {
 // The member as a time in seconds: a JSON integer that fits a signed 64-bit number; else no value.
 [[nodiscard]] std::optional<std::int64_t> time_member(const nlohmann::json& object, std::string_view key);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

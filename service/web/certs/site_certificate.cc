@@ -13,7 +13,9 @@
 #include "service/web/certs/schema_json.h"
 #include "service/web/certs/x509_builder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using certificate_profile::CertificateLabel;
@@ -168,4 +170,4 @@ bool CertificateService::remove_site_certificate(std::string_view name, std::str
     return removed;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,9 @@
 
 #include "core/sha256.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::string_view EcPublicKey = "1.2.840.10045.2.1";
@@ -201,4 +203,4 @@ DerBytes encode_private_key(const P256Key& key)
     return info;
 }
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -13,7 +13,8 @@
 
 // The X.509 builders of the local certificate authority: names, the CA and host extension sets,
 // the TBSCertificate, the signed certificate and a host key's PKCS#8 form, all in DER.
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
 
 // Everything a certificate is built from.
 struct CertificateRequest {
@@ -57,4 +58,4 @@ struct CertificateRequest {
 // caller wipes the result after use.
 [[nodiscard]] DerBytes encode_private_key(const P256Key& key);
 
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

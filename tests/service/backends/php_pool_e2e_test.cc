@@ -14,14 +14,16 @@
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -307,4 +309,4 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -14,7 +14,9 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -263,4 +265,4 @@ TEST(PhpPoolExits, ReloadKeepsRunnersOfPlannedNamesAndReleasesTheRest)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,4 +53,4 @@ TEST(FolderSize, StopsAtThePassedDeadlineWithWhatItCounted)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 TEST(PathKey, NormalFormWithoutTrailingSeparatorAndWithItsCase)
@@ -34,4 +34,4 @@ TEST(PathWithin, ComparesWholeElements)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

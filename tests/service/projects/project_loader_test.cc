@@ -4,7 +4,9 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 Project project_at(const std::filesystem::path& folder)
@@ -70,4 +72,4 @@ TEST(LoadProjectFolder, ARootThroughALinkMustStayInside)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,7 @@
 
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 TEST(SiteLogPath, LiesInTheWebFoldersSiteLogs)
@@ -107,4 +107,4 @@ TEST(ReadLogLines, ReadsOnlyTheLast64KiB)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

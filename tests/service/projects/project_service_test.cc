@@ -9,7 +9,9 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 // A data folder, a HOME and a folder for projects, all temporary.
@@ -290,4 +292,4 @@ TEST_F(ProjectServiceTest, RuntimeDefaults)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

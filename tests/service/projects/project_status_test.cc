@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 Project project_named(const std::string& name)
@@ -84,4 +86,4 @@ TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 class ProjectsFolderTest : public ::testing::Test {
@@ -100,4 +102,4 @@ TEST_F(ProjectsFolderTest, RefusesFoldersThatCantHoldProjects)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

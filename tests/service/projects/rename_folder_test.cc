@@ -6,7 +6,9 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 class RenameFolderTest : public ::testing::Test {
@@ -173,4 +175,4 @@ TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

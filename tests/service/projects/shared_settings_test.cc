@@ -7,7 +7,9 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -174,4 +176,4 @@ TEST(SharedSettingsTest, SiteUrlLeavesOutTheStandardPorts)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,9 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using test::TempFolder;
@@ -60,4 +62,4 @@ TEST(SharedSitesPageE2eTest, ListsTheFoldersWithTheirLinksAndNotes)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

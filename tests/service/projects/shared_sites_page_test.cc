@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 TEST(SharedSitesPageTest, PlaceholdersBecomePhpLiterals)
@@ -31,4 +31,4 @@ TEST(SharedSitesPageTest, PhpQuoteEscapesOnlyBackslashAndQuote)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 
 #include "tests/service/runtimes/https_server_test.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 class CurlTransportTest : public test::HttpsServerTest {
@@ -120,4 +122,4 @@ TEST_F(CurlTransportTest, RefusesAServerItDoesNotTrust)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -12,7 +12,7 @@ namespace zephrakon::test {
 
 // A transport that answers from a table, in blocks of `block_size` bytes, and records each address
 // it was asked for. An address may have a queue of answers, served in turn; the last one stays.
-class FakeTransport final : public core::HttpTransport {
+class FakeTransport final : public service::HttpTransport {
 public:
     struct Answer {
         Answer(int status_code = 200, std::string content = {}, std::string reason = {},
@@ -29,8 +29,8 @@ public:
     void answer(const std::string& address, Answer answer) { answers_[address] = {std::move(answer)}; }
     void answer_in_turn(const std::string& address, std::deque<Answer> answers) { answers_[address] = std::move(answers); }
 
-    core::HttpResponse get(std::string_view address, const core::GetOptions& options,
-                           const core::BodySink& sink) override
+    service::HttpResponse get(std::string_view address, const service::GetOptions& options,
+                           const service::BodySink& sink) override
     {
         Answer answer;
         {
@@ -46,7 +46,7 @@ public:
                     found->second.pop_front();
             }
         }
-        core::HttpResponse response;
+        service::HttpResponse response;
         response.status = answer.status;
         response.error = answer.error;
         response.date = answer.date;
@@ -58,7 +58,7 @@ public:
                                                     count)))
                 break;
             if (honour_cancel && options.cancel != nullptr && options.cancel->load()) {
-                response = core::HttpResponse{0, "cancelled", std::nullopt};
+                response = service::HttpResponse{0, "cancelled", std::nullopt};
                 break;
             }
         }

@@ -6,7 +6,9 @@
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using test::FakeTransport;
@@ -177,4 +179,4 @@ TEST(FetchSmall, AcceptsExactlyTheCap)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 #include "service/runtimes/accepted_list.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 TEST(ListSequences, ReadsOnlyUsableMembers)
@@ -76,4 +78,4 @@ TEST(ListSequences, AListWhoseSequenceCantBeSavedIsNotAccepted)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -19,7 +19,9 @@
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -291,4 +293,4 @@ TEST_F(ReleaseFeed, TheUpdateServiceCancelsADownloadOnRequest)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

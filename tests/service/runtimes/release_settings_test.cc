@@ -4,7 +4,9 @@
 
 #include "tests/support/environment_guard.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 const std::string Hex = "00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF";
@@ -73,4 +75,4 @@ TEST(ReleaseSettings, ATestBuildTakesOverridesFromTheEnvironment)
 #endif
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -183,4 +185,4 @@ TEST(RuntimeEntries, FindsNewestFirstKeepingListOrderForEqualVersions)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -17,7 +17,9 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 std::int64_t system_now()
@@ -94,4 +96,4 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

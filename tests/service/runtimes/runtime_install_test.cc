@@ -9,7 +9,9 @@
 #include "tests/support/archive_builder.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,4 +184,4 @@ TEST_F(RuntimeInstall, FailuresNameTheCauseAndLeaveNoInstall)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

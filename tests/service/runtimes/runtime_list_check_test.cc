@@ -5,7 +5,9 @@
 #include "core/encodings/base64_hex.h"
 #include "tests/support/list_signer.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -189,4 +191,4 @@ TEST_F(RuntimeListCheck, RefusesAListNestedDeeperThanSettingsMayBe)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

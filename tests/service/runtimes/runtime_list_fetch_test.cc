@@ -5,7 +5,9 @@
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/list_signer.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -134,4 +136,4 @@ TEST_F(RuntimeListFetch, NamesAWrongClockForAnExpiredList)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,9 @@
 #include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,4 +91,4 @@ TEST_F(RuntimeRemoval, LeftoversOfInterruptedRunsGo)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

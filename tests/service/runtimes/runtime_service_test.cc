@@ -13,7 +13,9 @@
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -397,4 +399,4 @@ TEST_F(RuntimeServiceTest, TemplatesComeFromTheListElseTheStoredOneElseTheBuiltI
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -10,7 +10,9 @@
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using nlohmann::json;
@@ -205,4 +207,4 @@ TEST_F(UpdateServiceTest, AStartedServiceChecksOnRequestUntilItStops)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

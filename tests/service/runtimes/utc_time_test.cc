@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::core {
+namespace zephrakon::service {
 namespace {
 
 struct ParseRow {
@@ -71,4 +71,4 @@ TEST(UtcTime, FormatsBothForms)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -8,7 +8,9 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 class CertificateOpensslTest : public ::testing::Test {
@@ -135,4 +137,4 @@ TEST_F(CertificateOpensslTest, TheKeyFileIsStrictPkcs8)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -12,7 +12,9 @@
 #include "tests/support/openssl_certificates.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr std::int64_t Start = 1'800'000'000;  // 2027-01-15
@@ -357,4 +359,4 @@ TEST_F(CertificateServiceTest, RemovingTheFilesOfNoAuthoritySucceeds)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,9 @@
 
 #include "service/web/nginx_conf.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 NginxInput base_input() {
@@ -169,4 +171,4 @@ TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts) {
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,9 @@
 #include "service/web/nginx_control.h"
 #include "tests/support/temp_folder.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 TEST(NginxControlTest, LogTails) {
@@ -51,4 +53,4 @@ TEST(NginxControlTest, ALeftoverPidFileIsDeletedWithoutTouchingOtherPrograms) {
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -4,7 +4,9 @@
 
 #include "service/web/site_publication.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 constexpr const char* kNoRunner = "Node.js and Python projects aren't run by this build yet";
@@ -202,4 +204,4 @@ TEST(SitePublicationTest, AddressesFollowThePortsAndTheScheme) {
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -7,7 +7,9 @@
 #include "service/web/web_ports.h"
 #include "service/web/web_settings.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 PortCheck taken(std::set<std::uint16_t> ports) {
@@ -152,4 +154,4 @@ TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys) {
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

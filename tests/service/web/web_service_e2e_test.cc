@@ -16,7 +16,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 using test::shell_quote;
@@ -208,4 +210,4 @@ TEST_F(WebServiceTest, NothingToServeStopsNginx) {
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,7 +6,9 @@
 
 #include "service/web/web_settings_service.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 struct FakeRegistry {
@@ -85,4 +87,4 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx) {
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -5,7 +5,9 @@
 #include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 P256Key sample_key()
@@ -82,4 +84,4 @@ TEST(BuildCaExtensions, KeepsServerAuthWhateverThePurposes)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service

@@ -6,11 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 
 int main(int argc, char** argv)
 {
-    using namespace zephrakon::core;
+    using namespace zephrakon::service;
     if (argc < 4)
         return 2;
     PhpPoolPlan plan;

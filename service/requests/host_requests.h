@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/protocol/request.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+struct Service;
+
+// The result of `status`: "version" "0.1.0", "pid", "uptime_s" (whole seconds since `started`)
+// and "memory_bytes" (the process's private bytes, null when they can't be read).
+[[nodiscard]] nlohmann::json status_json(std::chrono::steady_clock::time_point started);
+
+// `status`: the result of status_json.
+[[nodiscard]] std::string status_request(Service& service, const protocol::Request& request);
+
+// `quit`: the empty object. The connection loop begins the stop once this reply is written.
+[[nodiscard]] std::string quit_request(Service& service, const protocol::Request& request);
+
+}  // namespace zephrakon::service

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "core/protocol/request.h"
+
+// The runtime and job requests: runtimes.list, runtimes.install, runtimes.remove, runtimes.default,
+// jobs.get and jobs.cancel, each a thin layer over the runtime service. Without a data folder (no runtime
+// service) every one answers `no_data_folder`.
+namespace zephrakon::service {
+using namespace core;
+
+struct Service;
+
+// {refresh, installed_only, cached}: the runtime list of the runtime service.
+[[nodiscard]] std::string runtimes_list_request(Service& service, const protocol::Request& request);
+// {name, version}: {"job": <id>} of the install job.
+[[nodiscard]] std::string runtimes_install_request(Service& service, const protocol::Request& request);
+// {name, version}: the empty object once the install folder <name>/<version> is gone.
+[[nodiscard]] std::string runtimes_remove_request(Service& service, const protocol::Request& request);
+// {name, series}: {"defaults": <the defaults after the change>}; a null or missing series clears it.
+[[nodiscard]] std::string runtimes_default_request(Service& service, const protocol::Request& request);
+// {id}: the job object; `bad_params` "a job id is needed", `unknown_job` "there's no job <id>".
+[[nodiscard]] std::string jobs_get_request(Service& service, const protocol::Request& request);
+// {id}: {"cancelled": <whether an unfinished job was asked to stop>}.
+[[nodiscard]] std::string jobs_cancel_request(Service& service, const protocol::Request& request);
+
+}  // namespace zephrakon::service

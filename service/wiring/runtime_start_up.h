@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "service/runtimes/http_transport.h"
+#include "service/runtimes/runtime_service.h"
+#include "service/runtimes/update_service.h"
+
+// The runtime and update services as the start-up makes them: only with a data folder, both on
+// the one shared HTTPS transport.
+namespace zephrakon::service {
+using namespace core;
+
+// The shared transport; empty when libcurl can't be set up (downloads are then unavailable).
+[[nodiscard]] std::shared_ptr<HttpTransport> make_transport();
+
+// The runtime service with this build's platform, release addresses, trusted keys and built-in
+// templates; empty when the data folder is unknown.
+[[nodiscard]] std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> transport);
+
+// The update service's options as make_updates fills them, all but the runtime list's callback:
+// the first check waits ZEPHRAKON_UPDATE_DELAY as the service's other settings read it.
+[[nodiscard]] UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder);
+
+// The update service, which takes its runtime list from `runtimes` (refreshed) and waits
+// ZEPHRAKON_UPDATE_DELAY before its first check; empty when the data folder is unknown. Not started.
+[[nodiscard]] std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes,
+                                                          std::shared_ptr<HttpTransport> transport);
+
+}  // namespace zephrakon::service

@@ -1,0 +1,73 @@
+#include "service/wiring/web_site_plan.h"
+
+#include "core/data_folder.h"
+#include "core/php/php_custom_ini.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "service/projects/plan_ports.h"
+#include "service/projects/project_loader.h"
+#include "service/projects/site_planner.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+std::optional<WebSiteEntry> web_entry(const SiteEntry& entry)
+{
+    WebSiteEntry web;
+    web.name = entry.name;
+    web.served_folder = entry.served_folder;
+    switch (entry.state) {
+    case SiteState::off:
+        return std::nullopt;
+    case SiteState::ready:
+        web.state = WebSiteState::served;
+        break;
+    case SiteState::needs_download:
+        web.state = WebSiteState::needs_download;
+        break;
+    case SiteState::problem:
+        web.state = WebSiteState::problem;
+        break;
+    }
+    web.missing = entry.missing;
+    web.problem = entry.problem;
+    web.pool = entry.pool;
+    web.app = entry.app;
+    web.apache = entry.apache;
+    web.static_files = entry.static_files;
+    return web;
+}
+
+}  // namespace
+
+WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPlanInputs& inputs)
+{
+    const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder));
+    SitePlan plan = plan_site_entries(
+        inputs.config, load_project_folder, installed,
+        [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); });
+
+    WebSitePlan web;
+    const std::size_t workers = static_cast<std::size_t>(inputs.php_workers < 1 ? 1 : inputs.php_workers);
+    if (!assign_pool_ports(plan, inputs.pool_ports, inputs.port_check, workers, inputs.first_pool_port))
+        web.ports_fault = PlanPortsFault::pools;
+    else if (!assign_app_ports(plan, inputs.app_ports, inputs.port_check, inputs.first_app_port))
+        web.ports_fault = PlanPortsFault::apps;
+
+    for (const SiteEntry& entry : plan.entries) {
+        if (std::optional<WebSiteEntry> served = web_entry(entry))
+            web.entries.push_back(std::move(*served));
+    }
+    if (plan.shared)
+        web.shared = web_entry(*plan.shared);
+    if (plan.phpmyadmin)
+        web.phpmyadmin = web_entry(*plan.phpmyadmin);
+    web.phpmyadmin_version = plan.phpmyadmin_version;
+    web.pools = std::move(plan.pools);
+    for (const AppSpec& app : plan.apps)
+        web.apps.push_back(WebPlanApp { app.name, static_cast<std::uint8_t>(app.kind), app.port });
+    return web;
+}
+
+}  // namespace zephrakon::service
