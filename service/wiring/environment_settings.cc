@@ -116,9 +116,9 @@ EnvironmentSettings environment_settings()
     if (!HonourTestOverrides)
         return settings;
     if (auto text = variable("ZEPHRAKON_FIRST_POOL_PORT"))
-        settings.first_pool_port = to_port(*text).value_or(FirstPoolPort);
+        settings.first_pool_port = to_port(*text).value_or(core::FirstPoolPort);
     if (auto text = variable("ZEPHRAKON_FIRST_APP_PORT"))
-        settings.first_app_port = to_port(*text).value_or(FirstAppPort);
+        settings.first_app_port = to_port(*text).value_or(core::FirstAppPort);
     return settings;
 }
 

@@ -24,8 +24,8 @@ struct EnvironmentSettings {
     // Only a build made for tests (ZEPHRAKON_TEST_OVERRIDES) also takes these from
     // ZEPHRAKON_FIRST_POOL_PORT and ZEPHRAKON_FIRST_APP_PORT (1 to 65535), so that services run
     // side by side by tests don't search the same ports.
-    std::uint16_t first_pool_port = FirstPoolPort;
-    std::uint16_t first_app_port = FirstAppPort;
+    std::uint16_t first_pool_port = core::FirstPoolPort;
+    std::uint16_t first_app_port = core::FirstAppPort;
 };
 
 // "HTTP[,HTTPS]": without a comma HTTPS is HTTP + 363 (80 -> 443, 8080 -> 8443). Both must be 1 to

@@ -19,7 +19,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
-namespace zephrakon::core {
+namespace zephrakon::service {
+using namespace core;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -183,4 +185,4 @@ TEST_F(PhpPoolWorkersTest, AWorkerWhoseParentDiesIsReplacedAndItsChildGoes)
 }
 
 }  // namespace
-}  // namespace zephrakon::core
+}  // namespace zephrakon::service
