@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/process/process_tree.h"
-#include "service/php_pool_host.h"
+#include "service/wiring/php_pool_host.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
