@@ -161,8 +161,9 @@ TEST_F(ChildProcessTest, AChildEndsWithTheThreadThatStartedIt)
         std::thread([&] {
             child = start_process(request, error);
             // The thread ends once the child has set its trap.
-            if (child != nullptr)
+            if (child != nullptr) {
                 EXPECT_TRUE(test::wait_until([&] { return test::read_text(request.log_file) == "ready\n"; }, 10s));
+            }
         }).join();
         ASSERT_NE(child, nullptr) << error;
         EXPECT_EQ(child->wait(10s), row.code);
