@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "service/wiring/php_pool_host.h"
 #include "service/web/pool_loop.h"
+#include "service/wiring/php_pool_host.h"
 
 int main(int argc, char** argv)
 {
@@ -34,7 +34,8 @@ int main(int argc, char** argv)
         host.reload({plan});
         nlohmann::json status = host.status();
         if (status.empty() || status[0].contains("error")) {
-            std::fprintf(stderr, "php_pool_serve: %s\n", status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
+            std::fprintf(stderr, "php_pool_serve: %s\n",
+                         status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
             return 1;
         }
         std::printf("loop: %.*s\nready\n", static_cast<int>(PoolLoopName.size()), PoolLoopName.data());

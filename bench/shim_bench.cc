@@ -72,8 +72,8 @@ void measure(const std::string& tool, const std::vector<std::string>& args, cons
         direct_times.push_back(b);
         extra.push_back(a - b);
     }
-    std::printf("%-6s %d runs: through the shim %.2f ms, directly %.2f ms, median extra %.2f ms\n", tool.c_str(),
-                runs, median(shim_times), median(direct_times), median(extra));
+    std::printf("%-6s %d runs: through the shim %.2f ms, directly %.2f ms, median extra %.2f ms\n", tool.c_str(), runs,
+                median(shim_times), median(direct_times), median(extra));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::string summary(const core::ProjectSettings& settings)
     if (settings.database)
         database = settings.database->engine + "-" + settings.database->series;
     return "  php " + php_text(settings) + ", node " + settings.node.value_or("default") + ", database " + database +
-           ", web " + (settings.web == core::WebServer::apache ? "apache" : "nginx") + ", root " + settings.root;
+        ", web " + (settings.web == core::WebServer::apache ? "apache" : "nginx") + ", root " + settings.root;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "cli/shared_command.h"
 #include "cli/shims_command.h"
 #include "cli/trust_commands.h"
-#include "cli/use_command.h"
 #include "cli/usage.h"
+#include "cli/use_command.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -24,7 +24,7 @@ using CommandFunction = int (*)(const CommandLine& line, Console& console);
 // The words after the command word.
 std::vector<std::string> arguments_of(const CommandLine& line)
 {
-    return { line.words.begin() + 1, line.words.end() };
+    return {line.words.begin() + 1, line.words.end()};
 }
 
 int status_row(const CommandLine& line, Console& console)
@@ -58,28 +58,17 @@ struct CommandRow {
 
 // Compared with the first word in this order. A command's own usage errors are its own business.
 constexpr CommandRow Commands[] = {
-    {"help", Arguments::any, help_command},
-    {"--help", Arguments::any, help_command},
-    {"-h", Arguments::any, help_command},
-    {"version", Arguments::any, version_command},
-    {"--version", Arguments::any, version_command},
-    {"status", Arguments::any, status_row},
-    {"start", Arguments::any, start_command},
-    {"stop", Arguments::any, stop_row},
-    {"service", Arguments::any, service_row},
-    {"runtimes", Arguments::any, runtimes_command},
-    {"install", Arguments::any, install_command},
-    {"uninstall", Arguments::any, uninstall_command},
-    {"projects", Arguments::any, projects_command},
-    {"add", Arguments::any, add_command},
-    {"remove", Arguments::any, remove_command},
-    {"rename", Arguments::any, rename_command},
-    {"use", Arguments::any, use_command},
-    {"shared", Arguments::any, shared_command},
-    {"php", Arguments::any, php_command},
-    {"check", Arguments::any, check_command},
-    {"shims", Arguments::any, shims_row},
-    {"trust", Arguments::none, trust_command},
+    {"help", Arguments::any, help_command},         {"--help", Arguments::any, help_command},
+    {"-h", Arguments::any, help_command},           {"version", Arguments::any, version_command},
+    {"--version", Arguments::any, version_command}, {"status", Arguments::any, status_row},
+    {"start", Arguments::any, start_command},       {"stop", Arguments::any, stop_row},
+    {"service", Arguments::any, service_row},       {"runtimes", Arguments::any, runtimes_command},
+    {"install", Arguments::any, install_command},   {"uninstall", Arguments::any, uninstall_command},
+    {"projects", Arguments::any, projects_command}, {"add", Arguments::any, add_command},
+    {"remove", Arguments::any, remove_command},     {"rename", Arguments::any, rename_command},
+    {"use", Arguments::any, use_command},           {"shared", Arguments::any, shared_command},
+    {"php", Arguments::any, php_command},           {"check", Arguments::any, check_command},
+    {"shims", Arguments::any, shims_row},           {"trust", Arguments::none, trust_command},
     {"untrust", Arguments::none, untrust_command},
 };
 

@@ -33,8 +33,7 @@ bool cancel_requested()
     return interrupted != 0;
 }
 
-std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out,
-                                 std::ostream& err)
+std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out, std::ostream& err)
 {
     // Once it has run, SIGINT keeps its default: a second Ctrl+C ends the program.
     if (!cancel_requested())
@@ -78,8 +77,8 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         std::uint64_t total = client::json_unsigned(job, protocol::kJobTotalFilesKey).value_or(0);
         std::string step = client::json_string_or_empty(job, protocol::kJobStepKey);
         if (total != 0 && !step.starts_with("$ "))
-            progress.show(step + " " + std::to_string(client::json_unsigned(job, protocol::kJobFilesKey).value_or(0)) + " of " + std::to_string(total) +
-                          " files");
+            progress.show(step + " " + std::to_string(client::json_unsigned(job, protocol::kJobFilesKey).value_or(0)) +
+                          " of " + std::to_string(total) + " files");
         std::this_thread::sleep_for(kPollInterval);
     }
 }

@@ -169,7 +169,7 @@ int php_command(const CommandLine& line, Console& console)
         return ExitFailed;
     const std::string& target = request->target;
     if (request->edit) {
-        const auto reply = service->call("php.custom_ini", json { { std::string(keys::kSeries), target } });
+        const auto reply = service->call("php.custom_ini", json{{std::string(keys::kSeries), target}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         console.out << client::json_string_or_empty(reply->result, keys::kPath) << "\n"
@@ -180,19 +180,21 @@ int php_command(const CommandLine& line, Console& console)
     }
     if (request->series) {
         const auto reply = request->changes()
-            ? service->call("php.set", json { { std::string(keys::kSeries), target },
-                                              { std::string(keys::kExtensions), request->extensions },
-                                              { std::string(keys::kIni), request->ini } })
-            : service->call("php.get", json { { std::string(keys::kSeries), target } });
+            ? service->call("php.set",
+                            json{{std::string(keys::kSeries), target},
+                                 {std::string(keys::kExtensions), request->extensions},
+                                 {std::string(keys::kIni), request->ini}})
+            : service->call("php.get", json{{std::string(keys::kSeries), target}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_series(reply->result, target, console.out);
         return ExitDone;
     }
     if (request->changes()) {
-        const auto reply = service->call("projects.php", json { { std::string(keys::kName), target },
-                                                                { std::string(keys::kExtensions), request->extensions },
-                                                                { std::string(keys::kIni), request->ini } });
+        const auto reply = service->call("projects.php",
+                                         json{{std::string(keys::kName), target},
+                                              {std::string(keys::kExtensions), request->extensions},
+                                              {std::string(keys::kIni), request->ini}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_project(reply->result, console.out);
@@ -201,8 +203,8 @@ int php_command(const CommandLine& line, Console& console)
     const auto reply = service->call("projects.list", json::object());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
-    const json projects = reply->result.is_object() ? reply->result.value(registry_keys::kProjects, json::array())
-                                                    : json::array();
+    const json projects =
+        reply->result.is_object() ? reply->result.value(registry_keys::kProjects, json::array()) : json::array();
     if (projects.is_array()) {
         for (const json& project : projects) {
             if (client::json_string_or_empty(project, registry_keys::kName) == target) {

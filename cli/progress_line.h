@@ -9,7 +9,10 @@ namespace zephrakon::cli {
 // The one line a job follower rewrites in place, and how long it is on screen (0: none).
 class ProgressLine {
 public:
-    explicit ProgressLine(std::ostream& out) : out_(out) {}
+    explicit ProgressLine(std::ostream& out)
+        : out_(out)
+    {
+    }
 
     // Wipes the line when one is shown.
     void clear();

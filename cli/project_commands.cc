@@ -49,7 +49,7 @@ bool answered_yes(Console& console)
 // The runtime column of `zeph projects`.
 std::string runtime_text(const json& entry)
 {
-    for (const char* runtime : { "php", "python", "node" }) {
+    for (const char* runtime : {"php", "python", "node"}) {
         const std::string version = json_string_or_empty(entry, runtime);
         if (!version.empty())
             return std::string(runtime) + " " + version;
@@ -72,8 +72,8 @@ std::optional<std::filesystem::path> project_for_folder(const std::filesystem::p
     if (!service)
         return std::nullopt;
     const auto reply = service->call("projects.list", json::object());
-    if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains("projects")
-        || !reply->result["projects"].is_array())
+    if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains("projects") ||
+        !reply->result["projects"].is_array())
         return std::nullopt;
     std::error_code ignored;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ignored);
@@ -85,8 +85,8 @@ std::optional<std::filesystem::path> project_for_folder(const std::filesystem::p
         if (!core::is_valid_utf8(text))
             continue;
         const std::filesystem::path path = core::utf8_to_path(text);
-        if (!path.empty() && folder_in_project(canonical, path)
-            && (!inner || path.native().size() > inner->native().size()))
+        if (!path.empty() && folder_in_project(canonical, path) &&
+            (!inner || path.native().size() > inner->native().size()))
             inner = path;
     }
     return inner;
@@ -107,7 +107,7 @@ int projects_command(const CommandLine& line, Console& console)
         return print_stopped_answering(reply, console.err);
     const json projects = reply->result.contains("projects") ? reply->result["projects"] : json(nullptr);
     if (as_json) {
-        console.out << json_text(json { { "projects", projects } }) << "\n";
+        console.out << json_text(json{{"projects", projects}}) << "\n";
         return ExitDone;
     }
     if (!projects.is_array() || projects.empty()) {
@@ -136,7 +136,7 @@ int start_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     if (line.words.size() == 2) {
-        const auto reply = service->call("projects.set", json { { "name", line.words[1] }, { "on", true } });
+        const auto reply = service->call("projects.set", json{{"name", line.words[1]}, {"on", true}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_project_line(reply->result, console);
@@ -210,7 +210,7 @@ int add_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    json params { { "path", core::path_to_utf8(full) } };
+    json params{{"path", core::path_to_utf8(full)}};
     if (!name.empty())
         params["name"] = name;
     const auto reply = service->call("projects.add", params);
@@ -259,10 +259,11 @@ int remove_command(const CommandLine& line, Console& console)
     if (drop && !yes) {
         std::string database = name;
         const auto list = service->call("projects.list", json::object());
-        if (list && list->ok && list->result.is_object() && list->result.contains("projects")
-            && list->result["projects"].is_array()) {
+        if (list && list->ok && list->result.is_object() && list->result.contains("projects") &&
+            list->result["projects"].is_array()) {
             for (const auto& entry : list->result["projects"]) {
-                if (json_string_or_empty(entry, "name") == name && !json_string_or_empty(entry, "database_name").empty()) {
+                if (json_string_or_empty(entry, "name") == name &&
+                    !json_string_or_empty(entry, "database_name").empty()) {
                     database = json_string_or_empty(entry, "database_name");
                     break;
                 }
@@ -275,7 +276,7 @@ int remove_command(const CommandLine& line, Console& console)
             return ExitFailed;
         }
     }
-    json params { { "name", name } };
+    json params{{"name", name}};
     if (drop)
         params["drop_database"] = true;
     const auto reply = service->call("projects.remove", params);
@@ -310,9 +311,8 @@ int rename_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto reply = service->call("projects.rename",
-                                     json { { "name", names[0] }, { "new_name", names[1] },
-                                            { "rename_folder", rename_folder } });
+    const auto reply = service->call(
+        "projects.rename", json{{"name", names[0]}, {"new_name", names[1]}, {"rename_folder", rename_folder}});
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
@@ -322,8 +322,8 @@ int rename_command(const CommandLine& line, Console& console)
     const std::string path = json_string_or_empty(result, "path");
     if (rename_folder && path != json_string_or_empty(result, "old_path"))
         console.out << "Its folder is now " << path << ".\n";
-    const bool wants_database = result.is_object() && result.contains("wants") && result["wants"].is_object()
-        && result["wants"].contains("database");
+    const bool wants_database = result.is_object() && result.contains("wants") && result["wants"].is_object() &&
+        result["wants"].contains("database");
     if (result.is_object() && (result.contains("database") || wants_database)) {
         const std::string database = json_string_or_empty(result, "database_name");
         const std::string old_database = json_string_or_empty(result, "old_database_name");
@@ -331,7 +331,8 @@ int rename_command(const CommandLine& line, Console& console)
             console.out << "Zephrakon never makes a database called " << old_database << ", so its database is now "
                         << database << ".\n";
         else
-            console.out << "Its database " << database << " and its user keep their names, so its .env keeps working.\n";
+            console.out << "Its database " << database
+                        << " and its user keep their names, so its .env keeps working.\n";
     }
     return ExitDone;
 }

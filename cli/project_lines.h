@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "client/service_client.h"
 #include "cli/command_line.h"
+#include "client/service_client.h"
 
 // How zeph shows a project in one line, and the notes about the web front after a start.
 namespace zephrakon::cli {

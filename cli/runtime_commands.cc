@@ -113,8 +113,7 @@ int runtimes_command(const CommandLine& line, Console& console)
         size << std::right << std::setw(10)
              << format_byte_size(client::json_unsigned(entry, kRuntimeSizeKey).value_or(0));
         console.out << "  " << padded(json_string_or_empty(entry, kRuntimeNameKey), 10) << padded(version, 10)
-                    << size.str() << (client::json_true(entry, kRuntimeIsInstalledKey) ? "   installed" : "")
-                    << "\n";
+                    << size.str() << (client::json_true(entry, kRuntimeIsInstalledKey) ? "   installed" : "") << "\n";
     }
     for (const json& warning : array_member(*list, kListWarningsKey)) {
         if (warning.is_string())
@@ -188,8 +187,8 @@ int uninstall_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(UninstallTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("runtimes.remove",
-                               json{{kRuntimeNameKey, line.words[1]}, {kRuntimeVersionKey, line.words[2]}});
+    auto reply =
+        service->call("runtimes.remove", json{{kRuntimeNameKey, line.words[1]}, {kRuntimeVersionKey, line.words[2]}});
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
     console.out << line.words[1] << " " << line.words[2] << " is removed.\n";

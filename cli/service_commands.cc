@@ -97,7 +97,8 @@ int stop_command(const std::vector<std::string>& args, std::ostream& out, std::o
     auto service = connect_or_start_service(kProjectSwitchTimeLimitMs, err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("projects.set", json{{protocol::kProjectNameKey, args[0]}, {protocol::kProjectOnKey, false}});
+    auto reply =
+        service->call("projects.set", json{{protocol::kProjectNameKey, args[0]}, {protocol::kProjectOnKey, false}});
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, err);
     out << args[0] << " is off.\n";

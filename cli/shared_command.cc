@@ -78,7 +78,8 @@ void print_shared(const json& result, std::ostream& out)
     out << "Shared sites: " << (client::json_true(result, keys::kOn) ? "on" : "off") << "\n";
     out << "  www folder: " << client::json_string_or_empty(result, keys::kDir, "(none)") << "\n";
     const bool has_php = result.is_object() && result.contains(keys::kPhp);
-    out << "  PHP:        " << (has_php ? client::json_string_or_empty(result, keys::kPhp) : "newest installed") << "\n";
+    out << "  PHP:        " << (has_php ? client::json_string_or_empty(result, keys::kPhp) : "newest installed")
+        << "\n";
     out << "  web server: " << client::json_string_or_empty(result, keys::kWeb) << "\n";
     const bool has_database = result.is_object() && result.contains(keys::kDatabase);
     out << "  database:   "
@@ -122,8 +123,8 @@ void print_shared(const json& result, std::ostream& out)
         } else if (!address.empty()) {
             out << "  " << address << "/" << name << "/";
             if (folder.is_object() && folder.contains(keys::kClash))
-                out << "  (" << name << ".localhost is the project " << client::json_string_or_empty(folder, keys::kClash)
-                    << ")";
+                out << "  (" << name << ".localhost is the project "
+                    << client::json_string_or_empty(folder, keys::kClash) << ")";
             else if (client::json_true(folder, keys::kHost))
                 out << "  http://" << name << ".localhost" << port_part;
         }
@@ -143,9 +144,8 @@ int show_login(client::ServiceClient& service, bool show_password, Console& cons
                 << "  user:     " << client::json_string_or_empty(result, "user") << "\n"
                 << "  password: "
                 << (show_password ? client::json_string_or_empty(result, "password") : "(hidden; add --show)") << "\n"
-                << "  database: " << client::json_string_or_empty(result, "database")
-                << ", or any name starting with " << client::json_string_or_empty(result, "prefix")
-                << " (it can create them)\n";
+                << "  database: " << client::json_string_or_empty(result, "database") << ", or any name starting with "
+                << client::json_string_or_empty(result, "prefix") << " (it can create them)\n";
     return ExitDone;
 }
 
@@ -162,8 +162,8 @@ int shared_command(const CommandLine& line, Console& console)
         console.err << "Usage: zeph shared login [--show]\n";
         return ExitUsage;
     }
-    auto service = connect_or_start_service(request.form == Form::login ? kLoginTimeLimitMs : kSharedTimeLimitMs,
-                                            console.err);
+    auto service =
+        connect_or_start_service(request.form == Form::login ? kLoginTimeLimitMs : kSharedTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
     if (request.form == Form::login)

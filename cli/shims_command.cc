@@ -179,8 +179,8 @@ int shims_row(const CommandLine& line, Console& console)
     return shims_command(line.words, core::sibling_program_path(ShimFileName), console.out, console.err);
 }
 
-int shims_command(const std::vector<std::string>& words, const std::optional<fs::path>& shim_program,
-                  std::ostream& out, std::ostream& err)
+int shims_command(const std::vector<std::string>& words, const std::optional<fs::path>& shim_program, std::ostream& out,
+                  std::ostream& err)
 {
     auto data_folder = core::data_dir();
     if (!data_folder) {

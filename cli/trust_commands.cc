@@ -18,13 +18,15 @@ using nlohmann::json;
 
 constexpr std::uint32_t kTrustTimeLimitMs = 30000;
 
-bool has_object(const std::optional<client::Response>& reply, const char* key) {
+bool has_object(const std::optional<client::Response>& reply, const char* key)
+{
     return reply && reply->ok && reply->result.is_object() && reply->result.contains(key) &&
-           reply->result[key].is_object();
+        reply->result[key].is_object();
 }
 
 // The closing lines of a successful trust, from the web state that the reload answered.
-void print_trusted(const json& nginx, Console& console) {
+void print_trusted(const json& nginx, Console& console)
+{
     if (nginx.is_object() && nginx.value("https_off", false) == true) {
         console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
                        "addresses.\n";
@@ -35,7 +37,8 @@ void print_trusted(const json& nginx, Console& console) {
             port = nginx["https_port"].get<std::int64_t>();
         }
         console.out << "Done. Browsers accept https://<project>.localhost";
-        if (port != 443) console.out << ":" << port;
+        if (port != 443)
+            console.out << ":" << port;
         console.out << " now (restart a browser that was open).\n";
     }
     console.out << "Firefox: if it still warns, open about:config and set security.enterprise_roots.enabled to true.\n";
@@ -43,7 +46,8 @@ void print_trusted(const json& nginx, Console& console) {
 
 // The authority's files are gone but its certificate can't be read, so the databases are left as
 // they are; each nickname of this system's authority in them gets the command that removes it.
-void print_damaged_hint(Console& console) {
+void print_damaged_hint(Console& console)
+{
     const std::vector<core::AuthorityNickname> nicknames = core::local_ca_nicknames();
     console.out << "Removed the damaged certificate authority's files. ";
     if (nicknames.empty()) {
@@ -60,17 +64,22 @@ void print_damaged_hint(Console& console) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca) {
+std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca)
+{
     std::string text;
-    if (ca.is_object() && ca.contains("der") && ca["der"].is_string()) text = ca["der"].get<std::string>();
+    if (ca.is_object() && ca.contains("der") && ca["der"].is_string())
+        text = ca["der"].get<std::string>();
     return core::base64_decode(text);
 }
 
-int trust_command(const CommandLine& /*line*/, Console& console) {
+int trust_command(const CommandLine& /*line*/, Console& console)
+{
     std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
-    if (!service) return ExitFailed;
+    if (!service)
+        return ExitFailed;
     const std::optional<client::Response> ensured = service->call("certs.ensure_ca", json::object());
-    if (!ensured) return print_stopped_answering(ensured, console.err);
+    if (!ensured)
+        return print_stopped_answering(ensured, console.err);
     if (!has_object(ensured, "ca")) {
         console.err << (ensured->ok ? std::string() : ensured->message) << "\n";
         return ExitFailed;
@@ -100,18 +109,22 @@ int trust_command(const CommandLine& /*line*/, Console& console) {
         }
         return ExitFailed;
     }
-    for (const std::string& failure : report.failures) console.err << "Not added to " << failure << "\n";
+    for (const std::string& failure : report.failures)
+        console.err << "Not added to " << failure << "\n";
     console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
     const std::optional<client::Response> reloaded = service->call("web.reload", json::object());
     print_trusted(has_object(reloaded, "nginx") ? reloaded->result["nginx"] : json::object(), console);
     return ExitDone;
 }
 
-int untrust_command(const CommandLine& /*line*/, Console& console) {
+int untrust_command(const CommandLine& /*line*/, Console& console)
+{
     std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
-    if (!service) return ExitFailed;
+    if (!service)
+        return ExitFailed;
     const std::optional<client::Response> status = service->call("certs.status", json::object());
-    if (!status) return print_stopped_answering(status, console.err);
+    if (!status)
+        return print_stopped_answering(status, console.err);
     if (!status->ok && status->code == "ca_damaged") {
         const std::optional<client::Response> removed = service->call("certs.remove", json::object());
         if (removed && removed->ok) {
@@ -121,7 +134,8 @@ int untrust_command(const CommandLine& /*line*/, Console& console) {
         console.err << status->message << "\n";
         return ExitFailed;
     }
-    if (!status->ok) return print_stopped_answering(status, console.err);
+    if (!status->ok)
+        return print_stopped_answering(status, console.err);
     if (has_object(status, "ca")) {
         const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result["ca"]);
         if (!der) {
@@ -136,7 +150,8 @@ int untrust_command(const CommandLine& /*line*/, Console& console) {
         }
     }
     const std::optional<client::Response> removed = service->call("certs.remove", json::object());
-    if (!removed || !removed->ok) return print_stopped_answering(removed, console.err);
+    if (!removed || !removed->ok)
+        return print_stopped_answering(removed, console.err);
     console.out << "Zephrakon's certificate authority and project certificates are removed.\n"
                 << "Run zeph trust to make a new one.\n";
     return ExitDone;

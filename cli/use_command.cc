@@ -17,8 +17,9 @@ int use_command(const CommandLine& line, Console& console)
 {
     const auto key = line.words.size() == 3 ? core::parse_runtime_key(line.words[1]) : std::nullopt;
     if (!key || line.words[1] == "database" || line.words[1] == "web") {
-        console.err << "Usage: zeph use <php|node|python|mariadb> <version>   for example: zeph use php 8.4\n"
-                       "       zeph use php <none|newest|auto>   no PHP, always the newest PHP, or as the folder says\n";
+        console.err
+            << "Usage: zeph use <php|node|python|mariadb> <version>   for example: zeph use php 8.4\n"
+               "       zeph use php <none|newest|auto>   no PHP, always the newest PHP, or as the folder says\n";
         return ExitUsage;
     }
     const std::string& runtime = line.words[1];

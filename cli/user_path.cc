@@ -22,15 +22,19 @@ std::string block_for(const fs::path& folder)
 {
     std::string quoted = core::shell_quote(folder.native());
     return std::string(BlockBegin) +
-           "# Zephrakon's shims come first on the Path; \"zeph shims remove\" takes this block away.\n"
-           "case \":$PATH:\" in *:" + quoted + ":*) ;; *) PATH=" + quoted + ":\"$PATH\" ;; esac\n"
-           "export PATH\n" + std::string(BlockEnd);
+        "# Zephrakon's shims come first on the Path; \"zeph shims remove\" takes this block away.\n"
+        "case \":$PATH:\" in *:" +
+        quoted + ":*) ;; *) PATH=" + quoted +
+        ":\"$PATH\" ;; esac\n"
+        "export PATH\n" +
+        std::string(BlockEnd);
 }
 
 std::string environment_file_text(const fs::path& folder)
 {
     return "# Zephrakon's shims come first on the Path; \"zeph shims remove\" takes this file away.\n"
-           "PATH=" + folder.native() + ":${PATH}\n";
+           "PATH=" +
+        folder.native() + ":${PATH}\n";
 }
 
 // The files of one user's login set-up.

@@ -40,8 +40,8 @@ std::optional<Response> decode_response(std::string_view text)
         return std::nullopt;
 
     Response response;
-    response.id = id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>())
-                                           : id->get<std::int64_t>();
+    response.id =
+        id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>()) : id->get<std::int64_t>();
     if (auto result = reply.find(protocol::kResultKey); result != reply.end()) {
         response.ok = true;
         response.result = *result;

@@ -12,11 +12,11 @@ namespace zephrakon::client {
 
 // The reply to one call.
 struct Response {
-    std::int64_t id = 0;           // the id of the request it answers (also for an id-0 error reply)
-    bool ok = false;               // the reply carried "result"
-    nlohmann::json result;         // the reply's "result"; null when not ok
-    std::string code;              // error replies: "code", or "unknown" when it isn't a text
-    std::string message;           // error replies: "message", or empty when it isn't a text
+    std::int64_t id = 0;    // the id of the request it answers (also for an id-0 error reply)
+    bool ok = false;        // the reply carried "result"
+    nlohmann::json result;  // the reply's "result"; null when not ok
+    std::string code;       // error replies: "code", or "unknown" when it isn't a text
+    std::string message;    // error replies: "message", or empty when it isn't a text
 };
 
 // One request, compact, keys sorted: {"id":<id>,"method":<method>,"params":<params>,"v":1}. Null

@@ -22,8 +22,7 @@ std::optional<Response> ServiceClient::call(std::string_view method, const nlohm
     return response;
 }
 
-std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error,
-                                             std::uint32_t time_limit_ms)
+std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
 {
     bool stayed_busy = false;
     auto connection = core::ipc::connect_channel(instance, error, stayed_busy);

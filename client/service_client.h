@@ -18,7 +18,10 @@ namespace zephrakon::client {
 class ServiceClient {
 public:
     // Takes the connection over; the first call carries id 1.
-    explicit ServiceClient(core::ipc::Connection connection) : connection_(std::move(connection)) {}
+    explicit ServiceClient(core::ipc::Connection connection)
+        : connection_(std::move(connection))
+    {
+    }
     ServiceClient(ServiceClient&&) = default;
     ServiceClient& operator=(ServiceClient&&) = default;
 

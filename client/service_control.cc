@@ -111,8 +111,9 @@ bool start_exe(const std::filesystem::path& program, const std::vector<std::stri
     std::error_code failure;
     auto status = std::filesystem::status(program, failure);
     bool executable = !failure && std::filesystem::is_regular_file(status) &&
-                      (status.permissions() & (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
-                                               std::filesystem::perms::others_exec)) != std::filesystem::perms::none;
+        (status.permissions() &
+         (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+          std::filesystem::perms::others_exec)) != std::filesystem::perms::none;
     if (!executable) {
         error = "only a program can be started";
         return false;

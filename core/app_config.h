@@ -13,12 +13,12 @@ namespace zephrakon::core {
 
 // One registered project.
 struct Project {
-    std::string name;                             // obeys the project name rules; unique in the file
-    std::filesystem::path path;                   // the project folder, absolute and lexically normal
-    bool on = false;                              // a project that is off is not served
-    bool keep_running = false;                    // its PHP pool and app stay up instead of idling out
+    std::string name;                                 // obeys the project name rules; unique in the file
+    std::filesystem::path path;                       // the project folder, absolute and lexically normal
+    bool on = false;                                  // a project that is off is not served
+    bool keep_running = false;                        // its PHP pool and app stay up instead of idling out
     nlohmann::json extra = nlohmann::json::object();  // every other member of the entry, as read
-    std::string database_name;                    // empty: the database name follows from the name
+    std::string database_name;                        // empty: the database name follows from the name
 };
 
 struct AppConfig {

@@ -129,7 +129,7 @@ std::optional<AppConfig> load_config(const std::filesystem::path& file, std::str
 {
     std::error_code status_error;
     if (std::filesystem::status(file, status_error).type() == std::filesystem::file_type::not_found)
-        return AppConfig {};
+        return AppConfig{};
     std::string shown = path_to_utf8(file);
     auto text = read_file_limited(file, kMaxConfigBytes);
     if (!text) {
@@ -139,8 +139,8 @@ std::optional<AppConfig> load_config(const std::filesystem::path& file, std::str
     // Strict JSON: no comments; the parser skips a leading byte-order mark and refuses ill-formed UTF-8.
     // A deeply nested hand-edited file would crash the program at its next save: it is refused
     // like any bad text, before it is parsed.
-    json document = json_depth_allowed(*text) ? json::parse(*text, nullptr, false, false)
-                                              : json(json::value_t::discarded);
+    json document =
+        json_depth_allowed(*text) ? json::parse(*text, nullptr, false, false) : json(json::value_t::discarded);
     if (document.is_discarded() || !document.is_object()) {
         error = shown + " is not valid JSON";
         return std::nullopt;

@@ -21,7 +21,7 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
     std::error_code failure;
     if (parent.empty()) {
         error = "can't create " + path_to_utf8(parent) + ": " +
-                system_error_text(std::make_error_code(std::errc::no_such_file_or_directory));
+            system_error_text(std::make_error_code(std::errc::no_such_file_or_directory));
         return false;
     }
     std::filesystem::create_directories(parent, failure);

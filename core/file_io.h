@@ -32,7 +32,6 @@ using platform::system_error_text;
 [[nodiscard]] bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error);
 
 // As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.
-[[nodiscard]] bool write_sensitive_file(const std::filesystem::path& target, std::string_view data,
-                                        std::string& error);
+[[nodiscard]] bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error);
 
 }  // namespace zephrakon::core

@@ -16,7 +16,7 @@ inline constexpr std::uint16_t StandardHttpPort = 80;
 inline constexpr std::uint16_t StandardHttpsPort = 443;
 inline constexpr std::uint16_t AlternateHttpPort = 8080;
 inline constexpr std::uint16_t AlternateHttpsPort = 8443;
-inline constexpr int FallbackPairs = 20;                 // 8080+i / 8443+i for i below this
+inline constexpr int FallbackPairs = 20;  // 8080+i / 8443+i for i below this
 
 // "there's no free port for PHP from 9100 upwards"
 [[nodiscard]] std::string no_pool_port_message(std::uint16_t first = FirstPoolPort);

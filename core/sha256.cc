@@ -28,14 +28,14 @@ constexpr std::uint32_t rotate_right(std::uint32_t value, int count)
 
 std::span<const std::uint8_t> text_bytes(std::string_view text)
 {
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
 
 Sha256::Sha256()
     : hash_(InitialHash)
-    , buffer_ {}
+    , buffer_{}
 {
 }
 
@@ -44,8 +44,8 @@ void Sha256::transform(const std::uint8_t* block)
     std::array<std::uint32_t, 64> schedule;
     for (std::size_t index = 0; index < 16; ++index) {
         const std::uint8_t* word = block + index * 4;
-        schedule[index] = (std::uint32_t(word[0]) << 24) | (std::uint32_t(word[1]) << 16)
-            | (std::uint32_t(word[2]) << 8) | std::uint32_t(word[3]);
+        schedule[index] = (std::uint32_t(word[0]) << 24) | (std::uint32_t(word[1]) << 16) |
+            (std::uint32_t(word[2]) << 8) | std::uint32_t(word[3]);
     }
     for (std::size_t index = 16; index < 64; ++index) {
         std::uint32_t before15 = schedule[index - 15];
@@ -110,12 +110,12 @@ void Sha256::update_text(std::string_view text)
 Sha256::Digest Sha256::finish()
 {
     std::uint64_t bit_length = total_ * 8;
-    std::array<std::uint8_t, 2 * BlockSize> padding {};
+    std::array<std::uint8_t, 2 * BlockSize> padding{};
     std::size_t length = fill_ < 56 ? BlockSize - fill_ : 2 * BlockSize - fill_;
     padding[0] = 0x80;
     for (std::size_t index = 0; index < 8; ++index)
         padding[length - 1 - index] = std::uint8_t(bit_length >> (8 * index));
-    update({ padding.data(), length });
+    update({padding.data(), length});
     Digest digest;
     for (std::size_t index = 0; index < 8; ++index) {
         digest[index * 4] = std::uint8_t(hash_[index] >> 24);

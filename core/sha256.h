@@ -31,10 +31,10 @@ public:
 private:
     friend Digest sha256(std::span<const std::uint8_t> bytes);
 
-    std::array<std::uint32_t, 8> hash_;  // H0..H7 of the running hash
+    std::array<std::uint32_t, 8> hash_;           // H0..H7 of the running hash
     std::array<std::uint8_t, BlockSize> buffer_;  // the bytes of an incomplete block
-    std::uint64_t fill_ = 0;  // bytes of buffer_ in use, 0..63 between calls
-    std::uint64_t total_ = 0;  // message bytes added so far
+    std::uint64_t fill_ = 0;                      // bytes of buffer_ in use, 0..63 between calls
+    std::uint64_t total_ = 0;                     // message bytes added so far
 };
 
 // The digest of `bytes` in one call.

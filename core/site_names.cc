@@ -2,7 +2,8 @@
 
 namespace zephrakon::core {
 
-std::string site_user_name(std::string_view name) {
+std::string site_user_name(std::string_view name)
+{
     return name == SharedSiteName ? std::string("shared sites") : std::string(name);
 }
 

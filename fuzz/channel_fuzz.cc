@@ -31,7 +31,7 @@ struct Channel {
 Channel& channel()
 {
     static Channel made = [] {
-        Channel fresh { test::private_instance("fuzz"), nullptr };
+        Channel fresh{test::private_instance("fuzz"), nullptr};
         std::string error;
         const auto outcome = core::ipc::open_channel_server(fresh.instance, fresh.server, error);
         ZEPHRAKON_FUZZ_CHECK(outcome == core::ipc::ServerOpenOutcome::created, "the channel can't be opened");
@@ -52,8 +52,7 @@ void serve_bytes(const std::uint8_t* data, std::size_t size)
     std::thread sender([&client, data, size] {
         (void)client->write_all(data, size);
         platform::shut_down_channel_writes(client->socket());
-        while (core::ipc::read_message(*client)) {
-        }
+        while (core::ipc::read_message(*client)) { }
     });
     core::Service service;
     service.serve_client(*served);
@@ -82,7 +81,9 @@ void check_envelope(std::string_view text)
 void check_messages(std::string_view bytes)
 {
     while (bytes.size() >= 4) {
-        const auto byte = [&bytes](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])); };
+        const auto byte = [&bytes](std::size_t at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]));
+        };
         const std::uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
         if (length > core::ipc::kMaxMessageBytes || length > bytes.size() - 4)
             return;

@@ -28,8 +28,8 @@ bool same_config(const core::AppConfig& a, const core::AppConfig& b)
     for (std::size_t i = 0; i < a.projects.size(); ++i) {
         const core::Project& x = a.projects[i];
         const core::Project& y = b.projects[i];
-        if (x.name != y.name || x.path != y.path || x.on != y.on || x.keep_running != y.keep_running
-            || x.extra != y.extra || x.database_name != y.database_name)
+        if (x.name != y.name || x.path != y.path || x.on != y.on || x.keep_running != y.keep_running ||
+            x.extra != y.extra || x.database_name != y.database_name)
             return false;
     }
     return true;

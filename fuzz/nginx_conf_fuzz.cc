@@ -47,22 +47,63 @@ void check_quoting(const std::string& text)
     const auto directives = fuzz::read_nginx_conf("root " + *quoted + ";\n", error);
     ZEPHRAKON_FUZZ_CHECK(directives.has_value(), "a quoted path nginx can't read");
     ZEPHRAKON_FUZZ_CHECK(directives->size() == 1 && (*directives)[0].name == "root", "a quoted path broke out");
-    ZEPHRAKON_FUZZ_CHECK((*directives)[0].arguments == std::vector<std::string> { text },
+    ZEPHRAKON_FUZZ_CHECK((*directives)[0].arguments == std::vector<std::string>{text},
                          "a quoted path reads back as another text");
     ZEPHRAKON_FUZZ_CHECK(text.find('$') == std::string::npos, "a quoted path holds a variable");
 }
 
 const std::set<std::string>& directive_names()
 {
-    static const std::set<std::string> names { "access_log", "add_header", "client_body_temp_path",
-        "client_max_body_size", "daemon", "default_type", "error_log", "error_page", "events", "fastcgi_param",
-        "fastcgi_pass", "fastcgi_read_timeout", "fastcgi_split_path_info", "fastcgi_temp_path", "http", "http2",
-        "if", "include", "index", "keepalive", "keepalive_timeout", "listen", "location", "log_format", "map",
-        "pid", "proxy_buffering", "proxy_http_version", "proxy_pass", "proxy_read_timeout", "proxy_send_timeout",
-        "proxy_set_header", "proxy_temp_path", "return", "root", "scgi_temp_path", "sendfile", "server",
-        "server_name", "server_names_hash_bucket_size", "server_tokens", "set", "ssl_certificate",
-        "ssl_certificate_key", "ssl_reject_handshake", "try_files", "upstream", "uwsgi_temp_path",
-        "worker_connections", "worker_processes" };
+    static const std::set<std::string> names{"access_log",
+                                             "add_header",
+                                             "client_body_temp_path",
+                                             "client_max_body_size",
+                                             "daemon",
+                                             "default_type",
+                                             "error_log",
+                                             "error_page",
+                                             "events",
+                                             "fastcgi_param",
+                                             "fastcgi_pass",
+                                             "fastcgi_read_timeout",
+                                             "fastcgi_split_path_info",
+                                             "fastcgi_temp_path",
+                                             "http",
+                                             "http2",
+                                             "if",
+                                             "include",
+                                             "index",
+                                             "keepalive",
+                                             "keepalive_timeout",
+                                             "listen",
+                                             "location",
+                                             "log_format",
+                                             "map",
+                                             "pid",
+                                             "proxy_buffering",
+                                             "proxy_http_version",
+                                             "proxy_pass",
+                                             "proxy_read_timeout",
+                                             "proxy_send_timeout",
+                                             "proxy_set_header",
+                                             "proxy_temp_path",
+                                             "return",
+                                             "root",
+                                             "scgi_temp_path",
+                                             "sendfile",
+                                             "server",
+                                             "server_name",
+                                             "server_names_hash_bucket_size",
+                                             "server_tokens",
+                                             "set",
+                                             "ssl_certificate",
+                                             "ssl_certificate_key",
+                                             "ssl_reject_handshake",
+                                             "try_files",
+                                             "upstream",
+                                             "uwsgi_temp_path",
+                                             "worker_connections",
+                                             "worker_processes"};
     return names;
 }
 
@@ -89,7 +130,7 @@ void collect(const std::vector<NginxDirective>& directives, Seen& seen)
             ZEPHRAKON_FUZZ_CHECK(directive.arguments.size() == 1, "a certificate with other than one word");
             seen.certificates.insert(directive.arguments[0]);
         } else if (directive.name == "access_log") {
-            const bool off = directive.arguments == std::vector<std::string> { "off" };
+            const bool off = directive.arguments == std::vector<std::string>{"off"};
             ZEPHRAKON_FUZZ_CHECK(off || directive.arguments.size() == 2, "access_log with other than two words");
             if (!off)
                 seen.logs.insert(directive.arguments[0]);
@@ -107,8 +148,8 @@ struct Switches {
 Switches switches_of(const std::string& line)
 {
     const unsigned bits = line.empty() ? 0 : static_cast<unsigned char>(line[0]);
-    return { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0,
-        (bits & 32) != 0, (bits & 64) != 0 };
+    return {(bits & 1) != 0,  (bits & 2) != 0,  (bits & 4) != 0, (bits & 8) != 0,
+            (bits & 16) != 0, (bits & 32) != 0, (bits & 64) != 0};
 }
 
 std::string text_of(const std::filesystem::path& path)
@@ -127,16 +168,21 @@ void check_conf(const std::vector<std::string>& lines)
     input.https_port = 8443;
     input.ipv6 = on.ipv6;
     input.http2_directive = on.http2_directive;
-    const core::CertificateFiles certificate { web / "certs" / (lines[0] + ".pem"), web / "certs" / (lines[0] + ".key") };
-    input.sites.push_back({ lines[0], lines[1], { 9100, 9101 }, web / "pools" / "idle.log",
-        on.tls ? std::optional(certificate) : std::nullopt, std::nullopt, web / "logs" / "sites" / (lines[0] + ".log") });
+    const core::CertificateFiles certificate{web / "certs" / (lines[0] + ".pem"), web / "certs" / (lines[0] + ".key")};
+    input.sites.push_back({lines[0],
+                           lines[1],
+                           {9100, 9101},
+                           web / "pools" / "idle.log",
+                           on.tls ? std::optional(certificate) : std::nullopt,
+                           std::nullopt,
+                           web / "logs" / "sites" / (lines[0] + ".log")});
     if (on.second_site)
-        input.sites.push_back({ lines[4], lines[1], {}, {}, std::nullopt, 9300, {} });
+        input.sites.push_back({lines[4], lines[1], {}, {}, std::nullopt, 9300, {}});
     if (on.shared) {
         core::NginxSharedSites shared;
         shared.www_folder = lines[5];
         shared.list_script = web / "shared" / "index.php";
-        shared.pool_ports = { 9200 };
+        shared.pool_ports = {9200};
         shared.idle_log = web / "pools" / "shared.log";
         if (on.apache)
             shared.apache_port = 9400;
@@ -145,12 +191,15 @@ void check_conf(const std::vector<std::string>& lines)
         shared.cert_file = certificate.first;
         shared.key_file = certificate.second;
         if (!on.second_site)
-            shared.names_not_served = { lines[4] };
+            shared.names_not_served = {lines[4]};
         input.shared = shared;
     }
     if (on.phpmyadmin)
-        input.phpmyadmin = core::NginxPhpMyAdmin { lines[6], std::filesystem::path(lines[6]) / "zephrakon-signon.php",
-            { 9500 }, {}, on.tls ? std::optional(certificate) : std::nullopt };
+        input.phpmyadmin = core::NginxPhpMyAdmin{lines[6],
+                                                 std::filesystem::path(lines[6]) / "zephrakon-signon.php",
+                                                 {9500},
+                                                 {},
+                                                 on.tls ? std::optional(certificate) : std::nullopt};
 
     std::string error;
     const auto text = core::write_nginx_conf(input, error);
@@ -163,8 +212,8 @@ void check_conf(const std::vector<std::string>& lines)
     Seen seen;
     collect(*directives, seen);
 
-    std::multiset<std::string> roots { lines[1] };
-    std::multiset<std::string> names { lines[0] + ".localhost" };
+    std::multiset<std::string> roots{lines[1]};
+    std::multiset<std::string> names{lines[0] + ".localhost"};
     if (on.tls)
         names.insert(lines[0] + ".localhost");
     if (on.second_site)
@@ -188,8 +237,8 @@ void check_conf(const std::vector<std::string>& lines)
     ZEPHRAKON_FUZZ_CHECK(seen.roots == roots, "the served folders read back differently");
     ZEPHRAKON_FUZZ_CHECK(seen.server_names == names, "the server names read back differently");
     if (on.tls)
-        ZEPHRAKON_FUZZ_CHECK(seen.certificates == std::set<std::string>({ text_of(certificate.first),
-                                                         text_of(certificate.second) }),
+        ZEPHRAKON_FUZZ_CHECK(seen.certificates ==
+                                 std::set<std::string>({text_of(certificate.first), text_of(certificate.second)}),
                              "the certificate paths read back differently");
     for (const std::string& log : seen.logs)
         ZEPHRAKON_FUZZ_CHECK(log.rfind(text_of(web), 0) == 0, "a log path outside the web folder");

@@ -76,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (core::set_project_setting(folder, core::RuntimeKey::php, "php", std::string("8.3"), error))
         check_after_edit(folder);
     write_file(folder / "zephrakon.json", text);
-    const core::ExtensionChanges extensions { { "intl", std::string("on") }, { "xdebug", std::nullopt } };
-    const core::PhpIniChanges php_ini { { "memory_limit", std::string("256M") } };
+    const core::ExtensionChanges extensions{{"intl", std::string("on")}, {"xdebug", std::nullopt}};
+    const core::PhpIniChanges php_ini{{"memory_limit", std::string("256M")}};
     if (core::set_project_php(folder, extensions, php_ini, error))
         check_after_edit(folder);
     return 0;

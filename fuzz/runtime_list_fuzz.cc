@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             manifest = input.substr(line_end + 1);
     }
     core::ListTrust trust;
-    trust.keys = { signer().trusted_key() };
+    trust.keys = {signer().trusted_key()};
     trust.now = Now;
-    trust.last_sequences = { { "release-1", 3 } };
+    trust.last_sequences = {{"release-1", 3}};
     trust.sleep = [](std::int64_t) {};
     const core::ListCheck check = core::parse_runtime_list(manifest, signature, trust);
     ZEPHRAKON_FUZZ_CHECK(check.manifest.has_value() == (check.failure == core::ListFailure::none),

@@ -63,7 +63,8 @@ void check_base64(std::string_view text)
     const std::string encoded = core::base64_encode(text);
     ZEPHRAKON_FUZZ_CHECK(encoded.size() == (text.size() + 2) / 3 * 4, "Base64 of the wrong length");
     const auto decoded = core::base64_decode(encoded);
-    ZEPHRAKON_FUZZ_CHECK(decoded && std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()) == text,
+    ZEPHRAKON_FUZZ_CHECK(decoded &&
+                             std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()) == text,
                          "Base64 that doesn't read back");
 }
 
@@ -84,7 +85,8 @@ void check_hex(std::string_view text)
     const std::string encoded = core::hex_encode(text);
     ZEPHRAKON_FUZZ_CHECK(encoded.size() == text.size() * 2, "hex of the wrong length");
     const auto decoded = core::hex_decode(encoded);
-    ZEPHRAKON_FUZZ_CHECK(decoded && std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()) == text,
+    ZEPHRAKON_FUZZ_CHECK(decoded &&
+                             std::string_view(reinterpret_cast<const char*>(decoded->data()), decoded->size()) == text,
                          "hex that doesn't read back");
 }
 

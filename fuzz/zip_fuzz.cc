@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const fuzz::UnpackSandbox sandbox(data, size);
         core::ZipOptions options;
         options.allow_unicode_names = true;
-        options.skip = { "manifest.json" };
+        options.skip = {"manifest.json"};
         sandbox.check(core::unpack_zip(sandbox.archive(), sandbox.destination(), fuzz::SandboxLimits, options));
         std::string error;
         (void)core::read_zip_member(sandbox.archive(), "manifest.json", 65536, error);

@@ -20,9 +20,9 @@ public:
     [[nodiscard]] int open() const;
 
 private:
-    mutable std::mutex lock_;           // guards open_
-    std::condition_variable done_;      // broadcast whenever a connection ends
-    int open_ = 0;                      // connections between acceptance and the end of their thread
+    mutable std::mutex lock_;       // guards open_
+    std::condition_variable done_;  // broadcast whenever a connection ends
+    int open_ = 0;                  // connections between acceptance and the end of their thread
 };
 
 }  // namespace zephrakon::service

@@ -24,7 +24,7 @@ void Service::upkeep()
     nlohmann::json servers = nlohmann::json::object();
     std::vector<IntegrationRuntime> runtimes;
     for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(*data_folder)))
-        runtimes.push_back({ runtime.name, runtime.version });
+        runtimes.push_back({runtime.name, runtime.version});
     auto facts = integration_facts(*data_folder, servers, sibling_program_path("zeph"), std::move(runtimes));
     std::string error;
     // A failed write is tried again at the next tick.

@@ -51,7 +51,7 @@ struct Service {
     std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 
-    std::unique_ptr<ProjectService> projects;  // config.json's one writer; only with a data folder
+    std::unique_ptr<ProjectService> projects;          // config.json's one writer; only with a data folder
     std::unique_ptr<CertificateService> certificates;  // the local authority; only with a data folder
     std::unique_ptr<WebService> web;                   // the nginx front; only with a data folder
     std::unique_ptr<WebSettingsService> web_settings;  // the web ports and HTTPS switches; with `web`
@@ -62,7 +62,7 @@ struct Service {
     std::function<std::optional<nlohmann::json>()> web_status;  // the web front's status, with `sites`
     // Keeps a project's site off the web (its folder is moving) until the hold ends.
     std::function<NameHold(const std::string& name)> web_hold_name;
-    std::function<void()> database_reconcile;                   // brings the database servers in line
+    std::function<void()> database_reconcile;  // brings the database servers in line
     // Drops the database, login and secret of a project that is no longer registered (the record
     // it had); whether a database was dropped. It can't look the project up in the registry.
     std::function<bool(const Project& removed)> database_drop;
@@ -74,24 +74,24 @@ struct Service {
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 
-    std::mutex busy_lock;                   // guards busy_projects; never held across a handler's work
-    std::set<std::string> busy_projects;    // projects being renamed or removed just now
+    std::mutex busy_lock;                 // guards busy_projects; never held across a handler's work
+    std::set<std::string> busy_projects;  // projects being renamed or removed just now
 
-    std::mutex tick_lock;                   // guards the upkeep thread's wait on stopping
-    std::condition_variable tick_wake;      // wakes the upkeep thread at shutdown
+    std::mutex tick_lock;               // guards the upkeep thread's wait on stopping
+    std::condition_variable tick_wake;  // wakes the upkeep thread at shutdown
 
     std::chrono::steady_clock::time_point started;  // when the record was made, for status
 
     std::shared_ptr<ConnectionCount> connections;  // shared with the connection threads, see its header
 
-    std::atomic<bool> stopping { false };   // set once the service is to end
+    std::atomic<bool> stopping{false};  // set once the service is to end
 
     // Held shared by every request that may start work, exclusively by the shutdown before it stops
     // the services: once that has happened no such request is still running, and later ones see
     // `stopping` and are refused.
     std::shared_timed_mutex work_gate;
 
-    std::mutex folder_scan_lock;            // serialises the folder requests' size walks and clean-ups
+    std::mutex folder_scan_lock;  // serialises the folder requests' size walks and clean-ups
 
     // Rewrites integration.json when its content changed. Upkeep thread only (and once at start-up).
     void upkeep();

@@ -43,8 +43,8 @@ int run_tool(const std::string& tool, const std::vector<std::string>& arguments)
     argv.insert(argv.end(), plan->args.begin(), plan->args.end());
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     int exec_error = platform::exec_program(plan->program, argv, core::build_environment_block(plan->env, {}));
-    std::string program = core::is_valid_utf8(plan->program.native()) ? core::path_to_utf8(plan->program)
-                                                                 : plan->program.native();
+    std::string program =
+        core::is_valid_utf8(plan->program.native()) ? core::path_to_utf8(plan->program) : plan->program.native();
     return fail(tool, "can't start " + program + " (" + std::to_string(exec_error) + ")");
 }
 

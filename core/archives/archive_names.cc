@@ -17,8 +17,8 @@ bool is_separator(char character)
 
 bool is_refused_character(char32_t value)
 {
-    return value < 0xA0 || value == 0x200E || value == 0x200F || (value >= 0x202A && value <= 0x202E)
-        || (value >= 0x2066 && value <= 0x2069) || value == 0xFEFF;
+    return value < 0xA0 || value == 0x200E || value == 0x200F || (value >= 0x202A && value <= 0x202E) ||
+        (value >= 0x2066 && value <= 0x2069) || value == 0xFEFF;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ bool is_reserved_device_name(std::string_view part)
     std::string upper;
     for (char character : stem)
         upper += static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-    for (const char* reserved : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" })
+    for (const char* reserved : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (upper == reserved)
             return true;
     bool port = upper.starts_with("COM") || upper.starts_with("LPT");

@@ -14,7 +14,7 @@ namespace zephrakon::core {
 // The name's parts (cut at '/' and '\'; one trailing separator ends a folder name), or nothing when
 // the name is unsafe: 1 to 1024 bytes, no leading separator, no empty part, every part safe.
 [[nodiscard]] std::optional<std::vector<std::string>> split_archive_name(std::string_view name,
-                                                                        bool allow_unicode_names);
+                                                                         bool allow_unicode_names);
 
 // The relative path of a safe name, its parts appended one by one; an empty path when unsafe.
 [[nodiscard]] std::filesystem::path archive_name_to_path(std::string_view name, bool allow_unicode_names);

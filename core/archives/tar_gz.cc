@@ -44,7 +44,10 @@ std::optional<std::string> normalise_tar_name(std::string_view name)
 // What the first pass learns and the second pass relies on.
 class Checker {
 public:
-    explicit Checker(const ZipLimits& limits) : limits_(limits) {}
+    explicit Checker(const ZipLimits& limits)
+        : limits_(limits)
+    {
+    }
 
     bool check(TarGzReader& reader, const TarEntry& entry)
     {
@@ -64,7 +67,7 @@ public:
                 return fail("the archive names the same file twice: " + display_name(*name));
         }
         sizes_ += entry.size;
-        recorded_.push_back({ *name, entry.is_folder, entry.size });
+        recorded_.push_back({*name, entry.is_folder, entry.size});
         return reader.skip_inflated(entry.size);
     }
 
@@ -121,8 +124,8 @@ public:
     bool write(TarGzReader& reader, const TarEntry& entry)
     {
         auto name = normalise_tar_name(entry.name);
-        if (!name || position_ >= recorded_.size() || recorded_[position_].name != *name
-            || recorded_[position_].is_folder != entry.is_folder || recorded_[position_].size != entry.size)
+        if (!name || position_ >= recorded_.size() || recorded_[position_].name != *name ||
+            recorded_[position_].is_folder != entry.is_folder || recorded_[position_].size != entry.size)
             return fail(Changed);
         ++position_;
         std::string_view remaining = *name;
@@ -158,11 +161,11 @@ private:
         std::uint64_t left = entry.size;
         while (left > 0) {
             std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, copy_.size()));
-            if (!reader.read_inflated({ copy_.data(), piece })) {
+            if (!reader.read_inflated({copy_.data(), piece})) {
                 (void)file->close();
                 return false;
             }
-            written = file->write({ copy_.data(), piece }) && written;
+            written = file->write({copy_.data(), piece}) && written;
             left -= piece;
         }
         if (!file->close() || !written)
@@ -177,7 +180,7 @@ private:
     const std::filesystem::path& dest_;
     ZipResult& result_;
     std::vector<std::uint8_t> copy_;  // 64 KiB between the inflater and the file
-    std::size_t position_ = 0;  // the next recorded entry to compare with
+    std::size_t position_ = 0;        // the next recorded entry to compare with
 };
 
 // One pass over the whole file; false with the failure's message in `message`.
@@ -223,8 +226,8 @@ ZipResult extract_tar_gz(const std::filesystem::path& archive, const std::filesy
     auto write = [&](const TarEntry& entry) { return writer.write(reader, entry); };
     if (!run_pass(reader, write, writer.message, result.error))
         return result;
-    bool same = writer.position() == checker.recorded().size() && reader.crc() == first_crc
-        && reader.inflated() == first_inflated;
+    bool same = writer.position() == checker.recorded().size() && reader.crc() == first_crc &&
+        reader.inflated() == first_inflated;
     if (same && sha256)
         same = reader.digest() == *sha256;
     if (!same) {

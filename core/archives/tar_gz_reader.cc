@@ -89,9 +89,9 @@ std::optional<std::map<std::string, std::string>> parse_pax_records(std::string_
 }  // namespace
 
 struct TarGzReader::Pending {
-    std::optional<std::string> path;  // pax "path"
+    std::optional<std::string> path;       // pax "path"
     std::optional<std::string> long_name;  // GNU 'L' data
-    std::optional<std::uint64_t> size;  // pax "size"
+    std::optional<std::uint64_t> size;     // pax "size"
 };
 
 std::string display_name(std::string_view name)
@@ -107,8 +107,8 @@ std::string display_name(std::string_view name)
 
 TarGzReader::TarGzReader(std::uint64_t max_bytes)
     : limit_(max_bytes > std::numeric_limits<std::uint64_t>::max() - InflateAllowance
-              ? std::numeric_limits<std::uint64_t>::max()
-              : max_bytes + InflateAllowance)
+                 ? std::numeric_limits<std::uint64_t>::max()
+                 : max_bytes + InflateAllowance)
     , input_(BufferBytes)
     , scratch_(BufferBytes)
 {
@@ -151,7 +151,7 @@ bool TarGzReader::refill()
     file_.read(reinterpret_cast<char*>(input_.data()), static_cast<std::streamsize>(input_.size()));
     input_end_ = static_cast<std::size_t>(file_.gcount());
     if (hashing_)
-        hash_.update({ input_.data(), input_end_ });
+        hash_.update({input_.data(), input_end_});
     return true;
 }
 
@@ -194,7 +194,7 @@ bool TarGzReader::read_gzip_header()
         if (!read_raw_exact(std::size_t(length[0]) | (std::size_t(length[1]) << 8), HeaderCutShort))
             return false;
     }
-    for (std::uint8_t bit : { std::uint8_t(0x08), std::uint8_t(0x10) }) {
+    for (std::uint8_t bit : {std::uint8_t(0x08), std::uint8_t(0x10)}) {
         if ((flags & bit) == 0)
             continue;
         std::uint8_t byte = 1;
@@ -217,8 +217,8 @@ bool TarGzReader::inflate_some(std::span<std::uint8_t> output, std::size_t& prod
         refill();
     bool input_empty = input_start_ == input_end_;
     std::size_t consumed = 0;
-    auto status = inflater_.inflate({ input_.data() + input_start_, input_end_ - input_start_ }, output, consumed,
-                                    produced);
+    auto status =
+        inflater_.inflate({input_.data() + input_start_, input_end_ - input_start_}, output, consumed, produced);
     input_start_ += consumed;
     crc_ = platform::crc32_update(crc_, output.first(produced));
     inflated_ += produced;
@@ -259,7 +259,7 @@ bool TarGzReader::skip_inflated(std::uint64_t count)
 {
     while (count > 0) {
         std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch_.size()));
-        if (!read_inflated({ scratch_.data(), piece }))
+        if (!read_inflated({scratch_.data(), piece}))
             return false;
         count -= piece;
     }
@@ -284,8 +284,8 @@ bool TarGzReader::read_extended(char type, std::uint64_t size, Pending& pending)
             if (key == "path") {
                 pending.path = value;
             } else if (key == "size") {
-                bool digits = !value.empty() && value.size() <= 19
-                    && value.find_first_not_of("0123456789") == std::string::npos;
+                bool digits =
+                    !value.empty() && value.size() <= 19 && value.find_first_not_of("0123456789") == std::string::npos;
                 if (!digits)
                     return fail("the archive has an unreadable size");
                 pending.size = std::stoull(value);
@@ -312,7 +312,7 @@ bool TarGzReader::read_entries(const std::function<bool(const TarEntry&)>& callb
         if (all_zero)
             return true;
 
-        auto checksum = parse_octal({ block.data() + 148, 8 });
+        auto checksum = parse_octal({block.data() + 148, 8});
         if (!checksum)
             return fail("the archive has a damaged header");
         std::uint64_t unsigned_sum = 0;
@@ -324,7 +324,7 @@ bool TarGzReader::read_entries(const std::function<bool(const TarEntry&)>& callb
         }
         if (*checksum != unsigned_sum && static_cast<std::int64_t>(*checksum) != signed_sum)
             return fail("the archive has a damaged header");
-        auto header_size = parse_octal({ block.data() + 124, 12 });
+        auto header_size = parse_octal({block.data() + 124, 12});
         if (!header_size)
             return fail("the archive has an entry with a size Zephrakon can't read");
 
@@ -346,7 +346,7 @@ bool TarGzReader::read_entries(const std::function<bool(const TarEntry&)>& callb
                 entry.name = prefix + "/" + entry.name;
         }
         entry.size = pending.size.value_or(*header_size);
-        auto mode = parse_octal({ block.data() + 100, 8 });
+        auto mode = parse_octal({block.data() + 100, 8});
         entry.executable = mode && (*mode & 0111) != 0;
         pending.path.reset();
         pending.long_name.reset();
@@ -381,8 +381,8 @@ bool TarGzReader::check_gzip_end()
     if (!read_raw_exact(8, "the gzip trailer is missing", &trailer))
         return false;
     auto little_endian = [&](std::size_t offset) {
-        return std::uint32_t(trailer[offset]) | (std::uint32_t(trailer[offset + 1]) << 8)
-            | (std::uint32_t(trailer[offset + 2]) << 16) | (std::uint32_t(trailer[offset + 3]) << 24);
+        return std::uint32_t(trailer[offset]) | (std::uint32_t(trailer[offset + 1]) << 8) |
+            (std::uint32_t(trailer[offset + 2]) << 16) | (std::uint32_t(trailer[offset + 3]) << 24);
     };
     if (little_endian(0) != crc_ || little_endian(4) != static_cast<std::uint32_t>(inflated_))
         return fail("the archive's checksum doesn't match");

@@ -18,9 +18,9 @@ namespace zephrakon::core {
 
 // One tar entry as a pass receives it.
 struct TarEntry {
-    std::string name;  // pax "path", else the GNU long name, else the header's prefix and name
-    bool is_folder = false;  // typeflag '5', or NUL with a name that ends in '/'
-    std::uint64_t size = 0;  // pax "size", else the header's size field
+    std::string name;         // pax "path", else the GNU long name, else the header's prefix and name
+    bool is_folder = false;   // typeflag '5', or NUL with a name that ends in '/'
+    std::uint64_t size = 0;   // pax "size", else the header's size field
     bool executable = false;  // the header's mode has an execute bit
 };
 
@@ -57,20 +57,20 @@ private:
     struct Pending;
     bool read_extended(char type, std::uint64_t size, Pending& pending);
 
-    std::uint64_t limit_;  // inflated bytes allowed: max_bytes plus 256 MiB, saturated
-    std::ifstream file_;  // the archive, read from its start in each pass
-    platform::RawInflater inflater_;  // the raw deflate state
-    bool stream_ended_ = false;  // the deflate stream has ended
-    std::vector<std::uint8_t> input_;  // raw bytes read ahead, 64 KiB
-    std::size_t input_start_ = 0;  // first unconsumed byte of input_
-    std::size_t input_end_ = 0;  // end of the bytes read into input_
+    std::uint64_t limit_;                // inflated bytes allowed: max_bytes plus 256 MiB, saturated
+    std::ifstream file_;                 // the archive, read from its start in each pass
+    platform::RawInflater inflater_;     // the raw deflate state
+    bool stream_ended_ = false;          // the deflate stream has ended
+    std::vector<std::uint8_t> input_;    // raw bytes read ahead, 64 KiB
+    std::size_t input_start_ = 0;        // first unconsumed byte of input_
+    std::size_t input_end_ = 0;          // end of the bytes read into input_
     std::vector<std::uint8_t> scratch_;  // where skipped bytes go, 64 KiB
-    std::uint32_t crc_ = 0;  // CRC-32 of the inflated bytes
-    std::uint64_t inflated_ = 0;  // inflated bytes so far
-    std::uint64_t extended_total_ = 0;  // extended header data so far
-    bool hashing_ = false;  // raw bytes go into hash_
-    Sha256 hash_;  // of every raw byte read while hashing
-    std::string error_;  // the first failure's message
+    std::uint32_t crc_ = 0;              // CRC-32 of the inflated bytes
+    std::uint64_t inflated_ = 0;         // inflated bytes so far
+    std::uint64_t extended_total_ = 0;   // extended header data so far
+    bool hashing_ = false;               // raw bytes go into hash_
+    Sha256 hash_;                        // of every raw byte read while hashing
+    std::string error_;                  // the first failure's message
 };
 
 // The form of an entry name in messages: at most 200 bytes, control bytes as '?', "..." when cut.

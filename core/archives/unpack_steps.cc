@@ -41,8 +41,7 @@ bool create_unpack_folder(const std::filesystem::path& target, std::string& erro
     return true;
 }
 
-std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, bool executable,
-                                               std::string& error)
+std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, bool executable, std::string& error)
 {
     std::error_code code;
     std::filesystem::create_directories(target.parent_path(), code);
@@ -54,9 +53,9 @@ std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& targ
     UnpackedFile::OpenFailure failure = UnpackedFile::OpenFailure::exists;
     auto file = present && !code ? std::nullopt : UnpackedFile::create(target, executable, failure);
     if (!file)
-        error = failure == UnpackedFile::OpenFailure::exists ? "the archive names the same file twice: "
-                + path_to_utf8(target)
-                                                              : "can't write " + path_to_utf8(target);
+        error = failure == UnpackedFile::OpenFailure::exists
+            ? "the archive names the same file twice: " + path_to_utf8(target)
+            : "can't write " + path_to_utf8(target);
     return file;
 }
 

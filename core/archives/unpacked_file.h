@@ -28,9 +28,9 @@ private:
     UnpackedFile(platform::FileDescriptor file, std::filesystem::path target, bool executable);
 
     platform::FileDescriptor file_;  // open for writing until close()
-    std::filesystem::path target_;  // where the file lies, for the mode
-    bool executable_ = false;  // whether it gets 0755
-    bool failed_ = false;  // a write failed
+    std::filesystem::path target_;   // where the file lies, for the mode
+    bool executable_ = false;        // whether it gets 0755
+    bool failed_ = false;            // a write failed
 };
 
 }  // namespace zephrakon::core

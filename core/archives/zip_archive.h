@@ -27,8 +27,8 @@ namespace zephrakon::core {
                                                          std::uint64_t max_bytes, std::string& error);
 
 // The declared size of a plain-file member; no answer and an empty `error` when there is none.
-[[nodiscard]] std::optional<std::uint64_t> zip_member_size(const std::filesystem::path& archive,
-                                                           std::string_view name, std::string& error);
+[[nodiscard]] std::optional<std::uint64_t> zip_member_size(const std::filesystem::path& archive, std::string_view name,
+                                                           std::string& error);
 
 // Hands the member's bytes to `sink` in order as they are inflated; `size`, when given, receives
 // the declared size before the first chunk. A sink that answers false stops the stream: its own

@@ -19,10 +19,10 @@ struct ZipLimits {
 };
 
 struct ZipResult {
-    bool ok = false;  // every file was written
-    bool cancelled = false;  // the progress callback asked to stop
-    bool no_space = false;  // the free-space check failed
-    std::string error;  // the message when ok is false, else empty
+    bool ok = false;          // every file was written
+    bool cancelled = false;   // the progress callback asked to stop
+    bool no_space = false;    // the free-space check failed
+    std::string error;        // the message when ok is false, else empty
     std::uint64_t files = 0;  // files written so far
     std::uint64_t bytes = 0;  // bytes written so far
 };

@@ -104,7 +104,7 @@ bool unpack_zip_member(const std::filesystem::path& archive, std::string_view na
         [&](std::span<const std::uint8_t> chunk) {
             if (chunk.size() > declared - handed)
                 return false;
-            if (!sink({ reinterpret_cast<const char*>(chunk.data()), chunk.size() })) {
+            if (!sink({reinterpret_cast<const char*>(chunk.data()), chunk.size()})) {
                 stopped = true;
                 return false;
             }

@@ -18,7 +18,7 @@ std::optional<platform::ZipFile> open_zip_for_reading(const std::filesystem::pat
     auto reader = platform::ZipFile::open(archive, failure, library_error);
     if (!reader)
         error = failure == platform::ZipOpenFailure::cannot_read ? "can't read " + path_to_utf8(archive)
-                                                                  : "the archive can't be opened: " + library_error;
+                                                                 : "the archive can't be opened: " + library_error;
     return reader;
 }
 

@@ -15,8 +15,8 @@ namespace zephrakon::core {
                                                                     std::string& error);
 
 // One entry's information, or false with "the archive's file list can't be read: <library error>".
-[[nodiscard]] bool read_zip_entry(const platform::ZipFile& reader, std::uint64_t index,
-                                  platform::ZipEntryInfo& info, std::string& error);
+[[nodiscard]] bool read_zip_entry(const platform::ZipFile& reader, std::uint64_t index, platform::ZipEntryInfo& info,
+                                  std::string& error);
 
 // An entry made on Unix whose file type is a symbolic link.
 [[nodiscard]] bool is_zip_symbolic_link(const platform::ZipEntryInfo& info);

@@ -69,7 +69,7 @@ std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& r
             sum += info.size;
         }
         bool executable = is_zip_executable(info);
-        planned.push_back({ index, std::move(*parts), info.is_folder, info.size, executable });
+        planned.push_back({index, std::move(*parts), info.is_folder, info.size, executable});
     }
     return planned;
 }
@@ -92,8 +92,8 @@ void strip_common_top_folder(std::vector<PlannedEntry>& planned)
 std::string needed_message(std::uint64_t needed, std::uint64_t free)
 {
     std::uint64_t needed_units = needed / MegaByte + (needed % MegaByte != 0 ? 1 : 0);
-    return "there isn't enough free space on the drive: it needs " + std::to_string(needed_units) + " MB and has "
-        + std::to_string(free / MegaByte) + " MB";
+    return "there isn't enough free space on the drive: it needs " + std::to_string(needed_units) + " MB and has " +
+        std::to_string(free / MegaByte) + " MB";
 }
 
 // Writes one planned file; false with `result.error` set on failure.

@@ -112,8 +112,9 @@ bool is_stored_extension(std::string_view name)
     std::string extension;
     for (char character : name.substr(dot + 1))
         extension += static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    for (const char* stored : { "jpg", "jpeg", "png", "gif", "webp", "avif", "heic", "mp3", "mp4", "m4a", "mov",
-             "webm", "ogg", "zip", "gz", "tgz", "bz2", "xz", "7z", "rar", "woff", "woff2", "pdf", "phar" })
+    for (const char* stored :
+         {"jpg", "jpeg", "png", "gif", "webp", "avif", "heic", "mp3", "mp4",  "m4a",   "mov", "webm",
+          "ogg", "zip",  "gz",  "tgz", "bz2",  "xz",   "7z",   "rar", "woff", "woff2", "pdf", "phar"})
         if (extension == stored)
             return true;
     return false;

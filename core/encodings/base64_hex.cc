@@ -78,7 +78,8 @@ std::string base64_encode(std::span<const std::uint8_t> bytes)
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t index = 0;
     for (; index + 3 <= bytes.size(); index += 3) {
-        std::uint32_t bits = (std::uint32_t{bytes[index]} << 16) | (std::uint32_t{bytes[index + 1]} << 8) | bytes[index + 2];
+        std::uint32_t bits =
+            (std::uint32_t{bytes[index]} << 16) | (std::uint32_t{bytes[index + 1]} << 8) | bytes[index + 2];
         text += kBase64Alphabet[(bits >> 18) & 0x3F];
         text += kBase64Alphabet[(bits >> 12) & 0x3F];
         text += kBase64Alphabet[(bits >> 6) & 0x3F];

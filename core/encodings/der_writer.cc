@@ -6,7 +6,7 @@
 namespace zephrakon::core {
 namespace {
 
-constexpr std::uint64_t LargestArc = std::uint64_t { 1 } << 40;
+constexpr std::uint64_t LargestArc = std::uint64_t{1} << 40;
 
 void append(DerBytes& out, std::span<const std::uint8_t> bytes)
 {
@@ -110,8 +110,8 @@ DerBytes der_integer(std::span<const std::uint8_t> big_endian)
 
 DerBytes der_integer(std::uint32_t value)
 {
-    const std::uint8_t bytes[4] = { static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-                                    static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value) };
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
     return der_integer(bytes);
 }
 
@@ -210,7 +210,7 @@ DerBytes der_implicit(unsigned number, std::span<const std::uint8_t> content)
 
 std::span<const std::uint8_t> text_bytes(std::string_view text)
 {
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace zephrakon::core

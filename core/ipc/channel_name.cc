@@ -1,6 +1,5 @@
 #include "core/ipc/channel_name.h"
 
-
 #include "core/processes/process_utilities.h"
 #include "platform/channel/channel_socket.h"
 

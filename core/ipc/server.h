@@ -31,7 +31,7 @@ public:
 
 private:
     platform::ChannelListener listener_;  // the bound name and the stop wake-up
-    std::atomic<bool> stopped_ { false };  // set once by stop()
+    std::atomic<bool> stopped_{false};    // set once by stop()
 };
 
 enum class ServerOpenOutcome {

@@ -15,11 +15,11 @@ std::filesystem::path custom_ini_path(const std::filesystem::path& data_folder, 
 std::string custom_ini_header(const std::string& series)
 {
     return "; Your own php.ini settings for PHP " + series + ".\n" +
-           "; Zephrakon adds this file after its own settings for every project on PHP " + series + "\n" +
-           "; and for shared sites, so a value here wins over Settings -> PHP.\n"
-           "; A project's own php.ini values (in its zephrakon.json) still win over this file.\n"
-           "; Changes are used within a few seconds; PHP restarts by itself.\n"
-           "\n";
+        "; Zephrakon adds this file after its own settings for every project on PHP " + series + "\n" +
+        "; and for shared sites, so a value here wins over Settings -> PHP.\n"
+        "; A project's own php.ini values (in its zephrakon.json) still win over this file.\n"
+        "; Changes are used within a few seconds; PHP restarts by itself.\n"
+        "\n";
 }
 
 bool ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series, std::string& error)

@@ -7,7 +7,8 @@
 // with a comment header and otherwise written only by the user.
 namespace zephrakon::core {
 
-[[nodiscard]] std::filesystem::path custom_ini_path(const std::filesystem::path& data_folder, const std::string& series);
+[[nodiscard]] std::filesystem::path custom_ini_path(const std::filesystem::path& data_folder,
+                                                    const std::string& series);
 
 // The six header lines the file is made with (the last one empty).
 [[nodiscard]] std::string custom_ini_header(const std::string& series);

@@ -9,11 +9,11 @@ namespace zephrakon::core {
 
 // What a php.ini says beyond the built-in defaults. Equal records describe the same php.ini.
 struct PhpIniSettings {
-    std::string series;                            // such as 8.5; empty when unknown
-    std::vector<std::string> added_extensions;     // beyond the defaults, ascending, no duplicates
-    std::vector<std::string> removed_extensions;   // defaults turned off, ascending
-    std::map<std::string, std::string> series_ini; // from config.json, checked
-    std::string custom_ini;                        // the series' custom.ini text, verbatim
+    std::string series;                              // such as 8.5; empty when unknown
+    std::vector<std::string> added_extensions;       // beyond the defaults, ascending, no duplicates
+    std::vector<std::string> removed_extensions;     // defaults turned off, ascending
+    std::map<std::string, std::string> series_ini;   // from config.json, checked
+    std::string custom_ini;                          // the series' custom.ini text, verbatim
     std::map<std::string, std::string> project_ini;  // from zephrakon.json, checked
 
     friend bool operator==(const PhpIniSettings&, const PhpIniSettings&) = default;

@@ -38,8 +38,8 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 
 const std::vector<std::string>& always_loaded_modules()
 {
-    static const std::vector<std::string> names = {"mysqlnd", "pdo",       "xml",      "ctype",     "dom",
-                                                   "iconv",   "phar",      "simplexml", "tokenizer"};
+    static const std::vector<std::string> names = {"mysqlnd", "pdo",  "xml",       "ctype",    "dom",
+                                                   "iconv",   "phar", "simplexml", "tokenizer"};
     return names;
 }
 
@@ -125,7 +125,8 @@ std::vector<std::string> list_php_extensions(const std::filesystem::path& php_fo
     std::error_code error;
     std::filesystem::directory_iterator entries(php_folder / layout::PhpExtensionFolder, error);
     std::size_t seen = 0;
-    for (; !error && entries != std::filesystem::directory_iterator() && seen < 1000; entries.increment(error), ++seen) {
+    for (; !error && entries != std::filesystem::directory_iterator() && seen < 1000;
+         entries.increment(error), ++seen) {
         std::string file = entries->path().filename().native();
         if (!is_valid_utf8(file))
             continue;

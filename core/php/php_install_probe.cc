@@ -26,7 +26,7 @@ bool never_probed(const std::string& name)
 {
     const auto& defaults = default_php_extensions();
     return name.starts_with("oci8") || name == "pdo_oci" || name == "pdo_firebird" || name == "interbase" ||
-           name == "opcache" || std::find(defaults.begin(), defaults.end(), name) != defaults.end();
+        name == "opcache" || std::find(defaults.begin(), defaults.end(), name) != defaults.end();
 }
 
 struct ProbeFiles {
@@ -36,8 +36,8 @@ struct ProbeFiles {
 ProbeFiles probe_files(const fs::path& cache_file)
 {
     static std::atomic<unsigned> counter = 0;
-    std::string stem = cache_file.stem().native() + "." + std::to_string(platform::own_process_id()) + "-" +
-                       std::to_string(counter++);
+    std::string stem =
+        cache_file.stem().native() + "." + std::to_string(platform::own_process_id()) + "-" + std::to_string(counter++);
     fs::path folder = cache_file.parent_path();
     return {folder / (stem + ".ini"), folder / (stem + ".out"), folder / (stem + ".log")};
 }
@@ -70,8 +70,8 @@ void remove_other_caches(const fs::path& cache_file)
 {
     std::error_code error;
     std::vector<fs::path> old;
-    for (fs::directory_iterator entries(cache_file.parent_path(), error);
-         !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    for (fs::directory_iterator entries(cache_file.parent_path(), error); !error && entries != fs::directory_iterator();
+         entries.increment(error)) {
         std::string name = entries->path().filename().native();
         if (name.starts_with("known-ini-") && name.ends_with(".json") && entries->path() != cache_file)
             old.push_back(entries->path());

@@ -30,21 +30,11 @@ std::optional<std::string> two_number_series(const std::string& key)
 const std::vector<std::pair<std::string, std::string>>& default_php_ini()
 {
     static const std::vector<std::pair<std::string, std::string>> values = {
-        {"memory_limit", "512M"},
-        {"max_execution_time", "300"},
-        {"max_input_time", "300"},
-        {"post_max_size", "512M"},
-        {"upload_max_filesize", "512M"},
-        {"max_file_uploads", "50"},
-        {"display_errors", "On"},
-        {"display_startup_errors", "On"},
-        {"error_reporting", "E_ALL"},
-        {"log_errors", "On"},
-        {"default_charset", "\"UTF-8\""},
-        {"cgi.fix_pathinfo", "1"},
-        {"opcache.enable", "1"},
-        {"opcache.validate_timestamps", "1"},
-        {"opcache.revalidate_freq", "0"},
+        {"memory_limit", "512M"},  {"max_execution_time", "300"},        {"max_input_time", "300"},
+        {"post_max_size", "512M"}, {"upload_max_filesize", "512M"},      {"max_file_uploads", "50"},
+        {"display_errors", "On"},  {"display_startup_errors", "On"},     {"error_reporting", "E_ALL"},
+        {"log_errors", "On"},      {"default_charset", "\"UTF-8\""},     {"cgi.fix_pathinfo", "1"},
+        {"opcache.enable", "1"},   {"opcache.validate_timestamps", "1"}, {"opcache.revalidate_freq", "0"},
     };
     return values;
 }

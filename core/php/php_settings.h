@@ -22,8 +22,8 @@ namespace zephrakon::core {
 
 // One PHP series' stored settings: only the differences from the defaults.
 struct PhpSeriesSettings {
-    std::map<std::string, bool> extensions;   // true turns one on, false turns a default off
-    std::map<std::string, std::string> ini;   // php.ini name to value text
+    std::map<std::string, bool> extensions;  // true turns one on, false turns a default off
+    std::map<std::string, std::string> ini;  // php.ini name to value text
 };
 
 // The series of a version (8.5 of 8.5.27); empty with fewer than two numbers or no version.

@@ -25,14 +25,14 @@ struct ProcessRequest {
     // the whole command; otherwise `program` and `args` (shell-quoted) come first, then a blank and
     // the text verbatim.
     std::string raw_args;
-    std::filesystem::path working_dir;  // empty: the folder that holds `program`
+    std::filesystem::path working_dir;                         // empty: the folder that holds `program`
     std::vector<std::pair<std::string, std::string>> env_set;  // applied in order, a later pair wins
     std::vector<std::string> env_unset;
     int stdin_fd = -1;                 // a descriptor the caller keeps owning (a listening socket), or -1
     std::filesystem::path stdin_file;  // read as standard input when no stdin_fd is given
     std::filesystem::path log_file;    // appended to by standard output and standard error
     EndWithThread end_with_thread = EndWithThread::no;  // only from a thread that lives as long as the program
-    ProcessGroupLedger* ledger = nullptr;  // the service's note of its groups, for the start after a crash
+    ProcessGroupLedger* ledger = nullptr;               // the service's note of its groups, for the start after a crash
 };
 
 // Starts the request's program. Null with `error` set on failure: "can't open <path>" for the log

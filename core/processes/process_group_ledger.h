@@ -11,7 +11,10 @@ namespace zephrakon::core {
 class ProcessGroupLedger {
 public:
     // `file` is state/process-groups in the data folder; nothing is read or written yet.
-    explicit ProcessGroupLedger(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit ProcessGroupLedger(std::filesystem::path file)
+        : file_(std::move(file))
+    {
+    }
 
     // Notes the group of a started child (its leader's id and start time). Best effort.
     void record(int leader);

@@ -16,7 +16,8 @@ std::string replace_ill_formed(std::string_view bytes)
 {
     if (is_valid_utf8(bytes))
         return std::string(bytes);
-    std::string quoted = nlohmann::json(std::string(bytes)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string quoted =
+        nlohmann::json(std::string(bytes)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return nlohmann::json::parse(quoted).get<std::string>();
 }
 

@@ -25,7 +25,7 @@ bool is_trusted_place(const fs::path& folder, const fs::path& file)
 {
     std::error_code failure;
     return platform::only_current_user_can_change(folder, failure) &&
-           platform::only_current_user_can_change(file, failure);
+        platform::only_current_user_can_change(file, failure);
 }
 
 bool is_missing(const std::error_code& failure)

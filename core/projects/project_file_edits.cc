@@ -121,7 +121,8 @@ bool check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& 
             return false;
         }
         if (value && *value != OnWord && *value != OffWord) {
-            error = "an extension is \"on\", \"off\" or null (the PHP series' setting), not " + in_double_quotes(*value);
+            error =
+                "an extension is \"on\", \"off\" or null (the PHP series' setting), not " + in_double_quotes(*value);
             return false;
         }
     }

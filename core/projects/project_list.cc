@@ -38,7 +38,7 @@ bool name_taken(const AppConfig& config, std::string_view name)
 {
     std::string database = database_name_for(name);
     return find_project(config.projects, name) != nullptr || name == kPhpMyAdminName ||
-           is_mariadb_reserved_name(database) || find_project_by_database(config.projects, database, "") != nullptr;
+        is_mariadb_reserved_name(database) || find_project_by_database(config.projects, database, "") != nullptr;
 }
 
 std::string derive_free_name(const AppConfig& config, const std::filesystem::path& folder)
@@ -174,8 +174,8 @@ Project* rename_project(AppConfig& config, std::string_view old_name, std::strin
 
 bool remove_project(AppConfig& config, std::string_view name)
 {
-    auto found = std::find_if(config.projects.begin(), config.projects.end(),
-                              [&](const Project& p) { return p.name == name; });
+    auto found =
+        std::find_if(config.projects.begin(), config.projects.end(), [&](const Project& p) { return p.name == name; });
     if (found == config.projects.end())
         return false;
     config.projects.erase(found);

@@ -26,8 +26,8 @@ inline constexpr std::string_view kPhpMyAdminName = "phpmyadmin";
 
 // The first project not named `except` (an empty `except` skips none) whose effective database
 // name is `database`, or none.
-[[nodiscard]] const Project* find_project_by_database(const std::vector<Project>& projects,
-                                                      std::string_view database, std::string_view except);
+[[nodiscard]] const Project* find_project_by_database(const std::vector<Project>& projects, std::string_view database,
+                                                      std::string_view except);
 
 // Checks the folder, the limit, that the folder isn't registered, then the name (made from the
 // folder's name when `name` is empty) and appends the project, off, with no database name of its

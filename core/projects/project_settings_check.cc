@@ -44,7 +44,10 @@ const json* member(const json& file, std::string_view name)
 
 class Checker {
 public:
-    explicit Checker(ConfigResult& result) : result_(result) {}
+    explicit Checker(ConfigResult& result)
+        : result_(result)
+    {
+    }
 
     void run(const json& file)
     {
@@ -74,7 +77,10 @@ public:
     }
 
 private:
-    void warn(std::string key, std::string message) { result_.warnings.push_back({std::move(key), std::move(message)}); }
+    void warn(std::string key, std::string message)
+    {
+        result_.warnings.push_back({std::move(key), std::move(message)});
+    }
     void fail(std::string key, std::string message) { result_.errors.push_back({std::move(key), std::move(message)}); }
 
     void check_php(const json& value)
@@ -100,7 +106,9 @@ private:
             settings_.php = std::move(version);
             return;
         }
-        fail(key, in_double_quotes(text) + " is not a version such as \"8.2\" or \"8.2.27\" (or \"newest\", or false for no PHP)");
+        fail(key,
+             in_double_quotes(text) +
+                 " is not a version such as \"8.2\" or \"8.2.27\" (or \"newest\", or false for no PHP)");
     }
 
     std::optional<std::string> check_runtime_version(std::string_view key, const json& value)
@@ -266,7 +274,8 @@ ConfigResult check_project_settings(std::string_view text)
     ConfigResult result;
     // Read the way config.json is: a deeper file would crash whatever copies or writes it.
     if (!json_depth_allowed(text)) {
-        result.errors.push_back({"", "nests arrays and objects more than " + std::to_string(kMaxConfigDepth) + " deep"});
+        result.errors.push_back(
+            {"", "nests arrays and objects more than " + std::to_string(kMaxConfigDepth) + " deep"});
         return result;
     }
     std::size_t error_byte = 0;

@@ -32,8 +32,8 @@ constexpr std::size_t MaxStepArgs = 32;
 constexpr std::size_t MaxStepArg = 512;
 constexpr std::size_t MaxPath = 200;
 
-constexpr std::array<std::string_view, 3> Languages { keys::kEnglish, keys::kArabic, keys::kKurdish };
-constexpr std::array<std::string_view, 6> StepTools { "composer", "npm", "npx", "php", "python", "pip" };
+constexpr std::array<std::string_view, 3> Languages{keys::kEnglish, keys::kArabic, keys::kKurdish};
+constexpr std::array<std::string_view, 6> StepTools{"composer", "npm", "npx", "php", "python", "pip"};
 
 bool printable_ascii(std::string_view text, std::size_t low, std::size_t high)
 {
@@ -149,7 +149,7 @@ bool read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs, std
     for (const auto& need : *array) {
         const std::string& text = need.get_ref<const std::string&>();
         const auto space = text.find(' ');
-        TemplateNeed parsed { text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1) };
+        TemplateNeed parsed{text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1)};
         if (!is_plain_name(parsed.name) || (!parsed.version.empty() && !parse_version(parsed.version))) {
             error = "has a bad need " + in_double_quotes(text);
             return false;
@@ -165,9 +165,8 @@ bool read_copy(const ordered_json& entry, ProjectTemplate& result, std::string& 
     if (found == entry.end())
         return true;
     const bool needed = found->is_string() &&
-                        std::any_of(result.needs.begin(), result.needs.end(), [&](const TemplateNeed& need) {
-                            return need.name == found->get_ref<const std::string&>();
-                        });
+        std::any_of(result.needs.begin(), result.needs.end(),
+                    [&](const TemplateNeed& need) { return need.name == found->get_ref<const std::string&>(); });
     if (!needed) {
         error = "copies a runtime it doesn't need";
         return false;
@@ -190,7 +189,7 @@ bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std
             error = "has a bad file";
             return false;
         }
-        files.push_back({ *path, *text });
+        files.push_back({*path, *text});
     }
     return true;
 }
@@ -210,7 +209,7 @@ bool read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps, std
             error = "has a bad step";
             return false;
         }
-        steps.push_back({ *tool, {} });
+        steps.push_back({*tool, {}});
     }
     for (std::size_t index = 0; index < array->size(); ++index) {
         for (const auto& arg : (*array)[index][keys::kStepArgs]) {
@@ -250,15 +249,16 @@ bool is_safe_template_path(std::string_view path)
         if (part.empty() || part == "." || part == ".." || part.back() == '.')
             return false;
         const bool plain = std::all_of(part.begin(), part.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                   c == '.' || c == '_';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_';
         });
         if (!plain)
             return false;
         const std::string stem = ascii_upper(part.substr(0, part.find('.')));
         if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
             return false;
-        if (stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9')
+        if (stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' &&
+            stem[3] <= '9')
             return false;
         start = end + 1;
     }
@@ -279,9 +279,9 @@ std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::st
     }
     result.id = *id;
     if (const auto order = entry.find(keys::kOrder); order != entry.end()) {
-        const bool fits = order->is_number_unsigned() ? order->get<std::uint64_t>() <= MaxOrder
-                                                      : order->is_number_integer() && order->get<std::int64_t>() >= 0 &&
-                                                            order->get<std::int64_t>() <= MaxOrder;
+        const bool fits = order->is_number_unsigned()
+            ? order->get<std::uint64_t>() <= MaxOrder
+            : order->is_number_integer() && order->get<std::int64_t>() >= 0 && order->get<std::int64_t>() <= MaxOrder;
         if (!fits) {
             error = "has a bad order";
             return std::nullopt;
@@ -297,7 +297,7 @@ std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::st
         return std::nullopt;
     }
     result.mark = *mark;
-    for (const auto& [key, colour] : { std::pair { keys::kMarkBg, &result.mark_bg }, { keys::kMarkFg, &result.mark_fg } }) {
+    for (const auto& [key, colour] : {std::pair{keys::kMarkBg, &result.mark_bg}, {keys::kMarkFg, &result.mark_fg}}) {
         const std::string* text = text_member(entry, key);
         if (!is_colour(text)) {
             error = "has no usable " + std::string(key);

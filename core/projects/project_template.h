@@ -30,7 +30,7 @@ struct TemplateFile {
 };
 
 struct TemplateStep {
-    std::string tool;  // composer, npm, npx, php, python or pip
+    std::string tool;               // composer, npm, npx, php, python or pip
     std::vector<std::string> args;  // may hold {dir} and {name}
 
     friend bool operator==(const TemplateStep&, const TemplateStep&) = default;
@@ -46,7 +46,7 @@ struct ProjectTemplate {
     std::string mark_fg;
     std::vector<std::string> chips;
     nlohmann::ordered_json config;  // the settings the new project starts from, as written; null when absent
-    ProjectSettings settings;  // config as the project-file check reads it
+    ProjectSettings settings;       // config as the project-file check reads it
     std::vector<TemplateNeed> needs;
     std::string copy;  // a needed runtime whose files become the project; empty when absent
     std::vector<TemplateFile> files;

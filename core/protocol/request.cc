@@ -70,8 +70,8 @@ std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
     }
     const auto* id = member(value, kIdKey);
     const auto* method = member(value, kMethodKey);
-    if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string()
-        || !is_valid_method_name(method->get_ref<const std::string&>())) {
+    if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
+        !is_valid_method_name(method->get_ref<const std::string&>())) {
         code = kBadRequestCode;
         return std::nullopt;
     }

@@ -25,8 +25,7 @@ struct Request {
 [[nodiscard]] std::optional<Request> parse_request(std::string_view text, std::string& code);
 // The same, also setting `refused_id` to what request_id would give for a refused text, from the
 // one reading of it (a large text that isn't JSON is costly to read).
-[[nodiscard]] std::optional<Request> parse_request(std::string_view text, std::string& code,
-                                                   std::int64_t& refused_id);
+[[nodiscard]] std::optional<Request> parse_request(std::string_view text, std::string& code, std::int64_t& refused_id);
 
 // The id to answer a text that parse_request refused with: its "id" when the text is an object
 // whose "id" is a JSON integer, else 0.

@@ -67,9 +67,8 @@ bool is_safe_folder_name(std::string_view name)
     if (name.empty() || name.size() > 64 || name[0] == '-' || name[0] == '.' ||
         name.find("..") != std::string_view::npos)
         return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; });
 }
 
 std::optional<InstalledRuntime> read_runtime_marker(const std::filesystem::path& folder, std::string_view name)

@@ -65,13 +65,13 @@ std::string integration_json(const IntegrationFacts& facts)
 {
     nlohmann::json runtimes = nlohmann::json::array();
     for (const auto& runtime : facts.runtimes)
-        runtimes.push_back({ { std::string(kIntegrationNameKey), runtime.name },
-            { std::string(kIntegrationRuntimeVersionKey), runtime.version } });
+        runtimes.push_back({{std::string(kIntegrationNameKey), runtime.name},
+                            {std::string(kIntegrationRuntimeVersionKey), runtime.version}});
     nlohmann::json databases = nlohmann::json::array();
     for (const auto& database : facts.databases)
-        databases.push_back({ { std::string(kIntegrationSeriesKey), database.series },
-            { std::string(kIntegrationRuntimeVersionKey), database.version },
-            { std::string(kIntegrationPortKey), database.port } });
+        databases.push_back({{std::string(kIntegrationSeriesKey), database.series},
+                             {std::string(kIntegrationRuntimeVersionKey), database.version},
+                             {std::string(kIntegrationPortKey), database.port}});
     nlohmann::json file = nlohmann::json::object();
     file[std::string(kIntegrationSchemaKey)] = 1;
     file[std::string(kIntegrationVersionKey)] = ZEPHRAKON_VERSION_TEXT;

@@ -27,7 +27,7 @@ bool is_executable_file_path(const std::filesystem::path& path)
     std::filesystem::file_status status = std::filesystem::status(path, error);
     using std::filesystem::perms;
     return !error && std::filesystem::is_regular_file(status) &&
-           (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+        (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
 }
 
 std::filesystem::path php_extension_file(const std::filesystem::path& php_folder, std::string_view name)

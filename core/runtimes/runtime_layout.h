@@ -13,17 +13,17 @@ inline constexpr std::string_view PhpProgram = "php";          // php.exe
 inline constexpr std::string_view PhpCgiProgram = "php-cgi";   // php-cgi.exe
 inline constexpr std::string_view PhpExtensionFolder = "ext";  // ext\php_<name>.dll -> ext/<name>.so
 inline constexpr std::string_view PhpExtensionSuffix = ".so";
-inline constexpr std::string_view NodeProgram = "node";        // node.exe
+inline constexpr std::string_view NodeProgram = "node";  // node.exe
 inline constexpr std::string_view NpmCliScript = "node_modules/npm/bin/npm-cli.js";
 inline constexpr std::string_view NpxCliScript = "npx-cli.js";  // beside npm-cli.js
-inline constexpr std::string_view PythonProgram = "python";    // python.exe
+inline constexpr std::string_view PythonProgram = "python";     // python.exe
 inline constexpr std::string_view VenvFolder = ".venv";
-inline constexpr std::string_view VenvScripts = "bin";         // .venv\Scripts
-inline constexpr std::string_view VenvPython = "python";       // .venv\Scripts\python.exe
+inline constexpr std::string_view VenvScripts = "bin";    // .venv\Scripts
+inline constexpr std::string_view VenvPython = "python";  // .venv\Scripts\python.exe
 inline constexpr std::string_view ComposerPhar = "composer.phar";
-inline constexpr std::string_view NginxProgram = "nginx";      // nginx.exe
+inline constexpr std::string_view NginxProgram = "nginx";          // nginx.exe
 inline constexpr std::string_view MariadbServer = "bin/mariadbd";  // bin\mariadbd.exe
-inline constexpr std::string_view ApacheServer = "bin/httpd";  // bin\httpd.exe
+inline constexpr std::string_view ApacheServer = "bin/httpd";      // bin\httpd.exe
 
 // True when the path names an existing regular file (links followed).
 [[nodiscard]] bool is_regular_file_path(const std::filesystem::path& path);

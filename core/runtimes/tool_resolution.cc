@@ -71,8 +71,7 @@ bool ensure_ini_file(const fs::path& path, const std::string& text, std::string&
 }
 
 std::optional<LaunchPlan> node_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
-                                       const ProjectSettings& settings, const fs::path& data_folder,
-                                       std::string& error)
+                                       const ProjectSettings& settings, const fs::path& data_folder, std::string& error)
 {
     auto runtime = choose_runtime(installed, "node", settings.node.value_or(""));
     if (!runtime) {
@@ -141,8 +140,8 @@ std::string missing_runtime_message(std::string_view display, std::string_view i
     std::string display_text(display);
     std::string install_text(install);
     if (wanted)
-        return "this project asks for " + display_text + " " + *wanted + ", which isn't installed; install it with: zeph install " +
-               install_text + " " + *wanted;
+        return "this project asks for " + display_text + " " + *wanted +
+            ", which isn't installed; install it with: zeph install " + install_text + " " + *wanted;
     return "no " + display_text + " is installed; install one with: zeph install " + install_text;
 }
 
@@ -174,7 +173,9 @@ std::optional<InstalledRuntime> choose_runtime(const std::vector<InstalledRuntim
     std::optional<Version> prefix = parse_version(wanted);
     const InstalledRuntime* choice = nullptr;
     std::optional<Version> choice_version;
-    auto preferred = [](const InstalledRuntime& runtime) { return runtime.variant.empty() || runtime.variant == "nts"; };
+    auto preferred = [](const InstalledRuntime& runtime) {
+        return runtime.variant.empty() || runtime.variant == "nts";
+    };
     for (const InstalledRuntime& candidate : installed) {
         if (candidate.name != name)
             continue;
@@ -182,7 +183,7 @@ std::optional<InstalledRuntime> choose_runtime(const std::vector<InstalledRuntim
         if (!version || (prefix && !version_has_prefix(*prefix, *version)))
             continue;
         bool better = choice == nullptr || (preferred(candidate) && !preferred(*choice)) ||
-                      (preferred(candidate) == preferred(*choice) && compare_versions(*version, *choice_version) > 0);
+            (preferred(candidate) == preferred(*choice) && compare_versions(*version, *choice_version) > 0);
         if (better) {
             choice = &candidate;
             choice_version = version;
@@ -204,9 +205,8 @@ std::optional<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const
     std::map<std::string, PhpSeriesSettings> all_series = series_settings_of(data_folder);
     std::string series = php_series(runtime.version).value_or(runtime.version);
     auto found = all_series.find(series);
-    PhpIniSettings effective =
-        effective_php_settings(series, found == all_series.end() ? nullptr : &found->second,
-                               read_custom_ini(data_folder, series), &settings);
+    PhpIniSettings effective = effective_php_settings(series, found == all_series.end() ? nullptr : &found->second,
+                                                      read_custom_ini(data_folder, series), &settings);
     std::string key = settings_key_name_part(php_settings_key(effective));
 
     fs::path folder = data_folder / "cli" / "php";

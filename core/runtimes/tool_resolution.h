@@ -20,8 +20,8 @@ namespace zephrakon::core {
 
 struct LaunchPlan {
     std::filesystem::path program;
-    std::vector<std::string> args;                            // before the caller's own arguments
-    std::vector<std::pair<std::string, std::string>> env;     // set on top of the caller's environment, in order
+    std::vector<std::string> args;                         // before the caller's own arguments
+    std::vector<std::pair<std::string, std::string>> env;  // set on top of the caller's environment, in order
     std::string version;  // the providing runtime's version, ".venv", or empty for a program from the Path
 };
 

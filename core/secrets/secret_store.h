@@ -14,7 +14,10 @@ namespace zephrakon::core {
 class SecretStore {
 public:
     // `folder` is `secrets_dir` of the data folder; it is created 0700 by the first write.
-    explicit SecretStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit SecretStore(std::filesystem::path folder)
+        : folder_(std::move(folder))
+    {
+    }
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
 

@@ -36,7 +36,7 @@ void keep_profile(const Section& section, const std::filesystem::path& ini_folde
     std::filesystem::path path = utf8_to_path(section.path);
     if (section.relative || !path.is_absolute())
         path = ini_folder / path;
-    profiles.push_back({ section.name, path.lexically_normal() });
+    profiles.push_back({section.name, path.lexically_normal()});
 }
 
 // The Firefox homes under `home`: each the folder of a profiles.ini.
@@ -73,7 +73,7 @@ std::vector<FirefoxProfile> firefox_profiles(std::string_view ini_text, const st
         ini_text.remove_prefix(newline == std::string_view::npos ? ini_text.size() : newline + 1);
         if (line.starts_with('[')) {
             keep_profile(section, ini_folder, profiles);
-            section = Section {};
+            section = Section{};
             section.is_profile = line.starts_with("[Profile") && line.ends_with(']');
             continue;
         }
@@ -97,18 +97,18 @@ std::vector<BrowserDatabase> browser_databases(const std::filesystem::path& home
                                                const std::filesystem::path& config_home)
 {
     std::vector<BrowserDatabase> databases;
-    add_once({ "Chromium", {}, home / ".pki" / "nssdb" }, databases);
-    for (const std::filesystem::path& folder : { home / "snap" / "chromium" / "current" / ".pki" / "nssdb",
-                                                 home / ".var" / "app" / "org.chromium.Chromium" / ".pki" / "nssdb" })
+    add_once({"Chromium", {}, home / ".pki" / "nssdb"}, databases);
+    for (const std::filesystem::path& folder : {home / "snap" / "chromium" / "current" / ".pki" / "nssdb",
+                                                home / ".var" / "app" / "org.chromium.Chromium" / ".pki" / "nssdb"})
         if (platform::nss_database_exists(folder))
-            add_once({ "Chromium", {}, folder }, databases);
+            add_once({"Chromium", {}, folder}, databases);
     for (const std::filesystem::path& firefox_home : firefox_homes(home, config_home)) {
         auto ini = read_file_limited(firefox_home / "profiles.ini", ProfilesIniLimit);
         if (!ini)
             continue;
         for (const FirefoxProfile& profile : firefox_profiles(*ini, firefox_home))
             if (platform::nss_database_exists(profile.folder))
-                add_once({ "Firefox", profile.name, profile.folder }, databases);
+                add_once({"Firefox", profile.name, profile.folder}, databases);
     }
     return databases;
 }

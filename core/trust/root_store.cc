@@ -14,7 +14,7 @@ constexpr std::string_view DefaultNickname = "Zephrakon local CA";
 bool facts_are_local_ca(const platform::CertificateFacts& facts)
 {
     return facts.has_name_constraints && facts.name_constraints_critical && facts.key_purposes &&
-           facts.key_purposes->size() == 1 && facts.key_purposes->front() == ServerAuthentication;
+        facts.key_purposes->size() == 1 && facts.key_purposes->front() == ServerAuthentication;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<Br
 bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error, TrustReport& report)
 {
     said_no = false;
-    report = TrustReport {};
+    report = TrustReport{};
     auto facts = platform::read_certificate_facts(der);
     if (!facts || !facts_are_local_ca(*facts)) {
         error = "this isn't a Zephrakon certificate authority limited to localhost, so it won't be added";
@@ -161,7 +161,8 @@ bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& e
         if (lookup == platform::NssLookup::absent)
             continue;
         if (lookup == platform::NssLookup::failed)
-            failures.push_back(cert_error_text("opening your certificate store", database_label(database) + ": " + reason));
+            failures.push_back(
+                cert_error_text("opening your certificate store", database_label(database) + ": " + reason));
         else if (!platform::nss_remove(database.folder, der, reason))
             failures.push_back(cert_error_text("removing the certificate", database_label(database) + ": " + reason));
     }
@@ -178,9 +179,10 @@ std::vector<AuthorityNickname> local_ca_nicknames()
     std::vector<AuthorityNickname> found;
     for (const BrowserDatabase& database : user_browser_databases()) {
         std::string ignored;
-        for (const std::string& nickname : platform::nss_nicknames(database.folder, ignored).value_or(std::vector<std::string>()))
+        for (const std::string& nickname :
+             platform::nss_nicknames(database.folder, ignored).value_or(std::vector<std::string>()))
             if (nickname.starts_with(DefaultNickname))
-                found.push_back({ database.folder, nickname });
+                found.push_back({database.folder, nickname});
     }
     return found;
 }

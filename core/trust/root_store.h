@@ -40,7 +40,8 @@ enum class TrustState { trusted, not_trusted, unsupported };
 // `not_trusted` otherwise, also when the bytes are no certificate. Never `unsupported` on Linux.
 [[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der);
 // The same over the given databases.
-[[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<BrowserDatabase>& databases);
+[[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der,
+                                       const std::vector<BrowserDatabase>& databases);
 
 // Adds the certificate to every one of the user's databases as an authority for TLS servers; one
 // that is already there stays as it is. Refuses anything but the local authority with "this isn't

@@ -23,9 +23,9 @@ public:
     [[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der);
 
 private:
-    std::mutex lock_;                    // guards the members below
-    std::vector<std::uint8_t> der_;      // the certificate of the kept answer
-    std::optional<std::string> stamp_;   // the databases' stamp when it was given; none: no answer kept
+    std::mutex lock_;                   // guards the members below
+    std::vector<std::uint8_t> der_;     // the certificate of the kept answer
+    std::optional<std::string> stamp_;  // the databases' stamp when it was given; none: no answer kept
     TrustState answer_ = TrustState::not_trusted;
     std::optional<std::vector<std::filesystem::path>> seen_;  // the database folders at the last question
 };

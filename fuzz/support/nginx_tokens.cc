@@ -17,12 +17,15 @@ struct Token {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    explicit Reader(std::string_view text)
+        : text_(text)
+    {
+    }
 
     // False with `error` set where nginx reports a syntax error.
     bool next(Token& token, std::string& error)
     {
-        token = Token {};
+        token = Token{};
         skip_space_and_comments();
         if (at_ >= text_.size())
             return true;
@@ -140,7 +143,7 @@ bool read_block(Reader& reader, bool inside, std::vector<NginxDirective>& into, 
                 return false;
             }
             into.push_back(std::move(current));
-            current = NginxDirective {};
+            current = NginxDirective{};
             started = false;
             break;
         case Token::Kind::open:
@@ -152,7 +155,7 @@ bool read_block(Reader& reader, bool inside, std::vector<NginxDirective>& into, 
             if (!read_block(reader, true, current.block, error))
                 return false;
             into.push_back(std::move(current));
-            current = NginxDirective {};
+            current = NginxDirective{};
             started = false;
             break;
         case Token::Kind::close:

@@ -13,7 +13,7 @@
 namespace zephrakon::fuzz {
 
 // Small enough that a fuzzed size field can't fill the disk.
-inline constexpr core::ZipLimits SandboxLimits { 2000, 16 * 1024 * 1024 };
+inline constexpr core::ZipLimits SandboxLimits{2000, 16 * 1024 * 1024};
 
 class UnpackSandbox {
 public:

@@ -31,7 +31,7 @@ public:
 private:
     struct Stream;
     std::unique_ptr<Stream> stream_;  // zlib's state
-    bool started_ = false;  // whether stream_ must be ended
+    bool started_ = false;            // whether stream_ must be ended
 };
 
 // The running CRC-32 (as gzip uses it) extended over `bytes`; start from 0.

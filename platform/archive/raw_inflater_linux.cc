@@ -1,9 +1,9 @@
 #include "platform/archive/raw_inflater.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <climits>
+
+#include <zlib.h>
 
 namespace zephrakon::platform {
 namespace {
@@ -13,7 +13,7 @@ constexpr int RawWindowBits = -15;
 }  // namespace
 
 struct RawInflater::Stream {
-    z_stream state {};
+    z_stream state{};
 };
 
 RawInflater::RawInflater()
@@ -29,7 +29,7 @@ RawInflater::~RawInflater()
 bool RawInflater::start()
 {
     end();
-    stream_->state = z_stream {};
+    stream_->state = z_stream{};
     started_ = inflateInit2(&stream_->state, RawWindowBits) == Z_OK;
     return started_;
 }

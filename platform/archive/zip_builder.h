@@ -34,7 +34,10 @@ public:
     [[nodiscard]] bool close(std::string& library_error);
 
 private:
-    explicit ZipBuilder(zip* archive) : archive_(archive) {}
+    explicit ZipBuilder(zip* archive)
+        : archive_(archive)
+    {
+    }
     [[nodiscard]] bool add_source(const std::string& name, zip_source* data, ZipCompression compression,
                                   unsigned unix_mode, std::string& library_error);
 

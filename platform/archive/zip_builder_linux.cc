@@ -1,13 +1,12 @@
 #include "platform/archive/zip_builder.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <zip.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/fs/file_descriptor.h"
 
@@ -29,8 +28,8 @@ std::optional<ZipBuilder> ZipBuilder::create(const std::filesystem::path& path, 
     return ZipBuilder(archive);
 }
 
-bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression,
-                            unsigned unix_mode, std::string& library_error)
+bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression, unsigned unix_mode,
+                            std::string& library_error)
 {
     zip_t* archive = archive_.get();
     if (data == nullptr) {
@@ -46,9 +45,10 @@ bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipComp
     auto entry = static_cast<zip_uint64_t>(index);
     bool store = compression == ZipCompression::store;
     // A fixed DOS time keeps archives of the same files byte-identical.
-    if (zip_set_file_compression(archive, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : DeflateLevel) != 0
-        || zip_file_set_dostime(archive, entry, 0, 0, 0) != 0
-        || zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, (S_IFREG | unix_mode) << 16) != 0) {
+    if (zip_set_file_compression(archive, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : DeflateLevel) !=
+            0 ||
+        zip_file_set_dostime(archive, entry, 0, 0, 0) != 0 ||
+        zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, (S_IFREG | unix_mode) << 16) != 0) {
         library_error = zip_strerror(archive);
         return false;
     }

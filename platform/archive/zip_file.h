@@ -15,11 +15,11 @@ namespace zephrakon::platform {
 
 // One entry of the central directory.
 struct ZipEntryInfo {
-    std::string name;  // as stored (raw bytes), up to its first zero byte and at most 511 bytes
-    std::uint64_t size = 0;  // declared uncompressed size
-    bool is_folder = false;  // the name ends in '/'
+    std::string name;                       // as stored (raw bytes), up to its first zero byte and at most 511 bytes
+    std::uint64_t size = 0;                 // declared uncompressed size
+    bool is_folder = false;                 // the name ends in '/'
     bool encrypted_or_unsupported = false;  // encrypted, or a compression method libzip can't inflate
-    bool made_on_unix = false;  // the high byte of "version made by" is 3
+    bool made_on_unix = false;              // the high byte of "version made by" is 3
     std::uint32_t external_attributes = 0;  // the Unix mode sits in the upper 16 bits when made on Unix
 };
 
@@ -45,7 +45,10 @@ public:
                                             std::string& library_error) const;
 
 private:
-    explicit ZipFile(zip* archive) : archive_(archive) {}
+    explicit ZipFile(zip* archive)
+        : archive_(archive)
+    {
+    }
 
     ZipHandle archive_;  // the library's reader
 };

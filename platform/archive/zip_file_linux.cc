@@ -1,12 +1,11 @@
 #include "platform/archive/zip_file.h"
 
+#include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <zip.h>
-
-#include <array>
 
 #include "platform/fs/file_descriptor.h"
 
@@ -56,8 +55,8 @@ bool ZipFile::entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& l
     zip_stat_init(&stat);
     zip_uint8_t host = 0;
     zip_uint32_t attributes = 0;
-    if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0
-        || zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0) {
+    if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0 ||
+        zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0) {
         library_error = zip_strerror(archive_.get());
         return false;
     }
@@ -92,7 +91,7 @@ ZipExtractOutcome ZipFile::extract(std::uint64_t index, const std::function<bool
         }
         if (count == 0)
             break;
-        if (!sink({ buffer.data(), static_cast<std::size_t>(count) })) {
+        if (!sink({buffer.data(), static_cast<std::size_t>(count)})) {
             outcome = ZipExtractOutcome::sink_refused;
             break;
         }

@@ -30,7 +30,7 @@ std::optional<ChannelListener> ChannelListener::create(std::string_view name, Li
                                                        std::error_code& error)
 {
     outcome = ListenOutcome::failed;
-    sockaddr_un address {};
+    sockaddr_un address{};
     socklen_t address_size = 0;
     if (!abstract_address(name, address, address_size)) {
         error = std::make_error_code(std::errc::filename_too_long);
@@ -63,7 +63,7 @@ std::optional<ChannelListener> ChannelListener::create(std::string_view name, Li
 AcceptOutcome ChannelListener::accept(FileDescriptor& client, std::error_code& error)
 {
     for (;;) {
-        pollfd entries[2] = { { wake_.get(), POLLIN, 0 }, { socket_.get(), POLLIN, 0 } };
+        pollfd entries[2] = {{wake_.get(), POLLIN, 0}, {socket_.get(), POLLIN, 0}};
         int ready = ::poll(entries, 2, -1);
         if (ready < 0) {
             if (errno == EINTR)

@@ -33,7 +33,7 @@ bool wait_ready(int fd, TransferDirection direction, std::chrono::steady_clock::
                 return false;
             timeout = static_cast<int>(std::min<long long>(left.count(), 1 << 30));
         }
-        pollfd entry { fd, events, 0 };
+        pollfd entry{fd, events, 0};
         int ready = ::poll(&entry, 1, timeout);
         if (ready < 0) {
             if (errno == EINTR)
@@ -56,7 +56,7 @@ std::uint32_t current_user_id()
 
 std::optional<std::uint32_t> peer_user_id(const FileDescriptor& socket)
 {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials)
         return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<std::uint32_t> peer_user_id(const FileDescriptor& socket)
 ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
                                       FileDescriptor& socket, std::error_code& error)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     socklen_t address_size = 0;
     if (!abstract_address(name, address, address_size)) {
         error = std::make_error_code(std::errc::filename_too_long);
@@ -78,7 +78,7 @@ ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::millis
         return ConnectOutcome::failed;
     }
     // A blocking connect waits for room in a full backlog for at most the send time-out.
-    timeval wait {};
+    timeval wait{};
     auto wait_ms = std::max<long long>(busy_wait.count(), 1);
     wait.tv_sec = static_cast<time_t>(wait_ms / 1000);
     wait.tv_usec = static_cast<suseconds_t>((wait_ms % 1000) * 1000);
@@ -96,7 +96,7 @@ ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::millis
         error = {code, std::system_category()};
         return ConnectOutcome::failed;
     }
-    timeval none {};
+    timeval none{};
     ::setsockopt(candidate.get(), SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
     int flags = ::fcntl(candidate.get(), F_GETFL);
     if (flags < 0 || ::fcntl(candidate.get(), F_SETFL, flags | O_NONBLOCK) != 0) {

@@ -45,11 +45,12 @@ std::optional<CertificateFacts> read_certificate_facts(std::span<const std::uint
     int constraints = X509_get_ext_by_NID(certificate.get(), NID_name_constraints, -1);
     if (constraints >= 0) {
         facts.has_name_constraints = true;
-        facts.name_constraints_critical = X509_EXTENSION_get_critical(X509_get_ext(certificate.get(), constraints)) != 0;
+        facts.name_constraints_critical =
+            X509_EXTENSION_get_critical(X509_get_ext(certificate.get(), constraints)) != 0;
     }
     int critical = 0;
-    std::unique_ptr<EXTENDED_KEY_USAGE, KeyUsageFree> usage(static_cast<EXTENDED_KEY_USAGE*>(
-        X509_get_ext_d2i(certificate.get(), NID_ext_key_usage, &critical, nullptr)));
+    std::unique_ptr<EXTENDED_KEY_USAGE, KeyUsageFree> usage(
+        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(certificate.get(), NID_ext_key_usage, &critical, nullptr)));
     if (usage) {
         std::vector<std::string> purposes;
         for (int i = 0; i < sk_ASN1_OBJECT_num(usage.get()); ++i) {

@@ -16,16 +16,16 @@ struct UserDir {
     std::string_view default_name;  // below $HOME when the file doesn't name it
 };
 
-constexpr std::array<UserDir, 8> kUserDirs { {
-    { "XDG_DESKTOP_DIR", "Desktop" },
-    { "XDG_DOCUMENTS_DIR", "Documents" },
-    { "XDG_DOWNLOAD_DIR", "Downloads" },
-    { "XDG_MUSIC_DIR", "Music" },
-    { "XDG_PICTURES_DIR", "Pictures" },
-    { "XDG_PUBLICSHARE_DIR", "Public" },
-    { "XDG_TEMPLATES_DIR", "Templates" },
-    { "XDG_VIDEOS_DIR", "Videos" },
-} };
+constexpr std::array<UserDir, 8> kUserDirs{{
+    {"XDG_DESKTOP_DIR", "Desktop"},
+    {"XDG_DOCUMENTS_DIR", "Documents"},
+    {"XDG_DOWNLOAD_DIR", "Downloads"},
+    {"XDG_MUSIC_DIR", "Music"},
+    {"XDG_PICTURES_DIR", "Pictures"},
+    {"XDG_PUBLICSHARE_DIR", "Public"},
+    {"XDG_TEMPLATES_DIR", "Templates"},
+    {"XDG_VIDEOS_DIR", "Videos"},
+}};
 
 std::optional<std::filesystem::path> absolute_variable(const char* name)
 {
@@ -61,7 +61,8 @@ std::map<std::string, std::filesystem::path> read_user_dirs(const std::filesyste
         value = value.substr(1, value.size() - 2);
         constexpr std::string_view kHomePrefix = "$HOME";
         std::filesystem::path folder;
-        if (value.rfind(kHomePrefix, 0) == 0 && (value.size() == kHomePrefix.size() || value[kHomePrefix.size()] == '/'))
+        if (value.rfind(kHomePrefix, 0) == 0 &&
+            (value.size() == kHomePrefix.size() || value[kHomePrefix.size()] == '/'))
             folder = home.string() + value.substr(kHomePrefix.size());
         else if (!value.empty() && value.front() == '/')
             folder = value;
@@ -82,7 +83,7 @@ std::vector<std::filesystem::path> user_folders()
     const std::filesystem::path config = absolute_variable("XDG_CONFIG_HOME").value_or(*home / ".config");
     const auto named = read_user_dirs(config / "user-dirs.dirs", *home);
     const std::filesystem::path normal_home = normal(*home);
-    std::vector<std::filesystem::path> folders { *home };
+    std::vector<std::filesystem::path> folders{*home};
     for (const UserDir& dir : kUserDirs) {
         const auto found = named.find(std::string(dir.variable));
         const std::filesystem::path folder = found != named.end() ? found->second : *home / dir.default_name;

@@ -1,8 +1,7 @@
 #include "platform/fs/descriptor_wait.h"
 
-#include <poll.h>
-
 #include <cerrno>
+#include <poll.h>
 #include <thread>
 
 namespace zephrakon::platform {

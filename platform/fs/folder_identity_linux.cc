@@ -71,8 +71,8 @@ std::optional<std::filesystem::path> final_path(const std::filesystem::path& pat
 
 bool same_file(const std::filesystem::path& first, const std::filesystem::path& second)
 {
-    struct stat first_info {};
-    struct stat second_info {};
+    struct stat first_info { };
+    struct stat second_info { };
     if (::stat(first.c_str(), &first_info) != 0 || ::stat(second.c_str(), &second_info) != 0)
         return false;
     return first_info.st_dev == second_info.st_dev && first_info.st_ino == second_info.st_ino;
@@ -80,7 +80,7 @@ bool same_file(const std::filesystem::path& first, const std::filesystem::path& 
 
 std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::error_code& error)
 {
-    struct statfs system_info {};
+    struct statfs system_info { };
     int result;
     do {
         result = ::statfs(path.c_str(), &system_info);
@@ -103,7 +103,7 @@ std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::
 
 std::optional<std::string> file_system_type(const std::filesystem::path& path, std::error_code& error)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0) {
         error = last_error();
         return std::nullopt;

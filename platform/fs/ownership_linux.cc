@@ -8,7 +8,7 @@ namespace zephrakon::platform {
 
 bool only_current_user_can_change(const std::filesystem::path& path, std::error_code& error)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(path.c_str(), &status) != 0) {
         error = {errno, std::system_category()};
         return false;

@@ -21,22 +21,22 @@ using HttpsBodySink = std::function<bool(std::span<const std::uint8_t>)>;
 
 struct HttpsExchangeOptions {
     std::chrono::steady_clock::time_point deadline;  // the transfer is abandoned when it passes
-    const std::atomic<bool>* cancel = nullptr;  // the caller's flag, only read; may be absent
+    const std::atomic<bool>* cancel = nullptr;       // the caller's flag, only read; may be absent
 };
 
 enum class HttpsEnd {
-    answered,  // an answer arrived; for 200 its whole body went to the sink
+    answered,      // an answer arrived; for 200 its whole body went to the sink
     sink_stopped,  // the sink answered false; the transfer was stopped
-    failed,  // no usable answer: `error` says why
-    cancelled,  // the cancel flag was seen
-    timed_out,  // the deadline passed
+    failed,        // no usable answer: `error` says why
+    cancelled,     // the cancel flag was seen
+    timed_out,     // the deadline passed
 };
 
 struct HttpsExchange {
     HttpsEnd end = HttpsEnd::failed;
-    int status = 0;  // the answer's status code when one arrived
-    std::string error;  // the reason when `end` is failed
-    std::string date;  // the answer's Date header as sent, empty when absent
+    int status = 0;            // the answer's status code when one arrived
+    std::string error;         // the reason when `end` is failed
+    std::string date;          // the answer's Date header as sent, empty when absent
     std::string redirect_url;  // a 3xx answer's Location resolved against the address, else empty
 };
 
@@ -56,7 +56,7 @@ public:
 private:
     HttpsClient(std::string user_agent, std::filesystem::path ca_file);
 
-    std::string user_agent_;  // sent with every request
+    std::string user_agent_;         // sent with every request
     std::filesystem::path ca_file_;  // the trusted authorities, empty for the system's
 };
 

@@ -1,10 +1,10 @@
 #include "platform/https/https_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+
+#include <curl/curl.h>
 
 namespace zephrakon::platform {
 namespace {
@@ -25,11 +25,11 @@ struct CurlUrlDeleter {
 
 // What the callbacks of one transfer share with the loop that drives it.
 struct Transfer {
-    CURL* easy = nullptr;  // the handle the callbacks ask for the status code
+    CURL* easy = nullptr;                 // the handle the callbacks ask for the status code
     const HttpsBodySink* sink = nullptr;  // the caller's body sink
-    std::string date;  // the Date header of the latest answer seen
-    bool not_ok = false;  // the answer wasn't 200: its body was refused
-    bool sink_stopped = false;  // the sink answered false
+    std::string date;                     // the Date header of the latest answer seen
+    bool not_ok = false;                  // the answer wasn't 200: its body was refused
+    bool sink_stopped = false;            // the sink answered false
 };
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix)
@@ -102,7 +102,8 @@ std::optional<HttpsClient> HttpsClient::create(std::string user_agent, std::file
 }
 
 HttpsClient::HttpsClient(std::string user_agent, std::filesystem::path ca_file)
-    : user_agent_(std::move(user_agent)), ca_file_(std::move(ca_file))
+    : user_agent_(std::move(user_agent))
+    , ca_file_(std::move(ca_file))
 {
 }
 
@@ -178,8 +179,8 @@ HttpsExchange HttpsClient::get(const std::string& url, const HttpsExchangeOption
             result.status = static_cast<int>(status);
             result.date = transfer.date;
             char* location = nullptr;
-            if (status >= 300 && status < 400 && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
-                location != nullptr)
+            if (status >= 300 && status < 400 &&
+                curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
                 result.redirect_url = location;
         } else {
             result.end = HttpsEnd::failed;

@@ -19,7 +19,7 @@ std::string text_or_empty(const char* text)
 LibraryVersions library_versions()
 {
     const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
-    return LibraryVersions {
+    return LibraryVersions{
         .libsodium = text_or_empty(sodium_version_string()),
         .libzip = text_or_empty(zip_libzip_version()),
         .zlib = text_or_empty(zlibVersion()),

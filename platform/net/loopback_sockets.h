@@ -18,8 +18,8 @@ namespace zephrakon::platform {
 
 // A listening TCP socket on 127.0.0.1. Destroying it stops listening.
 struct Listener {
-    FileDescriptor socket;  // the listening socket
-    std::uint16_t port = 0; // the port it listens on, host order
+    FileDescriptor socket;   // the listening socket
+    std::uint16_t port = 0;  // the port it listens on, host order
 };
 
 enum class IpFamily { v4, v6 };

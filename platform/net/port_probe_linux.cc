@@ -28,14 +28,14 @@ PortProbe probe_port(AddressFamily family, ProbeAddress address, std::uint16_t p
 
     int bound;
     if (family == AddressFamily::ipv4) {
-        sockaddr_in where {};
+        sockaddr_in where{};
         where.sin_family = AF_INET;
         where.sin_port = htons(port);
         where.sin_addr.s_addr = htonl(address == ProbeAddress::loopback ? INADDR_LOOPBACK : INADDR_ANY);
         bound = ::bind(socket_fd.get(), reinterpret_cast<const sockaddr*>(&where), sizeof where);
     } else {
         ::setsockopt(socket_fd.get(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-        sockaddr_in6 where {};
+        sockaddr_in6 where{};
         where.sin6_family = AF_INET6;
         where.sin6_port = htons(port);
         where.sin6_addr = address == ProbeAddress::loopback ? in6addr_loopback : in6addr_any;
@@ -51,9 +51,9 @@ PortProbe probe_port(AddressFamily family, ProbeAddress address, std::uint16_t p
 bool port_is_free(std::uint16_t port)
 {
     return probe_port(AddressFamily::ipv4, ProbeAddress::loopback, port) == PortProbe::free &&
-           probe_port(AddressFamily::ipv4, ProbeAddress::wildcard, port) == PortProbe::free &&
-           probe_port(AddressFamily::ipv6, ProbeAddress::loopback, port) != PortProbe::taken &&
-           probe_port(AddressFamily::ipv6, ProbeAddress::wildcard, port) != PortProbe::taken;
+        probe_port(AddressFamily::ipv4, ProbeAddress::wildcard, port) == PortProbe::free &&
+        probe_port(AddressFamily::ipv6, ProbeAddress::loopback, port) != PortProbe::taken &&
+        probe_port(AddressFamily::ipv6, ProbeAddress::wildcard, port) != PortProbe::taken;
 }
 
 bool ipv6_loopback_available()

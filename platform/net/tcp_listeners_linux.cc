@@ -17,7 +17,7 @@ namespace {
 std::vector<TcpTableRow> read_listeners()
 {
     std::vector<TcpTableRow> rows;
-    for (TcpTable table : { TcpTable::ipv4, TcpTable::ipv6 })
+    for (TcpTable table : {TcpTable::ipv4, TcpTable::ipv6})
         for (const TcpTableRow& row : read_tcp_table(table))
             if (row.state == TcpListen && row.inode != 0)
                 rows.push_back(row);
@@ -91,7 +91,7 @@ std::optional<PortOwner> port_owner(std::uint16_t port)
             continue;
         std::uint32_t pid = pid_of_inode(row.inode);
         if (pid != 0)
-            return PortOwner { pid, process_program_name(pid) };
+            return PortOwner{pid, process_program_name(pid)};
     }
     return std::nullopt;
 }
@@ -122,9 +122,9 @@ std::vector<std::string> non_loopback_listeners(std::uint32_t pid)
         if (!inodes.contains(row.inode))
             continue;
         if (!row.ipv6 && !is_ipv4_loopback(row)) {
-            endpoints.push_back(std::to_string(row.local_address[0]) + "." + std::to_string(row.local_address[1]) + "." +
-                                std::to_string(row.local_address[2]) + "." + std::to_string(row.local_address[3]) + ":" +
-                                std::to_string(row.local_port));
+            endpoints.push_back(std::to_string(row.local_address[0]) + "." + std::to_string(row.local_address[1]) +
+                                "." + std::to_string(row.local_address[2]) + "." +
+                                std::to_string(row.local_address[3]) + ":" + std::to_string(row.local_port));
         } else if (row.ipv6 && !is_ipv6_loopback(row)) {
             endpoints.push_back("[ipv6]:" + std::to_string(row.local_port));
         }

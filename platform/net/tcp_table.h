@@ -12,7 +12,7 @@ enum class TcpTable { ipv4, ipv6 };
 
 struct TcpTableRow {
     bool ipv6 = false;
-    std::array<std::uint8_t, 16> local_address {};  // network order; IPv4 uses the first 4 bytes
+    std::array<std::uint8_t, 16> local_address{};  // network order; IPv4 uses the first 4 bytes
     std::uint16_t local_port = 0;
     unsigned state = 0;       // the kernel's TCP state: 6 TIME_WAIT, 7 CLOSE, 10 LISTEN, ...
     std::uint64_t inode = 0;  // the socket's inode, as /proc/<pid>/fd shows it ("socket:[N]")

@@ -23,11 +23,11 @@ enum class EndWithThread { no, yes, asked };
 
 // What to run. Every text is passed to the system as it stands: no search, no quoting.
 struct SpawnRequest {
-    std::string program;                  // full path, executed directly
-    std::vector<std::string> argv;        // argv[0] first
-    std::vector<std::string> environment; // name=value entries, the child's whole environment
-    std::string working_dir;              // must name a folder
-    int stdin_fd = -1;                    // caller's descriptors, -1 for /dev/null; never closed here
+    std::string program;                   // full path, executed directly
+    std::vector<std::string> argv;         // argv[0] first
+    std::vector<std::string> environment;  // name=value entries, the child's whole environment
+    std::string working_dir;               // must name a folder
+    int stdin_fd = -1;                     // caller's descriptors, -1 for /dev/null; never closed here
     int stdout_fd = -1;
     int stderr_fd = -1;
     EndWithThread end_with_thread = EndWithThread::no;
@@ -37,7 +37,11 @@ struct SpawnRequest {
 // its group id can't be taken by another group meanwhile. Used by one thread at a time.
 class ChildProcess {
 public:
-    ChildProcess(int pid, FileDescriptor pidfd) : pid_(pid), pidfd_(std::move(pidfd)) {}
+    ChildProcess(int pid, FileDescriptor pidfd)
+        : pid_(pid)
+        , pidfd_(std::move(pidfd))
+    {
+    }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     // Ends the whole group (waiting up to 10 s for the leader when it still ran), then reaps it.
@@ -71,12 +75,12 @@ private:
     bool poll_exit(int timeout_ms);
     void kill_group_and_descendants();
 
-    int pid_;                              // the leader's id, which is also the group's id
-    FileDescriptor pidfd_;                 // pidfd of the leader: waits without waitpid(-1)
+    int pid_;                                 // the leader's id, which is also the group's id
+    FileDescriptor pidfd_;                    // pidfd of the leader: waits without waitpid(-1)
     std::optional<std::uint32_t> exit_code_;  // set once, when the leader is seen to end
-    std::optional<int> exit_signal_;       // the signal that ended it, if one did
-    bool reaped_ = false;                  // the leader's zombie is gone
-    std::function<void()> on_released_;    // the owner's note that the group is gone
+    std::optional<int> exit_signal_;          // the signal that ended it, if one did
+    bool reaped_ = false;                     // the leader's zombie is gone
+    std::function<void()> on_released_;       // the owner's note that the group is gone
 };
 
 // Forks, puts the child in a group of its own, wires its descriptors and executes the program.

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "platform/process/argument_vector.h"
-
 #include "platform/process/process_tree.h"
 
 extern char** environ;
@@ -169,8 +168,7 @@ bool ChildProcess::poll_exit(int timeout_ms)
     }
     siginfo_t info{};
     // WNOWAIT keeps the zombie: while it exists its group id can't be reused by anybody else.
-    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-        info.si_pid == 0)
+    if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
         return false;
     if (info.si_code == CLD_EXITED) {
         exit_code_ = static_cast<std::uint32_t>(info.si_status);

@@ -15,7 +15,11 @@ namespace zephrakon::platform {
 class ProcessHandle {
 public:
     ProcessHandle() = default;
-    ProcessHandle(std::uint32_t pid, FileDescriptor pidfd) : pid_(pid), pidfd_(std::move(pidfd)) {}
+    ProcessHandle(std::uint32_t pid, FileDescriptor pidfd)
+        : pid_(pid)
+        , pidfd_(std::move(pidfd))
+    {
+    }
 
     [[nodiscard]] std::uint32_t pid() const { return pid_; }
     [[nodiscard]] bool has_process() const { return pidfd_.valid(); }

@@ -9,15 +9,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-
 namespace zephrakon::platform {
 
 bool process_runs_program(int pid, const std::filesystem::path& program)
 {
     if (pid <= 0)
         return false;
-    struct stat running {};
-    struct stat wanted {};
+    struct stat running { };
+    struct stat wanted { };
     std::string exe = "/proc/" + std::to_string(pid) + "/exe";
     if (::stat(exe.c_str(), &running) != 0 || ::stat(program.c_str(), &wanted) != 0)
         return false;

@@ -14,10 +14,10 @@ namespace zephrakon::platform {
 
 struct ProcessStatus {
     int pid = 0;
-    int parent = 0;              // ppid
-    int group = 0;               // process group id
-    int session = 0;             // session id
-    char state = '?';            // 'Z' for a zombie
+    int parent = 0;                 // ppid
+    int group = 0;                  // process group id
+    int session = 0;                // session id
+    char state = '?';               // 'Z' for a zombie
     std::uint64_t start_ticks = 0;  // clock ticks after boot: tells a reused process id apart
 };
 

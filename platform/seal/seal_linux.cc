@@ -17,7 +17,7 @@
 namespace zephrakon::platform {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> Magic = { 'Z', 'S', 'L', '1' };
+constexpr std::array<std::uint8_t, 4> Magic = {'Z', 'S', 'L', '1'};
 constexpr std::size_t HeaderSize = 8;
 constexpr std::size_t NonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t TagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
@@ -26,7 +26,7 @@ static_assert(KeySize == 32);
 
 // The master key in memory, wiped when it goes.
 struct MasterKey {
-    std::array<std::uint8_t, KeySize> bytes {};
+    std::array<std::uint8_t, KeySize> bytes{};
     MasterKey() = default;
     MasterKey(const MasterKey&) = delete;
     MasterKey& operator=(const MasterKey&) = delete;
@@ -42,7 +42,7 @@ bool prepare_folder(const std::filesystem::path& folder, std::string& error)
         error = "can't make " + folder.string() + ": " + errno_text(errno);
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
         error = "the sealing key's folder " + folder.string() + " is not this user's";
         return false;
@@ -65,7 +65,7 @@ KeyRead read_key(const std::filesystem::path& path, MasterKey& key, std::string&
         error = "can't open the sealing key " + path.string() + ": " + errno_text(errno);
         return KeyRead::failed;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
         (info.st_mode & 077) != 0) {
         error = "the sealing key " + path.string() + " is not private to this user";
@@ -165,7 +165,7 @@ std::vector<std::uint8_t> associated_data(std::span<const std::uint8_t> header, 
 
 std::optional<std::filesystem::path> seal_key_path()
 {
-    for (const char* name : { "XDG_DATA_HOME", "HOME" }) {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
         const char* value = std::getenv(name);
         if (value == nullptr || value[0] != '/')
             continue;
@@ -215,7 +215,7 @@ std::optional<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8
     }
     std::uint32_t uid = 0;
     for (int i = 0; i < 4; ++i)
-        uid |= std::uint32_t { blob[4 + i] } << (8 * i);
+        uid |= std::uint32_t{blob[4 + i]} << (8 * i);
     if (uid != ::getuid()) {
         error = "it was sealed for another user";
         return std::nullopt;
@@ -229,8 +229,7 @@ std::optional<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8
     auto extra = associated_data(blob.first(HeaderSize), description);
     unsigned long long length = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
-                                                   extra.data(), extra.size(), nonce, key.bytes.data())
-        != 0) {
+                                                   extra.data(), extra.size(), nonce, key.bytes.data()) != 0) {
         wipe(plain.data(), plain.size());
         error = "it is damaged or was sealed with another key";
         return std::nullopt;

@@ -27,8 +27,8 @@ enum class WhenMissing { fail, create };
 
 // Replaces `name` in `folder` with exactly `data`, mode 0600, through a short temporary name in
 // the same folder (so a name near the file-name limit still fits). On failure the old file stays.
-[[nodiscard]] bool write_private_file(const std::filesystem::path& folder, std::string_view name,
-                                      std::string_view data, std::error_code& error);
+[[nodiscard]] bool write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data,
+                                      std::error_code& error);
 
 // Removes `name` from `folder`; true also when it was not there.
 [[nodiscard]] bool remove_private_file(const std::filesystem::path& folder, std::string_view name,

@@ -21,7 +21,7 @@ std::error_code errno_code(int value)
 
 bool prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing, std::error_code& error)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0) {
         if (errno != ENOENT || when_missing == WhenMissing::fail) {
             error = errno_code(errno);
@@ -65,7 +65,7 @@ std::optional<std::string> read_private_file(const std::filesystem::path& folder
     if (raw < 0)
         return std::nullopt;
     FileDescriptor file(raw);
-    struct stat info {};
+    struct stat info { };
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
         static_cast<std::size_t>(info.st_size) > limit)
         return std::nullopt;

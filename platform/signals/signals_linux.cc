@@ -6,7 +6,7 @@ namespace zephrakon::platform {
 
 void ignore_broken_pipe_signal()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGPIPE, &action, nullptr);

@@ -22,7 +22,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::string_view MissingCertutil = "certutil isn't installed; install it with: sudo apt install libnss3-tools";
+constexpr std::string_view MissingCertutil =
+    "certutil isn't installed; install it with: sudo apt install libnss3-tools";
 constexpr std::string_view TrustedAuthority = "C,,";
 
 struct CertutilRun {
@@ -143,7 +144,7 @@ std::string database_argument(const std::filesystem::path& folder)
 
 bool database_exists(const std::filesystem::path& folder)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat((folder / "cert9.db").c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -167,7 +168,7 @@ bool looks_like_trust(std::string_view token)
 // The listing's rows: a nickname padded with spaces, then its trust attributes.
 std::optional<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder, std::string& error)
 {
-    auto run = run_certutil_checked({ "-L", "-d", database_argument(folder) }, {}, error);
+    auto run = run_certutil_checked({"-L", "-d", database_argument(folder)}, {}, error);
     if (!run)
         return std::nullopt;
     std::vector<Nickname> names;
@@ -189,7 +190,7 @@ std::optional<std::vector<Nickname>> list_nicknames(const std::filesystem::path&
         std::string trust(line.substr(gap + 1));
         auto known = std::find_if(names.begin(), names.end(), [&](const Nickname& n) { return n.name == name; });
         if (known == names.end())
-            names.push_back({ std::string(name), { trust } });
+            names.push_back({std::string(name), {trust}});
         else
             known->trust.push_back(trust);
     }
@@ -224,7 +225,7 @@ std::vector<Bytes> split_certificates(std::string_view raw)
 std::optional<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname,
                                                      std::string& error)
 {
-    auto run = run_certutil_checked({ "-L", "-d", database_argument(folder), "-n", nickname, "-r" }, {}, error);
+    auto run = run_certutil_checked({"-L", "-d", database_argument(folder), "-n", nickname, "-r"}, {}, error);
     if (!run)
         return std::nullopt;
     return split_certificates(run->output);
@@ -237,27 +238,26 @@ bool same_bytes(const Bytes& a, std::span<const std::uint8_t> b)
 
 std::string_view as_text(std::span<const std::uint8_t> bytes)
 {
-    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der, const std::string& nickname,
-                     const std::string& trust, std::string& error)
+bool add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                     const std::string& nickname, const std::string& trust, std::string& error)
 {
-    return run_certutil_checked({ "-A", "-d", database_argument(folder), "-n", nickname, "-t", trust }, as_text(der),
+    return run_certutil_checked({"-A", "-d", database_argument(folder), "-n", nickname, "-t", trust}, as_text(der),
                                 error)
         .has_value();
 }
 
 bool delete_one(const std::filesystem::path& folder, const std::string& nickname, std::string& error)
 {
-    return run_certutil_checked({ "-D", "-d", database_argument(folder), "-n", nickname }, {}, error).has_value();
+    return run_certutil_checked({"-D", "-d", database_argument(folder), "-n", nickname}, {}, error).has_value();
 }
 
 // Takes `der` out of one nickname. certutil deletes by nickname only, so when the name holds
 // several certificates they all go and the others are put back with their trust.
 bool remove_from_nickname(const std::filesystem::path& folder, const Nickname& nickname,
-                          const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der,
-                          std::string& error)
+                          const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der, std::string& error)
 {
     for (std::size_t i = 0; i < certificates.size(); ++i)
         if (!delete_one(folder, nickname.name, error))
@@ -296,7 +296,7 @@ std::optional<Placement> find_certificate(const std::filesystem::path& folder, s
         }
         for (std::size_t i = 0; i < certificates->size(); ++i)
             if (same_bytes((*certificates)[i], der))
-                return Placement { nickname.name, i < nickname.trust.size() ? nickname.trust[i] : std::string(",,") };
+                return Placement{nickname.name, i < nickname.trust.size() ? nickname.trust[i] : std::string(",,")};
     }
     return std::nullopt;
 }
@@ -316,7 +316,7 @@ bool make_database(const std::filesystem::path& folder, std::string& error)
         error = "can't make " + folder.string() + ": " + std::strerror(errno);
         return false;
     }
-    return run_certutil_checked({ "-N", "-d", database_argument(folder), "--empty-password" }, {}, error).has_value();
+    return run_certutil_checked({"-N", "-d", database_argument(folder), "--empty-password"}, {}, error).has_value();
 }
 
 }  // namespace
@@ -341,13 +341,13 @@ bool nss_database_writable(const std::filesystem::path& folder)
 
 std::optional<std::string> nss_database_stamp(const std::filesystem::path& folder)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat((folder / "cert9.db").c_str(), &info) != 0)
         return std::nullopt;
     return folder.string() + " " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + " " +
-           std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
-           std::to_string(info.st_ctim.tv_nsec);
+        std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+        std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+        std::to_string(info.st_ctim.tv_nsec);
 }
 
 NssLookup nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string& error)
@@ -368,7 +368,7 @@ bool nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> 
 {
     if (!database_exists(folder))
         return make_database(folder, error) &&
-               add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority), error);
+            add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority), error);
     bool failed = false;
     auto placement = find_certificate(folder, der, failed, error);
     if (failed)
@@ -378,9 +378,9 @@ bool nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> 
     if (trusts_servers(placement->trust))
         return true;
     // Already there without the trust (imported by hand, say): only its trust changes.
-    return run_certutil_checked({ "-M", "-d", database_argument(folder), "-n", placement->nickname, "-t",
-                                  std::string(TrustedAuthority) },
-                                {}, error)
+    return run_certutil_checked(
+               {"-M", "-d", database_argument(folder), "-n", placement->nickname, "-t", std::string(TrustedAuthority)},
+               {}, error)
         .has_value();
 }
 

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] int height() const override { return height_; }
     [[nodiscard]] cairo_t* context() const { return context_; }
 
-    void fill_crisp_rect(const std::optional<SurfaceRect>& clip, const SurfaceRect& rect, std::uint32_t colour) override;
+    void fill_crisp_rect(const std::optional<SurfaceRect>& clip, const SurfaceRect& rect,
+                         std::uint32_t colour) override;
     void fill_path(const std::optional<SurfaceRect>& clip, const ShapePath& path, std::uint32_t colour) override;
     void stroke_path(const std::optional<SurfaceRect>& clip, const ShapePath& path, std::uint32_t colour,
                      double pen_width) override;

@@ -12,12 +12,14 @@ namespace {
 
 constexpr double Degrees = std::numbers::pi / 180.0;
 
-void set_colour(cairo_t* context, std::uint32_t colour) {
+void set_colour(cairo_t* context, std::uint32_t colour)
+{
     cairo_set_source_rgb(context, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                          (colour & 0xFF) / 255.0);
 }
 
-PangoAlignment alignment_of(TextHorizontal horizontal) {
+PangoAlignment alignment_of(TextHorizontal horizontal)
+{
     switch (horizontal) {
     case TextHorizontal::centre:
         return PANGO_ALIGN_CENTER;
@@ -32,11 +34,19 @@ PangoAlignment alignment_of(TextHorizontal horizontal) {
 }  // namespace
 
 CairoDrawing::CairoDrawing(cairo_t* context, int width, int height)
-    : context_(cairo_reference(context)), width_(width), height_(height) {}
+    : context_(cairo_reference(context))
+    , width_(width)
+    , height_(height)
+{
+}
 
-CairoDrawing::~CairoDrawing() { cairo_destroy(context_); }
+CairoDrawing::~CairoDrawing()
+{
+    cairo_destroy(context_);
+}
 
-void CairoDrawing::begin(const std::optional<SurfaceRect>& clip, std::uint32_t colour) {
+void CairoDrawing::begin(const std::optional<SurfaceRect>& clip, std::uint32_t colour)
+{
     cairo_save(context_);
     cairo_new_path(context_);
     if (clip) {
@@ -48,7 +58,8 @@ void CairoDrawing::begin(const std::optional<SurfaceRect>& clip, std::uint32_t c
 }
 
 void CairoDrawing::fill_crisp_rect(const std::optional<SurfaceRect>& clip, const SurfaceRect& rect,
-                                   std::uint32_t colour) {
+                                   std::uint32_t colour)
+{
     begin(clip, colour);
     cairo_set_antialias(context_, CAIRO_ANTIALIAS_NONE);
     cairo_rectangle(context_, rect.x, rect.y, rect.width, rect.height);
@@ -56,7 +67,8 @@ void CairoDrawing::fill_crisp_rect(const std::optional<SurfaceRect>& clip, const
     cairo_restore(context_);
 }
 
-void CairoDrawing::add_path(const ShapePath& path) {
+void CairoDrawing::add_path(const ShapePath& path)
+{
     for (const PathPiece& piece : path) {
         switch (piece.kind) {
         case PathPiece::Kind::rectangle:
@@ -65,8 +77,8 @@ void CairoDrawing::add_path(const ShapePath& path) {
         case PathPiece::Kind::arc: {
             // The pieces use circular arcs only (a square box); an ellipse would need a scale.
             const double radius = piece.box.width / 2;
-            cairo_arc(context_, piece.box.x + radius, piece.box.y + piece.box.height / 2, radius,
-                      piece.start * Degrees, (piece.start + piece.sweep) * Degrees);
+            cairo_arc(context_, piece.box.x + radius, piece.box.y + piece.box.height / 2, radius, piece.start * Degrees,
+                      (piece.start + piece.sweep) * Degrees);
             break;
         }
         case PathPiece::Kind::close:
@@ -76,7 +88,8 @@ void CairoDrawing::add_path(const ShapePath& path) {
     }
 }
 
-void CairoDrawing::add_ellipse(const SurfaceRect& box) {
+void CairoDrawing::add_ellipse(const SurfaceRect& box)
+{
     if (box.width <= 0 || box.height <= 0) {
         return;
     }
@@ -88,7 +101,8 @@ void CairoDrawing::add_ellipse(const SurfaceRect& box) {
     cairo_restore(context_);
 }
 
-void CairoDrawing::fill_path(const std::optional<SurfaceRect>& clip, const ShapePath& path, std::uint32_t colour) {
+void CairoDrawing::fill_path(const std::optional<SurfaceRect>& clip, const ShapePath& path, std::uint32_t colour)
+{
     begin(clip, colour);
     add_path(path);
     cairo_fill(context_);
@@ -96,7 +110,8 @@ void CairoDrawing::fill_path(const std::optional<SurfaceRect>& clip, const Shape
 }
 
 void CairoDrawing::stroke_path(const std::optional<SurfaceRect>& clip, const ShapePath& path, std::uint32_t colour,
-                               double pen_width) {
+                               double pen_width)
+{
     begin(clip, colour);
     add_path(path);
     cairo_set_line_width(context_, pen_width);
@@ -104,16 +119,17 @@ void CairoDrawing::stroke_path(const std::optional<SurfaceRect>& clip, const Sha
     cairo_restore(context_);
 }
 
-void CairoDrawing::fill_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box,
-                                std::uint32_t colour) {
+void CairoDrawing::fill_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box, std::uint32_t colour)
+{
     begin(clip, colour);
     add_ellipse(box);
     cairo_fill(context_);
     cairo_restore(context_);
 }
 
-void CairoDrawing::stroke_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box,
-                                  std::uint32_t colour, double pen_width) {
+void CairoDrawing::stroke_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box, std::uint32_t colour,
+                                  double pen_width)
+{
     begin(clip, colour);
     add_ellipse(box);
     cairo_set_line_width(context_, pen_width);
@@ -122,7 +138,8 @@ void CairoDrawing::stroke_ellipse(const std::optional<SurfaceRect>& clip, const 
 }
 
 void CairoDrawing::draw_line(const std::optional<SurfaceRect>& clip, double x1, double y1, double x2, double y2,
-                             std::uint32_t colour, double pen_width) {
+                             std::uint32_t colour, double pen_width)
+{
     begin(clip, colour);
     cairo_set_line_cap(context_, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(context_, pen_width);
@@ -133,7 +150,8 @@ void CairoDrawing::draw_line(const std::optional<SurfaceRect>& clip, double x1, 
 }
 
 void CairoDrawing::draw_text(const std::optional<SurfaceRect>& clip, const SurfaceRect& rect, std::string_view text,
-                             const FontSpec& font, std::uint32_t colour, const TextPlacement& placement) {
+                             const FontSpec& font, std::uint32_t colour, const TextPlacement& placement)
+{
     if (text.empty() || rect.width <= 0) {
         return;
     }

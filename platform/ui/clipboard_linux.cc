@@ -16,14 +16,16 @@ struct PrivateText {
     std::string text;
 };
 
-void wipe(std::string& text) {
+void wipe(std::string& text)
+{
     if (!text.empty()) {
         explicit_bzero(text.data(), text.size());
     }
     text.clear();
 }
 
-void provide(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data) {
+void provide(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data)
+{
     const auto* copy = static_cast<PrivateText*>(data);
     if (info == hint_info) {
         static const char secret[] = "secret";
@@ -34,20 +36,23 @@ void provide(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer da
     gtk_selection_data_set_text(selection, copy->text.c_str(), static_cast<gint>(copy->text.size()));
 }
 
-void release(GtkClipboard*, gpointer data) {
+void release(GtkClipboard*, gpointer data)
+{
     auto* copy = static_cast<PrivateText*>(data);
     wipe(copy->text);
     delete copy;
 }
 
-GtkClipboard* clipboard() {
+GtkClipboard* clipboard()
+{
     GdkDisplay* display = gdk_display_get_default();
     return display != nullptr ? gtk_clipboard_get_for_display(display, GDK_SELECTION_CLIPBOARD) : nullptr;
 }
 
 }  // namespace
 
-bool copy_private_text(std::string& text) {
+bool copy_private_text(std::string& text)
+{
     GtkClipboard* board = clipboard();
     if (board == nullptr) {
         wipe(text);
@@ -70,7 +75,8 @@ bool copy_private_text(std::string& text) {
     return true;
 }
 
-bool copy_text(std::string_view text) {
+bool copy_text(std::string_view text)
+{
     GtkClipboard* board = clipboard();
     if (board == nullptr) {
         return false;
@@ -79,7 +85,8 @@ bool copy_text(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> clipboard_text() {
+std::optional<std::string> clipboard_text()
+{
     GtkClipboard* board = clipboard();
     if (board == nullptr) {
         return std::nullopt;
@@ -93,7 +100,8 @@ std::optional<std::string> clipboard_text() {
     return result;
 }
 
-bool clipboard_marked_private() {
+bool clipboard_marked_private()
+{
     GtkClipboard* board = clipboard();
     if (board == nullptr) {
         return false;

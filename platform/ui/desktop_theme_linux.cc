@@ -9,7 +9,8 @@ namespace zephrakon::platform {
 namespace {
 
 // 0 no preference, 1 dark, 2 light; -1 when the portal can't be asked.
-int portal_color_scheme() {
+int portal_color_scheme()
+{
     // Without a session bus GIO would try to launch one on X11; there is nothing to ask then.
     if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
         return -1;
@@ -45,7 +46,8 @@ int portal_color_scheme() {
     return scheme;
 }
 
-bool gtk_prefers_dark() {
+bool gtk_prefers_dark()
+{
     GtkSettings* settings = gtk_settings_get_default();
     if (settings == nullptr) {
         return false;
@@ -64,7 +66,8 @@ bool gtk_prefers_dark() {
 
 }  // namespace
 
-bool desktop_prefers_dark() {
+bool desktop_prefers_dark()
+{
     const int scheme = portal_color_scheme();
     if (scheme == 1) {
         return true;

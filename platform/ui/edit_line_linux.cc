@@ -17,7 +17,8 @@ constexpr const char* EntryStyle =
     "entry { border: none; background: transparent; box-shadow: none; padding: 0; margin: 0; min-height: 0; "
     "outline: none; }";
 
-std::string colour_text(std::uint32_t colour) {
+std::string colour_text(std::uint32_t colour)
+{
     char text[8];
     g_snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFF);
     return text;
@@ -27,7 +28,10 @@ std::string colour_text(std::uint32_t colour) {
 // inside it shows only a band of the line.
 class EditLine final : public EditControl {
 public:
-    EditLine(NativeWindow& parent, int control_id) : parent_(parent), control_id_(control_id) {
+    EditLine(NativeWindow& parent, int control_id)
+        : parent_(parent)
+        , control_id_(control_id)
+    {
         frame_ = gtk_layout_new(nullptr, nullptr);
         entry_ = gtk_entry_new();
         g_object_ref(frame_);
@@ -54,7 +58,8 @@ public:
     EditLine(const EditLine&) = delete;
     EditLine& operator=(const EditLine&) = delete;
 
-    ~EditLine() override {
+    ~EditLine() override
+    {
         if (entry_ != nullptr) {
             g_signal_handlers_disconnect_by_data(entry_, this);
             entry_ = nullptr;
@@ -65,7 +70,8 @@ public:
         g_object_unref(style_);
     }
 
-    void place(const PixelRect& rect) override {
+    void place(const PixelRect& rect) override
+    {
         if (entry_ == nullptr) {
             return;
         }
@@ -74,7 +80,8 @@ public:
         gtk_widget_show(frame_);
     }
 
-    void hide() override {
+    void hide() override
+    {
         if (entry_ != nullptr) {
             gtk_widget_hide(frame_);
         }
@@ -82,14 +89,16 @@ public:
 
     [[nodiscard]] bool visible() const override { return entry_ != nullptr && gtk_widget_get_visible(frame_); }
 
-    void set_band(const std::optional<EditBand>& band) override {
+    void set_band(const std::optional<EditBand>& band) override
+    {
         band_ = band;
         if (entry_ != nullptr) {
             layout();
         }
     }
 
-    void set_font(const FontSpec& font) override {
+    void set_font(const FontSpec& font) override
+    {
         font_ = font;
         if (entry_ == nullptr || !font.valid()) {
             return;
@@ -97,8 +106,8 @@ public:
         PangoAttrList* attributes = pango_attr_list_new();
         PangoFontDescription* description = pango_font_description_new();
         pango_font_description_set_family(description, font.family.c_str());
-        pango_font_description_set_absolute_size(description, static_cast<double>(font.pixel_height) *
-                                                                   PANGO_SCALE / parent_.scale_factor());
+        pango_font_description_set_absolute_size(
+            description, static_cast<double>(font.pixel_height) * PANGO_SCALE / parent_.scale_factor());
         pango_font_description_set_weight(description, static_cast<PangoWeight>(font.weight));
         pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));
         pango_font_description_free(description);
@@ -106,12 +115,14 @@ public:
         pango_attr_list_unref(attributes);
     }
 
-    void set_text_colour(std::uint32_t colour) override {
+    void set_text_colour(std::uint32_t colour) override
+    {
         text_colour_ = colour;
         apply_style();
     }
 
-    void set_placeholder(std::string_view text, std::uint32_t colour, bool right_to_left) override {
+    void set_placeholder(std::string_view text, std::uint32_t colour, bool right_to_left) override
+    {
         placeholder_ = std::string(text);
         placeholder_colour_ = colour;
         placeholder_rtl_ = right_to_left;
@@ -122,20 +133,23 @@ public:
         }
     }
 
-    void set_masked(bool on) override {
+    void set_masked(bool on) override
+    {
         if (entry_ != nullptr) {
             gtk_entry_set_visibility(GTK_ENTRY(entry_), on ? FALSE : TRUE);
             gtk_widget_queue_draw(entry_);
         }
     }
 
-    void set_read_only(bool on) override {
+    void set_read_only(bool on) override
+    {
         if (entry_ != nullptr) {
             gtk_editable_set_editable(GTK_EDITABLE(entry_), on ? FALSE : TRUE);
         }
     }
 
-    void set_max_length(int characters) override {
+    void set_max_length(int characters) override
+    {
         if (entry_ != nullptr) {
             gtk_entry_set_max_length(GTK_ENTRY(entry_), std::clamp(characters, 0, 65535));
         }
@@ -144,31 +158,36 @@ public:
     void set_lower_case(bool on) override { lower_case_ = on; }
     void set_key_filter(EditKeyFilter filter) override { key_filter_ = std::move(filter); }
 
-    void set_text(std::string_view text) override {
+    void set_text(std::string_view text) override
+    {
         if (entry_ != nullptr) {
             gtk_entry_set_text(GTK_ENTRY(entry_), std::string(text).c_str());
         }
     }
 
-    [[nodiscard]] std::string text() const override {
+    [[nodiscard]] std::string text() const override
+    {
         return entry_ != nullptr ? std::string(gtk_entry_get_text(GTK_ENTRY(entry_))) : std::string();
     }
 
-    [[nodiscard]] std::string shown_text() const override {
+    [[nodiscard]] std::string shown_text() const override
+    {
         if (entry_ == nullptr) {
             return {};
         }
         return pango_layout_get_text(gtk_entry_get_layout(GTK_ENTRY(entry_)));
     }
 
-    void select_all() override {
+    void select_all() override
+    {
         if (entry_ != nullptr) {
             gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1);
         }
     }
 
     // Keeps the text as it is: GTK would select it all.
-    void focus() override {
+    void focus() override
+    {
         if (entry_ != nullptr) {
             gtk_entry_grab_focus_without_selecting(GTK_ENTRY(entry_));
         }
@@ -177,16 +196,18 @@ public:
     [[nodiscard]] bool has_focus() const override { return entry_ != nullptr && gtk_widget_is_focus(entry_); }
 
 private:
-    void apply_style() {
+    void apply_style()
+    {
         std::string css = EntryStyle;
         if (text_colour_) {
             css += " entry { color: " + colour_text(*text_colour_) + "; caret-color: " + colour_text(*text_colour_) +
-                   "; }";
+                "; }";
         }
         gtk_css_provider_load_from_data(style_, css.c_str(), -1, nullptr);
     }
 
-    void layout() {
+    void layout()
+    {
         const int factor = parent_.scale_factor();
         const int x = rect_.x / factor;
         const int y = rect_.y / factor;
@@ -203,20 +224,25 @@ private:
         gtk_widget_set_size_request(entry_, width, height);
     }
 
-    void notify(std::uint16_t code) { parent_.send(WM_COMMAND, make_wparam(static_cast<std::uint16_t>(control_id_), code), 0); }
+    void notify(std::uint16_t code)
+    {
+        parent_.send(WM_COMMAND, make_wparam(static_cast<std::uint16_t>(control_id_), code), 0);
+    }
 
     static void on_changed(GtkEditable*, gpointer data) { static_cast<EditLine*>(data)->notify(EN_CHANGE); }
 
     // The keyboard focus of its window, whether or not the window is the active one: the
     // owner paints the field by it.
-    static void on_focus_changed(GObject*, GParamSpec*, gpointer data) {
+    static void on_focus_changed(GObject*, GParamSpec*, gpointer data)
+    {
         auto* line = static_cast<EditLine*>(data);
         gtk_widget_queue_draw(line->entry_);
         line->parent_.invalidate();
         line->notify(gtk_widget_is_focus(line->entry_) ? EN_SETFOCUS : EN_KILLFOCUS);
     }
 
-    static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+    static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data)
+    {
         auto* line = static_cast<EditLine*>(data);
         const std::uint32_t key = virtual_key_of(event->keyval);
         if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) {
@@ -229,7 +255,8 @@ private:
         return key == VK_TAB ? TRUE : FALSE;
     }
 
-    static void on_insert_text(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer data) {
+    static void on_insert_text(GtkEditable* editable, gchar* text, gint length, gint* position, gpointer data)
+    {
         auto* line = static_cast<EditLine*>(data);
         if (!line->lower_case_) {
             return;
@@ -244,7 +271,8 @@ private:
         g_free(lower);
     }
 
-    static gboolean on_draw(GtkWidget* widget, cairo_t* context, gpointer data) {
+    static gboolean on_draw(GtkWidget* widget, cairo_t* context, gpointer data)
+    {
         auto* line = static_cast<EditLine*>(data);
         if (line->placeholder_.empty() || gtk_entry_get_text_length(GTK_ENTRY(widget)) != 0 ||
             gtk_widget_is_focus(widget)) {
@@ -255,9 +283,9 @@ private:
         PangoContext* pango = gtk_widget_create_pango_context(widget);
         FontSpec font = line->font_;
         font.pixel_height = std::max(1, font.pixel_height / line->parent_.scale_factor());
-        PangoLayout* layout = make_text_layout(
-            pango, line->placeholder_, font,
-            line->placeholder_rtl_ ? TextReading::right_to_left : TextReading::left_to_right);
+        PangoLayout* layout =
+            make_text_layout(pango, line->placeholder_, font,
+                             line->placeholder_rtl_ ? TextReading::right_to_left : TextReading::left_to_right);
         pango_layout_set_width(layout, area.width * PANGO_SCALE);
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         pango_layout_set_single_paragraph_mode(layout, TRUE);
@@ -279,7 +307,8 @@ private:
         return FALSE;
     }
 
-    static void on_destroy(GtkWidget*, gpointer data) {
+    static void on_destroy(GtkWidget*, gpointer data)
+    {
         auto* line = static_cast<EditLine*>(data);
         g_signal_handlers_disconnect_by_data(line->entry_, line);
         line->entry_ = nullptr;
@@ -287,8 +316,8 @@ private:
 
     NativeWindow& parent_;
     int control_id_;
-    GtkWidget* frame_ = nullptr;   // referenced: kept until the line goes, also after its window
-    GtkWidget* entry_ = nullptr;   // null once GTK destroyed it with the window
+    GtkWidget* frame_ = nullptr;  // referenced: kept until the line goes, also after its window
+    GtkWidget* entry_ = nullptr;  // null once GTK destroyed it with the window
     GtkCssProvider* style_ = nullptr;
     PixelRect rect_;
     std::optional<EditBand> band_;
@@ -303,7 +332,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<EditControl> make_edit_line(NativeWindow& parent, int control_id) {
+std::unique_ptr<EditControl> make_edit_line(NativeWindow& parent, int control_id)
+{
     if (!parent.exists()) {
         return nullptr;
     }

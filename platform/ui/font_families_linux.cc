@@ -6,7 +6,8 @@
 
 namespace zephrakon::platform {
 
-bool font_installed(std::string_view family) {
+bool font_installed(std::string_view family)
+{
     if (family.empty()) {
         return false;
     }

@@ -44,9 +44,9 @@ private:
     ChannelListener listener_;
     PostTarget window_;
     std::uint32_t notify_message_;
-    std::mutex mutex_;                       // guards queue_
+    std::mutex mutex_;  // guards queue_
     std::vector<HandoverMessage> queue_;
-    std::thread thread_;                     // started last, joined first
+    std::thread thread_;  // started last, joined first
 };
 
 // Sends one message to the running window program of `instance`; false with `error` when none

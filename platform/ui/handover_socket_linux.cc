@@ -12,11 +12,13 @@ namespace {
 constexpr std::chrono::milliseconds PieceLimit{2000};
 constexpr std::uint32_t LongestText = 65536;
 
-std::string socket_name(std::string_view instance) {
+std::string socket_name(std::string_view instance)
+{
     return "zephrakon-window-" + std::to_string(current_user_id()) + "-" + std::string(instance);
 }
 
-std::array<unsigned char, 8> header_of(const HandoverMessage& message) {
+std::array<unsigned char, 8> header_of(const HandoverMessage& message)
+{
     std::array<unsigned char, 8> header{};
     const std::uint32_t length = static_cast<std::uint32_t>(message.text.size());
     for (int i = 0; i < 4; ++i) {
@@ -26,7 +28,8 @@ std::array<unsigned char, 8> header_of(const HandoverMessage& message) {
     return header;
 }
 
-std::optional<HandoverMessage> read_message(const FileDescriptor& client) {
+std::optional<HandoverMessage> read_message(const FileDescriptor& client)
+{
     std::array<unsigned char, 8> header{};
     if (!channel_read(client, header.data(), header.size(), PieceLimit)) {
         return std::nullopt;
@@ -50,9 +53,11 @@ std::optional<HandoverMessage> read_message(const FileDescriptor& client) {
 }  // namespace
 
 std::unique_ptr<HandoverListener> HandoverListener::create(std::string_view instance, PostTarget window,
-                                                           std::uint32_t notify_message, std::string& error) {
+                                                           std::uint32_t notify_message, std::string& error)
+{
     if (!valid_instance_name(instance)) {
-        error = "can't listen for hand-overs: the instance name \"" + std::string(instance) + "\" isn't letters, digits and -";
+        error = "can't listen for hand-overs: the instance name \"" + std::string(instance) +
+            "\" isn't letters, digits and -";
         return nullptr;
     }
     ListenOutcome outcome = ListenOutcome::failed;
@@ -63,20 +68,26 @@ std::unique_ptr<HandoverListener> HandoverListener::create(std::string_view inst
                                                          : "can't listen for hand-overs: " + code.message();
         return nullptr;
     }
-    return std::unique_ptr<HandoverListener>(new HandoverListener(std::move(*listener), std::move(window), notify_message));
+    return std::unique_ptr<HandoverListener>(
+        new HandoverListener(std::move(*listener), std::move(window), notify_message));
 }
 
 HandoverListener::HandoverListener(ChannelListener listener, PostTarget window, std::uint32_t notify_message)
-    : listener_(std::move(listener)), window_(std::move(window)), notify_message_(notify_message) {
+    : listener_(std::move(listener))
+    , window_(std::move(window))
+    , notify_message_(notify_message)
+{
     thread_ = std::thread([this] { serve(); });
 }
 
-HandoverListener::~HandoverListener() {
+HandoverListener::~HandoverListener()
+{
     listener_.stop();
     thread_.join();
 }
 
-void HandoverListener::serve() {
+void HandoverListener::serve()
+{
     for (;;) {
         FileDescriptor client;
         std::error_code code;
@@ -104,19 +115,22 @@ void HandoverListener::serve() {
     }
 }
 
-std::vector<HandoverMessage> HandoverListener::take_messages() {
+std::vector<HandoverMessage> HandoverListener::take_messages()
+{
     std::lock_guard lock(mutex_);
     return std::exchange(queue_, {});
 }
 
-bool send_handover(std::string_view instance, const HandoverMessage& message, std::string& error) {
+bool send_handover(std::string_view instance, const HandoverMessage& message, std::string& error)
+{
     if (!valid_instance_name(instance) || message.text.size() > LongestText) {
         error = "can't hand over to the window program: the instance name or the text isn't acceptable";
         return false;
     }
     FileDescriptor socket;
     std::error_code code;
-    const ConnectOutcome outcome = connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket, code);
+    const ConnectOutcome outcome =
+        connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket, code);
     if (outcome != ConnectOutcome::connected) {
         error = outcome == ConnectOutcome::no_listener ? "no window program is running"
                                                        : "can't reach the window program: " + code.message();

@@ -6,7 +6,8 @@
 
 namespace zephrakon::platform {
 
-std::optional<ImageSurface> ImageSurface::create(int width, int height) {
+std::optional<ImageSurface> ImageSurface::create(int width, int height)
+{
     if (width <= 0 || height <= 0) {
         return std::nullopt;
     }
@@ -22,18 +23,34 @@ std::optional<ImageSurface> ImageSurface::create(int width, int height) {
     return ImageSurface(std::move(drawing));
 }
 
-ImageSurface::ImageSurface(std::unique_ptr<CairoDrawing> drawing) : drawing_(std::move(drawing)) {}
+ImageSurface::ImageSurface(std::unique_ptr<CairoDrawing> drawing)
+    : drawing_(std::move(drawing))
+{
+}
 ImageSurface::ImageSurface(ImageSurface&&) noexcept = default;
 ImageSurface& ImageSurface::operator=(ImageSurface&&) noexcept = default;
 ImageSurface::~ImageSurface() = default;
 
-int ImageSurface::width() const { return drawing_->width(); }
-int ImageSurface::height() const { return drawing_->height(); }
-DrawingSurface& ImageSurface::drawing() { return *drawing_; }
+int ImageSurface::width() const
+{
+    return drawing_->width();
+}
+int ImageSurface::height() const
+{
+    return drawing_->height();
+}
+DrawingSurface& ImageSurface::drawing()
+{
+    return *drawing_;
+}
 
-void* ImageSurface::native() const { return cairo_get_target(drawing_->context()); }
+void* ImageSurface::native() const
+{
+    return cairo_get_target(drawing_->context());
+}
 
-std::uint32_t ImageSurface::pixel(int x, int y) const {
+std::uint32_t ImageSurface::pixel(int x, int y) const
+{
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         return 0;
     }
@@ -44,7 +61,8 @@ std::uint32_t ImageSurface::pixel(int x, int y) const {
     return *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride + x * 4);
 }
 
-std::vector<std::uint32_t> ImageSurface::pixels() const {
+std::vector<std::uint32_t> ImageSurface::pixels() const
+{
     std::vector<std::uint32_t> all;
     all.reserve(static_cast<std::size_t>(width()) * height());
     for (int y = 0; y < height(); ++y) {
@@ -55,7 +73,8 @@ std::vector<std::uint32_t> ImageSurface::pixels() const {
     return all;
 }
 
-bool ImageSurface::write_png(const std::filesystem::path& file, std::string& error) const {
+bool ImageSurface::write_png(const std::filesystem::path& file, std::string& error) const
+{
     cairo_surface_t* surface = cairo_get_target(drawing_->context());
     cairo_surface_flush(surface);
     const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());

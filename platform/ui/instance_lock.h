@@ -28,7 +28,10 @@ public:
     InstanceLock& operator=(InstanceLock&&) = default;
 
 private:
-    explicit InstanceLock(FileDescriptor file) : file_(std::move(file)) {}
+    explicit InstanceLock(FileDescriptor file)
+        : file_(std::move(file))
+    {
+    }
     FileDescriptor file_;  // holds the flock
 };
 

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,7 +11,8 @@
 
 namespace zephrakon::platform {
 
-bool valid_instance_name(std::string_view instance) {
+bool valid_instance_name(std::string_view instance)
+{
     if (instance.empty() || instance.size() > 64) {
         return false;
     }
@@ -26,10 +26,12 @@ bool valid_instance_name(std::string_view instance) {
 }
 
 std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder, std::string_view instance,
-                                                  LockOutcome& outcome, std::string& error) {
+                                                  LockOutcome& outcome, std::string& error)
+{
     outcome = LockOutcome::failed;
     if (!valid_instance_name(instance)) {
-        error = "can't lock the window instance \"" + std::string(instance) + "\": the name isn't letters, digits and -";
+        error =
+            "can't lock the window instance \"" + std::string(instance) + "\": the name isn't letters, digits and -";
         return std::nullopt;
     }
     const std::filesystem::path file = folder / ("zephrakon-window-" + std::string(instance) + ".lock");
@@ -58,12 +60,13 @@ std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& f
     return InstanceLock(std::move(descriptor));
 }
 
-std::optional<std::filesystem::path> runtime_folder() {
+std::optional<std::filesystem::path> runtime_folder()
+{
     const char* value = std::getenv("XDG_RUNTIME_DIR");
     if (value == nullptr || value[0] != '/') {
         return std::nullopt;
     }
-    struct stat status {};
+    struct stat status { };
     if (::stat(value, &status) != 0 || !S_ISDIR(status.st_mode)) {
         return std::nullopt;
     }

@@ -6,7 +6,8 @@
 
 namespace zephrakon::platform {
 
-std::uint32_t virtual_key_of(std::uint32_t keyval) {
+std::uint32_t virtual_key_of(std::uint32_t keyval)
+{
     const guint upper = gdk_keyval_to_upper(keyval);
     if (upper >= GDK_KEY_A && upper <= GDK_KEY_Z) {
         return upper;
@@ -67,7 +68,8 @@ std::uint32_t virtual_key_of(std::uint32_t keyval) {
     }
 }
 
-std::uint32_t character_of(std::uint32_t keyval, std::uint32_t modifier_state) {
+std::uint32_t character_of(std::uint32_t keyval, std::uint32_t modifier_state)
+{
     if ((modifier_state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) {
         return 0;
     }

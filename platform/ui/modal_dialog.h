@@ -14,7 +14,7 @@ namespace zephrakon::platform {
 // The dialog messages, numbered as the window code knows them.
 inline constexpr std::uint32_t WM_INITDIALOG = 0x0110;  // the items exist; set their texts now
 inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;                    // also Escape and the close box
+inline constexpr int IDCANCEL = 2;  // also Escape and the close box
 inline constexpr std::uint16_t BN_CLICKED = 0;
 
 // The item styles the dialogs use.
@@ -51,13 +51,15 @@ struct DialogTemplate {
     bool right_to_left = false;  // the layout is mirrored and texts read right to left
     std::vector<DialogItem> items;
 
-    void begin(int dialog_width, int dialog_height, bool mirrored) {
+    void begin(int dialog_width, int dialog_height, bool mirrored)
+    {
         width = dialog_width;
         height = dialog_height;
         right_to_left = mirrored;
         items.clear();
     }
-    void add_item(int id, DialogItemKind kind, int x, int y, int item_width, int item_height, std::uint32_t style) {
+    void add_item(int id, DialogItemKind kind, int x, int y, int item_width, int item_height, std::uint32_t style)
+    {
         items.push_back({id, kind, x, y, item_width, item_height, style});
     }
 };
@@ -93,8 +95,8 @@ public:
 // Called with WM_INITDIALOG once the items exist, WM_COMMAND (item id | notification << 16:
 // BN_CLICKED for a button, EN_CHANGE for an edit), WM_TIMER of the dialog window's timers and
 // WM_DESTROY.
-using DialogProc = std::function<std::int64_t(DialogHost& host, std::uint32_t message, std::uint64_t wparam,
-                                              std::int64_t lparam)>;
+using DialogProc =
+    std::function<std::int64_t(DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t lparam)>;
 
 // Shows the dialog modal over `owner` (may be null) and runs its own loop until the procedure
 // ends it. The answer is the result given to end(), or -1 when the dialog couldn't be made.

@@ -21,7 +21,8 @@ constexpr std::uint32_t EditBorder = 0x7A7A7A;
 constexpr std::uint32_t EditFace = 0xFFFFFF;
 constexpr std::uint32_t DialogText = 0x000000;
 
-std::string css_colour(std::uint32_t colour) {
+std::string css_colour(std::uint32_t colour)
+{
     char text[8];
     g_snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFF);
     return text;
@@ -29,18 +30,23 @@ std::string css_colour(std::uint32_t colour) {
 
 struct Item {
     DialogItem item;
-    PixelRect rect;                        // in the dialog's client pixels
-    GtkWidget* widget = nullptr;           // buttons and labels
-    GtkWidget* label = nullptr;            // the text part (a label, or a check button's label)
+    PixelRect rect;               // in the dialog's client pixels
+    GtkWidget* widget = nullptr;  // buttons and labels
+    GtkWidget* label = nullptr;   // the text part (a label, or a check button's label)
     GtkCssProvider* style = nullptr;
-    std::unique_ptr<EditControl> edit;     // edit items
+    std::unique_ptr<EditControl> edit;  // edit items
 };
 
 class Dialog final : public WindowHandler, public DialogHost {
 public:
-    Dialog(const DialogTemplate& dialog, const DialogProc& procedure) : template_(dialog), procedure_(procedure) {}
+    Dialog(const DialogTemplate& dialog, const DialogProc& procedure)
+        : template_(dialog)
+        , procedure_(procedure)
+    {
+    }
 
-    ~Dialog() override {
+    ~Dialog() override
+    {
         for (auto& [id, item] : items_) {
             if (item.style != nullptr) {
                 g_object_unref(item.style);
@@ -48,13 +54,16 @@ public:
         }
     }
 
-    bool make(NativeWindow* owner) {
+    bool make(NativeWindow* owner)
+    {
         const int dpi = owner != nullptr ? owner->dpi() : 96;
         font_ = FontSpec{font_installed("Noto Sans") ? "Noto Sans, Noto Sans Arabic UI" : "Sans",
                          static_cast<int>(std::lround(12.0 * dpi / 96)), 400};
         PangoTextMeasure measure;
-        const int average =
-            (measure.text_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", font_, TextReading::left_to_right) + 26) / 52;
+        const int average = (measure.text_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", font_,
+                                                TextReading::left_to_right) +
+                             26) /
+            52;
         unit_x_ = std::max(1, average);
         unit_y_ = std::max(1, measure.line_height(font_));
         WindowOptions options;
@@ -86,7 +95,8 @@ public:
         return true;
     }
 
-    int run() {
+    int run()
+    {
         procedure_(*this, WM_INITDIALOG, 0, 0);
         if (!ended_) {
             window_->show(ShowState::normal);
@@ -103,7 +113,8 @@ public:
     }
 
     // The dialog window's messages.
-    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override {
+    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override
+    {
         switch (message) {
         case WM_PAINT:
             paint(window);
@@ -122,7 +133,8 @@ public:
 
     void set_caption(std::string_view text) override { window_->set_title(text); }
 
-    void set_item_text(int id, std::string_view text) override {
+    void set_item_text(int id, std::string_view text) override
+    {
         Item* item = find(id);
         if (item == nullptr) {
             return;
@@ -135,7 +147,8 @@ public:
         }
     }
 
-    [[nodiscard]] std::string item_text(int id) const override {
+    [[nodiscard]] std::string item_text(int id) const override
+    {
         const Item* item = find(id);
         if (item == nullptr) {
             return {};
@@ -146,32 +159,37 @@ public:
         return item->label != nullptr ? gtk_label_get_text(GTK_LABEL(item->label)) : "";
     }
 
-    [[nodiscard]] bool checked(int id) const override {
+    [[nodiscard]] bool checked(int id) const override
+    {
         const Item* item = find(id);
         return item != nullptr && item->widget != nullptr && GTK_IS_TOGGLE_BUTTON(item->widget) &&
-               gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(item->widget));
+            gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(item->widget));
     }
 
-    void set_checked(int id, bool on) override {
+    void set_checked(int id, bool on) override
+    {
         Item* item = find(id);
         if (item != nullptr && item->widget != nullptr && GTK_IS_TOGGLE_BUTTON(item->widget)) {
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(item->widget), on);
         }
     }
 
-    void enable_item(int id, bool on) override {
+    void enable_item(int id, bool on) override
+    {
         Item* item = find(id);
         if (item != nullptr && item->widget != nullptr) {
             gtk_widget_set_sensitive(item->widget, on);
         }
     }
 
-    [[nodiscard]] bool item_enabled(int id) const override {
+    [[nodiscard]] bool item_enabled(int id) const override
+    {
         const Item* item = find(id);
         return item != nullptr && (item->widget == nullptr || gtk_widget_get_sensitive(item->widget));
     }
 
-    void focus_item(int id) override {
+    void focus_item(int id) override
+    {
         Item* item = find(id);
         if (item == nullptr) {
             return;
@@ -183,14 +201,16 @@ public:
         }
     }
 
-    void select_all(int id) override {
+    void select_all(int id) override
+    {
         Item* item = find(id);
         if (item != nullptr && item->edit) {
             item->edit->select_all();
         }
     }
 
-    void set_max_length(int id, int characters) override {
+    void set_max_length(int id, int characters) override
+    {
         Item* item = find(id);
         if (item != nullptr && item->edit) {
             item->edit->set_max_length(characters);
@@ -199,20 +219,23 @@ public:
 
     void set_default(int id) override { default_id_ = id; }
 
-    void set_heading(int id) override {
+    void set_heading(int id) override
+    {
         Item* item = find(id);
         if (item == nullptr || item->label == nullptr) {
             return;
         }
         PangoAttrList* attributes = pango_attr_list_new();
         pango_attr_list_insert(attributes, pango_attr_weight_new(static_cast<PangoWeight>(600)));
-        pango_attr_list_insert(attributes, pango_attr_size_new_absolute(font_.pixel_height * 4 / 3 * PANGO_SCALE /
-                                                                        window_->scale_factor()));
+        pango_attr_list_insert(
+            attributes,
+            pango_attr_size_new_absolute(font_.pixel_height * 4 / 3 * PANGO_SCALE / window_->scale_factor()));
         gtk_label_set_attributes(GTK_LABEL(item->label), attributes);
         pango_attr_list_unref(attributes);
     }
 
-    void set_item_colour(int id, std::optional<std::uint32_t> colour) override {
+    void set_item_colour(int id, std::optional<std::uint32_t> colour) override
+    {
         Item* item = find(id);
         if (item == nullptr || item->label == nullptr || item->style == nullptr) {
             return;
@@ -221,13 +244,15 @@ public:
         gtk_css_provider_load_from_data(item->style, css.c_str(), -1, nullptr);
     }
 
-    void beep() override {
+    void beep() override
+    {
         if (window_ && window_->exists()) {
             gtk_widget_error_bell(window_->parts().window);
         }
     }
 
-    void end(int result) override {
+    void end(int result) override
+    {
         if (!ended_) {
             ended_ = true;
             result_ = result;
@@ -240,18 +265,24 @@ private:
     [[nodiscard]] int x_pixels(int units) const { return (units * unit_x_ + 2) / 4; }
     [[nodiscard]] int y_pixels(int units) const { return (units * unit_y_ + 4) / 8; }
 
-    Item* find(int id) {
+    Item* find(int id)
+    {
         const auto found = items_.find(id);
         return found != items_.end() ? &found->second : nullptr;
     }
-    [[nodiscard]] const Item* find(int id) const {
+    [[nodiscard]] const Item* find(int id) const
+    {
         const auto found = items_.find(id);
         return found != items_.end() ? &found->second : nullptr;
     }
 
-    void command(int id, std::uint16_t code) { procedure_(*this, WM_COMMAND, make_wparam(static_cast<std::uint16_t>(id), code), 0); }
+    void command(int id, std::uint16_t code)
+    {
+        procedure_(*this, WM_COMMAND, make_wparam(static_cast<std::uint16_t>(id), code), 0);
+    }
 
-    void add(const DialogItem& source) {
+    void add(const DialogItem& source)
+    {
         Item item;
         item.item = source;
         const int width = x_pixels(source.width);
@@ -309,24 +340,27 @@ private:
         gtk_style_context_add_provider(gtk_widget_get_style_context(item.label), GTK_STYLE_PROVIDER(item.style),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         apply_font(item.label);
-        layer_put(window_->parts(), item.widget,
-                  GdkRectangle{x / factor, item.rect.y / factor, std::max(1, width / factor), std::max(1, height / factor)});
+        layer_put(
+            window_->parts(), item.widget,
+            GdkRectangle{x / factor, item.rect.y / factor, std::max(1, width / factor), std::max(1, height / factor)});
         gtk_widget_show_all(item.widget);
         items_.emplace(source.id, std::move(item));
     }
 
-    void apply_font(GtkWidget* label) {
+    void apply_font(GtkWidget* label)
+    {
         PangoAttrList* attributes = pango_attr_list_new();
         PangoFontDescription* description = pango_font_description_from_string(font_.family.c_str());
-        pango_font_description_set_absolute_size(description,
-                                                 static_cast<double>(font_.pixel_height) * PANGO_SCALE / window_->scale_factor());
+        pango_font_description_set_absolute_size(
+            description, static_cast<double>(font_.pixel_height) * PANGO_SCALE / window_->scale_factor());
         pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));
         pango_font_description_free(description);
         gtk_label_set_attributes(GTK_LABEL(label), attributes);
         pango_attr_list_unref(attributes);
     }
 
-    void paint(NativeWindow& window) {
+    void paint(NativeWindow& window)
+    {
         DrawingSurface* surface = window.paint_surface();
         if (surface == nullptr) {
             return;
@@ -335,16 +369,19 @@ private:
         for (const auto& [id, item] : items_) {
             if (item.edit && (item.item.style & WS_BORDER) != 0) {
                 const PixelRect& rect = item.rect;
-                surface->fill_crisp_rect(std::nullopt, {double(rect.x), double(rect.y), double(rect.width), double(rect.height)},
-                                         EditBorder);
                 surface->fill_crisp_rect(std::nullopt,
-                                         {double(rect.x + 1), double(rect.y + 1), double(rect.width - 2), double(rect.height - 2)},
-                                         EditFace);
+                                         {double(rect.x), double(rect.y), double(rect.width), double(rect.height)},
+                                         EditBorder);
+                surface->fill_crisp_rect(
+                    std::nullopt,
+                    {double(rect.x + 1), double(rect.y + 1), double(rect.width - 2), double(rect.height - 2)},
+                    EditFace);
             }
         }
     }
 
-    static void on_clicked(GtkWidget* widget, gpointer data) {
+    static void on_clicked(GtkWidget* widget, gpointer data)
+    {
         auto* dialog = static_cast<Dialog*>(data);
         const int id = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), "zephrakon-dialog-id"));
         if (GTK_IS_TOGGLE_BUTTON(widget) && !GTK_IS_CHECK_BUTTON(widget)) {
@@ -353,7 +390,8 @@ private:
         dialog->command(id, BN_CLICKED);
     }
 
-    static gboolean on_key(GtkWidget* window, GdkEventKey* event, gpointer data) {
+    static gboolean on_key(GtkWidget* window, GdkEventKey* event, gpointer data)
+    {
         auto* dialog = static_cast<Dialog*>(data);
         if (event->keyval == GDK_KEY_Escape) {
             dialog->command(IDCANCEL, BN_CLICKED);
@@ -388,7 +426,8 @@ private:
 
 }  // namespace
 
-int run_modal_dialog(NativeWindow* owner, const DialogTemplate& dialog, const DialogProc& procedure) {
+int run_modal_dialog(NativeWindow* owner, const DialogTemplate& dialog, const DialogProc& procedure)
+{
     if (gdk_display_get_default() == nullptr) {
         return -1;
     }

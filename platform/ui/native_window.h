@@ -47,11 +47,11 @@ struct PixelRect {
 
 struct WindowOptions {
     std::string title;
-    int width = 800;        // client size in device pixels
+    int width = 800;  // client size in device pixels
     int height = 600;
     int min_width = 0;
     int min_height = 0;
-    std::string role;       // the window's class for the desktop ("main", "settings")
+    std::string role;  // the window's class for the desktop ("main", "settings")
 };
 
 // A window's post box, shared with other threads: it says whether the window still exists.
@@ -62,7 +62,10 @@ struct PostBox;
 class PostTarget {
 public:
     PostTarget() = default;
-    explicit PostTarget(std::shared_ptr<PostBox> box) : box_(std::move(box)) {}
+    explicit PostTarget(std::shared_ptr<PostBox> box)
+        : box_(std::move(box))
+    {
+    }
     // False when the window is gone (or there never was one).
     [[nodiscard]] bool post(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) const;
 
@@ -160,13 +163,13 @@ private:
     friend struct WindowSignals;
 
     WindowHandler& handler_;
-    std::unique_ptr<WindowParts> parts_;          // the GTK widgets; null once destroyed
-    std::shared_ptr<PostBox> post_box_;           // shared with every PostTarget handed out
-    std::map<std::uintptr_t, unsigned> timers_;   // timer id to GLib source id
-    std::set<std::uint32_t> keys_down_;           // to tell a key's repeat from its first press
-    DrawingSurface* paint_surface_ = nullptr;     // during WM_PAINT only
+    std::unique_ptr<WindowParts> parts_;         // the GTK widgets; null once destroyed
+    std::shared_ptr<PostBox> post_box_;          // shared with every PostTarget handed out
+    std::map<std::uintptr_t, unsigned> timers_;  // timer id to GLib source id
+    std::set<std::uint32_t> keys_down_;          // to tell a key's repeat from its first press
+    DrawingSurface* paint_surface_ = nullptr;    // during WM_PAINT only
     bool capture_ = false;
-    bool pointer_inside_ = false;                 // WM_MOUSELEAVE only after the pointer came in
+    bool pointer_inside_ = false;  // WM_MOUSELEAVE only after the pointer came in
     ShowState show_state_ = ShowState::hidden;
     int last_dpi_ = 96;
 };

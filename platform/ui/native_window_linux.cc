@@ -26,7 +26,8 @@ constexpr const char* WindowKey = "zephrakon-native-window";
 constexpr const char* PlaceKey = "zephrakon-layer-place";
 
 // Where an overlay child sits; children without a place get the overlay's own rule.
-gboolean place_overlay_child(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer) {
+gboolean place_overlay_child(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer)
+{
     const auto* place = static_cast<const GdkRectangle*>(g_object_get_data(G_OBJECT(widget), PlaceKey));
     if (place == nullptr) {
         return FALSE;
@@ -42,7 +43,8 @@ struct PostedMessage {
     std::int64_t lparam;
 };
 
-gboolean deliver_posted(gpointer data) {
+gboolean deliver_posted(gpointer data)
+{
     auto* posted = static_cast<PostedMessage*>(data);
     NativeWindow* window = nullptr;
     {
@@ -56,34 +58,48 @@ gboolean deliver_posted(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-void free_posted(gpointer data) { delete static_cast<PostedMessage*>(data); }
+void free_posted(gpointer data)
+{
+    delete static_cast<PostedMessage*>(data);
+}
 
 struct TimerRecord {
     NativeWindow* window;
     std::uintptr_t id;
 };
 
-gboolean timer_fired(gpointer data) {
+gboolean timer_fired(gpointer data)
+{
     const auto record = *static_cast<TimerRecord*>(data);
     record.window->send(WM_TIMER, record.id, 0);
     return G_SOURCE_CONTINUE;
 }
 
-void free_timer(gpointer data) { delete static_cast<TimerRecord*>(data); }
+void free_timer(gpointer data)
+{
+    delete static_cast<TimerRecord*>(data);
+}
 
-std::uint64_t mouse_flags(guint state) {
+std::uint64_t mouse_flags(guint state)
+{
     std::uint64_t flags = 0;
-    if (state & GDK_BUTTON1_MASK) flags |= MK_LBUTTON;
-    if (state & GDK_BUTTON3_MASK) flags |= MK_RBUTTON;
-    if (state & GDK_BUTTON2_MASK) flags |= MK_MBUTTON;
-    if (state & GDK_SHIFT_MASK) flags |= MK_SHIFT;
-    if (state & GDK_CONTROL_MASK) flags |= MK_CONTROL;
+    if (state & GDK_BUTTON1_MASK)
+        flags |= MK_LBUTTON;
+    if (state & GDK_BUTTON3_MASK)
+        flags |= MK_RBUTTON;
+    if (state & GDK_BUTTON2_MASK)
+        flags |= MK_MBUTTON;
+    if (state & GDK_SHIFT_MASK)
+        flags |= MK_SHIFT;
+    if (state & GDK_CONTROL_MASK)
+        flags |= MK_CONTROL;
     return flags;
 }
 
 }  // namespace
 
-bool PostTarget::post(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) const {
+bool PostTarget::post(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) const
+{
     if (!box_) {
         return false;
     }
@@ -95,12 +111,14 @@ bool PostTarget::post(std::uint32_t message, std::uint64_t wparam, std::int64_t 
     return true;
 }
 
-void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect) {
+void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect)
+{
     layer_move(widget, rect);
     gtk_overlay_add_overlay(GTK_OVERLAY(parts.overlay), widget);
 }
 
-void layer_move(GtkWidget* widget, const GdkRectangle& rect) {
+void layer_move(GtkWidget* widget, const GdkRectangle& rect)
+{
     auto* place = g_new(GdkRectangle, 1);
     *place = rect;
     g_object_set_data_full(G_OBJECT(widget), PlaceKey, place, g_free);
@@ -108,18 +126,21 @@ void layer_move(GtkWidget* widget, const GdkRectangle& rect) {
     gtk_widget_queue_resize(widget);
 }
 
-NativeWindow* native_window_of(GtkWidget* window) {
+NativeWindow* native_window_of(GtkWidget* window)
+{
     return static_cast<NativeWindow*>(g_object_get_data(G_OBJECT(window), WindowKey));
 }
 
 // GTK's signals, turned into messages.
 struct WindowSignals {
     static NativeWindow& of(gpointer data) { return *static_cast<NativeWindow*>(data); }
-    static int scaled(NativeWindow& window, double logical) {
+    static int scaled(NativeWindow& window, double logical)
+    {
         return static_cast<int>(std::floor(logical * window.scale_factor()));
     }
 
-    static gboolean draw(GtkWidget* widget, cairo_t* context, gpointer data) {
+    static gboolean draw(GtkWidget* widget, cairo_t* context, gpointer data)
+    {
         NativeWindow& window = of(data);
         std::optional<ImageSurface> buffer = window.render();
         if (!buffer) {
@@ -136,7 +157,8 @@ struct WindowSignals {
         return FALSE;
     }
 
-    static gboolean button(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+    static gboolean button(GtkWidget* widget, GdkEventButton* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         const int x = scaled(window, event->x);
         const int y = scaled(window, event->y);
@@ -144,20 +166,20 @@ struct WindowSignals {
         const std::uint64_t flags = mouse_flags(event->state);
         if (event->type == GDK_BUTTON_PRESS) {
             gtk_widget_grab_focus(widget);
-            const std::uint32_t message = event->button == 1   ? WM_LBUTTONDOWN
-                                          : event->button == 3 ? WM_RBUTTONDOWN
-                                          : event->button == 2 ? WM_MBUTTONDOWN
-                                                               : 0;
+            const std::uint32_t message = event->button == 1 ? WM_LBUTTONDOWN
+                : event->button == 3                         ? WM_RBUTTONDOWN
+                : event->button == 2                         ? WM_MBUTTONDOWN
+                                                             : 0;
             if (message != 0) {
                 window.send(message, flags, point);
             }
         } else if (event->type == GDK_2BUTTON_PRESS && event->button == 1) {
             window.send(WM_LBUTTONDBLCLK, flags, point);
         } else if (event->type == GDK_BUTTON_RELEASE) {
-            const std::uint32_t message = event->button == 1   ? WM_LBUTTONUP
-                                          : event->button == 3 ? WM_RBUTTONUP
-                                          : event->button == 2 ? WM_MBUTTONUP
-                                                               : 0;
+            const std::uint32_t message = event->button == 1 ? WM_LBUTTONUP
+                : event->button == 3                         ? WM_RBUTTONUP
+                : event->button == 2                         ? WM_MBUTTONUP
+                                                             : 0;
             if (message != 0) {
                 window.send(message, flags, point);
             }
@@ -169,7 +191,8 @@ struct WindowSignals {
         return TRUE;
     }
 
-    static gboolean motion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    static gboolean motion(GtkWidget*, GdkEventMotion* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         window.pointer_inside_ = true;
         window.send(WM_MOUSEMOVE, mouse_flags(event->state),
@@ -177,7 +200,8 @@ struct WindowSignals {
         return TRUE;
     }
 
-    static gboolean leave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    static gboolean leave(GtkWidget*, GdkEventCrossing* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         // A leave into one of our own edit lines, or while the pointer is held, isn't leaving.
         if (event->detail == GDK_NOTIFY_INFERIOR || window.capture_ || !window.pointer_inside_) {
@@ -188,7 +212,8 @@ struct WindowSignals {
         return FALSE;
     }
 
-    static gboolean scroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    static gboolean scroll(GtkWidget*, GdkEventScroll* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         int delta = 0;
         if (event->direction == GDK_SCROLL_UP) {
@@ -199,14 +224,16 @@ struct WindowSignals {
             delta = static_cast<int>(std::lround(-event->delta_y * 120));
         }
         if (delta != 0) {
-            window.send(WM_MOUSEWHEEL, make_wparam(static_cast<std::uint16_t>(mouse_flags(event->state)),
-                                                   static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))),
+            window.send(WM_MOUSEWHEEL,
+                        make_wparam(static_cast<std::uint16_t>(mouse_flags(event->state)),
+                                    static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))),
                         make_point(scaled(window, event->x), scaled(window, event->y)));
         }
         return TRUE;
     }
 
-    static gboolean key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+    static gboolean key_press(GtkWidget*, GdkEventKey* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         const std::uint32_t key = virtual_key_of(event->keyval);
         if (key != 0) {
@@ -228,7 +255,8 @@ struct WindowSignals {
         return TRUE;
     }
 
-    static gboolean key_release(GtkWidget*, GdkEventKey* event, gpointer data) {
+    static gboolean key_release(GtkWidget*, GdkEventKey* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         const std::uint32_t key = virtual_key_of(event->keyval);
         if (key != 0) {
@@ -238,19 +266,22 @@ struct WindowSignals {
         return TRUE;
     }
 
-    static gboolean focus_in(GtkWidget*, GdkEventFocus*, gpointer data) {
+    static gboolean focus_in(GtkWidget*, GdkEventFocus*, gpointer data)
+    {
         of(data).send(WM_SETFOCUS, 0, 0);
         return FALSE;
     }
 
-    static gboolean focus_out(GtkWidget*, GdkEventFocus*, gpointer data) {
+    static gboolean focus_out(GtkWidget*, GdkEventFocus*, gpointer data)
+    {
         NativeWindow& window = of(data);
         window.keys_down_.clear();
         window.send(WM_KILLFOCUS, 0, 0);
         return FALSE;
     }
 
-    static gboolean grab_broken(GtkWidget*, GdkEventGrabBroken*, gpointer data) {
+    static gboolean grab_broken(GtkWidget*, GdkEventGrabBroken*, gpointer data)
+    {
         NativeWindow& window = of(data);
         if (window.capture_) {
             window.capture_ = false;
@@ -259,19 +290,22 @@ struct WindowSignals {
         return FALSE;
     }
 
-    static void size_allocate(GtkWidget*, GdkRectangle*, gpointer data) {
+    static void size_allocate(GtkWidget*, GdkRectangle*, gpointer data)
+    {
         NativeWindow& window = of(data);
         window.send(WM_SIZE, 0,
                     static_cast<std::int64_t>((static_cast<std::uint32_t>(window.client_height()) << 16) |
                                               static_cast<std::uint32_t>(window.client_width() & 0xFFFF)));
     }
 
-    static gboolean configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+    static gboolean configure(GtkWidget*, GdkEventConfigure*, gpointer data)
+    {
         of(data).send(WM_MOVE, 0, 0);
         return FALSE;
     }
 
-    static gboolean window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static gboolean window_state(GtkWidget*, GdkEventWindowState* event, gpointer data)
+    {
         NativeWindow& window = of(data);
         const GdkWindowState state = event->new_window_state;
         if (state & GDK_WINDOW_STATE_WITHDRAWN) {
@@ -286,12 +320,14 @@ struct WindowSignals {
         return FALSE;
     }
 
-    static gboolean delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+    static gboolean delete_event(GtkWidget*, GdkEvent*, gpointer data)
+    {
         of(data).close();
         return TRUE;  // the window goes only through destroy()
     }
 
-    static void dpi_changed(GObject*, GParamSpec*, gpointer data) {
+    static void dpi_changed(GObject*, GParamSpec*, gpointer data)
+    {
         NativeWindow& window = of(data);
         const int dpi = window.dpi();
         if (dpi != window.last_dpi_) {
@@ -301,13 +337,15 @@ struct WindowSignals {
         }
     }
 
-    static void theme_changed(GObject*, GParamSpec*, gpointer data) {
+    static void theme_changed(GObject*, GParamSpec*, gpointer data)
+    {
         NativeWindow& window = of(data);
         window.send(WM_SETTINGCHANGE, 1, 0);
         window.invalidate();
     }
 
-    static gboolean query_tooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
+    static gboolean query_tooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data)
+    {
         NativeWindow& window = of(data);
         if (keyboard) {
             return FALSE;
@@ -328,10 +366,15 @@ struct WindowSignals {
 };
 
 NativeWindow::NativeWindow(WindowHandler& handler)
-    : handler_(handler), parts_(std::make_unique<WindowParts>()), post_box_(std::make_shared<PostBox>()) {}
+    : handler_(handler)
+    , parts_(std::make_unique<WindowParts>())
+    , post_box_(std::make_shared<PostBox>())
+{
+}
 
 std::unique_ptr<NativeWindow> NativeWindow::create(WindowHandler& handler, const WindowOptions& options,
-                                                   std::string& error) {
+                                                   std::string& error)
+{
     if (gdk_display_get_default() == nullptr) {
         error = "can't make the window " + options.title + ": no display";
         return nullptr;
@@ -353,9 +396,10 @@ std::unique_ptr<NativeWindow> NativeWindow::create(WindowHandler& handler, const
     g_signal_connect(parts.overlay, "get-child-position", G_CALLBACK(place_overlay_child), nullptr);
     gtk_widget_set_can_focus(parts.area, TRUE);
     gtk_widget_set_has_tooltip(parts.area, TRUE);
-    gtk_widget_add_events(parts.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                          GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK | GDK_SCROLL_MASK |
-                                          GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
+    gtk_widget_add_events(parts.area,
+                          GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                              GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK |
+                              GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
     NativeWindow* self = window.get();
     g_signal_connect(parts.area, "draw", G_CALLBACK(WindowSignals::draw), self);
     g_signal_connect(parts.area, "button-press-event", G_CALLBACK(WindowSignals::button), self);
@@ -396,11 +440,18 @@ std::unique_ptr<NativeWindow> NativeWindow::create(WindowHandler& handler, const
     return window;
 }
 
-NativeWindow::~NativeWindow() { destroy(); }
+NativeWindow::~NativeWindow()
+{
+    destroy();
+}
 
-bool NativeWindow::exists() const { return parts_ != nullptr && parts_->window != nullptr; }
+bool NativeWindow::exists() const
+{
+    return parts_ != nullptr && parts_->window != nullptr;
+}
 
-void NativeWindow::destroy() {
+void NativeWindow::destroy()
+{
     if (!exists()) {
         return;
     }
@@ -431,7 +482,8 @@ void NativeWindow::destroy() {
     parts_.reset();
 }
 
-void NativeWindow::close() {
+void NativeWindow::close()
+{
     if (!exists()) {
         return;
     }
@@ -440,14 +492,16 @@ void NativeWindow::close() {
     }
 }
 
-std::int64_t NativeWindow::send(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) {
+std::int64_t NativeWindow::send(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam)
+{
     if (!exists()) {
         return 0;
     }
     return handler_.window_proc(*this, message, wparam, lparam);
 }
 
-void NativeWindow::show(ShowState state) {
+void NativeWindow::show(ShowState state)
+{
     if (!exists()) {
         return;
     }
@@ -480,49 +534,62 @@ void NativeWindow::show(ShowState state) {
     }
 }
 
-ShowState NativeWindow::show_state() const { return show_state_; }
+ShowState NativeWindow::show_state() const
+{
+    return show_state_;
+}
 
-bool NativeWindow::visible() const { return exists() && gtk_widget_get_visible(parts_->window); }
+bool NativeWindow::visible() const
+{
+    return exists() && gtk_widget_get_visible(parts_->window);
+}
 
-void NativeWindow::set_title(std::string_view title) {
+void NativeWindow::set_title(std::string_view title)
+{
     if (exists()) {
         gtk_window_set_title(GTK_WINDOW(parts_->window), std::string(title).c_str());
     }
 }
 
-void NativeWindow::set_min_size(int width, int height) {
+void NativeWindow::set_min_size(int width, int height)
+{
     if (exists()) {
         gtk_widget_set_size_request(parts_->area, width > 0 ? width / scale_factor() : -1,
                                     height > 0 ? height / scale_factor() : -1);
     }
 }
 
-int NativeWindow::scale_factor() const {
+int NativeWindow::scale_factor() const
+{
     return exists() ? std::max(1, gtk_widget_get_scale_factor(parts_->window)) : 1;
 }
 
-int NativeWindow::client_width() const {
+int NativeWindow::client_width() const
+{
     if (!exists()) {
         return 0;
     }
     return gtk_widget_get_allocated_width(parts_->area) * scale_factor();
 }
 
-int NativeWindow::client_height() const {
+int NativeWindow::client_height() const
+{
     if (!exists()) {
         return 0;
     }
     return gtk_widget_get_allocated_height(parts_->area) * scale_factor();
 }
 
-void NativeWindow::resize(int width, int height) {
+void NativeWindow::resize(int width, int height)
+{
     if (exists()) {
         gtk_window_resize(GTK_WINDOW(parts_->window), std::max(1, width / scale_factor()),
                           std::max(1, height / scale_factor()));
     }
 }
 
-PixelRect NativeWindow::placement() const {
+PixelRect NativeWindow::placement() const
+{
     if (!exists()) {
         return {};
     }
@@ -536,13 +603,15 @@ PixelRect NativeWindow::placement() const {
     return {x * factor, y * factor, width * factor, height * factor};
 }
 
-void NativeWindow::move_to(int x, int y) {
+void NativeWindow::move_to(int x, int y)
+{
     if (exists()) {
         gtk_window_move(GTK_WINDOW(parts_->window), x / scale_factor(), y / scale_factor());
     }
 }
 
-PixelRect NativeWindow::work_area() const {
+PixelRect NativeWindow::work_area() const
+{
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr) {
         return {};
@@ -562,7 +631,8 @@ PixelRect NativeWindow::work_area() const {
     return {area.x * factor, area.y * factor, area.width * factor, area.height * factor};
 }
 
-std::pair<int, int> NativeWindow::client_to_screen(int x, int y) const {
+std::pair<int, int> NativeWindow::client_to_screen(int x, int y) const
+{
     GdkWindow* gdk_window = exists() ? gtk_widget_get_window(parts_->area) : nullptr;
     if (gdk_window == nullptr) {
         return {x, y};
@@ -574,7 +644,8 @@ std::pair<int, int> NativeWindow::client_to_screen(int x, int y) const {
     return {origin_x * factor + x, origin_y * factor + y};
 }
 
-int NativeWindow::dpi() const {
+int NativeWindow::dpi() const
+{
     GdkScreen* screen = gdk_screen_get_default();
     double resolution = screen != nullptr ? gdk_screen_get_resolution(screen) : -1;
     if (resolution <= 0) {
@@ -583,13 +654,15 @@ int NativeWindow::dpi() const {
     return static_cast<int>(std::lround(resolution)) * scale_factor();
 }
 
-void NativeWindow::invalidate() {
+void NativeWindow::invalidate()
+{
     if (exists()) {
         gtk_widget_queue_draw(parts_->area);
     }
 }
 
-std::optional<ImageSurface> NativeWindow::render() {
+std::optional<ImageSurface> NativeWindow::render()
+{
     if (!exists()) {
         return std::nullopt;
     }
@@ -603,7 +676,8 @@ std::optional<ImageSurface> NativeWindow::render() {
     return buffer;
 }
 
-std::optional<ImageSurface> NativeWindow::capture() {
+std::optional<ImageSurface> NativeWindow::capture()
+{
     if (!visible()) {
         return std::nullopt;
     }
@@ -621,7 +695,8 @@ std::optional<ImageSurface> NativeWindow::capture() {
     if (pixbuf == nullptr) {
         return std::nullopt;
     }
-    std::optional<ImageSurface> picture = ImageSurface::create(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
+    std::optional<ImageSurface> picture =
+        ImageSurface::create(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf));
     if (picture) {
         cairo_t* context = cairo_create(static_cast<cairo_surface_t*>(picture->native()));
         gdk_cairo_set_source_pixbuf(context, pixbuf, 0, 0);
@@ -632,15 +707,18 @@ std::optional<ImageSurface> NativeWindow::capture() {
     return picture;
 }
 
-void NativeWindow::set_timer(std::uintptr_t id, unsigned milliseconds) {
+void NativeWindow::set_timer(std::uintptr_t id, unsigned milliseconds)
+{
     if (!exists()) {
         return;
     }
     kill_timer(id);
-    timers_[id] = g_timeout_add_full(G_PRIORITY_DEFAULT, milliseconds, timer_fired, new TimerRecord{this, id}, free_timer);
+    timers_[id] =
+        g_timeout_add_full(G_PRIORITY_DEFAULT, milliseconds, timer_fired, new TimerRecord{this, id}, free_timer);
 }
 
-void NativeWindow::kill_timer(std::uintptr_t id) {
+void NativeWindow::kill_timer(std::uintptr_t id)
+{
     const auto found = timers_.find(id);
     if (found != timers_.end()) {
         g_source_remove(found->second);
@@ -648,7 +726,8 @@ void NativeWindow::kill_timer(std::uintptr_t id) {
     }
 }
 
-void NativeWindow::set_capture() {
+void NativeWindow::set_capture()
+{
     if (!exists() || capture_) {
         return;
     }
@@ -656,7 +735,8 @@ void NativeWindow::set_capture() {
     gtk_grab_add(parts_->area);
 }
 
-void NativeWindow::release_capture() {
+void NativeWindow::release_capture()
+{
     if (!capture_) {
         return;
     }
@@ -667,7 +747,8 @@ void NativeWindow::release_capture() {
     send(WM_CAPTURECHANGED, 0, 0);
 }
 
-void NativeWindow::set_cursor(CursorKind kind) {
+void NativeWindow::set_cursor(CursorKind kind)
+{
     GdkWindow* gdk_window = exists() ? gtk_widget_get_window(parts_->area) : nullptr;
     if (gdk_window == nullptr) {
         return;
@@ -697,7 +778,8 @@ void NativeWindow::set_cursor(CursorKind kind) {
     parts_->cursor = cursor;
 }
 
-void NativeWindow::set_dark_frame(bool dark) {
+void NativeWindow::set_dark_frame(bool dark)
+{
     if (!exists()) {
         return;
     }
@@ -711,28 +793,35 @@ void NativeWindow::set_dark_frame(bool dark) {
     (void)dark;
 }
 
-void NativeWindow::focus() {
+void NativeWindow::focus()
+{
     if (exists()) {
         gtk_widget_grab_focus(parts_->area);
     }
 }
 
-bool NativeWindow::has_focus() const { return exists() && gtk_widget_has_focus(parts_->area); }
+bool NativeWindow::has_focus() const
+{
+    return exists() && gtk_widget_has_focus(parts_->area);
+}
 
-void NativeWindow::set_tooltip(int id, const PixelRect& rect, std::string_view text) {
+void NativeWindow::set_tooltip(int id, const PixelRect& rect, std::string_view text)
+{
     if (exists()) {
         parts_->tooltips[id] = {rect, std::string(text)};
         gtk_widget_trigger_tooltip_query(parts_->area);
     }
 }
 
-void NativeWindow::remove_tooltip(int id) {
+void NativeWindow::remove_tooltip(int id)
+{
     if (exists()) {
         parts_->tooltips.erase(id);
     }
 }
 
-bool modifier_held(std::uint32_t virtual_key) {
+bool modifier_held(std::uint32_t virtual_key)
+{
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr) {
         return false;

@@ -13,7 +13,8 @@
 namespace zephrakon::platform {
 namespace {
 
-void rounded_outline(cairo_t* context, double width, double height, double radius) {
+void rounded_outline(cairo_t* context, double width, double height, double radius)
+{
     const double r = std::min({radius, width / 2, height / 2});
     const double half = std::numbers::pi / 2;
     cairo_new_path(context);
@@ -26,12 +27,15 @@ void rounded_outline(cairo_t* context, double width, double height, double radiu
 
 class GtkOverlayPanel final : public OverlayPanel {
 public:
-    GtkOverlayPanel(NativeWindow& owner, OverlayPanelHandler& handler) : owner_(owner), handler_(handler) {
+    GtkOverlayPanel(NativeWindow& owner, OverlayPanelHandler& handler)
+        : owner_(owner)
+        , handler_(handler)
+    {
         area_ = gtk_drawing_area_new();
         g_object_ref(area_);
         gtk_widget_set_can_focus(area_, FALSE);
-        gtk_widget_add_events(area_, GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK |
-                                         GDK_BUTTON_RELEASE_MASK);
+        gtk_widget_add_events(
+            area_, GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
         layer_put(owner.parts(), area_, GdkRectangle{0, 0, 1, 1});
         gtk_widget_set_no_show_all(area_, TRUE);
         g_signal_connect(area_, "draw", G_CALLBACK(on_draw), this);
@@ -45,7 +49,8 @@ public:
     GtkOverlayPanel(const GtkOverlayPanel&) = delete;
     GtkOverlayPanel& operator=(const GtkOverlayPanel&) = delete;
 
-    ~GtkOverlayPanel() override {
+    ~GtkOverlayPanel() override
+    {
         if (alive_) {
             g_signal_handlers_disconnect_by_data(area_, this);
             gtk_widget_destroy(area_);
@@ -53,18 +58,21 @@ public:
         g_object_unref(area_);
     }
 
-    void place(const PixelRect& rect) override {
+    void place(const PixelRect& rect) override
+    {
         if (!alive_) {
             return;
         }
         const int factor = owner_.scale_factor();
         rect_ = rect;
-        layer_move(area_, GdkRectangle{rect.x / factor, rect.y / factor, std::max(1, rect.width / factor),
-                                       std::max(1, rect.height / factor)});
+        layer_move(area_,
+                   GdkRectangle{rect.x / factor, rect.y / factor, std::max(1, rect.width / factor),
+                                std::max(1, rect.height / factor)});
         gtk_widget_show(area_);
     }
 
-    void hide() override {
+    void hide() override
+    {
         if (alive_) {
             gtk_widget_hide(area_);
         }
@@ -73,13 +81,15 @@ public:
     [[nodiscard]] bool visible() const override { return alive_ && gtk_widget_get_visible(area_); }
     void set_corner_radius(double radius) override { radius_ = radius; }
 
-    void set_accessible_name(std::string_view name) override {
+    void set_accessible_name(std::string_view name) override
+    {
         if (alive_) {
             atk_object_set_name(gtk_widget_get_accessible(area_), std::string(name).c_str());
         }
     }
 
-    void invalidate() override {
+    void invalidate() override
+    {
         if (alive_) {
             gtk_widget_queue_draw(area_);
         }
@@ -88,7 +98,8 @@ public:
 private:
     static GtkOverlayPanel& of(gpointer data) { return *static_cast<GtkOverlayPanel*>(data); }
 
-    static gboolean on_draw(GtkWidget*, cairo_t* context, gpointer data) {
+    static gboolean on_draw(GtkWidget*, cairo_t* context, gpointer data)
+    {
         GtkOverlayPanel& panel = of(data);
         std::optional<ImageSurface> buffer = ImageSurface::create(panel.rect_.width, panel.rect_.height);
         if (!buffer) {
@@ -106,21 +117,24 @@ private:
         return TRUE;
     }
 
-    static gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    static gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer data)
+    {
         GtkOverlayPanel& panel = of(data);
         const int factor = panel.owner_.scale_factor();
         panel.handler_.panel_mouse_move(static_cast<int>(event->x * factor), static_cast<int>(event->y * factor));
         return TRUE;
     }
 
-    static gboolean on_leave(GtkWidget*, GdkEventCrossing*, gpointer data) {
+    static gboolean on_leave(GtkWidget*, GdkEventCrossing*, gpointer data)
+    {
         of(data).handler_.panel_mouse_leave();
         return TRUE;
     }
 
     static gboolean on_press(GtkWidget*, GdkEventButton*, gpointer) { return TRUE; }
 
-    static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer data) {
+    static gboolean on_release(GtkWidget*, GdkEventButton* event, gpointer data)
+    {
         GtkOverlayPanel& panel = of(data);
         const int factor = panel.owner_.scale_factor();
         if (event->button == 1) {
@@ -129,7 +143,8 @@ private:
         return TRUE;
     }
 
-    static void on_destroy(GtkWidget* widget, gpointer data) {
+    static void on_destroy(GtkWidget* widget, gpointer data)
+    {
         g_signal_handlers_disconnect_by_data(widget, data);
         of(data).alive_ = false;
     }
@@ -144,7 +159,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<OverlayPanel> OverlayPanel::create(NativeWindow& owner, OverlayPanelHandler& handler) {
+std::unique_ptr<OverlayPanel> OverlayPanel::create(NativeWindow& owner, OverlayPanelHandler& handler)
+{
     if (!owner.exists()) {
         return nullptr;
     }

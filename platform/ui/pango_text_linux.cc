@@ -6,12 +6,12 @@
 
 namespace zephrakon::platform {
 
-PangoLayout* make_text_layout(PangoContext* context, std::string_view text, const FontSpec& font,
-                              TextReading reading) {
+PangoLayout* make_text_layout(PangoContext* context, std::string_view text, const FontSpec& font, TextReading reading)
+{
     // The paragraph reads the way the caller says, never guessed from the first letter: an
     // address in an Arabic window stays left to right.
-    pango_context_set_base_dir(context, reading == TextReading::right_to_left ? PANGO_DIRECTION_RTL
-                                                                             : PANGO_DIRECTION_LTR);
+    pango_context_set_base_dir(context,
+                               reading == TextReading::right_to_left ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
     PangoLayout* layout = pango_layout_new(context);
     pango_layout_set_auto_dir(layout, FALSE);
     PangoFontDescription* description = pango_font_description_new();
@@ -24,7 +24,8 @@ PangoLayout* make_text_layout(PangoContext* context, std::string_view text, cons
     return layout;
 }
 
-void set_text_options(PangoContext* context) {
+void set_text_options(PangoContext* context)
+{
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);

@@ -10,14 +10,20 @@ struct PangoTextMeasure::Context {
     PangoContext* pango = nullptr;
 };
 
-PangoTextMeasure::PangoTextMeasure() : context_(std::make_unique<Context>()) {
+PangoTextMeasure::PangoTextMeasure()
+    : context_(std::make_unique<Context>())
+{
     context_->pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
     set_text_options(context_->pango);
 }
 
-PangoTextMeasure::~PangoTextMeasure() { g_object_unref(context_->pango); }
+PangoTextMeasure::~PangoTextMeasure()
+{
+    g_object_unref(context_->pango);
+}
 
-int PangoTextMeasure::text_width(std::string_view text, const FontSpec& font, TextReading reading) {
+int PangoTextMeasure::text_width(std::string_view text, const FontSpec& font, TextReading reading)
+{
     if (text.empty()) {
         return 0;
     }
@@ -30,7 +36,8 @@ int PangoTextMeasure::text_width(std::string_view text, const FontSpec& font, Te
     return width;
 }
 
-int PangoTextMeasure::wrapped_height(std::string_view text, const FontSpec& font, int width, TextReading reading) {
+int PangoTextMeasure::wrapped_height(std::string_view text, const FontSpec& font, int width, TextReading reading)
+{
     PangoLayout* layout = make_text_layout(context_->pango, text, font, reading);
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
@@ -41,7 +48,8 @@ int PangoTextMeasure::wrapped_height(std::string_view text, const FontSpec& font
     return height;
 }
 
-int PangoTextMeasure::line_height(const FontSpec& font) {
+int PangoTextMeasure::line_height(const FontSpec& font)
+{
     PangoLayout* layout = make_text_layout(context_->pango, "Ag", font, TextReading::left_to_right);
     int width = 0;
     int height = 0;

@@ -10,7 +10,7 @@ namespace zephrakon::platform {
 
 // One entry of a popup menu; `icon`, when given, must live until the menu closes.
 struct MenuEntry {
-    int id = 0;                       // what popup_menu answers when it is chosen; 0 for a separator
+    int id = 0;  // what popup_menu answers when it is chosen; 0 for a separator
     std::string text;
     bool enabled = true;
     bool checked = false;

@@ -12,19 +12,25 @@ struct MenuRun {
     bool closed = false;
 };
 
-void on_activate(GtkMenuItem* item, gpointer data) {
+void on_activate(GtkMenuItem* item, gpointer data)
+{
     static_cast<MenuRun*>(data)->chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "zephrakon-menu-id"));
 }
 
 // The chosen item's "activate" comes after the menu's "deactivate": the run ends one idle later.
-gboolean end_run(gpointer data) {
+gboolean end_run(gpointer data)
+{
     static_cast<MenuRun*>(data)->closed = true;
     return G_SOURCE_REMOVE;
 }
 
-void on_deactivate(GtkMenuShell*, gpointer data) { g_idle_add(end_run, data); }
+void on_deactivate(GtkMenuShell*, gpointer data)
+{
+    g_idle_add(end_run, data);
+}
 
-GtkWidget* make_item(const MenuEntry& entry, MenuRun& run, bool right_to_left) {
+GtkWidget* make_item(const MenuEntry& entry, MenuRun& run, bool right_to_left)
+{
     if (entry.separator) {
         return gtk_separator_menu_item_new();
     }
@@ -34,8 +40,9 @@ GtkWidget* make_item(const MenuEntry& entry, MenuRun& run, bool right_to_left) {
     }
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     if (entry.icon != nullptr) {
-        gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_surface(static_cast<cairo_surface_t*>(entry.icon->native())),
-                           FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(box),
+                           gtk_image_new_from_surface(static_cast<cairo_surface_t*>(entry.icon->native())), FALSE,
+                           FALSE, 0);
     }
     GtkWidget* label = gtk_label_new(entry.text.c_str());
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
@@ -54,7 +61,8 @@ GtkWidget* make_item(const MenuEntry& entry, MenuRun& run, bool right_to_left) {
 
 }  // namespace
 
-int popup_menu(NativeWindow& owner, const std::vector<MenuEntry>& entries, int x, int y, bool right_to_left) {
+int popup_menu(NativeWindow& owner, const std::vector<MenuEntry>& entries, int x, int y, bool right_to_left)
+{
     if (!owner.exists() || entries.empty()) {
         return 0;
     }

@@ -1,25 +1,28 @@
 #include "platform/ui/questions.h"
 
 #include <string>
+#include <sys/stat.h>
 
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 
 #include "platform/ui/window_parts.h"
 
 namespace zephrakon::platform {
 namespace {
 
-GtkWindow* parent_of(NativeWindow* owner) {
+GtkWindow* parent_of(NativeWindow* owner)
+{
     return owner != nullptr && owner->exists() ? GTK_WINDOW(owner->parts().window) : nullptr;
 }
 
-bool is_folder(const std::string& path) {
-    struct stat status {};
+bool is_folder(const std::string& path)
+{
+    struct stat status { };
     return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::optional<std::string> run_chooser(GtkWidget* chooser) {
+std::optional<std::string> run_chooser(GtkWidget* chooser)
+{
     const gint response = gtk_dialog_run(GTK_DIALOG(chooser));
     std::optional<std::string> result;
     if (response == GTK_RESPONSE_ACCEPT) {
@@ -36,25 +39,28 @@ std::optional<std::string> run_chooser(GtkWidget* chooser) {
 }
 
 // A modal chooser over the owner with Cancel and `accept`; local files only.
-GtkWidget* make_chooser(NativeWindow* owner, std::string_view title, GtkFileChooserAction action, const char* accept) {
+GtkWidget* make_chooser(NativeWindow* owner, std::string_view title, GtkFileChooserAction action, const char* accept)
+{
     GtkWidget* chooser = gtk_file_chooser_dialog_new(std::string(title).c_str(), parent_of(owner), action, "_Cancel",
                                                      GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
     return chooser;
 }
 
-gboolean executable_only(const GtkFileFilterInfo* info, gpointer) {
+gboolean executable_only(const GtkFileFilterInfo* info, gpointer)
+{
     if (info->filename == nullptr) {
         return FALSE;
     }
-    struct stat status {};
+    struct stat status { };
     return ::lstat(info->filename, &status) == 0 &&
-           (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && (status.st_mode & 0111) != 0));
+        (S_ISLNK(status.st_mode) || (S_ISREG(status.st_mode) && (status.st_mode & 0111) != 0));
 }
 
 }  // namespace
 
-QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts) {
+QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts)
+{
     if (gdk_display_get_default() == nullptr) {
         return QuestionAnswer::cancel;
     }
@@ -81,13 +87,14 @@ QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts) {
 }
 
 void show_message(NativeWindow* owner, MessageKind kind, std::string_view title, std::string_view text,
-                  std::string_view ok, bool right_to_left) {
+                  std::string_view ok, bool right_to_left)
+{
     if (gdk_display_get_default() == nullptr) {
         return;
     }
-    const GtkMessageType type = kind == MessageKind::error     ? GTK_MESSAGE_ERROR
-                                : kind == MessageKind::warning ? GTK_MESSAGE_WARNING
-                                                               : GTK_MESSAGE_INFO;
+    const GtkMessageType type = kind == MessageKind::error ? GTK_MESSAGE_ERROR
+        : kind == MessageKind::warning                     ? GTK_MESSAGE_WARNING
+                                                           : GTK_MESSAGE_INFO;
     const std::string message(text);
     GtkWidget* dialog =
         gtk_message_dialog_new(parent_of(owner), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", message.c_str());
@@ -100,7 +107,8 @@ void show_message(NativeWindow* owner, MessageKind kind, std::string_view title,
     gtk_widget_destroy(dialog);
 }
 
-std::optional<std::string> choose_folder(NativeWindow* owner, std::string_view title, std::string_view start_folder) {
+std::optional<std::string> choose_folder(NativeWindow* owner, std::string_view title, std::string_view start_folder)
+{
     if (gdk_display_get_default() == nullptr) {
         return std::nullopt;
     }
@@ -113,7 +121,8 @@ std::optional<std::string> choose_folder(NativeWindow* owner, std::string_view t
     return run_chooser(chooser);
 }
 
-std::optional<std::string> choose_program(NativeWindow* owner, std::string_view title, std::string_view filter_label) {
+std::optional<std::string> choose_program(NativeWindow* owner, std::string_view title, std::string_view filter_label)
+{
     if (gdk_display_get_default() == nullptr) {
         return std::nullopt;
     }
@@ -126,7 +135,8 @@ std::optional<std::string> choose_program(NativeWindow* owner, std::string_view 
 }
 
 std::optional<std::string> choose_save_file(NativeWindow* owner, std::string_view title, std::string_view start_folder,
-                                            std::string_view file_name) {
+                                            std::string_view file_name)
+{
     if (gdk_display_get_default() == nullptr) {
         return std::nullopt;
     }
@@ -140,7 +150,8 @@ std::optional<std::string> choose_save_file(NativeWindow* owner, std::string_vie
     return run_chooser(chooser);
 }
 
-bool open_folder(NativeWindow* owner, std::string_view folder) {
+bool open_folder(NativeWindow* owner, std::string_view folder)
+{
     const std::string path(folder);
     if (!is_folder(path)) {
         return false;

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
 #include <X11/extensions/XTest.h>
+
 #include <gdk/gdkx.h>
 #endif
 
@@ -12,7 +13,8 @@
 namespace zephrakon::platform {
 namespace {
 
-guint keyval_of(std::uint32_t key) {
+guint keyval_of(std::uint32_t key)
+{
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
         return gdk_unicode_to_keyval(key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key);
     }
@@ -20,27 +22,45 @@ guint keyval_of(std::uint32_t key) {
         return GDK_KEY_F1 + (key - VK_F1);
     }
     switch (key) {
-    case VK_TAB: return GDK_KEY_Tab;
-    case VK_RETURN: return GDK_KEY_Return;
-    case VK_ESCAPE: return GDK_KEY_Escape;
-    case VK_BACK: return GDK_KEY_BackSpace;
-    case VK_DELETE: return GDK_KEY_Delete;
-    case VK_SPACE: return GDK_KEY_space;
-    case VK_LEFT: return GDK_KEY_Left;
-    case VK_RIGHT: return GDK_KEY_Right;
-    case VK_UP: return GDK_KEY_Up;
-    case VK_DOWN: return GDK_KEY_Down;
-    case VK_HOME: return GDK_KEY_Home;
-    case VK_END: return GDK_KEY_End;
-    case VK_PRIOR: return GDK_KEY_Page_Up;
-    case VK_NEXT: return GDK_KEY_Page_Down;
-    case VK_OEM_COMMA: return GDK_KEY_comma;
-    case VK_APPS: return GDK_KEY_Menu;
-    default: return GDK_KEY_VoidSymbol;
+    case VK_TAB:
+        return GDK_KEY_Tab;
+    case VK_RETURN:
+        return GDK_KEY_Return;
+    case VK_ESCAPE:
+        return GDK_KEY_Escape;
+    case VK_BACK:
+        return GDK_KEY_BackSpace;
+    case VK_DELETE:
+        return GDK_KEY_Delete;
+    case VK_SPACE:
+        return GDK_KEY_space;
+    case VK_LEFT:
+        return GDK_KEY_Left;
+    case VK_RIGHT:
+        return GDK_KEY_Right;
+    case VK_UP:
+        return GDK_KEY_Up;
+    case VK_DOWN:
+        return GDK_KEY_Down;
+    case VK_HOME:
+        return GDK_KEY_Home;
+    case VK_END:
+        return GDK_KEY_End;
+    case VK_PRIOR:
+        return GDK_KEY_Page_Up;
+    case VK_NEXT:
+        return GDK_KEY_Page_Down;
+    case VK_OEM_COMMA:
+        return GDK_KEY_comma;
+    case VK_APPS:
+        return GDK_KEY_Menu;
+    default:
+        return GDK_KEY_VoidSymbol;
     }
 }
 
-void send_keyval(NativeWindow& window, guint keyval, guint state) {
+void send_keyval(NativeWindow& window, guint keyval, guint state)
+{
     if (!window.exists()) {
         return;
     }
@@ -59,7 +79,8 @@ void send_keyval(NativeWindow& window, guint keyval, guint state) {
         gdk_event_set_device(event, keyboard);
         GdkKeymapKey* keys = nullptr;
         gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0) {
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) &&
+            count > 0) {
             event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
             event->key.group = static_cast<guint8>(keys[0].group);
         }
@@ -74,7 +95,8 @@ void send_keyval(NativeWindow& window, guint keyval, guint state) {
 
 }  // namespace
 
-void click_at(NativeWindow& window, int x, int y) {
+void click_at(NativeWindow& window, int x, int y)
+{
     if (!window.exists()) {
         return;
     }
@@ -95,12 +117,16 @@ void click_at(NativeWindow& window, int x, int y) {
 #endif
 }
 
-void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier) {
+void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier)
+{
     guint state = 0;
     const auto bits = static_cast<std::uint8_t>(modifier);
-    if (bits & static_cast<std::uint8_t>(KeyModifier::shift)) state |= GDK_SHIFT_MASK;
-    if (bits & static_cast<std::uint8_t>(KeyModifier::control)) state |= GDK_CONTROL_MASK;
-    if (bits & static_cast<std::uint8_t>(KeyModifier::alt)) state |= GDK_MOD1_MASK;
+    if (bits & static_cast<std::uint8_t>(KeyModifier::shift))
+        state |= GDK_SHIFT_MASK;
+    if (bits & static_cast<std::uint8_t>(KeyModifier::control))
+        state |= GDK_CONTROL_MASK;
+    if (bits & static_cast<std::uint8_t>(KeyModifier::alt))
+        state |= GDK_MOD1_MASK;
     guint keyval = keyval_of(key);
     if (keyval == GDK_KEY_Tab && (state & GDK_SHIFT_MASK)) {
         keyval = GDK_KEY_ISO_Left_Tab;
@@ -108,7 +134,8 @@ void press_key(NativeWindow& window, std::uint32_t key, KeyModifier modifier) {
     send_keyval(window, keyval, state);
 }
 
-void type_text(NativeWindow& window, std::string_view text) {
+void type_text(NativeWindow& window, std::string_view text)
+{
     const std::string copy(text);
     for (const char* p = copy.c_str(); *p != '\0'; p = g_utf8_next_char(p)) {
         const gunichar character = g_utf8_get_char(p);

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/ui/font_spec.h"
 #include "platform/ui/drawing_surface.h"
+#include "platform/ui/font_spec.h"
 
 namespace zephrakon::platform {
 

@@ -4,7 +4,8 @@
 
 namespace zephrakon::platform {
 
-std::optional<UiLoop> UiLoop::create(std::string& error) {
+std::optional<UiLoop> UiLoop::create(std::string& error)
+{
     if (!gtk_init_check(nullptr, nullptr)) {
         error = "can't open the display (DISPLAY or WAYLAND_DISPLAY)";
         return std::nullopt;
@@ -12,19 +13,22 @@ std::optional<UiLoop> UiLoop::create(std::string& error) {
     return UiLoop();
 }
 
-void UiLoop::run() {
+void UiLoop::run()
+{
     ++depth_;
     gtk_main();
     --depth_;
 }
 
-void UiLoop::quit() {
+void UiLoop::quit()
+{
     if (depth_ > 0) {
         gtk_main_quit();
     }
 }
 
-bool UiLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool UiLoop::run_until(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         // Blocks for at most a short while so the deadline is kept without a busy loop.
@@ -35,7 +39,8 @@ bool UiLoop::run_until(const std::function<bool()>& done, std::chrono::milliseco
     return done();
 }
 
-void UiLoop::set_desktop_dpi(int dpi) {
+void UiLoop::set_desktop_dpi(int dpi)
+{
     GtkSettings* settings = gtk_settings_get_default();
     if (settings != nullptr) {
         g_object_set(settings, "gtk-xft-dpi", dpi * 1024, nullptr);

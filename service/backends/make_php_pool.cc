@@ -68,10 +68,11 @@ std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesy
 {
     std::filesystem::path ini_path = pool_ini_path(web_folder, plan.name);
     PhpPoolFolders folders = pool_folders(web_folder, plan.name);
-    PhpIniText ini = write_pool_php_ini(plan.php_folder, plan.settings, pool_error_log(web_folder, plan.name), &folders);
+    PhpIniText ini =
+        write_pool_php_ini(plan.php_folder, plan.settings, pool_error_log(web_folder, plan.name), &folders);
     if (!ini.missing_extensions.empty()) {
         error = "PHP " + plan.php_version + " has no extension" + (ini.missing_extensions.size() == 1 ? " " : "s ") +
-                joined(ini.missing_extensions);
+            joined(ini.missing_extensions);
         return nullptr;
     }
     if (!find_php_cgi(plan.php_folder)) {

@@ -20,8 +20,8 @@ using namespace core;
 
 // Makes the pool's own folders, writes its php.ini (pools/<name>/php.ini) and listens on every
 // port; the runner sleeps. None with `error`: "PHP <version> has no extension <names>", "PHP
-// <version> in <folder> has no php-cgi", "can't make <folder> (<reason>)", the writer's error, "PHP <version> has no port" or the listening error. Nothing is
-// left listening after a failure; the php.ini may have been written.
+// <version> in <folder> has no php-cgi", "can't make <folder> (<reason>)", the writer's error, "PHP <version> has no
+// port" or the listening error. Nothing is left listening after a failure; the php.ini may have been written.
 [[nodiscard]] std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder,
                                                            std::string& error);
 

@@ -43,11 +43,11 @@ std::string_view pool_state_name(PoolState state)
 
 PhpPoolRunner::PhpPoolRunner(PhpPoolPlan plan, std::vector<std::unique_ptr<platform::Listener>> listeners,
                              std::filesystem::path ini_path, std::filesystem::path access_log)
-    : plan_(std::move(plan)),
-      listeners_(std::move(listeners)),
-      ini_path_(std::move(ini_path)),
-      access_log_(std::move(access_log)),
-      access_log_size_(access_log_size_now(access_log_))
+    : plan_(std::move(plan))
+    , listeners_(std::move(listeners))
+    , ini_path_(std::move(ini_path))
+    , access_log_(std::move(access_log))
+    , access_log_size_(access_log_size_now(access_log_))
 {
 }
 
@@ -96,8 +96,9 @@ bool PhpPoolRunner::start_worker(std::size_t port_index, std::int64_t now, std::
     PhpEnvironmentChanges environment = php_ini_only_environment();
     request.env_unset = std::move(environment.unset);
     request.env_set = std::move(environment.set);
-    request.env_set.insert(request.env_set.end(), {{"PHP_FCGI_CHILDREN", std::string(PhpFcgiChildren)},
-                                                   {"PHP_FCGI_MAX_REQUESTS", std::string(PhpFcgiMaxRequests)}});
+    request.env_set.insert(request.env_set.end(),
+                           {{"PHP_FCGI_CHILDREN", std::string(PhpFcgiChildren)},
+                            {"PHP_FCGI_MAX_REQUESTS", std::string(PhpFcgiMaxRequests)}});
     request.stdin_fd = listeners_[port_index]->socket.get();
     // Asked rather than killed: php-cgi's parent ends its group, the serving child with it, on
     // SIGTERM, whereas a killed parent would leave its child serving.
@@ -167,8 +168,9 @@ void PhpPoolRunner::check(std::int64_t now, std::int64_t idle_seconds)
     std::erase_if(quick_exits_, [now](std::int64_t at) { return now - at > PoolQuickExitWindowNs; });
 
     if (quick_exits_.size() >= PoolQuickExitsToFail) {
-        fail(now, "php-cgi stops right after starting (exit " + std::to_string(last_exit_code_.value_or(-1)) +
-                      "); see " + plan_.name + ".php-errors.log");
+        fail(now,
+             "php-cgi stops right after starting (exit " + std::to_string(last_exit_code_.value_or(-1)) + "); see " +
+                 plan_.name + ".php-errors.log");
         return;
     }
 

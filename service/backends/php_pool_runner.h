@@ -32,13 +32,13 @@ inline constexpr std::int64_t PoolQuickExitWindowNs = 60'000'000'000;
 inline constexpr std::size_t PoolQuickExitsToFail = 3;
 inline constexpr std::int64_t PoolRetryDelayNs = 30'000'000'000;
 inline constexpr std::uintmax_t PoolAccessLogLimit = 8'388'608;  // emptied past this size
-inline constexpr std::string_view PhpFcgiChildren = "1";          // one serving child per port's parent
-inline constexpr std::string_view PhpFcgiMaxRequests = "500";     // each child ends after this many
+inline constexpr std::string_view PhpFcgiChildren = "1";         // one serving child per port's parent
+inline constexpr std::string_view PhpFcgiMaxRequests = "500";    // each child ends after this many
 
 // One worker: php-cgi's parent, whose group holds its serving child.
 struct PoolWorker {
-    std::size_t port_index = 0;              // its port and listening socket
-    std::unique_ptr<ChildProcess> process;   // owned: going ends its process group, child and all
+    std::size_t port_index = 0;             // its port and listening socket
+    std::unique_ptr<ChildProcess> process;  // owned: going ends its process group, child and all
     std::int64_t started_at = 0;
 };
 
@@ -97,18 +97,18 @@ private:
     void collect_exits(std::int64_t now);
     void note_access_log(std::int64_t now);
 
-    PhpPoolPlan plan_;                                         // the planned pool, as last reloaded
+    PhpPoolPlan plan_;                                            // the planned pool, as last reloaded
     std::vector<std::unique_ptr<platform::Listener>> listeners_;  // one per port, kept open for life
-    std::filesystem::path ini_path_;                           // pools/<name>/php.ini
-    std::filesystem::path access_log_;                         // logs/<name>.access.log, written by nginx
-    std::vector<PoolWorker> workers_;                          // the running php-cgi parents
+    std::filesystem::path ini_path_;                              // pools/<name>/php.ini
+    std::filesystem::path access_log_;                            // logs/<name>.access.log, written by nginx
+    std::vector<PoolWorker> workers_;                             // the running php-cgi parents
     PoolState state_ = PoolState::sleeping;
-    std::string error_;                                        // the last failure; a later start keeps it
-    std::intmax_t access_log_size_ = 0;                        // last seen size; 0 missing, -1 unreadable
-    std::optional<std::int64_t> last_activity_;                // set at every start and by access-log growth
-    std::vector<std::int64_t> quick_exits_;                    // checks that found a worker crashed early
-    std::int64_t retry_at_ = 0;                                // earliest next start after a failure
-    std::optional<std::int32_t> last_exit_code_;               // of the last worker collected by this check
+    std::string error_;                           // the last failure; a later start keeps it
+    std::intmax_t access_log_size_ = 0;           // last seen size; 0 missing, -1 unreadable
+    std::optional<std::int64_t> last_activity_;   // set at every start and by access-log growth
+    std::vector<std::int64_t> quick_exits_;       // checks that found a worker crashed early
+    std::int64_t retry_at_ = 0;                   // earliest next start after a failure
+    std::optional<std::int32_t> last_exit_code_;  // of the last worker collected by this check
     EndWithThread end_with_thread_ = EndWithThread::no;
     ProcessGroupLedger* ledger_ = nullptr;
 };

@@ -81,8 +81,7 @@ std::vector<PhpPools::SleepingSocket> PhpPools::sleeping_sockets() const
 void PhpPools::connection_waiting(const SleepingSocket& socket, std::int64_t now)
 {
     auto planned = runners_.find(socket.runner->plan().name);
-    if (planned == runners_.end() || planned->second != socket.runner ||
-        socket.runner->state() == PoolState::running)
+    if (planned == runners_.end() || planned->second != socket.runner || socket.runner->state() == PoolState::running)
         return;
     if (socket.runner->start_due(now))
         socket.runner->start(now);

@@ -29,7 +29,10 @@ public:
         const platform::Listener* listener = nullptr;
     };
 
-    explicit PhpPools(std::filesystem::path web_folder) : web_folder_(std::move(web_folder)) {}
+    explicit PhpPools(std::filesystem::path web_folder)
+        : web_folder_(std::move(web_folder))
+    {
+    }
 
     // Keeps the runner of every planned name (taking the new plan's fields), makes the others (a
     // failure is kept as that pool's error), starts new keep-running pools at once unless workers
@@ -89,11 +92,11 @@ public:
     [[nodiscard]] std::string make_error(const std::string& name) const;
 
 private:
-    std::filesystem::path web_folder_;                           // pools/ and logs/ live here
+    std::filesystem::path web_folder_;                               // pools/ and logs/ live here
     std::map<std::string, std::shared_ptr<PhpPoolRunner>> runners_;  // by pool name
-    std::map<std::string, PhpPoolPlan> failed_;                  // planned pools that couldn't be made
-    std::map<std::string, std::string> errors_;                  // their errors, by name
-    std::set<std::string> planned_;                              // the names the last reload planned
+    std::map<std::string, PhpPoolPlan> failed_;                      // planned pools that couldn't be made
+    std::map<std::string, std::string> errors_;                      // their errors, by name
+    std::set<std::string> planned_;                                  // the names the last reload planned
     EndWithThread end_with_thread_ = EndWithThread::no;
     ProcessGroupLedger* ledger_ = nullptr;
 };

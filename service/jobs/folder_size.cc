@@ -9,7 +9,7 @@ FolderSize folder_size(const std::filesystem::path& folder, std::chrono::steady_
 {
     namespace fs = std::filesystem;
     FolderSize size;
-    std::vector<fs::path> pending { folder };
+    std::vector<fs::path> pending{folder};
     std::uint64_t entries = 0;
     while (!pending.empty()) {
         const fs::path current = std::move(pending.back());

@@ -36,11 +36,11 @@ std::optional<std::string> data_folder_clash(const std::filesystem::path& folder
     const auto overlap = [](const std::filesystem::path& one, const std::filesystem::path& other) {
         return !one.empty() && !other.empty() && (path_within(one, other) || path_within(other, one));
     };
-    if (!overlap(folder, data_folder) && !overlap(real_folder, real_data) && !overlap(folder, real_data)
-        && !overlap(real_folder, data_folder))
+    if (!overlap(folder, data_folder) && !overlap(real_folder, real_data) && !overlap(folder, real_data) &&
+        !overlap(real_folder, data_folder))
         return std::nullopt;
-    return std::string(what) + " can't be Zephrakon's data folder (" + path_to_utf8(data_folder)
-           + "), a folder that holds it or a folder inside it";
+    return std::string(what) + " can't be Zephrakon's data folder (" + path_to_utf8(data_folder) +
+        "), a folder that holds it or a folder inside it";
 }
 
 }  // namespace zephrakon::service

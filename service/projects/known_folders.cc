@@ -15,13 +15,13 @@ KnownFolderLists own_known_folders()
         lists.system.push_back(*home / ".local");
         lists.system.push_back(*home / ".cache");
     }
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" }) {
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
         if (const auto folder = env_absolute_path(variable))
             lists.system.push_back(*folder);
     }
-    for (const char* folder : { "/usr", "/etc", "/boot" })
+    for (const char* folder : {"/usr", "/etc", "/boot"})
         lists.system.emplace_back(folder);
-    for (const char* folder : { "/", "/home", "/root", "/var", "/opt", "/srv" })
+    for (const char* folder : {"/", "/home", "/root", "/var", "/opt", "/srv"})
         lists.tops.emplace_back(folder);
     return lists;
 }

@@ -43,21 +43,20 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
         return std::nullopt;
     const auto build = find_php_install(list_installed_runtimes(runtimes_dir(data_folder_)), "php", *series);
     if (!build) {
-        refusal = { std::string(protocol::php_keys::kNotInstalledCode), "PHP " + *series + " isn't installed" };
+        refusal = {std::string(protocol::php_keys::kNotInstalledCode), "PHP " + *series + " isn't installed"};
         return std::nullopt;
     }
     const auto stored = read_php_settings(*settings, nullptr);
     const auto entry = stored.find(*series);
-    const PhpIniSettings effective = effective_php_settings(
-        *series, entry == stored.end() ? nullptr : &entry->second, read_custom_ini(data_folder_, *series), nullptr);
-    const std::string text
-        = "; What PHP " + build->version
-        + " uses for shared sites and for projects without PHP changes of their own.\n"
-          "; Written by Zephrakon when you ask to see it: edits here are lost and do nothing.\n"
-          "; Change values in Settings > PHP, or add your own lines to custom.ini beside this file.\n"
-          "; A project's own changes (its zephrakon.json) come after all of this.\n"
-          "\n"
-        + write_pool_php_ini(build->folder, effective, "(each project's own log)").text;
+    const PhpIniSettings effective = effective_php_settings(*series, entry == stored.end() ? nullptr : &entry->second,
+                                                            read_custom_ini(data_folder_, *series), nullptr);
+    const std::string text = "; What PHP " + build->version +
+        " uses for shared sites and for projects without PHP changes of their own.\n"
+        "; Written by Zephrakon when you ask to see it: edits here are lost and do nothing.\n"
+        "; Change values in Settings > PHP, or add your own lines to custom.ini beside this file.\n"
+        "; A project's own changes (its zephrakon.json) come after all of this.\n"
+        "\n" +
+        write_pool_php_ini(build->folder, effective, "(each project's own log)").text;
 
     const fs::path file = custom_ini_path(data_folder_, *series).parent_path() / "final-php.ini";
     std::error_code ignored;
@@ -65,7 +64,7 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
     set_owner_write(file, true);
     std::string error;
     if (!write_text_file(file, text, error)) {
-        refusal = { std::string(protocol::shared_keys::kFolderUnwritableCode), error };
+        refusal = {std::string(protocol::shared_keys::kFolderUnwritableCode), error};
         return std::nullopt;
     }
     set_owner_write(file, false);
@@ -79,7 +78,7 @@ std::optional<fs::path> ProjectService::php_custom_ini_for_edit(std::string_view
         return std::nullopt;
     std::string error;
     if (!ensure_php_custom_ini(data_folder_, *series, error)) {
-        refusal = { std::string(protocol::shared_keys::kFolderUnwritableCode), error };
+        refusal = {std::string(protocol::shared_keys::kFolderUnwritableCode), error};
         return std::nullopt;
     }
     return custom_ini_path(data_folder_, *series);

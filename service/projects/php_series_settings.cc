@@ -31,7 +31,7 @@ constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return { std::string(protocol::kBadParamsCode), std::move(message) };
+    return {std::string(protocol::kBadParamsCode), std::move(message)};
 }
 
 bool is_default_extension(const std::string& name)
@@ -51,8 +51,7 @@ json extension_entries(const PhpSeriesSettings& series, const std::optional<Inst
     }
     json entries = json::array();
     const auto add = [&](const std::string& name, bool on, bool base) {
-        json entry = { { std::string(keys::kName), name }, { std::string(keys::kOn), on },
-                       { std::string(keys::kBase), base } };
+        json entry = {{std::string(keys::kName), name}, {std::string(keys::kOn), on}, {std::string(keys::kBase), base}};
         if (build && !found.contains(name))
             entry[std::string(keys::kMissing)] = true;
         entries.push_back(std::move(entry));
@@ -142,7 +141,7 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
     std::vector<std::string> problems;
     const auto stored = read_php_settings(settings, &problems);
     const auto entry = stored.find(series);
-    const PhpSeriesSettings own = entry == stored.end() ? PhpSeriesSettings {} : entry->second;
+    const PhpSeriesSettings own = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
     const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder_));
     const auto build = find_php_install(installed, "php", series);
 
@@ -187,8 +186,8 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
             failed_before = probes_.failed.contains(probe_key);
         }
         if (!failed_before) {
-            const std::filesystem::path cache
-                = custom.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
+            const std::filesystem::path cache =
+                custom.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
             std::string error;
             bool timed_out = false;
             const auto names = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
@@ -236,7 +235,7 @@ std::optional<json> ProjectService::php_settings_set(std::string_view series_tex
             return std::nullopt;
         const auto stored = read_php_settings(*settings, nullptr);
         const auto entry = stored.find(*series);
-        PhpSeriesSettings changed = entry == stored.end() ? PhpSeriesSettings {} : entry->second;
+        PhpSeriesSettings changed = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
         // The JSON library keeps object members in byte order of their names.
         if (extensions.is_object()) {
             for (const auto& [name, value] : extensions.items()) {

@@ -9,7 +9,6 @@ using namespace core;
 
 namespace {
 
-
 }  // namespace
 
 bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<std::uint16_t>>& previous,

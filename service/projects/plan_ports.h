@@ -21,8 +21,7 @@ using PortProbe = std::function<bool(std::uint16_t)>;
 // Gives every pool exactly `workers` ports. False when 9100 to 9199 (the 100 ports from `first`)
 // ran out; the pools keep what they got.
 [[nodiscard]] bool assign_pool_ports(SitePlan& plan, const std::map<std::string, std::vector<std::uint16_t>>& previous,
-                                     const PortProbe& probe, std::size_t workers,
-                                     std::uint16_t first = FirstPoolPort);
+                                     const PortProbe& probe, std::size_t workers, std::uint16_t first = FirstPoolPort);
 
 // Gives every app a front port that no pool of the plan uses. False when 9300 to 9399 (the 100
 // ports from `first`) ran out.

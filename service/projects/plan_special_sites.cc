@@ -40,8 +40,9 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
     }
     const bool apache = shared->web == WebServer::apache;
     if (apache && has_any_of(*www, "[]*?|%")) {
-        refuse(entry, "the www folder's path has one of [ ] * ? | % in it, which Apache can't use; choose another "
-                      "folder");
+        refuse(entry,
+               "the www folder's path has one of [ ] * ? | % in it, which Apache can't use; choose another "
+               "folder");
         plan.shared = std::move(entry);
         return;
     }
@@ -84,7 +85,7 @@ void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppCo
         refuse(entry, "phpMyAdmin's folder path has a $, \" or \\ in it, which nginx can't use");
     } else if (const auto php = find_php_install(installed, "php", ""); !php) {
         entry.state = SiteState::needs_download;
-        entry.missing = { "php" };
+        entry.missing = {"php"};
     } else {
         PhpIniSettings php_settings = site_php_settings(context, *php, nullptr);
         // phpMyAdmin's own notices are no help to its users.

@@ -16,7 +16,7 @@ namespace {
 ConfigResult failed(std::string message)
 {
     ConfigResult result;
-    result.errors.push_back({ "", std::move(message) });
+    result.errors.push_back({"", std::move(message)});
     return result;
 }
 
@@ -45,7 +45,7 @@ ConfigResult load_project_folder(const Project& project)
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         ConfigResult defaults;
-        defaults.settings = ProjectSettings {};
+        defaults.settings = ProjectSettings{};
         return defaults;
     }
     if (error || status.type() != std::filesystem::file_type::regular)
@@ -59,7 +59,7 @@ ConfigResult load_project_folder(const Project& project)
         problem.key.clear();
     }
     if (result.settings && result.settings->root != "." && root_leads_outside(project.path, result.settings->root)) {
-        result.errors.push_back({ "", "zephrakon.json: root leads outside the project folder (through a link)" });
+        result.errors.push_back({"", "zephrakon.json: root leads outside the project folder (through a link)"});
         result.settings.reset();
     }
     return result;

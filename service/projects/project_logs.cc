@@ -16,7 +16,7 @@ namespace {
 
 // The tail that is read: the latest requests of a log.
 constexpr std::uintmax_t kTailBytes = 65537;
-constexpr std::int64_t kMaxSeconds = std::int64_t { 1 } << 40;
+constexpr std::int64_t kMaxSeconds = std::int64_t{1} << 40;
 constexpr std::size_t kMaxUriBytes = 300;
 constexpr std::size_t kKeptUriBytes = 297;
 
@@ -30,7 +30,7 @@ std::optional<std::int64_t> decimal(std::string_view text)
         return std::nullopt;
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc {} || end != text.data() + text.size() || value < 0)
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
         return std::nullopt;
     return value;
 }
@@ -67,7 +67,7 @@ std::string_view next_field(std::string_view& rest)
 {
     const std::size_t blank = rest.find(' ');
     const std::string_view field = rest.substr(0, blank);
-    rest = blank == std::string_view::npos ? std::string_view {} : rest.substr(blank + 1);
+    rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
     return field;
 }
 
@@ -129,7 +129,7 @@ std::vector<SiteLogEntry> read_log_lines(const std::filesystem::path& log_file, 
     if (tail) {
         // The first line is most likely cut.
         const std::size_t feed = text.find('\n');
-        text = feed == std::string::npos ? std::string {} : text.substr(feed + 1);
+        text = feed == std::string::npos ? std::string{} : text.substr(feed + 1);
     }
     const unsigned limit = std::min(count, kMaxLogEntries);
     if (limit == 0)
@@ -145,7 +145,7 @@ std::vector<SiteLogEntry> read_log_lines(const std::filesystem::path& log_file, 
         }
         rest.remove_prefix(feed + 1);
     }
-    return { kept.begin(), kept.end() };
+    return {kept.begin(), kept.end()};
 }
 
 }  // namespace zephrakon::service

@@ -22,12 +22,12 @@ namespace keys = protocol::registry_keys;
 
 ServiceRefusal unknown_project(std::string_view name)
 {
-    return { std::string(protocol::kUnknownProjectCode), "there's no project called " + std::string(name) };
+    return {std::string(protocol::kUnknownProjectCode), "there's no project called " + std::string(name)};
 }
 
 ServiceRefusal bad_params(std::string message)
 {
-    return { std::string(protocol::kBadParamsCode), std::move(message) };
+    return {std::string(protocol::kBadParamsCode), std::move(message)};
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ std::optional<AppConfig> ProjectService::read_settings(ServiceRefusal& refusal) 
     std::string error;
     auto settings = load_config(config_path(data_folder_), error);
     if (!settings)
-        refusal = { std::string(protocol::kConfigUnreadableCode), "Zephrakon's settings file can't be used: " + error };
+        refusal = {std::string(protocol::kConfigUnreadableCode), "Zephrakon's settings file can't be used: " + error};
     return settings;
 }
 
@@ -51,7 +51,7 @@ bool ProjectService::save_settings(const AppConfig& settings, ServiceRefusal& re
     std::string error;
     if (save_config(config_path(data_folder_), settings, error))
         return true;
-    refusal = { std::string(protocol::kConfigUnwritableCode), "Zephrakon couldn't save its settings: " + error };
+    refusal = {std::string(protocol::kConfigUnwritableCode), "Zephrakon couldn't save its settings: " + error};
     return false;
 }
 
@@ -156,7 +156,7 @@ std::optional<nlohmann::json> ProjectService::project_use(std::string_view name,
     }
     std::string error;
     if (!set_project_setting(project->path, *runtime_key, key, value, error)) {
-        refusal = { std::string(protocol::kConfigRefusedCode), error };
+        refusal = {std::string(protocol::kConfigRefusedCode), error};
         return std::nullopt;
     }
     return project_entry(*settings, name);
@@ -192,7 +192,7 @@ std::optional<nlohmann::json> ProjectService::projects_list_json(ServiceRefusal&
 nlohmann::json ProjectService::project_entry(const AppConfig& settings, std::string_view name) const
 {
     for (const auto& entry : project_entries(settings)) {
-        if (entry.value(keys::kName, std::string {}) == name)
+        if (entry.value(keys::kName, std::string{}) == name)
             return entry;
     }
     return nlohmann::json::object();

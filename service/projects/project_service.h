@@ -26,8 +26,8 @@ using namespace core;
 
 // What the settings probes of PHP and MariaDB builds remember while the service runs.
 struct ProbeRecords {
-    std::mutex lock;                                                    // guards the two below only
-    std::set<std::string> failed;                                       // keys whose probe failed outright
+    std::mutex lock;                                                         // guards the two below only
+    std::set<std::string> failed;                                            // keys whose probe failed outright
     std::map<std::string, std::chrono::steady_clock::time_point> timed_out;  // key -> last probe that ran out of time
 };
 
@@ -124,7 +124,7 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, ServiceRefusal& refusal);
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
     [[nodiscard]] std::optional<std::filesystem::path> php_custom_ini_for_edit(std::string_view series,
-                                                                              ServiceRefusal& refusal);
+                                                                               ServiceRefusal& refusal);
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
     // its status entry; `bad_params`, `unknown_project`, `config_refused`.
     [[nodiscard]] std::optional<nlohmann::json> project_php_set(std::string_view name, const nlohmann::json& extensions,

@@ -84,17 +84,17 @@ std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<st
     std::optional<std::filesystem::path> chosen;
     if (folder) {
         if (!folder->is_absolute()) {
-            refusal = { std::string(protocol::kBadParamsCode), "the projects folder must be a full path" };
+            refusal = {std::string(protocol::kBadParamsCode), "the projects folder must be a full path"};
             return std::nullopt;
         }
         std::string error;
         chosen = check_projects_folder(*folder, error);
         if (!chosen) {
-            refusal = { std::string(protocol::kBadFolderCode), error };
+            refusal = {std::string(protocol::kBadFolderCode), error};
             return std::nullopt;
         }
         if (const auto clash = data_folder_clash(*chosen, data_folder_, "the projects folder")) {
-            refusal = { std::string(protocol::kBadFolderCode), *clash };
+            refusal = {std::string(protocol::kBadFolderCode), *clash};
             return std::nullopt;
         }
         // Choosing the default folder is no choice at all. Keys compare byte for byte: on Linux
@@ -102,8 +102,8 @@ std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<st
         if (const auto default_folder = default_projects_dir()) {
             std::string default_error;
             const auto checked_default = check_projects_folder(*default_folder, default_error);
-            if (path_key(*default_folder) == path_key(*chosen)
-                || (checked_default && path_key(*checked_default) == path_key(*chosen)))
+            if (path_key(*default_folder) == path_key(*chosen) ||
+                (checked_default && path_key(*checked_default) == path_key(*chosen)))
                 chosen.reset();
         }
     }

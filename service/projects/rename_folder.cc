@@ -28,7 +28,7 @@ constexpr auto kMoveRetryWait = std::chrono::milliseconds(100);
 
 ServiceRefusal bad_folder(std::string message)
 {
-    return { std::string(protocol::kBadFolderCode), std::move(message) };
+    return {std::string(protocol::kBadFolderCode), std::move(message)};
 }
 
 ServiceRefusal reason(const std::filesystem::path& folder, const std::string& why)
@@ -73,8 +73,8 @@ std::optional<ServiceRefusal> check_rename_folder(const AppConfig& settings, con
     if (!real)
         return bad_folder(check_error);
     if (path_key(*real) != path_key(folder) || std::filesystem::is_symlink(folder, status_error))
-        return bad_folder(path_to_utf8(folder) + " is reached through a link (it's really " + path_to_utf8(*real)
-                          + "), so Zephrakon doesn't rename it");
+        return bad_folder(path_to_utf8(folder) + " is reached through a link (it's really " + path_to_utf8(*real) +
+                          "), so Zephrakon doesn't rename it");
     const std::filesystem::path normal = folder.lexically_normal();
     if (normal == normal.root_path() || !normal.has_parent_path() || normal.parent_path() == normal)
         return bad_folder(path_to_utf8(folder) + " is the top folder, which can't be renamed");
@@ -148,7 +148,7 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
     const std::filesystem::path target = old_folder.parent_path() / utf8_to_path(new_name);
     const std::string target_text = path_to_utf8(target);
     const auto folder_exists = [&] {
-        refusal = { std::string(protocol::kFolderExistsCode), "there's already a folder " + target_text };
+        refusal = {std::string(protocol::kFolderExistsCode), "there's already a folder " + target_text};
     };
     // Linux names are case-sensitive, so a change of letter case alone names another folder, which
     // is checked like any other; only on a file system that ignores case is it the folder itself.
@@ -168,9 +168,9 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
             if (exists_kind(move_error))
                 folder_exists();
             else
-                refusal = { std::string(protocol::kFolderInUseCode),
-                            path_to_utf8(old_folder) + " can't be renamed: " + system_error_text(move_error)
-                                + ". Close editors and terminals that use it, then try again" };
+                refusal = {std::string(protocol::kFolderInUseCode),
+                           path_to_utf8(old_folder) + " can't be renamed: " + system_error_text(move_error) +
+                               ". Close editors and terminals that use it, then try again"};
             return std::nullopt;
         }
         const auto deadline = std::chrono::steady_clock::now() + kMoveRetryWait;
@@ -184,8 +184,8 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
         return new_folder;
     std::error_code back_error;
     if (!platform::move_without_replace(new_folder, old_folder, back_error))
-        refusal.message += ". The folder couldn't be renamed back (" + system_error_text(back_error) + "): it's now "
-            + path_to_utf8(new_folder);
+        refusal.message += ". The folder couldn't be renamed back (" + system_error_text(back_error) + "): it's now " +
+            path_to_utf8(new_folder);
     return std::nullopt;
 }
 

@@ -27,11 +27,8 @@ using RenameCommit = std::function<bool(const std::filesystem::path& new_folder,
 // that exists gives `folder_exists`; a move that keeps failing for about 3 seconds gives
 // `folder_in_use`) and runs the commit. When the commit fails the folder is moved back, and when
 // even that fails the refusal's message says where the folder now is. Returns the new folder.
-[[nodiscard]] std::optional<std::filesystem::path> move_project_folder(const AppConfig& settings,
-                                                                       const Project& project,
-                                                                       std::string_view new_name,
-                                                                       const std::filesystem::path& data_folder,
-                                                                       const RenameCommit& commit,
-                                                                       ServiceRefusal& refusal);
+[[nodiscard]] std::optional<std::filesystem::path> move_project_folder(
+    const AppConfig& settings, const Project& project, std::string_view new_name,
+    const std::filesystem::path& data_folder, const RenameCommit& commit, ServiceRefusal& refusal);
 
 }  // namespace zephrakon::service

@@ -38,8 +38,8 @@ bool ends_in_php(const std::string& name)
 
 }  // namespace
 
-std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRuntime>& installed,
-                                                 std::string_view name, std::string_view wanted)
+std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRuntime>& installed, std::string_view name,
+                                                 std::string_view wanted)
 {
     std::optional<Version> series;
     if (!wanted.empty()) {

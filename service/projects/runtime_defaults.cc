@@ -18,7 +18,7 @@ namespace {
 
 namespace keys = protocol::registry_keys;
 
-constexpr std::array<std::string_view, 4> kRuntimes { keys::kPhp, keys::kMariadb, keys::kNode, keys::kPython };
+constexpr std::array<std::string_view, 4> kRuntimes{keys::kPhp, keys::kMariadb, keys::kNode, keys::kPython};
 
 bool known_runtime(std::string_view name)
 {
@@ -71,12 +71,12 @@ std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_vi
                                                                   ServiceRefusal& refusal)
 {
     if (!known_runtime(runtime)) {
-        refusal = { std::string(protocol::kBadParamsCode),
-                    "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\"" };
+        refusal = {std::string(protocol::kBadParamsCode),
+                   "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\""};
         return std::nullopt;
     }
     if (version && !parse_version(*version)) {
-        refusal = { std::string(protocol::kBadParamsCode), "\"" + *version + "\" isn't a version such as 8.5" };
+        refusal = {std::string(protocol::kBadParamsCode), "\"" + *version + "\" isn't a version such as 8.5"};
         return std::nullopt;
     }
     const auto saved = edit_config(

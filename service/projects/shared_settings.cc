@@ -83,7 +83,7 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
 
     // php, web and database mean what they mean in a project file, so that file's check reads them.
     json runtime = json::object();
-    for (const std::string_view key : { keys::kPhp, keys::kWeb, keys::kDatabase }) {
+    for (const std::string_view key : {keys::kPhp, keys::kWeb, keys::kDatabase}) {
         if (const auto value = object.find(key); value != object.end())
             runtime[std::string(key)] = *value;
     }
@@ -109,8 +109,7 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
     if (!settings.other.is_object())
         settings.other = json::object();
     json object = json::object();
-    if (const auto member = settings.other.find(keys::kShared);
-        member != settings.other.end() && member->is_object())
+    if (const auto member = settings.other.find(keys::kShared); member != settings.other.end() && member->is_object())
         object = *member;
     object.erase(std::string(keys::kDir));
     object.erase(std::string(keys::kPhp));
@@ -155,8 +154,8 @@ std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusa
     std::string error;
     const auto shared = read_shared_settings(settings, error);
     if (!shared) {
-        refusal = { std::string(protocol::kConfigUnreadableCode),
-                    "Zephrakon's settings for shared sites can't be used: " + error };
+        refusal = {std::string(protocol::kConfigUnreadableCode),
+                   "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }
     json result = json::object();
@@ -174,9 +173,9 @@ std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusa
         json folders = json::array();
         if (www) {
             for (const WwwFolder& folder : list_www_folders(*www, settings)) {
-                json entry = { { std::string(keys::kName), folder.name },
-                               { std::string(keys::kKind), project_kind_name(folder.kind) },
-                               { std::string(keys::kHost), folder.host } };
+                json entry = {{std::string(keys::kName), folder.name},
+                              {std::string(keys::kKind), project_kind_name(folder.kind)},
+                              {std::string(keys::kHost), folder.host}};
                 if (folder.clash)
                     entry[std::string(keys::kClash)] = *folder.clash;
                 folders.push_back(std::move(entry));

@@ -18,11 +18,11 @@ using namespace core;
 
 // The `shared` member in memory.
 struct SharedSettings {
-    bool on = false;                            // the shared sites are served
-    std::optional<std::filesystem::path> dir;   // absolute and lexically normal; none: the default
-    std::optional<std::string> php;             // normal version text; none: the newest installed
-    WebServer web = WebServer::apache;          // apache whenever the member is absent
-    std::optional<DatabaseChoice> database;     // the database they ask for
+    bool on = false;                           // the shared sites are served
+    std::optional<std::filesystem::path> dir;  // absolute and lexically normal; none: the default
+    std::optional<std::string> php;            // normal version text; none: the newest installed
+    WebServer web = WebServer::apache;         // apache whenever the member is absent
+    std::optional<DatabaseChoice> database;    // the database they ask for
 };
 
 // The member as a record; no value and `error` set to the reason when it can't be used.

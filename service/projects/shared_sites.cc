@@ -21,7 +21,7 @@ namespace keys = protocol::shared_keys;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return { std::string(protocol::kBadParamsCode), std::move(message) };
+    return {std::string(protocol::kBadParamsCode), std::move(message)};
 }
 
 // The settings with one change applied; false with the refusal and the settings part-changed.
@@ -109,8 +109,8 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     std::string error;
     auto shared = read_shared_settings(*settings, error);
     if (!shared) {
-        refusal = { std::string(protocol::kConfigUnreadableCode),
-                    "Zephrakon's settings for shared sites can't be used: " + error };
+        refusal = {std::string(protocol::kConfigUnreadableCode),
+                   "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }
     if (!changes.is_object()) {
@@ -136,8 +136,8 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
             std::error_code make_error;
             std::filesystem::create_directories(*www, make_error);
             if (make_error) {
-                refusal = { std::string(keys::kFolderUnwritableCode),
-                            "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error) };
+                refusal = {std::string(keys::kFolderUnwritableCode),
+                           "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error)};
                 return std::nullopt;
             }
         }

@@ -34,12 +34,12 @@ std::string generic_path_text(const std::filesystem::path& path)
 std::string expand_template(const std::filesystem::path& www_folder, const std::filesystem::path& config_file,
                             bool apache, std::uint16_t http_port)
 {
-    const std::array<std::pair<std::string_view, std::string>, 4> replacements { {
-        { "@HTTPPORT@", php_quote(http_port == 80 ? std::string() : ":" + std::to_string(http_port)) },
-        { "@WWW@", php_quote(generic_path_text(www_folder)) },
-        { "@CONFIG@", php_quote(generic_path_text(config_file)) },
-        { "@WEB@", php_quote(apache ? "Apache" : "nginx") },
-    } };
+    const std::array<std::pair<std::string_view, std::string>, 4> replacements{{
+        {"@HTTPPORT@", php_quote(http_port == 80 ? std::string() : ":" + std::to_string(http_port))},
+        {"@WWW@", php_quote(generic_path_text(www_folder))},
+        {"@CONFIG@", php_quote(generic_path_text(config_file))},
+        {"@WEB@", php_quote(apache ? "Apache" : "nginx")},
+    }};
     const std::string_view page = kSharedSitesTemplate;
     std::string text;
     text.reserve(page.size() + 512);

@@ -24,13 +24,13 @@ struct SiteEntry {
     std::filesystem::path folder;         // the project folder, the www folder, phpMyAdmin's install
     std::filesystem::path served_folder;  // folder, or folder joined with the project's root
     SiteState state = SiteState::off;
-    std::optional<std::size_t> pool;      // index into SitePlan::pools
-    std::optional<std::size_t> app;       // index into SitePlan::apps
-    bool apache = false;                  // served through the Apache backend
-    bool static_files = false;            // plain files: no PHP, no app
-    bool php_files = false;               // PHP is off but the served folder holds a .php file
-    std::vector<std::string> missing;     // "php", "apache", or a name, a space and a version
-    std::string problem;                  // why the site can't be served
+    std::optional<std::size_t> pool;   // index into SitePlan::pools
+    std::optional<std::size_t> app;    // index into SitePlan::apps
+    bool apache = false;               // served through the Apache backend
+    bool static_files = false;         // plain files: no PHP, no app
+    bool php_files = false;            // PHP is off but the served folder holds a .php file
+    std::vector<std::string> missing;  // "php", "apache", or a name, a space and a version
+    std::string problem;               // why the site can't be served
     std::optional<DatabaseChoice> database;
     std::optional<ProjectSettings> settings;  // as loaded; absent for phpMyAdmin
 };
@@ -44,25 +44,25 @@ enum class AppKind : std::uint8_t { node = 0, python = 1, apache = 2 };
 struct AppSpec {
     std::string name;
     AppKind kind = AppKind::node;
-    std::filesystem::path folder;          // the project folder, not the served one
+    std::filesystem::path folder;  // the project folder, not the served one
     std::string runtime_version;
     std::filesystem::path runtime_folder;
-    std::optional<std::string> command;    // the project file's command
+    std::optional<std::string> command;  // the project file's command
     bool keep_running = false;
-    std::uint16_t port = 0;                // the front port; 0 until assign_app_ports
-    std::filesystem::path node_folder;     // a Python app that names node: that build
+    std::uint16_t port = 0;             // the front port; 0 until assign_app_ports
+    std::filesystem::path node_folder;  // a Python app that names node: that build
     std::string node_version;
-    std::string config_text;               // empty here; the web front fills it for Apache
+    std::string config_text;  // empty here; the web front fills it for Apache
 };
 
 struct SitePlan {
-    std::vector<SiteEntry> entries;        // one per registered project, in config.json's order
-    std::optional<SiteEntry> shared;       // absent when the shared sites are off
-    std::optional<SiteEntry> phpmyadmin;   // absent when no phpMyAdmin is installed
+    std::vector<SiteEntry> entries;       // one per registered project, in config.json's order
+    std::optional<SiteEntry> shared;      // absent when the shared sites are off
+    std::optional<SiteEntry> phpmyadmin;  // absent when no phpMyAdmin is installed
     std::string phpmyadmin_version;
-    std::vector<PlanPool> pools;           // in the order sites first asked for them
-    std::vector<AppSpec> apps;             // in project order
-    std::filesystem::path apache_folder;   // the Apache build for sites with `apache`; else empty
+    std::vector<PlanPool> pools;          // in the order sites first asked for them
+    std::vector<AppSpec> apps;            // in project order
+    std::filesystem::path apache_folder;  // the Apache build for sites with `apache`; else empty
     std::string apache_version;
 };
 

@@ -26,9 +26,9 @@ SiteKind site_kind(const ProjectSettings& settings, const std::filesystem::path&
         return SiteKind::app;
     if (!nginx && !php_given && settings.php_choice == PhpChoice::none)
         return SiteKind::apache_without_php;
-    if (nginx && !own_runtime && !php_given
-        && (settings.php_choice == PhpChoice::none
-            || (settings.php_choice == PhpChoice::version && !has_php_file(served_folder, true))))
+    if (nginx && !own_runtime && !php_given &&
+        (settings.php_choice == PhpChoice::none ||
+         (settings.php_choice == PhpChoice::version && !has_php_file(served_folder, true))))
         return SiteKind::plain_files;
     return SiteKind::php;
 }
@@ -101,8 +101,8 @@ void plan_project(SitePlan& plan, plan_steps::SettingsContext& context, SiteEntr
         return;
     }
     const SiteKind kind = site_kind(settings, entry.served_folder);
-    if ((kind == SiteKind::apache_without_php || kind == SiteKind::plain_files)
-        && settings.php_choice == PhpChoice::none)
+    if ((kind == SiteKind::apache_without_php || kind == SiteKind::plain_files) &&
+        settings.php_choice == PhpChoice::none)
         entry.php_files = has_php_file(entry.served_folder, false);
     switch (kind) {
     case SiteKind::app:
@@ -157,7 +157,7 @@ SitePlan plan_site_entries(const AppConfig& settings, const ProjectLoader& loade
                            const std::vector<InstalledRuntime>& installed, const CustomLinesReader& custom_lines)
 {
     SitePlan plan;
-    plan_steps::SettingsContext context { read_php_settings(settings, nullptr), custom_lines, {} };
+    plan_steps::SettingsContext context{read_php_settings(settings, nullptr), custom_lines, {}};
     for (const Project& project : settings.projects) {
         SiteEntry entry;
         entry.name = project.name;

@@ -52,8 +52,7 @@ void project_wanted_runtimes(const std::vector<InstalledRuntime>& installed, Run
         add_found(users, find_apache_install(installed, settings), "apache", user);
 }
 
-std::map<std::string, std::vector<std::string>> wanted_runtimes(const AppConfig& settings,
-                                                                const ProjectLoader& loader,
+std::map<std::string, std::vector<std::string>> wanted_runtimes(const AppConfig& settings, const ProjectLoader& loader,
                                                                 const std::vector<InstalledRuntime>& installed)
 {
     AppConfig every_project = settings;

@@ -43,8 +43,8 @@ ProjectKind detect_project_kind(const fs::path& folder)
         return ProjectKind::static_files;
     if (is_regular(folder / "package.json"))
         return ProjectKind::node;
-    if (is_regular(folder / "requirements.txt") || is_regular(folder / "pyproject.toml")
-        || is_regular(folder / "manage.py"))
+    if (is_regular(folder / "requirements.txt") || is_regular(folder / "pyproject.toml") ||
+        is_regular(folder / "manage.py"))
         return ProjectKind::python;
     return any_entry ? ProjectKind::static_files : ProjectKind::empty;
 }
@@ -89,8 +89,7 @@ std::vector<WwwFolder> list_www_folders(const fs::path& www_folder, const AppCon
         if (folders.size() == kMaxFolders)
             break;
     }
-    std::sort(folders.begin(), folders.end(),
-              [](const WwwFolder& a, const WwwFolder& b) { return a.name < b.name; });
+    std::sort(folders.begin(), folders.end(), [](const WwwFolder& a, const WwwFolder& b) { return a.name < b.name; });
     return folders;
 }
 

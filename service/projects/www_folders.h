@@ -16,7 +16,7 @@ enum class ProjectKind { php = 0, static_files = 1, node = 2, python = 3, empty 
 
 // One folder of the www folder.
 struct WwwFolder {
-    std::string name;                  // UTF-8
+    std::string name;  // UTF-8
     ProjectKind kind = ProjectKind::empty;
     bool host = false;                 // the name can be a host label: <name>.localhost
     std::optional<std::string> clash;  // a registered project owns <name>.localhost

@@ -8,8 +8,8 @@
 #include "core/protocol/registry_keys.h"
 #include "core/protocol/reply.h"
 #include "service/jobs/folder_size.h"
-#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {

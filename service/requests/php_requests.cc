@@ -4,8 +4,8 @@
 #include "core/protocol/params.h"
 #include "core/protocol/php_keys.h"
 #include "core/protocol/reply.h"
-#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -23,7 +23,7 @@ std::string refusal_reply(const protocol::Request& request, const ServiceRefusal
 
 std::string path_reply(const protocol::Request& request, const std::filesystem::path& path)
 {
-    return protocol::result_reply(request.id, json { { std::string(keys::kPath), path_to_utf8(path) } });
+    return protocol::result_reply(request.id, json{{std::string(keys::kPath), path_to_utf8(path)}});
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include "core/protocol/reply.h"
 #include "core/site_names.h"
 #include "service/busy_guard.h"
-#include "service/requests/no_data_folder.h"
 #include "service/project_log_moves.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -27,7 +27,7 @@ namespace keys = protocol::registry_keys;
 constexpr unsigned kDefaultLogLines = 50;
 
 // The members of a site that the web front reports, copied onto a project's entry.
-constexpr std::string_view kSiteFields[] = { "address", "run", "error", "state", "missing", "problem" };
+constexpr std::string_view kSiteFields[] = {"address", "run", "error", "state", "missing", "problem"};
 
 std::string refusal_reply(const protocol::Request& request, const ServiceRefusal& refusal)
 {
@@ -195,10 +195,10 @@ std::string projects_php_request(Service& service, const protocol::Request& requ
     if (!service.projects)
         return no_data_folder_reply(request, kKeepsSettings);
     ServiceRefusal refusal;
-    auto entry = service.projects->project_php_set(protocol::string_param(request.params, keys::kName),
-                                                   protocol::member_or_null(request.params, protocol::php_keys::kExtensions),
-                                                   protocol::member_or_null(request.params, protocol::php_keys::kIni),
-                                                   refusal);
+    auto entry =
+        service.projects->project_php_set(protocol::string_param(request.params, keys::kName),
+                                          protocol::member_or_null(request.params, protocol::php_keys::kExtensions),
+                                          protocol::member_or_null(request.params, protocol::php_keys::kIni), refusal);
     if (!entry)
         return refusal_reply(request, refusal);
     reload_web(service, *entry);
@@ -221,9 +221,9 @@ std::string projects_log_request(Service& service, const protocol::Request& requ
         count = static_cast<unsigned>(std::min<std::uint64_t>(lines->get<std::uint64_t>(), kMaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& line : read_log_lines(site_log_path(service.projects->data_folder() / "web", name), count))
-        entries.push_back({ { "t", line.t }, { "status", line.status }, { "ms", line.ms }, { "method", line.method },
-                            { "uri", line.uri } });
-    return protocol::result_reply(request.id, nlohmann::json { { "entries", entries } });
+        entries.push_back(
+            {{"t", line.t}, {"status", line.status}, {"ms", line.ms}, {"method", line.method}, {"uri", line.uri}});
+    return protocol::result_reply(request.id, nlohmann::json{{"entries", entries}});
 }
 
 std::string projects_rename_request(Service& service, const protocol::Request& request)

@@ -73,8 +73,8 @@ std::string runtimes_list_request(Service& service, const Request& request)
             users = std::move(*found);
     }
     for (json& entry : list[kRuntimesInstalledKey])
-        entry[kRuntimeUsedByKey] = users_of(users, entry.value(kRuntimeNameKey, std::string()),
-                                            entry.value(kRuntimeFolderKey, std::string()));
+        entry[kRuntimeUsedByKey] =
+            users_of(users, entry.value(kRuntimeNameKey, std::string()), entry.value(kRuntimeFolderKey, std::string()));
     ServiceRefusal ignored;
     if (auto defaults = service.projects->runtime_defaults(ignored))
         list[kRuntimesDefaultsKey] = std::move(*defaults);
@@ -143,7 +143,8 @@ std::string runtimes_default_request(Service& service, const Request& request)
     else if (given != request.params.end() && !given->is_null())
         return error_reply(request.id, kBadParamsCode, R"("series" is a version such as "8.5", or null)");
     ServiceRefusal refusal;
-    auto defaults = service.projects->set_runtime_default(string_param(request.params, kRuntimeNameKey), series, refusal);
+    auto defaults =
+        service.projects->set_runtime_default(string_param(request.params, kRuntimeNameKey), series, refusal);
     if (!defaults)
         return refused(request, refusal);
     return result_reply(request.id, json{{kRuntimesDefaultsKey, *defaults}});

@@ -3,8 +3,8 @@
 #include "core/protocol/params.h"
 #include "core/protocol/reply.h"
 #include "core/protocol/shared_keys.h"
-#include "service/requests/no_data_folder.h"
 #include "service/projects/project_service.h"
+#include "service/requests/no_data_folder.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -29,8 +29,8 @@ std::string shared_request(Service& service, const protocol::Request& request)
     const auto& web = set ? service.web_reload : service.web_status;
     if (web) {
         const auto answer = web();
-        const bool has_shared = answer && answer->is_object() && answer->contains(keys::kShared)
-            && (*answer)[std::string(keys::kShared)].is_object();
+        const bool has_shared = answer && answer->is_object() && answer->contains(keys::kShared) &&
+            (*answer)[std::string(keys::kShared)].is_object();
         (*result)[std::string(keys::kStatus)] = has_shared ? (*answer)[std::string(keys::kShared)] : nlohmann::json();
     }
     return protocol::result_reply(request.id, *result);

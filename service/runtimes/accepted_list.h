@@ -27,7 +27,7 @@ struct FreshListRequest {
     std::vector<TrustedKey> keys;
     std::int64_t now = 0;  // seconds since 1970 UTC
     std::int64_t retry_delay_ms = 3000;
-    std::function<void(std::int64_t)> sleep;  // may be empty
+    std::function<void(std::int64_t)> sleep;    // may be empty
     const std::atomic<bool>* cancel = nullptr;  // may be absent
 };
 

@@ -28,7 +28,10 @@ HttpResponse refusal(std::string error)
 
 }  // namespace
 
-CurlTransport::CurlTransport(platform::HttpsClient client) : client_(std::move(client)) {}
+CurlTransport::CurlTransport(platform::HttpsClient client)
+    : client_(std::move(client))
+{
+}
 
 HttpResponse CurlTransport::get(std::string_view address, const GetOptions& options, const BodySink& sink)
 {

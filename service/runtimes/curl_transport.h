@@ -18,8 +18,7 @@ public:
     // Refuses with status 0 and one of: "the address isn't a valid https address", "the server
     // redirected to an address that isn't https", "the server redirected to an address that isn't
     // allowed" (a sixth redirect), "cancelled", "the download took too long", or a transfer error.
-    [[nodiscard]] HttpResponse get(std::string_view address, const GetOptions& options,
-                                   const BodySink& sink) override;
+    [[nodiscard]] HttpResponse get(std::string_view address, const GetOptions& options, const BodySink& sink) override;
 
 private:
     platform::HttpsClient client_;  // stateless between requests; each get has its own handles

@@ -38,7 +38,7 @@ std::string attempt_reason(SinkStop stop, const HttpResponse& response, std::uin
         return response.error;
     if (response.status == 200 && received < entry.size)
         return "the download stopped after " + std::to_string(received) + " of " + std::to_string(entry.size) +
-               " bytes";
+            " bytes";
     if (response.status == 200 && digest != entry.sha256)
         return "the file's SHA-256 doesn't match the signed list";
     if (response.status != 200)
@@ -127,9 +127,9 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
                     return false;
                 }
                 std::error_code write_error;
-                if (!platform::write_all(
-                        *file, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
-                        write_error)) {
+                if (!platform::write_all(*file,
+                                         std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
+                                         write_error)) {
                     stop = SinkStop::write_failed;
                     return false;
                 }

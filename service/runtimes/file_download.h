@@ -21,19 +21,19 @@ struct Fetched {
     int status = 0;  // as HttpResponse
     std::string error;
     std::optional<std::int64_t> date;
-    std::string body;  // complete only for status 200 without too_large
+    std::string body;        // complete only for status 200 without too_large
     bool too_large = false;  // the body would have passed the cap; the transfer was stopped
 };
 
 struct DownloadProgress {
-    std::uint64_t received = 0;  // bytes of the current attempt written so far
-    std::uint64_t total = 0;  // the entry's size
+    std::uint64_t received = 0;   // bytes of the current attempt written so far
+    std::uint64_t total = 0;      // the entry's size
     std::uint64_t url_index = 0;  // the address being tried, from 0
 };
 
 struct DownloadOptions {
     std::function<bool(const DownloadProgress&)> progress;  // false cancels; may be empty
-    const std::atomic<bool>* cancel = nullptr;  // the caller's flag, only read; may be absent
+    const std::atomic<bool>* cancel = nullptr;              // the caller's flag, only read; may be absent
 };
 
 struct DownloadResult {

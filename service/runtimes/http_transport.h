@@ -13,13 +13,13 @@
 namespace zephrakon::service {
 
 struct GetOptions {
-    std::int64_t limit_seconds = 60;  // the longest the whole request may take, redirects included
+    std::int64_t limit_seconds = 60;            // the longest the whole request may take, redirects included
     const std::atomic<bool>* cancel = nullptr;  // the caller's flag, only read; may be absent
 };
 
 struct HttpResponse {
-    int status = 0;  // 0: no usable answer arrived and `error` says why
-    std::string error;  // empty when `status` is set
+    int status = 0;                    // 0: no usable answer arrived and `error` says why
+    std::string error;                 // empty when `status` is set
     std::optional<std::int64_t> date;  // the answer's Date header as seconds since 1970 UTC
 };
 

@@ -15,7 +15,7 @@ namespace zephrakon::service {
 using namespace core;
 
 struct RuntimeListAddresses {
-    std::string list_url;  // ends in "/manifest.json"
+    std::string list_url;       // ends in "/manifest.json"
     std::string signature_url;  // the same with ".sig" appended
 };
 

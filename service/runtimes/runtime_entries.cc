@@ -191,9 +191,8 @@ bool is_plain_https_url(std::string_view text)
         rest.remove_prefix(1);
         const std::size_t port_end = std::min(rest.find('/'), rest.size());
         const std::string_view port = rest.substr(0, port_end);
-        if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) {
-                return c >= '0' && c <= '9';
-            }))
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
         unsigned value = 0;
         for (char c : port)
@@ -205,7 +204,7 @@ bool is_plain_https_url(std::string_view text)
     if (rest.empty())
         return true;
     return rest.front() == '/' && std::all_of(rest.begin(), rest.end(), is_path_character) &&
-           rest.find("%00") == std::string_view::npos;
+        rest.find("%00") == std::string_view::npos;
 }
 
 std::vector<RuntimeFile> find_runtime_entries(const Manifest& manifest, std::string_view name,

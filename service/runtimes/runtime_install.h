@@ -15,8 +15,8 @@ using namespace core;
 struct InstallResult {
     bool ok = false;
     bool already_installed = false;  // nothing was done: this entry is installed
-    std::string error;  // the reason when not ok
-    std::filesystem::path folder;  // the install when ok
+    std::string error;               // the reason when not ok
+    std::filesystem::path folder;    // the install when ok
 };
 
 // The install folder's name: the version as the list has it, with "-<variant>" for a variant other

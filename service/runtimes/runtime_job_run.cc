@@ -57,8 +57,7 @@ void RuntimeService::run(Job& job)
         return;
     }
 
-    const std::optional<Version> requested =
-        job.requested.empty() ? std::nullopt : parse_version(job.requested);
+    const std::optional<Version> requested = job.requested.empty() ? std::nullopt : parse_version(job.requested);
     std::vector<std::string> seen;
     std::optional<RuntimeFile> chosen;
     for (auto& entry : candidates(list->manifest, job.name, options_.platform)) {

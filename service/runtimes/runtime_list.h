@@ -21,8 +21,8 @@ struct RuntimeFile {
     std::string name;
     std::string version;
     std::string platform;
-    std::string variant;  // empty when the entry has none
-    std::string archive;  // "zip", "tar.gz", "tar.xz" or "file"
+    std::string variant;     // empty when the entry has none
+    std::string archive;     // "zip", "tar.gz", "tar.xz" or "file"
     std::uint64_t size = 0;  // bytes, 1 to 4 GiB
     std::array<std::uint8_t, 32> sha256{};
     std::string license;
@@ -47,8 +47,8 @@ struct TrustedKey {
 // An accepted list.
 struct Manifest {
     std::int64_t sequence = 0;
-    std::int64_t expires = 0;  // seconds since 1970 UTC
-    std::vector<RuntimeFile> runtimes;  // the accepted entries in list order
+    std::int64_t expires = 0;                // seconds since 1970 UTC
+    std::vector<RuntimeFile> runtimes;       // the accepted entries in list order
     std::vector<ProjectTemplate> templates;  // in the order the template reader gives them
     std::optional<AppRelease> app;
 };
@@ -56,11 +56,11 @@ struct Manifest {
 // What a check is measured against.
 struct ListTrust {
     std::vector<TrustedKey> keys;
-    std::int64_t now = 0;  // seconds since 1970 UTC
+    std::int64_t now = 0;                                // seconds since 1970 UTC
     std::map<std::string, std::int64_t> last_sequences;  // per key id, from the state file
-    std::int64_t retry_delay_ms = 3000;  // before the one retry after a failed signature check
-    std::function<void(std::int64_t)> sleep;  // waits instead of the thread sleeping when set
-    const std::atomic<bool>* cancel = nullptr;  // the caller's flag, only read; may be absent
+    std::int64_t retry_delay_ms = 3000;                  // before the one retry after a failed signature check
+    std::function<void(std::int64_t)> sleep;             // waits instead of the thread sleeping when set
+    const std::atomic<bool>* cancel = nullptr;           // the caller's flag, only read; may be absent
 };
 
 enum class ListFailure : std::uint8_t {
@@ -86,10 +86,10 @@ struct ListCheck {
 
 enum class ListFetchStage : std::uint8_t {
     ok = 0,
-    network = 1,  // no HTTP answer
+    network = 1,      // no HTTP answer
     http_status = 2,  // an answer other than 200
-    too_large = 3,  // a body past its cap
-    rejected = 4,  // fetched, refused by the check
+    too_large = 3,    // a body past its cap
+    rejected = 4,     // fetched, refused by the check
 };
 
 struct ListFetch {

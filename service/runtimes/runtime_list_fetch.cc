@@ -41,7 +41,7 @@ bool check_list_fetch(const Fetched& fetched, std::string_view address, ListFetc
     if (fetched.status != 0) {
         fetch.stage = ListFetchStage::http_status;
         fetch.message = "couldn't fetch the runtime list: the server answered " + std::to_string(fetched.status) +
-                        " for " + std::string(address);
+            " for " + std::string(address);
         return false;
     }
     fetch.stage = ListFetchStage::network;
@@ -89,11 +89,11 @@ ListFetch refresh_runtime_list(HttpTransport& transport, std::string_view list_a
         fetch = fetch_runtime_list(transport, list_address, signature_address, trust, trust.cancel, server_date);
     }
     if (fetch.stage == ListFetchStage::rejected && fetch.failure == ListFailure::expired) {
-        if (server_date && (*server_date - trust.now > ClockToleranceSeconds ||
-                            trust.now - *server_date > ClockToleranceSeconds))
+        if (server_date &&
+            (*server_date - trust.now > ClockToleranceSeconds || trust.now - *server_date > ClockToleranceSeconds))
             fetch.message = "your computer's date or time looks wrong: it says " + format_utc_minutes(trust.now) +
-                            ", the server says " + format_utc_minutes(*server_date) +
-                            ". Set the correct date and time, then try again";
+                ", the server says " + format_utc_minutes(*server_date) +
+                ". Set the correct date and time, then try again";
         else
             fetch.message =
                 "the runtime list on the server has expired. This is a problem on our side; please try again later";

@@ -33,8 +33,7 @@ std::optional<std::string> running_from(const fs::path& install)
 
 }  // namespace
 
-std::optional<fs::path> removable_install(const fs::path& runtimes, std::string_view name,
-                                          std::string_view folder_name)
+std::optional<fs::path> removable_install(const fs::path& runtimes, std::string_view name, std::string_view folder_name)
 {
     if (!is_safe_folder_name(name) || !is_safe_folder_name(folder_name))
         return std::nullopt;

@@ -56,7 +56,8 @@ void remove_leftover_downloads(const fs::path& downloads)
 }  // namespace
 
 RuntimeService::RuntimeService(RuntimeServiceOptions options, std::shared_ptr<HttpTransport> transport)
-    : options_(std::move(options)), transport_(std::move(transport))
+    : options_(std::move(options))
+    , transport_(std::move(transport))
 {
     remove_leftover_runtime_folders(runtimes_folder());
     remove_leftover_downloads(downloads_dir(options_.data_dir));

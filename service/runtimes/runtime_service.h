@@ -32,17 +32,17 @@ struct RuntimeServiceOptions {
     std::vector<TrustedKey> trusted_keys;
     std::string list_url;
     std::string signature_url;
-    std::function<std::int64_t()> clock;  // seconds since 1970 UTC; empty: the system clock
+    std::function<std::int64_t()> clock;      // seconds since 1970 UTC; empty: the system clock
     std::function<void(std::int64_t)> sleep;  // the list check's wait before its retry; empty: a real wait
     std::int64_t retry_delay_ms = 3000;
     std::int32_t cache_minutes = 60;  // how long a fetched list is used without asking again
-    std::string builtin_templates;  // the built-in project templates, a JSON array
+    std::string builtin_templates;    // the built-in project templates, a JSON array
 };
 
 // The checked runtime list as kept in memory.
 struct CachedRuntimeList {
     Manifest manifest;
-    std::string key_id;  // empty for a list read from disk
+    std::string key_id;                 // empty for a list read from disk
     std::vector<std::string> warnings;  // empty for a list read from disk
     std::chrono::steady_clock::time_point fetched_at;
 };
@@ -59,7 +59,7 @@ public:
         std::int64_t id = 0;
         std::string name;
         std::string requested;  // the version as asked; empty for the newest
-        std::string version;  // chosen from the list
+        std::string version;    // chosen from the list
         std::string state = "queued";
         std::string message;
         std::uint64_t received = 0;
@@ -125,8 +125,8 @@ private:
     const RuntimeServiceOptions options_;
     std::shared_ptr<HttpTransport> transport_;  // may be empty: then nothing is fetched
 
-    std::mutex list_mutex_;  // guards cached_list_ and fetching_
-    std::condition_variable list_ready_;  // a fetch ended
+    std::mutex list_mutex_;                         // guards cached_list_ and fetching_
+    std::condition_variable list_ready_;            // a fetch ended
     std::optional<CachedRuntimeList> cached_list_;  // the last list fetched and checked in this run
     bool fetching_ = false;
 
@@ -136,15 +136,15 @@ private:
     std::optional<std::vector<ProjectTemplate>> cached_templates_;
     std::atomic<bool> stop_fetch_{false};  // the cancel flag of every list fetch
 
-    std::mutex jobs_mutex_;  // guards everything below and every job's texts and counters
-    std::condition_variable jobs_changed_;  // wakes the job thread
+    std::mutex jobs_mutex_;                              // guards everything below and every job's texts and counters
+    std::condition_variable jobs_changed_;               // wakes the job thread
     std::map<std::int64_t, std::shared_ptr<Job>> jobs_;  // every job still remembered, by id
     std::deque<std::pair<std::int64_t, std::shared_ptr<Job>>> queue_;  // waiting for the job thread
     std::int64_t next_id_ = 1;
     bool stopping_ = false;
     bool thread_started_ = false;
     bool cleaning_downloads_ = false;  // leftover downloads are being removed
-    int removals_ = 0;  // removals under way
+    int removals_ = 0;                 // removals under way
     std::thread job_thread_;
 };
 

@@ -58,7 +58,8 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
         std::unique_lock lock(list_mutex_);
         list_ready_.wait(lock, [this] { return !fetching_; });
         const std::int64_t now_seconds = now();
-        const auto age = std::chrono::steady_clock::now() - (cached_list_ ? cached_list_->fetched_at : std::chrono::steady_clock::time_point{});
+        const auto age = std::chrono::steady_clock::now() -
+            (cached_list_ ? cached_list_->fetched_at : std::chrono::steady_clock::time_point{});
         if (cached_list_ && !refresh && age < std::chrono::minutes(options_.cache_minutes) &&
             cached_list_->manifest.expires > now_seconds)
             return cached_list_;

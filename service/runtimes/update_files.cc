@@ -9,7 +9,8 @@ namespace {
 
 // Removes the entries of the folder that `doomed` picks. A link in the folder's place is left
 // alone: following it would delete files somewhere else.
-void remove_entries(const std::filesystem::path& folder, const std::function<bool(const std::filesystem::path&)>& doomed)
+void remove_entries(const std::filesystem::path& folder,
+                    const std::function<bool(const std::filesystem::path&)>& doomed)
 {
     std::error_code error;
     if (std::filesystem::symlink_status(folder, error).type() != std::filesystem::file_type::directory)
@@ -30,7 +31,8 @@ void remove_entries(const std::filesystem::path& folder, const std::function<boo
 
 void remove_other_update_files(const std::filesystem::path& updates_folder, std::string_view keep)
 {
-    remove_entries(updates_folder, [&](const std::filesystem::path& name) { return keep.empty() || name.string() != keep; });
+    remove_entries(updates_folder,
+                   [&](const std::filesystem::path& name) { return keep.empty() || name.string() != keep; });
 }
 
 void remove_partial_update_files(const std::filesystem::path& updates_folder)

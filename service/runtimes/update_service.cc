@@ -53,7 +53,8 @@ bool is_newer(const AppRelease& release, const std::string& running)
 }  // namespace
 
 UpdateService::UpdateService(UpdateServiceOptions options, std::shared_ptr<HttpTransport> transport)
-    : options_(std::move(options)), transport_(std::move(transport))
+    : options_(std::move(options))
+    , transport_(std::move(transport))
 {
     remove_partial_update_files(updates_dir(options_.data_dir));
 }
@@ -101,9 +102,8 @@ void UpdateService::run()
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.first_delay_ms);
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait_until(lock, deadline, [&] {
-            return stopping_ || check_requested_ || std::chrono::steady_clock::now() >= deadline;
-        });
+        wake_.wait_until(lock, deadline,
+                         [&] { return stopping_ || check_requested_ || std::chrono::steady_clock::now() >= deadline; });
         if (stopping_)
             return;
         check_requested_ = false;
@@ -153,8 +153,8 @@ void UpdateService::check_now()
     }
 
     const std::filesystem::path folder = updates_dir(options_.data_dir);
-    const bool newer = manifest->app && manifest->app->platform == options_.platform &&
-                       is_newer(*manifest->app, options_.version);
+    const bool newer =
+        manifest->app && manifest->app->platform == options_.platform && is_newer(*manifest->app, options_.version);
     if (!newer) {
         remove_other_update_files(folder, "");
         std::lock_guard lock(mutex_);

@@ -21,7 +21,7 @@ using namespace core;
 
 struct UpdateServiceOptions {
     std::filesystem::path data_dir;
-    std::string version;  // the running program's version, "0.1.0"
+    std::string version;   // the running program's version, "0.1.0"
     std::string platform;  // compared with the app entry's platform
     // A freshly fetched and accepted runtime list; fills the error text when there is none.
     std::function<std::optional<Manifest>(std::string&)> fetch_manifest;
@@ -70,9 +70,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a check request or stop
     UpdateState state_ = UpdateState::idle;
-    std::optional<AppRelease> release_;  // the newer release last found
-    std::uint64_t done_ = 0;  // bytes of the package received, its size when ready
-    std::filesystem::path ready_file_;  // the verified package, empty unless ready
+    std::optional<AppRelease> release_;         // the newer release last found
+    std::uint64_t done_ = 0;                    // bytes of the package received, its size when ready
+    std::filesystem::path ready_file_;          // the verified package, empty unless ready
     std::optional<std::int64_t> last_checked_;  // the last check that got a runtime list
     std::string last_error_;
     bool check_requested_ = false;

@@ -11,7 +11,7 @@ constexpr std::int64_t SecondsPerDay = 86'400;
 struct CivilDate {
     std::int64_t year;
     unsigned month;  // 1..12
-    unsigned day;  // 1..31
+    unsigned day;    // 1..31
 };
 
 bool is_leap_year(std::int64_t year)
@@ -74,7 +74,7 @@ std::optional<std::int64_t> seconds_of(const ClockTime& time, unsigned max_secon
     if (time.hour > 23 || time.minute > 59 || time.second > max_second)
         return std::nullopt;
     return days_from_civil(time.year, time.month, time.day) * SecondsPerDay + time.hour * 3600 + time.minute * 60 +
-           time.second;
+        time.second;
 }
 
 std::string format_time(std::int64_t seconds, const char* pattern, bool with_seconds)
@@ -105,8 +105,8 @@ std::optional<std::int64_t> parse_http_date(std::string_view text)
 {
     static constexpr std::array<std::string_view, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    if (text.size() != 29 || text[3] != ',' || text[4] != ' ' || text[7] != ' ' || text[11] != ' ' ||
-        text[16] != ' ' || text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
+    if (text.size() != 29 || text[3] != ',' || text[4] != ' ' || text[7] != ' ' || text[11] != ' ' || text[16] != ' ' ||
+        text[19] != ':' || text[22] != ':' || text.substr(25) != " GMT")
         return std::nullopt;
     unsigned month = 0;
     for (unsigned i = 0; i < months.size(); ++i) {

@@ -11,7 +11,8 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kHeader = "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.";
+constexpr const char* kHeader =
+    "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.";
 constexpr const char* kNoProject = "            return 404 \"There's no Zephrakon project at this address.\\n\";";
 
 // The upstream sources of step 3: every site, then the shared sites, then phpMyAdmin.
@@ -22,32 +23,43 @@ struct UpstreamSource {
 
 }  // namespace
 
-std::string port_suffix(std::uint16_t port, std::uint16_t usual) {
+std::string port_suffix(std::uint16_t port, std::uint16_t usual)
+{
     return port == usual ? std::string() : ":" + std::to_string(port);
 }
 
-std::string project_url(const std::string& name, const WebPorts& ports, bool https) {
-    if (https) return "https://" + name + ".localhost" + port_suffix(ports.https_port, 443);
+std::string project_url(const std::string& name, const WebPorts& ports, bool https)
+{
+    if (https)
+        return "https://" + name + ".localhost" + port_suffix(ports.https_port, 443);
     return "http://" + name + ".localhost" + port_suffix(ports.http_port, 80);
 }
 
-std::string site_url(const WebPorts& ports, bool https) {
-    if (https) return "https://localhost" + port_suffix(ports.https_port, 443);
+std::string site_url(const WebPorts& ports, bool https)
+{
+    if (https)
+        return "https://localhost" + port_suffix(ports.https_port, 443);
     return "http://localhost" + port_suffix(ports.http_port, 80);
 }
 
-std::string pool_upstream_name(const std::vector<std::uint16_t>& ports) {
+std::string pool_upstream_name(const std::vector<std::uint16_t>& ports)
+{
     return "zephrakon_php_" + std::to_string(ports.front());
 }
 
-std::string app_upstream_name(std::uint16_t port) { return "zephrakon_app_" + std::to_string(port); }
+std::string app_upstream_name(std::uint16_t port)
+{
+    return "zephrakon_app_" + std::to_string(port);
+}
 
-std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error) {
+std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error)
+{
     NginxConfWriter writer(input, error);
     return writer.nginx_conf_text();
 }
 
-std::optional<std::string> NginxConfWriter::check_nginx_path(const std::filesystem::path& path) {
+std::optional<std::string> NginxConfWriter::check_nginx_path(const std::filesystem::path& path)
+{
     std::optional<std::string> quoted = quote_conf_string(path);
     if (!quoted) {
         error_ = "nginx can't use the path " + path.string() + " (it has a \" or $ or \\ or a control character)";
@@ -55,7 +67,8 @@ std::optional<std::string> NginxConfWriter::check_nginx_path(const std::filesyst
     return quoted;
 }
 
-bool NginxConfWriter::check_name(const std::string& name) {
+bool NginxConfWriter::check_name(const std::string& name)
+{
     if (const std::optional<std::string> complaint = check_project_name(name)) {
         error_ = "the project name " + name + " can't be used: " + *complaint;
         return false;
@@ -63,44 +76,58 @@ bool NginxConfWriter::check_name(const std::string& name) {
     return true;
 }
 
-bool NginxConfWriter::quote_if_set(const std::filesystem::path& path, std::string& quoted) {
+bool NginxConfWriter::quote_if_set(const std::filesystem::path& path, std::string& quoted)
+{
     quoted.clear();
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     std::optional<std::string> text = check_nginx_path(path);
-    if (!text) return false;
+    if (!text)
+        return false;
     quoted = std::move(*text);
     return true;
 }
 
-bool NginxConfWriter::request_line_for(const std::filesystem::path& log, std::string& line) {
-    if (!quote_if_set(log, line)) return false;
-    if (!line.empty()) line = "access_log " + line + " zephrakon_requests;\n";
+bool NginxConfWriter::request_line_for(const std::filesystem::path& log, std::string& line)
+{
+    if (!quote_if_set(log, line))
+        return false;
+    if (!line.empty())
+        line = "access_log " + line + " zephrakon_requests;\n";
     return true;
 }
 
 bool NginxConfWriter::quote_certificate(const std::filesystem::path& cert, const std::filesystem::path& key,
-                                        std::optional<CertificateFiles>& quoted) {
+                                        std::optional<CertificateFiles>& quoted)
+{
     const std::optional<std::string> cert_text = check_nginx_path(cert);
-    if (!cert_text) return false;
+    if (!cert_text)
+        return false;
     const std::optional<std::string> key_text = check_nginx_path(key);
-    if (!key_text) return false;
+    if (!key_text)
+        return false;
     quoted = CertificateFiles{*cert_text, *key_text};
     return true;
 }
 
-void NginxConfWriter::nginx_listen_lines(std::uint16_t port, const std::string& params) {
+void NginxConfWriter::nginx_listen_lines(std::uint16_t port, const std::string& params)
+{
     out_ << "        listen 127.0.0.1:" << port << params << ";\n";
-    if (input_.ipv6) out_ << "        listen [::1]:" << port << params << ";\n";
+    if (input_.ipv6)
+        out_ << "        listen [::1]:" << port << params << ";\n";
 }
 
-void NginxConfWriter::tls_head(const CertificateFiles& quoted) {
+void NginxConfWriter::tls_head(const CertificateFiles& quoted)
+{
     nginx_listen_lines(input_.https_port, input_.http2_directive ? " ssl" : " ssl http2");
-    if (input_.http2_directive) out_ << "        http2 on;\n";
+    if (input_.http2_directive)
+        out_ << "        http2 on;\n";
     out_ << "        ssl_certificate " << quoted.first.native() << ";\n";
     out_ << "        ssl_certificate_key " << quoted.second.native() << ";\n";
 }
 
-void NginxConfWriter::redirect_server(const std::string& host, const std::string& url) {
+void NginxConfWriter::redirect_server(const std::string& host, const std::string& url)
+{
     out_ << "    server {\n";
     nginx_listen_lines(input_.http_port, "");
     out_ << "        server_name " << host << ";\n";
@@ -108,21 +135,25 @@ void NginxConfWriter::redirect_server(const std::string& host, const std::string
     out_ << "    }\n";
 }
 
-bool NginxConfWriter::any_tls() const {
+bool NginxConfWriter::any_tls() const
+{
     for (const NginxSite& site : input_.sites) {
-        if (site.certificate) return true;
+        if (site.certificate)
+            return true;
     }
-    if (input_.shared && input_.shared->tls) return true;
+    if (input_.shared && input_.shared->tls)
+        return true;
     return input_.phpmyadmin && input_.phpmyadmin->certificate;
 }
 
-std::optional<std::string> NginxConfWriter::nginx_conf_text() {
+std::optional<std::string> NginxConfWriter::nginx_conf_text()
+{
     const std::filesystem::path& web = input_.web_folder;
     const std::filesystem::path conf = input_.nginx_folder / "conf";
     const std::array<std::filesystem::path, 9> fixed = {
-        web / "nginx.pid",         web / "logs" / "nginx-error.log", conf / "mime.types",
-        web / "temp" / "client_body", web / "temp" / "proxy",        web / "temp" / "fastcgi",
-        web / "temp" / "uwsgi",    web / "temp" / "scgi",           conf / "fastcgi_params"};
+        web / "nginx.pid",      web / "logs" / "nginx-error.log", conf / "mime.types",    web / "temp" / "client_body",
+        web / "temp" / "proxy", web / "temp" / "fastcgi",         web / "temp" / "uwsgi", web / "temp" / "scgi",
+        conf / "fastcgi_params"};
     std::array<std::string, 9> quoted;
     bool all_good = true;
     for (std::size_t i = 0; i < fixed.size(); ++i) {
@@ -133,7 +164,8 @@ std::optional<std::string> NginxConfWriter::nginx_conf_text() {
             all_good = false;
         }
     }
-    if (!all_good) return std::nullopt;
+    if (!all_good)
+        return std::nullopt;
     fastcgi_params_ = quoted[8];
 
     out_ << kHeader << "\n"
@@ -166,23 +198,31 @@ std::optional<std::string> NginxConfWriter::nginx_conf_text() {
     upstreams();
     default_servers();
     for (const NginxSite& site : input_.sites) {
-        if (!nginx_project_server(site)) return std::nullopt;
+        if (!nginx_project_server(site))
+            return std::nullopt;
     }
-    if (input_.shared && !nginx_shared_sites(*input_.shared)) return std::nullopt;
-    if (input_.phpmyadmin && !nginx_phpmyadmin_server(*input_.phpmyadmin)) return std::nullopt;
+    if (input_.shared && !nginx_shared_sites(*input_.shared))
+        return std::nullopt;
+    if (input_.phpmyadmin && !nginx_phpmyadmin_server(*input_.phpmyadmin))
+        return std::nullopt;
     out_ << "}\n";
     return out_.str();
 }
 
-void NginxConfWriter::upstreams() {
+void NginxConfWriter::upstreams()
+{
     std::vector<UpstreamSource> sources;
-    for (const NginxSite& site : input_.sites) sources.push_back({site.pool_ports, site.app_port});
-    if (input_.shared) sources.push_back({input_.shared->pool_ports, input_.shared->apache_port});
-    if (input_.phpmyadmin) sources.push_back({input_.phpmyadmin->pool_ports, std::nullopt});
+    for (const NginxSite& site : input_.sites)
+        sources.push_back({site.pool_ports, site.app_port});
+    if (input_.shared)
+        sources.push_back({input_.shared->pool_ports, input_.shared->apache_port});
+    if (input_.phpmyadmin)
+        sources.push_back({input_.phpmyadmin->pool_ports, std::nullopt});
 
     std::set<std::uint16_t> pools_seen;
     for (const UpstreamSource& source : sources) {
-        if (source.pool_ports.empty() || !pools_seen.insert(source.pool_ports.front()).second) continue;
+        if (source.pool_ports.empty() || !pools_seen.insert(source.pool_ports.front()).second)
+            continue;
         // Each port has one worker serving it: a request goes to the port with the fewest open,
         // rather than in turn to one whose worker is still busy while another is free.
         out_ << "\n    upstream " << pool_upstream_name(source.pool_ports) << " {\n"
@@ -194,7 +234,8 @@ void NginxConfWriter::upstreams() {
     }
     std::set<std::uint16_t> apps_seen;
     for (const UpstreamSource& source : sources) {
-        if (!source.app_port || !apps_seen.insert(*source.app_port).second) continue;
+        if (!source.app_port || !apps_seen.insert(*source.app_port).second)
+            continue;
         out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n"
              << "        server 127.0.0.1:" << *source.app_port << " max_fails=0;\n"
              << "        keepalive 8;\n"
@@ -209,7 +250,8 @@ void NginxConfWriter::upstreams() {
     }
 }
 
-void NginxConfWriter::default_servers() {
+void NginxConfWriter::default_servers()
+{
     out_ << "\n    # Addresses that aren't a project.\n"
          << "    server {\n";
     nginx_listen_lines(input_.http_port, " default_server");
@@ -227,20 +269,27 @@ void NginxConfWriter::default_servers() {
     }
 }
 
-bool NginxConfWriter::nginx_project_server(const NginxSite& site) {
-    if (!check_name(site.name)) return false;
+bool NginxConfWriter::nginx_project_server(const NginxSite& site)
+{
+    if (!check_name(site.name))
+        return false;
     const std::optional<std::string> root = check_nginx_path(site.root);
-    if (!root) return false;
+    if (!root)
+        return false;
     std::optional<CertificateFiles> tls;
-    if (site.certificate && !quote_certificate(site.certificate->first, site.certificate->second, tls)) return false;
+    if (site.certificate && !quote_certificate(site.certificate->first, site.certificate->second, tls))
+        return false;
     std::string idle_log;
-    if (!site.pool_ports.empty() && !quote_if_set(site.idle_log, idle_log)) return false;
+    if (!site.pool_ports.empty() && !quote_if_set(site.idle_log, idle_log))
+        return false;
     std::string request_line;
-    if (!request_line_for(site.request_log, request_line)) return false;
+    if (!request_line_for(site.request_log, request_line))
+        return false;
     const std::string host = site.name + ".localhost";
 
     out_ << "\n    # Project " << site.name << "\n";
-    if (tls) redirect_server(host, project_url(site.name, ports(), true));
+    if (tls)
+        redirect_server(host, project_url(site.name, ports(), true));
     out_ << "    server {\n";
     if (tls) {
         tls_head(*tls);
@@ -248,15 +297,18 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site) {
         nginx_listen_lines(input_.http_port, "");
     }
     out_ << "        server_name " << host << ";\n";
-    if (!request_line.empty()) out_ << "        " << request_line;
+    if (!request_line.empty())
+        out_ << "        " << request_line;
     if (site.app_port) {
         out_ << "        location / {\n";
         proxy_body(*site.app_port, true);
         std::string app_idle_log;
-        if (!quote_if_set(site.idle_log, app_idle_log)) return false;
+        if (!quote_if_set(site.idle_log, app_idle_log))
+            return false;
         if (!app_idle_log.empty()) {
             out_ << "            access_log " << app_idle_log << " zephrakon_idle;\n";
-            if (!request_line.empty()) out_ << "            " << request_line;
+            if (!request_line.empty())
+                out_ << "            " << request_line;
         }
         out_ << "        }\n";
     } else {
@@ -282,7 +334,8 @@ bool NginxConfWriter::nginx_project_server(const NginxSite& site) {
 }
 
 // A project's proxy waits 900 s both ways; the shared sites' Apache proxy reads for 300 s.
-void NginxConfWriter::proxy_body(std::uint16_t port, bool project_timeouts) {
+void NginxConfWriter::proxy_body(std::uint16_t port, bool project_timeouts)
+{
     out_ << "            proxy_pass http://" << app_upstream_name(port) << ";\n"
          << "            proxy_http_version 1.1;\n"
          << "            proxy_set_header Host $http_host;\n"
@@ -294,11 +347,13 @@ void NginxConfWriter::proxy_body(std::uint16_t port, bool project_timeouts) {
          << "            proxy_set_header X-Forwarded-Port $server_port;\n"
          << "            proxy_buffering off;\n"
          << "            proxy_read_timeout " << (project_timeouts ? "900s" : "300s") << ";\n";
-    if (project_timeouts) out_ << "            proxy_send_timeout 900s;\n";
+    if (project_timeouts)
+        out_ << "            proxy_send_timeout 900s;\n";
 }
 
 void NginxConfWriter::nginx_php_location(const std::vector<std::uint16_t>& ports, bool https,
-                                         const std::string& idle_log, const std::string& request_line) {
+                                         const std::string& idle_log, const std::string& request_line)
+{
     out_ << "        location ~* [^/]\\.php(/|$) {\n"
          << "            fastcgi_split_path_info ^(.+?\\.php)(/.*)$;\n"
          << "            # try_files empties $fastcgi_path_info, so keep a copy first.\n"
@@ -307,12 +362,14 @@ void NginxConfWriter::nginx_php_location(const std::vector<std::uint16_t>& ports
          << "            include " << fastcgi_params_ << ";\n"
          << "            fastcgi_param SCRIPT_FILENAME $document_root$fastcgi_script_name;\n"
          << "            fastcgi_param PATH_INFO $zephrakon_path_info;\n";
-    if (https) out_ << "            fastcgi_param HTTPS on;\n";
+    if (https)
+        out_ << "            fastcgi_param HTTPS on;\n";
     out_ << "            fastcgi_pass " << pool_upstream_name(ports) << ";\n"
          << "            fastcgi_read_timeout 300s;\n";
     if (!idle_log.empty()) {
         out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
-        if (!request_line.empty()) out_ << "            " << request_line;
+        if (!request_line.empty())
+            out_ << "            " << request_line;
     }
     out_ << "        }\n";
 }

@@ -32,7 +32,11 @@ using namespace core;
 // One rendering's working state; lives only for a call of write_nginx_conf.
 class NginxConfWriter {
 public:
-    NginxConfWriter(const NginxInput& input, std::string& error) : input_(input), error_(error) {}
+    NginxConfWriter(const NginxInput& input, std::string& error)
+        : input_(input)
+        , error_(error)
+    {
+    }
 
     [[nodiscard]] std::optional<std::string> nginx_conf_text();
 
@@ -65,8 +69,8 @@ private:
     [[nodiscard]] WebPorts ports() const { return WebPorts{input_.http_port, input_.https_port, false}; }
 
     const NginxInput& input_;
-    std::string& error_;       // the caller's; each failing check replaces it
-    std::ostringstream out_;   // the text so far; dropped on failure
+    std::string& error_;          // the caller's; each failing check replaces it
+    std::ostringstream out_;      // the text so far; dropped on failure
     std::string fastcgi_params_;  // quoted <nginx folder>/conf/fastcgi_params
 };
 

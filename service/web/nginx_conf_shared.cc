@@ -3,35 +3,43 @@
 namespace zephrakon::service {
 using namespace core;
 
-bool NginxConfWriter::nginx_shared_sites(const NginxSharedSites& shared) {
+bool NginxConfWriter::nginx_shared_sites(const NginxSharedSites& shared)
+{
     const std::optional<std::string> www = check_nginx_path(shared.www_folder);
     const std::optional<std::string> list_script = check_nginx_path(shared.list_script);
     if (shared.pool_ports.empty()) {
         error_ = "shared sites have no PHP pool";
         return false;
     }
-    if (!www || !list_script) return false;
+    if (!www || !list_script)
+        return false;
     std::string idle_log;
-    if (!quote_if_set(shared.idle_log, idle_log)) return false;
+    if (!quote_if_set(shared.idle_log, idle_log))
+        return false;
     std::string request_line;
-    if (!request_line_for(shared.request_log, request_line)) return false;
+    if (!request_line_for(shared.request_log, request_line))
+        return false;
     std::optional<CertificateFiles> tls;
-    if (shared.tls && !quote_certificate(shared.cert_file, shared.key_file, tls)) return false;
+    if (shared.tls && !quote_certificate(shared.cert_file, shared.key_file, tls))
+        return false;
     const std::string www_unquoted = www->substr(1, www->size() - 2);
 
     out_ << "\n    # Shared sites\n";
-    if (tls) redirect_server("localhost", site_url(ports(), true));
+    if (tls)
+        redirect_server("localhost", site_url(ports(), true));
     nginx_shared_server(shared, true, www_unquoted, *list_script, idle_log, request_line, tls ? &*tls : nullptr);
     nginx_shared_server(shared, false, www_unquoted, *list_script, idle_log, request_line, nullptr);
     if (!shared.names_not_served.empty()) {
         for (const std::string& name : shared.names_not_served) {
-            if (!check_name(name)) return false;
+            if (!check_name(name))
+                return false;
         }
         out_ << "    # Projects not served now keep their names.\n"
              << "    server {\n";
         nginx_listen_lines(input_.http_port, "");
         out_ << "        server_name";
-        for (const std::string& name : shared.names_not_served) out_ << " " << name << ".localhost";
+        for (const std::string& name : shared.names_not_served)
+            out_ << " " << name << ".localhost";
         out_ << ";\n"
              << "        default_type text/plain;\n"
              << "        location / {\n"
@@ -44,7 +52,8 @@ bool NginxConfWriter::nginx_shared_sites(const NginxSharedSites& shared) {
 
 void NginxConfWriter::nginx_shared_server(const NginxSharedSites& shared, bool localhost, const std::string& www,
                                           const std::string& list_script, const std::string& idle_log,
-                                          const std::string& request_line, const CertificateFiles* tls) {
+                                          const std::string& request_line, const CertificateFiles* tls)
+{
     const bool apache = shared.apache_port.has_value();
     out_ << "    server {\n";
     if (localhost && tls) {
@@ -60,7 +69,8 @@ void NginxConfWriter::nginx_shared_server(const NginxSharedSites& shared, bool l
         out_ << "        server_name \"~^(?<zephrakon_folder>[a-z0-9]([a-z0-9-]*[a-z0-9])?)\\.localhost$\";\n"
              << "        root \"" << www << "/$zephrakon_folder\";\n";
     }
-    if (!request_line.empty()) out_ << "        " << request_line;
+    if (!request_line.empty())
+        out_ << "        " << request_line;
     out_ << "        location ~* /\\.(?!well-known/) {\n"
          << "            return 404;\n"
          << "        }\n"
@@ -84,14 +94,17 @@ void NginxConfWriter::nginx_shared_server(const NginxSharedSites& shared, bool l
              << "            include " << fastcgi_params_ << ";\n"
              << "            fastcgi_param SCRIPT_FILENAME " << list_script << ";\n"
              << "            fastcgi_param SCRIPT_NAME /;\n";
-        if (https) out_ << "            fastcgi_param HTTPS on;\n";
+        if (https)
+            out_ << "            fastcgi_param HTTPS on;\n";
         out_ << "            fastcgi_pass " << pool_upstream_name(shared.pool_ports) << ";\n";
         if (!idle_log.empty()) {
             out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
-            if (!request_line.empty()) out_ << "            " << request_line;
+            if (!request_line.empty())
+                out_ << "            " << request_line;
         }
         out_ << "        }\n";
-        if (apache) nginx_proxy_location("@zephrakon_shared_apache", *shared.apache_port, idle_log, request_line);
+        if (apache)
+            nginx_proxy_location("@zephrakon_shared_apache", *shared.apache_port, idle_log, request_line);
     }
     if (!apache) {
         out_ << "        location / {\n"
@@ -105,35 +118,42 @@ void NginxConfWriter::nginx_shared_server(const NginxSharedSites& shared, bool l
     out_ << "    }\n";
 }
 
-void NginxConfWriter::nginx_proxy_location(const std::string& location, std::uint16_t port,
-                                           const std::string& idle_log, const std::string& request_line) {
+void NginxConfWriter::nginx_proxy_location(const std::string& location, std::uint16_t port, const std::string& idle_log,
+                                           const std::string& request_line)
+{
     out_ << "        location " << location << " {\n";
     proxy_body(port, false);
     if (!idle_log.empty()) {
         out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
-        if (!request_line.empty()) out_ << "            " << request_line;
+        if (!request_line.empty())
+            out_ << "            " << request_line;
     }
     out_ << "        }\n";
 }
 
-bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin) {
+bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin)
+{
     const std::optional<std::string> root = check_nginx_path(phpmyadmin.root);
-    if (!root) return false;
+    if (!root)
+        return false;
     const std::optional<std::string> signon = check_nginx_path(phpmyadmin.signon_script);
-    if (!signon) return false;
+    if (!signon)
+        return false;
     if (phpmyadmin.pool_ports.empty()) {
         error_ = "phpMyAdmin has no PHP pool";
         return false;
     }
     std::string idle_log;
-    if (!quote_if_set(phpmyadmin.idle_log, idle_log)) return false;
+    if (!quote_if_set(phpmyadmin.idle_log, idle_log))
+        return false;
     std::optional<CertificateFiles> tls;
     if (phpmyadmin.certificate &&
         !quote_certificate(phpmyadmin.certificate->first, phpmyadmin.certificate->second, tls)) {
         return false;
     }
     out_ << "\n    # phpMyAdmin\n";
-    if (tls) redirect_server("phpmyadmin.localhost", project_url("phpmyadmin", ports(), true));
+    if (tls)
+        redirect_server("phpmyadmin.localhost", project_url("phpmyadmin", ports(), true));
     out_ << "    server {\n";
     if (tls) {
         tls_head(*tls);
@@ -157,9 +177,11 @@ bool NginxConfWriter::nginx_phpmyadmin_server(const NginxPhpMyAdmin& phpmyadmin)
          << "            include " << fastcgi_params_ << ";\n"
          << "            fastcgi_param SCRIPT_FILENAME " << *signon << ";\n"
          << "            fastcgi_param SCRIPT_NAME /zephrakon-signon.php;\n";
-    if (tls) out_ << "            fastcgi_param HTTPS on;\n";
+    if (tls)
+        out_ << "            fastcgi_param HTTPS on;\n";
     out_ << "            fastcgi_pass " << pool_upstream_name(phpmyadmin.pool_ports) << ";\n";
-    if (!idle_log.empty()) out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
+    if (!idle_log.empty())
+        out_ << "            access_log " << idle_log << " zephrakon_idle;\n";
     out_ << "        }\n"
          << "        location / {\n"
          << "            try_files $uri $uri/ =404;\n"

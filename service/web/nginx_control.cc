@@ -1,8 +1,8 @@
 #include "service/web/nginx_control.h"
 
 #include <chrono>
-#include <thread>
 #include <system_error>
+#include <thread>
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
@@ -19,13 +19,15 @@ constexpr std::chrono::milliseconds kLeftoverExit{10000};
 constexpr std::size_t kTailReadLimit = 262144;
 constexpr std::size_t kTailBytes = 2000;
 
-std::string missing_text(const NginxPlace& place) {
+std::string missing_text(const NginxPlace& place)
+{
     return "nginx is missing from " + path_to_utf8(place.nginx_folder);
 }
 
 std::unique_ptr<ChildProcess> launch(const NginxPlace& place, const std::filesystem::path& program,
                                      const std::vector<std::string>& args, const std::filesystem::path& log,
-                                     std::string& error) {
+                                     std::string& error)
+{
     ProcessRequest request;
     request.program = program;
     request.args = {"-p", "./", "-e", "logs/nginx-error.log"};
@@ -38,18 +40,25 @@ std::unique_ptr<ChildProcess> launch(const NginxPlace& place, const std::filesys
 
 }  // namespace
 
-std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder) { return web_folder / "logs"; }
+std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder)
+{
+    return web_folder / "logs";
+}
 
-std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder) {
-    if (nginx_folder.empty()) return std::nullopt;
+std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder)
+{
+    if (nginx_folder.empty())
+        return std::nullopt;
     std::filesystem::path program = nginx_folder / "nginx";
     std::error_code code;
-    if (!std::filesystem::is_regular_file(program, code)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(program, code))
+        return std::nullopt;
     return program;
 }
 
 NginxExit run_nginx(const NginxPlace& place, const std::vector<std::string>& args, const std::filesystem::path& log,
-                    std::string& error) {
+                    std::string& error)
+{
     NginxExit result;
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (!program) {
@@ -60,7 +69,8 @@ NginxExit run_nginx(const NginxPlace& place, const std::vector<std::string>& arg
     std::filesystem::create_directories(log.parent_path(), ignored);
     std::filesystem::remove(log, ignored);
     std::unique_ptr<ChildProcess> process = launch(place, *program, args, log, error);
-    if (!process) return result;
+    if (!process)
+        return result;
     const std::optional<std::uint32_t> code = process->wait(kCommandLimit);
     if (code) {
         result.finished = true;
@@ -72,17 +82,22 @@ NginxExit run_nginx(const NginxPlace& place, const std::vector<std::string>& arg
     return result;
 }
 
-bool test_nginx_config(const NginxPlace& place, const std::filesystem::path& file, std::string& error) {
+bool test_nginx_config(const NginxPlace& place, const std::filesystem::path& file, std::string& error)
+{
     const std::filesystem::path log = nginx_logs_folder(place.web_folder) / "nginx-test.log";
     const NginxExit exit = run_nginx(place, {"-t", "-q", "-c", file.string()}, log, error);
-    if (!exit.finished) return false;
-    if (exit.exit_code == 0) return true;
+    if (!exit.finished)
+        return false;
+    if (exit.exit_code == 0)
+        return true;
     error = nginx_log_tail(log);
-    if (error.empty()) error = "nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(exit.exit_code)) + ")";
+    if (error.empty())
+        error = "nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(exit.exit_code)) + ")";
     return false;
 }
 
-std::unique_ptr<ChildProcess> start_nginx(const NginxPlace& place, std::string& error) {
+std::unique_ptr<ChildProcess> start_nginx(const NginxPlace& place, std::string& error)
+{
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (!program) {
         error = missing_text(place);
@@ -93,25 +108,32 @@ std::unique_ptr<ChildProcess> start_nginx(const NginxPlace& place, std::string& 
     std::filesystem::create_directories(logs, ignored);
     std::filesystem::create_directories(place.web_folder / "temp", ignored);
     stop_nginx(place);
-    std::unique_ptr<ChildProcess> process = launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log", error);
-    if (!process) return nullptr;
+    std::unique_ptr<ChildProcess> process =
+        launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log", error);
+    if (!process)
+        return nullptr;
     if (process->wait(kStartGrace)) {
         process.reset();
         error = nginx_log_tail(logs / "nginx-error.log");
-        if (error.empty()) error = nginx_log_tail(logs / "nginx-output.log");
-        if (error.empty()) error = "nginx stopped right after starting";
+        if (error.empty())
+            error = nginx_log_tail(logs / "nginx-output.log");
+        if (error.empty())
+            error = "nginx stopped right after starting";
         return nullptr;
     }
     return process;
 }
 
-void stop_nginx(const NginxPlace& place) {
+void stop_nginx(const NginxPlace& place)
+{
     const std::filesystem::path pid_file = place.web_folder / "nginx.pid";
     const std::optional<std::string> text = read_file_limited(pid_file, 64);
-    if (!text) return;
+    if (!text)
+        return;
     std::error_code ignored;
     std::size_t at = 0;
-    while (at < text->size() && (*text)[at] != '\0' && std::isspace(static_cast<unsigned char>((*text)[at])) != 0) ++at;
+    while (at < text->size() && (*text)[at] != '\0' && std::isspace(static_cast<unsigned char>((*text)[at])) != 0)
+        ++at;
     std::uint64_t pid = 0;
     std::size_t digits = 0;
     for (; at < text->size() && (*text)[at] >= '0' && (*text)[at] <= '9' && pid <= 0xFFFFFFFFULL; ++at, ++digits) {
@@ -124,18 +146,22 @@ void stop_nginx(const NginxPlace& place) {
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (pid != 0 && program && platform::process_runs_program(static_cast<int>(pid), *program)) {
         std::string error;
-        (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"}, nginx_logs_folder(place.web_folder) / "nginx-signal.log",
-                        error);
+        (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"},
+                        nginx_logs_folder(place.web_folder) / "nginx-signal.log", error);
         (void)platform::wait_for_pid_exit(static_cast<int>(pid), kLeftoverExit);
     }
     std::filesystem::remove(pid_file, ignored);
 }
 
-std::string nginx_log_tail(const std::filesystem::path& log) {
+std::string nginx_log_tail(const std::filesystem::path& log)
+{
     std::optional<std::string> text = read_file_limited(log, kTailReadLimit);
-    if (!text) return {};
-    while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
-    if (text->size() > kTailBytes) return "..." + text->substr(text->size() - kTailBytes);
+    if (!text)
+        return {};
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
+        text->pop_back();
+    if (text->size() > kTailBytes)
+        return "..." + text->substr(text->size() - kTailBytes);
     return *text;
 }
 

@@ -19,7 +19,7 @@ using namespace core;
 // Where nginx runs: the data folder's web folder and the install of the nginx runtime in use.
 struct NginxPlace {
     std::filesystem::path web_folder;
-    std::filesystem::path nginx_folder;  // empty when no nginx is installed
+    std::filesystem::path nginx_folder;    // empty when no nginx is installed
     ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
 };
 

@@ -17,7 +17,8 @@ constexpr std::chrono::seconds kCheckEvery{1};
 }  // namespace
 
 void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds, const PoolLoopHooks& hooks,
-                   const std::atomic<bool>& stop) {
+                   const std::atomic<bool>& stop)
+{
     auto last_check = std::chrono::steady_clock::now();
     auto last_recheck = last_check;
     while (!stop) {
@@ -28,18 +29,23 @@ void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds
         std::unique_ptr<WebPools::Watch> watch;
         {
             std::lock_guard lock(mutex);
-            if (pools != nullptr) watch = pools->watch();
+            if (pools != nullptr)
+                watch = pools->watch();
         }
         const std::vector<std::size_t> ready =
             platform::wait_descriptors(watch ? watch->descriptors : std::vector<int>{}, kPassWait);
-        if (stop) return;
+        if (stop)
+            return;
         const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(mutex);
-        if (pools != nullptr && !ready.empty()) pools->ready(*watch, ready, steady_ns(now), idle_seconds);
+        if (pools != nullptr && !ready.empty())
+            pools->ready(*watch, ready, steady_ns(now), idle_seconds);
         if (now - last_check >= kCheckEvery) {
             last_check = now;
-            if (pools != nullptr) pools->check(steady_ns(now), idle_seconds);
-            if (hooks.each_second) hooks.each_second(now);
+            if (pools != nullptr)
+                pools->check(steady_ns(now), idle_seconds);
+            if (hooks.each_second)
+                hooks.each_second(now);
         }
         if (hooks.recheck && now - last_recheck >= hooks.recheck_every) {
             last_recheck = now;

@@ -4,7 +4,6 @@
 
 #include "core/projects/project_list.h"
 #include "core/site_names.h"
-
 #include "service/web/nginx_conf.h"
 #include "service/web/web_service.h"
 
@@ -13,34 +12,40 @@ using namespace core;
 
 namespace {
 
-ServedSite needs_download(std::vector<std::string> missing) {
+ServedSite needs_download(std::vector<std::string> missing)
+{
     ServedSite site;
     site.state = WebSiteState::needs_download;
     site.missing = std::move(missing);
     return site;
 }
 
-ServedSite with_problem(std::string problem) {
+ServedSite with_problem(std::string problem)
+{
     ServedSite site;
     site.state = WebSiteState::problem;
     site.problem = std::move(problem);
     return site;
 }
 
-std::filesystem::path pool_log(const PublicationInputs& inputs, const std::string& pool) {
+std::filesystem::path pool_log(const PublicationInputs& inputs, const std::string& pool)
+{
     const auto found = inputs.pool_logs.find(pool);
     return found != inputs.pool_logs.end() ? found->second : std::filesystem::path();
 }
 
-std::string failure_of(const std::map<std::string, std::string>& failures, const std::string& name) {
+std::string failure_of(const std::map<std::string, std::string>& failures, const std::string& name)
+{
     const auto found = failures.find(name);
     return found != failures.end() ? found->second : std::string();
 }
 
 // A served project: through its app (not run yet), its pool, or as plain files.
 ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& entry,
-                           std::vector<NginxSite>& nginx_sites) {
-    if (!inputs.nginx_installed) return needs_download({"nginx"});
+                           std::vector<NginxSite>& nginx_sites)
+{
+    if (!inputs.nginx_installed)
+        return needs_download({"nginx"});
     const WebSitePlan& plan = inputs.plan;
     if (entry.apache || entry.app) {
         const std::string app_name = entry.apache ? std::string(ApacheAppName) : plan.apps[*entry.app].name;
@@ -48,9 +53,15 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
         return with_problem(failure.empty() ? ApacheNotRunYet : failure);
     }
     const auto certificate = inputs.certificates.find(entry.name);
-    NginxSite nginx_site{entry.name, entry.served_folder, {}, {}, std::nullopt, std::nullopt,
+    NginxSite nginx_site{entry.name,
+                         entry.served_folder,
+                         {},
+                         {},
+                         std::nullopt,
+                         std::nullopt,
                          site_log_path(inputs.web_folder, entry.name)};
-    if (certificate != inputs.certificates.end()) nginx_site.certificate = certificate->second;
+    if (certificate != inputs.certificates.end())
+        nginx_site.certificate = certificate->second;
     ServedSite site;
     if (!entry.static_files && entry.pool) {
         const WebPlanPool& pool = plan.pools[*entry.pool];
@@ -71,11 +82,15 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
 
 // The www folder at localhost and <folder>.localhost through its pool.
 ServedSite publish_shared(const PublicationInputs& inputs, const WebSiteEntry& entry,
-                          std::optional<NginxSharedSites>& shared) {
+                          std::optional<NginxSharedSites>& shared)
+{
     const WebPlanPool* pool = entry.pool ? &inputs.plan.pools[*entry.pool] : nullptr;
-    std::string error = pool == nullptr ? "the shared sites have no PHP pool" : failure_of(inputs.pool_failures, pool->name);
-    if (error.empty() && entry.apache) error = ApacheNotRunYet;
-    if (!error.empty()) return with_problem(error);
+    std::string error =
+        pool == nullptr ? "the shared sites have no PHP pool" : failure_of(inputs.pool_failures, pool->name);
+    if (error.empty() && entry.apache)
+        error = ApacheNotRunYet;
+    if (!error.empty())
+        return with_problem(error);
     NginxSharedSites nginx;
     nginx.www_folder = entry.served_folder;
     nginx.list_script = shared_sites_page_path(inputs.web_folder);
@@ -97,12 +112,14 @@ ServedSite publish_shared(const PublicationInputs& inputs, const WebSiteEntry& e
 
 // The shared sites or phpMyAdmin, after what their plan entry says of them.
 ServedSite publish_special(const PublicationInputs& inputs, const WebSiteEntry& entry, bool is_phpmyadmin,
-                           std::optional<NginxSharedSites>& shared) {
+                           std::optional<NginxSharedSites>& shared)
+{
     ServedSite site;
     if (entry.state == WebSiteState::problem) {
         site = with_problem(entry.problem);
         if (is_phpmyadmin) {
-            for (const Project& project : inputs.projects) site.name_taken |= project.name == kPhpMyAdminName;
+            for (const Project& project : inputs.projects)
+                site.name_taken |= project.name == kPhpMyAdminName;
         }
     } else if (entry.state == WebSiteState::needs_download) {
         site = needs_download(entry.missing);
@@ -113,38 +130,47 @@ ServedSite publish_special(const PublicationInputs& inputs, const WebSiteEntry& 
     } else {
         site = with_problem(PhpMyAdminNotServedYet);
     }
-    if (is_phpmyadmin) site.version = inputs.plan.phpmyadmin_version;
+    if (is_phpmyadmin)
+        site.version = inputs.plan.phpmyadmin_version;
     return site;
 }
 
 }  // namespace
 
-SitePublication publish_sites(const PublicationInputs& inputs) {
+SitePublication publish_sites(const PublicationInputs& inputs)
+{
     SitePublication publication;
     for (const WebSiteEntry& entry : inputs.plan.entries) {
-        if (entry.state != WebSiteState::served) continue;
+        if (entry.state != WebSiteState::served)
+            continue;
         publication.sites[entry.name] = publish_project(inputs, entry, publication.nginx_sites);
     }
     if (inputs.plan.shared) {
-        publication.sites[std::string(SharedSiteName)] = publish_special(inputs, *inputs.plan.shared, false, publication.shared);
+        publication.sites[std::string(SharedSiteName)] =
+            publish_special(inputs, *inputs.plan.shared, false, publication.shared);
     }
     if (inputs.plan.phpmyadmin) {
-        publication.sites[std::string(PhpMyAdminSiteName)] = publish_special(inputs, *inputs.plan.phpmyadmin, true, publication.shared);
+        publication.sites[std::string(PhpMyAdminSiteName)] =
+            publish_special(inputs, *inputs.plan.phpmyadmin, true, publication.shared);
     }
     if (publication.shared) {
         // Registered projects that aren't served keep their names from the folders' addresses.
         std::set<std::string> served;
-        for (const NginxSite& site : publication.nginx_sites) served.insert(site.name);
+        for (const NginxSite& site : publication.nginx_sites)
+            served.insert(site.name);
         for (const Project& project : inputs.projects) {
-            if (served.count(project.name) == 0) publication.shared->names_not_served.push_back(project.name);
+            if (served.count(project.name) == 0)
+                publication.shared->names_not_served.push_back(project.name);
         }
     }
     return publication;
 }
 
-void give_addresses(std::map<std::string, ServedSite>& sites, const WebPorts& ports) {
+void give_addresses(std::map<std::string, ServedSite>& sites, const WebPorts& ports)
+{
     for (auto& [name, site] : sites) {
-        if (!site.has_server) continue;
+        if (!site.has_server)
+            continue;
         if (name == SharedSiteName) {
             site.url = site_url(ports, site.https);
         } else {

@@ -25,23 +25,23 @@ inline constexpr const char* PhpMyAdminNotServedYet = "phpMyAdmin isn't served b
 // The last published state of one site; what the web status shows of it.
 struct ServedSite {
     WebSiteState state = WebSiteState::served;  // served: nothing keeps it off the web
-    bool has_server = false;            // the nginx configuration has a server for it
-    bool https = false;                 // that server speaks HTTPS with the site's certificate
-    std::string url;                    // its address once the ports are chosen; empty while not served
+    bool has_server = false;                    // the nginx configuration has a server for it
+    bool https = false;                         // that server speaks HTTPS with the site's certificate
+    std::string url;                            // its address once the ports are chosen; empty while not served
     std::optional<std::string> pool;
     bool has_app = false;
-    std::string app_kind;               // "apache", "node" or "python"
+    std::string app_kind;  // "apache", "node" or "python"
     std::string app;
     bool is_static = false;
     std::vector<std::string> missing;
     std::string problem;
-    std::string version;                // phpMyAdmin's entry only
-    bool name_taken = false;            // phpMyAdmin's entry only
+    std::string version;      // phpMyAdmin's entry only
+    bool name_taken = false;  // phpMyAdmin's entry only
 };
 
 struct PublicationInputs {
     const WebSitePlan& plan;
-    const std::vector<Project>& projects;                    // the registered ones, for names
+    const std::vector<Project>& projects;  // the registered ones, for names
     std::filesystem::path web_folder;
     bool nginx_installed = false;
     std::map<std::string, std::string> pool_failures;        // pool name: why it can't serve

@@ -24,12 +24,12 @@ struct WebSiteEntry {
     std::string name;
     std::filesystem::path served_folder;
     WebSiteState state = WebSiteState::served;
-    std::vector<std::string> missing;   // runtimes to download
+    std::vector<std::string> missing;  // runtimes to download
     std::string problem;
-    std::optional<std::size_t> pool;    // index into WebSitePlan::pools
-    std::optional<std::size_t> app;     // index into WebSitePlan::apps
-    bool apache = false;                // served through the Apache backend
-    bool static_files = false;          // plain files only
+    std::optional<std::size_t> pool;  // index into WebSitePlan::pools
+    std::optional<std::size_t> app;   // index into WebSitePlan::apps
+    bool apache = false;              // served through the Apache backend
+    bool static_files = false;        // plain files only
 };
 
 // A pool the web front points nginx at and hands to the pools.
@@ -37,7 +37,7 @@ using WebPlanPool = PhpPoolPlan;
 
 struct WebPlanApp {
     std::string name;
-    std::uint8_t kind = 0;              // 0 Node.js, 1 Python, 2 Apache backend
+    std::uint8_t kind = 0;  // 0 Node.js, 1 Python, 2 Apache backend
     std::uint16_t front_port = 0;
 };
 
@@ -45,9 +45,9 @@ struct WebPlanApp {
 enum class PlanPortsFault : std::uint8_t { none, pools, apps };
 
 struct WebSitePlan {
-    std::vector<WebSiteEntry> entries;         // projects in plan order
-    std::optional<WebSiteEntry> shared;        // "_shared"
-    std::optional<WebSiteEntry> phpmyadmin;    // "_phpmyadmin"
+    std::vector<WebSiteEntry> entries;       // projects in plan order
+    std::optional<WebSiteEntry> shared;      // "_shared"
+    std::optional<WebSiteEntry> phpmyadmin;  // "_phpmyadmin"
     std::string phpmyadmin_version;
     std::vector<WebPlanPool> pools;
     std::vector<WebPlanApp> apps;

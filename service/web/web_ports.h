@@ -30,8 +30,8 @@ struct WebPorts {
 };
 
 struct WebPortChoice {
-    std::optional<WebPorts> ports;        // none when no pair is free
-    std::vector<std::uint16_t> taken;     // ports of the asked pair that were not free, http first
+    std::optional<WebPorts> ports;     // none when no pair is free
+    std::vector<std::uint16_t> taken;  // ports of the asked pair that were not free, http first
 };
 
 using PortCheck = std::function<bool(std::uint16_t)>;
@@ -60,10 +60,10 @@ struct PortMemory {
 };
 
 struct PortDecision {
-    std::optional<WebPorts> ports;        // none when no pair is free
-    std::optional<WebPorts> requested;    // what the settings ask for now
+    std::optional<WebPorts> ports;      // none when no pair is free
+    std::optional<WebPorts> requested;  // what the settings ask for now
     std::vector<std::uint16_t> taken;
-    bool moved = false;                   // nginx must be started afresh on the new pair
+    bool moved = false;  // nginx must be started afresh on the new pair
 };
 
 // The pair a reload serves on. `forced` replaces every choice. While nginx serves, its pair stays

@@ -32,7 +32,8 @@ struct ReloadInputs {
 };
 
 std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_dir,
-                                               const std::map<std::string, int>& held_names, std::string& error) {
+                                               const std::map<std::string, int>& held_names, std::string& error)
+{
     std::string load_error;
     std::optional<AppConfig> config = load_config(config_path(data_dir), load_error);
     if (!config) {
@@ -40,7 +41,8 @@ std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data
         return std::nullopt;
     }
     for (Project& project : config->projects) {
-        if (held_names.count(project.name) != 0) project.on = false;
+        if (held_names.count(project.name) != 0)
+            project.on = false;
     }
     ReloadInputs inputs{std::move(*config), {}, {}};
     inputs.settings = web_settings_from_config(inputs.config, inputs.settings_error).value_or(WebSettings{});
@@ -48,14 +50,15 @@ std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data
 }
 
 struct TlsChoice {
-    bool on = false;                                   // projects get certificates
-    std::optional<CertificateFiles> localhost;         // for the shared sites
+    bool on = false;                            // projects get certificates
+    std::optional<CertificateFiles> localhost;  // for the shared sites
 };
 
 // The authority counts only while the user trusts it; otherwise every site is plain HTTP. A
 // missing localhost certificate is noted in `error`; the shared sites are then plain HTTP.
 TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settings, const WebSitePlan& plan,
-                     std::string& error) {
+                     std::string& error)
+{
     TlsChoice choice;
     std::string ca_error;
     const std::optional<CaRecord> ca = certificates != nullptr ? certificates->load_ca(ca_error) : std::nullopt;
@@ -80,10 +83,12 @@ struct SiteCertificates {
 
 // A certificate for every served project; one that can't be had is noted in `error`, and its
 // site is plain HTTP.
-SiteCertificates site_certificates(CertificateService& certificates, const WebSitePlan& plan, std::string& error) {
+SiteCertificates site_certificates(CertificateService& certificates, const WebSitePlan& plan, std::string& error)
+{
     SiteCertificates result;
     for (const WebSiteEntry& entry : plan.entries) {
-        if (entry.state != WebSiteState::served) continue;
+        if (entry.state != WebSiteState::served)
+            continue;
         std::string cert_error;
         const std::optional<SiteCertificate> issued = certificates.project_certificate(entry.name, cert_error);
         if (issued) {
@@ -96,27 +101,33 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
     return result;
 }
 
-std::map<std::string, std::string> app_failures(const WebSitePlan& plan) {
+std::map<std::string, std::string> app_failures(const WebSitePlan& plan)
+{
     std::map<std::string, std::string> failures;
-    for (const WebPlanApp& app : plan.apps) failures[app.name] = kNoAppRunner;
+    for (const WebPlanApp& app : plan.apps)
+        failures[app.name] = kNoAppRunner;
     return failures;
 }
 
-std::string config_id_of(const std::string& text) {
+std::string config_id_of(const std::string& text)
+{
     const Sha256::Digest digest = sha256(std::string_view(text));
     return hex_encode(std::span<const std::uint8_t>(digest.data(), digest.size())).substr(0, 16);
 }
 
 // The text is rendered twice: the id names the text without its id block, and the second text,
 // which carries the id, is the one used.
-std::optional<std::string> render_nginx_conf(NginxInput& input, std::string& error) {
+std::optional<std::string> render_nginx_conf(NginxInput& input, std::string& error)
+{
     std::optional<std::string> text = write_nginx_conf(input, error);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     input.config_id = config_id_of(*text);
     return write_nginx_conf(input, error);
 }
 
-bool http2_directive_for(const std::string& version) {
+bool http2_directive_for(const std::string& version)
+{
     const std::optional<Version> have = parse_version(version);
     const std::optional<Version> first = parse_version("1.25.1");
     return !(have && first && compare_versions(*have, *first) < 0);
@@ -124,11 +135,14 @@ bool http2_directive_for(const std::string& version) {
 
 }  // namespace
 
-void WebService::reload_locked() {
-    if (stopping_) return;
+void WebService::reload_locked()
+{
+    if (stopping_)
+        return;
     last_error_.clear();
     std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_dir, held_names_, last_error_);
-    if (!inputs) return;
+    if (!inputs)
+        return;
     const AppConfig& config = inputs->config;
 
     // The running pools keep their ports; FIXME: so will the app fronts once runners exist.
@@ -155,10 +169,11 @@ void WebService::reload_locked() {
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
 
     SiteCertificates certificates;
-    if (tls_on_ && nginx_installed) certificates = site_certificates(*certificates_, plan, last_error_);
-    SitePublication publication = publish_sites({plan, config.projects, web_folder_, nginx_installed,
-                                                 std::move(pool_failures), app_failures(plan), pool_logs_locked(plan),
-                                                 std::move(certificates.files), tls.localhost});
+    if (tls_on_ && nginx_installed)
+        certificates = site_certificates(*certificates_, plan, last_error_);
+    SitePublication publication =
+        publish_sites({plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures),
+                       app_failures(plan), pool_logs_locked(plan), std::move(certificates.files), tls.localhost});
     std::map<std::string, ServedSite>& sites = publication.sites;
     if (publication.nginx_sites.empty() && !publication.shared) {
         drop_nginx_locked();
@@ -185,7 +200,8 @@ void WebService::reload_locked() {
         last_error_ = "config.json's \"web\" settings can't be used, so the defaults are: " + inputs->settings_error;
     }
     give_addresses(sites, *ports.ports);
-    if (publication.shared) write_shared_page_locked(*publication.shared, ports.ports->http_port);
+    if (publication.shared)
+        write_shared_page_locked(*publication.shared, ports.ports->http_port);
 
     NginxInput input = nginx_input_locked(publication, *ports.ports);
     std::string error;
@@ -213,32 +229,40 @@ void WebService::reload_locked() {
     swap_in_locked(std::move(sites));
 }
 
-bool WebService::look_up_nginx_locked() {
+bool WebService::look_up_nginx_locked()
+{
     const std::optional<NginxInstall> install = options_.find_nginx ? options_.find_nginx() : std::nullopt;
     nginx_folder_ = install ? install->folder : std::filesystem::path();
     nginx_version_ = install ? install->version : std::string();
     return install.has_value();
 }
 
-std::map<std::string, std::string> WebService::prepare_pools_locked(const WebSitePlan& plan) {
+std::map<std::string, std::string> WebService::prepare_pools_locked(const WebSitePlan& plan)
+{
     // Pools of names that are no longer planned keep serving until nginx runs without them.
-    if (pools_) pools_->reload(plan.pools, steady_ns(std::chrono::steady_clock::now()));
+    if (pools_)
+        pools_->reload(plan.pools, steady_ns(std::chrono::steady_clock::now()));
     std::map<std::string, std::string> failures;
     for (const WebPlanPool& pool : plan.pools) {
         const std::string failure = pools_ ? pools_->make_error(pool.name) : kNoPools;
-        if (!failure.empty()) failures[pool.name] = failure;
+        if (!failure.empty())
+            failures[pool.name] = failure;
     }
     return failures;
 }
 
-std::map<std::string, std::filesystem::path> WebService::pool_logs_locked(const WebSitePlan& plan) const {
+std::map<std::string, std::filesystem::path> WebService::pool_logs_locked(const WebSitePlan& plan) const
+{
     std::map<std::string, std::filesystem::path> logs;
-    if (!pools_) return logs;
-    for (const WebPlanPool& pool : plan.pools) logs[pool.name] = pools_->access_log(pool.name);
+    if (!pools_)
+        return logs;
+    for (const WebPlanPool& pool : plan.pools)
+        logs[pool.name] = pools_->access_log(pool.name);
     return logs;
 }
 
-NginxInput WebService::nginx_input_locked(SitePublication& publication, const WebPorts& ports) const {
+NginxInput WebService::nginx_input_locked(SitePublication& publication, const WebPorts& ports) const
+{
     NginxInput input;
     input.nginx_folder = nginx_folder_;
     input.web_folder = web_folder_;
@@ -251,15 +275,20 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     return input;
 }
 
-void WebService::keep_what_works_locked(std::map<std::string, ServedSite> sites) {
-    if (nginx_) return;
-    for (auto& [name, site] : sites) site.url.clear();
+void WebService::keep_what_works_locked(std::map<std::string, ServedSite> sites)
+{
+    if (nginx_)
+        return;
+    for (auto& [name, site] : sites)
+        site.url.clear();
     sites_ = std::move(sites);
 }
 
-void WebService::swap_in_locked(std::map<std::string, ServedSite> sites) {
+void WebService::swap_in_locked(std::map<std::string, ServedSite> sites)
+{
     // nginx no longer sends anything to the pools that left the plan.
-    if (pools_) pools_->retire_unplanned();
+    if (pools_)
+        pools_->retire_unplanned();
     sites_ = std::move(sites);
 }
 

@@ -5,15 +5,19 @@
 namespace zephrakon::service {
 using namespace core;
 
-void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port) {
-    if (!options_.shared_page) return;
+void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port)
+{
+    if (!options_.shared_page)
+        return;
     const std::string text = options_.shared_page(shared.www_folder, shared.apache_port.has_value(), http_port);
-    if (text == shared_page_text_) return;
+    if (text == shared_page_text_)
+        return;
     const std::filesystem::path page = shared_sites_page_path(web_folder_);
     std::error_code ignored;
     std::filesystem::create_directories(page.parent_path(), ignored);
     std::string error;
-    if (write_text_file(page, text, error)) shared_page_text_ = text;
+    if (write_text_file(page, text, error))
+        shared_page_text_ = text;
 }
 
 }  // namespace zephrakon::service

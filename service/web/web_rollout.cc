@@ -21,14 +21,16 @@ constexpr int kProbeStreak = 5;
 constexpr std::chrono::seconds kStartRetry{10};
 
 // Five answers in a row that carry the new id, within five seconds.
-bool proves_live(std::uint16_t http_port, const std::string& config_id) {
+bool proves_live(std::uint16_t http_port, const std::string& config_id)
+{
     const auto deadline = std::chrono::steady_clock::now() + kProbeWindow;
     int streak = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::optional<std::string> body =
             http_probe(http_port, kCheckHost, kConfigIdPath, std::chrono::milliseconds(1000));
         streak = (body && *body == config_id) ? streak + 1 : 0;
-        if (streak >= kProbeStreak) return true;
+        if (streak >= kProbeStreak)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -36,7 +38,8 @@ bool proves_live(std::uint16_t http_port, const std::string& config_id) {
 
 }  // namespace
 
-bool WebService::roll_out_locked(const std::string& text, const std::string& config_id, const PortDecision& ports) {
+bool WebService::roll_out_locked(const std::string& text, const std::string& config_id, const PortDecision& ports)
+{
     std::string error;
     std::error_code ignored;
     std::filesystem::create_directories(web_folder_ / "logs" / "sites", ignored);
@@ -53,7 +56,8 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
         return false;
     }
     refused_conf_.clear();
-    if (ports.moved) drop_nginx_locked();
+    if (ports.moved)
+        drop_nginx_locked();
     serving_ports_ = ports.ports;
     taken_ports_ = ports.taken;
     asked_ports_ = ports.requested;
@@ -62,7 +66,8 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
         last_error_ = "can't replace nginx.conf: " + system_error_text(ignored);
         return false;
     }
-    if (!reload_or_start_nginx_locked()) return false;
+    if (!reload_or_start_nginx_locked())
+        return false;
     // An nginx that never answers with the new configuration is not serving it.
     if (!proves_live(serving_ports_->http_port, config_id)) {
         last_error_ = "nginx didn't answer with the new settings within 5 seconds";
@@ -73,7 +78,8 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
     return true;
 }
 
-bool WebService::reload_or_start_nginx_locked() {
+bool WebService::reload_or_start_nginx_locked()
+{
     std::string error;
     if (nginx_) {
         const std::filesystem::path log = nginx_logs_folder(web_folder_) / "nginx-signal.log";

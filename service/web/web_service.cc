@@ -7,29 +7,45 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::filesystem::path web_dir(const std::filesystem::path& base) { return base / "web"; }
+std::filesystem::path web_dir(const std::filesystem::path& base)
+{
+    return base / "web";
+}
 
-std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_folder) {
+std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_folder)
+{
     return web_folder / "shared" / "shared-sites-list.php";
 }
 
-std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name) {
+std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name)
+{
     return web_folder / "logs" / "sites" / (name + ".log");
 }
 
-NameHold::~NameHold() {
-    if (service_ != nullptr) service_->release_name(name_);
+NameHold::~NameHold()
+{
+    if (service_ != nullptr)
+        service_->release_name(name_);
 }
 
 WebService::WebService(WebServiceOptions options, CertificateService* certificates)
-    : options_(std::move(options)), certificates_(certificates), web_folder_(web_dir(options_.data_dir)) {
-    if (!options_.port_check) options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
-    if (options_.make_pools) pools_ = options_.make_pools(web_folder_);
+    : options_(std::move(options))
+    , certificates_(certificates)
+    , web_folder_(web_dir(options_.data_dir))
+{
+    if (!options_.port_check)
+        options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
+    if (options_.make_pools)
+        pools_ = options_.make_pools(web_folder_);
 }
 
-WebService::~WebService() { stop(); }
+WebService::~WebService()
+{
+    stop();
+}
 
-void WebService::start() {
+void WebService::start()
+{
     {
         std::lock_guard lock(mutex_);
         reload_locked();
@@ -37,7 +53,8 @@ void WebService::start() {
     supervisor_ = std::thread([this] { supervise(); });
 }
 
-void WebService::stop() {
+void WebService::stop()
+{
     stop_requested_ = true;
     if (supervisor_.joinable()) {
         if (supervisor_.get_id() == std::this_thread::get_id()) {
@@ -50,42 +67,52 @@ void WebService::stop() {
     stop_all_locked();
 }
 
-nlohmann::json WebService::reload() {
+nlohmann::json WebService::reload()
+{
     std::lock_guard lock(mutex_);
     reload_locked();
     return status_locked();
 }
 
-nlohmann::json WebService::status() {
+nlohmann::json WebService::status()
+{
     std::lock_guard lock(mutex_);
     return status_locked();
 }
 
-NameHold WebService::hold_name(const std::string& name) {
+NameHold WebService::hold_name(const std::string& name)
+{
     std::lock_guard lock(mutex_);
     ++held_names_[name];
     reload_locked();
     return NameHold(this, name);
 }
 
-void WebService::release_name(const std::string& name) {
+void WebService::release_name(const std::string& name)
+{
     std::lock_guard lock(mutex_);
     const auto found = held_names_.find(name);
-    if (found == held_names_.end()) return;
-    if (--found->second <= 0) held_names_.erase(found);
+    if (found == held_names_.end())
+        return;
+    if (--found->second <= 0)
+        held_names_.erase(found);
 }
 
-std::optional<WebPorts> WebService::current_ports() {
+std::optional<WebPorts> WebService::current_ports()
+{
     std::lock_guard lock(mutex_);
-    if (!nginx_) return std::nullopt;
+    if (!nginx_)
+        return std::nullopt;
     return serving_ports_;
 }
 
-std::map<std::string, std::vector<std::uint16_t>> WebService::pool_ports_locked() const {
+std::map<std::string, std::vector<std::uint16_t>> WebService::pool_ports_locked() const
+{
     return pools_ ? pools_->ports() : std::map<std::string, std::vector<std::uint16_t>>{};
 }
 
-void WebService::drop_nginx_locked() {
+void WebService::drop_nginx_locked()
+{
     nginx_.reset();  // ends its whole process group
     std::error_code ignored;
     std::filesystem::remove(web_folder_ / "nginx.pid", ignored);
@@ -93,9 +120,11 @@ void WebService::drop_nginx_locked() {
     serving_ports_.reset();
 }
 
-void WebService::stop_all_locked() {
+void WebService::stop_all_locked()
+{
     drop_nginx_locked();
-    if (pools_) pools_->stop();  // every php-cgi ends, every pool socket closes
+    if (pools_)
+        pools_->stop();  // every php-cgi ends, every pool socket closes
     // FIXME: app runners end here once the web front runs them.
     sites_.clear();
 }

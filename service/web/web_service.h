@@ -29,7 +29,8 @@
 // the app runners). One lock guards its state; a reload rebuilds the whole web setup from config.json,
 // the site plan and the installed nginx, tests the new nginx.conf, applies it and proves it live.
 // A supervisor thread wakes sleeping pools on their first connection, checks the pools once a
-// second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the calls below and the callbacks the start-up wires.
+// second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the
+// calls below and the callbacks the start-up wires.
 namespace zephrakon::service {
 using namespace core;
 
@@ -43,7 +44,7 @@ struct WebServiceOptions {
     std::uint16_t first_pool_port = FirstPoolPort;  // where the pools' and apps' port searches begin
     std::uint16_t first_app_port = FirstAppPort;
     std::int64_t recheck_seconds = 5;
-    PortCheck port_check;                  // empty: port_is_free
+    PortCheck port_check;  // empty: port_is_free
     std::function<void()> phpmyadmin_hook;
     // The sites of a configuration (projects already turned off where held), with their pools'
     // and apps' ports. Empty: no sites.
@@ -68,8 +69,15 @@ class WebService;
 // Keeps a project off the web while it lives; see WebService::hold_name.
 class NameHold {
 public:
-    NameHold(WebService* service, std::string name) : service_(service), name_(std::move(name)) {}
-    NameHold(NameHold&& other) noexcept : service_(other.service_), name_(std::move(other.name_)) {
+    NameHold(WebService* service, std::string name)
+        : service_(service)
+        , name_(std::move(name))
+    {
+    }
+    NameHold(NameHold&& other) noexcept
+        : service_(other.service_)
+        , name_(std::move(other.name_))
+    {
         other.service_ = nullptr;
     }
     NameHold& operator=(NameHold&&) = delete;
@@ -121,7 +129,8 @@ private:
     [[nodiscard]] NginxInput nginx_input_locked(SitePublication& publication, const WebPorts& ports) const;
     // Writes, tests, moves in and applies the text, then proves nginx answers with it. False (with
     // last_error_ or nginx_error_ set) when nginx doesn't serve it.
-    [[nodiscard]] bool roll_out_locked(const std::string& text, const std::string& config_id, const PortDecision& ports);
+    [[nodiscard]] bool roll_out_locked(const std::string& text, const std::string& config_id,
+                                       const PortDecision& ports);
     [[nodiscard]] bool reload_or_start_nginx_locked();
     // A reload that ends early publishes its sites without addresses, unless nginx still serves
     // the last ones; no pool is retired.
@@ -141,30 +150,30 @@ private:
     [[nodiscard]] NginxPlace place() const { return {web_folder_, nginx_folder_, options_.ledger}; }
 
     WebServiceOptions options_;
-    CertificateService* certificates_;       // not owned
-    std::filesystem::path web_folder_;       // <data>/web
-    std::mutex mutex_;                       // guards every member below but the last two
-    std::unique_ptr<WebPools> pools_;        // the PHP pools; none without make_pools
+    CertificateService* certificates_;         // not owned
+    std::filesystem::path web_folder_;         // <data>/web
+    std::mutex mutex_;                         // guards every member below but the last two
+    std::unique_ptr<WebPools> pools_;          // the PHP pools; none without make_pools
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
-    std::map<std::string, int> held_names_;  // hold counts
-    std::unique_ptr<ChildProcess> nginx_;    // the running front
-    std::filesystem::path nginx_folder_;     // install of the newest nginx; empty when none
+    std::map<std::string, int> held_names_;    // hold counts
+    std::unique_ptr<ChildProcess> nginx_;      // the running front
+    std::filesystem::path nginx_folder_;       // install of the newest nginx; empty when none
     std::string nginx_version_;
-    std::optional<WebPorts> serving_ports_;  // what nginx was last started or reloaded with
-    std::optional<WebPorts> asked_ports_;    // what the settings asked for at that choice
-    std::vector<std::uint16_t> taken_ports_; // asked ports found taken at that choice
-    std::string applied_conf_;               // the nginx.conf text nginx runs with
-    bool tls_on_ = false;                    // host certificates are in use
-    bool https_off_ = false;                 // the "https" web setting is off
-    std::string nginx_error_;                // the last start, reload or stop failure
-    std::string last_error_;                 // the last reload's problem
-    SteadyTime retry_at_{};                  // nginx isn't started before this
-    SteadyTime started_at_{};                // when nginx was last started
-    int failures_ = 0;                       // nginx failures in a row
-    std::string refused_conf_;               // the last text nginx refused in its test
+    std::optional<WebPorts> serving_ports_;   // what nginx was last started or reloaded with
+    std::optional<WebPorts> asked_ports_;     // what the settings asked for at that choice
+    std::vector<std::uint16_t> taken_ports_;  // asked ports found taken at that choice
+    std::string applied_conf_;                // the nginx.conf text nginx runs with
+    bool tls_on_ = false;                     // host certificates are in use
+    bool https_off_ = false;                  // the "https" web setting is off
+    std::string nginx_error_;                 // the last start, reload or stop failure
+    std::string last_error_;                  // the last reload's problem
+    SteadyTime retry_at_{};                   // nginx isn't started before this
+    SteadyTime started_at_{};                 // when nginx was last started
+    int failures_ = 0;                        // nginx failures in a row
+    std::string refused_conf_;                // the last text nginx refused in its test
     std::string refused_error_;
-    bool stopping_ = false;                  // set by stop; reloads then do nothing
-    std::string shared_page_text_;           // the shared-sites page last written
+    bool stopping_ = false;                    // set by stop; reloads then do nothing
+    std::string shared_page_text_;             // the shared-sites page last written
     std::atomic<bool> stop_requested_{false};  // ends the supervisor loop
     std::thread supervisor_;
 };

@@ -12,9 +12,11 @@ namespace {
 namespace keys = protocol;
 
 bool read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix, bool& target,
-               std::string& error) {
+               std::string& error)
+{
     const auto found = object.find(key);
-    if (found == object.end()) return true;
+    if (found == object.end())
+        return true;
     if (!found->is_boolean()) {
         error = prefixed_name(prefix, key) + " must be true or false";
         return false;
@@ -24,39 +26,45 @@ bool read_bool(const nlohmann::json& object, std::string_view key, std::string_v
 }
 
 bool read_port(const nlohmann::json& object, std::string_view key, std::string_view prefix,
-               std::optional<std::uint16_t>& target, std::string& error) {
+               std::optional<std::uint16_t>& target, std::string& error)
+{
     const auto found = object.find(key);
-    if (found == object.end()) return true;
+    if (found == object.end())
+        return true;
     if (found->is_null()) {
         target.reset();
         return true;
     }
     const std::optional<std::uint16_t> port = check_port_value(*found, prefixed_name(prefix, key), error);
-    if (!port) return false;
+    if (!port)
+        return false;
     target = port;
     return true;
 }
 
 }  // namespace
 
-std::string prefixed_name(std::string_view prefix, std::string_view field) {
+std::string prefixed_name(std::string_view prefix, std::string_view field)
+{
     std::string name(prefix);
     name += field;
     return name;
 }
 
-std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field,
-                                              std::string& error) {
+std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field, std::string& error)
+{
     const std::string range = std::string(field) + " must be a port number from 1 to 65535";
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
-        if (number >= 1 && number <= 65535) return static_cast<std::uint16_t>(number);
+        if (number >= 1 && number <= 65535)
+            return static_cast<std::uint16_t>(number);
         error = range + ", not " + std::to_string(number);
         return std::nullopt;
     }
     if (value.is_number_integer()) {
         const auto number = value.get<std::int64_t>();
-        if (number >= 1 && number <= 65535) return static_cast<std::uint16_t>(number);
+        if (number >= 1 && number <= 65535)
+            return static_cast<std::uint16_t>(number);
         error = range + ", not " + std::to_string(number);
         return std::nullopt;
     }
@@ -64,8 +72,8 @@ std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::
     return std::nullopt;
 }
 
-bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix,
-                      std::string& error) {
+bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix, std::string& error)
+{
     if (object.is_object()) {
         const auto mode = object.find(keys::PortsKey);
         if (mode != object.end()) {
@@ -73,15 +81,19 @@ bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::
                 mode->is_string() ? ports_mode_from_text(mode->get<std::string>()) : std::nullopt;
             if (!parsed) {
                 error = prefixed_name(prefix, keys::PortsKey) +
-                        " must be \"auto\", \"standard\", \"alternate\" or \"custom\"";
+                    " must be \"auto\", \"standard\", \"alternate\" or \"custom\"";
                 return false;
             }
             settings.ports = *parsed;
         }
-        if (!read_port(object, keys::HttpPortKey, prefix, settings.http_port, error)) return false;
-        if (!read_port(object, keys::HttpsPortKey, prefix, settings.https_port, error)) return false;
-        if (!read_bool(object, keys::HttpsKey, prefix, settings.https, error)) return false;
-        if (!read_bool(object, keys::SharedHttpsKey, prefix, settings.shared_https, error)) return false;
+        if (!read_port(object, keys::HttpPortKey, prefix, settings.http_port, error))
+            return false;
+        if (!read_port(object, keys::HttpsPortKey, prefix, settings.https_port, error))
+            return false;
+        if (!read_bool(object, keys::HttpsKey, prefix, settings.https, error))
+            return false;
+        if (!read_bool(object, keys::SharedHttpsKey, prefix, settings.shared_https, error))
+            return false;
     }
     if (settings.ports == PortsMode::custom) {
         if (!settings.http_port || !settings.https_port) {
@@ -90,14 +102,15 @@ bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::
         }
         if (*settings.http_port == *settings.https_port) {
             error = "the http port and the https port must be different (both are " +
-                    std::to_string(*settings.http_port) + ")";
+                std::to_string(*settings.http_port) + ")";
             return false;
         }
     }
     return true;
 }
 
-bool apply_web_changes(WebSettings& settings, const nlohmann::json& changes, std::string& error) {
+bool apply_web_changes(WebSettings& settings, const nlohmann::json& changes, std::string& error)
+{
     if (!changes.is_object()) {
         error = "the changes must be an object";
         return false;
@@ -106,41 +119,52 @@ bool apply_web_changes(WebSettings& settings, const nlohmann::json& changes, std
                                                        keys::HttpsKey, keys::SharedHttpsKey};
     for (const auto& [key, value] : changes.items()) {
         bool is_known = false;
-        for (std::string_view name : known) is_known = is_known || name == key;
+        for (std::string_view name : known)
+            is_known = is_known || name == key;
         if (!is_known) {
             error = "\"" + key + "\" isn't a web setting";
             return false;
         }
     }
     WebSettings changed = settings;
-    if (!apply_web_fields(changed, changes, "", error)) return false;
+    if (!apply_web_fields(changed, changes, "", error))
+        return false;
     settings = changed;
     return true;
 }
 
-std::optional<WebSettings> web_settings_from_config(const AppConfig& config, std::string& error) {
+std::optional<WebSettings> web_settings_from_config(const AppConfig& config, std::string& error)
+{
     WebSettings settings;
-    if (!config.other.is_object()) return settings;
+    if (!config.other.is_object())
+        return settings;
     const auto web = config.other.find(keys::WebKey);
-    if (web == config.other.end()) return settings;
+    if (web == config.other.end())
+        return settings;
     if (!web->is_object()) {
         error = "\"web\" must be an object";
         return std::nullopt;
     }
-    if (!apply_web_fields(settings, *web, "web.", error)) return std::nullopt;
+    if (!apply_web_fields(settings, *web, "web.", error))
+        return std::nullopt;
     return settings;
 }
 
-void write_web_settings(AppConfig& config, const WebSettings& settings) {
-    if (!config.other.is_object()) config.other = nlohmann::json::object();
+void write_web_settings(AppConfig& config, const WebSettings& settings)
+{
+    if (!config.other.is_object())
+        config.other = nlohmann::json::object();
     nlohmann::json web = nlohmann::json::object();
     const auto found = config.other.find(keys::WebKey);
-    if (found != config.other.end() && found->is_object()) web = *found;
+    if (found != config.other.end() && found->is_object())
+        web = *found;
     web[keys::PortsKey] = ports_mode_text(settings.ports);
     web.erase(keys::HttpPortKey);
     web.erase(keys::HttpsPortKey);
-    if (settings.http_port) web[keys::HttpPortKey] = *settings.http_port;
-    if (settings.https_port) web[keys::HttpsPortKey] = *settings.https_port;
+    if (settings.http_port)
+        web[keys::HttpPortKey] = *settings.http_port;
+    if (settings.https_port)
+        web[keys::HttpsPortKey] = *settings.https_port;
     web[keys::HttpsKey] = settings.https;
     web[keys::SharedHttpsKey] = settings.shared_https;
     config.other[keys::WebKey] = std::move(web);

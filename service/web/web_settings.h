@@ -20,7 +20,7 @@ using namespace core;
 // A JSON integer from 1 to 65535. Otherwise "<field> must be a port number from 1 to 65535", with
 // ", not <number>" for an integer out of range.
 [[nodiscard]] std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field,
-                                                           std::string& error);
+                                                            std::string& error);
 
 // Reads ports, http_port, https_port, https and shared_https (each when present) into `settings`,
 // stopping at the first bad one; then checks the custom pair. Other keys are ignored.

@@ -12,18 +12,24 @@ namespace {
 
 namespace keys = protocol;
 
-nlohmann::json optional_port(const std::optional<std::uint16_t>& port) {
+nlohmann::json optional_port(const std::optional<std::uint16_t>& port)
+{
     return port ? nlohmann::json(*port) : nlohmann::json(nullptr);
 }
 
 }  // namespace
 
-WebSettingsService::WebSettingsService(WebSettingsHooks hooks) : hooks_(std::move(hooks)) {
-    if (!hooks_.port_check) hooks_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
-    if (!hooks_.find_port_owner) hooks_.find_port_owner = [](std::uint16_t port) { return platform::port_owner(port); };
+WebSettingsService::WebSettingsService(WebSettingsHooks hooks)
+    : hooks_(std::move(hooks))
+{
+    if (!hooks_.port_check)
+        hooks_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
+    if (!hooks_.find_port_owner)
+        hooks_.find_port_owner = [](std::uint16_t port) { return platform::port_owner(port); };
 }
 
-nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool test_ports) const {
+nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool test_ports) const
+{
     nlohmann::json answer = nlohmann::json::object();
     answer[keys::PortsKey] = ports_mode_text(settings.ports);
     answer[keys::HttpPortKey] = optional_port(settings.http_port);
@@ -40,12 +46,15 @@ nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool te
     if (test_ports) {
         const WebPorts asked = requested_web_ports(settings).value_or(WebPorts{80, 443, false});
         for (const std::uint16_t port : {asked.http_port, asked.https_port}) {
-            if (in_use && (port == in_use->http_port || port == in_use->https_port)) continue;
-            if (hooks_.port_check(port)) continue;
+            if (in_use && (port == in_use->http_port || port == in_use->https_port))
+                continue;
+            if (hooks_.port_check(port))
+                continue;
             nlohmann::json entry = {{keys::PortKey, port}};
             if (const std::optional<PortOwner> owner = hooks_.find_port_owner(port)) {
                 entry[keys::PidKey] = owner->pid;
-                if (!owner->program.empty()) entry[keys::ProgramKey] = owner->program;
+                if (!owner->program.empty())
+                    entry[keys::ProgramKey] = owner->program;
             }
             taken.push_back(std::move(entry));
         }
@@ -55,9 +64,11 @@ nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool te
     return answer;
 }
 
-std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefusal& refusal) const {
+std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefusal& refusal) const
+{
     const std::optional<AppConfig> config = hooks_.read_config(refusal);
-    if (!config) return std::nullopt;
+    if (!config)
+        return std::nullopt;
     std::string error;
     const std::optional<WebSettings> settings = web_settings_from_config(*config, error);
     if (!settings) {
@@ -68,7 +79,8 @@ std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefus
     return describe(*settings, true);
 }
 
-std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& changes, ServiceRefusal& refusal) {
+std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& changes, ServiceRefusal& refusal)
+{
     WebSettings old_settings;
     WebSettings new_settings;
     const auto change = [&](AppConfig& config, ServiceRefusal& change_refusal) {
@@ -83,10 +95,12 @@ std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& chan
         write_web_settings(config, new_settings);
         return true;
     };
-    if (!hooks_.edit_config(change, refusal)) return std::nullopt;
-    if (hooks_.reload) hooks_.reload();
+    if (!hooks_.edit_config(change, refusal))
+        return std::nullopt;
+    if (hooks_.reload)
+        hooks_.reload();
     const bool test_ports = old_settings.ports != new_settings.ports ||
-                            requested_web_ports(old_settings) != requested_web_ports(new_settings);
+        requested_web_ports(old_settings) != requested_web_ports(new_settings);
     return describe(new_settings, test_ports);
 }
 

@@ -20,10 +20,10 @@ using namespace core;
 using platform::PortOwner;
 
 struct WebSettingsHooks {
-    std::function<std::optional<WebPorts>()> current_ports;  // what nginx serves on; none while stopped
-    std::function<void()> reload;                             // the web front's reload
-    std::function<nlohmann::json()> certificate_status;       // the authority's status object
-    PortCheck port_check;                                     // empty: port_is_free
+    std::function<std::optional<WebPorts>()> current_ports;                  // what nginx serves on; none while stopped
+    std::function<void()> reload;                                            // the web front's reload
+    std::function<nlohmann::json()> certificate_status;                      // the authority's status object
+    PortCheck port_check;                                                    // empty: port_is_free
     std::function<std::optional<PortOwner>(std::uint16_t)> find_port_owner;  // empty: port_owner
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these; never while the web front's lock is taken).

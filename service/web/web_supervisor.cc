@@ -15,10 +15,12 @@ constexpr std::uintmax_t kSiteLogLimit = 1048576;
 
 }  // namespace
 
-void WebService::supervise() {
+void WebService::supervise()
+{
     PoolLoopHooks hooks;
     hooks.each_second = [this](SteadyTime now) {
-        if (nginx_ && !nginx_->running()) handle_nginx_exit_locked(now);
+        if (nginx_ && !nginx_->running())
+            handle_nginx_exit_locked(now);
     };
     hooks.recheck_every = std::chrono::seconds(options_.recheck_seconds);
     hooks.recheck = [this] {
@@ -28,7 +30,8 @@ void WebService::supervise() {
     run_pool_loop(mutex_, pools_.get(), options_.idle_seconds, hooks, stop_requested_);
 }
 
-void WebService::handle_nginx_exit_locked(SteadyTime now) {
+void WebService::handle_nginx_exit_locked(SteadyTime now)
+{
     const std::string tail = nginx_log_tail(nginx_logs_folder(web_folder_) / "nginx-error.log");
     nginx_error_ = "nginx stopped: " + tail;
     nginx_.reset();
@@ -37,12 +40,14 @@ void WebService::handle_nginx_exit_locked(SteadyTime now) {
     retry_at_ = now + std::chrono::seconds(1LL << failures_);
 }
 
-void WebService::trim_site_logs_locked() {
+void WebService::trim_site_logs_locked()
+{
     for (const auto& [name, site] : sites_) {
         const std::filesystem::path log = site_log_path(web_folder_, name);
         std::error_code code;
         const std::uintmax_t size = std::filesystem::file_size(log, code);
-        if (!code && size > kSiteLogLimit) std::filesystem::resize_file(log, 0, code);
+        if (!code && size > kSiteLogLimit)
+            std::filesystem::resize_file(log, 0, code);
     }
 }
 

@@ -73,7 +73,7 @@ std::optional<WebPortsOverride> parse_web_ports(std::string_view text)
     }
     if (!https)
         return std::nullopt;
-    return WebPortsOverride { *http, *https };
+    return WebPortsOverride{*http, *https};
 }
 
 unsigned parse_php_workers(std::string_view text)

@@ -17,10 +17,10 @@ struct WebPortsOverride {
 };
 
 struct EnvironmentSettings {
-    std::optional<WebPortsOverride> web_ports;  // ZEPHRAKON_WEB_PORTS; none lets the web front choose
-    unsigned php_workers = 4;                   // ZEPHRAKON_PHP_WORKERS, 1 to 16
-    int idle_seconds = 600;                     // ZEPHRAKON_IDLE_SECONDS, at least 1
-    std::chrono::milliseconds update_delay { 60000 };  // ZEPHRAKON_UPDATE_DELAY (given in seconds)
+    std::optional<WebPortsOverride> web_ports;      // ZEPHRAKON_WEB_PORTS; none lets the web front choose
+    unsigned php_workers = 4;                       // ZEPHRAKON_PHP_WORKERS, 1 to 16
+    int idle_seconds = 600;                         // ZEPHRAKON_IDLE_SECONDS, at least 1
+    std::chrono::milliseconds update_delay{60000};  // ZEPHRAKON_UPDATE_DELAY (given in seconds)
     // Only a build made for tests (ZEPHRAKON_TEST_OVERRIDES) also takes these from
     // ZEPHRAKON_FIRST_POOL_PORT and ZEPHRAKON_FIRST_APP_PORT (1 to 65535), so that services run
     // side by side by tests don't search the same ports.

@@ -1,8 +1,8 @@
 #include "service/wiring/php_pool_host.h"
 
 #include "core/steady_clock.h"
-#include "service/wiring/php_pools_for_web.h"
 #include "service/web/pool_loop.h"
+#include "service/wiring/php_pools_for_web.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -33,10 +33,10 @@ public:
     [[nodiscard]] nlohmann::json status();
 
 private:
-    std::mutex mutex_;                   // guards pools_ for the loop and the calls above
+    std::mutex mutex_;  // guards pools_ for the loop and the calls above
     std::unique_ptr<WebPools> pools_;
     std::atomic<bool> stop_{false};
-    std::thread loop_;                   // last: starts once everything above is ready
+    std::thread loop_;  // last: starts once everything above is ready
 };
 
 }  // namespace zephrakon::service

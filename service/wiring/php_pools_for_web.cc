@@ -10,7 +10,11 @@ namespace {
 
 class PoolWatch : public WebPools::Watch {
 public:
-    explicit PoolWatch(PhpPools::Watch watch) : pools(std::move(watch)) { descriptors = pools.descriptors; }
+    explicit PoolWatch(PhpPools::Watch watch)
+        : pools(std::move(watch))
+    {
+        descriptors = pools.descriptors;
+    }
 
     PhpPools::Watch pools;  // holds the runners whose descriptors are watched
 };
@@ -18,7 +22,8 @@ public:
 class PhpPoolsForWeb : public WebPools {
 public:
     PhpPoolsForWeb(std::filesystem::path web_folder, ProcessGroupLedger* ledger)
-        : web_folder_(web_folder), pools_(std::move(web_folder))
+        : web_folder_(web_folder)
+        , pools_(std::move(web_folder))
     {
         pools_.set_end_with_thread(EndWithThread::yes);
         pools_.set_ledger(ledger);
@@ -26,10 +31,7 @@ public:
 
     std::map<std::string, std::vector<std::uint16_t>> ports() const override { return pools_.runner_ports(); }
 
-    void reload(const std::vector<WebPlanPool>& pools, std::int64_t now) override
-    {
-        pools_.prepare(pools, now);
-    }
+    void reload(const std::vector<WebPlanPool>& pools, std::int64_t now) override { pools_.prepare(pools, now); }
 
     void retire_unplanned() override { pools_.retire_unplanned(); }
 

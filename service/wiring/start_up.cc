@@ -14,9 +14,9 @@
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"
 #include "service/connection_loop.h"
-#include "service/wiring/runtime_start_up.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/wiring/runtime_start_up.h"
 #include "service/wiring/web_front_wiring.h"
 
 namespace zephrakon::service {
@@ -42,7 +42,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     }
     service.projects = std::make_unique<ProjectService>(data_folder);
     service.runtime_users = [projects = service.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                               ServiceRefusal& refusal) {
+                                                                ServiceRefusal& refusal) {
         return projects->runtime_users(installed, refusal);
     };
     service.certificates = std::make_unique<CertificateService>(data_folder);

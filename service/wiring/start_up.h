@@ -3,9 +3,9 @@
 namespace zephrakon::service {
 
 // What a start as root prints before it ends with 1.
-inline constexpr const char* kRootRefusal
-    = "zephrakond: Zephrakon doesn't run as root (its web servers couldn't read the data folder); "
-      "start it as the user whose projects it serves\n";
+inline constexpr const char* kRootRefusal =
+    "zephrakond: Zephrakon doesn't run as root (its web servers couldn't read the data folder); "
+    "start it as the user whose projects it serves\n";
 
 // The whole life of the service after its command line was read: takes this user's channel for
 // the instance (or reports that the service is already running), builds the Service and every

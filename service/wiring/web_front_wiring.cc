@@ -4,22 +4,25 @@
 #include "core/data_folder.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
-#include "service/requests/certificate_requests.h"
-#include "service/wiring/php_pools_for_web.h"
 #include "service/projects/shared_sites_page.h"
+#include "service/requests/certificate_requests.h"
 #include "service/service.h"
+#include "service/wiring/php_pools_for_web.h"
 #include "service/wiring/web_site_plan.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder) {
+std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
+{
     std::optional<NginxInstall> best;
     std::optional<Version> best_version;
     for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(data_folder))) {
-        if (runtime.name != "nginx") continue;
+        if (runtime.name != "nginx")
+            continue;
         const std::optional<Version> version = parse_version(runtime.version);
-        if (!version) continue;
+        if (!version)
+            continue;
         if (!best_version || compare_versions(*version, *best_version) > 0) {
             best = NginxInstall{runtime.folder, runtime.version};
             best_version = version;
@@ -28,7 +31,8 @@ std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folde
     return best;
 }
 
-WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment) {
+WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment)
+{
     WebServiceOptions options;
     options.data_dir = data_folder;
     if (environment.web_ports) {
@@ -47,7 +51,8 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     return options;
 }
 
-void make_web_front(Service& service, const std::filesystem::path& data_folder) {
+void make_web_front(Service& service, const std::filesystem::path& data_folder)
+{
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {

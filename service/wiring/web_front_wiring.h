@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "core/app_config.h"
-#include "service/wiring/environment_settings.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_service.h"
+#include "service/wiring/environment_settings.h"
 
 namespace zephrakon::service {
 using namespace core;

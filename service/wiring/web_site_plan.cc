@@ -44,9 +44,9 @@ std::optional<WebSiteEntry> web_entry(const SiteEntry& entry)
 WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPlanInputs& inputs)
 {
     const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder));
-    SitePlan plan = plan_site_entries(
-        inputs.config, load_project_folder, installed,
-        [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); });
+    SitePlan plan =
+        plan_site_entries(inputs.config, load_project_folder, installed,
+                          [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); });
 
     WebSitePlan web;
     const std::size_t workers = static_cast<std::size_t>(inputs.php_workers < 1 ? 1 : inputs.php_workers);
@@ -66,7 +66,7 @@ WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPla
     web.phpmyadmin_version = plan.phpmyadmin_version;
     web.pools = std::move(plan.pools);
     for (const AppSpec& app : plan.apps)
-        web.apps.push_back(WebPlanApp { app.name, static_cast<std::uint8_t>(app.kind), app.port });
+        web.apps.push_back(WebPlanApp{app.name, static_cast<std::uint8_t>(app.kind), app.port});
     return web;
 }
 

@@ -1,9 +1,9 @@
 #include "cli/check_command.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/cli/command_run.h"
 #include "tests/support/temp_folder.h"
@@ -32,8 +32,7 @@ TEST(CheckCommand, FindingsSummaryAndExitCodes)
         {"newest php", "{\"php\": \"newest\"}", 0, "  php newest, node default, database none, web nginx, root .\n"},
         {"not json", "{\"php\": \"8.4\",\n", 1, "  error: file is not valid JSON (near byte 16)\n"},
         {"not an object", "[\"8.4\"]", 1, "  error: file must be a JSON object: { ... }\n"},
-        {"errors after warnings",
-         "{\"php\": true, \"zz\": 1, \"extensions\": [\"intl\", \"intl\", \"-intl\"]}", 1,
+        {"errors after warnings", "{\"php\": true, \"zz\": 1, \"extensions\": [\"intl\", \"intl\", \"-intl\"]}", 1,
          "  warning: zz is not a Zephrakon setting and is ignored\n"
          "  warning: extensions[1] intl is listed twice\n"
          "  error: php can be false (no PHP), \"newest\" or a version such as \"8.2\", but not true\n"

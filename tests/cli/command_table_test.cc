@@ -1,9 +1,9 @@
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "cli/stopped_answering.h"
 #include "tests/cli/command_run.h"

@@ -1,10 +1,11 @@
 #include "cli/job_follower.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sstream>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
@@ -20,17 +21,18 @@ class JobService {
 public:
     explicit JobService(std::vector<json> states, json cancel_result = json{{"cancelled", true}},
                         bool interrupt_on_first_poll = false)
-        : service_("job", [this, states = std::move(states), cancel_result, interrupt_on_first_poll](const json& request) {
-              methods_.push_back(request["method"].get<std::string>() + " " + request["params"].dump());
-              if (request["method"] == "backup.cancel")
-                  return test::result_reply_for(request, cancel_result);
-              if (polls_ == 0 && interrupt_on_first_poll)
-                  ::kill(::getpid(), SIGINT);
-              std::size_t at = std::min(polls_++, states.size() - 1);
-              if (states[at].is_string())
-                  return test::error_reply_for(request, "unknown_job", states[at].get<std::string>());
-              return test::result_reply_for(request, states[at]);
-          })
+        : service_("job",
+                   [this, states = std::move(states), cancel_result, interrupt_on_first_poll](const json& request) {
+                       methods_.push_back(request["method"].get<std::string>() + " " + request["params"].dump());
+                       if (request["method"] == "backup.cancel")
+                           return test::result_reply_for(request, cancel_result);
+                       if (polls_ == 0 && interrupt_on_first_poll)
+                           ::kill(::getpid(), SIGINT);
+                       std::size_t at = std::min(polls_++, states.size() - 1);
+                       if (states[at].is_string())
+                           return test::error_reply_for(request, "unknown_job", states[at].get<std::string>());
+                       return test::result_reply_for(request, states[at]);
+                   })
     {
     }
     [[nodiscard]] client::ServiceClient connect()
@@ -52,11 +54,23 @@ private:
 TEST(WaitForJob, LogAndProgressLines)
 {
     JobService service({
-        {{"state", "running"}, {"kind", "restore"}, {"step", "Copying"}, {"files", 1}, {"total_files", 10},
+        {{"state", "running"},
+         {"kind", "restore"},
+         {"step", "Copying"},
+         {"files", 1},
+         {"total_files", 10},
          {"log", {"first"}}},
-        {{"state", "running"}, {"kind", "restore"}, {"step", "Copy"}, {"files", 2}, {"total_files", 10},
+        {{"state", "running"},
+         {"kind", "restore"},
+         {"step", "Copy"},
+         {"files", 2},
+         {"total_files", 10},
          {"log", {"first"}}},
-        {{"state", "running"}, {"kind", "restore"}, {"step", "$ composer install"}, {"files", 2}, {"total_files", 10},
+        {{"state", "running"},
+         {"kind", "restore"},
+         {"step", "$ composer install"},
+         {"files", 2},
+         {"total_files", 10},
          {"log", {"first", 7, "third"}}},
         {{"state", "done"}, {"kind", "restore"}, {"log", {"first", 7, "third", "last"}}},
     });
@@ -68,12 +82,13 @@ TEST(WaitForJob, LogAndProgressLines)
     EXPECT_EQ((*job)["state"], "done");
     // A restore shows every log line (a non-text one as an empty line); a shorter progress line
     // blanks out the longer one's tail, and a log line first wipes the progress line away.
-    EXPECT_EQ(out.str(), "first\n"
-                         "\rCopying 1 of 10 files"
-                         "\rCopy 2 of 10 files   "
-                         "\r                  \r\n"
-                         "third\n"
-                         "last\n");
+    EXPECT_EQ(out.str(),
+              "first\n"
+              "\rCopying 1 of 10 files"
+              "\rCopy 2 of 10 files   "
+              "\r                  \r\n"
+              "third\n"
+              "last\n");
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(service.methods().front(), R"(backup.get {"id":4})");
 }
@@ -116,11 +131,11 @@ TEST(WaitForJob, InterruptSendsOneCancelAndWaitsOn)
     EXPECT_TRUE(cancel_requested());
     EXPECT_EQ((*job)["state"], "done");
     EXPECT_EQ(out.str(), "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n");
-    std::vector<std::string> expected = {R"(backup.get {"id":2})", R"(backup.cancel {"id":2})", R"(backup.get {"id":2})",
-                                         R"(backup.get {"id":2})", R"(backup.get {"id":2})"};
+    std::vector<std::string> expected = {R"(backup.get {"id":2})", R"(backup.cancel {"id":2})",
+                                         R"(backup.get {"id":2})", R"(backup.get {"id":2})", R"(backup.get {"id":2})"};
     EXPECT_EQ(service.methods(), expected);
     // A second Ctrl+C would end the program: the handler gave SIGINT back its default.
-    struct sigaction now {};
+    struct sigaction now { };
     ::sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 

@@ -24,9 +24,13 @@ TEST(PhpCommand, UsageErrorsNeverConnect)
 {
     PhpService service("php", [](const std::string&, const json&) { return json::object(); });
     const std::vector<std::vector<std::string>> rows = {
-        { "php" }, { "php", "8.5", "ext", "intl", "yes" }, { "php", "8.5", "ext", "intl", "ON" },
-        { "php", "shop", "edit" }, { "php", "8.5", "ini", "memory_limit" }, { "php", "8.5", "x", "y", "z" },
-        { "php", "8.5", "ini", "a", "b", "c" },
+        {"php"},
+        {"php", "8.5", "ext", "intl", "yes"},
+        {"php", "8.5", "ext", "intl", "ON"},
+        {"php", "shop", "edit"},
+        {"php", "8.5", "ini", "memory_limit"},
+        {"php", "8.5", "x", "y", "z"},
+        {"php", "8.5", "ini", "a", "b", "c"},
     };
     for (const auto& words : rows) {
         SCOPED_TRACE(words.size());
@@ -45,31 +49,33 @@ TEST(PhpCommand, SeriesChangesTravelAsBooleansAndTheViewIsPrinted)
     PhpService service("php", [](const std::string& method, const json& params) {
         if (params.value("extensions", json::object()).contains("opcache"))
             return json("opcache is always on");
-        return method == "php.custom_ini" ? json { { "path", "/d/php/8.5/custom.ini" } } : kSeriesView;
+        return method == "php.custom_ini" ? json{{"path", "/d/php/8.5/custom.ini"}} : kSeriesView;
     });
-    const auto shown = test::run_words({ "php", "8.5", "ext", "bcmath", "on" });
+    const auto shown = test::run_words({"php", "8.5", "ext", "bcmath", "on"});
     EXPECT_EQ(shown.code, 0) << shown.err;
-    EXPECT_EQ(shown.out, "PHP 8.5 (8.5.1 installed)\n"
-                         "  extensions on:  curl gd (missing)\n"
-                         "  extensions off: exif\n"
-                         "  php.ini:\n"
-                         "    display_errors              On\n"
-                         "    memory_limit                1G  (changed)\n"
-                         "  custom.ini:     /d/php/8.5/custom.ini (none yet: zeph php 8.5 edit)\n"
-                         "  used by:        shared sites, shop\n"
-                         "  problem: config.json: php bad isn't a PHP series such as 8.5\n");
-    EXPECT_EQ(test::run_words({ "php", "8.5", "ini", "memory_limit", "default" }).code, 0);
-    EXPECT_EQ(test::run_words({ "php", "8.5", "ext", "intl", "off" }).code, 0);
-    EXPECT_EQ(test::run_words({ "php", "8.5" }).code, 0);
-    const auto refused = test::run_words({ "php", "8.5", "ext", "opcache", "off" });
+    EXPECT_EQ(shown.out,
+              "PHP 8.5 (8.5.1 installed)\n"
+              "  extensions on:  curl gd (missing)\n"
+              "  extensions off: exif\n"
+              "  php.ini:\n"
+              "    display_errors              On\n"
+              "    memory_limit                1G  (changed)\n"
+              "  custom.ini:     /d/php/8.5/custom.ini (none yet: zeph php 8.5 edit)\n"
+              "  used by:        shared sites, shop\n"
+              "  problem: config.json: php bad isn't a PHP series such as 8.5\n");
+    EXPECT_EQ(test::run_words({"php", "8.5", "ini", "memory_limit", "default"}).code, 0);
+    EXPECT_EQ(test::run_words({"php", "8.5", "ext", "intl", "off"}).code, 0);
+    EXPECT_EQ(test::run_words({"php", "8.5"}).code, 0);
+    const auto refused = test::run_words({"php", "8.5", "ext", "opcache", "off"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "opcache is always on\n");
-    const auto edit = test::run_words({ "php", "8.5", "edit" });
-    EXPECT_EQ(edit.out, "/d/php/8.5/custom.ini\n"
-                        "Your lines there are added after Zephrakon's settings in every php.ini for PHP 8.5;\n"
-                        "PHP restarts with them within a few seconds of saving.\n");
+    const auto edit = test::run_words({"php", "8.5", "edit"});
+    EXPECT_EQ(edit.out,
+              "/d/php/8.5/custom.ini\n"
+              "Your lines there are added after Zephrakon's settings in every php.ini for PHP 8.5;\n"
+              "PHP restarts with them within a few seconds of saving.\n");
     EXPECT_EQ(service.requests(),
-              (std::vector<std::string> {
+              (std::vector<std::string>{
                   R"(php.set {"extensions":{"bcmath":true},"ini":{},"series":"8.5"})",
                   R"(php.set {"extensions":{},"ini":{"memory_limit":null},"series":"8.5"})",
                   R"(php.set {"extensions":{"intl":false},"ini":{},"series":"8.5"})",
@@ -85,22 +91,24 @@ TEST(PhpCommand, ProjectsShowTheirOwnChanges)
                                       "php_ini": {"memory_limit": "2G"}}})");
     const json blog = json::parse(R"({"name": "8.5.1", "wants": {"php": "8.3", "php_ini": {}}})");
     PhpService service("php", [&](const std::string& method, const json&) {
-        return method == "projects.list" ? json { { "projects", { shop, blog } } } : shop;
+        return method == "projects.list" ? json{{"projects", {shop, blog}}} : shop;
     });
-    const auto shown = test::run_words({ "php", "shop" });
+    const auto shown = test::run_words({"php", "shop"});
     EXPECT_EQ(shown.code, 0) << shown.err;
-    EXPECT_EQ(shown.out, "shop: PHP is off (\"php\": false in its zephrakon.json)\n"
-                         "shop: PHP default's settings, with these changes (in its zephrakon.json):\n"
-                         "  extensions: intl -gd\n"
-                         "  php.ini:    \n"
-                         "    memory_limit                2G\n");
-    EXPECT_EQ(test::run_words({ "php", "8.5.1" }).out, "8.5.1: PHP 8.3's settings, with these changes (in its "
-                                                     "zephrakon.json):\n  extensions: no changes\n  php.ini:    \n");
-    const auto missing = test::run_words({ "php", "nope" });
+    EXPECT_EQ(shown.out,
+              "shop: PHP is off (\"php\": false in its zephrakon.json)\n"
+              "shop: PHP default's settings, with these changes (in its zephrakon.json):\n"
+              "  extensions: intl -gd\n"
+              "  php.ini:    \n"
+              "    memory_limit                2G\n");
+    EXPECT_EQ(test::run_words({"php", "8.5.1"}).out,
+              "8.5.1: PHP 8.3's settings, with these changes (in its "
+              "zephrakon.json):\n  extensions: no changes\n  php.ini:    \n");
+    const auto missing = test::run_words({"php", "nope"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "There's no project called nope (a PHP series is two numbers, such as 8.5)\n");
-    EXPECT_EQ(test::run_words({ "php", "shop", "ext", "intl", "on" }).code, 0);
-    EXPECT_EQ(test::run_words({ "php", "shop", "ext", "intl", "default" }).code, 0);
+    EXPECT_EQ(test::run_words({"php", "shop", "ext", "intl", "on"}).code, 0);
+    EXPECT_EQ(test::run_words({"php", "shop", "ext", "intl", "default"}).code, 0);
     EXPECT_EQ(service.requests().at(3), R"(projects.php {"extensions":{"intl":"on"},"ini":{},"name":"shop"})");
     EXPECT_EQ(service.requests().at(4), R"(projects.php {"extensions":{"intl":null},"ini":{},"name":"shop"})");
 }

@@ -1,12 +1,12 @@
 // zeph start NAME and zeph stop NAME against the real zephrakond with Debian's nginx installed as
 // a runtime: a static project becomes ready and answers, one that asks for a PHP that isn't
 // installed needs it downloaded, and stopping takes the site off the web again.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/processes/child_process.h"
 #include "tests/support/channel_calls.h"
@@ -37,12 +37,12 @@ protected:
         // nginx started by root serves as nobody, which must reach the sites.
         fs::permissions(temp_.path(), fs::perms::others_exec, fs::perm_options::add);
         environment_ = {
-            { "HOME", (temp_ / "home").string() },
-            { "XDG_DATA_HOME", (temp_ / "home/user-data").string() },
-            { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port_) + "," + std::to_string(https_port_) },
+            {"HOME", (temp_ / "home").string()},
+            {"XDG_DATA_HOME", (temp_ / "home/user-data").string()},
+            {"ZEPHRAKON_WEB_PORTS", std::to_string(http_port_) + "," + std::to_string(https_port_)},
         };
-        service_.emplace(test::ServiceOptions { test::unique_instance_value("start"), temp_ / "data", {},
-                                                environment_, {} });
+        service_.emplace(
+            test::ServiceOptions{test::unique_instance_value("start"), temp_ / "data", {}, environment_, {}});
         ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
     }
 
@@ -68,7 +68,7 @@ protected:
 
     nlohmann::json project(const std::string& name)
     {
-        const auto list = zeph({ "projects", "--json" });
+        const auto list = zeph({"projects", "--json"});
         EXPECT_EQ(list.code, 0u) << list.err;
         const nlohmann::json projects = nlohmann::json::parse(list.out)["projects"];
         for (const auto& entry : projects) {
@@ -108,11 +108,11 @@ TEST_F(ProjectStartTest, StartAndStopSwitchAProjectOnTheWeb)
 {
     temp_.write("sites/shop/index.html", "<p>the shop</p>\n");
     temp_.write("sites/wants/zephrakon.json", R"({"php": "8.4"})");
-    ASSERT_EQ(zeph({ "add", (temp_ / "sites/shop").string() }).code, 0u);
-    ASSERT_EQ(zeph({ "add", (temp_ / "sites/wants").string() }).code, 0u);
+    ASSERT_EQ(zeph({"add", (temp_ / "sites/shop").string()}).code, 0u);
+    ASSERT_EQ(zeph({"add", (temp_ / "sites/wants").string()}).code, 0u);
     EXPECT_EQ(project("shop")["state"], "off");
 
-    const auto started = zeph({ "start", "shop" });
+    const auto started = zeph({"start", "shop"});
     EXPECT_EQ(started.code, 0u) << started.out << started.err;
     const std::string address = "http://shop.localhost:" + std::to_string(http_port_);
     EXPECT_EQ(started.out.rfind("  shop                " + address + "\n", 0), 0u) << started.out;
@@ -123,14 +123,14 @@ TEST_F(ProjectStartTest, StartAndStopSwitchAProjectOnTheWeb)
     EXPECT_EQ(page_soon("shop", [](const std::string& answer) { return answer == "<p>the shop</p>\n"; }),
               "<p>the shop</p>\n");
 
-    const auto wants = zeph({ "start", "wants" });
+    const auto wants = zeph({"start", "wants"});
     EXPECT_EQ(wants.code, 1u);
     EXPECT_EQ(wants.out.rfind("  wants               needs php 8.4\n", 0), 0u) << wants.out;
     const auto needs = project("wants");
     EXPECT_EQ(needs["state"], "needs_download");
-    EXPECT_EQ(needs["missing"], nlohmann::json::array({ "php 8.4" }));
+    EXPECT_EQ(needs["missing"], nlohmann::json::array({"php 8.4"}));
 
-    const auto stopped = zeph({ "stop", "shop" });
+    const auto stopped = zeph({"stop", "shop"});
     EXPECT_EQ(stopped.code, 0u) << stopped.err;
     EXPECT_EQ(stopped.out, "shop is off.\n");
     EXPECT_EQ(project("shop")["state"], "off");

@@ -20,13 +20,13 @@ public:
 
     RecordingService(const char* tag, Answer answer)
         : service_(tag, [this, answer](const nlohmann::json& request) {
-              const std::string method = request["method"];
-              requests_.push_back(method + " " + request["params"].dump());
-              const nlohmann::json result = answer(method, request["params"]);
-              if (result.is_string())
-                  return error_reply_for(request, "bad_params", result.get<std::string>());
-              return result_reply_for(request, result);
-          })
+            const std::string method = request["method"];
+            requests_.push_back(method + " " + request["params"].dump());
+            const nlohmann::json result = answer(method, request["params"]);
+            if (result.is_string())
+                return error_reply_for(request, "bad_params", result.get<std::string>());
+            return result_reply_for(request, result);
+        })
     {
         environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
     }

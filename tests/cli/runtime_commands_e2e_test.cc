@@ -1,10 +1,9 @@
 // zeph runtimes, install and uninstall against a real zephrakond on the local runtime feed, and
 // the update requests of that service.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "client/service_client.h"
@@ -87,8 +86,7 @@ protected:
         core::ProcessRequest request;
         request.program = "/bin/sh";
         request.raw_args = "exec " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + words + " >" +
-                           core::shell_quote((scratch_ / "out").string()) + " 2>" +
-                           core::shell_quote((scratch_ / "err").string());
+            core::shell_quote((scratch_ / "out").string()) + " 2>" + core::shell_quote((scratch_ / "err").string());
         request.working_dir = scratch_.path();
         request.env_set = {{"ZEPHRAKON_INSTANCE", instance_value_}};
         std::string error;

@@ -1,8 +1,8 @@
 #include "cli/runtime_commands.h"
 
-#include <gtest/gtest.h>
-
 #include <mutex>
+
+#include <gtest/gtest.h>
 
 #include "tests/cli/command_run.h"
 #include "tests/support/environment_guard.h"
@@ -18,16 +18,16 @@ class RuntimeService {
 public:
     explicit RuntimeService(std::function<json(const std::string& method, const json& params)> answer)
         : service_("rtcli", [this, answer](const json& request) {
-              const std::string method = request["method"];
-              {
-                  std::lock_guard lock(mutex_);
-                  requests_.push_back(method + " " + request["params"].dump());
-              }
-              json result = answer(method, request["params"]);
-              if (result.is_string())
-                  return test::error_reply_for(request, "refused", result.get<std::string>());
-              return test::result_reply_for(request, result);
-          })
+            const std::string method = request["method"];
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(method + " " + request["params"].dump());
+            }
+            json result = answer(method, request["params"]);
+            if (result.is_string())
+                return test::error_reply_for(request, "refused", result.get<std::string>());
+            return test::result_reply_for(request, result);
+        })
     {
         environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
     }
@@ -83,13 +83,14 @@ TEST(RuntimeCommands, RuntimesListsInstalledAndAvailable)
     RuntimeService service([&](const std::string&, const json&) { return list; });
     auto outcome = test::run_words({"runtimes", "--json"});
     EXPECT_EQ(outcome.code, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "Installed:\n"
-                           "  nothing yet\n"
-                           "\n"
-                           "Available for linux-x64 (list 7, valid until 2027-01-16T08:00:00Z):\n"
-                           "  php       8.4.2         1.5 KB   installed\n"
-                           "  php       8.4.2-ts      5.0 MB\n"
-                           "  warning: runtime entry 2 x\n");
+    EXPECT_EQ(outcome.out,
+              "Installed:\n"
+              "  nothing yet\n"
+              "\n"
+              "Available for linux-x64 (list 7, valid until 2027-01-16T08:00:00Z):\n"
+              "  php       8.4.2         1.5 KB   installed\n"
+              "  php       8.4.2-ts      5.0 MB\n"
+              "  warning: runtime entry 2 x\n");
     EXPECT_EQ(service.requests(), std::vector<std::string>{"runtimes.list {\"refresh\":false}"});
 }
 
@@ -104,10 +105,11 @@ TEST(RuntimeCommands, RuntimesWithoutAListShowsTheInstallsAndFails)
     RuntimeService service([&](const std::string&, const json&) { return list; });
     auto outcome = test::run_words({"runtimes", "--refresh"});
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_EQ(outcome.out, "Installed:\n"
-                           "  nginx     1.22.1    /data/runtimes/nginx/1.22.1\n"
-                           "\n"
-                           "The runtime list isn't available: couldn't fetch the runtime list: no network\n");
+    EXPECT_EQ(outcome.out,
+              "Installed:\n"
+              "  nginx     1.22.1    /data/runtimes/nginx/1.22.1\n"
+              "\n"
+              "The runtime list isn't available: couldn't fetch the runtime list: no network\n");
     EXPECT_EQ(service.requests(), std::vector<std::string>{"runtimes.list {\"refresh\":true}"});
 }
 
@@ -122,8 +124,8 @@ TEST(RuntimeCommands, InstallFollowsTheJobToItsEnd)
         std::string err;
         std::string install_params;
     };
-    const json downloading = {{"state", "downloading"}, {"name", "php"}, {"version", ""}, {"requested", "8.4"},
-                              {"received", 512}, {"total", 0}};
+    const json downloading = {{"state", "downloading"}, {"name", "php"},   {"version", ""},
+                              {"requested", "8.4"},     {"received", 512}, {"total", 0}};
     const Row rows[] = {
         {"done",
          {"install", "php", "8.4"},

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
 #include <regex>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/program_run.h"
@@ -19,10 +19,12 @@ class InstalledZeph {
 public:
     enum class WithService { yes, no };
 
-    explicit InstalledZeph(WithService with_service = WithService::yes) : instance_value_(unique_instance_value("zeph"))
+    explicit InstalledZeph(WithService with_service = WithService::yes)
+        : instance_value_(unique_instance_value("zeph"))
     {
         std::filesystem::create_directories(folder_ / "bin");
-        std::filesystem::copy_file(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", folder_ / "bin" / "zeph");
+        std::filesystem::copy_file(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph",
+                                   folder_ / "bin" / "zeph");
         if (with_service == WithService::yes)
             std::filesystem::create_symlink(ServiceProcess::program(), folder_ / "bin" / "zephrakond");
         std::filesystem::create_directories(folder_ / "home");
@@ -72,8 +74,9 @@ TEST(ZephServiceCommands, StartStatusStop)
 
     auto status = zeph.run({"status"});
     EXPECT_EQ(status.exit_code, 0) << status.err;
-    EXPECT_TRUE(std::regex_match(status.out,
-                                 std::regex(R"(Zephrakon 0\.1\.0 is running \(pid [1-9][0-9]*, up [0-9]+s, memory [0-9]+\.[0-9] [KM]B\)\n)")))
+    EXPECT_TRUE(std::regex_match(
+        status.out,
+        std::regex(R"(Zephrakon 0\.1\.0 is running \(pid [1-9][0-9]*, up [0-9]+s, memory [0-9]+\.[0-9] [KM]B\)\n)")))
         << status.out;
     auto json_status = zeph.run({"status", "--json"});
     EXPECT_EQ(json_status.exit_code, 0);

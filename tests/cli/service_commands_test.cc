@@ -1,8 +1,9 @@
 #include "cli/service_commands.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
@@ -33,19 +34,19 @@ class StatusService {
 public:
     explicit StatusService(json status)
         : service_("cli", [this, status](const json& request) {
-              std::string method = request["method"];
-              requests_.push_back(method + " " + request["params"].dump());
-              if (method == "status")
-                  return status.is_null() ? test::error_reply_for(request, "x", "y")
-                                          : test::result_reply_for(request, status);
-              if (method == "quit") {
-                  service_.close_channel_after_reply();
-                  return test::result_reply_for(request, json::object());
-              }
-              if (request["params"].value("name", "") == "blog")
-                  return test::result_reply_for(request, json{{"name", "blog"}, {"on", false}});
-              return test::error_reply_for(request, "unknown_project", "there's no project called \"nope\"");
-          })
+            std::string method = request["method"];
+            requests_.push_back(method + " " + request["params"].dump());
+            if (method == "status")
+                return status.is_null() ? test::error_reply_for(request, "x", "y")
+                                        : test::result_reply_for(request, status);
+            if (method == "quit") {
+                service_.close_channel_after_reply();
+                return test::result_reply_for(request, json::object());
+            }
+            if (request["params"].value("name", "") == "blog")
+                return test::result_reply_for(request, json{{"name", "blog"}, {"on", false}});
+            return test::error_reply_for(request, "unknown_project", "there's no project called \"nope\"");
+        })
     {
         environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
     }
@@ -80,10 +81,16 @@ TEST(StatusCommand, Lines)
         const char* err;
     };
     const Row rows[] = {
-        {"full", {{"version", "0.1.0"}, {"pid", 42}, {"uptime_s", 3700}, {"memory_bytes", 5u * 1048576}}, 0,
-         "Zephrakon 0.1.0 is running (pid 42, up 1h 1m, memory 5.0 MB)\n", ""},
-        {"memory left out", {{"version", "0.1.0"}, {"pid", 42}, {"uptime_s", 5}, {"memory_bytes", nullptr}}, 0,
-         "Zephrakon 0.1.0 is running (pid 42, up 5s)\n", ""},
+        {"full",
+         {{"version", "0.1.0"}, {"pid", 42}, {"uptime_s", 3700}, {"memory_bytes", 5u * 1048576}},
+         0,
+         "Zephrakon 0.1.0 is running (pid 42, up 1h 1m, memory 5.0 MB)\n",
+         ""},
+        {"memory left out",
+         {{"version", "0.1.0"}, {"pid", 42}, {"uptime_s", 5}, {"memory_bytes", nullptr}},
+         0,
+         "Zephrakon 0.1.0 is running (pid 42, up 5s)\n",
+         ""},
         {"nothing known", json::object(), 0, "Zephrakon ? is running (pid 0, up 0s)\n", ""},
         {"not an object", json::array(), 1, "", "Zephrakon is running but didn't answer properly.\n"},
         {"refused", json(), 1, "", "Zephrakon is running but didn't answer properly.\n"},
@@ -157,8 +164,9 @@ TEST(StopCommand, TurnsAProjectOff)
     auto unknown = run([](auto& out, auto& err) { return stop_command({"nope"}, out, err); });
     EXPECT_EQ(unknown.code, 1);
     EXPECT_EQ(unknown.err, "there's no project called \"nope\"\n");
-    EXPECT_EQ(service.requests(), (std::vector<std::string>{R"(projects.set {"name":"blog","on":false})",
-                                                            R"(projects.set {"name":"nope","on":false})"}));
+    EXPECT_EQ(service.requests(),
+              (std::vector<std::string>{R"(projects.set {"name":"blog","on":false})",
+                                        R"(projects.set {"name":"nope","on":false})"}));
 }
 
 }  // namespace

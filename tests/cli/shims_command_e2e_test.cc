@@ -46,8 +46,9 @@ TEST_F(ZephShims, InstallOnceThenAlreadyThereThenRemoveTakesBothAway)
     fs::path shims = home_ / "data/shims";
     auto [code, output] = zeph({"shims", "install"}, home_.path());
     EXPECT_EQ(code, 0u) << output;
-    EXPECT_EQ(output, "Shims for php, node, npm, npx, composer, python and pip are in " + shims.string() +
-                          "\nAdded to your Path. New terminals use them once you log in again.\n");
+    EXPECT_EQ(output,
+              "Shims for php, node, npm, npx, composer, python and pip are in " + shims.string() +
+                  "\nAdded to your Path. New terminals use them once you log in again.\n");
     EXPECT_TRUE(fs::is_regular_file(shims / "php"));
     EXPECT_NE(test::read_text(home_ / ".profile").find(shims.string()), std::string::npos);
 

@@ -1,8 +1,9 @@
 #include "cli/shims_command.h"
 
-#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -47,12 +48,13 @@ TEST_F(ShimsCommand, InstallPlacesTheShimsAndThePathOnceAndRemoveTakesBothAway)
 {
     Outcome first = run({"shims", "install", "ignored"});
     EXPECT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(first.out, "Shims for php, node, npm, npx, composer, python and pip are in " + shims().string() +
-                             "\nAdded to your Path. New terminals use them once you log in again.\n");
-    struct stat copy {};
+    EXPECT_EQ(first.out,
+              "Shims for php, node, npm, npx, composer, python and pip are in " + shims().string() +
+                  "\nAdded to your Path. New terminals use them once you log in again.\n");
+    struct stat copy { };
     ASSERT_EQ(::stat((shims() / "zephrakon-shim").c_str(), &copy), 0);
     for (const char* tool : {"php", "node", "npm", "npx", "composer", "python", "pip"}) {
-        struct stat file {};
+        struct stat file { };
         ASSERT_EQ(::stat((shims() / tool).c_str(), &file), 0) << tool;
         EXPECT_EQ(file.st_ino, copy.st_ino) << tool;  // a hard link of the copy
     }
@@ -118,9 +120,10 @@ TEST_F(ShimsCommand, ANoteNamesAProgramThatComesBeforeTheShims)
     fs::permissions(home_ / "earlier/php", fs::perms::owner_all);
     environment_.set("PATH", (home_ / "earlier").string() + ":" + shims().string() + ":/usr/bin");
     Outcome installed = run({"shims", "install"});
-    EXPECT_NE(installed.out.find("  Note: php in a new terminal runs " + (home_ / "earlier/php").string() +
-                                 ", which comes first on the Path; Zephrakon's php is used only where that's removed.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        installed.out.find("  Note: php in a new terminal runs " + (home_ / "earlier/php").string() +
+                           ", which comes first on the Path; Zephrakon's php is used only where that's removed.\n"),
+        std::string::npos)
         << installed.out;
     EXPECT_EQ(installed.out.find("Note: node"), std::string::npos);
 }

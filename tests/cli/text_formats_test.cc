@@ -31,7 +31,7 @@ TEST(FormatDuration, TwoLargestUnits)
         const char* expected;
     };
     const Row rows[] = {
-        {-5, "-5s"}, {0, "0s"}, {59, "59s"}, {60, "1m 0s"}, {3599, "59m 59s"},
+        {-5, "-5s"},     {0, "0s"},          {59, "59s"},      {60, "1m 0s"},    {3599, "59m 59s"},
         {3600, "1h 0m"}, {86399, "23h 59m"}, {86400, "1d 0h"}, {90061, "1d 1h"},
     };
     for (const Row& row : rows) {

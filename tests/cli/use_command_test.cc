@@ -37,11 +37,13 @@ TEST_F(UseCommandTest, RefusesBadCommandLines)
         std::vector<std::string> words;
         std::string err;
     } rows[] = {
-        { "too few", { "use", "php" }, usage },
-        { "unknown runtime", { "use", "ruby", "3" }, usage },
-        { "database is spelled mariadb", { "use", "database", "11.4" }, usage },
-        { "not a version", { "use", "php", "8.x" }, "\"8.x\" is not a version such as 8.4 or 8.4.27 (or none, newest or auto)\n" },
-        { "auto is php's only", { "use", "node", "auto" }, "\"auto\" is not a version such as 8.4 or 8.4.27\n" },
+        {"too few", {"use", "php"}, usage},
+        {"unknown runtime", {"use", "ruby", "3"}, usage},
+        {"database is spelled mariadb", {"use", "database", "11.4"}, usage},
+        {"not a version",
+         {"use", "php", "8.x"},
+         "\"8.x\" is not a version such as 8.4 or 8.4.27 (or none, newest or auto)\n"},
+        {"auto is php's only", {"use", "node", "auto"}, "\"auto\" is not a version such as 8.4 or 8.4.27\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -55,7 +57,7 @@ TEST_F(UseCommandTest, RefusesBadCommandLines)
 TEST_F(UseCommandTest, ChangesTheNearestFileOrMakesOne)
 {
     const std::string note = "(This folder isn't a Zephrakon project yet. Add it with: zeph add)\n";
-    const auto made = test::run_words({ "use", "mariadb", "11.4" });
+    const auto made = test::run_words({"use", "mariadb", "11.4"});
     EXPECT_EQ(made.code, 0) << made.err;
     const auto here = std::filesystem::current_path() / "zephrakon.json";
     EXPECT_EQ(made.out, here.string() + ": mariadb 11.4\n" + note);
@@ -63,11 +65,11 @@ TEST_F(UseCommandTest, ChangesTheNearestFileOrMakesOne)
     std::filesystem::remove(here);
 
     const auto above = temp_.write("project/zephrakon.json", "{\n  \"php\": \"8.1\",\n  \"node\": \"20\"\n}\n");
-    const auto version = test::run_words({ "use", "php", "08.2" });
+    const auto version = test::run_words({"use", "php", "08.2"});
     EXPECT_EQ(version.code, 0) << version.err;
     EXPECT_EQ(version.out, std::filesystem::canonical(above).string() + ": php 8.2\n" + note);
     EXPECT_EQ(test::read_text(above), "{\n  \"php\": \"8.2\",\n  \"node\": \"20\"\n}\n");
-    const auto automatic = test::run_words({ "use", "php", "auto" });
+    const auto automatic = test::run_words({"use", "php", "auto"});
     EXPECT_EQ(automatic.code, 0) << automatic.err;
     EXPECT_EQ(test::read_text(above), "{\n  \"node\": \"20\"\n}\n");
 }

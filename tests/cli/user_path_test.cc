@@ -60,7 +60,8 @@ TEST_F(UserPath, AddingWritesTheLoginFilesOnceAndRemovingRestoresThem)
     EXPECT_FALSE(fs::exists(home_ / ".zprofile"));
     EXPECT_EQ(test::read_text(home_ / ".config/environment.d/60-zephrakon.conf"),
               "# Zephrakon's shims come first on the Path; \"zeph shims remove\" takes this file away.\n"
-              "PATH=" + shims().string() + ":${PATH}\n");
+              "PATH=" +
+                  shims().string() + ":${PATH}\n");
 
     EXPECT_EQ(add_to_user_path(shims(), error_), PathEditResult::unchanged);
     EXPECT_EQ(test::read_text(home_ / ".profile"), profile);
@@ -81,7 +82,7 @@ TEST_F(UserPath, TheBlockRunsInAShellAndALinkedProfileStaysALink)
     EXPECT_NE(test::read_text(home_ / "dotfiles/profile").find("zephrakon shims"), std::string::npos);
 
     std::string command = "PATH=/usr/bin:/bin; . '" + (home_ / ".profile").string() + "'; . '" +
-                          (home_ / ".profile").string() + "'; echo \"$PATH\"";
+        (home_ / ".profile").string() + "'; echo \"$PATH\"";
     FILE* shell = ::popen(("/bin/sh -c \"$(cat <<'EOS'\n" + command + "\nEOS\n)\"").c_str(), "r");
     ASSERT_NE(shell, nullptr);
     char line[4096] = {};

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/processes/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -47,10 +47,10 @@ TEST(Zeph, StatusTakesOnlyItsOwnOption)
         const char* name;
         const char* arguments;
     } rows[] = {
-        { "letter case", "status --JSON" },
-        { "two words", "status a b" },
-        { "an unknown word", "status now" },
-        { "json twice", "status --json --json" },
+        {"letter case", "status --JSON"},
+        {"two words", "status a b"},
+        {"an unknown word", "status now"},
+        {"json twice", "status --json --json"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -73,11 +73,11 @@ TEST(Zeph, HelpListsOnlyTheCommandsThatAreBuilt)
         if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
             listed.insert(line.substr(2, line.find(' ', 2) - 2));
     }
-    EXPECT_EQ(listed, (std::set<std::string> { "add", "check", "help", "install", "php", "projects", "remove",
-                                               "rename", "runtimes", "service", "shared", "shims", "start",
-                                               "status", "stop", "trust", "uninstall", "untrust", "use",
-                                               "version" }));
-    for (const char* word : { "studio", "db", "env", "backup", "restore" }) {
+    EXPECT_EQ(listed,
+              (std::set<std::string>{"add",    "check",    "help",      "install", "php",   "projects", "remove",
+                                     "rename", "runtimes", "service",   "shared",  "shims", "start",    "status",
+                                     "stop",   "trust",    "uninstall", "untrust", "use",   "version"}));
+    for (const char* word : {"studio", "db", "env", "backup", "restore"}) {
         SCOPED_TRACE(word);
         ZephRun unbuilt = zeph(scratch, scratch.path(), word);
         EXPECT_EQ(unbuilt.code, 2u);
@@ -93,8 +93,9 @@ TEST(Zeph, CheckFromTheCurrentFolder)
     fs::create_directories(scratch / "site/public");
     ZephRun bad = zeph(scratch, scratch / "site/public", "check");
     EXPECT_EQ(bad.code, 1u);
-    EXPECT_EQ(bad.out, file.string() +
-                           "\n  error: database \"mysql-8.0\" isn't available; use MariaDB, such as \"mariadb-11.4\"\n");
+    EXPECT_EQ(bad.out,
+              file.string() +
+                  "\n  error: database \"mysql-8.0\" isn't available; use MariaDB, such as \"mariadb-11.4\"\n");
     EXPECT_EQ(bad.err, "");
 }
 
@@ -106,9 +107,8 @@ TEST(Zeph, UnexpectedErrorsEndWithOne)
     core::ProcessRequest request;
     request.program = "/bin/sh";
     request.raw_args = "cd " + core::shell_quote((scratch / "gone").string()) + " && rmdir " +
-                       core::shell_quote((scratch / "gone").string()) + " && " +
-                       core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " check 2>" +
-                       core::shell_quote((scratch / "err").string());
+        core::shell_quote((scratch / "gone").string()) + " && " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") +
+        " check 2>" + core::shell_quote((scratch / "err").string());
     request.log_file = scratch / "log";
     std::string error;
     auto child = core::start_process(request, error);

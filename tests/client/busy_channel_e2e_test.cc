@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "client/service_control.h"
 #include "core/ipc/channel_name.h"
@@ -25,7 +25,8 @@ public:
         std::copy(name.begin(), name.end(), address.sun_path + 1);
         auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
         listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_.get(), 0) != 0)
+        if (::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_.get(), 0) != 0)
             throw std::runtime_error("can't listen");
         for (int i = 0; i < 16; ++i) {
             platform::FileDescriptor client(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

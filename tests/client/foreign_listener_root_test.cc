@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/channel/channel_listener.h"
 #include "tests/support/other_user.h"
@@ -32,20 +33,20 @@ TEST(ForeignListener, ZephRefusesIt)
                  {"status"}, {"status", "--json"}, {"service", "start"}, {"service", "stop"}, {"stop"}, {"projects"}}) {
             ProgramRun run = run_program(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", args,
                                          {{"ZEPHRAKON_INSTANCE", value}});
-            text += args.front() + (args.size() > 1 ? " " + args[1] : "") + " " + std::to_string(run.exit_code) +
-                    " [" + run.out + "] [" + run.err + "]\n";
+            text += args.front() + (args.size() > 1 ? " " + args[1] : "") + " " + std::to_string(run.exit_code) + " [" +
+                run.out + "] [" + run.err + "]\n";
         }
         return text;
     });
     ASSERT_TRUE(report.has_value());
     const std::string refusal =
         "the Zephrakon channel was created by another program, not Zephrakon running as you; not using it\n";
-    EXPECT_EQ(*report, "status 1 [] [Zephrakon: " + refusal + "]\n" +
-                       "status --json 1 [] [Zephrakon: " + refusal + "]\n" +
-                       "service start 1 [] [Zephrakon didn't start: " + refusal + "]\n" +
-                       "service stop 1 [] [Zephrakon didn't stop: " + refusal + "]\n" +
-                       "stop 1 [] [Zephrakon didn't stop: " + refusal + "]\n" +
-                       "projects 1 [] [Zephrakon: " + refusal + "]\n");
+    EXPECT_EQ(*report,
+              "status 1 [] [Zephrakon: " + refusal + "]\n" + "status --json 1 [] [Zephrakon: " + refusal + "]\n" +
+                  "service start 1 [] [Zephrakon didn't start: " + refusal + "]\n" +
+                  "service stop 1 [] [Zephrakon didn't stop: " + refusal + "]\n" +
+                  "stop 1 [] [Zephrakon didn't stop: " + refusal + "]\n" + "projects 1 [] [Zephrakon: " + refusal +
+                  "]\n");
 }
 
 }  // namespace

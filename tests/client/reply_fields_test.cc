@@ -9,8 +9,8 @@ using nlohmann::json;
 
 TEST(ReplyFields, WrongTypesCountAsDefaults)
 {
-    json reply = {{"text", "a"}, {"number", 7}, {"negative", -2}, {"real", 1.5}, {"yes", true}, {"no", false},
-                  {"null", nullptr}};
+    json reply = {{"text", "a"}, {"number", 7}, {"negative", -2}, {"real", 1.5},
+                  {"yes", true}, {"no", false}, {"null", nullptr}};
     EXPECT_EQ(json_string_or_empty(reply, "text"), "a");
     EXPECT_EQ(json_string_or_empty(reply, "number"), "");
     EXPECT_EQ(json_string_or_empty(reply, "missing", "?"), "?");

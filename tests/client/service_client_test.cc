@@ -1,7 +1,8 @@
 #include "client/service_client.h"
 
-#include <gtest/gtest.h>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "core/ipc/framing.h"
 #include "tests/support/channel_pair.h"
@@ -17,19 +18,19 @@ class ScriptedService {
 public:
     ScriptedService(core::ipc::Connection& served, std::vector<std::string> replies)
         : thread_([&served, replies = std::move(replies), this] {
-              for (const std::string& reply : replies) {
-                  auto request = core::ipc::read_message(served);
-                  if (!request)
-                      return;
-                  requests_.push_back(*request);
-                  std::string id = std::to_string(json::parse(*request).value("id", -1));
-                  std::string text = reply;
-                  if (auto at = text.find("%ID%"); at != std::string::npos)
-                      text.replace(at, 4, id);
-                  if (!core::ipc::write_message(served, text))
-                      return;
-              }
-          })
+            for (const std::string& reply : replies) {
+                auto request = core::ipc::read_message(served);
+                if (!request)
+                    return;
+                requests_.push_back(*request);
+                std::string id = std::to_string(json::parse(*request).value("id", -1));
+                std::string text = reply;
+                if (auto at = text.find("%ID%"); at != std::string::npos)
+                    text.replace(at, 4, id);
+                if (!core::ipc::write_message(served, text))
+                    return;
+            }
+        })
     {
     }
     ~ScriptedService() { join(); }
@@ -49,13 +50,15 @@ TEST(ServiceClient, IdsGrowAndRepliesAreMatched)
 {
     auto pair = test::make_channel_pair();
     ServiceClient client(std::move(pair.client));
-    ScriptedService service(pair.served, {
-        R"({"v":1,"id":%ID%,"result":{"n":1}})",
-        R"({"v":1,"id":0,"error":{"code":"bad_request","message":"the request couldn't be read"}})",
-        R"({"v":1,"id":99,"result":{}})",  // another id: dropped, the connection stays usable
-        R"({"v":1,"id":0,"result":{}})",   // id 0 only counts for an error
-        R"({"v":1,"id":%ID%,"error":{"code":"busy","message":"wait"}})",
-    });
+    ScriptedService service(
+        pair.served,
+        {
+            R"({"v":1,"id":%ID%,"result":{"n":1}})",
+            R"({"v":1,"id":0,"error":{"code":"bad_request","message":"the request couldn't be read"}})",
+            R"({"v":1,"id":99,"result":{}})",  // another id: dropped, the connection stays usable
+            R"({"v":1,"id":0,"result":{}})",   // id 0 only counts for an error
+            R"({"v":1,"id":%ID%,"error":{"code":"busy","message":"wait"}})",
+        });
     auto first = client.call("status", json());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->id, 1);

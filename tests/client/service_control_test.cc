@@ -1,12 +1,12 @@
 #include "client/service_control.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/channel_pair.h"
@@ -29,15 +29,15 @@ class QuittingService {
 public:
     QuittingService(std::optional<std::uint32_t> pid, OnQuit on_quit)
         : service_("stop", [this, pid, on_quit](const json& request) {
-              if (request["method"] == "status")
-                  return test::result_reply_for(request, pid ? json{{"pid", *pid}} : json::object());
-              if (on_quit == OnQuit::refuse)
-                  return test::error_reply_for(request, "stopping", "no");
-              quit_asked_ = true;
-              if (on_quit == OnQuit::answer_and_go)
-                  service_.close_channel_after_reply();
-              return test::result_reply_for(request, json::object());
-          })
+            if (request["method"] == "status")
+                return test::result_reply_for(request, pid ? json{{"pid", *pid}} : json::object());
+            if (on_quit == OnQuit::refuse)
+                return test::error_reply_for(request, "stopping", "no");
+            quit_asked_ = true;
+            if (on_quit == OnQuit::answer_and_go)
+                service_.close_channel_after_reply();
+            return test::result_reply_for(request, json::object());
+        })
     {
     }
     [[nodiscard]] const std::string& instance() const { return service_.instance(); }

@@ -1,7 +1,8 @@
 #include "core/config_file.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -29,12 +30,13 @@ TEST(ConfigFile, MissingFileIsTheEmptyConfiguration)
 TEST(ConfigFile, KeepsUnknownMembersAndWritesSortedKeys)
 {
     test::TempFolder temp;
-    auto file = temp.write("config.json",
-                           "\xef\xbb\xbf{\"zeta\": {\"b\": 1, \"a\": [true, null]},\n"
-                           " \"projects\": [{\"path\": \"/sites/./shop/\", \"name\": \"shop\", \"color\": \"r\xc3\xa9\x64\",\n"
-                           "                \"on\": true, \"database_name\": \"legacy\", \"tags\": {\"x\": 2}},\n"
-                           "               {\"name\": \"blog\", \"path\": \"/sites/blog\"}],\n"
-                           " \"alpha\": \"first\", \"projects_dir\": \"/home/u/../u/Sites\", \"php\": {\"8.3\": {}}}");
+    auto file =
+        temp.write("config.json",
+                   "\xef\xbb\xbf{\"zeta\": {\"b\": 1, \"a\": [true, null]},\n"
+                   " \"projects\": [{\"path\": \"/sites/./shop/\", \"name\": \"shop\", \"color\": \"r\xc3\xa9\x64\",\n"
+                   "                \"on\": true, \"database_name\": \"legacy\", \"tags\": {\"x\": 2}},\n"
+                   "               {\"name\": \"blog\", \"path\": \"/sites/blog\"}],\n"
+                   " \"alpha\": \"first\", \"projects_dir\": \"/home/u/../u/Sites\", \"php\": {\"8.3\": {}}}");
     std::string error;
     auto config = load_config(file, error);
     ASSERT_TRUE(config) << error;
@@ -100,7 +102,8 @@ TEST(ConfigFile, SaveReplacesIllFormedTextAndSetMembersWin)
 {
     test::TempFolder temp;
     AppConfig config;
-    config.other["note"] = std::string("a\xff" "b");
+    config.other["note"] = std::string("a\xff"
+                                       "b");
     Project project;
     project.name = "shop";
     project.path = "/sites/shop";
@@ -189,7 +192,7 @@ TEST(ConfigFile, AcceptsWhatTheLoadDoesNotCheck)
     std::string content = "{\"projects\": [";
     for (int index = 0; index < 500; ++index)
         content += std::string(index ? "," : "") + "{\"name\": \"p" + std::to_string(index) +
-                   "\", \"path\": \"/same\", \"database_name\": \"shared\"}";
+            "\", \"path\": \"/same\", \"database_name\": \"shared\"}";
     content += "]}";
     auto file = temp.write("config.json", content);
     std::string error;
@@ -230,7 +233,8 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFileAndNoTemporary)
         GTEST_SKIP() << "root writes anywhere";
     test::TempFolder temp;
     auto file = temp.write("data/config.json", "{\"projects\": []}\n");
-    std::filesystem::permissions(temp / "data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(temp / "data",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     AppConfig config;
     config.other["changed"] = true;
     std::string error;
@@ -247,7 +251,7 @@ TEST(ConfigFile, FailedReplaceKeepsTheTargetAndNoTemporary)
     auto file = temp / "config.json";
     temp.write("config.json/keep", "old");
     std::string error;
-    EXPECT_FALSE(save_config(file, AppConfig {}, error));
+    EXPECT_FALSE(save_config(file, AppConfig{}, error));
     EXPECT_TRUE(error.starts_with("can't replace " + file.string() + ": ")) << error;
     EXPECT_EQ(test::read_text(file / "keep"), "old");
     EXPECT_FALSE(test::has_temporary_files(temp.path()));

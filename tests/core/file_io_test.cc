@@ -1,7 +1,8 @@
 #include "core/file_io.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
 #include "tests/support/temp_folder.h"
@@ -45,7 +46,7 @@ TEST(WriteFileAtomically, SensitiveFileIsOwnerOnly)
     auto target = folder / "secret";
     std::string error;
     ASSERT_TRUE(write_sensitive_file(target, "key", error)) << error;
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -1,8 +1,8 @@
 #include "core/find_free_port.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::core {
 namespace {
@@ -14,8 +14,8 @@ TEST(FindFreePort, SkipsReservedPortsWithoutAskingTheCheck)
         asked.push_back(port);
         return port == 9102;
     };
-    EXPECT_EQ(find_free_port(9100, { 9100, 9101 }, check, 100), 9102);
-    EXPECT_EQ(asked, std::vector<std::uint16_t>({ 9102 }));
+    EXPECT_EQ(find_free_port(9100, {9100, 9101}, check, 100), 9102);
+    EXPECT_EQ(asked, std::vector<std::uint16_t>({9102}));
 }
 
 TEST(FindFreePort, StopsAtTheCountAndAtTheLastPort)

@@ -1,10 +1,10 @@
 #include "core/version.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::core {
 namespace {
@@ -65,8 +65,8 @@ TEST(CompareVersions, MissingPartsCountAsZero)
         bool same;
     };
     const std::vector<Row> rows = {
-        {"8.2", "8.2.0", 0, true},   {"8.10", "8.9", 1, false},  {"11.4", "8.2", 1, false},
-        {"8.2", "8.2.1", -1, false}, {"8.2", "8.3", -1, false},  {"8.2.27", "8.2.27", 0, true},
+        {"8.2", "8.2.0", 0, true},   {"8.10", "8.9", 1, false}, {"11.4", "8.2", 1, false},
+        {"8.2", "8.2.1", -1, false}, {"8.2", "8.3", -1, false}, {"8.2.27", "8.2.27", 0, true},
         {"999999", "1.0", 1, false}, {"0.0.0", "0", 0, true},
     };
     for (const auto& row : rows) {
@@ -86,9 +86,8 @@ TEST(VersionHasPrefix, SeriesPartsMustMatchWithoutFilling)
         bool expected;
     };
     const std::vector<Row> rows = {
-        {"8.2", "8.2.27", true}, {"8.2", "8.2", true},     {"8.2", "8.20.1", false},
-        {"8.2.27", "8.2", false}, {"8.2.0", "8.2", false}, {"8", "8.2.27", true},
-        {"9", "8.2.27", false},
+        {"8.2", "8.2.27", true}, {"8.2", "8.2", true},  {"8.2", "8.20.1", false}, {"8.2.27", "8.2", false},
+        {"8.2.0", "8.2", false}, {"8", "8.2.27", true}, {"9", "8.2.27", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.series) + " over " + row.version);

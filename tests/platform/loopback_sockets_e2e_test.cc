@@ -1,9 +1,10 @@
 #include "platform/net/loopback_sockets.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "core/http_probe.h"
 

@@ -1,7 +1,8 @@
 #include "platform/fs/ownership.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -18,7 +19,7 @@ TEST(OnlyCurrentUserCanChange, ModesAndMissingEntries)
         bool expected;
     };
     const Row rows[] = {
-        {"owner only", 0600, true},     {"readable by all", 0644, true},      {"own group writes", 0664, true},
+        {"owner only", 0600, true},     {"readable by all", 0644, true},          {"own group writes", 0664, true},
         {"anyone writes", 0666, false}, {"anyone writes, no group", 0602, false},
     };
     for (const auto& row : rows) {

@@ -1,7 +1,8 @@
 #include "platform/process/program_start.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"

@@ -3,10 +3,10 @@
 // certificate error; the add works while a Firefox runs on its profile, a read-only profile is
 // named while the others are trusted, a profile made after the trust is covered within one of the
 // service's checks, and after `zeph untrust` the page no longer loads.
-#include <gtest/gtest.h>
+#include <chrono>
 #include <unistd.h>
 
-#include <chrono>
+#include <gtest/gtest.h>
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
@@ -60,7 +60,6 @@ protected:
         const std::filesystem::path user_data = home / ("chromium-" + tag);
         return chromium_page(home.path(), user_data, address(tag)).find("hello from alpha") != std::string::npos;
     }
-
 };
 
 TEST_F(BrowserTrustTest, FirefoxAndChromiumLoadTheProjectFromTrustUntilUntrust)
@@ -73,8 +72,9 @@ TEST_F(BrowserTrustTest, FirefoxAndChromiumLoadTheProjectFromTrustUntilUntrust)
     const std::filesystem::path locked = profile("locked");
     // Someone else's authority in a profile stays through trust and untrust.
     ASSERT_EQ(run_shell_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 "
-                                "-subj '/CN=Someone else' -keyout " + shell_quote((home / "other.key").string()) +
-                                " -out " + shell_quote((home / "other.pem").string()) + " 2>&1 && certutil -A -d " +
+                                "-subj '/CN=Someone else' -keyout " +
+                                shell_quote((home / "other.key").string()) + " -out " +
+                                shell_quote((home / "other.pem").string()) + " 2>&1 && certutil -A -d " +
                                 shell_quote("sql:" + spare.string()) + " -n 'Someone else' -t C,, -i " +
                                 shell_quote((home / "other.pem").string()))
                   .exit_code,
@@ -123,9 +123,9 @@ TEST_F(BrowserTrustTest, FirefoxAndChromiumLoadTheProjectFromTrustUntilUntrust)
     // One outside every profiles.ini never gets it: its Firefox meets a certificate error.
     const std::filesystem::path stranger = home / "stranger";
     std::filesystem::create_directories(stranger);
-    ASSERT_EQ(run_shell_command("certutil -N -d " + shell_quote("sql:" + stranger.string()) + " --empty-password")
-                  .exit_code,
-              0);
+    ASSERT_EQ(
+        run_shell_command("certutil -N -d " + shell_quote("sql:" + stranger.string()) + " --empty-password").exit_code,
+        0);
 
     // The browsers run side by side; a second try is for a machine so busy that a start runs out of time.
     FirefoxShot first = shot(one, "one");
@@ -138,7 +138,7 @@ TEST_F(BrowserTrustTest, FirefoxAndChromiumLoadTheProjectFromTrustUntilUntrust)
 
     const CommandResult untrusted = zeph("untrust");
     EXPECT_EQ(untrusted.exit_code, 0) << untrusted.output;
-    for (const auto& database : { one, spare, late, home / ".pki/nssdb" })
+    for (const auto& database : {one, spare, late, home / ".pki/nssdb"})
         EXPECT_FALSE(holds_authority(database)) << database;
     EXPECT_NE(run_shell_command("certutil -L -d " + shell_quote("sql:" + spare.string())).output.find("Someone else"),
               std::string::npos);
@@ -154,9 +154,9 @@ TEST_F(BrowserTrustTest, TheDamagedAuthorityHintNamesWhatTrustUsedInEveryDatabas
     const std::filesystem::path firefox = home / ".mozilla/firefox/p.default";
     home.write(".mozilla/firefox/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\n");
     std::filesystem::create_directories(firefox);
-    ASSERT_EQ(run_shell_command("certutil -N -d " + shell_quote("sql:" + firefox.string()) + " --empty-password")
-                  .exit_code,
-              0);
+    ASSERT_EQ(
+        run_shell_command("certutil -N -d " + shell_quote("sql:" + firefox.string()) + " --empty-password").exit_code,
+        0);
     const CommandResult trusted = zeph("trust");
     ASSERT_EQ(trusted.exit_code, 0) << trusted.output;
     EXPECT_NE(trusted.output.find("Added to Chromium, Firefox.\n"), std::string::npos) << trusted.output;
@@ -170,8 +170,11 @@ TEST_F(BrowserTrustTest, TheDamagedAuthorityHintNamesWhatTrustUsedInEveryDatabas
     const std::string expected =
         "Removed the damaged certificate authority's files. If your certificate databases still list a \"Zephrakon "
         "local CA\" that is no longer in use, remove it with:\n"
-        "  certutil -d " + shell_quote("sql:" + (home / ".pki/nssdb").string()) + " -D -n " + shell_quote(name) + "\n"
-        "  certutil -d " + shell_quote("sql:" + firefox.string()) + " -D -n " + shell_quote(name) + "\n";
+        "  certutil -d " +
+        shell_quote("sql:" + (home / ".pki/nssdb").string()) + " -D -n " + shell_quote(name) +
+        "\n"
+        "  certutil -d " +
+        shell_quote("sql:" + firefox.string()) + " -D -n " + shell_quote(name) + "\n";
     EXPECT_EQ(untrusted.output, expected);
     EXPECT_FALSE(std::filesystem::exists(data / "certs"));
 

@@ -1,7 +1,8 @@
 #include "service/busy_guard.h"
 
-#include <gtest/gtest.h>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "service/service.h"
 
@@ -23,7 +24,7 @@ TEST(BusyGuard, OneHolderPerNameAndTheNameGoesWithIt)
             EXPECT_TRUE(other.held());
         }
         // The guard that didn't insert the name doesn't take it away.
-        EXPECT_EQ(service.busy_projects, (std::set<std::string> { "blog" }));
+        EXPECT_EQ(service.busy_projects, (std::set<std::string>{"blog"}));
     }
     EXPECT_TRUE(service.busy_projects.empty());
     std::optional<BusyGuard> later;
@@ -35,8 +36,9 @@ TEST(BusyGuard, BusyReplyNamesTheProject)
 {
     protocol::Request request;
     request.id = 12;
-    EXPECT_EQ(busy_reply(request, "blog"),
-              R"({"error":{"code":"busy","message":"blog is being renamed or removed just now; try again in a moment"},"id":12,"v":1})");
+    EXPECT_EQ(
+        busy_reply(request, "blog"),
+        R"({"error":{"code":"busy","message":"blog is being renamed or removed just now; try again in a moment"},"id":12,"v":1})");
 }
 
 }  // namespace

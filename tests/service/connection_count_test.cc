@@ -1,7 +1,8 @@
 #include "service/connection_count.h"
 
-#include <gtest/gtest.h>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::service {
 namespace {

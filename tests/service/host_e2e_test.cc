@@ -1,7 +1,8 @@
 #include <array>
-#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/ipc/framing.h"
 #include "tests/support/channel_calls.h"
@@ -19,8 +20,8 @@ struct RunningService {
     ServiceProcess process;
 
     explicit RunningService(const char* tag, bool with_data_folder = true)
-        : process(ServiceOptions { unique_instance_value(tag),
-              with_data_folder ? std::optional(data.path()) : std::nullopt, {}, {}, {} })
+        : process(ServiceOptions{
+              unique_instance_value(tag), with_data_folder ? std::optional(data.path()) : std::nullopt, {}, {}, {}})
     {
         if (!process.wait_ready())
             throw std::runtime_error("the service didn't come up: " + process.error_output());
@@ -39,11 +40,11 @@ void quit_and_expect_exit(ServiceProcess& process)
 
 TEST(ServiceProgram, VersionArgumentPrintsTheVersionAndLeavesTheChannelAlone)
 {
-    for (std::vector<std::string> arguments : { std::vector<std::string> { "--version" },
-             std::vector<std::string> { "--version", "more" } }) {
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "more"}}) {
         SCOPED_TRACE(arguments.size());
         TempFolder data;
-        ServiceProcess process(ServiceOptions { unique_instance_value("version"), data.path(), arguments, {}, {} });
+        ServiceProcess process(ServiceOptions{unique_instance_value("version"), data.path(), arguments, {}, {}});
         EXPECT_EQ(process.wait_exit(10s), 0);
         EXPECT_EQ(process.output(), "zephrakond 0.1.0\n");
         EXPECT_FALSE(std::filesystem::exists(data / "integration.json"));
@@ -53,7 +54,7 @@ TEST(ServiceProgram, VersionArgumentPrintsTheVersionAndLeavesTheChannelAlone)
 TEST(ServiceProgram, OtherArgumentsStartTheService)
 {
     TempFolder data;
-    ServiceProcess process(ServiceOptions { unique_instance_value("upper"), data.path(), { "--Version" }, {}, {} });
+    ServiceProcess process(ServiceOptions{unique_instance_value("upper"), data.path(), {"--Version"}, {}, {}});
     ASSERT_TRUE(process.wait_ready());
     quit_and_expect_exit(process);
     EXPECT_EQ(process.output(), "");
@@ -62,8 +63,11 @@ TEST(ServiceProgram, OtherArgumentsStartTheService)
 TEST(ServiceProgram, ARelativeXdgDataHomeIsIgnoredWhateverItsBytes)
 {
     TempFolder home;
-    ServiceProcess process(ServiceOptions { unique_instance_value("xdg"), std::nullopt, {},
-                                            { { "XDG_DATA_HOME", "data\xff" }, { "HOME", home.path().string() } }, {} });
+    ServiceProcess process(ServiceOptions{unique_instance_value("xdg"),
+                                          std::nullopt,
+                                          {},
+                                          {{"XDG_DATA_HOME", "data\xff"}, {"HOME", home.path().string()}},
+                                          {}});
     ASSERT_TRUE(process.wait_ready()) << process.error_output();
     auto connection = connect_for_test(process.instance());
     auto listed = round_trip(connection, request_text(1, "projects.list"));
@@ -78,7 +82,7 @@ TEST(ServiceProgram, OneServicePerInstanceAndInstancesSideBySide)
 {
     RunningService first("single");
     TempFolder data;
-    ServiceProcess twin(ServiceOptions { first.process.instance().substr(11), data.path(), {}, {}, {} });
+    ServiceProcess twin(ServiceOptions{first.process.instance().substr(11), data.path(), {}, {}, {}});
     EXPECT_EQ(twin.wait_exit(10s), 0);
     EXPECT_EQ(twin.output(), "Zephrakon is already running.\n");
     EXPECT_EQ(twin.error_output(), "");
@@ -105,16 +109,16 @@ TEST(ServiceRequests, EnvelopeFaultsAreAnsweredAndTheConnectionGoesOn)
     const std::string unreadable = R"("message":"the request couldn't be read"})";
     const Row rows[] = {
         {"version 2 keeps the id", R"({"v":2,"id":3,"method":"status"})",
-            R"({"error":{"code":"unsupported_version",)" + unreadable + R"(,"id":3,"v":1})"},
+         R"({"error":{"code":"unsupported_version",)" + unreadable + R"(,"id":3,"v":1})"},
         {"no usable id gives id 0", R"({"v":1,"id":"3","method":"status"})",
-            R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":0,"v":1})"},
+         R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":0,"v":1})"},
         {"not JSON", "hello", R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":0,"v":1})"},
         {"bad method keeps the id", R"({"v":1,"id":8,"method":"Status"})",
-            R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":8,"v":1})"},
+         R"({"error":{"code":"bad_request",)" + unreadable + R"(,"id":8,"v":1})"},
         {"unknown method", R"({"v":1,"id":4,"method":"projects.list.x"})",
-            R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
+         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
         {"unknown backup method", R"({"v":1,"id":5,"method":"backup.foo","params":{}})",
-            R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"backup.foo\""},"id":5,"v":1})"},
+         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"backup.foo\""},"id":5,"v":1})"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -138,16 +142,18 @@ TEST(ServiceRequests, DeeplyNestedParamsAreRefusedAndTheServiceGoesOn)
     auto connection = connect_for_test(service.process.instance());
     // 75,000 levels fit in one frame and used to overflow the stack of a handler that copied them.
     const std::string nested = std::string(75000, '[') + std::string(75000, ']');
-    const std::string refused = R"({"error":{"code":"bad_request","message":"the request couldn't be read"},"id":0,"v":1})";
+    const std::string refused =
+        R"({"error":{"code":"bad_request","message":"the request couldn't be read"},"id":0,"v":1})";
     struct Row {
         const char* method;
         const char* key;
     };
-    const Row rows[] = { { "shared.get", "php" }, { "shared.set", "php" }, { "php.set", "ini" }, { "projects.php", "ini" } };
+    const Row rows[] = {{"shared.get", "php"}, {"shared.set", "php"}, {"php.set", "ini"}, {"projects.php", "ini"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
-        ASSERT_TRUE(core::ipc::write_message(connection, R"({"v":1,"id":7,"method":")" + std::string(row.method)
-                                                             + R"(","params":{")" + row.key + R"(":)" + nested + "}}"));
+        ASSERT_TRUE(core::ipc::write_message(connection,
+                                             R"({"v":1,"id":7,"method":")" + std::string(row.method) +
+                                                 R"(","params":{")" + row.key + R"(":)" + nested + "}}"));
         EXPECT_EQ(core::ipc::read_message(connection), refused);
     }
     auto status = round_trip(connection, request_text(8, "status"));
@@ -172,7 +178,7 @@ TEST(ServiceRequests, OverlongFrameEndsThatConnectionOnly)
 {
     RunningService service("overlong");
     auto connection = connect_for_test(service.process.instance());
-    const std::array<unsigned char, 4> header { 0x01, 0x00, 0x10, 0x00 };  // 1,048,577
+    const std::array<unsigned char, 4> header{0x01, 0x00, 0x10, 0x00};  // 1,048,577
     ASSERT_TRUE(connection.write_all(header.data(), header.size()));
     EXPECT_EQ(core::ipc::read_message(connection), std::nullopt);
 

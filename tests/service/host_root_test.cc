@@ -1,9 +1,10 @@
 #include <cstdlib>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "core/ipc/channel_client.h"
 #include "core/ipc/channel_name.h"
@@ -32,7 +33,7 @@ std::optional<TestUser> test_user()
     const passwd* entry = ::getpwnam(name != nullptr && name[0] != '\0' ? name : "zephrakon-test");
     if (entry == nullptr)
         return std::nullopt;
-    return TestUser { entry->pw_uid, entry->pw_gid };
+    return TestUser{entry->pw_uid, entry->pw_gid};
 }
 
 // Runs `body` in a child process that has become `user`; its exit code (0 for true).
@@ -50,12 +51,12 @@ int as_user(const TestUser& user, Body body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-#define REQUIRE_ROOT_AND_TEST_USER(user)                                   \
-    if (::geteuid() != 0)                                                  \
-        GTEST_SKIP() << "needs root to act as two users";                  \
-    auto user = test_user();                                               \
-    if (!user)                                                             \
-        GTEST_SKIP() << "no test user"
+#define REQUIRE_ROOT_AND_TEST_USER(user)                                                                               \
+    if (::geteuid() != 0)                                                                                              \
+        GTEST_SKIP() << "needs root to act as two users";                                                              \
+    auto user = test_user();                                                                                           \
+    if (!user)                                                                                                         \
+    GTEST_SKIP() << "no test user"
 
 TEST(ChannelSecurity, AClientOfAnotherUserGetsNothing)
 {
@@ -63,23 +64,23 @@ TEST(ChannelSecurity, AClientOfAnotherUserGetsNothing)
     TempFolder data;
     ASSERT_EQ(::chown(data.path().c_str(), user->uid, user->gid), 0);
     auto value = unique_instance_value("foreign");
-    ServiceProcess process(ServiceOptions { value, data.path(), {}, {}, std::pair(user->uid, user->gid) });
+    ServiceProcess process(ServiceOptions{value, data.path(), {}, {}, std::pair(user->uid, user->gid)});
     std::string instance = "zephrakond-" + value;
     std::string name = "zephrakon-" + std::to_string(user->uid) + "-" + instance;
     ASSERT_TRUE(process.wait_listening(name, 10s)) << process.error_output();
 
     // The service's own user is served.
     EXPECT_EQ(as_user(*user,
-                  [&] {
-                      try {
-                          auto connection = connect_for_test(instance);
-                          auto reply = round_trip(connection, request_text(1, "status"));
-                          return reply && (*reply)["result"]["pid"] == process.pid();
-                      } catch (...) {
-                          return false;
-                      }
-                  }),
-        0);
+                      [&] {
+                          try {
+                              auto connection = connect_for_test(instance);
+                              auto reply = round_trip(connection, request_text(1, "status"));
+                              return reply && (*reply)["result"]["pid"] == process.pid();
+                          } catch (...) {
+                              return false;
+                          }
+                      }),
+              0);
 
     // Root reaches the socket but is dropped: no reply, just the end.
     platform::FileDescriptor socket;
@@ -124,8 +125,8 @@ TEST(ChannelSecurity, AListenerOfAnotherUserIsRefusedByClientAndService)
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ASSERT_EQ(byte, 1);
 
-    const std::string refused
-        = "the Zephrakon channel was created by another program, not Zephrakon running as you; not using it";
+    const std::string refused =
+        "the Zephrakon channel was created by another program, not Zephrakon running as you; not using it";
     std::string error;
     EXPECT_FALSE(core::ipc::connect_channel(instance, error));
     EXPECT_EQ(error, refused);
@@ -147,7 +148,7 @@ TEST(RootStart, IsRefusedWithTheReason)
         GTEST_SKIP() << "needs root";
     TempFolder data;
     auto value = unique_instance_value("root");
-    ServiceProcess process(ServiceOptions { value, data.path(), {}, {}, {} });
+    ServiceProcess process(ServiceOptions{value, data.path(), {}, {}, {}});
     EXPECT_EQ(process.wait_exit(10s), 1);
     EXPECT_EQ(process.error_output(),
               "zephrakond: Zephrakon doesn't run as root (its web servers couldn't read the data folder); "

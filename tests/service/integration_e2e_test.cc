@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/channel_calls.h"
 #include "tests/support/service_process.h"
@@ -14,7 +15,7 @@ using namespace std::chrono_literals;
 
 ino_t inode_of(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -33,7 +34,7 @@ bool eventually(Done done)
 TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
 {
     TempFolder data;
-    ServiceProcess process(ServiceOptions { unique_instance_value("integration"), data.path(), {}, {}, {} });
+    ServiceProcess process(ServiceOptions{unique_instance_value("integration"), data.path(), {}, {}, {}});
     ASSERT_TRUE(process.wait_ready());
     auto file = data / "integration.json";
     // Written before the channel takes requests.
@@ -70,8 +71,7 @@ TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
 void install_marker(TempFolder& data, const std::string& name, const std::string& version)
 {
     data.write("runtimes/" + name + "/" + version + "/.zephrakon-runtime.json",
-               R"({"schema": 1, "name": ")" + name + R"(", "version": ")" + version
-                   + R"(", "platform": "linux-x64"})");
+               R"({"schema": 1, "name": ")" + name + R"(", "version": ")" + version + R"(", "platform": "linux-x64"})");
 }
 
 TEST(IntegrationFile, ListsTheInstalledRuntimesAndFollowsAnInstall)
@@ -79,7 +79,7 @@ TEST(IntegrationFile, ListsTheInstalledRuntimesAndFollowsAnInstall)
     TempFolder data;
     install_marker(data, "php", "8.2.30");
     install_marker(data, "nginx", "1.22.1");
-    ServiceProcess process(ServiceOptions { unique_instance_value("integration"), data.path(), {}, {}, {} });
+    ServiceProcess process(ServiceOptions{unique_instance_value("integration"), data.path(), {}, {}, {}});
     ASSERT_TRUE(process.wait_ready());
     auto file = data / "integration.json";
     auto runtimes = [&] {

@@ -1,7 +1,8 @@
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/ipc/framing.h"
 #include "tests/support/channel_calls.h"
@@ -54,12 +55,16 @@ TEST(ServiceLoad, SixtyFourClientsEachGetEveryReplyAndMemoryStaysFlat)
 {
     TempFolder data;
     // Freed memory must count as free under AddressSanitizer too, or its quarantine looks like a leak.
-    ServiceProcess process(ServiceOptions { unique_instance_value("load"), data.path(), {},
-        { { "ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0:detect_leaks=0" } }, {} });
+    ServiceProcess process(
+        ServiceOptions{unique_instance_value("load"),
+                       data.path(),
+                       {},
+                       {{"ASAN_OPTIONS", "quarantine_size_mb=0:thread_local_quarantine_size_kb=0:detect_leaks=0"}},
+                       {}});
     ASSERT_TRUE(process.wait_ready());
 
-    std::atomic<int> answered { 0 };
-    std::atomic<int> wrong { 0 };
+    std::atomic<int> answered{0};
+    std::atomic<int> wrong{0};
     std::vector<core::ipc::Connection> connections;
     for (int client = 0; client < kClients; ++client)
         connections.push_back(connect_served(process.instance()));

@@ -4,14 +4,13 @@
 // php-cgi fails the pool until the pause is over; a settings change reloads and shows; killing the
 // service leaves no php-cgi behind; a pool that can't be made shows why on its site; the shared
 // sites are served through their own pool.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <signal.h>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "core/config_file.h"
 #include "platform/process/process_tree.h"
@@ -78,7 +77,7 @@ protected:
         first_pool_port = free_port_run(8);
         ASSERT_NE(first_pool_port, 0);
         environment.emplace_back("ZEPHRAKON_FIRST_POOL_PORT", std::to_string(first_pool_port));
-        service.emplace(ServiceOptions { unique_instance_value("pools"), data, {}, environment, {} });
+        service.emplace(ServiceOptions{unique_instance_value("pools"), data, {}, environment, {}});
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
         // A pool port that another test's service took first is found taken at the next reload.
         ASSERT_TRUE(wait_until([&] { return call("web.status")["sites"]["shop"].contains("address"); }, 30s))
@@ -157,7 +156,7 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     nlohmann::json sleeping = pool();
     ASSERT_TRUE(sleeping.is_object()) << call("web.status").dump();
     EXPECT_EQ(sleeping["state"], "sleeping");
-    EXPECT_EQ(sleeping["sites"], nlohmann::json::array({ "shop" }));
+    EXPECT_EQ(sleeping["sites"], nlohmann::json::array({"shop"}));
     EXPECT_EQ(sleeping["ports"].size(), 2u);
     // The test build searches the pool ports from where the test said, not from 9100.
     EXPECT_GE(sleeping["ports"][0], first_pool_port);
@@ -202,15 +201,19 @@ TEST_F(PhpPoolsTest, ASeriesChangeReloadsAndABrokenCustomIniFailsThePoolUntilThe
     // php-cgi ends at once when its preload script can't be read.
     const fs::path custom = data / "php" / "8.2" / "custom.ini";
     folder.write(fs::relative(custom, folder.path()).string(),
-                 "opcache.preload = " + (folder / "missing-preload.php").string() + "\nopcache.preload_user = nobody\n");
+                 "opcache.preload = " + (folder / "missing-preload.php").string() +
+                     "\nopcache.preload_user = nobody\n");
     (void)call("web.reload");
     const std::string failed_message = "php-cgi stops right after starting (exit 255); see ";
     nlohmann::json failed;
-    ASSERT_TRUE(wait_until([&] {
-        (void)page(false);
-        failed = pool();
-        return failed["state"] == "failed";
-    }, 30s)) << failed.dump();
+    ASSERT_TRUE(wait_until(
+        [&] {
+            (void)page(false);
+            failed = pool();
+            return failed["state"] == "failed";
+        },
+        30s))
+        << failed.dump();
     const std::string key = failed["key"];
     EXPECT_EQ(failed["error"], failed_message + key + ".php-errors.log");
     EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "failed");
@@ -244,7 +247,7 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
     std::optional<core::AppConfig> config = core::load_config(core::config_path(data), error);
     ASSERT_TRUE(config) << error;
     config->projects.front().on = false;
-    config->other["shared"] = { { "on", true }, { "dir", (home / "www").string() }, { "web", "nginx" } };
+    config->other["shared"] = {{"on", true}, {"dir", (home / "www").string()}, {"web", "nginx"}};
     ASSERT_TRUE(core::save_config(core::config_path(data), *config, error)) << error;
 
     const nlohmann::json status = call("web.reload");
@@ -253,7 +256,7 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
     EXPECT_EQ(shared["address"], "http://localhost:" + std::to_string(http_port));
     EXPECT_EQ(shared["run"], "sleeping");
     EXPECT_EQ(status["pools"].size(), 1u) << status.dump();
-    EXPECT_EQ(status["pools"][0]["sites"], nlohmann::json::array({ "_shared" }));
+    EXPECT_EQ(status["pools"][0]["sites"], nlohmann::json::array({"_shared"}));
     const auto fetch = [&](const std::string& host) {
         return run_shell_command("curl -sS --max-time 10 --resolve " + host + ":" + std::to_string(http_port) +
                                  ":127.0.0.1 http://" + host + ":" + std::to_string(http_port) + "/ 2>&1")

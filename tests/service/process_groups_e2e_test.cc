@@ -1,11 +1,11 @@
 // The real zephrakond as the subreaper of its children's trees: an orphan that ends on its own
 // doesn't stay a zombie, and what a killed service left in its children's groups is ended by the
 // next start. nginx is Debian's, behind a wrapper that leaves processes behind.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"

@@ -1,9 +1,9 @@
 #include "service/project_log_moves.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -26,10 +26,10 @@ TEST(MoveLogFile, KeepsATargetThatHoldsSomething)
         std::optional<std::string> from, to, old;
         std::optional<std::string> to_after, old_after;
     } rows[] = {
-        { "no source", std::nullopt, "kept\n", std::nullopt, "kept\n", std::nullopt },
-        { "no target", "a\n", std::nullopt, std::nullopt, "a\n", std::nullopt },
-        { "empty target", "a\n", "", std::nullopt, "a\n", std::nullopt },
-        { "target with text", "a\n", "b\n", "older\n", "b\n", "a\n" },
+        {"no source", std::nullopt, "kept\n", std::nullopt, "kept\n", std::nullopt},
+        {"no target", "a\n", std::nullopt, std::nullopt, "a\n", std::nullopt},
+        {"empty target", "a\n", "", std::nullopt, "a\n", std::nullopt},
+        {"target with text", "a\n", "b\n", "older\n", "b\n", "a\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -2,9 +2,9 @@
 // static project answers over http and, after `zeph trust`, over https with a chain that openssl
 // and headless Chromium accept; `zeph untrust` takes that away; web.status and web.settings.get
 // tell the state, the ports and the sites.
-#include <gtest/gtest.h>
-
 #include <chrono>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
@@ -23,15 +23,14 @@ protected:
     std::string address(bool https) const
     {
         return (https ? "https" : "http") + std::string("://alpha.localhost:") +
-               std::to_string(https ? https_port : http_port) + "/";
+            std::to_string(https ? https_port : http_port) + "/";
     }
 
     std::string curl(bool https)
     {
         const std::string host = "alpha.localhost:" + std::to_string(https ? https_port : http_port);
         return run_shell_command("curl -sS -L --max-time 5 --resolve " + host + ":127.0.0.1 --cacert " +
-                                 shell_quote((data / "certs" / "ca.pem").string()) + " " + address(https) +
-                                 " 2>&1")
+                                 shell_quote((data / "certs" / "ca.pem").string()) + " " + address(https) + " 2>&1")
             .output;
     }
 
@@ -75,10 +74,10 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
     EXPECT_EQ(status["sites"]["alpha"]["address"], address(true).substr(0, address(true).size() - 1));
     EXPECT_NE(page_soon(true).find("hello from alpha"), std::string::npos);
     EXPECT_NE(page_soon(false).find("hello from alpha"), std::string::npos);  // redirected to https
-    const CommandResult verified = run_shell_command(
-        "openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
-        " -servername alpha.localhost -verify_return_error -CAfile " +
-        shell_quote((data / "certs" / "ca.pem").string()) + " </dev/null 2>&1");
+    const CommandResult verified =
+        run_shell_command("openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
+                          " -servername alpha.localhost -verify_return_error -CAfile " +
+                          shell_quote((data / "certs" / "ca.pem").string()) + " </dev/null 2>&1");
     EXPECT_NE(verified.output.find("Verify return code: 0 (ok)"), std::string::npos) << verified.output;
 
     const bool have_chromium = run_shell_command("command -v chromium").exit_code == 0;
@@ -91,13 +90,14 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
 
     const nlohmann::json settings = call("web.settings.get");
     EXPECT_EQ(settings["ports"], "auto");
-    EXPECT_EQ(settings["in_use"], nlohmann::json({ { "http", http_port }, { "https", https_port } }));
+    EXPECT_EQ(settings["in_use"], nlohmann::json({{"http", http_port}, {"https", https_port}}));
     EXPECT_EQ(settings["ca"]["trusted"], "yes");
 
     const CommandResult untrusted = zeph("untrust");
     EXPECT_EQ(untrusted.exit_code, 0) << untrusted.output;
-    EXPECT_EQ(untrusted.output, "Zephrakon's certificate authority and project certificates are removed.\n"
-                                "Run zeph trust to make a new one.\n");
+    EXPECT_EQ(untrusted.output,
+              "Zephrakon's certificate authority and project certificates are removed.\n"
+              "Run zeph trust to make a new one.\n");
     EXPECT_FALSE(std::filesystem::exists(data / "certs"));
     status = call("web.status");
     EXPECT_EQ(status["nginx"]["tls"], false);

@@ -29,8 +29,7 @@ protected:
         fs::create_directories(data_ / "shims");
         for (const std::string& tool : core::shim_tool_names())
             fs::create_hard_link(fs::path(ZEPHRAKON_BUILD_DIR) / "shim" / "zephrakon-shim", data_ / "shims" / tool);
-        project_.write("zephrakon.json",
-                       R"({"php": "8.2", "node": "20", "php_ini": {"memory_limit": "123M"}})");
+        project_.write("zephrakon.json", R"({"php": "8.2", "node": "20", "php_ini": {"memory_limit": "123M"}})");
         fs::create_directories(project_ / "src");
     }
 
@@ -83,8 +82,8 @@ TEST_F(ShimTest, OutsideAnyProjectTheNewestInstalledPhpRunsElseThePathsOwnButNev
 {
     const char* script = "echo php_ini_loaded_file(), ' ', PHP_VERSION;";
     ShimRun installed = run("php", {"-r", script}, outside_.path());
-    EXPECT_EQ(installed.output, (data_ / "cli/php").string() + "/" + test::debian_php_version() + ".ini " +
-                                    test::debian_php_version());
+    EXPECT_EQ(installed.output,
+              (data_ / "cli/php").string() + "/" + test::debian_php_version() + ".ini " + test::debian_php_version());
 
     // No PHP installed: the Path's php, found past the shims folder that comes first on it.
     std::filesystem::remove_all(data_ / "runtimes/php");
@@ -118,8 +117,8 @@ TEST_F(ShimTest, PythonAndPipUseTheProjectsVirtualEnvironment)
     ASSERT_NE(maker, nullptr) << error;
     ASSERT_EQ(maker->wait(std::nullopt), 0u);
 
-    ShimRun python = run("python", {"-c", "import os, sys; print(sys.prefix); print(os.environ['VIRTUAL_ENV'])"},
-                     project_ / "src");
+    ShimRun python =
+        run("python", {"-c", "import os, sys; print(sys.prefix); print(os.environ['VIRTUAL_ENV'])"}, project_ / "src");
     std::string venv = (project_ / ".venv").string();
     EXPECT_EQ(python.output, venv + "\n" + venv + "\n");
     ShimRun pip = run("pip", {"--version"}, project_.path());
@@ -133,7 +132,8 @@ TEST_F(ShimTest, ItsOwnFailuresEndWith127AndAMessage)
     ShimRun missing = run("php", {"-v"}, project_.path());
     EXPECT_EQ(missing.code, 127u);
     EXPECT_EQ(missing.output,
-              "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install php 8.1\n");
+              "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install "
+              "php 8.1\n");
 
     const struct {
         const char* name;
@@ -143,8 +143,10 @@ TEST_F(ShimTest, ItsOwnFailuresEndWith127AndAMessage)
         // The folder then comes from HOME, where nothing is installed.
         {"a relative XDG_DATA_HOME that isn't UTF-8 is ignored",
          {{"ZEPHRAKON_DATA_DIR", ""}, {"XDG_DATA_HOME", "data\xff"}, {"HOME", outside_.path().string()}},
-         "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install php 8.1\n"},
-        {"an unforeseen failure names the tool", {{"ZEPHRAKON_DATA_DIR", "/data\xff"}},
+         "php (Zephrakon): this project asks for PHP 8.1, which isn't installed; install it with: zeph install php "
+         "8.1\n"},
+        {"an unforeseen failure names the tool",
+         {{"ZEPHRAKON_DATA_DIR", "/data\xff"}},
          "php (Zephrakon): unexpected error: utf8_to_path: Invalid or incomplete multibyte or wide character\n"},
     };
     for (const auto& row : rows) {

@@ -12,8 +12,8 @@ TEST(ShimToolName, FileNameWithoutExtensionInLowerCase)
         const char* tool;
     };
     const Row rows[] = {
-        {"/data/shims/php", "php"},   {"/data/shims/PIP.EXE", "pip"}, {"Php.Exe", "php"},
-        {"/x/.hidden", ".hidden"},    {"/x/node.v2.bin", "node.v2"},  {"npx", "npx"},
+        {"/data/shims/php", "php"}, {"/data/shims/PIP.EXE", "pip"}, {"Php.Exe", "php"},
+        {"/x/.hidden", ".hidden"},  {"/x/node.v2.bin", "node.v2"},  {"npx", "npx"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);

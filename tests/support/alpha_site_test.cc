@@ -19,7 +19,7 @@ void AlphaSiteTest::SetUp()
     std::string error;
     ASSERT_TRUE(save_one_project(data, "alpha", home / "sites" / "alpha", error)) << error;
     environment = web_front_environment(home.path(), http_port, https_port);
-    service.emplace(ServiceOptions { unique_instance_value("web"), data, {}, environment, {} });
+    service.emplace(ServiceOptions{unique_instance_value("web"), data, {}, environment, {}});
     ASSERT_TRUE(service->wait_ready()) << service->error_output();
 }
 

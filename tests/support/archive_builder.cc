@@ -1,9 +1,9 @@
 #include "tests/support/archive_builder.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <stdexcept>
+
+#include <zlib.h>
 
 namespace zephrakon::test {
 namespace {
@@ -22,7 +22,7 @@ void put32(std::string& out, std::uint32_t value)
 
 std::string compress(std::string_view data, int window_bits)
 {
-    z_stream stream {};
+    z_stream stream{};
     if (deflateInit2(&stream, 6, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
     std::string out(deflateBound(&stream, data.size()) + 64, '\0');
@@ -124,13 +124,17 @@ std::string tar_member(const TarMember& member)
     octal(block.data() + 108, 8, 1000);
     octal(block.data() + 116, 8, 1000);
     if (member.size_field)
-        std::memcpy(block.data() + 124, member.size_field->data(), std::min<std::size_t>(member.size_field->size(), 12));
+        std::memcpy(block.data() + 124, member.size_field->data(),
+                    std::min<std::size_t>(member.size_field->size(), 12));
     else
         octal(block.data() + 124, 12, member.data.size());
     octal(block.data() + 136, 12, 0);
     block[156] = member.type;
     if (member.ustar) {
-        std::memcpy(block.data() + 257, "ustar\0" "00", 8);
+        std::memcpy(block.data() + 257,
+                    "ustar\0"
+                    "00",
+                    8);
         std::memcpy(block.data() + 265, member.owner_name.data(), std::min<std::size_t>(member.owner_name.size(), 32));
         std::memcpy(block.data() + 345, member.prefix.data(), std::min<std::size_t>(member.prefix.size(), 155));
     }

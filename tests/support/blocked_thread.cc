@@ -1,10 +1,9 @@
 #include "tests/support/blocked_thread.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "tests/support/wait_until.h"
 

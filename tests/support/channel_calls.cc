@@ -45,7 +45,7 @@ std::optional<nlohmann::json> round_trip(core::ipc::Connection& connection, std:
 
 std::string request_text(std::int64_t id, std::string_view method)
 {
-    nlohmann::json request { { "v", 1 }, { "id", id }, { "method", method }, { "params", nlohmann::json::object() } };
+    nlohmann::json request{{"v", 1}, {"id", id}, {"method", method}, {"params", nlohmann::json::object()}};
     return request.dump();
 }
 

@@ -25,7 +25,7 @@ ChannelPair make_channel_pair()
     auto served = core::ipc::accept_channel_client(*server);
     if (!served)
         throw std::runtime_error("nothing accepted");
-    return ChannelPair { instance, std::move(server), std::move(*client), std::move(*served) };
+    return ChannelPair{instance, std::move(server), std::move(*client), std::move(*served)};
 }
 
 }  // namespace zephrakon::test

@@ -31,8 +31,9 @@ void write_runtime_marker(const fs::path& folder, const std::string& name, const
 {
     fs::create_directories(folder);
     std::string marker = "{\n  \"installed\": \"2026-01-01T00:00:00Z\",\n  \"license\": \"\",\n  \"name\": \"" + name +
-                         "\",\n  \"platform\": \"linux-x64\",\n  \"schema\": 1,\n  \"sha256\": \"\",\n  \"size\": 0,\n"
-                         "  \"variant\": \"" + variant + "\",\n  \"version\": \"" + version + "\"\n}\n";
+        "\",\n  \"platform\": \"linux-x64\",\n  \"schema\": 1,\n  \"sha256\": \"\",\n  \"size\": 0,\n"
+        "  \"variant\": \"" +
+        variant + "\",\n  \"version\": \"" + version + "\"\n}\n";
     FILE* out = std::fopen((folder / ".zephrakon-runtime.json").c_str(), "w");
     if (out == nullptr)
         return;
@@ -55,8 +56,8 @@ fs::path make_debian_php_runtime(const fs::path& runtimes)
     fs::create_symlink("/usr/bin/php8.2", folder / "php");
     fs::create_symlink("/usr/bin/php-cgi8.2", folder / "php-cgi");
     std::error_code error;
-    for (fs::directory_iterator entries("/usr/lib/php/20220829", error);
-         !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    for (fs::directory_iterator entries("/usr/lib/php/20220829", error); !error && entries != fs::directory_iterator();
+         entries.increment(error)) {
         if (entries->path().extension() == ".so")
             fs::create_symlink(entries->path(), folder / "ext" / entries->path().filename());
     }

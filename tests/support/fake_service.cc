@@ -19,7 +19,9 @@ json error_reply_for(const json& request, const std::string& code, const std::st
     return {{"v", 1}, {"id", request.value("id", 0)}, {"error", {{"code", code}, {"message", message}}}};
 }
 
-FakeService::FakeService(const char* tag, FakeAnswer answer) : instance_(private_instance(tag)), answer_(std::move(answer))
+FakeService::FakeService(const char* tag, FakeAnswer answer)
+    : instance_(private_instance(tag))
+    , answer_(std::move(answer))
 {
     std::string error;
     if (core::ipc::open_channel_server(instance_, server_, error) != core::ipc::ServerOpenOutcome::created)

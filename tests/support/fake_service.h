@@ -45,7 +45,7 @@ private:
 
     std::string instance_;
     FakeAnswer answer_;
-    std::mutex mutex_;                         // guards server_ between the thread and the destructor
+    std::mutex mutex_;                           // guards server_ between the thread and the destructor
     std::unique_ptr<core::ipc::Server> server_;  // empty once the channel was let go
     std::atomic<bool> close_after_reply_{false};
     std::thread thread_;

@@ -10,10 +10,10 @@
 namespace zephrakon::test {
 
 struct FastCgiRequest {
-    std::string script_filename;           // the PHP file to run
+    std::string script_filename;  // the PHP file to run
     std::string method = "GET";
-    std::string query;                     // without the '?'
-    std::string body;                      // sent as STDIN; a POST's form fields
+    std::string query;  // without the '?'
+    std::string body;   // sent as STDIN; a POST's form fields
     std::map<std::string, std::string> extra_params;
 };
 

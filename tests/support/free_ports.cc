@@ -62,7 +62,8 @@ std::uint16_t free_port_run(std::size_t count)
 std::pair<std::uint16_t, std::uint16_t> free_port_pair()
 {
     const std::vector<std::uint16_t> ports = free_ports(2);
-    if (ports[0] == 0 || ports[1] == 0) return {0, 0};
+    if (ports[0] == 0 || ports[1] == 0)
+        return {0, 0};
     return {ports[0], ports[1]};
 }
 

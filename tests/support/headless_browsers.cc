@@ -21,10 +21,10 @@ constexpr const char* FirefoxPrefs = "user_pref(\"browser.shell.checkDefaultBrow
 
 std::vector<std::pair<std::string, std::string>> firefox_environment(const std::filesystem::path& home)
 {
-    return { { "HOME", home.string() },
-             { "XDG_CONFIG_HOME", (home / ".config").string() },
-             { "MOZ_HEADLESS", "1" },
-             { "MOZ_CRASHREPORTER_DISABLE", "1" } };
+    return {{"HOME", home.string()},
+            {"XDG_CONFIG_HOME", (home / ".config").string()},
+            {"MOZ_HEADLESS", "1"},
+            {"MOZ_CRASHREPORTER_DISABLE", "1"}};
 }
 
 std::string environment_words(const std::filesystem::path& home)
@@ -57,8 +57,9 @@ bool have_firefox()
 bool make_firefox_profile(const std::filesystem::path& home, const std::string& name,
                           const std::filesystem::path& folder, std::string& error)
 {
-    CommandResult made = run_shell_command(environment_words(home) + "timeout 60 " + Firefox + " --headless --createprofile " +
-                                           shell_quote(name + " " + folder.string()) + " 2>&1");
+    CommandResult made =
+        run_shell_command(environment_words(home) + "timeout 60 " + Firefox + " --headless --createprofile " +
+                          shell_quote(name + " " + folder.string()) + " 2>&1");
     if (made.exit_code == 0) {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
@@ -77,20 +78,22 @@ std::unique_ptr<core::ChildProcess> start_firefox(const std::filesystem::path& h
 {
     core::ProcessRequest request;
     request.program = Firefox;
-    request.args = { "--headless", "--no-remote", "--profile", folder.string(), url };
+    request.args = {"--headless", "--no-remote", "--profile", folder.string(), url};
     request.working_dir = home;
     request.env_set = firefox_environment(home);
     request.log_file = folder.string() + ".log";
     return core::start_process(request, error);
 }
 
-FirefoxShot::FirefoxShot(const std::filesystem::path& home, const std::filesystem::path& folder,
-                         const std::string& url, std::filesystem::path screenshot)
-    : started_(std::chrono::steady_clock::now()), screenshot_(std::move(screenshot))
+FirefoxShot::FirefoxShot(const std::filesystem::path& home, const std::filesystem::path& folder, const std::string& url,
+                         std::filesystem::path screenshot)
+    : started_(std::chrono::steady_clock::now())
+    , screenshot_(std::move(screenshot))
 {
     core::ProcessRequest request;
     request.program = Firefox;
-    request.args = { "--headless", "--no-remote", "--profile", folder.string(), "--screenshot", screenshot_.string(), url };
+    request.args = {"--headless",   "--no-remote",        "--profile", folder.string(),
+                    "--screenshot", screenshot_.string(), url};
     request.working_dir = home;
     request.env_set = firefox_environment(home);
     request.log_file = folder.string() + ".log";
@@ -103,8 +106,8 @@ bool FirefoxShot::loaded(std::chrono::milliseconds limit)
     if (!firefox_)
         return false;
     const auto left = started_ + limit - std::chrono::steady_clock::now();
-    const std::optional<std::uint32_t> code =
-        firefox_->wait(std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(left)));
+    const std::optional<std::uint32_t> code = firefox_->wait(
+        std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(left)));
     firefox_->terminate();
     firefox_.reset();
     return code == 0u && std::filesystem::exists(screenshot_);

@@ -27,20 +27,24 @@ void run(const std::filesystem::path& folder, std::vector<std::string> args)
 
 }  // namespace
 
-HttpsTestServer::HttpsTestServer() : root_(folder_ / "root")
+HttpsTestServer::HttpsTestServer()
+    : root_(folder_ / "root")
 {
     std::filesystem::create_directories(root_);
     const auto& dir = folder_.path();
     folder_.write("server.ext",
                   "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
                   "extendedKeyUsage=serverAuth\n");
-    run(dir, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-              "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Zephrakon Test Authority", "-addext",
-              "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
-    run(dir, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key",
-              "-out", "server.csr", "-subj", "/CN=127.0.0.1"});
-    run(dir, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-set_serial", "2", "-days",
-              "2", "-extfile", "server.ext", "-out", "server.pem"});
+    run(dir,
+        {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "ca.key",
+         "-out", "ca.pem", "-days", "2", "-subj", "/CN=Zephrakon Test Authority", "-addext",
+         "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
+    run(dir,
+        {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key", "-out",
+         "server.csr", "-subj", "/CN=127.0.0.1"});
+    run(dir,
+        {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-set_serial", "2", "-days", "2",
+         "-extfile", "server.ext", "-out", "server.pem"});
 
     const auto port_file = dir / "port";
     core::ProcessRequest request;

@@ -30,8 +30,8 @@ public:
     std::filesystem::path serve(std::string_view relative, std::string_view content) const;
 
 private:
-    TempFolder folder_;  // the authority, the server's key and certificate, the served files
-    std::filesystem::path root_;  // served folder
+    TempFolder folder_;                           // the authority, the server's key and certificate, the served files
+    std::filesystem::path root_;                  // served folder
     std::unique_ptr<core::ChildProcess> server_;  // python3 running the server script
     int port_ = 0;
 };

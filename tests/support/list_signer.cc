@@ -1,17 +1,17 @@
 // Signing is no part of the product, which only checks signatures; tests reach libsodium directly.
 #include "tests/support/list_signer.h"
 
-#include <sodium.h>
-
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <sodium.h>
 
 #include "core/encodings/base64_hex.h"
 
 namespace zephrakon::test {
 
-ListSigner::ListSigner(std::string key_id) : key_id_(std::move(key_id))
+ListSigner::ListSigner(std::string key_id)
+    : key_id_(std::move(key_id))
 {
     if (sodium_init() < 0 || crypto_sign_keypair(public_key_.data(), secret_key_.data()) != 0)
         throw std::runtime_error("libsodium can't make a key");

@@ -7,9 +7,11 @@
 
 namespace zephrakon::test {
 
-std::string make_nginx_runtime(const std::filesystem::path& folder) {
+std::string make_nginx_runtime(const std::filesystem::path& folder)
+{
     std::error_code code;
-    if (!std::filesystem::is_regular_file("/usr/sbin/nginx", code)) return {};
+    if (!std::filesystem::is_regular_file("/usr/sbin/nginx", code))
+        return {};
     std::filesystem::create_directories(folder / "conf", code);
     std::filesystem::create_symlink("/usr/sbin/nginx", folder / "nginx", code);
     std::filesystem::copy_file("/etc/nginx/mime.types", folder / "conf" / "mime.types", code);
@@ -18,7 +20,8 @@ std::string make_nginx_runtime(const std::filesystem::path& folder) {
     std::string text = version.output;
     const std::size_t slash = text.find('/');
     text = slash == std::string::npos ? std::string() : text.substr(slash + 1);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
     std::ofstream(folder / ".zephrakon-runtime.json")
         << "{\"schema\": 1, \"name\": \"nginx\", \"version\": \"" << text << "\", \"platform\": \"linux-x64\"}\n";
     return text;

@@ -13,8 +13,8 @@ std::vector<std::uint8_t> openssl_self_signed(const std::filesystem::path& folde
     static int counter = 0;
     std::string stem = (folder / ("openssl-" + std::to_string(++counter))).string();
     std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 30 -keyout " +
-                          shell_quote(stem + ".key") + " -outform DER -out " + shell_quote(stem + ".der") +
-                          " -subj " + shell_quote("/O=Zephrakon/CN=" + common_name);
+        shell_quote(stem + ".key") + " -outform DER -out " + shell_quote(stem + ".der") + " -subj " +
+        shell_quote("/O=Zephrakon/CN=" + common_name);
     for (const std::string& extension : extensions)
         command += " -addext " + shell_quote(extension);
     if (run_shell_command(command).exit_code != 0)
@@ -25,7 +25,7 @@ std::vector<std::uint8_t> openssl_self_signed(const std::filesystem::path& folde
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)

@@ -27,10 +27,19 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
     auto log = feed->folder_ / "feed.log";
     core::ProcessRequest request;
     request.program = "/usr/bin/python3";
-    request.args = { std::string(ZEPHRAKON_SOURCE_DIR) + "/tools/runtime-feed/runtime_feed.py", "--runtimes",
-        options.runtimes, "--cache", cache_folder(options).string(), "--state", (feed->folder_ / "state").string(),
-        "--serve", (feed->folder_ / "serve").string(), "--sequence", std::to_string(options.sequence),
-        "--ready-file", ready.string() };
+    request.args = {std::string(ZEPHRAKON_SOURCE_DIR) + "/tools/runtime-feed/runtime_feed.py",
+                    "--runtimes",
+                    options.runtimes,
+                    "--cache",
+                    cache_folder(options).string(),
+                    "--state",
+                    (feed->folder_ / "state").string(),
+                    "--serve",
+                    (feed->folder_ / "serve").string(),
+                    "--sequence",
+                    std::to_string(options.sequence),
+                    "--ready-file",
+                    ready.string()};
     if (options.rate != 0) {
         request.args.push_back("--rate");
         request.args.push_back(std::to_string(options.rate));
@@ -85,8 +94,9 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
 
 std::vector<std::pair<std::string, std::string>> RuntimeFeed::environment() const
 {
-    return { { "ZEPHRAKON_RELEASE_URL", release_url_ }, { "ZEPHRAKON_TRUSTED_KEY", trusted_key_ },
-        { "ZEPHRAKON_TLS_CA_FILE", ca_file_.string() } };
+    return {{"ZEPHRAKON_RELEASE_URL", release_url_},
+            {"ZEPHRAKON_TRUSTED_KEY", trusted_key_},
+            {"ZEPHRAKON_TLS_CA_FILE", ca_file_.string()}};
 }
 
 const FeedRuntime* RuntimeFeed::find(const std::string& name) const

@@ -8,10 +8,10 @@ namespace zephrakon::test {
 Environment web_front_environment(const std::filesystem::path& home, std::uint16_t http_port, std::uint16_t https_port)
 {
     return {
-        { "HOME", home.string() },
-        { "XDG_DATA_HOME", (home / "user-data").string() },
-        { "XDG_CONFIG_HOME", (home / ".config").string() },
-        { "ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port) },
+        {"HOME", home.string()},
+        {"XDG_DATA_HOME", (home / "user-data").string()},
+        {"XDG_CONFIG_HOME", (home / ".config").string()},
+        {"ZEPHRAKON_WEB_PORTS", std::to_string(http_port) + "," + std::to_string(https_port)},
     };
 }
 
@@ -19,7 +19,7 @@ bool save_one_project(const std::filesystem::path& data, const std::string& name
                       std::string& error)
 {
     core::AppConfig config;
-    config.projects.push_back(core::Project { name, folder, true, false, {}, {} });
+    config.projects.push_back(core::Project{name, folder, true, false, {}, {}});
     return core::save_config(core::config_path(data), config, error);
 }
 

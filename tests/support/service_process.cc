@@ -63,7 +63,7 @@ ServiceProcess::ServiceProcess(ServiceOptions options)
         if (!given)
             environment.push_back(std::string(name) + "=" + std::to_string(free_port_run(FirstPortsFree)));
     }
-    std::vector<std::string> arguments { program().string() };
+    std::vector<std::string> arguments{program().string()};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
 
     std::vector<char*> argv;
@@ -89,8 +89,8 @@ ServiceProcess::ServiceProcess(ServiceOptions options)
         ::dup2(err, 2);
         ::setpgid(0, 0);
         if (options.run_as) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(options.run_as->second) != 0
-                || ::setuid(options.run_as->first) != 0)
+            if (::setgroups(0, nullptr) != 0 || ::setgid(options.run_as->second) != 0 ||
+                ::setuid(options.run_as->first) != 0)
                 ::_exit(126);
         }
         ::execve(argv[0], argv.data(), envp.data());
@@ -146,8 +146,8 @@ bool ServiceProcess::wait_listening(const std::string& socket_name, std::chrono:
             return false;
         platform::FileDescriptor socket;
         std::error_code error;
-        if (platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket, error)
-            == platform::ConnectOutcome::connected)
+        if (platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket, error) ==
+            platform::ConnectOutcome::connected)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -165,8 +165,8 @@ bool ServiceProcess::wait_ready(std::chrono::milliseconds limit)
         std::string error;
         if (auto connection = core::ipc::connect_channel(instance_, error)) {
             (void)connection->set_time_limit(2000);
-            if (core::ipc::write_message(*connection, R"({"id":0,"method":"status","params":{},"v":1})")
-                && core::ipc::read_message(*connection))
+            if (core::ipc::write_message(*connection, R"({"id":0,"method":"status","params":{},"v":1})") &&
+                core::ipc::read_message(*connection))
                 return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -14,10 +14,10 @@ namespace zephrakon::test {
 
 // How to start one zephrakond for a test.
 struct ServiceOptions {
-    std::string instance_value;                       // ZEPHRAKON_INSTANCE (see unique_instance_value)
-    std::optional<std::filesystem::path> data_folder;  // ZEPHRAKON_DATA_DIR; none: no data folder at all
-    std::vector<std::string> arguments;               // after the program name
-    std::vector<std::pair<std::string, std::string>> environment;  // further variables, replacing the test's own
+    std::string instance_value;                                     // ZEPHRAKON_INSTANCE (see unique_instance_value)
+    std::optional<std::filesystem::path> data_folder;               // ZEPHRAKON_DATA_DIR; none: no data folder at all
+    std::vector<std::string> arguments;                             // after the program name
+    std::vector<std::pair<std::string, std::string>> environment;   // further variables, replacing the test's own
     std::optional<std::pair<std::uint32_t, std::uint32_t>> run_as;  // uid and gid (root tests only)
 };
 
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] std::optional<std::uint64_t> resident_bytes() const;
 
 private:
-    TempFolder files_;          // holds stdout and stderr
+    TempFolder files_;  // holds stdout and stderr
     std::string instance_;
     int pid_ = -1;
     bool reaped_ = false;

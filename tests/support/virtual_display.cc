@@ -10,7 +10,8 @@ namespace zephrakon::test {
 namespace {
 
 // Reads Xvfb's display number line, waiting up to 20 s.
-std::string read_display_number(int fd) {
+std::string read_display_number(int fd)
+{
     std::string text;
     while (text.find('\n') == std::string::npos) {
         pollfd wait{fd, POLLIN, 0};
@@ -32,7 +33,8 @@ std::string read_display_number(int fd) {
 
 }  // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay()
+{
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
         error_ = "can't make a pipe for Xvfb";
@@ -71,7 +73,8 @@ VirtualDisplay::VirtualDisplay() {
     ::unsetenv("GTK_THEME");
 }
 
-VirtualDisplay::~VirtualDisplay() {
+VirtualDisplay::~VirtualDisplay()
+{
     if (server_) {
         server_->terminate();
     }
@@ -82,6 +85,7 @@ VirtualDisplay::~VirtualDisplay() {
 // The display tests run pango under LeakSanitizer, and fontconfig keeps the font patterns that
 // pango's font map asked for until the process ends; only fontconfig's own allocations are
 // passed over. Linked into a test exactly when it uses VirtualDisplay.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" const char* __lsan_default_suppressions()
+{
     return "leak:libfontconfig.so\n";
 }

@@ -24,7 +24,7 @@ public:
 
 private:
     std::unique_ptr<platform::ChildProcess> server_;
-    std::string name_;   // ":N"
+    std::string name_;  // ":N"
     std::string error_;
 };
 

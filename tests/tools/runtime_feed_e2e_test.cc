@@ -1,9 +1,9 @@
 #include "tests/support/runtime_feed.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "core/archives/tar_gz.h"
 #include "core/archives/zip_archive.h"
@@ -33,16 +33,17 @@ Outcome run(const fs::path& program, std::vector<std::string> args, const TempFo
     std::string error;
     auto child = core::start_process(request, error);
     if (!child)
-        return { std::nullopt, error };
+        return {std::nullopt, error};
     auto code = child->wait(std::chrono::minutes(1));
-    return { code, read_text(request.log_file) };
+    return {code, read_text(request.log_file)};
 }
 
 // Downloads `url` into `target`, trusting only the feed's certificate authority.
 bool fetch(const RuntimeFeed& feed, const std::string& url, const fs::path& target, const TempFolder& folder)
 {
-    auto outcome = run("/usr/bin/curl", { "--silent", "--show-error", "--fail", "--cacert", feed.ca_file().string(),
-                                              "--output", target.string(), url },
+    auto outcome = run(
+        "/usr/bin/curl",
+        {"--silent", "--show-error", "--fail", "--cacert", feed.ca_file().string(), "--output", target.string(), url},
         folder);
     EXPECT_EQ(outcome.code, 0u) << url << ": " << outcome.output;
     return outcome.code == 0u;
@@ -54,13 +55,13 @@ bool signature_verifies(const RuntimeFeed& feed, const fs::path& data, const std
 {
     auto text = folder.write("signature.b64", base64 + "\n");
     auto binary = folder / "signature.bin";
-    if (run("/usr/bin/openssl", { "base64", "-d", "-A", "-in", text.string(), "-out", binary.string() }, folder).code
-        != 0u)
+    if (run("/usr/bin/openssl", {"base64", "-d", "-A", "-in", text.string(), "-out", binary.string()}, folder).code !=
+        0u)
         return false;
     auto outcome = run("/usr/bin/openssl",
-        { "pkeyutl", "-verify", "-pubin", "-inkey", feed.public_key_pem().string(), "-rawin", "-in", data.string(),
-            "-sigfile", binary.string() },
-        folder);
+                       {"pkeyutl", "-verify", "-pubin", "-inkey", feed.public_key_pem().string(), "-rawin", "-in",
+                        data.string(), "-sigfile", binary.string()},
+                       folder);
     return outcome.code == 0u;
 }
 
@@ -118,7 +119,7 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
 
         auto install = folder / ("installed-" + name);
         std::string archive = entry.value("archive", "");
-        core::ZipLimits limits { 200000, 8589934592 };
+        core::ZipLimits limits{200000, 8589934592};
         if (archive == "zip") {
             core::ZipOptions zip_options;
             zip_options.strip_top_folder = true;
@@ -132,12 +133,12 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
         if (name == "nginx") {
             EXPECT_TRUE(fs::is_regular_file(install / "conf/mime.types"));
             EXPECT_TRUE(fs::is_regular_file(install / "conf/fastcgi_params"));
-            auto version = run(install / "nginx", { "-v" }, folder);
+            auto version = run(install / "nginx", {"-v"}, folder);
             EXPECT_EQ(version.code, 0u) << version.output;
             EXPECT_NE(version.output.find("nginx/" + entry.value("version", "")), std::string::npos) << version.output;
         } else if (name == "python") {
             // The copy finds its standard library beside itself, not in the system's folders.
-            auto prefix = run(install / "python", { "-c", "import sys, json, ssl, venv; print(sys.prefix)" }, folder);
+            auto prefix = run(install / "python", {"-c", "import sys, json, ssl, venv; print(sys.prefix)"}, folder);
             EXPECT_EQ(prefix.code, 0u) << prefix.output;
             EXPECT_EQ(prefix.output, install.string() + "\n");
         } else if (name == "composer") {
@@ -159,25 +160,34 @@ TEST(RuntimeFeed, EveryRuntimeUnpacksIntoItsLayoutAndRuns)
 
     struct Row {
         const char* runtime;
-        const char* program;  // below the install folder
-        std::vector<std::string> args;  // "<install>" stands for the install folder
-        std::string expected;  // in the output
+        const char* program;             // below the install folder
+        std::vector<std::string> args;   // "<install>" stands for the install folder
+        std::string expected;            // in the output
         std::vector<const char*> files;  // that must be regular files below the install folder
     };
     const Row rows[] = {
-        { "nginx", "nginx", { "-v" }, "nginx/", { "conf/mime.types", "conf/fastcgi_params" } },
-        { "php", "php", { "-n", "-d", "extension_dir=<install>/ext", "-d", "extension=mbstring", "-r",
-                            "echo mb_strlen('\xC3\xA9'), PHP_EOL;" },
-            "1\n", { "php-cgi", "ext/mysqlnd.so", "ext/pdo_mysql.so" } },
-        { "php", "php-cgi", { "-n", "-v" }, "(cgi-fcgi)", {} },
-        { "mariadb", "bin/mariadbd", { "--no-defaults", "--version" }, "MariaDB",
-            { "bin/mariadb", "bin/mariadb-install-db", "bin/my_print_defaults", "share/mysql/english/errmsg.sys",
-                "share/mysql/mysql_system_tables.sql" } },
-        { "apache", "Apache24/bin/httpd", { "-v" }, "Apache/2.4",
-            { "Apache24/conf/mime.types", "Apache24/modules/mod_mpm_event.so", "Apache24/modules/mod_proxy_fcgi.so" } },
-        { "node", "node", { "<install>/node_modules/npm/bin/npm-cli.js", "--version" }, ".", {} },
-        { "python", "python", { "-m", "venv", "--help" }, "usage", {} },
-        { "phpmyadmin", "", {}, "", { "index.php", "libraries/vendor_config.php", "tmp/.keep" } },
+        {"nginx", "nginx", {"-v"}, "nginx/", {"conf/mime.types", "conf/fastcgi_params"}},
+        {"php",
+         "php",
+         {"-n", "-d", "extension_dir=<install>/ext", "-d", "extension=mbstring", "-r",
+          "echo mb_strlen('\xC3\xA9'), PHP_EOL;"},
+         "1\n",
+         {"php-cgi", "ext/mysqlnd.so", "ext/pdo_mysql.so"}},
+        {"php", "php-cgi", {"-n", "-v"}, "(cgi-fcgi)", {}},
+        {"mariadb",
+         "bin/mariadbd",
+         {"--no-defaults", "--version"},
+         "MariaDB",
+         {"bin/mariadb", "bin/mariadb-install-db", "bin/my_print_defaults", "share/mysql/english/errmsg.sys",
+          "share/mysql/mysql_system_tables.sql"}},
+        {"apache",
+         "Apache24/bin/httpd",
+         {"-v"},
+         "Apache/2.4",
+         {"Apache24/conf/mime.types", "Apache24/modules/mod_mpm_event.so", "Apache24/modules/mod_proxy_fcgi.so"}},
+        {"node", "node", {"<install>/node_modules/npm/bin/npm-cli.js", "--version"}, ".", {}},
+        {"python", "python", {"-m", "venv", "--help"}, "usage", {}},
+        {"phpmyadmin", "", {}, "", {"index.php", "libraries/vendor_config.php", "tmp/.keep"}},
     };
     TempFolder folder;
     std::set<std::string> installed;
@@ -188,11 +198,12 @@ TEST(RuntimeFeed, EveryRuntimeUnpacksIntoItsLayoutAndRuns)
             continue;  // not installed on this machine; reported above
         auto install = folder / row.runtime;
         if (installed.insert(row.runtime).second) {
-            core::ZipLimits limits { 200000, 8589934592 };
+            core::ZipLimits limits{200000, 8589934592};
             core::ZipOptions zip_options;
             zip_options.strip_top_folder = true;
-            auto result = runtime->archive == "zip" ? core::unpack_zip(runtime->file, install, limits, zip_options)
-                                                    : core::extract_tar_gz(runtime->file, install, limits, std::nullopt);
+            auto result = runtime->archive == "zip"
+                ? core::unpack_zip(runtime->file, install, limits, zip_options)
+                : core::extract_tar_gz(runtime->file, install, limits, std::nullopt);
             ASSERT_TRUE(result.ok) << result.error;
         }
         for (const char* file : row.files)
@@ -216,7 +227,7 @@ TEST(RuntimeFeed, EveryRuntimeUnpacksIntoItsLayoutAndRuns)
         EXPECT_EQ(vendor.find("/etc/phpmyadmin"), std::string::npos);
     }
     if (const FeedRuntime* composer = feed->find("composer"); composer != nullptr && feed->find("php") != nullptr) {
-        auto outcome = run(folder / "php/php", { composer->file.string(), "--version" }, folder);
+        auto outcome = run(folder / "php/php", {composer->file.string(), "--version"}, folder);
         EXPECT_EQ(outcome.code, 0u) << outcome.output;
         EXPECT_NE(outcome.output.find("Composer version " + composer->version), std::string::npos) << outcome.output;
     }

@@ -29,19 +29,24 @@ struct Look {
     bool dark;
     bool arabic;
     int dpi;
-    [[nodiscard]] std::string suffix() const {
+    [[nodiscard]] std::string suffix() const
+    {
         return std::string(dark ? "dark" : "light") + (arabic ? "-ar-" : "-en-") + std::to_string(dpi);
     }
 };
 
-const std::vector<Look> Looks = {{false, false, 96}, {true, false, 96}, {false, true, 96},
+const std::vector<Look> Looks = {{false, false, 96}, {true, false, 96},   {false, true, 96},
                                  {true, true, 96},   {false, false, 144}, {true, true, 144}};
 
 class Shots {
 public:
-    explicit Shots(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    explicit Shots(std::filesystem::path folder)
+        : folder_(std::move(folder))
+    {
+    }
 
-    void save(const platform::ImageSurface& picture, const std::string& name) {
+    void save(const platform::ImageSurface& picture, const std::string& name)
+    {
         const std::filesystem::path file = folder_ / (name + ".png");
         std::string error;
         if (!picture.write_png(file, error)) {
@@ -59,14 +64,16 @@ private:
     bool failed_ = false;
 };
 
-UiFonts fonts_for(const Look& look) {
+UiFonts fonts_for(const Look& look)
+{
     UiFonts fonts;
     make_fonts(fonts, look.dpi, look.arabic ? FontScript::arabic : FontScript::latin,
                [](std::string_view family) { return platform::font_installed(family); });
     return fonts;
 }
 
-void card_shots(Shots& shots) {
+void card_shots(Shots& shots)
+{
     for (const Look& look : Looks) {
         const auto s = [&](int length) { return scale_length(length, look.dpi); };
         auto picture = platform::ImageSurface::create(s(320), s(110));
@@ -79,7 +86,8 @@ void card_shots(Shots& shots) {
         canvas.draw_icon(0, static_cast<float>(s(40)), static_cast<float>(s(40)), static_cast<float>(look.dpi) / 96,
                          palette[1], 1.3f * look.dpi / 96);
         canvas.end();
-        canvas.text_in_rect({s(60), s(26), s(290), s(54)}, look.arabic ? "\u0627\u0644\u0645\u0634\u0627\u0631\u064a\u0639" : "Projects",
+        canvas.text_in_rect({s(60), s(26), s(290), s(54)},
+                            look.arabic ? "\u0627\u0644\u0645\u0634\u0627\u0631\u064a\u0639" : "Projects",
                             fonts.semibold20, palette[1], TextAlign::start, false);
         canvas.text_in_rect({s(60), s(56), s(290), s(80)}, "https://hello.localhost", fonts.regular13, palette[2],
                             TextAlign::start, true);
@@ -87,7 +95,8 @@ void card_shots(Shots& shots) {
     }
 }
 
-void icon_shots(Shots& shots) {
+void icon_shots(Shots& shots)
+{
     for (const bool dark : {false, true}) {
         const Palette& palette = theme_palette(dark);
         for (const int size : {16, 24, 32}) {
@@ -102,8 +111,9 @@ void icon_shots(Shots& shots) {
             shots.save(*strip, "icons-" + std::to_string(size) + (dark ? "-dark" : "-light"));
             for (const bool mirrored : {false, true}) {
                 auto bitmap = make_icon_bitmap(1, size, palette[1], mirrored);
-                shots.save(*bitmap, "icon-bitmap-folder-" + std::to_string(size) + (mirrored ? "-mirrored" : "") +
-                                        (dark ? "-dark" : "-light"));
+                shots.save(*bitmap,
+                           "icon-bitmap-folder-" + std::to_string(size) + (mirrored ? "-mirrored" : "") +
+                               (dark ? "-dark" : "-light"));
             }
         }
     }
@@ -111,15 +121,16 @@ void icon_shots(Shots& shots) {
 
 // Services that do nothing: the bar's states are set by hand.
 struct NoWindow final : platform::WindowServices {
-    void set_timer(std::uintptr_t, unsigned) override {}
-    void kill_timer(std::uintptr_t) override {}
-    void set_capture() override {}
-    void release_capture() override {}
+    void set_timer(std::uintptr_t, unsigned) override { }
+    void kill_timer(std::uintptr_t) override { }
+    void set_capture() override { }
+    void release_capture() override { }
     [[nodiscard]] bool has_capture() const override { return false; }
-    void invalidate() override {}
+    void invalidate() override { }
 };
 
-void scroll_bar_shots(Shots& shots) {
+void scroll_bar_shots(Shots& shots)
+{
     for (const Look& look : Looks) {
         if (look.arabic) {
             continue;
@@ -151,14 +162,15 @@ void scroll_bar_shots(Shots& shots) {
 class ShotWindow : public platform::WindowHandler {
 public:
     std::int64_t window_proc(platform::NativeWindow& window, std::uint32_t message, std::uint64_t,
-                             std::int64_t) override {
+                             std::int64_t) override
+    {
         if (message == platform::WM_PAINT && window.paint_surface() != nullptr) {
             const Palette& palette = theme_palette(look.dark);
             Canvas canvas(*window.paint_surface(), window.client_width(), look.arabic);
             canvas.fill_rect({0, 0, window.client_width(), window.client_height()}, palette[0]);
             for (const Rect& field : fields) {
-                canvas.fill_round_rect_bordered(field, static_cast<float>(scale_length(4, look.dpi)), palette[3], palette[4],
-                                                static_cast<float>(std::max(look.dpi / 96, 1)));
+                canvas.fill_round_rect_bordered(field, static_cast<float>(scale_length(4, look.dpi)), palette[3],
+                                                palette[4], static_cast<float>(std::max(look.dpi / 96, 1)));
             }
             ++paints;
         }
@@ -169,12 +181,14 @@ public:
     int paints = 0;
 };
 
-bool wait_for_paint(platform::UiLoop& loop, ShotWindow& handler) {
+bool wait_for_paint(platform::UiLoop& loop, ShotWindow& handler)
+{
     const int before = handler.paints;
     return loop.run_until([&] { return handler.paints > before; }, std::chrono::seconds(5));
 }
 
-void live_shots(Shots& shots, platform::UiLoop& loop) {
+void live_shots(Shots& shots, platform::UiLoop& loop)
+{
     platform::PangoTextMeasure measure;
     for (const Look& look : Looks) {
         platform::UiLoop::set_desktop_dpi(look.dpi);
@@ -201,8 +215,11 @@ void live_shots(Shots& shots, platform::UiLoop& loop) {
         box.create(*window, 2001, fonts.regular14, look.arabic, nullptr);
         box.control()->set_text_colour(palette[1]);
         box.set_state(palette[2]);
-        box.set_placeholder(look.arabic ? "\u0627\u0628\u062d\u062b \u0639\u0646 \u0645\u0634\u0631\u0648\u0639" : "Search projects");
-        const Rect mirrored = look.arabic ? Rect{options.width - field.right, field.top, options.width - field.left, field.bottom} : field;
+        box.set_placeholder(look.arabic ? "\u0627\u0628\u062d\u062b \u0639\u0646 \u0645\u0634\u0631\u0648\u0639"
+                                        : "Search projects");
+        const Rect mirrored = look.arabic
+            ? Rect{options.width - field.right, field.top, options.width - field.left, field.bottom}
+            : field;
         box.place(mirrored, s(10), s(20), true);
         window->show(platform::ShowState::normal);
         wait_for_paint(loop, handler);
@@ -232,10 +249,16 @@ void live_shots(Shots& shots, platform::UiLoop& loop) {
             bool close_hover;
             bool action_hover;
         };
-        const std::string plain = look.arabic ? "\u0623\u064f\u0636\u064a\u0641 \u0627\u0644\u0645\u0634\u0631\u0648\u0639 \u202Ahello\u202C" : "Added hello";
+        const std::string plain = look.arabic
+            ? "\u0623\u064f\u0636\u064a\u0641 \u0627\u0644\u0645\u0634\u0631\u0648\u0639 \u202Ahello\u202C"
+            : "Added hello";
         const std::string long_text = look.arabic
-                                          ? "\u062a\u0639\u0630\u0651\u0631 \u0646\u0642\u0644 \u0627\u0644\u0645\u062c\u0644\u062f \u0625\u0644\u0649 \u0633\u0644\u0629 \u0627\u0644\u0645\u0647\u0645\u0644\u0627\u062a \u0644\u0623\u0646\u0647 \u0639\u0644\u0649 \u0642\u0631\u0635 \u0622\u062e\u0631\u060c \u0641\u0628\u0642\u064a \u0641\u064a \u0645\u0643\u0627\u0646\u0647 \u0643\u0645\u0627 \u0647\u0648."
-                                          : "The folder couldn't be moved to the Trash because it is on another drive, so it stays where it is. Nothing was deleted.";
+            ? "\u062a\u0639\u0630\u0651\u0631 \u0646\u0642\u0644 \u0627\u0644\u0645\u062c\u0644\u062f "
+              "\u0625\u0644\u0649 \u0633\u0644\u0629 \u0627\u0644\u0645\u0647\u0645\u0644\u0627\u062a "
+              "\u0644\u0623\u0646\u0647 \u0639\u0644\u0649 \u0642\u0631\u0635 \u0622\u062e\u0631\u060c "
+              "\u0641\u0628\u0642\u064a \u0641\u064a \u0645\u0643\u0627\u0646\u0647 \u0643\u0645\u0627 \u0647\u0648."
+            : "The folder couldn't be moved to the Trash because it is on another drive, so it stays where it is. "
+              "Nothing was deleted.";
         const ToastCase cases[] = {
             {"toast-plain", {plain, 0, 0, ""}, false, false},
             {"toast-action", {plain, 0, 0, look.arabic ? "\u0625\u0638\u0647\u0627\u0631" : "Show"}, false, false},
@@ -245,8 +268,8 @@ void live_shots(Shots& shots, platform::UiLoop& loop) {
             {"toast-error-close-hover", {long_text, 1, 0, ""}, true, false},
         };
         for (const ToastCase& shown : cases) {
-            const ToastLayout layout =
-                Toast::measure(measure, shown.notice, fonts.regular13, options.width, options.height - s(12), look.dpi, look.arabic);
+            const ToastLayout layout = Toast::measure(measure, shown.notice, fonts.regular13, options.width,
+                                                      options.height - s(12), look.dpi, look.arabic);
             toast.show(shown.notice, layout, fonts.regular13, look.dark, look.dpi, look.arabic);
             const ToastLayout& own = toast.own_layout();
             const auto centre_x = [&](const Rect& rect) {
@@ -269,51 +292,73 @@ void live_shots(Shots& shots, platform::UiLoop& loop) {
 
 // Shows a dialog, waits for its first paint, saves it and cancels it.
 template <typename Proc>
-void dialog_shot(Shots& shots, const platform::DialogTemplate& dialog, Proc proc, const std::string& name) {
-    (void)platform::run_modal_dialog(nullptr, dialog, [&](platform::DialogHost& host, std::uint32_t message,
-                                                          std::uint64_t wparam, std::int64_t) -> std::int64_t {
-        if (message == platform::WM_TIMER) {
-            host.window()->kill_timer(1);
-            if (auto shot = host.window()->capture()) {
-                shots.save(*shot, name);
+void dialog_shot(Shots& shots, const platform::DialogTemplate& dialog, Proc proc, const std::string& name)
+{
+    (void)platform::run_modal_dialog(
+        nullptr, dialog,
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) -> std::int64_t {
+            if (message == platform::WM_TIMER) {
+                host.window()->kill_timer(1);
+                if (auto shot = host.window()->capture()) {
+                    shots.save(*shot, name);
+                }
+                host.end(0);
+                return 0;
             }
-            host.end(0);
+            proc(host, message, wparam);
+            if (message == platform::WM_INITDIALOG) {
+                host.window()->set_timer(1, 200);
+            }
             return 0;
-        }
-        proc(host, message, wparam);
-        if (message == platform::WM_INITDIALOG) {
-            host.window()->set_timer(1, 200);
-        }
-        return 0;
-    });
+        });
 }
 
-void dialog_shots(Shots& shots) {
+void dialog_shots(Shots& shots)
+{
     for (const bool arabic : {false, true}) {
         RemoveQuestion question;
         if (arabic) {
-            question = {"Zephrakon", "إزالة ‪hello‬ من Zephrakon؟",
+            question = {"Zephrakon",
+                        "إزالة ‪hello‬ من Zephrakon؟",
                         "يبقى مجلده حيث هو.",
-                        "إزالة", "إلغاء",
+                        "إزالة",
+                        "إلغاء",
                         "احذف قاعدة بياناته أيضًا",
                         "انقل مجلد المشروع إلى المهملات أيضًا",
-                        "المجلد: ‪/home/me/hello‬", ""};
+                        "المجلد: ‪/home/me/hello‬",
+                        ""};
         } else {
-            question = {"Zephrakon", "Remove hello from Zephrakon?", "Its folder stays where it is; you can add it back any time.",
-                        "Remove", "Cancel", "Also delete its database hello and its user (this can't be undone)",
-                        "Also move the project folder to the Trash", "Folder: /home/me/hello", ""};
+            question = {"Zephrakon",
+                        "Remove hello from Zephrakon?",
+                        "Its folder stays where it is; you can add it back any time.",
+                        "Remove",
+                        "Cancel",
+                        "Also delete its database hello and its user (this can't be undone)",
+                        "Also move the project folder to the Trash",
+                        "Folder: /home/me/hello",
+                        ""};
         }
         RemoveDialogState state{question, false, false};
-        dialog_shot(shots, remove_dialog_template(question, arabic),
-                    [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-                        remove_dialog_proc(state, host, message, wparam);
-                    },
-                    std::string("dialog-remove-") + (arabic ? "ar" : "en"));
+        dialog_shot(
+            shots, remove_dialog_template(question, arabic),
+            [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                remove_dialog_proc(state, host, message, wparam);
+            },
+            std::string("dialog-remove-") + (arabic ? "ar" : "en"));
     }
     RenameDialogState state;
     state.check = [](const std::string& typed) {
-        RenameQuestion question{"Zephrakon", "Rename hello", "New name", "", false, false, "Also rename the folder",
-                                "/home/me/hello -> /home/me/" + typed, "", "Rename", "Cancel"};
+        RenameQuestion question{"Zephrakon",
+                                "Rename hello",
+                                "New name",
+                                "",
+                                false,
+                                false,
+                                "Also rename the folder",
+                                "/home/me/hello -> /home/me/" + typed,
+                                "",
+                                "Rename",
+                                "Cancel"};
         question.error = typed.find(' ') != std::string::npos;
         question.acceptable = !question.error && typed != "hello";
         question.help = question.error ? "A name can only have a-z, 0-9 and -" : "https://" + typed + ".localhost";
@@ -321,16 +366,18 @@ void dialog_shots(Shots& shots) {
     };
     state.current_name = "my site";
     state.question = state.check(state.current_name);
-    dialog_shot(shots, rename_dialog_template(state.question, false),
-                [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-                    rename_dialog_proc(state, host, message, wparam);
-                },
-                "dialog-rename-error-en");
+    dialog_shot(
+        shots, rename_dialog_template(state.question, false),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            rename_dialog_proc(state, host, message, wparam);
+        },
+        "dialog-rename-error-en");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: window-shots FOLDER\n");
         return 2;
@@ -349,7 +396,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);
     if (!loop) {
-        std::fprintf(stderr, "window-shots: %s; run it under xvfb-run -a for the edit boxes and toasts\n", error.c_str());
+        std::fprintf(stderr, "window-shots: %s; run it under xvfb-run -a for the edit boxes and toasts\n",
+                     error.c_str());
         return 1;
     }
     live_shots(shots, *loop);

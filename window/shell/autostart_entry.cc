@@ -40,11 +40,22 @@ std::string unescaped_value(std::string_view value)
         }
         const char next = value[++index];
         switch (next) {
-        case 's': result.push_back(' '); break;
-        case 'n': result.push_back('\n'); break;
-        case 't': result.push_back('\t'); break;
-        case 'r': result.push_back('\r'); break;
-        default: result.push_back('\\'); result.push_back(next); break;
+        case 's':
+            result.push_back(' ');
+            break;
+        case 'n':
+            result.push_back('\n');
+            break;
+        case 't':
+            result.push_back('\t');
+            break;
+        case 'r':
+            result.push_back('\r');
+            break;
+        default:
+            result.push_back('\\');
+            result.push_back(next);
+            break;
         }
     }
     return result;
@@ -102,7 +113,8 @@ std::vector<std::string> split_arguments(std::string_view text)
         if (position == std::string_view::npos)
             return arguments;
         const std::size_t end = text.find_first_of(" \t", position);
-        arguments.emplace_back(text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position));
+        arguments.emplace_back(
+            text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position));
         if (end == std::string_view::npos)
             return arguments;
         position = end;
@@ -201,8 +213,8 @@ std::optional<RunEntry> read_autostart_entry(const fs::path& entry_path, std::st
     if (keys.switched_off)
         return std::nullopt;
     if (!keys.exec)
-        return RunEntry {};
-    return parse_run_entry_command(*keys.exec).value_or(RunEntry {});
+        return RunEntry{};
+    return parse_run_entry_command(*keys.exec).value_or(RunEntry{});
 }
 
 std::optional<RunEntry> parse_run_entry_command(std::string_view command)

@@ -16,7 +16,7 @@ namespace zephrakon::window {
 struct RunEntry {
     std::string program_path;  // empty when the command can't be split
     bool tray = false;
-    std::string instance;      // empty for the default instance
+    std::string instance;  // empty for the default instance
 
     friend bool operator==(const RunEntry&, const RunEntry&) = default;
 };
@@ -51,8 +51,7 @@ inline constexpr std::string_view kUnwritablePathError = "Zephrakon's path can't
 
 // Nothing, without an error, when there is no entry or the desktop switched it off; nothing with
 // "can't read <path>" when it can't be read. An entry without a usable Exec line is an empty RunEntry.
-[[nodiscard]] std::optional<RunEntry> read_autostart_entry(const std::filesystem::path& entry_path,
-                                                           std::string& error);
+[[nodiscard]] std::optional<RunEntry> read_autostart_entry(const std::filesystem::path& entry_path, std::string& error);
 
 // The Exec value split into the program path and the window arguments: a quoted path runs to the
 // next unescaped quote (\", \`, \$ and \\ stand for the character; a quote never closed takes the

@@ -7,28 +7,46 @@
 namespace zephrakon::ui {
 
 Canvas::Canvas(platform::DrawingSurface& surface, std::int32_t width, bool right_to_left)
-    : surface_(&surface), width_(width), right_to_left_(right_to_left), shapes_(true) {}
+    : surface_(&surface)
+    , width_(width)
+    , right_to_left_(right_to_left)
+    , shapes_(true)
+{
+}
 
 Canvas::Canvas(std::vector<TextRun>& runs, std::int32_t width, bool right_to_left)
-    : runs_(&runs), width_(width), right_to_left_(right_to_left) {}
+    : runs_(&runs)
+    , width_(width)
+    , right_to_left_(right_to_left)
+{
+}
 
-Canvas::~Canvas() { restore(); }
+Canvas::~Canvas()
+{
+    restore();
+}
 
-void Canvas::end() { shapes_ = false; }
+void Canvas::end()
+{
+    shapes_ = false;
+}
 
-Rect Canvas::mirror(const Rect& rect) const {
+Rect Canvas::mirror(const Rect& rect) const
+{
     if (!right_to_left_) {
         return rect;
     }
     return {width_ - rect.right, rect.top, width_ - rect.left, rect.bottom};
 }
 
-platform::SurfaceRect Canvas::surface_rect(const Rect& rect) {
+platform::SurfaceRect Canvas::surface_rect(const Rect& rect)
+{
     return {static_cast<double>(rect.left), static_cast<double>(rect.top), static_cast<double>(rect.width()),
             static_cast<double>(rect.height())};
 }
 
-void Canvas::fill_rect(const Rect& rect, std::uint32_t colour) {
+void Canvas::fill_rect(const Rect& rect, std::uint32_t colour)
+{
     if (surface_ == nullptr) {
         return;
     }
@@ -36,7 +54,8 @@ void Canvas::fill_rect(const Rect& rect, std::uint32_t colour) {
     surface_->fill_crisp_rect(shapes_ ? shape_clip_ : text_clip_, surface_rect(mirror(rect)), colour);
 }
 
-void Canvas::round_rect_path(platform::ShapePath& path, float x, float y, float width, float height, float radius) {
+void Canvas::round_rect_path(platform::ShapePath& path, float x, float y, float width, float height, float radius)
+{
     const float r = std::min(std::min(width, height) * 0.5f, radius);
     using Kind = platform::PathPiece::Kind;
     if (r <= 0.5f) {
@@ -51,7 +70,8 @@ void Canvas::round_rect_path(platform::ShapePath& path, float x, float y, float 
     path.push_back({Kind::close, {}, 0, 0});
 }
 
-void Canvas::fill_round_rect(const Rect& rect, float radius, std::uint32_t colour) {
+void Canvas::fill_round_rect(const Rect& rect, float radius, std::uint32_t colour)
+{
     if (!shapes_) {
         return;
     }
@@ -62,7 +82,8 @@ void Canvas::fill_round_rect(const Rect& rect, float radius, std::uint32_t colou
     surface_->fill_path(shape_clip_, path, colour);
 }
 
-void Canvas::stroke_round_rect(const Rect& rect, float radius, std::uint32_t colour, float pen_width) {
+void Canvas::stroke_round_rect(const Rect& rect, float radius, std::uint32_t colour, float pen_width)
+{
     if (!shapes_) {
         return;
     }
@@ -76,7 +97,8 @@ void Canvas::stroke_round_rect(const Rect& rect, float radius, std::uint32_t col
 }
 
 void Canvas::fill_round_rect_bordered(const Rect& rect, float radius, std::uint32_t fill, std::uint32_t border,
-                                      float border_width) {
+                                      float border_width)
+{
     if (!shapes_) {
         return;
     }
@@ -91,7 +113,8 @@ void Canvas::fill_round_rect_bordered(const Rect& rect, float radius, std::uint3
     surface_->fill_path(shape_clip_, path, fill);
 }
 
-void Canvas::fill_circle(float centre_x, float centre_y, float radius, std::uint32_t colour) {
+void Canvas::fill_circle(float centre_x, float centre_y, float radius, std::uint32_t colour)
+{
     if (!shapes_) {
         return;
     }
@@ -99,16 +122,17 @@ void Canvas::fill_circle(float centre_x, float centre_y, float radius, std::uint
     surface_->fill_ellipse(shape_clip_, {x - radius, centre_y - radius, 2 * radius, 2 * radius}, colour);
 }
 
-void Canvas::stroke_circle(float centre_x, float centre_y, float radius, std::uint32_t colour, float pen_width) {
+void Canvas::stroke_circle(float centre_x, float centre_y, float radius, std::uint32_t colour, float pen_width)
+{
     if (!shapes_) {
         return;
     }
     const float x = mirror_x(centre_x);
-    surface_->stroke_ellipse(shape_clip_, {x - radius, centre_y - radius, 2 * radius, 2 * radius}, colour,
-                             pen_width);
+    surface_->stroke_ellipse(shape_clip_, {x - radius, centre_y - radius, 2 * radius, 2 * radius}, colour, pen_width);
 }
 
-void Canvas::draw_line(float x1, float y1, float x2, float y2, std::uint32_t colour, float pen_width) {
+void Canvas::draw_line(float x1, float y1, float x2, float y2, std::uint32_t colour, float pen_width)
+{
     if (!shapes_) {
         return;
     }
@@ -116,7 +140,8 @@ void Canvas::draw_line(float x1, float y1, float x2, float y2, std::uint32_t col
 }
 
 void Canvas::draw_icon(std::uint8_t kind, float centre_x, float centre_y, float scale, std::uint32_t colour,
-                       float pen_width) {
+                       float pen_width)
+{
     if (!shapes_) {
         return;
     }
@@ -128,42 +153,49 @@ void Canvas::draw_icon(std::uint8_t kind, float centre_x, float centre_y, float 
     const auto icon_y = [&](float grid_y) { return centre_y + (grid_y - 8) * scale; };
     for (const IconStroke& stroke : icon_strokes(kind)) {
         if (stroke.kind == 0) {
-            surface_->draw_line(shape_clip_, icon_x(stroke.x1), icon_y(stroke.y1), icon_x(stroke.x2),
-                                icon_y(stroke.y2), colour, pen_width);
+            surface_->draw_line(shape_clip_, icon_x(stroke.x1), icon_y(stroke.y1), icon_x(stroke.x2), icon_y(stroke.y2),
+                                colour, pen_width);
         } else {
             const float x = icon_x(stroke.x1);
             const float y = icon_y(stroke.y1);
-            surface_->stroke_ellipse(shape_clip_,
-                                     {x - stroke.x2 * scale, y - stroke.y2 * scale, 2 * stroke.x2 * scale,
-                                      2 * stroke.y2 * scale},
-                                     colour, pen_width);
+            surface_->stroke_ellipse(
+                shape_clip_,
+                {x - stroke.x2 * scale, y - stroke.y2 * scale, 2 * stroke.x2 * scale, 2 * stroke.y2 * scale}, colour,
+                pen_width);
         }
     }
 }
 
-void Canvas::set_clip(const Rect& rect) {
+void Canvas::set_clip(const Rect& rect)
+{
     if (shapes_) {
         shape_clip_ = surface_rect(mirror(rect));
     }
 }
 
-void Canvas::reset_clip() {
+void Canvas::reset_clip()
+{
     if (shapes_) {
         shape_clip_.reset();
     }
 }
 
-void Canvas::push_clip(const Rect& rect) {
+void Canvas::push_clip(const Rect& rect)
+{
     if (surface_ == nullptr) {
         return;
     }
     text_clip_ = surface_rect(mirror(rect));
 }
 
-void Canvas::restore() { text_clip_.reset(); }
+void Canvas::restore()
+{
+    text_clip_.reset();
+}
 
 void Canvas::draw_text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour,
-                       const platform::TextPlacement& placement) {
+                       const platform::TextPlacement& placement)
+{
     if (text.empty()) {
         return;
     }
@@ -174,7 +206,8 @@ void Canvas::draw_text(const Rect& rect, std::string_view text, const Font& font
     surface_->draw_text(text_clip_, surface_rect(mirror(rect)), text, font, colour, placement);
 }
 
-void Canvas::text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour) {
+void Canvas::text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour)
+{
     using namespace platform;
     TextPlacement placement;
     placement.wrap = TextWrap::word_wrap;
@@ -184,7 +217,8 @@ void Canvas::text(const Rect& rect, std::string_view text, const Font& font, std
 }
 
 void Canvas::text_in_rect(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour,
-                          TextAlign align, bool left_to_right_text) {
+                          TextAlign align, bool left_to_right_text)
+{
     using namespace platform;
     TextPlacement placement;
     placement.vertical = TextVertical::centre;

@@ -60,8 +60,7 @@ public:
 
     // Adds a rounded outline: the radius is at most half the shorter side, and a radius of 0.5
     // or less gives a plain rectangle.
-    static void round_rect_path(platform::ShapePath& path, float x, float y, float width, float height,
-                                float radius);
+    static void round_rect_path(platform::ShapePath& path, float x, float y, float width, float height, float radius);
 
     // The shapes' clip (replaced by each call).
     void set_clip(const Rect& rect);
@@ -74,8 +73,8 @@ public:
     void text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour);
     // One line, centred vertically. `left_to_right_text` keeps addresses, paths and numbers
     // reading left to right in a right-to-left window.
-    void text_in_rect(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour,
-                      TextAlign align, bool left_to_right_text);
+    void text_in_rect(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour, TextAlign align,
+                      bool left_to_right_text);
 
 private:
     [[nodiscard]] float mirror_x(float x) const { return right_to_left_ ? static_cast<float>(width_) - x : x; }
@@ -84,13 +83,13 @@ private:
     void draw_text(const Rect& rect, std::string_view text, const Font& font, std::uint32_t colour,
                    const platform::TextPlacement& placement);
 
-    platform::DrawingSurface* surface_ = nullptr;        // none on a recording canvas
-    std::vector<TextRun>* runs_ = nullptr;               // none on a drawing canvas
-    std::int32_t width_ = 0;                             // the mirroring axis
+    platform::DrawingSurface* surface_ = nullptr;  // none on a recording canvas
+    std::vector<TextRun>* runs_ = nullptr;         // none on a drawing canvas
+    std::int32_t width_ = 0;                       // the mirroring axis
     bool right_to_left_ = false;
-    bool shapes_ = false;                                // the shapes pass is on (before `end`)
-    std::optional<platform::SurfaceRect> shape_clip_;    // set_clip, mirrored
-    std::optional<platform::SurfaceRect> text_clip_;     // push_clip, mirrored
+    bool shapes_ = false;                              // the shapes pass is on (before `end`)
+    std::optional<platform::SurfaceRect> shape_clip_;  // set_clip, mirrored
+    std::optional<platform::SurfaceRect> text_clip_;   // push_clip, mirrored
 };
 
 }  // namespace zephrakon::ui

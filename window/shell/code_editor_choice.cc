@@ -8,7 +8,7 @@ namespace zephrakon::window {
 namespace {
 
 // The order is what window.json stores as the index.
-constexpr std::array<std::string_view, 5> kEditorIds { "vscode", "cursor", "vscodium", "sublime", "phpstorm" };
+constexpr std::array<std::string_view, 5> kEditorIds{"vscode", "cursor", "vscodium", "sublime", "phpstorm"};
 
 }  // namespace
 
@@ -22,7 +22,7 @@ nlohmann::json code_editor_json(const CodeEditorChoice& choice)
     if (choice.kind == CodeEditorKind::known)
         return std::string(editor_id_by_index(choice.editor_index));
     if (choice.kind == CodeEditorKind::program && !choice.program_path.empty())
-        return nlohmann::json { { "path", choice.program_path } };
+        return nlohmann::json{{"path", choice.program_path}};
     return "auto";
 }
 

@@ -4,7 +4,8 @@
 
 namespace zephrakon::ui {
 
-std::int32_t mul_div(std::int32_t value, std::int32_t numerator, std::int32_t denominator) {
+std::int32_t mul_div(std::int32_t value, std::int32_t numerator, std::int32_t denominator)
+{
     if (denominator == 0) {
         return -1;
     }

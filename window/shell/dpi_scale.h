@@ -9,6 +9,9 @@ namespace zephrakon::ui {
 [[nodiscard]] std::int32_t mul_div(std::int32_t value, std::int32_t numerator, std::int32_t denominator);
 
 // A length in 96-dpi units at `dpi`.
-[[nodiscard]] inline std::int32_t scale_length(std::int32_t length, std::int32_t dpi) { return mul_div(length, dpi, 96); }
+[[nodiscard]] inline std::int32_t scale_length(std::int32_t length, std::int32_t dpi)
+{
+    return mul_div(length, dpi, 96);
+}
 
 }  // namespace zephrakon::ui

@@ -5,12 +5,14 @@
 namespace zephrakon::ui {
 
 void EditBox::create(platform::NativeWindow& parent, std::int32_t control_id, const Font& font, bool right_to_left,
-                     KeyCallback key_callback) {
+                     KeyCallback key_callback)
+{
     attach(platform::make_edit_line(parent, control_id), control_id, font, right_to_left, std::move(key_callback));
 }
 
 void EditBox::attach(std::unique_ptr<platform::EditControl> control, std::int32_t control_id, const Font& font,
-                     bool right_to_left, KeyCallback key_callback) {
+                     bool right_to_left, KeyCallback key_callback)
+{
     destroy();
     control_ = std::move(control);
     control_id_ = control_id;
@@ -29,13 +31,15 @@ void EditBox::attach(std::unique_ptr<platform::EditControl> control, std::int32_
     set_font(font);
 }
 
-void EditBox::destroy() {
+void EditBox::destroy()
+{
     control_.reset();
     placeholder_.clear();
     key_callback_ = nullptr;
 }
 
-void EditBox::place(const Rect& rect, std::int32_t side_margin, std::int32_t height, bool visible) {
+void EditBox::place(const Rect& rect, std::int32_t side_margin, std::int32_t height, bool visible)
+{
     if (!control_) {
         return;
     }
@@ -54,7 +58,8 @@ void EditBox::place(const Rect& rect, std::int32_t side_margin, std::int32_t hei
 }
 
 void EditBox::place_clipped(const Rect& rect, std::int32_t side_margin, std::int32_t height, bool visible,
-                            std::int32_t clip_top, std::int32_t clip_bottom) {
+                            std::int32_t clip_top, std::int32_t clip_bottom)
+{
     if (!control_) {
         return;
     }
@@ -79,41 +84,48 @@ void EditBox::place_clipped(const Rect& rect, std::int32_t side_margin, std::int
     }
 }
 
-void EditBox::show_placeholder() {
+void EditBox::show_placeholder()
+{
     if (control_) {
         control_->set_placeholder(placeholder_, placeholder_colour_, right_to_left_);
     }
 }
 
-void EditBox::set_placeholder(std::string_view text) {
+void EditBox::set_placeholder(std::string_view text)
+{
     placeholder_ = std::string(text);
     show_placeholder();
 }
 
-void EditBox::set_state(std::uint32_t colour) {
+void EditBox::set_state(std::uint32_t colour)
+{
     placeholder_colour_ = colour;
     show_placeholder();
 }
 
-void EditBox::set_font(const Font& font) {
+void EditBox::set_font(const Font& font)
+{
     if (control_ && font.valid()) {
         control_->set_font(font);
     }
 }
 
-void EditBox::set_masked(bool on) {
+void EditBox::set_masked(bool on)
+{
     if (control_) {
         control_->set_masked(on);
     }
 }
 
-void EditBox::set_readonly(bool on) {
+void EditBox::set_readonly(bool on)
+{
     if (control_) {
         control_->set_read_only(on);
     }
 }
 
-void EditBox::set_text(std::string_view text) {
+void EditBox::set_text(std::string_view text)
+{
     if (!control_) {
         return;
     }
@@ -122,6 +134,9 @@ void EditBox::set_text(std::string_view text) {
     setting_text_ = false;
 }
 
-std::string EditBox::text() const { return control_ ? control_->text() : std::string(); }
+std::string EditBox::text() const
+{
+    return control_ ? control_->text() : std::string();
+}
 
 }  // namespace zephrakon::ui

@@ -6,10 +6,14 @@
 
 namespace zephrakon::ui {
 
-float icon_bitmap_pen(std::int32_t size) { return std::max(static_cast<float>(size) * 0.0625f * 1.3f, 1.0f); }
+float icon_bitmap_pen(std::int32_t size)
+{
+    return std::max(static_cast<float>(size) * 0.0625f * 1.3f, 1.0f);
+}
 
 std::optional<platform::ImageSurface> make_icon_bitmap(std::uint8_t kind, std::int32_t size, std::uint32_t colour,
-                                                       bool mirrored) {
+                                                       bool mirrored)
+{
     if (size <= 0) {
         return std::nullopt;
     }

@@ -5,16 +5,19 @@
 namespace zephrakon::ui {
 namespace {
 
-void line(std::vector<IconStroke>& strokes, float x1, float y1, float x2, float y2) {
+void line(std::vector<IconStroke>& strokes, float x1, float y1, float x2, float y2)
+{
     strokes.push_back({0, x1, y1, x2, y2});
 }
 
-void ellipse(std::vector<IconStroke>& strokes, float cx, float cy, float rx, float ry) {
+void ellipse(std::vector<IconStroke>& strokes, float cx, float cy, float rx, float ry)
+{
     strokes.push_back({1, cx, cy, rx, ry});
 }
 
 // The power sign's ring: 14 pieces around (8, 8.75), open at the top.
-void power_arc(std::vector<IconStroke>& strokes) {
+void power_arc(std::vector<IconStroke>& strokes)
+{
     constexpr float Turn = 4.7831855f;
     constexpr float Start = 0.8207964f;
     constexpr float Radius = 5.75f;
@@ -28,13 +31,15 @@ void power_arc(std::vector<IconStroke>& strokes) {
 
 }  // namespace
 
-void polyline_strokes(const std::vector<IconPoint>& points, std::vector<IconStroke>& strokes) {
+void polyline_strokes(const std::vector<IconPoint>& points, std::vector<IconStroke>& strokes)
+{
     for (std::size_t i = 1; i < points.size(); ++i) {
         line(strokes, points[i - 1].first, points[i - 1].second, points[i].first, points[i].second);
     }
 }
 
-std::vector<IconStroke> icon_strokes(std::uint8_t kind) {
+std::vector<IconStroke> icon_strokes(std::uint8_t kind)
+{
     std::vector<IconStroke> strokes;
     strokes.reserve(24);
     switch (static_cast<IconKind>(kind)) {

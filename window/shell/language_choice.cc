@@ -36,7 +36,7 @@ UiLanguage ui_language(const WindowSettings& settings)
 {
     const std::optional<std::string> override_text = core::get_env_utf8("ZEPHRAKON_LANG");
     const std::vector<std::string> desktop_tags =
-        settings.language == LanguageChoice::system ? desktop_ui_languages() : std::vector<std::string> {};
+        settings.language == LanguageChoice::system ? desktop_ui_languages() : std::vector<std::string>{};
     return choose_language(settings.language, override_text, desktop_tags);
 }
 
@@ -44,10 +44,14 @@ UiLanguage choose_language(LanguageChoice stored, const std::optional<std::strin
                            const std::vector<std::string>& desktop_tags)
 {
     switch (stored) {
-    case LanguageChoice::english: return UiLanguage::english;
-    case LanguageChoice::arabic: return UiLanguage::arabic;
-    case LanguageChoice::central_kurdish: return UiLanguage::central_kurdish;
-    default: break;
+    case LanguageChoice::english:
+        return UiLanguage::english;
+    case LanguageChoice::arabic:
+        return UiLanguage::arabic;
+    case LanguageChoice::central_kurdish:
+        return UiLanguage::central_kurdish;
+    default:
+        break;
     }
     if (override_text && !override_text->empty())
         return language_from_text(override_text);
@@ -70,7 +74,7 @@ std::vector<std::string> desktop_ui_languages()
         for (std::string_view entry : split(*list, ':'))
             add(entry);
     }
-    if (const std::optional<std::string> locale = first_set_variable({ "LC_ALL", "LC_MESSAGES", "LANG" }))
+    if (const std::optional<std::string> locale = first_set_variable({"LC_ALL", "LC_MESSAGES", "LANG"}))
         add(*locale);
     return tags;
 }
@@ -154,9 +158,12 @@ std::optional<UiLanguage> language_of_desktop_tag(std::string_view tag)
 std::string_view language_native_name(UiLanguage language)
 {
     switch (language) {
-    case UiLanguage::arabic: return "العربية";
-    case UiLanguage::central_kurdish: return "کوردی";
-    default: return "English";
+    case UiLanguage::arabic:
+        return "العربية";
+    case UiLanguage::central_kurdish:
+        return "کوردی";
+    default:
+        return "English";
     }
 }
 

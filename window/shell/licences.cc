@@ -30,8 +30,8 @@ std::pair<std::string_view, std::string_view> split_head(std::string_view text)
 {
     const std::size_t dot = text.find('.');
     if (dot == std::string_view::npos)
-        return { text, {} };
-    return { text.substr(0, dot), text.substr(dot + 1) };
+        return {text, {}};
+    return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
 bool all_digits(std::string_view text)
@@ -54,7 +54,7 @@ bool head_greater(std::string_view a, std::string_view b)
 std::string nlohmann_version()
 {
     return std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." + std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
-           std::to_string(NLOHMANN_JSON_VERSION_PATCH);
+        std::to_string(NLOHMANN_JSON_VERSION_PATCH);
 }
 
 }  // namespace
@@ -64,13 +64,13 @@ std::vector<LicenceRow> library_licences()
     const platform::LibraryVersions versions = platform::library_versions();
     // FIXME: GTK's row joins these once the window layer can report its version.
     return {
-        { "nlohmann/json", nlohmann_version(), "MIT", "https://github.com/nlohmann/json", false },
-        { "libsodium", versions.libsodium, "ISC", "https://libsodium.org", false },
-        { "libzip", versions.libzip, "BSD-3-Clause", "https://libzip.org", false },
-        { "zlib", versions.zlib, "Zlib", "https://zlib.net", false },
-        { "OpenSSL", versions.openssl, "Apache-2.0", "https://www.openssl.org", false },
-        { "libcurl", versions.libcurl, "curl", "https://curl.se", false },
-        { "GoogleTest", std::string(kGoogleTestVersion), "BSD-3-Clause", "https://github.com/google/googletest", true },
+        {"nlohmann/json", nlohmann_version(), "MIT", "https://github.com/nlohmann/json", false},
+        {"libsodium", versions.libsodium, "ISC", "https://libsodium.org", false},
+        {"libzip", versions.libzip, "BSD-3-Clause", "https://libzip.org", false},
+        {"zlib", versions.zlib, "Zlib", "https://zlib.net", false},
+        {"OpenSSL", versions.openssl, "Apache-2.0", "https://www.openssl.org", false},
+        {"libcurl", versions.libcurl, "curl", "https://curl.se", false},
+        {"GoogleTest", std::string(kGoogleTestVersion), "BSD-3-Clause", "https://github.com/google/googletest", true},
     };
 }
 
@@ -89,7 +89,7 @@ std::vector<LicenceRow> runtime_licences(const json& runtimes_list)
         std::string licence = member_text(element, "license");
         if (name.empty() || version.empty() || !seen.emplace(name, version, licence).second)
             continue;
-        rows.push_back({ runtime_display_name(name), std::move(version), std::move(licence), {}, false });
+        rows.push_back({runtime_display_name(name), std::move(version), std::move(licence), {}, false});
     }
     std::sort(rows.begin(), rows.end(), [](const LicenceRow& a, const LicenceRow& b) {
         if (a.name != b.name)
@@ -123,9 +123,9 @@ bool natural_greater(std::string_view a, std::string_view b)
 std::string licences_text(UiLanguage language, std::string_view program_version, const json* runtimes_list)
 {
     const auto text = [&](UiTextId id) { return std::string(ui_text(language, id)); };
-    const std::array<std::string_view, 1> title_arguments { program_version };
-    std::string result = fill_template(ui_text(language, UiTextId::zephrakon_licences), ArgumentMarks::none,
-                                       title_arguments);
+    const std::array<std::string_view, 1> title_arguments{program_version};
+    std::string result =
+        fill_template(ui_text(language, UiTextId::zephrakon_licences), ArgumentMarks::none, title_arguments);
     result += "\n\n" + text(UiTextId::made_by_zephrakon_developers_https) + "\n\n";
     result += text(UiTextId::libraries_built_into_zephrakon) + "\n";
     for (const LicenceRow& row : library_licences()) {

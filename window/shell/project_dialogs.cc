@@ -12,10 +12,11 @@ constexpr int RemoveButton = 100;
 constexpr int RenameButton = 110;
 constexpr int NameEdit = 113;
 constexpr std::uint32_t Checkbox = BS_AUTOCHECKBOX | BS_TOP | BS_MULTILINE | WS_TABSTOP;
-constexpr std::uint32_t ErrorText = 0xA4262C;   // the light palette's error text: the dialog is light
+constexpr std::uint32_t ErrorText = 0xA4262C;  // the light palette's error text: the dialog is light
 constexpr std::uint32_t QuietText = 0x5F5F5F;
 
-void end_buttons(DialogTemplate& dialog, int ok_id, std::uint32_t ok_style, std::uint32_t cancel_style, int y) {
+void end_buttons(DialogTemplate& dialog, int ok_id, std::uint32_t ok_style, std::uint32_t cancel_style, int y)
+{
     dialog.add_item(ok_id, DialogItemKind::button, 144, y + 6, 60, 14, WS_TABSTOP | ok_style);
     dialog.add_item(IDCANCEL, DialogItemKind::button, 210, y + 6, 60, 14, WS_TABSTOP | cancel_style);
     dialog.height = y + 30;
@@ -23,7 +24,8 @@ void end_buttons(DialogTemplate& dialog, int ok_id, std::uint32_t ok_style, std:
 
 }  // namespace
 
-DialogTemplate remove_dialog_template(const RemoveQuestion& question, bool right_to_left) {
+DialogTemplate remove_dialog_template(const RemoveQuestion& question, bool right_to_left)
+{
     DialogTemplate dialog;
     dialog.begin(280, 0, right_to_left);
     dialog.add_item(101, DialogItemKind::label, 10, 10, 260, 24, SS_NOPREFIX);
@@ -45,12 +47,14 @@ DialogTemplate remove_dialog_template(const RemoveQuestion& question, bool right
     return dialog;
 }
 
-DialogTemplate rename_dialog_template(const RenameQuestion& question, bool right_to_left) {
+DialogTemplate rename_dialog_template(const RenameQuestion& question, bool right_to_left)
+{
     DialogTemplate dialog;
     dialog.begin(280, 0, right_to_left);
     dialog.add_item(111, DialogItemKind::label, 10, 10, 260, 24, SS_NOPREFIX);
     dialog.add_item(112, DialogItemKind::label, 10, 38, 260, 10, SS_NOPREFIX);
-    dialog.add_item(NameEdit, DialogItemKind::edit, 10, 49, 260, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_LOWERCASE);
+    dialog.add_item(NameEdit, DialogItemKind::edit, 10, 49, 260, 14,
+                    WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_LOWERCASE);
     dialog.add_item(114, DialogItemKind::label, 10, 66, 260, 20, SS_NOPREFIX);
     int y = 90;
     if (!question.rename_folder_label.empty()) {
@@ -66,7 +70,8 @@ DialogTemplate rename_dialog_template(const RenameQuestion& question, bool right
     return dialog;
 }
 
-std::int64_t remove_dialog_proc(RemoveDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+std::int64_t remove_dialog_proc(RemoveDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam)
+{
     const RemoveQuestion& texts = state.question;
     if (message == WM_INITDIALOG) {
         host.set_caption(texts.caption);
@@ -99,7 +104,8 @@ std::int64_t remove_dialog_proc(RemoveDialogState& state, DialogHost& host, std:
     return 0;
 }
 
-RenameQuestion rename_dialog_check(DialogHost& host, RenameDialogState& state) {
+RenameQuestion rename_dialog_check(DialogHost& host, RenameDialogState& state)
+{
     RenameQuestion question = state.check(host.item_text(NameEdit));
     host.set_item_text(114, question.help);
     host.set_item_text(116, question.folder_line);
@@ -112,7 +118,8 @@ RenameQuestion rename_dialog_check(DialogHost& host, RenameDialogState& state) {
     return question;
 }
 
-std::int64_t rename_dialog_proc(RenameDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+std::int64_t rename_dialog_proc(RenameDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam)
+{
     if (message == WM_INITDIALOG) {
         const RenameQuestion& texts = state.question;
         host.set_caption(texts.caption);
@@ -154,13 +161,15 @@ std::int64_t rename_dialog_proc(RenameDialogState& state, DialogHost& host, std:
 }
 
 bool ask_remove_project(NativeWindow* owner, bool right_to_left, const RemoveQuestion& question, bool& delete_database,
-                        bool& recycle_folder) {
+                        bool& recycle_folder)
+{
     delete_database = false;
     recycle_folder = false;
     RemoveDialogState state{question, false, false};
     const DialogTemplate dialog = remove_dialog_template(question, right_to_left);
-    const int answer = run_modal_dialog(owner, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
-                                                           std::int64_t) { return remove_dialog_proc(state, host, message, wparam); });
+    const int answer = run_modal_dialog(owner, dialog,
+                                        [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                            std::int64_t) { return remove_dialog_proc(state, host, message, wparam); });
     if (answer != IDOK) {
         return false;
     }
@@ -169,8 +178,9 @@ bool ask_remove_project(NativeWindow* owner, bool right_to_left, const RemoveQue
     return true;
 }
 
-bool ask_rename_project(NativeWindow* owner, bool right_to_left, const std::string& current_name, const RenameCheck& check,
-                        std::string& new_name, bool& rename_folder) {
+bool ask_rename_project(NativeWindow* owner, bool right_to_left, const std::string& current_name,
+                        const RenameCheck& check, std::string& new_name, bool& rename_folder)
+{
     new_name.clear();
     rename_folder = false;
     RenameDialogState state;
@@ -178,8 +188,9 @@ bool ask_rename_project(NativeWindow* owner, bool right_to_left, const std::stri
     state.question = check(current_name);
     state.current_name = current_name;
     const DialogTemplate dialog = rename_dialog_template(state.question, right_to_left);
-    const int answer = run_modal_dialog(owner, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
-                                                           std::int64_t) { return rename_dialog_proc(state, host, message, wparam); });
+    const int answer = run_modal_dialog(owner, dialog,
+                                        [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                            std::int64_t) { return rename_dialog_proc(state, host, message, wparam); });
     if (answer != IDOK) {
         return false;
     }
@@ -188,8 +199,10 @@ bool ask_rename_project(NativeWindow* owner, bool right_to_left, const std::stri
     return true;
 }
 
-std::uint8_t ask_question(NativeWindow* owner, bool right_to_left, const std::string& title, const std::string& question,
-                          const std::string& save_label, const std::string& dont_save_label, const std::string& cancel_label) {
+std::uint8_t ask_question(NativeWindow* owner, bool right_to_left, const std::string& title,
+                          const std::string& question, const std::string& save_label,
+                          const std::string& dont_save_label, const std::string& cancel_label)
+{
     const QuestionAnswer answer =
         ask_three_way(owner, {title, question, save_label, dont_save_label, cancel_label, right_to_left});
     return static_cast<std::uint8_t>(answer);

@@ -19,7 +19,7 @@ struct RemoveQuestion {
     std::string delete_database_label;  // empty without a database
     std::string recycle_label;          // empty when the folder can't go to the Trash
     std::string folder_line;
-    std::string no_trash_note;          // empty unless the folder's drive has no Trash
+    std::string no_trash_note;  // empty unless the folder's drive has no Trash
 };
 
 // What the rename check says of the typed name.
@@ -28,11 +28,11 @@ struct RenameQuestion {
     std::string heading;
     std::string label;
     std::string help;
-    bool error = false;       // the help reports a problem
-    bool acceptable = false;  // the typed name may be used
+    bool error = false;               // the help reports a problem
+    bool acceptable = false;          // the typed name may be used
     std::string rename_folder_label;  // empty when not offered
     std::string folder_line;
-    std::string database_note;        // empty when none
+    std::string database_note;  // empty when none
     std::string ok_label;
     std::string cancel_label;
 };
@@ -73,8 +73,9 @@ RenameQuestion rename_dialog_check(platform::DialogHost& host, RenameDialogState
                                       bool& delete_database, bool& recycle_folder);
 // Modal over `owner`; the name field types lower case, at most 63 characters. True with the
 // new name when the user renamed.
-[[nodiscard]] bool ask_rename_project(platform::NativeWindow* owner, bool right_to_left, const std::string& current_name,
-                                      const RenameCheck& check, std::string& new_name, bool& rename_folder);
+[[nodiscard]] bool ask_rename_project(platform::NativeWindow* owner, bool right_to_left,
+                                      const std::string& current_name, const RenameCheck& check, std::string& new_name,
+                                      bool& rename_folder);
 
 // Whether to save changes before leaving: 0 save, 1 don't save, 2 cancel (also Escape and the
 // close box). The texts come from the caller's text table.

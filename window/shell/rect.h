@@ -14,7 +14,8 @@ struct Rect {
     [[nodiscard]] std::int32_t width() const { return right - left; }
     [[nodiscard]] std::int32_t height() const { return bottom - top; }
     [[nodiscard]] bool empty() const { return left >= right || top >= bottom; }
-    [[nodiscard]] bool contains(std::int32_t x, std::int32_t y) const {
+    [[nodiscard]] bool contains(std::int32_t x, std::int32_t y) const
+    {
         return x >= left && x < right && y >= top && y < bottom;
     }
     friend bool operator==(const Rect&, const Rect&) = default;

@@ -7,15 +7,15 @@ namespace zephrakon::window {
 
 std::string runtime_display_name(std::string_view id)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNames { {
-        { "php", "PHP" },
-        { "mariadb", "MariaDB" },
-        { "node", "Node.js" },
-        { "composer", "Composer" },
-        { "python", "Python" },
-        { "phpmyadmin", "phpMyAdmin" },
-        { "apache", "Apache" },
-    } };
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNames{{
+        {"php", "PHP"},
+        {"mariadb", "MariaDB"},
+        {"node", "Node.js"},
+        {"composer", "Composer"},
+        {"python", "Python"},
+        {"phpmyadmin", "phpMyAdmin"},
+        {"apache", "Apache"},
+    }};
     for (const auto& [runtime, name] : kNames) {
         if (runtime == id)
             return std::string(name);

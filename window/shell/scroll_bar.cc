@@ -14,23 +14,32 @@ constexpr unsigned NextRepeat = 60;
 }  // namespace
 
 ScrollBar::ScrollBar(std::uintptr_t timer_id, std::function<void(std::int32_t position)> on_scroll)
-    : timer_id_(timer_id), on_scroll_(std::move(on_scroll)) {}
+    : timer_id_(timer_id)
+    , on_scroll_(std::move(on_scroll))
+{
+}
 
-std::int32_t ScrollBar::s(std::int32_t length) const { return scale_length(length, dpi_); }
+std::int32_t ScrollBar::s(std::int32_t length) const
+{
+    return scale_length(length, dpi_);
+}
 
-void ScrollBar::layout(const Rect& track, std::int32_t content_height, std::int32_t position, std::int32_t dpi) {
+void ScrollBar::layout(const Rect& track, std::int32_t content_height, std::int32_t position, std::int32_t dpi)
+{
     track_ = track;
     position_ = position;
     dpi_ = dpi;
     geometry_ = {track.top, track.bottom, track.bottom - track.top, content_height, s(24)};
 }
 
-bool ScrollBar::hit(std::int32_t x, std::int32_t y) const {
+bool ScrollBar::hit(std::int32_t x, std::int32_t y) const
+{
     return geometry_.scrollable() && x >= track_.right - s(12) && x < track_.right && y >= track_.top &&
-           y < track_.bottom;
+        y < track_.bottom;
 }
 
-bool ScrollBar::on_mouse_down(platform::WindowServices& window, std::int32_t x, std::int32_t y) {
+bool ScrollBar::on_mouse_down(platform::WindowServices& window, std::int32_t x, std::int32_t y)
+{
     if (!hit(x, y)) {
         return false;
     }
@@ -48,7 +57,8 @@ bool ScrollBar::on_mouse_down(platform::WindowServices& window, std::int32_t x, 
     return true;
 }
 
-void ScrollBar::page(platform::WindowServices& window) {
+void ScrollBar::page(platform::WindowServices& window)
+{
     const std::int32_t step = std::max(geometry_.view - s(24), s(24));
     const std::int32_t next = geometry_.page_position(position_, page_y_, step);
     if (next == position_) {
@@ -59,7 +69,8 @@ void ScrollBar::page(platform::WindowServices& window) {
     on_scroll_(next);
 }
 
-bool ScrollBar::on_timer(platform::WindowServices& window, std::uintptr_t timer_id) {
+bool ScrollBar::on_timer(platform::WindowServices& window, std::uintptr_t timer_id)
+{
     if (timer_id != timer_id_) {
         return false;
     }
@@ -72,7 +83,8 @@ bool ScrollBar::on_timer(platform::WindowServices& window, std::uintptr_t timer_
     return true;
 }
 
-bool ScrollBar::on_mouse_move(platform::WindowServices&, std::int32_t x, std::int32_t y) {
+bool ScrollBar::on_mouse_move(platform::WindowServices&, std::int32_t x, std::int32_t y)
+{
     switch (mode_) {
     case Mode::dragging: {
         const std::int32_t next = geometry_.drag_position(grab_offset_, y);
@@ -96,7 +108,8 @@ bool ScrollBar::on_mouse_move(platform::WindowServices&, std::int32_t x, std::in
     return true;
 }
 
-bool ScrollBar::on_mouse_up(platform::WindowServices& window) {
+bool ScrollBar::on_mouse_up(platform::WindowServices& window)
+{
     if (mode_ == Mode::idle) {
         return false;
     }
@@ -109,7 +122,8 @@ bool ScrollBar::on_mouse_up(platform::WindowServices& window) {
     return true;
 }
 
-void ScrollBar::cancel(platform::WindowServices& window) {
+void ScrollBar::cancel(platform::WindowServices& window)
+{
     if (mode_ == Mode::idle) {
         return;
     }
@@ -118,9 +132,13 @@ void ScrollBar::cancel(platform::WindowServices& window) {
     window.invalidate();
 }
 
-bool ScrollBar::take_hover() { return std::exchange(hover_, false); }
+bool ScrollBar::take_hover()
+{
+    return std::exchange(hover_, false);
+}
 
-void ScrollBar::paint(Canvas& canvas, const Palette& palette) const {
+void ScrollBar::paint(Canvas& canvas, const Palette& palette) const
+{
     if (!geometry_.scrollable()) {
         return;
     }

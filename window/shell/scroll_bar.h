@@ -42,8 +42,8 @@ public:
 private:
     [[nodiscard]] std::int32_t s(std::int32_t length) const;
 
-    std::uintptr_t timer_id_;                       // the owner's window timer for page repeat
-    std::function<void(std::int32_t)> on_scroll_;   // told every new position
+    std::uintptr_t timer_id_;                      // the owner's window timer for page repeat
+    std::function<void(std::int32_t)> on_scroll_;  // told every new position
     Rect track_;
     ScrollGeometry geometry_;
     std::int32_t position_ = 0;

@@ -9,8 +9,8 @@ namespace zephrakon::ui {
 struct ScrollGeometry {
     std::int32_t track_top = 0;
     std::int32_t track_bottom = 0;
-    std::int32_t view = 0;      // visible length of the content
-    std::int32_t content = 0;   // whole length of the content
+    std::int32_t view = 0;     // visible length of the content
+    std::int32_t content = 0;  // whole length of the content
     std::int32_t min_thumb = 0;
 
     [[nodiscard]] std::int32_t thumb_length() const;

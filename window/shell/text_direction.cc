@@ -29,13 +29,12 @@ std::optional<std::pair<std::uint32_t, std::size_t>> decode_at(std::string_view 
     const std::uint8_t lead = byte(position);
     const std::size_t left = text.size() - position;
     if (lead < 0x80)
-        return std::pair<std::uint32_t, std::size_t> { lead, 1 };
+        return std::pair<std::uint32_t, std::size_t>{lead, 1};
     if ((lead & 0xE0) == 0xC0 && left >= 2)
-        return std::pair<std::uint32_t, std::size_t> { ((lead & 0x1Fu) << 6) | (byte(position + 1) & 0x3Fu), 2 };
+        return std::pair<std::uint32_t, std::size_t>{((lead & 0x1Fu) << 6) | (byte(position + 1) & 0x3Fu), 2};
     if ((lead & 0xF0) == 0xE0 && left >= 3)
-        return std::pair<std::uint32_t, std::size_t> {
-            ((lead & 0x0Fu) << 12) | ((byte(position + 1) & 0x3Fu) << 6) | (byte(position + 2) & 0x3Fu), 3
-        };
+        return std::pair<std::uint32_t, std::size_t>{
+            ((lead & 0x0Fu) << 12) | ((byte(position + 1) & 0x3Fu) << 6) | (byte(position + 2) & 0x3Fu), 3};
     return std::nullopt;
 }
 

@@ -7,7 +7,8 @@
 namespace zephrakon::ui {
 
 bool theme_is_dark(std::uint8_t choice, const std::optional<std::string>& theme_variable,
-                   const std::function<bool()>& desktop_prefers_dark) {
+                   const std::function<bool()>& desktop_prefers_dark)
+{
     if (choice != 0) {
         return choice == 2;
     }
@@ -17,7 +18,8 @@ bool theme_is_dark(std::uint8_t choice, const std::optional<std::string>& theme_
     return desktop_prefers_dark();
 }
 
-bool theme_is_dark(std::uint8_t choice) {
+bool theme_is_dark(std::uint8_t choice)
+{
     const char* variable = std::getenv("ZEPHRAKON_THEME");
     return theme_is_dark(choice, variable != nullptr ? std::optional<std::string>(variable) : std::nullopt,
                          [] { return platform::desktop_prefers_dark(); });

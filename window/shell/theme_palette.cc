@@ -4,7 +4,8 @@ namespace zephrakon::ui {
 namespace {
 
 // FIXME: the entries the project pages use are still 0; they come with those pages.
-constexpr Palette make_palette(bool dark) {
+constexpr Palette make_palette(bool dark)
+{
     Palette palette{};
     palette[0] = dark ? 0x202020 : 0xF3F3F3;
     palette[1] = dark ? 0xF3F3F3 : 0x1B1B1B;
@@ -25,6 +26,9 @@ constexpr Palette DarkPalette = make_palette(true);
 
 }  // namespace
 
-const Palette& theme_palette(bool dark) { return dark ? DarkPalette : LightPalette; }
+const Palette& theme_palette(bool dark)
+{
+    return dark ? DarkPalette : LightPalette;
+}
 
 }  // namespace zephrakon::ui

@@ -10,22 +10,28 @@
 namespace zephrakon::ui {
 namespace {
 
-Rect moved(const Rect& rect, std::int32_t dx, std::int32_t dy) {
+Rect moved(const Rect& rect, std::int32_t dx, std::int32_t dy)
+{
     if (rect.empty()) {
         return {};
     }
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
-platform::TextReading reading(bool right_to_left) {
+platform::TextReading reading(bool right_to_left)
+{
     return right_to_left ? platform::TextReading::right_to_left : platform::TextReading::left_to_right;
 }
 
 }  // namespace
 
-Toast::~Toast() { destroy(); }
+Toast::~Toast()
+{
+    destroy();
+}
 
-void Toast::attach(platform::NativeWindow* owner, std::uint32_t owner_message) {
+void Toast::attach(platform::NativeWindow* owner, std::uint32_t owner_message)
+{
     if (owner != owner_) {
         panel_.reset();
     }
@@ -39,7 +45,8 @@ void Toast::attach(platform::NativeWindow* owner, std::uint32_t owner_message) {
 }
 
 ToastLayout Toast::measure(platform::TextMeasure& measure, const NoticeState& notice, const Font& font,
-                           std::int32_t owner_width, std::int32_t bottom, std::int32_t dpi, bool right_to_left) {
+                           std::int32_t owner_width, std::int32_t bottom, std::int32_t dpi, bool right_to_left)
+{
     const auto s = [dpi](std::int32_t length) { return scale_length(length, dpi); };
     if (notice.text.empty() || owner_width <= s(64)) {
         return {};
@@ -54,7 +61,8 @@ ToastLayout Toast::measure(platform::TextMeasure& measure, const NoticeState& no
     // At least 60 % of the window or 240, never within 16 of either edge.
     const std::int32_t widest = std::min(std::max(owner_width * 3 / 5, s(240)), owner_width - s(32));
     const std::int32_t room = widest - 2 * padding_x - action_gap - action - gap - close;
-    const std::int32_t width = std::min(std::max(s(40), room), text_width(measure, notice.text, font, right_to_left) + s(2));
+    const std::int32_t width =
+        std::min(std::max(s(40), room), text_width(measure, notice.text, font, right_to_left) + s(2));
     const std::int32_t line = measure.line_height(font);
     const std::int32_t measured = measure.wrapped_height(notice.text, font, width, reading(right_to_left));
     const std::int32_t text_height = std::min(std::max(measured, line), 3 * line);
@@ -67,7 +75,8 @@ ToastLayout Toast::measure(platform::TextMeasure& measure, const NoticeState& no
     const std::int32_t text_top = top + (toast_height - text_height) / 2;
     layout.text = {x + padding_x, text_top, x + padding_x + width, text_top + text_height};
     const std::int32_t middle = (2 * bottom - toast_height) / 2;
-    layout.close = {x + toast_width - close - s(6), middle - close / 2, x + toast_width - s(6), middle - close / 2 + close};
+    layout.close = {x + toast_width - close - s(6), middle - close / 2, x + toast_width - s(6),
+                    middle - close / 2 + close};
     if (action > 0) {
         const std::int32_t left = layout.text.right + action_gap;
         const std::int32_t action_top = middle - s(26) / 2;
@@ -77,7 +86,8 @@ ToastLayout Toast::measure(platform::TextMeasure& measure, const NoticeState& no
 }
 
 void Toast::show(const NoticeState& notice, const ToastLayout& layout, const Font& font, bool dark, std::int32_t dpi,
-                 bool right_to_left) {
+                 bool right_to_left)
+{
     if (owner_ == nullptr || notice.text.empty() || layout.window.left >= layout.window.right || !owner_->visible() ||
         owner_->show_state() == platform::ShowState::minimised) {
         hide();
@@ -101,8 +111,10 @@ void Toast::show(const NoticeState& notice, const ToastLayout& layout, const Fon
     owner_rect_ = layout.window;
     const std::int32_t dx = -layout.window.left;
     const std::int32_t dy = -layout.window.top;
-    layout_ = {{0, 0, layout.window.width(), layout.window.height()}, moved(layout.text, dx, dy),
-               moved(layout.close, dx, dy), moved(layout.action, dx, dy)};
+    layout_ = {{0, 0, layout.window.width(), layout.window.height()},
+               moved(layout.text, dx, dy),
+               moved(layout.close, dx, dy),
+               moved(layout.action, dx, dy)};
     font_ = font;
     dark_ = dark;
     dpi_ = dpi;
@@ -117,7 +129,8 @@ void Toast::show(const NoticeState& notice, const ToastLayout& layout, const Fon
     panel_->invalidate();
 }
 
-void Toast::place() {
+void Toast::place()
+{
     if (!panel_ || owner_ == nullptr) {
         return;
     }
@@ -125,13 +138,15 @@ void Toast::place() {
     panel_->place({x, owner_rect_.top, width_, height_});
 }
 
-void Toast::reposition() {
+void Toast::reposition()
+{
     if (shown()) {
         place();
     }
 }
 
-void Toast::hide() {
+void Toast::hide()
+{
     if (panel_) {
         panel_->hide();
     }
@@ -144,12 +159,14 @@ void Toast::hide() {
     tracking_ = false;
 }
 
-void Toast::destroy() {
+void Toast::destroy()
+{
     panel_.reset();
     notice_ = {};
 }
 
-void Toast::tell(std::uint64_t wparam) const {
+void Toast::tell(std::uint64_t wparam) const
+{
     if (notify_) {
         notify_(wparam);
     } else if (owner_ != nullptr) {
@@ -157,9 +174,13 @@ void Toast::tell(std::uint64_t wparam) const {
     }
 }
 
-std::int32_t Toast::mirrored_x(std::int32_t x) const { return right_to_left_ ? width_ - x : x; }
+std::int32_t Toast::mirrored_x(std::int32_t x) const
+{
+    return right_to_left_ ? width_ - x : x;
+}
 
-void Toast::on_mouse_move(std::int32_t x, std::int32_t y) {
+void Toast::on_mouse_move(std::int32_t x, std::int32_t y)
+{
     if (!tracking_) {
         tracking_ = true;
         tell(0);
@@ -176,7 +197,8 @@ void Toast::on_mouse_move(std::int32_t x, std::int32_t y) {
     }
 }
 
-void Toast::on_mouse_leave() {
+void Toast::on_mouse_leave()
+{
     tracking_ = false;
     if (close_hover_ || action_hover_) {
         close_hover_ = false;
@@ -188,7 +210,8 @@ void Toast::on_mouse_leave() {
     tell(1);
 }
 
-void Toast::on_button_up(std::int32_t x, std::int32_t y) {
+void Toast::on_button_up(std::int32_t x, std::int32_t y)
+{
     const std::int32_t own_x = mirrored_x(x);
     if (layout_.close.contains(own_x, y)) {
         tell(2);
@@ -198,7 +221,8 @@ void Toast::on_button_up(std::int32_t x, std::int32_t y) {
 }
 
 void Toast::draw(Canvas& canvas, const ToastLayout& layout, const NoticeState& notice, const Font& font, bool dark,
-                 std::int32_t dpi, bool close_hover, int pass, bool action_hover) {
+                 std::int32_t dpi, bool close_hover, int pass, bool action_hover)
+{
     if (layout.window.empty() || notice.text.empty()) {
         return;
     }
@@ -237,7 +261,8 @@ void Toast::draw(Canvas& canvas, const ToastLayout& layout, const NoticeState& n
     }
 }
 
-void Toast::paint_into(platform::DrawingSurface& surface) const {
+void Toast::paint_into(platform::DrawingSurface& surface) const
+{
     if (width_ <= 0 || height_ <= 0 || notice_.text.empty()) {
         return;
     }
@@ -247,7 +272,8 @@ void Toast::paint_into(platform::DrawingSurface& surface) const {
     draw(canvas, layout_, notice_, font_, dark_, dpi_, close_hover_, 1, action_hover_);
 }
 
-std::optional<platform::ImageSurface> Toast::render() const {
+std::optional<platform::ImageSurface> Toast::render() const
+{
     auto picture = platform::ImageSurface::create(width_, height_);
     if (picture) {
         paint_into(picture->drawing());

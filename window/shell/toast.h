@@ -48,8 +48,8 @@ public:
     void reposition();
     void destroy();
     // Draws one pass (0 shapes, 1 texts) of a toast in its own pixels.
-    static void draw(Canvas& canvas, const ToastLayout& layout, const NoticeState& notice, const Font& font,
-                     bool dark, std::int32_t dpi, bool close_hover, int pass, bool action_hover);
+    static void draw(Canvas& canvas, const ToastLayout& layout, const NoticeState& notice, const Font& font, bool dark,
+                     std::int32_t dpi, bool close_hover, int pass, bool action_hover);
 
     // The pointer over the toast, in its own pixels.
     void on_mouse_move(std::int32_t x, std::int32_t y);
@@ -76,7 +76,7 @@ private:
 
     platform::NativeWindow* owner_ = nullptr;
     std::uint32_t owner_message_ = 0;
-    std::function<void(std::uint64_t)> notify_;     // overrides the owner's post
+    std::function<void(std::uint64_t)> notify_;      // overrides the owner's post
     std::unique_ptr<platform::OverlayPanel> panel_;  // made on the first show
     NoticeState notice_;                             // the notice shown
     Rect owner_rect_;                                // the toast in the owner's client pixels
@@ -90,7 +90,7 @@ private:
     std::int32_t region_dpi_ = 0;  // the dpi the rounded outline was made for
     bool close_hover_ = false;
     bool action_hover_ = false;
-    bool tracking_ = false;        // the pointer is inside
+    bool tracking_ = false;  // the pointer is inside
 };
 
 }  // namespace zephrakon::ui

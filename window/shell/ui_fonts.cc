@@ -10,7 +10,8 @@ namespace {
 constexpr int Regular = 400;
 constexpr int Semibold = 600;
 
-std::string text_family(FontScript script, const FontLookup& installed) {
+std::string text_family(FontScript script, const FontLookup& installed)
+{
     const bool latin_face = installed("Noto Sans");
     const bool arabic_face = installed("Noto Sans Arabic UI");
     std::string latin = latin_face ? "Noto Sans" : "Sans";
@@ -22,7 +23,8 @@ std::string text_family(FontScript script, const FontLookup& installed) {
     return script == FontScript::arabic ? "Noto Sans Arabic UI, " + latin : latin + ", Noto Sans Arabic UI";
 }
 
-std::string mono_family(const FontLookup& installed) {
+std::string mono_family(const FontLookup& installed)
+{
     for (const char* family : {"Noto Sans Mono", "DejaVu Sans Mono"}) {
         if (installed(family)) {
             return family;
@@ -33,7 +35,8 @@ std::string mono_family(const FontLookup& installed) {
 
 }  // namespace
 
-void make_fonts(UiFonts& fonts, std::int32_t dpi, FontScript script, const FontLookup& installed) {
+void make_fonts(UiFonts& fonts, std::int32_t dpi, FontScript script, const FontLookup& installed)
+{
     const std::string family = text_family(script, installed);
     const auto text_font = [&](std::int32_t size, int weight) { return Font{family, mul_div(size, dpi, 96), weight}; };
     fonts.semibold20 = text_font(20, Semibold);

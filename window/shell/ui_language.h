@@ -12,15 +12,21 @@ namespace zephrakon::window {
 enum class UiLanguage : std::uint8_t { english = 0, arabic = 1, central_kurdish = 2 };
 
 // True for every value but English: the layout, the drawing and the argument marks go right to left.
-[[nodiscard]] constexpr bool is_rtl(UiLanguage language) { return language != UiLanguage::english; }
+[[nodiscard]] constexpr bool is_rtl(UiLanguage language)
+{
+    return language != UiLanguage::english;
+}
 
 // "ar", "ku" or "en" (for any other value): what the window program passes on as a language.
 [[nodiscard]] constexpr std::string_view language_code(UiLanguage language)
 {
     switch (language) {
-    case UiLanguage::arabic: return "ar";
-    case UiLanguage::central_kurdish: return "ku";
-    default: return "en";
+    case UiLanguage::arabic:
+        return "ar";
+    case UiLanguage::central_kurdish:
+        return "ku";
+    default:
+        return "en";
     }
 }
 

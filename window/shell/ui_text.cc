@@ -14,9 +14,12 @@ std::string_view ui_text(UiLanguage language, UiTextId id)
         return {};
     const UiTextRow& row = ui_text_rows()[index];
     switch (language) {
-    case UiLanguage::arabic: return row.arabic;
-    case UiLanguage::central_kurdish: return row.central_kurdish;
-    default: return row.english;
+    case UiLanguage::arabic:
+        return row.arabic;
+    case UiLanguage::central_kurdish:
+        return row.central_kurdish;
+    default:
+        return row.english;
     }
 }
 
@@ -27,7 +30,7 @@ std::string fill_template(std::string_view text, ArgumentMarks marks, std::span<
     std::size_t position = 0;
     while (position < text.size()) {
         const bool placeholder = text[position] == '{' && position + 2 < text.size() && text[position + 2] == '}' &&
-                                 text[position + 1] >= '0' && text[position + 1] <= '9';
+            text[position + 1] >= '0' && text[position + 1] <= '9';
         if (!placeholder) {
             result.push_back(text[position]);
             ++position;

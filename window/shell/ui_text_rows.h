@@ -16,7 +16,7 @@ inline constexpr std::size_t kUiTextCount = 674;
 // that open the licences text excepted, since that text goes to a plain file); English holds no
 // direction marks.
 struct UiTextRow {
-    std::uint64_t id;                   // equal to the row's position
+    std::uint64_t id;  // equal to the row's position
     std::string_view english;
     std::string_view arabic;
     std::string_view central_kurdish;

@@ -35,8 +35,8 @@ WindowArguments parse_window_arguments(const std::vector<std::string>& arguments
         } else if (argument == "--uninstall") {
             result.uninstall = true;
         } else if (argument == "--instance") {
-            const bool has_name = index + 1 < arguments.size() &&
-                                  (arguments[index + 1].empty() || arguments[index + 1].front() != '-');
+            const bool has_name =
+                index + 1 < arguments.size() && (arguments[index + 1].empty() || arguments[index + 1].front() != '-');
             if (has_name) {
                 ++index;
                 result.instance = is_valid_window_instance(arguments[index]) ? arguments[index] : std::string();

@@ -8,9 +8,9 @@
 namespace zephrakon::window {
 
 struct WindowArguments {
-    bool tray = false;          // start hidden in the tray
-    std::string instance;       // empty when none was given or it wasn't valid
-    std::string backup_path;    // the last argument that names a .zip file
+    bool tray = false;        // start hidden in the tray
+    std::string instance;     // empty when none was given or it wasn't valid
+    std::string backup_path;  // the last argument that names a .zip file
     bool uninstall = false;
 };
 

@@ -27,10 +27,14 @@ constexpr int kKeepTries = 3;
 std::string_view language_value(LanguageChoice choice)
 {
     switch (choice) {
-    case LanguageChoice::english: return "en";
-    case LanguageChoice::arabic: return "ar";
-    case LanguageChoice::central_kurdish: return "ku";
-    default: return "windows";
+    case LanguageChoice::english:
+        return "en";
+    case LanguageChoice::arabic:
+        return "ar";
+    case LanguageChoice::central_kurdish:
+        return "ku";
+    default:
+        return "windows";
     }
 }
 
@@ -51,9 +55,12 @@ LanguageChoice language_from_value(const json& object)
 std::string_view theme_value(ThemeChoice choice)
 {
     switch (choice) {
-    case ThemeChoice::light: return "light";
-    case ThemeChoice::dark: return "dark";
-    default: return "windows";
+    case ThemeChoice::light:
+        return "light";
+    case ThemeChoice::dark:
+        return "dark";
+    default:
+        return "windows";
     }
 }
 
@@ -135,7 +142,7 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
     std::error_code failure;
     if (!platform::replace_file(fresh, path, failure)) {
         error = "the damaged " + core::path_to_utf8(path) + " was kept as " + core::path_to_utf8(kept_path) +
-                ", but the new one couldn't be put in its place: " + core::system_error_text(failure);
+            ", but the new one couldn't be put in its place: " + core::system_error_text(failure);
         remove_quietly(fresh);
         return false;
     }
@@ -156,7 +163,7 @@ std::optional<fs::path> window_prefs_path()
 WindowSettings read_window_prefs()
 {
     const std::optional<fs::path> path = window_prefs_path();
-    return path ? read_window_settings(*path).settings : WindowSettings {};
+    return path ? read_window_settings(*path).settings : WindowSettings{};
 }
 
 bool write_window_prefs(const WindowSettings& settings, std::string& error, std::string& kept_name)
@@ -177,14 +184,17 @@ bool write_window_prefs(const WindowSettings& settings, std::string& error, std:
 WindowSettingsLoad read_window_settings(const fs::path& path)
 {
     switch (file_state(path)) {
-    case FileState::missing: return {};
-    case FileState::unknown: return { {}, true };
-    case FileState::present: break;
+    case FileState::missing:
+        return {};
+    case FileState::unknown:
+        return {{}, true};
+    case FileState::present:
+        break;
     }
     const std::optional<std::string> text = core::read_file_limited(path, kWindowSettingsLimit);
     if (!text || !parse_object(*text))
-        return { {}, true };
-    return { parse_window_settings(*text), false };
+        return {{}, true};
+    return {parse_window_settings(*text), false};
 }
 
 WindowSettings parse_window_settings(std::string_view text)
@@ -204,8 +214,7 @@ WindowSettings parse_window_settings(std::string_view text)
     return settings;
 }
 
-bool save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path,
-                          std::string& error)
+bool save_window_settings(const fs::path& path, const WindowSettings& settings, fs::path& kept_path, std::string& error)
 {
     kept_path.clear();
     json existing = json::object();
@@ -262,7 +271,7 @@ bool move_file(const fs::path& from, const fs::path& to, std::string& error)
     std::error_code failure;
     if (!platform::move_without_replace(from, to, failure)) {
         error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
-                core::system_error_text(failure);
+            core::system_error_text(failure);
         return false;
     }
     platform::sync_folder(to.parent_path());

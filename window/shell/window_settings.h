@@ -18,8 +18,8 @@ namespace zephrakon::window {
 struct WindowSettings {
     LanguageChoice language = LanguageChoice::system;
     ThemeChoice theme = ThemeChoice::system;
-    bool close_quits = false;     // false: closing the main window hides it to the tray
-    bool start_in_tray = true;    // a start at log-in opens in the tray (--tray)
+    bool close_quits = false;   // false: closing the main window hides it to the tray
+    bool start_in_tray = true;  // a start at log-in opens in the tray (--tray)
     bool first_run_done = false;
     CodeEditorChoice code_editor;
 

@@ -29,12 +29,12 @@ constexpr std::int64_t CaLifetime = 315360000;  // 3,650 days from notBefore
 
 std::string_view as_text(std::span<const std::uint8_t> bytes)
 {
-    return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 std::span<const std::uint8_t> as_bytes(std::string_view text)
 {
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -65,11 +65,12 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     std::optional<std::vector<std::uint8_t>> der;
     // The common name is checked too: without it the host certificates' issuer wouldn't match the
     // authority's subject and no chain would verify.
-    bool sound = json && pem && (*json)[protocol::DerKey].is_string() && (*json)[protocol::FingerprintKey].is_string() &&
-                 !string_member(*json, protocol::CommonNameKey).empty() && time_member(*json, protocol::NotAfterKey) &&
-                 (der = base64_decode((*json)[protocol::DerKey].get<std::string>())) &&
-                 hex_encode(sha256(*der)) == (*json)[protocol::FingerprintKey].get<std::string>() &&
-                 pem_encode(CertificateLabel, *der) == *pem;
+    bool sound = json && pem && (*json)[protocol::DerKey].is_string() &&
+        (*json)[protocol::FingerprintKey].is_string() && !string_member(*json, protocol::CommonNameKey).empty() &&
+        time_member(*json, protocol::NotAfterKey) &&
+        (der = base64_decode((*json)[protocol::DerKey].get<std::string>())) &&
+        hex_encode(sha256(*der)) == (*json)[protocol::FingerprintKey].get<std::string>() &&
+        pem_encode(CertificateLabel, *der) == *pem;
     if (!sound) {
         error = "the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged";
         return std::nullopt;
@@ -145,12 +146,12 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     record.common_name = common_name;
     record.not_after = request.not_after;
     nlohmann::json json = {
-        { protocol::CommonNameKey, common_name },
-        { protocol::DerKey, base64_encode(record.der) },
-        { protocol::FingerprintKey, record.fingerprint },
-        { protocol::KeyIdKey, hex_encode(key_identifier(request.subject_key)) },
-        { protocol::NotAfterKey, record.not_after },
-        { protocol::SchemaKey, 1 },
+        {protocol::CommonNameKey, common_name},
+        {protocol::DerKey, base64_encode(record.der)},
+        {protocol::FingerprintKey, record.fingerprint},
+        {protocol::KeyIdKey, hex_encode(key_identifier(request.subject_key))},
+        {protocol::NotAfterKey, record.not_after},
+        {protocol::SchemaKey, 1},
     };
 
     // Without ca.json there is no authority, so one whose writing stops half-way is never taken

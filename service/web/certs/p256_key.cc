@@ -16,7 +16,7 @@ P256Key::~P256Key()
 
 std::array<std::uint8_t, 64> P256Key::public_point() const
 {
-    std::array<std::uint8_t, 64> point {};
+    std::array<std::uint8_t, 64> point{};
     std::copy(x.begin(), x.end(), point.begin());
     std::copy(y.begin(), y.end(), point.begin() + 32);
     return point;
@@ -25,7 +25,7 @@ std::array<std::uint8_t, 64> P256Key::public_point() const
 std::optional<P256Key> make_p256_key(std::string& error)
 {
     P256Key key;
-    std::array<std::uint8_t, 64> point {};
+    std::array<std::uint8_t, 64> point{};
     if (!platform::generate_p256_key(key.d, point, error))
         return std::nullopt;
     std::copy(point.begin(), point.begin() + 32, key.x.begin());
@@ -37,7 +37,7 @@ std::optional<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key, std::s
                                                       std::string& error)
 {
     Sha256::Digest digest = sha256(data);
-    std::array<std::uint8_t, 64> signature {};
+    std::array<std::uint8_t, 64> signature{};
     if (!platform::sign_p256_digest(key.d, key.public_point(), digest, signature, error))
         return std::nullopt;
     return signature;

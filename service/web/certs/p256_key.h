@@ -14,9 +14,9 @@ namespace zephrakon::service {
 
 // A P-256 key pair in memory. Its private scalar is wiped when it goes, on every path.
 struct P256Key {
-    std::array<std::uint8_t, 32> d {};  // the private scalar, big-endian
-    std::array<std::uint8_t, 32> x {};  // the public point's x, big-endian
-    std::array<std::uint8_t, 32> y {};  // the public point's y, big-endian
+    std::array<std::uint8_t, 32> d{};  // the private scalar, big-endian
+    std::array<std::uint8_t, 32> x{};  // the public point's x, big-endian
+    std::array<std::uint8_t, 32> y{};  // the public point's y, big-endian
 
     P256Key() = default;
     P256Key(const P256Key& other) = default;

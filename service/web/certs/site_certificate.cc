@@ -22,8 +22,8 @@ using certificate_profile::CertificateLabel;
 using certificate_profile::Organization;
 using certificate_profile::PrivateKeyLabel;
 
-constexpr std::int64_t HostLifetime = 34214400;     // 396 days
-constexpr std::int64_t RenewalMargin = 2592001;     // more than 30 days must be left for reuse
+constexpr std::int64_t HostLifetime = 34214400;  // 396 days
+constexpr std::int64_t RenewalMargin = 2592001;  // more than 30 days must be left for reuse
 
 struct SitePaths {
     std::filesystem::path pem;
@@ -34,8 +34,8 @@ struct SitePaths {
 SitePaths site_paths(const std::filesystem::path& sites, std::string_view stem)
 {
     std::string name(stem);
-    return { sites / utf8_to_path(name + ".pem"), sites / utf8_to_path(name + ".key"),
-             sites / utf8_to_path(name + ".json") };
+    return {sites / utf8_to_path(name + ".pem"), sites / utf8_to_path(name + ".key"),
+            sites / utf8_to_path(name + ".json")};
 }
 
 bool regular_file_exists(const std::filesystem::path& path)
@@ -67,8 +67,8 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_v
 
 }  // namespace
 
-std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem,
-                                                                           std::string_view host, std::string& error)
+std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem, std::string_view host,
+                                                                           std::string& error)
 {
     std::lock_guard guard(lock_);
     auto ca = ensure_ca_locked(error);
@@ -76,14 +76,13 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
         return std::nullopt;
     SitePaths paths = site_paths(sites_folder(), stem);
     if (auto until = reusable_until(paths, stem, *ca, now()))
-        return SiteCertificate { paths.pem, paths.key, *until, false };
+        return SiteCertificate{paths.pem, paths.key, *until, false};
 
     auto ca_key = load_ca_key(error);
     if (!ca_key)
         return std::nullopt;
     auto ca_json = read_schema_json(certs_folder() / "ca.json");
-    if (!ca_json ||
-        string_member(*ca_json, protocol::KeyIdKey) != hex_encode(key_identifier(ca_key->public_point()))) {
+    if (!ca_json || string_member(*ca_json, protocol::KeyIdKey) != hex_encode(key_identifier(ca_key->public_point()))) {
         error = "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust";
         return std::nullopt;
     }
@@ -104,7 +103,7 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     request.not_after = std::min(time + HostLifetime, ca->not_after);
     request.subject_key = host_key->public_point();
     request.issuer_key = ca_key->public_point();
-    request.dns_names = { std::string(host) };
+    request.dns_names = {std::string(host)};
     auto der = sign_certificate(request, *ca_key, error);
     if (!der)
         return std::nullopt;
@@ -114,22 +113,21 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     secure_wipe_bytes(key_der);
 
     nlohmann::json json = {
-        { protocol::CaKey, ca->fingerprint },
-        { protocol::NameKey, std::string(stem) },
-        { protocol::NotAfterKey, request.not_after },
-        { protocol::SchemaKey, 1 },
+        {protocol::CaKey, ca->fingerprint},
+        {protocol::NameKey, std::string(stem)},
+        {protocol::NotAfterKey, request.not_after},
+        {protocol::SchemaKey, 1},
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);
     bool written = certificate_profile::make_private_folder(sites_folder(), error) &&
-                   write_sensitive_file(paths.key, key_pem, error) &&
-                   write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der),
-                                   error) &&
-                   write_text_file(paths.json, json.dump(2) + "\n", error);
+        write_sensitive_file(paths.key, key_pem, error) &&
+        write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der), error) &&
+        write_text_file(paths.json, json.dump(2) + "\n", error);
     secure_wipe_bytes(key_pem);
     if (!written)
         return std::nullopt;
-    return SiteCertificate { paths.pem, paths.key, request.not_after, true };
+    return SiteCertificate{paths.pem, paths.key, request.not_after, true};
 }
 
 std::optional<SiteCertificate> CertificateService::localhost_certificate(std::string& error)
@@ -159,7 +157,7 @@ bool CertificateService::remove_site_certificate(std::string_view name, std::str
     std::lock_guard guard(lock_);
     SitePaths paths = site_paths(sites_folder(), name);
     bool removed = true;
-    for (const auto& file : { paths.pem, paths.key, paths.json }) {
+    for (const auto& file : {paths.pem, paths.key, paths.json}) {
         std::error_code failure;
         std::filesystem::remove(file, failure);
         if (failure && failure != std::errc::no_such_file_or_directory) {

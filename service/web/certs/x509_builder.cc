@@ -32,19 +32,19 @@ void append_to(DerBytes& out, const DerBytes& part)
 
 DerBytes attribute_set(std::string_view oid, std::string_view value)
 {
-    DerBytes attribute = der_sequence({ der_oid(oid), der_utf8_string(value) });
+    DerBytes attribute = der_sequence({der_oid(oid), der_utf8_string(value)});
     return der_tlv(0x31, attribute);
 }
 
 DerBytes subject_public_key_info(std::span<const std::uint8_t, 64> public_point)
 {
     auto point = ec_point(public_point);
-    return der_sequence({ p256_algorithm(), der_bit_string(point, 0) });
+    return der_sequence({p256_algorithm(), der_bit_string(point, 0)});
 }
 
 DerBytes signature_algorithm()
 {
-    return der_sequence({ der_oid(EcdsaWithSha256) });
+    return der_sequence({der_oid(EcdsaWithSha256)});
 }
 
 DerBytes subject_key_identifier_extension(const CertificateRequest& request)
@@ -55,40 +55,37 @@ DerBytes subject_key_identifier_extension(const CertificateRequest& request)
 
 DerBytes name_constraints()
 {
-    constexpr std::uint8_t Ipv4Loopback[] = { 0x7F, 0, 0, 0, 0xFF, 0, 0, 0 };
+    constexpr std::uint8_t Ipv4Loopback[] = {0x7F, 0, 0, 0, 0xFF, 0, 0, 0};
     std::uint8_t ipv6_loopback[32] = {};
     ipv6_loopback[15] = 0x01;
     std::fill(ipv6_loopback + 16, ipv6_loopback + 32, 0xFF);
-    DerBytes organization_only = der_sequence({ attribute_set(OrganizationName, Organization) });
+    DerBytes organization_only = der_sequence({attribute_set(OrganizationName, Organization)});
     const DerBytes names[] = {
-        der_implicit(2, text_bytes(Localhost)),
-        der_implicit(7, Ipv4Loopback),
-        der_implicit(7, ipv6_loopback),
-        der_implicit(1, text_bytes(Localhost)),
-        der_implicit(6, text_bytes(Localhost)),
-        der_explicit(4, organization_only),
+        der_implicit(2, text_bytes(Localhost)), der_implicit(7, Ipv4Loopback),
+        der_implicit(7, ipv6_loopback),         der_implicit(1, text_bytes(Localhost)),
+        der_implicit(6, text_bytes(Localhost)), der_explicit(4, organization_only),
     };
     std::vector<DerBytes> subtrees;
     for (const DerBytes& name : names)
-        subtrees.push_back(der_sequence({ name }));
-    return der_sequence({ der_explicit(0, der_concat(subtrees)) });
+        subtrees.push_back(der_sequence({name}));
+    return der_sequence({der_explicit(0, der_concat(subtrees))});
 }
 
 }  // namespace
 
 DerBytes build_name(std::string_view common_name, std::string_view organization)
 {
-    return der_sequence({ attribute_set(OrganizationName, organization), attribute_set(CommonName, common_name) });
+    return der_sequence({attribute_set(OrganizationName, organization), attribute_set(CommonName, common_name)});
 }
 
 DerBytes p256_algorithm()
 {
-    return der_sequence({ der_oid(EcPublicKey), der_oid(Prime256v1) });
+    return der_sequence({der_oid(EcPublicKey), der_oid(Prime256v1)});
 }
 
 std::array<std::uint8_t, 65> ec_point(std::span<const std::uint8_t, 64> public_point)
 {
-    std::array<std::uint8_t, 65> point {};
+    std::array<std::uint8_t, 65> point{};
     point[0] = 0x04;
     std::copy(public_point.begin(), public_point.end(), point.begin() + 1);
     return point;
@@ -98,7 +95,7 @@ std::array<std::uint8_t, 20> key_identifier(std::span<const std::uint8_t, 64> pu
 {
     auto point = ec_point(public_point);
     Sha256::Digest digest = sha256(point);
-    std::array<std::uint8_t, 20> identifier {};
+    std::array<std::uint8_t, 20> identifier{};
     std::copy(digest.begin(), digest.begin() + 20, identifier.begin());
     return identifier;
 }
@@ -106,17 +103,17 @@ std::array<std::uint8_t, 20> key_identifier(std::span<const std::uint8_t, 64> pu
 DerBytes der_extension(std::string_view oid, bool critical, std::span<const std::uint8_t> value)
 {
     if (critical)
-        return der_sequence({ der_oid(oid), der_boolean(true), der_octet_string(value) });
-    return der_sequence({ der_oid(oid), der_octet_string(value) });
+        return der_sequence({der_oid(oid), der_boolean(true), der_octet_string(value)});
+    return der_sequence({der_oid(oid), der_octet_string(value)});
 }
 
 DerBytes build_ca_extensions(const CertificateRequest& request)
 {
-    constexpr std::uint8_t CertificateSigning[] = { 0x06 };  // keyCertSign and cRLSign
+    constexpr std::uint8_t CertificateSigning[] = {0x06};  // keyCertSign and cRLSign
     return der_sequence({
-        der_extension(BasicConstraints, true, der_sequence({ der_boolean(true), der_integer(std::uint32_t { 0 }) })),
+        der_extension(BasicConstraints, true, der_sequence({der_boolean(true), der_integer(std::uint32_t{0})})),
         der_extension(KeyUsage, true, der_bit_string(CertificateSigning, 1)),
-        der_extension(ExtKeyUsage, false, der_sequence({ der_oid(ServerAuth) })),
+        der_extension(ExtKeyUsage, false, der_sequence({der_oid(ServerAuth)})),
         der_extension(NameConstraints, true, name_constraints()),
         subject_key_identifier_extension(request),
     });
@@ -124,7 +121,7 @@ DerBytes build_ca_extensions(const CertificateRequest& request)
 
 DerBytes build_host_extensions(const CertificateRequest& request)
 {
-    constexpr std::uint8_t DigitalSignature[] = { 0x80 };
+    constexpr std::uint8_t DigitalSignature[] = {0x80};
     std::vector<DerBytes> purposes;
     for (const std::string& purpose : request.key_purposes)
         purposes.push_back(der_oid(purpose));
@@ -140,7 +137,7 @@ DerBytes build_host_extensions(const CertificateRequest& request)
         der_extension(ExtKeyUsage, false, der_sequence(purposes)),
         der_extension(SubjectAltName, false, der_sequence(alternative_names)),
         subject_key_identifier_extension(request),
-        der_extension(AuthorityKeyIdentifier, false, der_sequence({ der_implicit(0, authority) })),
+        der_extension(AuthorityKeyIdentifier, false, der_sequence({der_implicit(0, authority)})),
     });
 }
 
@@ -148,11 +145,11 @@ DerBytes build_tbs_certificate(const CertificateRequest& request)
 {
     DerBytes extensions = request.is_host ? build_host_extensions(request) : build_ca_extensions(request);
     return der_sequence({
-        der_explicit(0, der_integer(std::uint32_t { 2 })),
+        der_explicit(0, der_integer(std::uint32_t{2})),
         der_integer(request.serial),
         signature_algorithm(),
         request.issuer,
-        der_sequence({ der_time(request.not_before), der_time(request.not_after) }),
+        der_sequence({der_time(request.not_before), der_time(request.not_after)}),
         request.subject,
         subject_public_key_info(request.subject_key),
         der_explicit(3, extensions),
@@ -167,8 +164,8 @@ std::optional<DerBytes> sign_certificate(const CertificateRequest& request, cons
         return std::nullopt;
     std::span<const std::uint8_t> r(signature->data(), 32);
     std::span<const std::uint8_t> s(signature->data() + 32, 32);
-    DerBytes signature_value = der_sequence({ der_integer(r), der_integer(s) });
-    return der_sequence({ std::move(tbs), signature_algorithm(), der_bit_string(signature_value, 0) });
+    DerBytes signature_value = der_sequence({der_integer(r), der_integer(s)});
+    return der_sequence({std::move(tbs), signature_algorithm(), der_bit_string(signature_value, 0)});
 }
 
 DerBytes encode_private_key(const P256Key& key)
@@ -176,7 +173,7 @@ DerBytes encode_private_key(const P256Key& key)
     // Built piece by piece into buffers reserved up front, so no copy of the scalar is left behind
     // in memory that was given back without being wiped.
     auto point = ec_point(key.public_point());
-    DerBytes version = der_integer(std::uint32_t { 1 });
+    DerBytes version = der_integer(std::uint32_t{1});
     DerBytes public_part = der_explicit(1, der_bit_string(point, 0));
     DerBytes scalar = der_octet_string(key.d);
     DerBytes inner;
@@ -190,7 +187,7 @@ DerBytes encode_private_key(const P256Key& key)
     DerBytes wrapped = der_tlv(0x04, ec_private_key);
     secure_wipe_bytes(ec_private_key);
 
-    DerBytes info_version = der_integer(std::uint32_t { 0 });
+    DerBytes info_version = der_integer(std::uint32_t{0});
     DerBytes algorithm = p256_algorithm();
     DerBytes outer;
     outer.reserve(info_version.size() + algorithm.size() + wrapped.size());

@@ -18,17 +18,17 @@ using namespace core;
 
 // Everything a certificate is built from.
 struct CertificateRequest {
-    bool is_host = true;                  // host extension set; false: the CA's
-    std::vector<std::uint8_t> serial;     // the serial number's big-endian bytes
-    DerBytes issuer;                      // the issuer's Name in DER (build_name)
-    DerBytes subject;                     // the subject's Name in DER
-    std::int64_t not_before = 0;          // seconds since 1970
-    std::int64_t not_after = 0;           // seconds since 1970
-    std::array<std::uint8_t, 64> subject_key {};  // the certified public point, X then Y
-    std::array<std::uint8_t, 64> issuer_key {};   // the signer's public point, for the authority key id
-    std::vector<std::string> dns_names;           // a host certificate's subjectAltName DNS names
-    std::vector<std::string> key_purposes { "1.3.6.1.5.5.7.3.1" };  // a host's extKeyUsage, dotted
-    std::vector<std::string> rfc822_names;        // further subjectAltName entries after the DNS names
+    bool is_host = true;                                         // host extension set; false: the CA's
+    std::vector<std::uint8_t> serial;                            // the serial number's big-endian bytes
+    DerBytes issuer;                                             // the issuer's Name in DER (build_name)
+    DerBytes subject;                                            // the subject's Name in DER
+    std::int64_t not_before = 0;                                 // seconds since 1970
+    std::int64_t not_after = 0;                                  // seconds since 1970
+    std::array<std::uint8_t, 64> subject_key{};                  // the certified public point, X then Y
+    std::array<std::uint8_t, 64> issuer_key{};                   // the signer's public point, for the authority key id
+    std::vector<std::string> dns_names;                          // a host certificate's subjectAltName DNS names
+    std::vector<std::string> key_purposes{"1.3.6.1.5.5.7.3.1"};  // a host's extKeyUsage, dotted
+    std::vector<std::string> rfc822_names;                       // further subjectAltName entries after the DNS names
 };
 
 // Name = SEQUENCE { SET { O = organization }, SET { CN = common name } }, both UTF8String.

@@ -13,11 +13,13 @@ TEST(ZipMembers, ReadSizeAndStream)
 {
     test::TempFolder folder;
     std::string dump(200000, 'd');
-    ZipMember link { .name = "link", .data = "target" };
+    ZipMember link{.name = "link", .data = "target"};
     link.external = 0120777u << 16;
     auto archive = folder.write("b.zip",
-        test::build_zip({ { .name = "zephrakon-backup.json", .data = "{}" }, { .name = "db.sql", .data = dump },
-            { .name = "folder/" }, link }));
+                                test::build_zip({{.name = "zephrakon-backup.json", .data = "{}"},
+                                                 {.name = "db.sql", .data = dump},
+                                                 {.name = "folder/"},
+                                                 link}));
     std::string error = "old";
 
     EXPECT_EQ(read_zip_member(archive, "zephrakon-backup.json", 65536, error), "{}");
@@ -35,29 +37,42 @@ TEST(ZipMembers, ReadSizeAndStream)
     std::string streamed;
     std::uint64_t size = 0;
     EXPECT_TRUE(unpack_zip_member(
-        archive, "db.sql", [&](std::string_view chunk) { streamed += chunk; return true; }, error, &size));
+        archive, "db.sql",
+        [&](std::string_view chunk) {
+            streamed += chunk;
+            return true;
+        },
+        error, &size));
     EXPECT_EQ(streamed, dump);
     EXPECT_EQ(size, 200000u);
 
-    EXPECT_FALSE(unpack_zip_member(archive, "none.sql", [](std::string_view) { return true; }, error));
+    EXPECT_FALSE(unpack_zip_member(
+        archive, "none.sql", [](std::string_view) { return true; }, error));
     EXPECT_EQ(error, "the archive has no none.sql");
-    EXPECT_FALSE(unpack_zip_member(archive, "db.sql", [](std::string_view) { return false; }, error));
+    EXPECT_FALSE(unpack_zip_member(
+        archive, "db.sql", [](std::string_view) { return false; }, error));
     EXPECT_EQ(error, "stopped");
     EXPECT_FALSE(unpack_zip_member(
-        archive, "db.sql", [&](std::string_view) { error = "the database refused the dump"; return false; }, error));
+        archive, "db.sql",
+        [&](std::string_view) {
+            error = "the database refused the dump";
+            return false;
+        },
+        error));
     EXPECT_EQ(error, "the database refused the dump");
 }
 
 TEST(ZipMembers, DamagedMemberIsReported)
 {
     test::TempFolder folder;
-    ZipMember bad { .name = "m", .data = "payload" };
+    ZipMember bad{.name = "m", .data = "payload"};
     bad.crc = 1;
-    auto archive = folder.write("b.zip", test::build_zip({ bad }));
+    auto archive = folder.write("b.zip", test::build_zip({bad}));
     std::string error;
     EXPECT_EQ(read_zip_member(archive, "m", 100, error), std::nullopt);
     EXPECT_EQ(error, "the archive's m can't be read: CRC error");
-    EXPECT_FALSE(unpack_zip_member(archive, "m", [](std::string_view) { return true; }, error));
+    EXPECT_FALSE(unpack_zip_member(
+        archive, "m", [](std::string_view) { return true; }, error));
     EXPECT_EQ(error, "can't unpack m: CRC error");
     EXPECT_EQ(read_zip_member(folder / "none.zip", "m", 100, error), std::nullopt);
     EXPECT_EQ(error, "can't read " + (folder / "none.zip").string());

@@ -1,7 +1,8 @@
 #include "core/archives/zip_writer.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "core/archives/zip_archive.h"
 #include "tests/support/temp_folder.h"
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 
 std::span<const std::uint8_t> bytes_of(std::string_view text)
 {
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
@@ -43,7 +44,7 @@ TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
 
     ZipOptions options;
     options.allow_unicode_names = true;
-    auto result = unpack_zip(archive, folder / "out", { 100, 1 << 20 }, options);
+    auto result = unpack_zip(archive, folder / "out", {100, 1 << 20}, options);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.files, 4u);
     EXPECT_EQ(test::read_text(folder / "out/site/run.sh"), "#!/bin/sh\necho hi\n");
@@ -74,8 +75,8 @@ TEST(ZipWriter, StoredExtensions)
         bool expected;
     };
     const Row rows[] = {
-        { "img/photo.JPG", true }, { "archive.tar.gz", true }, { "docs.old/readme", false }, { "Makefile", false },
-        { ".woff2", true }, { "app.phar", true }, { "index.php", false }, { "a.", false },
+        {"img/photo.JPG", true}, {"archive.tar.gz", true}, {"docs.old/readme", false}, {"Makefile", false},
+        {".woff2", true},        {"app.phar", true},       {"index.php", false},       {"a.", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,8 +1,8 @@
 #include "core/encodings/json_depth.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::core {
 namespace {
@@ -19,18 +19,22 @@ TEST(JsonDepth, CountsArraysAndObjectsOutsideStrings)
         {"128 arrays", std::string(128, '[') + std::string(128, ']'), true},
         {"129 arrays", open_129 + std::string(129, ']'), false},
         {"unclosed 129 arrays", open_129, false},
-        {"objects and arrays mixed", [] {
+        {"objects and arrays mixed",
+         [] {
              std::string text;
              for (int level = 0; level < 65; ++level)
                  text += "{\"a\":[";
              return text;
-         }(), false},
-        {"side by side, not nested", [] {
+         }(),
+         false},
+        {"side by side, not nested",
+         [] {
              std::string text = "[";
              for (int index = 0; index < 200; ++index)
                  text += "[[]],";
              return text + "0]";
-         }(), true},
+         }(),
+         true},
         {"brackets in a string", "[\"" + open_129 + "\"]", true},
         {"an escaped quote keeps the string open", "[\"\\\"" + open_129 + "\"]", true},
         {"an escaped backslash ends before the quote", "[\"\\\\\"" + open_129, false},

@@ -1,9 +1,9 @@
 #include "core/encodings/json_text.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::core {
 namespace {

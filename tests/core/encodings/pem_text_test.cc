@@ -32,7 +32,7 @@ TEST(PemEncode, CutsBase64IntoLinesOf64)
 
 TEST(PemDecode, RoundTripsWhatItWrites)
 {
-    for (std::size_t length : { 0u, 1u, 47u, 48u, 49u, 300u }) {
+    for (std::size_t length : {0u, 1u, 47u, 48u, 49u, 300u}) {
         SCOPED_TRACE(length);
         auto bytes = counting_bytes(length);
         std::string text = pem_encode("CERTIFICATE", bytes);
@@ -56,17 +56,17 @@ TEST(PemDecode, RefusesEveryOtherForm)
         std::string text;
     };
     const Row rows[] = {
-        { "other label", pem_encode("PRIVATE KEY", counting_bytes(100)) },
-        { "carriage returns", crlf },
-        { "line longer than 64", long_lines },
-        { "text before", "x\n" + good },
-        { "text after", good + "x" },
-        { "no final line feed", good.substr(0, good.size() - 1) },
-        { "two blocks", good + good },
-        { "bad base64", "-----BEGIN CERTIFICATE-----\nYR==\n-----END CERTIFICATE-----\n" },
-        { "short line before a full one",
-          "-----BEGIN CERTIFICATE-----\nYWJj\n" + std::string(64, 'A') + "\n-----END CERTIFICATE-----\n" },
-        { "empty line", "-----BEGIN CERTIFICATE-----\n\nYWJj\n-----END CERTIFICATE-----\n" },
+        {"other label", pem_encode("PRIVATE KEY", counting_bytes(100))},
+        {"carriage returns", crlf},
+        {"line longer than 64", long_lines},
+        {"text before", "x\n" + good},
+        {"text after", good + "x"},
+        {"no final line feed", good.substr(0, good.size() - 1)},
+        {"two blocks", good + good},
+        {"bad base64", "-----BEGIN CERTIFICATE-----\nYR==\n-----END CERTIFICATE-----\n"},
+        {"short line before a full one",
+         "-----BEGIN CERTIFICATE-----\nYWJj\n" + std::string(64, 'A') + "\n-----END CERTIFICATE-----\n"},
+        {"empty line", "-----BEGIN CERTIFICATE-----\n\nYWJj\n-----END CERTIFICATE-----\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,7 +1,8 @@
 #include "core/ipc/channel_name.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 

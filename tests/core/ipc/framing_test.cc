@@ -1,8 +1,9 @@
 #include "core/ipc/framing.h"
 
 #include <array>
-#include <gtest/gtest.h>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/channel_pair.h"
 
@@ -12,8 +13,9 @@ namespace {
 // Writes a raw length header, as a faulty or hostile peer would.
 void write_header(Connection& connection, std::uint32_t length)
 {
-    std::array<unsigned char, 4> header { static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-        static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24) };
+    std::array<unsigned char, 4> header{static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                        static_cast<unsigned char>(length >> 16),
+                                        static_cast<unsigned char>(length >> 24)};
     ASSERT_TRUE(connection.write_all(header.data(), header.size()));
 }
 
@@ -35,9 +37,9 @@ TEST(Framing, LengthIsLittleEndian)
     ASSERT_TRUE(pair.client.write_all("abc", 3));
     EXPECT_EQ(read_message(pair.served), "abc");
     ASSERT_TRUE(write_message(pair.served, std::string(258, 'z')));
-    std::array<unsigned char, 4> header {};
+    std::array<unsigned char, 4> header{};
     ASSERT_TRUE(pair.client.read_exact(header.data(), 4));
-    EXPECT_EQ(header, (std::array<unsigned char, 4> { 2, 1, 0, 0 }));
+    EXPECT_EQ(header, (std::array<unsigned char, 4>{2, 1, 0, 0}));
 }
 
 TEST(Framing, LargestMessageIsAcceptedAndOneByteMoreIsNotSent)
@@ -79,7 +81,10 @@ TEST(Framing, ShortReadBreaksTheConnection)
     const Row rows[] = {
         {"nothing", ""},
         {"part of the length", std::string("\x05\x00", 2)},
-        {"part of the body", std::string("\x05\x00\x00\x00" "ab", 6)},
+        {"part of the body",
+         std::string("\x05\x00\x00\x00"
+                     "ab",
+                     6)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,8 +1,9 @@
 #include "core/ipc/server.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "core/ipc/channel_client.h"
 #include "core/ipc/framing.h"

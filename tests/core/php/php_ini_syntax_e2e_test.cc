@@ -1,10 +1,10 @@
 // The php.ini checks against Debian's real php8.2: what they accept PHP reads as written, and
 // what PHP can't parse (which would lose every later line) they refuse.
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings_check.h"
@@ -81,8 +81,8 @@ TEST(PhpIniSyntax, TheChecksAcceptExactlyWhatPhpParses)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::path ini = folder.write("line.ini", row.setting + " = " + row.value + "\nmarker = read\n");
-        test::ProgramRun run = php_with_ini(
-            ini, "echo get_cfg_var('marker'), '|', var_export(get_cfg_var('" + row.setting + "'), true);");
+        test::ProgramRun run =
+            php_with_ini(ini, "echo get_cfg_var('marker'), '|', var_export(get_cfg_var('" + row.setting + "'), true);");
         bool parsed = run.out.starts_with("read|");
         bool accepted = !check_php_ini_name(row.setting) && !check_php_ini_value(row.value);
         EXPECT_EQ(accepted, parsed) << run.out << run.err;
@@ -102,9 +102,10 @@ TEST(PhpIniSyntax, AValueThatPhpCantParseIsLeftOutAndTheLaterSettingsStay)
     settings.series_ini = {{"error_reporting", "E_ALL & ~(E_NOTICE"}, {"precision", "10"}};
     settings.project_ini = {{"memory_limit", "1G)"}, {"on", "1"}, {"serialize_precision", "7"}};
     fs::path ini = data.write("php.ini", write_pool_php_ini(php, settings, data / "errors.log").text);
-    test::ProgramRun run = php_with_ini(
-        ini, "echo ini_get('error_reporting'), ' ', ini_get('precision'), ' ', ini_get('memory_limit'), ' ', "
-             "ini_get('serialize_precision');");
+    test::ProgramRun run =
+        php_with_ini(ini,
+                     "echo ini_get('error_reporting'), ' ', ini_get('precision'), ' ', ini_get('memory_limit'), ' ', "
+                     "ini_get('serialize_precision');");
     EXPECT_EQ(run.out, "32767 10 512M 7") << run.err;
     EXPECT_EQ(run.err, "");
 }

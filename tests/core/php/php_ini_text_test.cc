@@ -30,12 +30,13 @@ TEST(WritePoolPhpIni, EmptySettingsGiveTheDefaultsAndTheExtensionsThatExist)
     test::TempFolder php;
     fill_php(php, {"opcache", "gd", "curl", "pdo", "mysqlnd", "zip"});
     PhpIniText ini = write_pool_php_ini(php.path(), {}, "/var/log/php errors.log");
-    EXPECT_EQ(ini.text, std::string(Head) + "error_log = \"/var/log/php errors.log\"\n" + "extension_dir = \"" +
-                            (php / "ext").string() +
-                            "\"\n\n"
-                            "zend_extension = opcache\n"
-                            "extension = mysqlnd\nextension = pdo\n"  // shared base modules first
-                            "extension = curl\nextension = gd\nextension = zip\n");
+    EXPECT_EQ(ini.text,
+              std::string(Head) + "error_log = \"/var/log/php errors.log\"\n" + "extension_dir = \"" +
+                  (php / "ext").string() +
+                  "\"\n\n"
+                  "zend_extension = opcache\n"
+                  "extension = mysqlnd\nextension = pdo\n"  // shared base modules first
+                  "extension = curl\nextension = gd\nextension = zip\n");
     EXPECT_TRUE(ini.missing_extensions.empty());
 }
 
@@ -51,13 +52,14 @@ TEST(WritePoolPhpIni, AddedRemovedAndMissingExtensionsAndTheSections)
     settings.project_ini = {{"memory_limit", "1G"}};
     PhpIniText ini = write_pool_php_ini(php.path(), settings, "/log");
     std::string tail = ini.text.substr(ini.text.find("\"\n\n") + 3);
-    EXPECT_EQ(tail, "extension = pdo\n"
-                    "extension = curl\n"
-                    "extension = redis\n"
-                    "zend_extension = xdebug\n"
-                    "\n; this PHP (Settings -> PHP)\nupload_max_filesize = 1G\n"
-                    "\n; this PHP's custom.ini\nshort_open_tag = On\n"
-                    "\n; The project's php_ini (zephrakon.json)\nmemory_limit = 1G\n");
+    EXPECT_EQ(tail,
+              "extension = pdo\n"
+              "extension = curl\n"
+              "extension = redis\n"
+              "zend_extension = xdebug\n"
+              "\n; this PHP (Settings -> PHP)\nupload_max_filesize = 1G\n"
+              "\n; this PHP's custom.ini\nshort_open_tag = On\n"
+              "\n; The project's php_ini (zephrakon.json)\nmemory_limit = 1G\n");
     EXPECT_EQ(ini.missing_extensions, (std::vector<std::string>{"memcached"}));
 
     settings.series = "8.5";

@@ -1,6 +1,7 @@
 #include "core/php/php_install_probe.h"
 
 #include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/debian_runtimes.h"

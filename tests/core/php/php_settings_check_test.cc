@@ -1,10 +1,10 @@
 #include "core/php/php_settings_check.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::core {
 namespace {

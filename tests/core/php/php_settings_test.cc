@@ -30,17 +30,25 @@ TEST(ReadPhpSettings, LeavesOutWhatBreaksARuleWithOneWarningEach)
         {"php null", R"({"php":null})", {}, {}},
         {"php an array", R"({"php":[]})", {"config.json: php must be an object such as {\"8.5\": {...}}"}, {}},
         {"a series of one number", R"({"php":{"8":{}}})", {"config.json: php 8 isn't a PHP series such as 8.5"}, {}},
-        {"08.5 and 8.5: the first key counts", R"({"php":{"08.5":{"ini":{"a":"1"}},"8.5":{"ini":{"a":"2"}}}})", {},
+        {"08.5 and 8.5: the first key counts",
+         R"({"php":{"08.5":{"ini":{"a":"1"}},"8.5":{"ini":{"a":"2"}}}})",
+         {},
          {"8.5"}},
         {"entry not an object", R"({"php":{"8.5":1}})", {"config.json: php 8.5 must be an object"}, {}},
-        {"extensions not an object", R"({"php":{"8.5":{"extensions":[]}}})",
-         {"config.json: php 8.5 extensions must be an object of true/false"}, {"8.5"}},
-        {"bad extension entries", R"({"php":{"8.5":{"extensions":{"Redis":true,"gd":1}}}})",
+        {"extensions not an object",
+         R"({"php":{"8.5":{"extensions":[]}}})",
+         {"config.json: php 8.5 extensions must be an object of true/false"},
+         {"8.5"}},
+        {"bad extension entries",
+         R"({"php":{"8.5":{"extensions":{"Redis":true,"gd":1}}}})",
          {"config.json: php 8.5 extension Redis is left out", "config.json: php 8.5 extension gd is left out"},
          {"8.5"}},
-        {"ini not an object", R"({"php":{"8.5":{"ini":"x"}}})",
-         {"config.json: php 8.5 ini must be an object of text values"}, {"8.5"}},
-        {"bad ini entries", R"({"php":{"8.5":{"ini":{"error_log":"x","memory_limit":1,"a":"$x"}}}})",
+        {"ini not an object",
+         R"({"php":{"8.5":{"ini":"x"}}})",
+         {"config.json: php 8.5 ini must be an object of text values"},
+         {"8.5"}},
+        {"bad ini entries",
+         R"({"php":{"8.5":{"ini":{"error_log":"x","memory_limit":1,"a":"$x"}}}})",
          {"config.json: php 8.5 ini a is left out", "config.json: php 8.5 ini error_log is left out",
           "config.json: php 8.5 ini memory_limit is left out"},
          {"8.5"}},
@@ -55,9 +63,11 @@ TEST(ReadPhpSettings, LeavesOutWhatBreaksARuleWithOneWarningEach)
             series.push_back(name);
         EXPECT_EQ(series, row.series);
     }
-    auto first_wins = read_php_settings(json_of(R"({"php":{"08.5":{"ini":{"a":"1"}},"8.5":{"ini":{"a":"2"}}}})"), nullptr);
+    auto first_wins =
+        read_php_settings(json_of(R"({"php":{"08.5":{"ini":{"a":"1"}},"8.5":{"ini":{"a":"2"}}}})"), nullptr);
     EXPECT_EQ(first_wins.at("8.5").ini.at("a"), "1");
-    auto opcache = read_php_settings(json_of(R"({"php":{"8.5":{"extensions":{"opcache":false,"xdebug":true}}}})"), nullptr);
+    auto opcache =
+        read_php_settings(json_of(R"({"php":{"8.5":{"extensions":{"opcache":false,"xdebug":true}}}})"), nullptr);
     EXPECT_EQ(opcache.at("8.5").extensions, (std::map<std::string, bool>{{"xdebug", true}}));
 }
 
@@ -67,7 +77,8 @@ TEST(StorePhpSettings, ReplacesTheSeriesAndRemovesWhatEndsUpEmpty)
     PhpSeriesSettings settings;
     settings.extensions = {{"gd", false}};
     store_php_settings(config, "8.5", settings);
-    EXPECT_EQ(config.other, json_of(R"({"other":1,"php":{"8.5":{"extensions":{"gd":false}},"8.4":{"ini":{"b":"2"}}}})").other);
+    EXPECT_EQ(config.other,
+              json_of(R"({"other":1,"php":{"8.5":{"extensions":{"gd":false}},"8.4":{"ini":{"b":"2"}}}})").other);
     store_php_settings(config, "8.5", {});
     store_php_settings(config, "8.4", {});
     EXPECT_EQ(config.other, json_of(R"({"other":1})").other);

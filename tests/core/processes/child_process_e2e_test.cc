@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/process/process_probe.h"
 #include "platform/process/process_tree.h"
@@ -108,16 +109,17 @@ TEST_F(ChildProcessTest, EnvironmentChangesReachTheChild)
     environment.set("PATH", "/usr/bin:/bin");
     environment.set("ZEPH_TEST_GONE", "old");
     environment.set("ZEPH_TEST_BOTH", "old");
-    ProcessRequest request = helper({"env", "PATH", "path", "ZEPH_TEST_GONE", "ZEPH_TEST_BOTH", "ZEPH_TEST_TWICE",
-                                     "ZEPH_TEST_EMPTY"});
+    ProcessRequest request =
+        helper({"env", "PATH", "path", "ZEPH_TEST_GONE", "ZEPH_TEST_BOTH", "ZEPH_TEST_TWICE", "ZEPH_TEST_EMPTY"});
     request.env_unset = {"ZEPH_TEST_GONE", "ZEPH_TEST_BOTH"};
     request.env_set = {{"path", "lower"},
                        {"ZEPH_TEST_BOTH", "set"},
                        {"ZEPH_TEST_TWICE", "first"},
                        {"ZEPH_TEST_TWICE", "second"},
                        {"ZEPH_TEST_EMPTY", ""}};
-    EXPECT_EQ(output_of(request), "PATH=/usr/bin:/bin\npath=lower\nZEPH_TEST_GONE!\nZEPH_TEST_BOTH=set\n"
-                                  "ZEPH_TEST_TWICE=second\nZEPH_TEST_EMPTY=\n");
+    EXPECT_EQ(output_of(request),
+              "PATH=/usr/bin:/bin\npath=lower\nZEPH_TEST_GONE!\nZEPH_TEST_BOTH=set\n"
+              "ZEPH_TEST_TWICE=second\nZEPH_TEST_EMPTY=\n");
 }
 
 TEST_F(ChildProcessTest, ArgumentsRawShellTextAndWorkingFolder)
@@ -283,17 +285,17 @@ TEST(ProcessGroupLedger, AGroupIdThatAnotherLeaderHoldsIsLeftAlone)
         int noted_offset;  // the noted start time, against the leader's own
         bool ends;
     } rows[] = {
-        { "the noted leader is still there", 0, true },
-        { "a leader that started later holds the id", -1, false },
-        { "a leader that started earlier holds the id", 1, false },
+        {"the noted leader is still there", 0, true},
+        {"a leader that started later holds the id", -1, false},
+        {"a leader that started earlier holds the id", 1, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         test::TempFolder folder;
         const auto started = test::run_shell_command(
-            "setsid -f sh -c 'echo $$ > " + test::shell_quote((folder / "pid.tmp").string()) + " && mv "
-            + test::shell_quote((folder / "pid.tmp").string()) + " " + test::shell_quote((folder / "pid").string())
-            + " && exec sleep 60' </dev/null >/dev/null 2>&1");
+            "setsid -f sh -c 'echo $$ > " + test::shell_quote((folder / "pid.tmp").string()) + " && mv " +
+            test::shell_quote((folder / "pid.tmp").string()) + " " + test::shell_quote((folder / "pid").string()) +
+            " && exec sleep 60' </dev/null >/dev/null 2>&1");
         ASSERT_EQ(started.exit_code, 0) << started.output;
         const auto leader = test::wait_for_pid_file(folder / "pid", std::chrono::milliseconds(5000));
         ASSERT_TRUE(leader);
@@ -301,8 +303,8 @@ TEST(ProcessGroupLedger, AGroupIdThatAnotherLeaderHoldsIsLeftAlone)
         ASSERT_TRUE(seen.start_ticks);
         ASSERT_EQ(platform::read_process_status(*leader)->group, *leader);
         const std::uint64_t noted = *seen.start_ticks + static_cast<std::uint64_t>(row.noted_offset);
-        folder.write("process-groups", platform::boot_id() + " " + std::to_string(*leader) + " "
-                                           + std::to_string(noted) + "\n");
+        folder.write("process-groups",
+                     platform::boot_id() + " " + std::to_string(*leader) + " " + std::to_string(noted) + "\n");
 
         ProcessGroupLedger(folder / "process-groups").end_leftovers();
 

@@ -1,7 +1,8 @@
 #include "core/processes/process_utilities.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/process_helper.h"
@@ -9,7 +10,6 @@
 
 namespace zephrakon::core {
 namespace {
-
 
 TEST(GetEnvUtf8, UnsetEmptyAndIllFormed)
 {
@@ -20,8 +20,12 @@ TEST(GetEnvUtf8, UnsetEmptyAndIllFormed)
     EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), std::optional<std::string>(""));
     environment.set("ZEPHRAKON_TEST_VALUE", "caf\xc3\xa9");
     EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), "caf\xc3\xa9");
-    environment.set("ZEPHRAKON_TEST_VALUE", "a\xff" "b");
-    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"), "a\xef\xbf\xbd" "b");
+    environment.set("ZEPHRAKON_TEST_VALUE",
+                    "a\xff"
+                    "b");
+    EXPECT_EQ(get_env_utf8("ZEPHRAKON_TEST_VALUE"),
+              "a\xef\xbf\xbd"
+              "b");
 }
 
 TEST(ProcessMemoryBytes, ReportsSomething)
@@ -92,7 +96,8 @@ TEST(RunWithTimeout, ChildGetsNothingOfOurs)
     int leaked = ::dup(1);
     ASSERT_GE(leaked, 0);
     std::string error;
-    auto stdio = run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000, error);
+    auto stdio =
+        run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000, error);
     auto fds = run_with_timeout(test::process_helper_path(), {"into", (folder / "fds").string(), "fds"}, 10000, error);
     ::close(leaked);
     ASSERT_EQ(stdio, 0u) << error;

@@ -1,11 +1,10 @@
 #include "core/projects/builtin_templates.h"
 
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/projects/project_settings_check.h"
 
@@ -32,8 +31,9 @@ TEST(BuiltinTemplates, EightTemplatesInOrder)
             EXPECT_TRUE(entry.at("description").at(language).is_string()) << ids.back() << " " << language;
         }
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"php-app", "zephcms", "laravel", "wordpress", "node-app", "python-app",
-                                             "static-site", "database-only"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"php-app", "zephcms", "laravel", "wordpress", "node-app", "python-app",
+                                        "static-site", "database-only"}));
     EXPECT_EQ(orders, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80}));
     EXPECT_EQ(studio, std::vector<std::string>{"zephcms"});
 }

@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
+#include "core/projects/project_file.h"
+
 #include <unistd.h>
 
-#include "core/projects/project_file.h"
+#include <gtest/gtest.h>
+
 #include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
 

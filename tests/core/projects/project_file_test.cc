@@ -1,7 +1,8 @@
 #include "core/projects/project_file.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 

@@ -51,7 +51,10 @@ TEST(ProjectNames, NameFromFolder)
         {"words", "My Shop", "my-shop"},
         {"number in brackets", "My Shop (2)", "my-shop-2"},
         {"accented letter", "Caf\xc3\xa9 Bar", "caf-bar"},
-        {"leading non-ascii", "\xc3\x9cn\xc3\xaf" "code", "n-code"},
+        {"leading non-ascii",
+         "\xc3\x9cn\xc3\xaf"
+         "code",
+         "n-code"},
         {"only separators", "___", "project"},
         {"only non-ascii", "\xd9\x85\xd8\xb4\xd8\xb1\xd9\x88\xd8\xb9", "project"},
         {"empty", "", "project"},

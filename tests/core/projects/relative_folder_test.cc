@@ -1,12 +1,12 @@
 #include "core/projects/relative_folder.h"
 
-#include "core/archives/archive_names.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/archives/archive_names.h"
 
 namespace zephrakon::core {
 namespace {

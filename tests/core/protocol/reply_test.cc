@@ -10,16 +10,17 @@ namespace {
 TEST(Reply, FormsAreCompactAndSorted)
 {
     EXPECT_EQ(result_reply(3, nlohmann::json::object()), R"({"id":3,"result":{},"v":1})");
-    EXPECT_EQ(result_reply(-5, nlohmann::json { { "b", 1 }, { "a", "x" } }), R"({"id":-5,"result":{"a":"x","b":1},"v":1})");
+    EXPECT_EQ(result_reply(-5, nlohmann::json{{"b", 1}, {"a", "x"}}), R"({"id":-5,"result":{"a":"x","b":1},"v":1})");
     EXPECT_EQ(error_reply(0, "bad_request", "the request couldn't be read"),
               R"({"error":{"code":"bad_request","message":"the request couldn't be read"},"id":0,"v":1})");
 }
 
 TEST(Reply, IllFormedUtf8BecomesReplacementCharacter)
 {
-    EXPECT_EQ(error_reply(1, "unknown_method", "this Zephrakon doesn't know \"\xff\""),
-              "{\"error\":{\"code\":\"unknown_method\",\"message\":\"this Zephrakon doesn't know \\\"\xEF\xBF\xBD\\\"\"},"
-              "\"id\":1,\"v\":1}");
+    EXPECT_EQ(
+        error_reply(1, "unknown_method", "this Zephrakon doesn't know \"\xff\""),
+        "{\"error\":{\"code\":\"unknown_method\",\"message\":\"this Zephrakon doesn't know \\\"\xEF\xBF\xBD\\\"\"},"
+        "\"id\":1,\"v\":1}");
     EXPECT_EQ(result_reply(1, "caf\xC3\xA9"), "{\"id\":1,\"result\":\"caf\xC3\xA9\",\"v\":1}");
 }
 

@@ -27,7 +27,10 @@ TEST(ParseRequest, AcceptedAndRefusedTexts)
         {"not JSON", "status please", "bad_request", 0},
         {"JSON but no object", "[1,2]", "bad_request", 0},
         {"only blanks", std::string(4096, ' ') + "\n\t", "bad_request", 0},
-        {"object after a byte order mark and blanks", "\xEF\xBB\xBF \r\n" R"({"v":1,"id":8,"method":"status"})", "", 8},
+        {"object after a byte order mark and blanks",
+         "\xEF\xBB\xBF \r\n"
+         R"({"v":1,"id":8,"method":"status"})",
+         "", 8},
         {"comment is not JSON", R"({"v":1,"id":3,"method":"status"} // hi)", "bad_request", 0},
         {"id as text", R"({"v":1,"id":"3","method":"status"})", "bad_request", 0},
         {"id as float", R"({"v":1,"id":3.5,"method":"status"})", "bad_request", 0},
@@ -39,12 +42,14 @@ TEST(ParseRequest, AcceptedAndRefusedTexts)
         {"method not text", R"({"v":1,"id":3,"method":7})", "bad_request", 3},
         {"params null", R"({"v":1,"id":3,"method":"status","params":null})", "bad_request", 3},
         {"params array", R"({"v":1,"id":3,"method":"status","params":[]})", "bad_request", 3},
-        {"nested 128 deep", R"({"v":1,"id":6,"method":"shared.set","params":{"a":)" + std::string(126, '[')
-             + std::string(126, ']') + "}}", "", 6},
-        {"nested 129 deep", R"({"v":1,"id":6,"method":"shared.set","params":{"a":)" + std::string(127, '[')
-             + std::string(127, ']') + "}}", "bad_request", 0},
-        {"brackets in a text don't nest", R"({"v":1,"id":7,"method":"status","params":{"a":")"
-             + std::string(300, '[') + R"(\"{"}})", "", 7},
+        {"nested 128 deep",
+         R"({"v":1,"id":6,"method":"shared.set","params":{"a":)" + std::string(126, '[') + std::string(126, ']') + "}}",
+         "", 6},
+        {"nested 129 deep",
+         R"({"v":1,"id":6,"method":"shared.set","params":{"a":)" + std::string(127, '[') + std::string(127, ']') + "}}",
+         "bad_request", 0},
+        {"brackets in a text don't nest",
+         R"({"v":1,"id":7,"method":"status","params":{"a":")" + std::string(300, '[') + R"(\"{"}})", "", 7},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

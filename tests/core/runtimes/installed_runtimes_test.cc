@@ -23,8 +23,9 @@ TEST(InstalledRuntimes, ListsValidMarkersSortedByNameNewestVersionThenVariant)
     for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes.path()))
         listed.push_back(runtime.name + " " + runtime.version + " " + runtime.variant + " " +
                          runtime.folder.filename().string());
-    EXPECT_EQ(listed, (std::vector<std::string>{"mariadb 11.4.2  11.4.2", "php 8.5.1  8.5.1", "php 8.4.16  8.4.16",
-                                                "php 8.4.16 ts 8.4.16-ts"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"mariadb 11.4.2  11.4.2", "php 8.5.1  8.5.1", "php 8.4.16  8.4.16",
+                                        "php 8.4.16 ts 8.4.16-ts"}));
     EXPECT_TRUE(list_installed_runtimes(runtimes / "missing").empty());
 }
 

@@ -1,7 +1,8 @@
 #include "core/runtimes/integration_file.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 ino_t inode_of(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
@@ -37,7 +38,7 @@ TEST(IntegrationFacts, ServersListKeepsOnlyUsableElements)
     EXPECT_EQ(facts.databases[1].version, "");
     EXPECT_EQ(facts.databases[2].series, "10.6");
     EXPECT_EQ(facts.databases[2].version, "");
-    for (const char* other : { "[]", "{}", R"({"servers":{}})", "null" })
+    for (const char* other : {"[]", "{}", R"({"servers":{}})", "null"})
         EXPECT_TRUE(integration_facts(data.path(), nlohmann::json::parse(other), std::nullopt, {}).databases.empty())
             << other;
 }
@@ -63,8 +64,8 @@ TEST(IntegrationJson, TextIsSortedIndentedAndEndsWithALineFeed)
     IntegrationFacts facts;
     facts.cli = "/opt/z/zeph";
     facts.shims = "/d/shims";
-    facts.runtimes = { { "php", "8.3.1" } };
-    facts.databases = { { "11.4", "", 3306 } };
+    facts.runtimes = {{"php", "8.3.1"}};
+    facts.databases = {{"11.4", "", 3306}};
     EXPECT_EQ(integration_json(facts), R"({
   "cli": "/opt/z/zeph",
   "databases": [
@@ -100,7 +101,7 @@ TEST(WriteIntegrationFile, WritesOnlyWhenTheContentDiffers)
     ASSERT_TRUE(write_integration_file(data.path(), "{}\n", error));
     EXPECT_EQ(inode_of(file), first);
     // Changed by hand, or longer than the new text: replaced.
-    for (const char* on_disk : { "{\"x\":1}\n", "{}\n\n" }) {
+    for (const char* on_disk : {"{\"x\":1}\n", "{}\n\n"}) {
         SCOPED_TRACE(on_disk);
         data.write("integration.json", on_disk);
         ASSERT_TRUE(write_integration_file(data.path(), "{}\n", error));

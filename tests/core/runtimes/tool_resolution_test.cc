@@ -106,8 +106,9 @@ TEST_F(ToolResolution, OutsideAProjectThePathsOwnProgramRunsButNeverAShim)
     fs::create_hard_link(shim, shims / "php");
     fs::path real = fake_program(bin_ / "later/php");
     // The shims folder written differently, a copy of a shim that is the same file, then the real one.
-    environment_.set("PATH", (data_ / "shims/../shims/").string() + "::" + (bin_ / "shim-copy").string() + ":" +
-                                 (bin_ / "later").string());
+    environment_.set("PATH",
+                     (data_ / "shims/../shims/").string() + "::" + (bin_ / "shim-copy").string() + ":" +
+                         (bin_ / "later").string());
     auto plan = resolve("php", outside_ / "plain");
     ASSERT_TRUE(plan) << error_;
     EXPECT_EQ(plan->program, real);
@@ -146,14 +147,16 @@ TEST_F(ToolResolution, PipInAProjectWithAVirtualEnvironment)
     EXPECT_EQ(pip->args, (std::vector<std::string>{"-m", "pip"}));
     std::string scripts = (project_ / ".venv/bin").string();
     using Env = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(pip->env, (Env{{"VIRTUAL_ENV", (project_ / ".venv").string()}, {"PATH", scripts + ":" + (bin_ / "bin").string()}}));
+    EXPECT_EQ(pip->env,
+              (Env{{"VIRTUAL_ENV", (project_ / ".venv").string()}, {"PATH", scripts + ":" + (bin_ / "bin").string()}}));
     EXPECT_EQ(pip->version, ".venv");
     environment_.unset("PATH");
     EXPECT_EQ(resolve("python", project_.path())->env.back(), (std::pair<std::string, std::string>{"PATH", scripts}));
 
     fs::remove_all(project_ / ".venv");
     EXPECT_EQ(resolve("python", project_.path()), std::nullopt);
-    EXPECT_EQ(error_, "this project asks for Python 3.99, which isn't installed; install it with: zeph install python 3.99");
+    EXPECT_EQ(error_,
+              "this project asks for Python 3.99, which isn't installed; install it with: zeph install python 3.99");
 }
 
 TEST_F(ToolResolution, PhpIniIsWrittenOncePerSettingsAndComposerNeedsItsRuntime)

@@ -1,7 +1,8 @@
 #include "core/secrets/secret_store.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "core/secrets/secret_names.h"
 #include "tests/support/temp_folder.h"
@@ -11,7 +12,7 @@ namespace {
 
 unsigned mode_of(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0)
         return 0;
     return info.st_mode & 07777;

@@ -15,17 +15,18 @@ TEST(FirefoxProfiles, ReadsEveryProfileSectionFromItsFolder)
         std::vector<std::pair<std::string, std::string>> expected;  // name, folder
     };
     const Row rows[] = {
-        { "relative and absolute",
-          "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default-esr\nIsRelative=1\n"
-          "Path=ab12.default-esr\nDefault=1\n\n[Profile1]\nName=work\nIsRelative=0\nPath=/srv/work profile\n",
-          { { "default-esr", "/home/u/.mozilla/firefox/ab12.default-esr" }, { "work", "/srv/work profile" } } },
-        { "a relative path without IsRelative still starts from the folder",
-          "[Profile0]\nName=plain\nPath=p.plain\n", { { "plain", "/home/u/.mozilla/firefox/p.plain" } } },
-        { "line ends, blanks and a section that isn't a profile",
-          "[Install4F96D1932A9F858E]\r\nDefault=x.default\r\n[Profile3]\r\n  Name = spaced \r\nPath= s.spaced\r\n",
-          { { "spaced", "/home/u/.mozilla/firefox/s.spaced" } } },
-        { "no Path, no profile", "[Profile0]\nName=empty\n[BackgroundTasksProfiles]\nPath=x\n", {} },
-        { "nothing", "", {} },
+        {"relative and absolute",
+         "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default-esr\nIsRelative=1\n"
+         "Path=ab12.default-esr\nDefault=1\n\n[Profile1]\nName=work\nIsRelative=0\nPath=/srv/work profile\n",
+         {{"default-esr", "/home/u/.mozilla/firefox/ab12.default-esr"}, {"work", "/srv/work profile"}}},
+        {"a relative path without IsRelative still starts from the folder",
+         "[Profile0]\nName=plain\nPath=p.plain\n",
+         {{"plain", "/home/u/.mozilla/firefox/p.plain"}}},
+        {"line ends, blanks and a section that isn't a profile",
+         "[Install4F96D1932A9F858E]\r\nDefault=x.default\r\n[Profile3]\r\n  Name = spaced \r\nPath= s.spaced\r\n",
+         {{"spaced", "/home/u/.mozilla/firefox/s.spaced"}}},
+        {"no Path, no profile", "[Profile0]\nName=empty\n[BackgroundTasksProfiles]\nPath=x\n", {}},
+        {"nothing", "", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -38,14 +39,14 @@ TEST(FirefoxProfiles, ReadsEveryProfileSectionFromItsFolder)
 
 TEST(BrowsersText, NamesTheBrowsersAndCountsFirefoxProfiles)
 {
-    const BrowserDatabase chromium { "Chromium", {}, "/h/.pki/nssdb" };
-    const BrowserDatabase snap { "Chromium", {}, "/h/snap/chromium/current/.pki/nssdb" };
-    const BrowserDatabase one { "Firefox", "one", "/h/one" };
-    const BrowserDatabase two { "Firefox", "two", "/h/two" };
-    EXPECT_EQ(browsers_text({ chromium, one, two }), "Chromium, Firefox (2 profiles)");
-    EXPECT_EQ(browsers_text({ chromium, snap, one }), "Chromium, Firefox");
-    EXPECT_EQ(browsers_text({ chromium }), "Chromium");
-    EXPECT_EQ(browsers_text({ two, one }), "Firefox (2 profiles)");
+    const BrowserDatabase chromium{"Chromium", {}, "/h/.pki/nssdb"};
+    const BrowserDatabase snap{"Chromium", {}, "/h/snap/chromium/current/.pki/nssdb"};
+    const BrowserDatabase one{"Firefox", "one", "/h/one"};
+    const BrowserDatabase two{"Firefox", "two", "/h/two"};
+    EXPECT_EQ(browsers_text({chromium, one, two}), "Chromium, Firefox (2 profiles)");
+    EXPECT_EQ(browsers_text({chromium, snap, one}), "Chromium, Firefox");
+    EXPECT_EQ(browsers_text({chromium}), "Chromium");
+    EXPECT_EQ(browsers_text({two, one}), "Firefox (2 profiles)");
     EXPECT_EQ(database_label(one), "Firefox profile \"one\" (/h/one)");
     EXPECT_EQ(database_label(chromium), "Chromium (/h/.pki/nssdb)");
 }

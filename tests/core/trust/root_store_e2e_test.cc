@@ -1,7 +1,8 @@
 #include "core/trust/root_store.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "core/trust/trust_cache.h"
 #include "tests/support/environment_guard.h"
@@ -14,7 +15,8 @@ namespace {
 
 const std::string LocalConstraints = "nameConstraints=critical,permitted;DNS:localhost";
 const std::string ServerOnly = "extendedKeyUsage=serverAuth";
-constexpr const char* NotOurs = "this isn't a Zephrakon certificate authority limited to localhost, so it won't be added";
+constexpr const char* NotOurs =
+    "this isn't a Zephrakon certificate authority limited to localhost, so it won't be added";
 
 class RootStoreTest : public ::testing::Test {
 protected:
@@ -24,8 +26,8 @@ protected:
             GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
         environment.set("HOME", home.path().string());
         std::filesystem::create_directories(home / ".pki/nssdb");
-        auto made = test::run_shell_command("certutil -N -d " + test::shell_quote("sql:" + (home / ".pki/nssdb").string()) +
-                                            " --empty-password");
+        auto made = test::run_shell_command(
+            "certutil -N -d " + test::shell_quote("sql:" + (home / ".pki/nssdb").string()) + " --empty-password");
         ASSERT_EQ(made.exit_code, 0) << made.output;
     }
 
@@ -41,12 +43,12 @@ TEST_F(RootStoreTest, OnlyTheLocalAuthorityIsAccepted)
         bool expected;
     };
     const Row rows[] = {
-        { "critical constraints and server authentication", { LocalConstraints, ServerOnly }, true },
-        { "constraints not critical", { "nameConstraints=permitted;DNS:localhost", ServerOnly }, false },
-        { "no constraints", { ServerOnly }, false },
-        { "server and client authentication", { LocalConstraints, "extendedKeyUsage=serverAuth,clientAuth" }, false },
-        { "no extended key usage", { LocalConstraints }, false },
-        { "client authentication only", { LocalConstraints, "extendedKeyUsage=clientAuth" }, false },
+        {"critical constraints and server authentication", {LocalConstraints, ServerOnly}, true},
+        {"constraints not critical", {"nameConstraints=permitted;DNS:localhost", ServerOnly}, false},
+        {"no constraints", {ServerOnly}, false},
+        {"server and client authentication", {LocalConstraints, "extendedKeyUsage=serverAuth,clientAuth"}, false},
+        {"no extended key usage", {LocalConstraints}, false},
+        {"client authentication only", {LocalConstraints, "extendedKeyUsage=clientAuth"}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -59,13 +61,13 @@ TEST_F(RootStoreTest, OnlyTheLocalAuthorityIsAccepted)
         EXPECT_FALSE(said_no);
         EXPECT_EQ(error, row.expected ? "" : NotOurs);
     }
-    const std::vector<std::uint8_t> garbage = { 0x30, 0x03, 0x02, 0x01, 0x00 };
+    const std::vector<std::uint8_t> garbage = {0x30, 0x03, 0x02, 0x01, 0x00};
     EXPECT_FALSE(is_local_ca(garbage));
 }
 
 TEST_F(RootStoreTest, TrustAndUntrustRoundTrip)
 {
-    auto der = test::openssl_self_signed(home.path(), "Zephrakon local CA 0a1b2c3d", { LocalConstraints, ServerOnly });
+    auto der = test::openssl_self_signed(home.path(), "Zephrakon local CA 0a1b2c3d", {LocalConstraints, ServerOnly});
     ASSERT_FALSE(der.empty());
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
 
@@ -74,8 +76,8 @@ TEST_F(RootStoreTest, TrustAndUntrustRoundTrip)
     ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
     EXPECT_FALSE(said_no);
     EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
-    auto listing = test::run_shell_command("certutil -L -d " +
-                                           test::shell_quote("sql:" + (home / ".pki/nssdb").string()));
+    auto listing =
+        test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + (home / ".pki/nssdb").string()));
     EXPECT_NE(listing.output.find("Zephrakon local CA 0a1b2c3d"), std::string::npos) << listing.output;
     ASSERT_TRUE(trust_ca(der, said_no, error)) << error;  // already there: unchanged
 
@@ -89,7 +91,7 @@ TEST_F(RootStoreTest, UntrustRefusesBytesThatAreNoCertificate)
 {
     bool said_no = true;
     std::string error;
-    const std::vector<std::uint8_t> garbage = { 1, 2, 3 };
+    const std::vector<std::uint8_t> garbage = {1, 2, 3};
     EXPECT_FALSE(untrust_ca(garbage, said_no, error));
     EXPECT_FALSE(said_no);
     EXPECT_EQ(error, "opening your certificate store failed (the bytes are not a certificate)");
@@ -98,8 +100,8 @@ TEST_F(RootStoreTest, UntrustRefusesBytesThatAreNoCertificate)
 
 TEST_F(RootStoreTest, TheCacheFollowsChangesToTheDatabase)
 {
-    auto der = test::openssl_self_signed(home.path(), "Cached", { LocalConstraints, ServerOnly });
-    auto other = test::openssl_self_signed(home.path(), "Other", { LocalConstraints, ServerOnly });
+    auto der = test::openssl_self_signed(home.path(), "Cached", {LocalConstraints, ServerOnly});
+    auto other = test::openssl_self_signed(home.path(), "Other", {LocalConstraints, ServerOnly});
     TrustCache cache;
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::not_trusted);
     bool said_no = false;
@@ -122,15 +124,15 @@ protected:
             GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
         environment.set("HOME", home.path().string());
         environment.set("XDG_CONFIG_HOME", (home / ".config").string());
-        der = test::openssl_self_signed(home.path(), "Zephrakon local CA 0a1b2c3d", { LocalConstraints, ServerOnly });
+        der = test::openssl_self_signed(home.path(), "Zephrakon local CA 0a1b2c3d", {LocalConstraints, ServerOnly});
         ASSERT_FALSE(der.empty());
     }
 
     // A profile with a fresh database, listed with those before it.
     std::filesystem::path add_profile(const std::string& name)
     {
-        profiles_ini += "[Profile" + std::to_string(profile_count++) + "]\nName=" + name + "\nIsRelative=1\nPath=" +
-                        name + "\n\n";
+        profiles_ini +=
+            "[Profile" + std::to_string(profile_count++) + "]\nName=" + name + "\nIsRelative=1\nPath=" + name + "\n\n";
         (void)home.write(".mozilla/firefox/profiles.ini", profiles_ini);
         const std::filesystem::path folder = home / ".mozilla/firefox" / name;
         std::filesystem::create_directories(folder);
@@ -148,7 +150,7 @@ protected:
     bool holds(const std::filesystem::path& folder)
     {
         return listing(folder).find("Zephrakon local CA 0a1b2c3d                                  C,,") !=
-               std::string::npos;
+            std::string::npos;
     }
 
     void make_read_only(const std::filesystem::path& folder)
@@ -168,10 +170,11 @@ TEST_F(BrowserRootsTest, EveryDatabaseGetsTheAuthorityAndLosesItAgain)
 {
     const std::filesystem::path one = add_profile("one");
     const std::filesystem::path two = add_profile("two");
-    auto theirs = test::openssl_self_signed(home.path(), "Someone else's", { LocalConstraints, ServerOnly });
+    auto theirs = test::openssl_self_signed(home.path(), "Someone else's", {LocalConstraints, ServerOnly});
     test::write_bytes(home / "theirs.der", theirs);
     ASSERT_EQ(test::run_shell_command("certutil -A -d " + test::shell_quote("sql:" + two.string()) +
-                                      " -n \"Someone else's\" -t C,, -i " + test::shell_quote((home / "theirs.der").string()))
+                                      " -n \"Someone else's\" -t C,, -i " +
+                                      test::shell_quote((home / "theirs.der").string()))
                   .exit_code,
               0);
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
@@ -190,16 +193,16 @@ TEST_F(BrowserRootsTest, EveryDatabaseGetsTheAuthorityAndLosesItAgain)
     // The authority in Chromium's database alone isn't trust: a Firefox profile that lacks it counts.
     const std::filesystem::path three = add_profile("three");
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
-    extend_trust(der, { BrowserDatabase { "Firefox", "three", three } });
+    extend_trust(der, {BrowserDatabase{"Firefox", "three", three}});
     EXPECT_TRUE(holds(three));
     EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
 
     ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;
-    for (const auto& folder : { home / ".pki/nssdb", one, two, three })
+    for (const auto& folder : {home / ".pki/nssdb", one, two, three})
         EXPECT_FALSE(holds(folder)) << folder;
     EXPECT_NE(listing(two).find("Someone else's"), std::string::npos) << listing(two);
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
-    extend_trust(der, { BrowserDatabase { "Firefox", "three", three } });  // trusted nowhere: nothing to extend
+    extend_trust(der, {BrowserDatabase{"Firefox", "three", three}});  // trusted nowhere: nothing to extend
     EXPECT_FALSE(holds(three));
 }
 
@@ -215,9 +218,10 @@ TEST_F(BrowserRootsTest, AReadOnlyProfileIsNamedWhileTheOthersAreTrusted)
     TrustReport report;
     ASSERT_TRUE(trust_ca(der, said_no, error, report)) << error;
     EXPECT_EQ(browsers_text(report.reached), "Chromium, Firefox");
-    EXPECT_EQ(report.failures, std::vector<std::string> { "Firefox profile \"locked\" (" + locked.string() +
-                                                          "): function failed: SEC_ERROR_READ_ONLY: security "
-                                                          "library: read-only database." });
+    EXPECT_EQ(report.failures,
+              std::vector<std::string>{"Firefox profile \"locked\" (" + locked.string() +
+                                       "): function failed: SEC_ERROR_READ_ONLY: security "
+                                       "library: read-only database."});
     EXPECT_TRUE(holds(open));
     EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
     ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;  // nothing to take out of the read-only one
@@ -227,12 +231,13 @@ TEST_F(BrowserRootsTest, AReadOnlyProfileIsNamedWhileTheOthersAreTrusted)
     make_read_only(home / ".pki/nssdb");
     make_read_only(open);
     EXPECT_FALSE(trust_ca(der, said_no, error, report));
-    EXPECT_EQ(error, "adding the certificate failed (function failed: SEC_ERROR_READ_ONLY: security library: "
-                     "read-only database.)");
+    EXPECT_EQ(error,
+              "adding the certificate failed (function failed: SEC_ERROR_READ_ONLY: security library: "
+              "read-only database.)");
     EXPECT_TRUE(report.reached.empty());
     EXPECT_EQ(report.failures.size(), 3u);
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
-    for (const auto& folder : { home / ".pki/nssdb", open, locked })
+    for (const auto& folder : {home / ".pki/nssdb", open, locked})
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
@@ -267,8 +272,9 @@ TEST_F(BrowserRootsTest, TheNicknamesOfTheAuthorityAreFoundInEveryDatabase)
     std::vector<std::string> found;
     for (const AuthorityNickname& entry : local_ca_nicknames())
         found.push_back(entry.folder.string() + " " + entry.nickname);
-    EXPECT_EQ(found, (std::vector<std::string> { (home / ".pki/nssdb").string() + " Zephrakon local CA 0a1b2c3d",
-                                                 one.string() + " Zephrakon local CA 0a1b2c3d" }));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{(home / ".pki/nssdb").string() + " Zephrakon local CA 0a1b2c3d",
+                                        one.string() + " Zephrakon local CA 0a1b2c3d"}));
 }
 
 TEST(TrustStateText, NamesTheThreeStates)

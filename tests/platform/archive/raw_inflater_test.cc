@@ -1,9 +1,9 @@
 #include "platform/archive/raw_inflater.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/archive_builder.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 std::span<const std::uint8_t> bytes_of(std::string_view text)
 {
-    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // Inflates `input` handed over `piece` bytes at a time into outputs of at most `room` bytes.
@@ -40,7 +40,7 @@ TEST(RawInflater, InflatesInPiecesAndReportsTheEnd)
     for (int index = 0; index < 50000; ++index)
         data += std::to_string(index * 7919 % 1000) + ",";
     std::string deflated = test::deflate_raw(data);
-    for (std::size_t piece : { std::size_t(1), std::size_t(100), deflated.size() }) {
+    for (std::size_t piece : {std::size_t(1), std::size_t(100), deflated.size()}) {
         SCOPED_TRACE(piece);
         std::string output;
         EXPECT_EQ(inflate_all(deflated, piece, 777, output), RawInflater::Status::stream_end);

@@ -1,9 +1,10 @@
 #include "platform/channel/channel_listener.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/channel/channel_socket.h"
 #include "tests/support/blocked_thread.h"
@@ -16,8 +17,8 @@ using namespace std::chrono_literals;
 std::string unique_name(const char* tag)
 {
     static int counter = 0;
-    return std::string("zephrakon-platform-test-") + tag + "-" + std::to_string(::getpid()) + "-"
-        + std::to_string(counter++);
+    return std::string("zephrakon-platform-test-") + tag + "-" + std::to_string(::getpid()) + "-" +
+        std::to_string(counter++);
 }
 
 ChannelListener listen_on(const std::string& name)

@@ -1,11 +1,12 @@
 #include "platform/channel/channel_socket.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <numeric>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/channel/channel_listener.h"
 #include "tests/support/blocked_thread.h"
@@ -31,8 +32,8 @@ Pair connected_pair()
     if (!listener)
         throw std::runtime_error("can't listen: " + error.message());
     Pair pair;
-    if (connect_channel_socket(name, 2000ms, pair.client, error) != ConnectOutcome::connected
-        || listener->accept(pair.served, error) != AcceptOutcome::accepted)
+    if (connect_channel_socket(name, 2000ms, pair.client, error) != ConnectOutcome::connected ||
+        listener->accept(pair.served, error) != AcceptOutcome::accepted)
         throw std::runtime_error("can't connect");
     return pair;
 }

@@ -1,9 +1,8 @@
 #include "platform/crypto/p256.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <openssl/bn.h>
 #include <openssl/ec.h>
 #include <openssl/evp.h>
@@ -18,46 +17,46 @@ namespace {
 bool openssl_verifies(const std::array<std::uint8_t, 64>& point, std::span<const std::uint8_t> message,
                       const std::array<std::uint8_t, 64>& signature)
 {
-    std::vector<std::uint8_t> spki = { 0x30, 0x59, 0x30, 0x13, 0x06, 0x07, 0x2a, 0x86, 0x48, 0xce, 0x3d, 0x02, 0x01,
-                                       0x06, 0x08, 0x2a, 0x86, 0x48, 0xce, 0x3d, 0x03, 0x01, 0x07, 0x03, 0x42, 0x00,
-                                       0x04 };
+    std::vector<std::uint8_t> spki = {0x30, 0x59, 0x30, 0x13, 0x06, 0x07, 0x2a, 0x86, 0x48,
+                                      0xce, 0x3d, 0x02, 0x01, 0x06, 0x08, 0x2a, 0x86, 0x48,
+                                      0xce, 0x3d, 0x03, 0x01, 0x07, 0x03, 0x42, 0x00, 0x04};
     spki.insert(spki.end(), point.begin(), point.end());
     const unsigned char* cursor = spki.data();
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(d2i_PUBKEY(nullptr, &cursor, static_cast<long>(spki.size())),
-                                                           EVP_PKEY_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        d2i_PUBKEY(nullptr, &cursor, static_cast<long>(spki.size())), EVP_PKEY_free);
     if (!key)
         return false;
     std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> parsed(ECDSA_SIG_new(), ECDSA_SIG_free);
-    ECDSA_SIG_set0(parsed.get(), BN_bin2bn(signature.data(), 32, nullptr), BN_bin2bn(signature.data() + 32, 32, nullptr));
+    ECDSA_SIG_set0(parsed.get(), BN_bin2bn(signature.data(), 32, nullptr),
+                   BN_bin2bn(signature.data() + 32, 32, nullptr));
     unsigned char* der = nullptr;
     int der_length = i2d_ECDSA_SIG(parsed.get(), &der);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     bool good = EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
-                EVP_DigestVerify(context.get(), der, static_cast<std::size_t>(der_length), message.data(),
-                                 message.size()) == 1;
+        EVP_DigestVerify(context.get(), der, static_cast<std::size_t>(der_length), message.data(), message.size()) == 1;
     OPENSSL_free(der);
     return good;
 }
 
 std::array<std::uint8_t, 32> openssl_sha256(std::span<const std::uint8_t> message)
 {
-    std::array<std::uint8_t, 32> digest {};
+    std::array<std::uint8_t, 32> digest{};
     SHA256(message.data(), message.size(), digest.data());
     return digest;
 }
 
 TEST(P256, SignaturesVerifyWithOpenSsl)
 {
-    std::array<std::uint8_t, 32> d {};
-    std::array<std::uint8_t, 64> point {};
+    std::array<std::uint8_t, 32> d{};
+    std::array<std::uint8_t, 64> point{};
     std::string error;
     ASSERT_TRUE(generate_p256_key(d, point, error)) << error;
-    EXPECT_NE(d, (std::array<std::uint8_t, 32> {}));
+    EXPECT_NE(d, (std::array<std::uint8_t, 32>{}));
 
-    for (std::string_view text : { std::string_view(""), std::string_view("tbs certificate bytes") }) {
+    for (std::string_view text : {std::string_view(""), std::string_view("tbs certificate bytes")}) {
         SCOPED_TRACE(text);
         std::span<const std::uint8_t> message(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        std::array<std::uint8_t, 64> signature {};
+        std::array<std::uint8_t, 64> signature{};
         ASSERT_TRUE(sign_p256_digest(d, point, openssl_sha256(message), signature, error)) << error;
         EXPECT_TRUE(openssl_verifies(point, message, signature));
         std::array<std::uint8_t, 64> broken = signature;
@@ -68,8 +67,8 @@ TEST(P256, SignaturesVerifyWithOpenSsl)
 
 TEST(P256, EachKeyIsNew)
 {
-    std::array<std::uint8_t, 32> first {}, second {};
-    std::array<std::uint8_t, 64> first_point {}, second_point {};
+    std::array<std::uint8_t, 32> first{}, second{};
+    std::array<std::uint8_t, 64> first_point{}, second_point{};
     std::string error;
     ASSERT_TRUE(generate_p256_key(first, first_point, error));
     ASSERT_TRUE(generate_p256_key(second, second_point, error));
@@ -79,13 +78,13 @@ TEST(P256, EachKeyIsNew)
 
 TEST(P256, APointOffTheCurveIsRefusedWithTheCallsName)
 {
-    std::array<std::uint8_t, 32> d {};
-    std::array<std::uint8_t, 64> point {};
+    std::array<std::uint8_t, 32> d{};
+    std::array<std::uint8_t, 64> point{};
     std::string error;
     ASSERT_TRUE(generate_p256_key(d, point, error));
     point[63] ^= 1;
-    std::array<std::uint8_t, 64> signature {};
-    std::array<std::uint8_t, 32> digest {};
+    std::array<std::uint8_t, 64> signature{};
+    std::array<std::uint8_t, 32> digest{};
     EXPECT_FALSE(sign_p256_digest(d, point, digest, signature, error));
     EXPECT_TRUE(error.starts_with("EVP_PKEY_")) << error;
     EXPECT_NE(error.find(" failed (0x"), std::string::npos) << error;

@@ -1,6 +1,7 @@
 #include "platform/fs/folder_identity.h"
 
 #include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"

@@ -1,11 +1,11 @@
 #include "platform/net/port_probe.h"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/fs/file_descriptor.h"
 
@@ -23,7 +23,7 @@ FileDescriptor listen_at(AddressFamily family, ProbeAddress address, std::uint16
     if (reuse_address)
         ::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (family == AddressFamily::ipv4) {
-        sockaddr_in where {};
+        sockaddr_in where{};
         where.sin_family = AF_INET;
         where.sin_port = htons(port);
         where.sin_addr.s_addr = htonl(address == ProbeAddress::loopback ? INADDR_LOOPBACK : INADDR_ANY);
@@ -31,7 +31,7 @@ FileDescriptor listen_at(AddressFamily family, ProbeAddress address, std::uint16
             return FileDescriptor();
     } else {
         ::setsockopt(fd.get(), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-        sockaddr_in6 where {};
+        sockaddr_in6 where{};
         where.sin6_family = AF_INET6;
         where.sin6_port = htons(port);
         where.sin6_addr = address == ProbeAddress::loopback ? in6addr_loopback : in6addr_any;
@@ -40,7 +40,7 @@ FileDescriptor listen_at(AddressFamily family, ProbeAddress address, std::uint16
     }
     if (::listen(fd.get(), 4) != 0)
         return FileDescriptor();
-    sockaddr_storage bound {};
+    sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&bound), &length);
     port = ntohs(family == AddressFamily::ipv4 ? reinterpret_cast<sockaddr_in*>(&bound)->sin_port
@@ -56,10 +56,10 @@ TEST(PortIsFree, AListenerOnAnyAddressTakesThePort)
         ProbeAddress address;
     };
     const Row rows[] = {
-        { "IPv4 loopback", AddressFamily::ipv4, ProbeAddress::loopback },
-        { "IPv4 wildcard only", AddressFamily::ipv4, ProbeAddress::wildcard },
-        { "IPv6 loopback only", AddressFamily::ipv6, ProbeAddress::loopback },
-        { "IPv6 wildcard only", AddressFamily::ipv6, ProbeAddress::wildcard },
+        {"IPv4 loopback", AddressFamily::ipv4, ProbeAddress::loopback},
+        {"IPv4 wildcard only", AddressFamily::ipv4, ProbeAddress::wildcard},
+        {"IPv6 loopback only", AddressFamily::ipv6, ProbeAddress::loopback},
+        {"IPv6 wildcard only", AddressFamily::ipv6, ProbeAddress::wildcard},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -93,7 +93,7 @@ TEST(ProbePort, AnEndedConnectionDoesNotHoldThePort)
     FileDescriptor listener = listen_at(AddressFamily::ipv4, ProbeAddress::loopback, port, true);
     ASSERT_TRUE(listener);
     FileDescriptor client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in where {};
+    sockaddr_in where{};
     where.sin_family = AF_INET;
     where.sin_port = htons(port);
     where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

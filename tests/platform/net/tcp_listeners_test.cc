@@ -1,13 +1,13 @@
 #include "platform/net/tcp_listeners.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/fs/file_descriptor.h"
 
@@ -18,7 +18,7 @@ FileDescriptor listen_on(int family, const void* address, std::uint16_t& port)
 {
     FileDescriptor fd(::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
     int on = 1;
-    sockaddr_storage where {};
+    sockaddr_storage where{};
     socklen_t length;
     if (family == AF_INET) {
         auto* v4 = reinterpret_cast<sockaddr_in*>(&where);
@@ -53,7 +53,7 @@ std::string own_program_name()
 
 TEST(PortOwner, FindsTheListenerThisTestOpened)
 {
-    in_addr loopback { htonl(INADDR_LOOPBACK) };
+    in_addr loopback{htonl(INADDR_LOOPBACK)};
     std::uint16_t port = 0;
     FileDescriptor listener = listen_on(AF_INET, &loopback, port);
     ASSERT_TRUE(listener);
@@ -86,8 +86,8 @@ TEST(ProcessProgramName, IsEmptyForAProcessThatIsGone)
 TEST(NonLoopbackListeners, NamesOnlyEndpointsReachableFromOutside)
 {
     auto pid = static_cast<std::uint32_t>(::getpid());
-    in_addr loopback { htonl(INADDR_LOOPBACK) };
-    in_addr any { htonl(INADDR_ANY) };
+    in_addr loopback{htonl(INADDR_LOOPBACK)};
+    in_addr any{htonl(INADDR_ANY)};
     std::uint16_t local_port = 0;
     std::uint16_t open_port = 0;
     std::uint16_t local6_port = 0;

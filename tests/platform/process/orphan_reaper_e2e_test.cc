@@ -2,9 +2,10 @@
 // while the exits of the children it started itself stay theirs to report.
 #include "platform/process/orphan_reaper.h"
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/process/child_process.h"
 #include "tests/support/process_watch.h"
@@ -51,10 +52,12 @@ TEST_F(OrphanReaperTest, EndedOrphansAreReapedAndStartedChildrenKeepTheirExits)
         const char* name;
         const char* orphan;  // started in the background by a shell that then exits with 7
     };
-    for (const Row& row : {Row{"in the child's group", "sleep 0.2"}, Row{"in a session of its own", "setsid sleep 0.2"}}) {
+    for (const Row& row :
+         {Row{"in the child's group", "sleep 0.2"}, Row{"in a session of its own", "setsid sleep 0.2"}}) {
         SCOPED_TRACE(row.name);
         std::filesystem::remove(folder_ / "orphan.pid");
-        auto child = shell(std::string(row.orphan) + " & echo $! > orphan.pid.tmp && mv orphan.pid.tmp orphan.pid; exit 7");
+        auto child =
+            shell(std::string(row.orphan) + " & echo $! > orphan.pid.tmp && mv orphan.pid.tmp orphan.pid; exit 7");
         ASSERT_NE(child, nullptr);
         SeenProcess orphan = orphan_from("orphan.pid");
         SeenProcess leader = SeenProcess::look(child->pid());
@@ -64,7 +67,8 @@ TEST_F(OrphanReaperTest, EndedOrphansAreReapedAndStartedChildrenKeepTheirExits)
             ::_exit(5);
         SeenProcess plain_child = SeenProcess::look(plain);
 
-        ASSERT_TRUE(test::wait_until([&] { return orphan.is_zombie() && leader.is_zombie() && plain_child.is_zombie(); }, 20s));
+        ASSERT_TRUE(
+            test::wait_until([&] { return orphan.is_zombie() && leader.is_zombie() && plain_child.is_zombie(); }, 20s));
         EXPECT_GE(reap_orphan_zombies(), 1);
         EXPECT_FALSE(orphan.exists());
         EXPECT_EQ(child->wait(0ms), 7u);

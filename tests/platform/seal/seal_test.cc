@@ -1,9 +1,9 @@
 #include "platform/seal/seal.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -11,7 +11,7 @@
 namespace zephrakon::platform {
 namespace {
 
-const std::vector<std::uint8_t> Plain = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+const std::vector<std::uint8_t> Plain = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr std::string_view Description = "Zephrakon local CA key";
 
 class SealTest : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
 
 mode_t mode_of(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
@@ -86,15 +86,15 @@ TEST_F(SealTest, RefusesWhatWasChangedOrMadeElsewhere)
     auto other_uid = *blob;
     other_uid[4] ^= 0x01;
     const Row rows[] = {
-        { "another user's uid", other_uid, std::string(Description), "it was sealed for another user" },
-        { "changed magic", flipped(0), std::string(Description), "it is damaged" },
-        { "changed nonce", flipped(10), std::string(Description), "it is damaged or was sealed with another key" },
-        { "changed ciphertext", flipped(33), std::string(Description), "it is damaged or was sealed with another key" },
-        { "changed tag", flipped(blob->size() - 1), std::string(Description),
-          "it is damaged or was sealed with another key" },
-        { "cut short", std::vector<std::uint8_t>(blob->begin(), blob->begin() + 40), std::string(Description),
-          "it is damaged" },
-        { "other purpose", *blob, "another secret", "it is damaged or was sealed with another key" },
+        {"another user's uid", other_uid, std::string(Description), "it was sealed for another user"},
+        {"changed magic", flipped(0), std::string(Description), "it is damaged"},
+        {"changed nonce", flipped(10), std::string(Description), "it is damaged or was sealed with another key"},
+        {"changed ciphertext", flipped(33), std::string(Description), "it is damaged or was sealed with another key"},
+        {"changed tag", flipped(blob->size() - 1), std::string(Description),
+         "it is damaged or was sealed with another key"},
+        {"cut short", std::vector<std::uint8_t>(blob->begin(), blob->begin() + 40), std::string(Description),
+         "it is damaged"},
+        {"other purpose", *blob, "another secret", "it is damaged or was sealed with another key"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

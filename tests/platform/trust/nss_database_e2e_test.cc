@@ -1,7 +1,8 @@
 #include "platform/trust/nss_database.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/openssl_certificates.h"
@@ -106,7 +107,7 @@ TEST_F(NssDatabaseTest, ACertificateWithoutServerTrustIsUntrustedUntilAddedAgain
     EXPECT_NE(listing().find("By hand                                                      C,,"), std::string::npos)
         << listing();
     EXPECT_EQ(listing().find("Other name"), std::string::npos) << listing();
-    EXPECT_EQ(*nss_nicknames(database, error), std::vector<std::string> { "By hand" });
+    EXPECT_EQ(*nss_nicknames(database, error), std::vector<std::string>{"By hand"});
 }
 
 TEST_F(NssDatabaseTest, AReadOnlyDatabaseIsReadButNotChanged)

@@ -15,7 +15,8 @@
 namespace zephrakon::platform {
 namespace {
 
-TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes) {
+TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes)
+{
     test::TempFolder folder;
     LockOutcome outcome = LockOutcome::failed;
     std::string error;
@@ -34,19 +35,21 @@ TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes) {
     EXPECT_EQ(outcome, LockOutcome::failed);
 }
 
-class HandoverTest : public test::DisplayTest {};
+class HandoverTest : public test::DisplayTest { };
 
 // Counts the window's notifications.
 class CountingHandler : public WindowHandler {
 public:
-    std::int64_t window_proc(NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t) override {
+    std::int64_t window_proc(NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t) override
+    {
         notices += message == WM_APP + 14;
         return 0;
     }
     int notices = 0;
 };
 
-TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder) {
+TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder)
+{
     CountingHandler handler;
     std::string error;
     auto window = NativeWindow::create(handler, {}, error);
@@ -62,7 +65,8 @@ TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder) {
     ASSERT_TRUE(send_handover(instance, {3, "/home/me/backup.zip"}, error)) << error;
     std::vector<HandoverMessage> received;
     ASSERT_TRUE(run_until([&] {
-        for (auto& message : listener->take_messages()) received.push_back(message);
+        for (auto& message : listener->take_messages())
+            received.push_back(message);
         return received.size() == 2 && handler.notices >= 1;
     }));
     EXPECT_EQ(received[0], (HandoverMessage{1, ""}));
@@ -70,7 +74,8 @@ TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder) {
     EXPECT_FALSE(send_handover(instance, {1, std::string(70000, 'x')}, error));
 }
 
-TEST_F(HandoverTest, PrivateCopyWipesTheCallersTextAndCarriesTheHint) {
+TEST_F(HandoverTest, PrivateCopyWipesTheCallersTextAndCarriesTheHint)
+{
     std::string secret = "root-password-123";
     ASSERT_TRUE(copy_private_text(secret));
     EXPECT_TRUE(secret.empty());
@@ -84,7 +89,8 @@ TEST_F(HandoverTest, PrivateCopyWipesTheCallersTextAndCarriesTheHint) {
 // Opens a popup menu on a timer and presses keys in it.
 class MenuHandler : public WindowHandler {
 public:
-    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override {
+    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override
+    {
         if (message == WM_TIMER && wparam == 1) {
             window.kill_timer(1);
             window.set_timer(2, 150);
@@ -92,7 +98,8 @@ public:
             done = true;
         } else if (message == WM_TIMER && wparam == 2) {
             window.kill_timer(2);
-            for (std::uint32_t key : keys) press_key(window, key);
+            for (std::uint32_t key : keys)
+                press_key(window, key);
         }
         return 0;
     }
@@ -102,7 +109,8 @@ public:
     bool done = false;
 };
 
-TEST_F(HandoverTest, PopupMenuAnswersTheChosenIdOrZero) {
+TEST_F(HandoverTest, PopupMenuAnswersTheChosenIdOrZero)
+{
     struct Row {
         const char* name;
         std::vector<std::uint32_t> keys;

@@ -17,7 +17,8 @@ namespace zephrakon::test {
 // GTK keeps its first display until the process ends, so both live that long.
 class DisplayTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         static VirtualDisplay display;
         static std::optional<platform::UiLoop> loop;
         display_ = &display;
@@ -28,17 +29,20 @@ protected:
         loop_ = loop ? &*loop : nullptr;
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(display_->ready()) << display_->error();
         ASSERT_NE(loop_, nullptr) << "GTK couldn't open " << display_->name();
     }
 
     // Runs the loop until `done` or 10 s.
-    static bool run_until(const std::function<bool()>& done) {
+    static bool run_until(const std::function<bool()>& done)
+    {
         return loop_->run_until(done, std::chrono::seconds(10));
     }
     // Lets pending events through.
-    static void settle() {
+    static void settle()
+    {
         loop_->run_until([] { return false; }, std::chrono::milliseconds(50));
     }
 

@@ -23,7 +23,8 @@ struct Seen {
 class RecordingHandler : public WindowHandler {
 public:
     std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
-                             std::int64_t lparam) override {
+                             std::int64_t lparam) override
+    {
         seen.push_back({message, wparam, lparam});
         if (message == WM_PAINT && window.paint_surface() != nullptr) {
             DrawingSurface& surface = *window.paint_surface();
@@ -39,14 +40,16 @@ public:
         return 0;
     }
 
-    [[nodiscard]] std::size_t count(std::uint32_t message) const {
+    [[nodiscard]] std::size_t count(std::uint32_t message) const
+    {
         std::size_t n = 0;
         for (const Seen& s : seen) {
             n += s.message == message;
         }
         return n;
     }
-    [[nodiscard]] const Seen* last(std::uint32_t message) const {
+    [[nodiscard]] const Seen* last(std::uint32_t message) const
+    {
         for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
             if (it->message == message) {
                 return &*it;
@@ -63,7 +66,8 @@ public:
 
 class NativeWindowTest : public test::DisplayTest {
 protected:
-    std::unique_ptr<NativeWindow> make_window(RecordingHandler& handler, int width = 320, int height = 200) {
+    std::unique_ptr<NativeWindow> make_window(RecordingHandler& handler, int width = 320, int height = 200)
+    {
         WindowOptions options;
         options.title = "Zephrakon test";
         options.width = width;
@@ -75,7 +79,8 @@ protected:
     }
 };
 
-TEST_F(NativeWindowTest, PaintsDoubleBufferedOntoTheScreen) {
+TEST_F(NativeWindowTest, PaintsDoubleBufferedOntoTheScreen)
+{
     RecordingHandler handler;
     auto window = make_window(handler);
     ASSERT_TRUE(window);
@@ -94,7 +99,8 @@ TEST_F(NativeWindowTest, PaintsDoubleBufferedOntoTheScreen) {
     EXPECT_EQ(handler.last(WM_SHOWWINDOW)->wparam, 1u);
 }
 
-TEST_F(NativeWindowTest, PostFromAnotherThreadArrivesAndFailsOnceTheWindowIsGone) {
+TEST_F(NativeWindowTest, PostFromAnotherThreadArrivesAndFailsOnceTheWindowIsGone)
+{
     RecordingHandler handler;
     auto window = make_window(handler);
     ASSERT_TRUE(window);
@@ -122,7 +128,8 @@ TEST_F(NativeWindowTest, PostFromAnotherThreadArrivesAndFailsOnceTheWindowIsGone
     EXPECT_FALSE(PostTarget().post(WM_APP, 0, 0));
 }
 
-TEST_F(NativeWindowTest, CloseCanBeRefused) {
+TEST_F(NativeWindowTest, CloseCanBeRefused)
+{
     RecordingHandler handler;
     auto window = make_window(handler);
     ASSERT_TRUE(window);
@@ -136,7 +143,8 @@ TEST_F(NativeWindowTest, CloseCanBeRefused) {
     EXPECT_EQ(handler.count(WM_DESTROY), 1u);
 }
 
-TEST_F(NativeWindowTest, TimersRepeatUntilKilled) {
+TEST_F(NativeWindowTest, TimersRepeatUntilKilled)
+{
     RecordingHandler handler;
     auto window = make_window(handler);
     ASSERT_TRUE(window);
@@ -150,7 +158,8 @@ TEST_F(NativeWindowTest, TimersRepeatUntilKilled) {
     EXPECT_EQ(handler.count(WM_TIMER), fired);
 }
 
-TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters) {
+TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters)
+{
     RecordingHandler handler;
     auto window = make_window(handler);
     ASSERT_TRUE(window);
@@ -165,8 +174,10 @@ TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters) {
     std::vector<std::uint64_t> keys;
     std::vector<std::uint64_t> characters;
     for (const Seen& seen : handler.seen) {
-        if (seen.message == WM_KEYDOWN) keys.push_back(seen.wparam);
-        if (seen.message == WM_CHAR) characters.push_back(seen.wparam);
+        if (seen.message == WM_KEYDOWN)
+            keys.push_back(seen.wparam);
+        if (seen.message == WM_CHAR)
+            characters.push_back(seen.wparam);
     }
     EXPECT_EQ(keys, (std::vector<std::uint64_t>{'A', VK_TAB, VK_OEM_COMMA, VK_F1 + 4, VK_APPS}));
     EXPECT_EQ(characters, (std::vector<std::uint64_t>{'a', '\t'}));
@@ -174,7 +185,8 @@ TEST_F(NativeWindowTest, KeysBecomeVirtualKeysAndCharacters) {
     EXPECT_EQ(handler.last(WM_CONTEXTMENU)->lparam, -1);
 }
 
-TEST_F(NativeWindowTest, DesktopDpiChangeReachesTheWindow) {
+TEST_F(NativeWindowTest, DesktopDpiChangeReachesTheWindow)
+{
     RecordingHandler handler;
     auto window = make_window(handler);
     ASSERT_TRUE(window);

@@ -11,7 +11,8 @@ namespace {
 const FontSpec Text{"Noto Sans, Noto Sans Arabic UI", 14, 400};
 const FontSpec Arabic{"Noto Sans Arabic UI, Noto Sans", 14, 400};
 
-TEST(PangoTextMeasureTest, ArabicWordIsShapedNarrowerThanItsIsolatedLetters) {
+TEST(PangoTextMeasureTest, ArabicWordIsShapedNarrowerThanItsIsolatedLetters)
+{
     ASSERT_TRUE(font_installed("Noto Sans Arabic UI")) << "fonts-noto-core is missing";
     PangoTextMeasure measure;
     // "مشروع" (project): joined letters are narrower than the same letters standing alone.
@@ -25,7 +26,8 @@ TEST(PangoTextMeasureTest, ArabicWordIsShapedNarrowerThanItsIsolatedLetters) {
     EXPECT_LT(joined, isolated);
 }
 
-TEST(PangoTextMeasureTest, WidthsGrowWithTextAndSizeAndWrappingAddsLines) {
+TEST(PangoTextMeasureTest, WidthsGrowWithTextAndSizeAndWrappingAddsLines)
+{
     PangoTextMeasure measure;
     EXPECT_EQ(measure.text_width("", Text, TextReading::left_to_right), 0);
     const int short_width = measure.text_width("Projects", Text, TextReading::left_to_right);
@@ -39,7 +41,8 @@ TEST(PangoTextMeasureTest, WidthsGrowWithTextAndSizeAndWrappingAddsLines) {
     EXPECT_GE(measure.wrapped_height("one two three four five six", Text, 60, TextReading::left_to_right), 3 * line);
 }
 
-TEST(PangoTextMeasureTest, DrawnTextStaysWithinItsMeasuredWidth) {
+TEST(PangoTextMeasureTest, DrawnTextStaysWithinItsMeasuredWidth)
+{
     PangoTextMeasure measure;
     const int width = measure.text_width("Zephrakon", Text, TextReading::left_to_right);
     auto surface = ImageSurface::create(200, 30);
@@ -57,7 +60,8 @@ TEST(PangoTextMeasureTest, DrawnTextStaysWithinItsMeasuredWidth) {
     EXPECT_LE(rightmost, width + 1);
 }
 
-TEST(PangoTextMeasureTest, FontLookupKnowsInstalledFamiliesOnly) {
+TEST(PangoTextMeasureTest, FontLookupKnowsInstalledFamiliesOnly)
+{
     EXPECT_TRUE(font_installed("Noto Sans"));
     EXPECT_FALSE(font_installed("No Such Family Zephrakon"));
     EXPECT_FALSE(font_installed(""));

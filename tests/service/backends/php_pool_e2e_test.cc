@@ -1,13 +1,13 @@
 // PHP pools with Debian's real php-cgi: started by a waiting connection, asleep when idle, failed
 // and retried when php-cgi can't run, the project's own php.ini values in force, and sessions in
 // the pool's own folder.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
@@ -207,8 +207,8 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     // php-cgi ends at once when its preload script can't be read.
     PhpIniSettings settings;
     settings.series = "8.2";
-    settings.custom_ini = "opcache.preload = " + (folder_ / "missing-preload.php").string() +
-                          "\nopcache.preload_user = nobody\n";
+    settings.custom_ini =
+        "opcache.preload = " + (folder_ / "missing-preload.php").string() + "\nopcache.preload_user = nobody\n";
     PhpPools pools(folder_ / "web");
     PhpPoolPlan planned = plan(1, settings);
     pools.reload({planned}, 0);
@@ -227,7 +227,8 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     }
     ASSERT_EQ(runner->state(), PoolState::failed);
     EXPECT_TRUE(runner->pids().empty());
-    EXPECT_EQ(runner->error(), "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
+    EXPECT_EQ(runner->error(),
+              "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
     EXPECT_EQ(pools.status(now)[0]["error"], runner->error());
 
     // Before the pause is over a request is closed at once and the pool stays failed.
@@ -240,7 +241,8 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     ASSERT_EQ(sockets.size(), 1u);
     pools.connection_waiting(sockets[0], now + 30 * Second);
     EXPECT_EQ(runner->state(), PoolState::running);
-    EXPECT_EQ(runner->error(), "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
+    EXPECT_EQ(runner->error(),
+              "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
 }
 
 TEST_F(PhpPoolTest, PoolLoopWakesAndPutsToSleepOnItsOwn)
@@ -288,10 +290,13 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
     // Two workers: each a php-cgi parent and its serving child, which the parent of the other port
     // may still be forking.
     std::vector<platform::ProcessStatus> workers;
-    ASSERT_TRUE(test::wait_until([&] {
-        workers = platform::descendants_of(platform::list_processes(), host->pid());
-        return workers.size() == 4;
-    }, std::chrono::seconds(10))) << workers.size();
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            workers = platform::descendants_of(platform::list_processes(), host->pid());
+            return workers.size() == 4;
+        },
+        std::chrono::seconds(10)))
+        << workers.size();
 
     std::optional<platform::ProcessStatus> host_status = platform::read_process_status(host->pid());
     ASSERT_TRUE(host_status);

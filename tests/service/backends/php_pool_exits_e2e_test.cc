@@ -1,12 +1,12 @@
 // How a pool treats workers that end, with stand-in php-cgi programs that end at once, and the
 // refusals of making a pool.
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/net/loopback_sockets.h"
 #include "service/backends/make_php_pool.h"
@@ -67,7 +67,8 @@ TEST(PhpPoolExits, OnlyFailingQuickExitsFailThePool)
     const Row rows[] = {
         {"ends normally, as after its request limit", "exit 0", ""},
         {"fails", "exit 3", "php-cgi stops right after starting (exit 3); see php-8.5.1.php-errors.log"},
-        {"killed by a signal", "kill -9 $$", "php-cgi stops right after starting (exit 137); see php-8.5.1.php-errors.log"},
+        {"killed by a signal", "kill -9 $$",
+         "php-cgi stops right after starting (exit 137); see php-8.5.1.php-errors.log"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -170,7 +171,7 @@ TEST(PhpPoolExits, WhatAnEndedWorkerLeftInItsGroupEndsOnceItsReplacementRuns)
     // The first worker leaves a process in its group behind and ends as after its request limit;
     // the replacement serves on.
     std::string body = "if [ ! -e '" + marker.string() + "' ]; then\n  : >'" + marker.string() +
-                       "'\n  sleep 60 &\n  echo $! >'" + stray_file.string() + "'\n  exit 0\nfi\nexec sleep 60";
+        "'\n  sleep 60 &\n  echo $! >'" + stray_file.string() + "'\n  exit 0\nfi\nexec sleep 60";
     std::string error;
     std::unique_ptr<PhpPoolRunner> runner = make_php_pool(fake_plan(fake_php(folder, body), 1), folder / "web", error);
     ASSERT_NE(runner, nullptr) << error;
@@ -209,7 +210,10 @@ TEST(PhpPoolExits, PoolsThatCantBeMade)
         {"no port", [](PhpPoolPlan& plan) { plan.ports.clear(); }, "PHP 8.5.1 has no port"},
         {"one missing extension", [](PhpPoolPlan& plan) { plan.settings.added_extensions = {"redis"}; },
          "PHP 8.5.1 has no extension redis"},
-        {"two missing extensions", [](PhpPoolPlan& plan) { plan.settings.added_extensions = {"redis", "xdebug"}; },
+        {"two missing extensions",
+         [](PhpPoolPlan& plan) {
+             plan.settings.added_extensions = {"redis", "xdebug"};
+         },
          "PHP 8.5.1 has no extensions redis, xdebug"},
         {"no php-cgi", [&](PhpPoolPlan& plan) { plan.php_folder = folder / "nothing"; },
          "PHP 8.5.1 in " + (folder / "nothing").string() + " has no php-cgi"},

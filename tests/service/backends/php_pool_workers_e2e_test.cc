@@ -2,14 +2,13 @@
 // php-cgi parent with one serving child, forked again after the request limit; a crashed child is
 // forked again by its parent, a parent that dies is replaced and takes its child along, and the
 // status names one process per worker throughout.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
 #include <algorithm>
 #include <chrono>
+#include <signal.h>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/process/process_tree.h"
 #include "service/wiring/php_pool_host.h"
@@ -55,18 +54,21 @@ protected:
         ASSERT_NE(serving_pid(plan_.ports[0]), 0);
         ASSERT_EQ(host_.status()[0]["state"], "running");
         // The other parents fork their children meanwhile.
-        ASSERT_TRUE(wait_until([&] {
-            const std::vector<int> pids = status_pids();
-            return pids.size() == workers && std::all_of(pids.begin(), pids.end(), [](int pid) {
-                return live_descendants(pid).size() == 1;
-            });
-        }, 10s)) << host_.status().dump();
+        ASSERT_TRUE(wait_until(
+            [&] {
+                const std::vector<int> pids = status_pids();
+                return pids.size() == workers &&
+                    std::all_of(pids.begin(), pids.end(), [](int pid) { return live_descendants(pid).size() == 1; });
+            },
+            10s))
+            << host_.status().dump();
     }
 
     // The pid of the php-cgi process that answered a request on `port`; 0 without an answer.
     int serving_pid(std::uint16_t port)
     {
-        std::optional<std::string> page = test::fastcgi_exchange(port, FastCgiRequest{script_.string(), "GET", "", "", {}});
+        std::optional<std::string> page =
+            test::fastcgi_exchange(port, FastCgiRequest{script_.string(), "GET", "", "", {}});
         if (!page)
             return 0;
         std::size_t at = page->find("pid=");
@@ -144,10 +146,12 @@ TEST_F(PhpPoolWorkersTest, ACrashedChildIsForkedAgainByItsParent)
     ASSERT_EQ(children.size(), 1u);
     ASSERT_EQ(::kill(children[0].pid, SIGSEGV), 0);
 
-    ASSERT_TRUE(wait_until([&] {
-        const std::vector<platform::ProcessStatus> now = live_descendants(pids[1]);
-        return now.size() == 1 && now[0].pid != children[0].pid;
-    }, 10s));
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::vector<platform::ProcessStatus> now = live_descendants(pids[1]);
+            return now.size() == 1 && now[0].pid != children[0].pid;
+        },
+        10s));
     const int answered = serving_pid(plan_.ports[1]);
     EXPECT_NE(answered, 0);
     EXPECT_NE(answered, children[0].pid);
@@ -169,14 +173,18 @@ TEST_F(PhpPoolWorkersTest, AWorkerWhoseParentDiesIsReplacedAndItsChildGoes)
     ASSERT_TRUE(platform::kill_if_same(*parent));
 
     // The orphaned child would go on serving the port: it goes with its parent's worker.
-    EXPECT_TRUE(wait_until([&] { return ended(children[0]); }, 10s)) << "child " << children[0].pid << " outlived its parent";
+    EXPECT_TRUE(wait_until([&] { return ended(children[0]); }, 10s))
+        << "child " << children[0].pid << " outlived its parent";
     // Two workers again, the new one with its own child.
     std::vector<int> now;
-    ASSERT_TRUE(wait_until([&] {
-        now = status_pids();
-        return now.size() == 2 && std::count(now.begin(), now.end(), pids[0]) == 0 &&
-               std::all_of(now.begin(), now.end(), [](int pid) { return live_descendants(pid).size() == 1; });
-    }, 10s)) << host_.status().dump();
+    ASSERT_TRUE(wait_until(
+        [&] {
+            now = status_pids();
+            return now.size() == 2 && std::count(now.begin(), now.end(), pids[0]) == 0 &&
+                std::all_of(now.begin(), now.end(), [](int pid) { return live_descendants(pid).size() == 1; });
+        },
+        10s))
+        << host_.status().dump();
     EXPECT_EQ(std::count(now.begin(), now.end(), pids[1]), 1);
     const int answered = serving_pid(plan_.ports[0]);
     EXPECT_NE(answered, 0);

@@ -1,8 +1,8 @@
 #include "service/jobs/folder_size.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 

@@ -20,12 +20,8 @@ TEST(PathWithin, ComparesWholeElements)
         const char* outer;
         bool within;
     } rows[] = {
-        { "/web/shop", "/web", true },
-        { "/web/", "/web", true },
-        { "/webshop", "/web", false },
-        { "/web", "/web/shop", false },
-        { "/anything", "/", true },
-        { "/Web/shop", "/web", false },
+        {"/web/shop", "/web", true},  {"/web/", "/web", true},  {"/webshop", "/web", false},
+        {"/web", "/web/shop", false}, {"/anything", "/", true}, {"/Web/shop", "/web", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.inner) + " in " + row.outer);

@@ -24,8 +24,8 @@ protected:
         environment_.set("HOME", path_to_utf8(home_.path()));
         build_ = data_ / "runtimes" / "php" / "8.5.1";
         test::write_runtime_marker(build_, "php", "8.5.1");
-        for (const char* name : { "curl", "fileinfo", "intl", "mbstring", "mysqli", "openssl", "pdo_mysql",
-                                  "pdo_sqlite", "sodium", "zip", "exif", "opcache", "pdo", "mysqlnd", "xml" })
+        for (const char* name : {"curl", "fileinfo", "intl", "mbstring", "mysqli", "openssl", "pdo_mysql", "pdo_sqlite",
+                                 "sodium", "zip", "exif", "opcache", "pdo", "mysqlnd", "xml"})
             data_.write(std::string("runtimes/php/8.5.1/ext/") + name + ".so", "");
     }
 
@@ -41,13 +41,13 @@ protected:
     TempFolder data_;
     test::EnvironmentGuard environment_;
     fs::path build_;
-    ProjectService service_ { data_.path() };
+    ProjectService service_{data_.path()};
 };
 
 TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
 {
     const std::vector<std::pair<std::string, std::string>> rows = {
-        { "08.5", "8.5" }, { "8", "" }, { "8.5.1", "" }, { "", "" }, { "eight", "" },
+        {"08.5", "8.5"}, {"8", ""}, {"8.5.1", ""}, {"", ""}, {"eight", ""},
     };
     for (const auto& [text, normal] : rows) {
         SCOPED_TRACE(text);
@@ -63,15 +63,15 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
 
 TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
 {
-    write_config({ { "php", { { "8.4", { { "extensions", { { "intl", false } } } } } } } });
+    write_config({{"php", {{"8.4", {{"extensions", {{"intl", false}}}}}}}});
     ServiceRefusal refusal;
     const auto view = service_.php_settings_get("8.4", refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->at("version"), nullptr);
     EXPECT_EQ(view->at("extensions_fixed"), true);
     ASSERT_EQ(view->at("extensions").size(), 11u);
-    EXPECT_EQ(view->at("extensions")[0], (json { { "name", "curl" }, { "on", true }, { "base", true } }));
-    EXPECT_EQ(view->at("extensions")[3], (json { { "name", "intl" }, { "on", true }, { "base", true } }));
+    EXPECT_EQ(view->at("extensions")[0], (json{{"name", "curl"}, {"on", true}, {"base", true}}));
+    EXPECT_EQ(view->at("extensions")[3], (json{{"name", "intl"}, {"on", true}, {"base", true}}));
     EXPECT_EQ(view->at("used_by"), json::array());
     EXPECT_FALSE(view->contains("known_ini"));
     EXPECT_EQ(view->at("ini").at("memory_limit"), "512M");
@@ -82,11 +82,11 @@ TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
 TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
 {
     data_.write("shop/index.php", "");
-    write_config({ { "projects", { { { "name", "shop" }, { "path", path_to_utf8(data_ / "shop") }, { "on", false } } } },
-                   { "shared", { { "on", true }, { "php", "8.5" } } },
-                   { "php", { { "8.5", { { "extensions", { { "bcmath", true }, { "pdo", true } } },
-                                          { "ini", { { "memory_limit", "1G" } } } } },
-                              { "bad", 1 } } } });
+    write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}, {"on", false}}}},
+                  {"shared", {{"on", true}, {"php", "8.5"}}},
+                  {"php",
+                   {{"8.5", {{"extensions", {{"bcmath", true}, {"pdo", true}}}, {"ini", {{"memory_limit", "1G"}}}}},
+                    {"bad", 1}}}});
     ServiceRefusal refusal;
     const auto view = service_.php_settings_get("8.5", refusal);
     ASSERT_TRUE(view) << refusal.message;
@@ -94,14 +94,14 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
     EXPECT_EQ(view->at("extensions_fixed"), false);
     const json& extensions = view->at("extensions");
     ASSERT_EQ(extensions.size(), 13u) << extensions.dump();
-    EXPECT_EQ(extensions[2], (json { { "name", "gd" }, { "on", true }, { "base", true }, { "missing", true } }));
-    EXPECT_EQ(extensions[11], (json { { "name", "bcmath" }, { "on", true }, { "base", false }, { "missing", true } }));
-    EXPECT_EQ(extensions[12], (json { { "name", "exif" }, { "on", false }, { "base", false } }));
+    EXPECT_EQ(extensions[2], (json{{"name", "gd"}, {"on", true}, {"base", true}, {"missing", true}}));
+    EXPECT_EQ(extensions[11], (json{{"name", "bcmath"}, {"on", true}, {"base", false}, {"missing", true}}));
+    EXPECT_EQ(extensions[12], (json{{"name", "exif"}, {"on", false}, {"base", false}}));
     for (const json& entry : extensions)  // always loaded, so never offered as a switch
         EXPECT_TRUE(entry["name"] != "pdo" && entry["name"] != "mysqlnd" && entry["name"] != "xml") << entry.dump();
     EXPECT_EQ(view->at("ini").at("memory_limit"), "1G");
-    EXPECT_EQ(view->at("changed"), (json { { "memory_limit", "1G" } }));
-    EXPECT_EQ(view->at("used_by"), (json { "_shared", "shop" }));
+    EXPECT_EQ(view->at("changed"), (json{{"memory_limit", "1G"}}));
+    EXPECT_EQ(view->at("used_by"), (json{"_shared", "shop"}));
     ASSERT_TRUE(view->contains("problems"));
     EXPECT_FALSE(view->contains("known_ini"));  // this build has no php program to ask
 
@@ -118,25 +118,28 @@ TEST_F(PhpSeriesSettingsTest, ChangesAreCheckedInNameOrderAndStoredAsDifferences
     const auto set = [&](const json& extensions, const json& ini) {
         return refusal_of(service_.php_settings_set("8.5", extensions, ini, refusal), refusal);
     };
-    EXPECT_EQ(set({ { "intl", false }, { "bcmath", true } }, nullptr), "answered");
+    EXPECT_EQ(set({{"intl", false}, {"bcmath", true}}, nullptr), "answered");
     EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"extensions": {"bcmath": true, "intl": false}}})"));
-    EXPECT_EQ(set({ { "intl", true }, { "bcmath", nullptr } }, { { "memory_limit", "1G" } }), "answered");
+    EXPECT_EQ(set({{"intl", true}, {"bcmath", nullptr}}, {{"memory_limit", "1G"}}), "answered");
     EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"ini": {"memory_limit": "1G"}}})"));
-    EXPECT_EQ(set(nullptr, { { "memory_limit", nullptr } }), "answered");
+    EXPECT_EQ(set(nullptr, {{"memory_limit", nullptr}}), "answered");
     EXPECT_EQ(stored_php(), nullptr);
 
     const std::string saved = test::read_text(data_ / "config.json");
     const std::vector<std::tuple<std::string, json, json, std::string>> refused = {
-        { "opcache", { { "opcache", true } }, nullptr, "bad_params: opcache is always on" },
-        { "capital", { { "Intl", true } }, nullptr, "bad_params: \"Intl\" isn't an extension name (a-z, 0-9, _)" },
-        { "text value", { { "intl", "on" } }, nullptr, "bad_params: extension intl is true, false or null" },
-        { "number", nullptr, { { "memory_limit", 512 } }, "bad_params: memory_limit is text, or null for the default" },
-        { "bad value", nullptr, { { "memory_limit", "1$" } }, "bad_params: memory_limit: the value can't contain $" },
-        { "first name decides", { { "zip", 1 }, { "bcmath", 1 } }, nullptr,
-          "bad_params: extension bcmath is true, false or null" },
-        { "extensions first", { { "zip", 1 } }, { { "a", 1 } }, "bad_params: extension zip is true, false or null" },
-        { "not objects", "x", nullptr, "bad_params: extensions is an object such as {\"bcmath\": true}" },
-        { "ini not an object", nullptr, json::array(), "bad_params: ini is an object such as {\"memory_limit\": \"1G\"}" },
+        {"opcache", {{"opcache", true}}, nullptr, "bad_params: opcache is always on"},
+        {"capital", {{"Intl", true}}, nullptr, "bad_params: \"Intl\" isn't an extension name (a-z, 0-9, _)"},
+        {"text value", {{"intl", "on"}}, nullptr, "bad_params: extension intl is true, false or null"},
+        {"number", nullptr, {{"memory_limit", 512}}, "bad_params: memory_limit is text, or null for the default"},
+        {"bad value", nullptr, {{"memory_limit", "1$"}}, "bad_params: memory_limit: the value can't contain $"},
+        {"first name decides",
+         {{"zip", 1}, {"bcmath", 1}},
+         nullptr,
+         "bad_params: extension bcmath is true, false or null"},
+        {"extensions first", {{"zip", 1}}, {{"a", 1}}, "bad_params: extension zip is true, false or null"},
+        {"not objects", "x", nullptr, "bad_params: extensions is an object such as {\"bcmath\": true}"},
+        {"ini not an object", nullptr, json::array(),
+         "bad_params: ini is an object such as {\"memory_limit\": \"1G\"}"},
     };
     for (const auto& [name, extensions, ini, expected] : refused) {
         SCOPED_TRACE(name);
@@ -182,23 +185,23 @@ TEST_F(PhpSeriesSettingsTest, CustomIniIsMadeOnceAndThenLeftToTheUser)
 TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
 {
     data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
-    write_config({ { "projects", { { { "name", "shop" }, { "path", path_to_utf8(data_ / "shop") } } } } });
+    write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}}}}});
     ServiceRefusal refusal;
-    const auto entry = service_.project_php_set("shop", { { "intl", "off" } }, nullptr, refusal);
+    const auto entry = service_.project_php_set("shop", {{"intl", "off"}}, nullptr, refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_EQ(entry->value("name", ""), "shop");
     const std::string changed = test::read_text(data_ / "shop" / "zephrakon.json");
     EXPECT_NE(changed.find("-intl"), std::string::npos) << changed;
 
-    EXPECT_EQ(refusal_of(service_.project_php_set("shop", nullptr, { { "memory_limit", 5 } }, refusal), refusal),
+    EXPECT_EQ(refusal_of(service_.project_php_set("shop", nullptr, {{"memory_limit", 5}}, refusal), refusal),
               "bad_params: ini memory_limit is text, or null for the series' setting");
     EXPECT_EQ(refusal_of(service_.project_php_set("shop", "on", nullptr, refusal), refusal),
               "bad_params: extensions must be an object");
     EXPECT_EQ(refusal_of(service_.project_php_set("blog", nullptr, nullptr, refusal), refusal),
               "unknown_project: there's no project called blog");
-    EXPECT_EQ(refusal_of(service_.project_php_set("shop", { { "intl", "maybe" } }, nullptr, refusal), refusal)
-                  .substr(0, 15),
-              "config_refused:");
+    EXPECT_EQ(
+        refusal_of(service_.project_php_set("shop", {{"intl", "maybe"}}, nullptr, refusal), refusal).substr(0, 15),
+        "config_refused:");
     EXPECT_EQ(test::read_text(data_ / "shop" / "zephrakon.json"), changed);
 }
 

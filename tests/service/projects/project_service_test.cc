@@ -39,12 +39,12 @@ protected:
         std::string error;
         auto settings = load_config(config_path(temp_ / "data"), error);
         EXPECT_TRUE(settings) << error;
-        return settings.value_or(AppConfig {});
+        return settings.value_or(AppConfig{});
     }
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
-    ProjectService service_ { temp_ / "data" };
+    ProjectService service_{temp_ / "data"};
 };
 
 TEST_F(ProjectServiceTest, AddDerivesFreeNamesAndSaves)
@@ -159,7 +159,7 @@ TEST_F(ProjectServiceTest, EditConfigSavesOnlyWhenTheChangeAgrees)
     ServiceRefusal refusal;
     const auto saved_settings = service_.edit_config(
         [](AppConfig& settings, ServiceRefusal&) {
-            settings.other["web"] = { { "http_port", 8080 } };
+            settings.other["web"] = {{"http_port", 8080}};
             return true;
         },
         refusal);
@@ -168,7 +168,7 @@ TEST_F(ProjectServiceTest, EditConfigSavesOnlyWhenTheChangeAgrees)
     EXPECT_FALSE(service_.edit_config(
         [](AppConfig& settings, ServiceRefusal& change_refusal) {
             settings.other.erase("web");
-            change_refusal = { "bad_params", "no" };
+            change_refusal = {"bad_params", "no"};
             return false;
         },
         refusal));
@@ -235,10 +235,10 @@ TEST_F(ProjectServiceTest, UseRefusesAnEditThatCouldNotBeReadBack)
         const char* message;
     } rows[] = {
         // 24 KB written compactly; indented, each element takes a line of its own.
-        { "grows past 64 KB", R"({"php":"8.3","notes":[)" + zeros + "0]}",
-          "zephrakon.json would be larger than 64 KB after this change, so it stays as it was" },
-        { "nested 150 deep", R"({"php":"8.3","notes":)" + std::string(150, '[') + std::string(150, ']') + "}",
-          "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)" },
+        {"grows past 64 KB", R"({"php":"8.3","notes":[)" + zeros + "0]}",
+         "zephrakon.json would be larger than 64 KB after this change, so it stays as it was"},
+        {"nested 150 deep", R"({"php":"8.3","notes":)" + std::string(150, '[') + std::string(150, ']') + "}",
+         "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)"},
     };
     const auto shop = folder("shop");
     ServiceRefusal refusal;
@@ -258,8 +258,8 @@ TEST_F(ProjectServiceTest, RuntimeDefaults)
     ServiceRefusal refusal;
     const auto set = service_.set_runtime_default("php", std::string("8.4"), refusal);
     ASSERT_TRUE(set) << refusal.message;
-    EXPECT_EQ(*set, nlohmann::json({ { "php", "8.4" } }));
-    EXPECT_EQ(saved().other["defaults"], nlohmann::json({ { "php", "8.4" } }));
+    EXPECT_EQ(*set, nlohmann::json({{"php", "8.4"}}));
+    EXPECT_EQ(saved().other["defaults"], nlohmann::json({{"php", "8.4"}}));
     ASSERT_TRUE(service_.set_runtime_default("php", std::nullopt, refusal));
     EXPECT_FALSE(saved().other.contains("defaults"));
 
@@ -269,9 +269,9 @@ TEST_F(ProjectServiceTest, RuntimeDefaults)
         std::optional<std::string> version;
         const char* message;
     } refused[] = {
-        { "another runtime", "nginx", "1.2", "a default can be set for php, mariadb, node or python, not \"nginx\"" },
-        { "not a version", "php", "8.x", "\"8.x\" isn't a version such as 8.5" },
-        { "the name first", "apache", "8.x", "a default can be set for php, mariadb, node or python, not \"apache\"" },
+        {"another runtime", "nginx", "1.2", "a default can be set for php, mariadb, node or python, not \"nginx\""},
+        {"not a version", "php", "8.x", "\"8.x\" isn't a version such as 8.5"},
+        {"the name first", "apache", "8.x", "a default can be set for php, mariadb, node or python, not \"apache\""},
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(row.name);
@@ -283,7 +283,7 @@ TEST_F(ProjectServiceTest, RuntimeDefaults)
     temp_.write("data/config.json", R"({"defaults": {"php": 8, "node": "20", "nginx": "1.2"}})");
     const auto reported = service_.runtime_defaults(refusal);
     ASSERT_TRUE(reported);
-    EXPECT_EQ(*reported, nlohmann::json({ { "node", "20" } }));
+    EXPECT_EQ(*reported, nlohmann::json({{"node", "20"}}));
     ASSERT_TRUE(service_.set_runtime_default("mariadb", std::string("11.4"), refusal));
     EXPECT_EQ(saved().other["defaults"], nlohmann::json::parse(R"({"php": 8, "node": "20", "nginx": "1.2",
                                                                    "mariadb": "11.4"})"));

@@ -21,7 +21,7 @@ TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
     SitePlan plan;
     SiteEntry missing;
     missing.state = SiteState::needs_download;
-    missing.missing = { "php 8.4" };
+    missing.missing = {"php 8.4"};
     EXPECT_EQ(project_status(project_named("my-shop"), missing, plan), nlohmann::json::parse(R"({
         "name": "my-shop", "path": "/sites/my-shop", "on": false, "keep_running": true,
         "state": "needs_download", "missing": ["php 8.4"], "database_name": "my_shop"})"));
@@ -37,11 +37,11 @@ TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
     ProjectSettings settings;
     settings.php = "8.4";
     settings.python = "3.12";
-    settings.database = DatabaseChoice { "mariadb", "11.4" };
+    settings.database = DatabaseChoice{"mariadb", "11.4"};
     settings.web = WebServer::apache;
-    settings.extensions = { "intl" };
-    settings.extensions_off = { "xdebug" };
-    settings.php_ini = { { "memory_limit", "256M" } };
+    settings.extensions = {"intl"};
+    settings.extensions_off = {"xdebug"};
+    settings.php_ini = {{"memory_limit", "256M"}};
 
     SiteEntry ready;
     ready.state = SiteState::ready;

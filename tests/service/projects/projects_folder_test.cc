@@ -29,7 +29,7 @@ protected:
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
-    ProjectService service_ { temp_ / "data" };
+    ProjectService service_{temp_ / "data"};
     ServiceRefusal refusal_;
 };
 
@@ -39,11 +39,11 @@ TEST_F(ProjectsFolderTest, DescribesTheDefaultWithoutAChoice)
     const auto description = service_.projects_dir_json(refusal_);
     ASSERT_TRUE(description) << refusal_.message;
     EXPECT_EQ(*description,
-              nlohmann::json({ { "projects_dir", default_folder }, { "default_projects_dir", default_folder },
-                               { "custom", false } }));
+              nlohmann::json(
+                  {{"projects_dir", default_folder}, {"default_projects_dir", default_folder}, {"custom", false}}));
     environment_.unset("HOME");
-    EXPECT_EQ(projects_dir_json(AppConfig {}),
-              nlohmann::json({ { "projects_dir", nullptr }, { "default_projects_dir", nullptr }, { "custom", false } }));
+    EXPECT_EQ(projects_dir_json(AppConfig{}),
+              nlohmann::json({{"projects_dir", nullptr}, {"default_projects_dir", nullptr}, {"custom", false}}));
 }
 
 TEST_F(ProjectsFolderTest, StoresAChosenFolderAndDropsTheDefault)
@@ -73,24 +73,24 @@ TEST_F(ProjectsFolderTest, RefusesFoldersThatCantHoldProjects)
     temp_.write("notes.txt", "x");
     std::filesystem::create_directories(temp_ / "data-beside");
     std::filesystem::create_directory_symlink(temp_ / "data", temp_ / "data-link");
-    const std::string clash = "the projects folder can't be Zephrakon's data folder (" + (temp_ / "data").string()
-                              + "), a folder that holds it or a folder inside it";
+    const std::string clash = "the projects folder can't be Zephrakon's data folder (" + (temp_ / "data").string() +
+        "), a folder that holds it or a folder inside it";
     const struct {
         const char* name;
         std::filesystem::path folder;
         const char* code;
         std::string message;
     } rows[] = {
-        { "relative", "projects", "bad_params", "the projects folder must be a full path" },
-        { "network form", "//server/share", "bad_folder",
-          "//server/share is on a network share; Zephrakon projects must be on a local drive" },
-        { "through a file", temp_ / "notes.txt/projects", "bad_folder",
-          (temp_ / "notes.txt").string() + " is a file, not a folder" },
-        { "the data folder", temp_ / "data", "bad_folder", clash },
-        { "inside the data folder", temp_ / "data/projects", "bad_folder", clash },
-        { "holding the data folder", temp_.path(), "bad_folder", clash },
-        { "a link to the data folder", temp_ / "data-link", "bad_folder", clash },
-        { "beside the data folder", temp_ / "data-beside", "", "" },
+        {"relative", "projects", "bad_params", "the projects folder must be a full path"},
+        {"network form", "//server/share", "bad_folder",
+         "//server/share is on a network share; Zephrakon projects must be on a local drive"},
+        {"through a file", temp_ / "notes.txt/projects", "bad_folder",
+         (temp_ / "notes.txt").string() + " is a file, not a folder"},
+        {"the data folder", temp_ / "data", "bad_folder", clash},
+        {"inside the data folder", temp_ / "data/projects", "bad_folder", clash},
+        {"holding the data folder", temp_.path(), "bad_folder", clash},
+        {"a link to the data folder", temp_ / "data-link", "bad_folder", clash},
+        {"beside the data folder", temp_ / "data-beside", "", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

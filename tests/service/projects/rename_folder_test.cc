@@ -18,7 +18,7 @@ protected:
         std::filesystem::create_directories(data_);
         std::filesystem::create_directories(home_);
         environment_.set("HOME", home_.string());
-        for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             environment_.unset(variable);
     }
 
@@ -60,22 +60,22 @@ TEST_F(RenameFolderTest, RefusesFoldersThatMustStay)
         std::filesystem::path folder;
         std::string message;
     } rows[] = {
-        { "a link", sites_ / "linked",
-          sites + "/linked is reached through a link (it's really " + sites + "/real), so Zephrakon doesn't rename it" },
-        { "the home folder", home_, home + " is one of your own folders, so Zephrakon doesn't rename it" },
-        { "the documents folder", home_ / "Documents",
-          home + "/Documents is one of your own folders, so Zephrakon doesn't rename it" },
-        { "inside ~/.config", home_ / ".config/app",
-          home + "/.config/app is inside " + home + "/.config, so Zephrakon doesn't rename it" },
-        { "inside the data folder", data_ / "web",
-          data_.string() + "/web is inside " + data_.string() + ", so Zephrakon doesn't rename it" },
-        { "a trash folder", sites_ / ".Trash-1000/files/old",
-          sites + "/.Trash-1000/files/old is in a Trash folder, so Zephrakon doesn't rename it" },
-        { "holds a project", sites_ / "outer",
-          sites + "/outer holds inner's folder too, so Zephrakon doesn't rename it" },
-        { "inside a project", sites_ / "outer/inner/deeper",
-          sites + "/outer/inner/deeper is inside inner's folder, so Zephrakon doesn't rename it" },
-        { "an ordinary folder", sites_ / "shop", "" },
+        {"a link", sites_ / "linked",
+         sites + "/linked is reached through a link (it's really " + sites + "/real), so Zephrakon doesn't rename it"},
+        {"the home folder", home_, home + " is one of your own folders, so Zephrakon doesn't rename it"},
+        {"the documents folder", home_ / "Documents",
+         home + "/Documents is one of your own folders, so Zephrakon doesn't rename it"},
+        {"inside ~/.config", home_ / ".config/app",
+         home + "/.config/app is inside " + home + "/.config, so Zephrakon doesn't rename it"},
+        {"inside the data folder", data_ / "web",
+         data_.string() + "/web is inside " + data_.string() + ", so Zephrakon doesn't rename it"},
+        {"a trash folder", sites_ / ".Trash-1000/files/old",
+         sites + "/.Trash-1000/files/old is in a Trash folder, so Zephrakon doesn't rename it"},
+        {"holds a project", sites_ / "outer",
+         sites + "/outer holds inner's folder too, so Zephrakon doesn't rename it"},
+        {"inside a project", sites_ / "outer/inner/deeper",
+         sites + "/outer/inner/deeper is inside inner's folder, so Zephrakon doesn't rename it"},
+        {"an ordinary folder", sites_ / "shop", ""},
     };
     add("inner", sites_ / "outer/inner");
     for (const auto& row : rows) {
@@ -135,7 +135,7 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
     temp_.write("sites/file", "x");
     std::filesystem::create_symlink(sites_ / "nowhere", sites_ / "dangling");
     const Project& project = add("shop", sites_ / "Blog");
-    for (const char* taken : { "blog", "file", "dangling" }) {
+    for (const char* taken : {"blog", "file", "dangling"}) {
         SCOPED_TRACE(taken);
         ServiceRefusal refusal;
         EXPECT_FALSE(move_project_folder(
@@ -151,7 +151,7 @@ TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
 {
     const Project& project = add("shop", sites_ / "shop");
     const RenameCommit failing = [](const std::filesystem::path&, ServiceRefusal& refusal) {
-        refusal = { "config_unwritable", "Zephrakon couldn't save its settings: no room" };
+        refusal = {"config_unwritable", "Zephrakon couldn't save its settings: no room"};
         return false;
     };
     ServiceRefusal refusal;
@@ -164,13 +164,14 @@ TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
     // Something took the old name meanwhile: the folder stays under the new one, and the message says so.
     const RenameCommit taken = [&](const std::filesystem::path&, ServiceRefusal& commit_refusal) {
         std::filesystem::create_directories(sites_ / "shop/new");
-        commit_refusal = { "config_unwritable", "Zephrakon couldn't save its settings: no room" };
+        commit_refusal = {"config_unwritable", "Zephrakon couldn't save its settings: no room"};
         return false;
     };
     EXPECT_FALSE(move_project_folder(settings_, project, "store", data_, taken, refusal));
-    EXPECT_EQ(refusal.message, "Zephrakon couldn't save its settings: no room. The folder couldn't be renamed back "
-                               "(File exists): it's now "
-                  + (sites_ / "store").string());
+    EXPECT_EQ(refusal.message,
+              "Zephrakon couldn't save its settings: no room. The folder couldn't be renamed back "
+              "(File exists): it's now " +
+                  (sites_ / "store").string());
     EXPECT_TRUE(std::filesystem::is_directory(sites_ / "store"));
 }
 

@@ -37,23 +37,50 @@ TEST(SharedSettingsTest, ReadsTheMemberWithItsChecksAndMessages)
     };
     const std::optional<std::string> none;
     const std::vector<Row> rows = {
-        { "no member", nullptr, "", false, none, none, WebServer::apache, none },
-        { "empty object", json::object(), "", false, none, none, WebServer::apache, none },
-        { "web null is nginx", { { "web", nullptr } }, "", false, none, none, WebServer::nginx, none },
-        { "everything", { { "on", true }, { "dir", "/srv/./sites/www/" }, { "php", "8.3" }, { "web", "nginx" },
-                          { "database", "mariadb-11.4" }, { "note", 1 } },
-          "", true, "/srv/sites/www", "8.3", WebServer::nginx, "mariadb-11.4" },
-        { "newest is no php", { { "php", "newest" } }, "", false, none, none, WebServer::apache, none },
-        { "not an object", json::array(), "\"shared\" must be an object", false, none, none, WebServer::apache, none },
-        { "on as text", { { "on", "yes" } }, "shared.on must be true or false", false, none, none, WebServer::apache,
-          none },
-        { "dir as number", { { "dir", 5 } }, "shared.dir must be a path", false, none, none, WebServer::apache, none },
-        { "relative dir", { { "dir", "www" } }, "shared.dir must be a full path", false, none, none,
-          WebServer::apache, none },
-        { "php false", { { "php", false } }, "shared.php can't be false: shared sites always have PHP", false, none,
-          none, WebServer::apache, none },
-        { "other web", { { "web", "iis" } }, "shared.web must be \"nginx\" or \"apache\"", false, none, none,
-          WebServer::apache, none },
+        {"no member", nullptr, "", false, none, none, WebServer::apache, none},
+        {"empty object", json::object(), "", false, none, none, WebServer::apache, none},
+        {"web null is nginx", {{"web", nullptr}}, "", false, none, none, WebServer::nginx, none},
+        {"everything",
+         {{"on", true},
+          {"dir", "/srv/./sites/www/"},
+          {"php", "8.3"},
+          {"web", "nginx"},
+          {"database", "mariadb-11.4"},
+          {"note", 1}},
+         "",
+         true,
+         "/srv/sites/www",
+         "8.3",
+         WebServer::nginx,
+         "mariadb-11.4"},
+        {"newest is no php", {{"php", "newest"}}, "", false, none, none, WebServer::apache, none},
+        {"not an object", json::array(), "\"shared\" must be an object", false, none, none, WebServer::apache, none},
+        {"on as text", {{"on", "yes"}}, "shared.on must be true or false", false, none, none, WebServer::apache, none},
+        {"dir as number", {{"dir", 5}}, "shared.dir must be a path", false, none, none, WebServer::apache, none},
+        {"relative dir",
+         {{"dir", "www"}},
+         "shared.dir must be a full path",
+         false,
+         none,
+         none,
+         WebServer::apache,
+         none},
+        {"php false",
+         {{"php", false}},
+         "shared.php can't be false: shared sites always have PHP",
+         false,
+         none,
+         none,
+         WebServer::apache,
+         none},
+        {"other web",
+         {{"web", "iis"}},
+         "shared.web must be \"nginx\" or \"apache\"",
+         false,
+         none,
+         none,
+         WebServer::apache,
+         none},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -76,20 +103,21 @@ TEST(SharedSettingsTest, ReadsTheMemberWithItsChecksAndMessages)
 
 TEST(SharedSettingsTest, WritingKeepsUnknownMembersAndDropsClearedOnes)
 {
-    AppConfig config = with_shared({ { "note", "mine" }, { "php", "8.2" }, { "dir", "/old" }, { "database", "x" } });
+    AppConfig config = with_shared({{"note", "mine"}, {"php", "8.2"}, {"dir", "/old"}, {"database", "x"}});
     SharedSettings shared;
     shared.on = true;
     shared.web = WebServer::nginx;
     write_shared_settings(config, shared);
-    EXPECT_EQ(config.other["shared"], (json { { "note", "mine" }, { "on", true }, { "web", "nginx" } }));
+    EXPECT_EQ(config.other["shared"], (json{{"note", "mine"}, {"on", true}, {"web", "nginx"}}));
 
     shared.dir = "/srv/www";
     shared.php = "8.4";
-    shared.database = DatabaseChoice { "mariadb", "11.4" };
+    shared.database = DatabaseChoice{"mariadb", "11.4"};
     config.other = json::array();
     write_shared_settings(config, shared);
-    EXPECT_EQ(config.other["shared"], (json { { "on", true }, { "dir", "/srv/www" }, { "php", "8.4" },
-                                             { "web", "nginx" }, { "database", "mariadb-11.4" } }));
+    EXPECT_EQ(
+        config.other["shared"],
+        (json{{"on", true}, {"dir", "/srv/www"}, {"php", "8.4"}, {"web", "nginx"}, {"database", "mariadb-11.4"}}));
     std::string error;
     const auto again = read_shared_settings(config, error);
     ASSERT_TRUE(again) << error;
@@ -105,13 +133,13 @@ TEST(SharedSettingsTest, SharedGetReportsTheDefaultFolderAndTheFolders)
     const std::string www = path_to_utf8(home / "Zephrakon" / "www");
 
     ServiceRefusal refusal;
-    const auto plain = shared_get(AppConfig {}, refusal, false);
+    const auto plain = shared_get(AppConfig{}, refusal, false);
     ASSERT_TRUE(plain);
-    EXPECT_EQ(*plain, (json { { "on", false }, { "web", "apache" }, { "dir", www }, { "default_dir", www } }));
+    EXPECT_EQ(*plain, (json{{"on", false}, {"web", "apache"}, {"dir", www}, {"default_dir", www}}));
 
     home.write("Zephrakon/www/shop/index.php", "<?php");
-    AppConfig config = with_shared({ { "on", true }, { "php", "8.2" }, { "database", "mariadb-11.4" } });
-    config.projects.push_back(Project { "shop", home / "shop", true, false, json::object(), "" });
+    AppConfig config = with_shared({{"on", true}, {"php", "8.2"}, {"database", "mariadb-11.4"}});
+    config.projects.push_back(Project{"shop", home / "shop", true, false, json::object(), ""});
     const auto listed = shared_get(config, refusal, true);
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->at("php"), "8.2");
@@ -120,11 +148,11 @@ TEST(SharedSettingsTest, SharedGetReportsTheDefaultFolderAndTheFolders)
               json::parse(R"([{"name": "shop", "kind": "php", "host": true, "clash": "shop"}])"));
 
     environment.unset("HOME");
-    const auto homeless = shared_get(AppConfig {}, refusal, true);
+    const auto homeless = shared_get(AppConfig{}, refusal, true);
     ASSERT_TRUE(homeless);
-    EXPECT_EQ(*homeless, (json { { "on", false }, { "web", "apache" }, { "dir", nullptr }, { "folders", json::array() } }));
+    EXPECT_EQ(*homeless, (json{{"on", false}, {"web", "apache"}, {"dir", nullptr}, {"folders", json::array()}}));
 
-    EXPECT_FALSE(shared_get(with_shared({ { "on", 1 } }), refusal, true));
+    EXPECT_FALSE(shared_get(with_shared({{"on", 1}}), refusal, true));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(refusal.message, "Zephrakon's settings for shared sites can't be used: shared.on must be true or false");
 }
@@ -145,16 +173,16 @@ TEST(SharedSettingsTest, WwwFoldersAreListedWithTheirKinds)
     std::filesystem::create_directories(www / "bare");
     std::filesystem::create_directory_symlink(www / "blog", www / "linked");
     AppConfig config;
-    config.projects.push_back(Project { "shop", "/p/shop", false, false, json::object(), "" });
+    config.projects.push_back(Project{"shop", "/p/shop", false, false, json::object(), ""});
 
     const auto folders = list_www_folders(www.path(), config);
 
     const std::vector<std::tuple<std::string, std::string, bool, std::optional<std::string>>> expected = {
-        { "My Site", "php", false, std::nullopt }, { "Shop", "static", false, std::nullopt },
-        { "app", "node", true, std::nullopt },     { "bare", "empty", true, std::nullopt },
-        { "blog", "php", true, std::nullopt },     { "legacy", "static", true, std::nullopt },
-        { "linked", "php", true, std::nullopt },   { "ml", "python", true, std::nullopt },
-        { "notes", "static", true, std::nullopt }, { "shop", "static", true, "shop" },
+        {"My Site", "php", false, std::nullopt}, {"Shop", "static", false, std::nullopt},
+        {"app", "node", true, std::nullopt},     {"bare", "empty", true, std::nullopt},
+        {"blog", "php", true, std::nullopt},     {"legacy", "static", true, std::nullopt},
+        {"linked", "php", true, std::nullopt},   {"ml", "python", true, std::nullopt},
+        {"notes", "static", true, std::nullopt}, {"shop", "static", true, "shop"},
     };
     ASSERT_EQ(folders.size(), expected.size());
     for (std::size_t i = 0; i < folders.size(); ++i) {

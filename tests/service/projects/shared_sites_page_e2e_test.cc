@@ -1,8 +1,9 @@
+#include "service/projects/shared_sites_page.h"
+
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "service/projects/shared_sites_page.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,9 +18,9 @@ using test::TempFolder;
 std::string render(const std::filesystem::path& page, const std::string& host, bool https)
 {
     const std::string command = "cd / && env -i PHP_INI_SCAN_DIR= REDIRECT_STATUS=200 REQUEST_METHOD=GET"
-                                " SCRIPT_FILENAME="
-                                + test::shell_quote(path_to_utf8(page)) + " HTTP_HOST=" + test::shell_quote(host)
-                                + (https ? " HTTPS=on" : "") + " /usr/bin/php-cgi -n 2>&1";
+                                " SCRIPT_FILENAME=" +
+        test::shell_quote(path_to_utf8(page)) + " HTTP_HOST=" + test::shell_quote(host) + (https ? " HTTPS=on" : "") +
+        " /usr/bin/php-cgi -n 2>&1";
     const test::CommandResult result = test::run_shell_command(command);
     EXPECT_EQ(result.exit_code, 0) << result.output;
     return result.output;

@@ -15,8 +15,9 @@ TEST(SharedSitesPageTest, PlaceholdersBecomePhpLiterals)
     EXPECT_NE(page.find("@scandir("), std::string::npos);
     EXPECT_NE(page.find("@media (prefers-color-scheme: dark)"), std::string::npos);
     EXPECT_EQ(page.find("@WWW@"), std::string::npos);
-    EXPECT_TRUE(page.starts_with("<?php\n// Written by Zephrakon: the list of Shared sites, one link per folder. It reads the www\n"
-                                 "// folder only when this page is opened; nothing else reads it.\n"));
+    EXPECT_TRUE(page.starts_with(
+        "<?php\n// Written by Zephrakon: the list of Shared sites, one link per folder. It reads the www\n"
+        "// folder only when this page is opened; nothing else reads it.\n"));
 
     const std::string nginx = expand_template("/w", "/c", false, 8080);
     EXPECT_NE(nginx.find("$web = 'nginx';"), std::string::npos);

@@ -31,29 +31,32 @@ protected:
     TempFolder home_;
     TempFolder data_;
     test::EnvironmentGuard environment_;
-    ProjectService service_ { data_.path() };
+    ProjectService service_{data_.path()};
 };
 
 TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 {
-    write_config({ { "shared", { { "note", "mine" }, { "php", "8.2" } } } });
+    write_config({{"shared", {{"note", "mine"}, {"php", "8.2"}}}});
     ServiceRefusal refusal;
-    const auto result = service_.shared_set({ { "on", true }, { "php", "newest" }, { "web", "nginx" },
-                                              { "database", "mariadb-11.4" } },
-                                            refusal, true);
+    const auto result = service_.shared_set(
+        {{"on", true}, {"php", "newest"}, {"web", "nginx"}, {"database", "mariadb-11.4"}}, refusal, true);
     ASSERT_TRUE(result) << refusal.message;
     const std::string www = path_to_utf8(home_ / "Zephrakon" / "www");
-    EXPECT_EQ(*result, (json { { "on", true }, { "web", "nginx" }, { "dir", www }, { "default_dir", www },
-                               { "database", "mariadb-11.4" }, { "folders", json::array() } }));
+    EXPECT_EQ(*result,
+              (json{{"on", true},
+                    {"web", "nginx"},
+                    {"dir", www},
+                    {"default_dir", www},
+                    {"database", "mariadb-11.4"},
+                    {"folders", json::array()}}));
     EXPECT_TRUE(fs::is_directory(home_ / "Zephrakon" / "www"));
-    EXPECT_EQ(stored_shared(),
-              (json { { "note", "mine" }, { "on", true }, { "web", "nginx" }, { "database", "mariadb-11.4" } }));
+    EXPECT_EQ(stored_shared(), (json{{"note", "mine"}, {"on", true}, {"web", "nginx"}, {"database", "mariadb-11.4"}}));
 
     fs::create_directories(home_ / "sites");
-    EXPECT_EQ(set({ { "database", nullptr }, { "dir", path_to_utf8(home_ / "sites") } }), "answered");
+    EXPECT_EQ(set({{"database", nullptr}, {"dir", path_to_utf8(home_ / "sites")}}), "answered");
     EXPECT_EQ(stored_shared().value("dir", ""), path_to_utf8(fs::canonical(home_ / "sites")));
     EXPECT_FALSE(stored_shared().contains("database"));
-    EXPECT_EQ(set({ { "dir", nullptr } }), "answered");
+    EXPECT_EQ(set({{"dir", nullptr}}), "answered");
     EXPECT_FALSE(stored_shared().contains("dir"));
 
     const auto read = service_.shared_json(refusal, false);
@@ -63,26 +66,26 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 
 TEST_F(SharedSitesTest, RefusedChangesSaveNothing)
 {
-    write_config({ { "shared", { { "on", false } } } });
+    write_config({{"shared", {{"on", false}}}});
     const std::string saved = test::read_text(data_ / "config.json");
     fs::create_directories(data_ / "secrets");
     // Served to every local user, it would hand out the secrets and config.json.
-    const std::string clash = "bad_params: the www folder can't be Zephrakon's data folder (" + path_to_utf8(data_.path())
-                              + "), a folder that holds it or a folder inside it";
+    const std::string clash = "bad_params: the www folder can't be Zephrakon's data folder (" +
+        path_to_utf8(data_.path()) + "), a folder that holds it or a folder inside it";
     const std::vector<std::pair<json, std::string>> rows = {
-        { json::array(), "bad_params: the changes must be an object" },
-        { { { "on", "yes" } }, "bad_params: on must be true or false" },
-        { { { "dir", 5 } }, "bad_params: dir must be a folder" },
-        { { { "dir", "www" } }, "bad_params: the folder must be a full path" },
-        { { { "php", false } }, "bad_params: php can't be false: shared sites always have PHP" },
-        { { { "php", true } },
-          "bad_params: php can be false (no PHP), \"newest\" or a version such as \"8.2\", but not true" },
-        { { { "web", "iis" } }, "bad_params: web must be \"nginx\" or \"apache\"" },
-        { { { "colour", "red" }, { "on", true } }, "bad_params: unknown setting colour (on, dir, php, web, database)" },
-        { { { "on", true }, { "zone", 1 } }, "bad_params: unknown setting zone (on, dir, php, web, database)" },
-        { { { "dir", path_to_utf8(data_.path()) } }, clash },
-        { { { "on", true }, { "dir", path_to_utf8(data_ / "secrets") } }, clash },
-        { { { "dir", path_to_utf8(data_.path().parent_path()) } }, clash },
+        {json::array(), "bad_params: the changes must be an object"},
+        {{{"on", "yes"}}, "bad_params: on must be true or false"},
+        {{{"dir", 5}}, "bad_params: dir must be a folder"},
+        {{{"dir", "www"}}, "bad_params: the folder must be a full path"},
+        {{{"php", false}}, "bad_params: php can't be false: shared sites always have PHP"},
+        {{{"php", true}},
+         "bad_params: php can be false (no PHP), \"newest\" or a version such as \"8.2\", but not true"},
+        {{{"web", "iis"}}, "bad_params: web must be \"nginx\" or \"apache\""},
+        {{{"colour", "red"}, {"on", true}}, "bad_params: unknown setting colour (on, dir, php, web, database)"},
+        {{{"on", true}, {"zone", 1}}, "bad_params: unknown setting zone (on, dir, php, web, database)"},
+        {{{"dir", path_to_utf8(data_.path())}}, clash},
+        {{{"on", true}, {"dir", path_to_utf8(data_ / "secrets")}}, clash},
+        {{{"dir", path_to_utf8(data_.path().parent_path())}}, clash},
     };
     for (const auto& [changes, expected] : rows) {
         SCOPED_TRACE(changes.dump());
@@ -91,8 +94,8 @@ TEST_F(SharedSitesTest, RefusedChangesSaveNothing)
     EXPECT_EQ(test::read_text(data_ / "config.json"), saved);
     EXPECT_FALSE(fs::exists(home_ / "Zephrakon" / "www"));
 
-    write_config({ { "shared", "on" } });
-    EXPECT_EQ(set({ { "on", true } }),
+    write_config({{"shared", "on"}});
+    EXPECT_EQ(set({{"on", true}}),
               "config_unreadable: Zephrakon's settings for shared sites can't be used: \"shared\" must be an object");
 }
 
@@ -100,7 +103,7 @@ TEST_F(SharedSitesTest, TheDefaultFolderThatCantBeMadeIsRefused)
 {
     write_config(json::object());
     home_.write("Zephrakon", "a file where the folder would go");
-    const std::string answer = set({ { "on", true } });
+    const std::string answer = set({{"on", true}});
     EXPECT_TRUE(answer.starts_with("folder_unwritable: can't make " + path_to_utf8(home_ / "Zephrakon" / "www") + ": "))
         << answer;
     EXPECT_EQ(stored_shared(), nullptr);

@@ -36,10 +36,10 @@ protected:
         environment_.set("HOME", path_to_utf8(home_.path()));
         const fs::path runtimes = runtimes_.path();
         installed_ = {
-            runtime(runtimes, "apache", "2.4.62"),   runtime(runtimes, "mariadb", "11.4.2"),
-            runtime(runtimes, "node", "22.11.0"),    runtime(runtimes, "php", "8.2.27"),
+            runtime(runtimes, "apache", "2.4.62"),     runtime(runtimes, "mariadb", "11.4.2"),
+            runtime(runtimes, "node", "22.11.0"),      runtime(runtimes, "php", "8.2.27"),
             runtime(runtimes, "php", "8.2.30", "nts"), runtime(runtimes, "php", "8.3.14", "ts"),
-            runtime(runtimes, "phpmyadmin", "5.2.1"), runtime(runtimes, "python", "3.12.7"),
+            runtime(runtimes, "phpmyadmin", "5.2.1"),  runtime(runtimes, "python", "3.12.7"),
         };
     }
 
@@ -64,7 +64,7 @@ protected:
             const std::string& text = settings_.at(project.name);
             if (text.empty()) {
                 ConfigResult defaults;
-                defaults.settings = ProjectSettings {};
+                defaults.settings = ProjectSettings{};
                 return defaults;
             }
             return check_project_settings(text);
@@ -98,8 +98,8 @@ protected:
 TEST_F(SitePlannerTest, EveryKindOfSiteGetsItsPoolAppOrMissingRuntimes)
 {
     add("sleeping", R"({"php": "8.2"})", {}, false);
-    add("plain", "", { "index.html" });
-    add("legacy", "", { "index.php" });
+    add("plain", "", {"index.html"});
+    add("legacy", "", {"index.php"});
     add("blog", R"({"php": "8.2"})");
     add("old", R"({"php": "8.2.27"})");
     config_.projects.back().keep_running = true;
@@ -109,11 +109,11 @@ TEST_F(SitePlannerTest, EveryKindOfSiteGetsItsPoolAppOrMissingRuntimes)
     add("ml", R"({"python": "3.12", "node": "22", "command": "python serve.py"})");
     add("front", R"({"node": "22", "web": "apache"})");
     add("docs", R"({"php": false, "web": "apache"})");
-    add("quiet", R"({"php": false})", { "old.PHP" });
+    add("quiet", R"({"php": false})", {"old.PHP"});
     add("bc", R"({"php": "8.2", "extensions": ["bcmath"]})");
     add("shop", R"({"php": "8.2", "database": "mariadb-10.6"})");
     add("broken", R"({"php": true})");
-    config_.other["shared"] = { { "on", true }, { "php", "8.2" }, { "web", "nginx" } };
+    config_.other["shared"] = {{"on", true}, {"php", "8.2"}, {"web", "nginx"}};
 
     const SitePlan plan = this->plan();
 
@@ -127,21 +127,21 @@ TEST_F(SitePlannerTest, EveryKindOfSiteGetsItsPoolAppOrMissingRuntimes)
         bool php_files;
     };
     const std::vector<Row> rows = {
-        { "sleeping", SiteState::off, "(none)", {}, false, false, false },
-        { "plain", SiteState::ready, "(none)", {}, true, false, false },
-        { "legacy", SiteState::ready, "php-8.2.30", {}, false, false, false },
-        { "blog", SiteState::ready, "php-8.2.30", {}, false, false, false },
-        { "old", SiteState::ready, "php-8.2.27", {}, false, false, false },
-        { "future", SiteState::needs_download, "(none)", { "php 8.3" }, false, false, false },
-        { "newest", SiteState::ready, "php-8.2.30", {}, false, false, false },
-        { "api", SiteState::ready, "(none)", {}, false, false, false },
-        { "ml", SiteState::ready, "(none)", {}, false, false, false },
-        { "front", SiteState::ready, "php-8.2.30", {}, false, true, false },
-        { "docs", SiteState::ready, "(none)", {}, false, true, false },
-        { "quiet", SiteState::ready, "(none)", {}, true, false, true },
-        { "bc", SiteState::ready, "php-8.2.30+bcmath", {}, false, false, false },
-        { "shop", SiteState::needs_download, "(none)", { "mariadb 10.6" }, false, false, false },
-        { "broken", SiteState::problem, "(none)", {}, false, false, false },
+        {"sleeping", SiteState::off, "(none)", {}, false, false, false},
+        {"plain", SiteState::ready, "(none)", {}, true, false, false},
+        {"legacy", SiteState::ready, "php-8.2.30", {}, false, false, false},
+        {"blog", SiteState::ready, "php-8.2.30", {}, false, false, false},
+        {"old", SiteState::ready, "php-8.2.27", {}, false, false, false},
+        {"future", SiteState::needs_download, "(none)", {"php 8.3"}, false, false, false},
+        {"newest", SiteState::ready, "php-8.2.30", {}, false, false, false},
+        {"api", SiteState::ready, "(none)", {}, false, false, false},
+        {"ml", SiteState::ready, "(none)", {}, false, false, false},
+        {"front", SiteState::ready, "php-8.2.30", {}, false, true, false},
+        {"docs", SiteState::ready, "(none)", {}, false, true, false},
+        {"quiet", SiteState::ready, "(none)", {}, true, false, true},
+        {"bc", SiteState::ready, "php-8.2.30+bcmath", {}, false, false, false},
+        {"shop", SiteState::needs_download, "(none)", {"mariadb 10.6"}, false, false, false},
+        {"broken", SiteState::problem, "(none)", {}, false, false, false},
     };
     ASSERT_EQ(plan.entries.size(), rows.size());
     for (const Row& row : rows) {
@@ -164,10 +164,10 @@ TEST_F(SitePlannerTest, EveryKindOfSiteGetsItsPoolAppOrMissingRuntimes)
     for (const PlanPool& pool : plan.pools)
         pools.emplace_back(pool.name, pool.sites);
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected_pools = {
-        { "php-8.2.30", { "legacy", "blog", "newest", "front", "_shared" } },
-        { "php-8.2.27", { "old" } },
-        { "php-8.2.30+bcmath", { "bc" } },
-        { "php-8.2.30-", { "_phpmyadmin" } },
+        {"php-8.2.30", {"legacy", "blog", "newest", "front", "_shared"}},
+        {"php-8.2.27", {"old"}},
+        {"php-8.2.30+bcmath", {"bc"}},
+        {"php-8.2.30-", {"_phpmyadmin"}},
     };
     ASSERT_EQ(pools.size(), expected_pools.size());
     for (std::size_t i = 0; i < pools.size(); ++i) {
@@ -212,7 +212,7 @@ TEST_F(SitePlannerTest, FolderPathsThatTheServersCantUseAreProblems)
     add("star*", R"({"php": "8.2", "web": "apache"})");
     add("percent%", R"({"php": "8.2", "web": "apache"})");
     add("phpmyadmin", R"({"php": "8.2"})");
-    config_.other["shared"] = { { "on", true }, { "dir", path_to_utf8(projects_ / "w%w") } };
+    config_.other["shared"] = {{"on", true}, {"dir", path_to_utf8(projects_ / "w%w")}};
 
     const SitePlan plan = this->plan();
 
@@ -225,8 +225,9 @@ TEST_F(SitePlannerTest, FolderPathsThatTheServersCantUseAreProblems)
               "the folder path has one of [ ] * ? | in it, which Apache can't use; rename the folder");
     EXPECT_EQ(entry(plan, "percent%").state, SiteState::ready);
     ASSERT_TRUE(plan.shared);
-    EXPECT_EQ(plan.shared->problem, "the www folder's path has one of [ ] * ? | % in it, which Apache can't use; "
-                                    "choose another folder");
+    EXPECT_EQ(plan.shared->problem,
+              "the www folder's path has one of [ ] * ? | % in it, which Apache can't use; "
+              "choose another folder");
     ASSERT_TRUE(plan.phpmyadmin);
     EXPECT_EQ(plan.phpmyadmin->state, SiteState::problem);
     EXPECT_EQ(plan.phpmyadmin->problem,
@@ -244,13 +245,12 @@ TEST_F(SitePlannerTest, SharedSitesFollowTheirSettings)
         std::string problem;
     };
     const std::vector<Row> rows = {
-        { "off", { { "on", false } }, false, SiteState::off, {}, "" },
-        { "absent", nullptr, false, SiteState::off, {}, "" },
-        { "unusable", { { "on", "yes" } }, true, SiteState::problem, {}, "config.json: shared.on must be true or false" },
-        { "missing php", { { "on", true }, { "php", "7.4" } }, true, SiteState::needs_download, { "php 7.4" }, "" },
-        { "apache", { { "on", true } }, true, SiteState::ready, {}, "" },
-        { "database", { { "on", true }, { "web", "nginx" }, { "database", "mariadb-11.4" } }, true,
-          SiteState::ready, {}, "" },
+        {"off", {{"on", false}}, false, SiteState::off, {}, ""},
+        {"absent", nullptr, false, SiteState::off, {}, ""},
+        {"unusable", {{"on", "yes"}}, true, SiteState::problem, {}, "config.json: shared.on must be true or false"},
+        {"missing php", {{"on", true}, {"php", "7.4"}}, true, SiteState::needs_download, {"php 7.4"}, ""},
+        {"apache", {{"on", true}}, true, SiteState::ready, {}, ""},
+        {"database", {{"on", true}, {"web", "nginx"}, {"database", "mariadb-11.4"}}, true, SiteState::ready, {}, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -267,7 +267,7 @@ TEST_F(SitePlannerTest, SharedSitesFollowTheirSettings)
         EXPECT_EQ(plan.shared->problem, row.problem);
     }
     environment_.unset("HOME");
-    config_.other["shared"] = { { "on", true } };
+    config_.other["shared"] = {{"on", true}};
     EXPECT_EQ(this->plan().shared->problem, "there's no home folder for the www folder; choose one in Settings");
 }
 
@@ -281,9 +281,9 @@ TEST_F(SitePlannerTest, PortsAreKeptFromOnePlanToTheNextWhileFree)
     const auto all_free = [](std::uint16_t) { return true; };
     ASSERT_TRUE(assign_pool_ports(first, {}, all_free, 2));
     ASSERT_TRUE(assign_app_ports(first, {}, all_free));
-    EXPECT_EQ(first.pools[0].ports, (std::vector<std::uint16_t> { 9100, 9101 }));
-    EXPECT_EQ(first.pools[1].ports, (std::vector<std::uint16_t> { 9102, 9103 }));
-    EXPECT_EQ(first.pools[2].ports, (std::vector<std::uint16_t> { 9104, 9105 }));  // phpMyAdmin
+    EXPECT_EQ(first.pools[0].ports, (std::vector<std::uint16_t>{9100, 9101}));
+    EXPECT_EQ(first.pools[1].ports, (std::vector<std::uint16_t>{9102, 9103}));
+    EXPECT_EQ(first.pools[2].ports, (std::vector<std::uint16_t>{9104, 9105}));  // phpMyAdmin
     EXPECT_EQ(first.apps[0].port, 9300);
     EXPECT_EQ(first.apps[1].port, 9301);
 
@@ -291,7 +291,7 @@ TEST_F(SitePlannerTest, PortsAreKeptFromOnePlanToTheNextWhileFree)
     std::map<std::string, std::vector<std::uint16_t>> pool_ports;
     for (const PlanPool& pool : first.pools)
         pool_ports[pool.name] = pool.ports;
-    std::map<std::string, std::uint16_t> app_ports { { "api", 9300 }, { "web", 9301 } };
+    std::map<std::string, std::uint16_t> app_ports{{"api", 9300}, {"web", 9301}};
     config_.projects.erase(config_.projects.begin());
     add("fresh", R"({"php": "8.2", "extensions": ["bcmath"]})");
     app_ports["web"] = 9104;  // now phpMyAdmin's pool port: the app must move
@@ -300,22 +300,24 @@ TEST_F(SitePlannerTest, PortsAreKeptFromOnePlanToTheNextWhileFree)
     ASSERT_TRUE(assign_app_ports(second, app_ports, all_free));
     ASSERT_EQ(second.pools.size(), 3u);
     EXPECT_EQ(second.pools[0].name, "php-8.2.27");
-    EXPECT_EQ(second.pools[0].ports, (std::vector<std::uint16_t> { 9102, 9103 }));
-    EXPECT_EQ(second.pools[1].ports, (std::vector<std::uint16_t> { 9106, 9107 }));
-    EXPECT_EQ(second.pools[2].ports, (std::vector<std::uint16_t> { 9104, 9105 }));
+    EXPECT_EQ(second.pools[0].ports, (std::vector<std::uint16_t>{9102, 9103}));
+    EXPECT_EQ(second.pools[1].ports, (std::vector<std::uint16_t>{9106, 9107}));
+    EXPECT_EQ(second.pools[2].ports, (std::vector<std::uint16_t>{9104, 9105}));
     EXPECT_EQ(second.apps[0].port, 9300);
     EXPECT_EQ(second.apps[1].port, 9301);
 
     // More workers: every pool gets new ports, none of the running ones.
     SitePlan third = plan();
-    ASSERT_TRUE(assign_pool_ports(third, { { "php-8.2.27", { 9100, 9101, 9102, 9103 } } }, all_free, 5));
-    EXPECT_EQ(third.pools[0].ports, (std::vector<std::uint16_t> { 9104, 9105, 9106, 9107, 9108 }));
+    ASSERT_TRUE(assign_pool_ports(third, {{"php-8.2.27", {9100, 9101, 9102, 9103}}}, all_free, 5));
+    EXPECT_EQ(third.pools[0].ports, (std::vector<std::uint16_t>{9104, 9105, 9106, 9107, 9108}));
 
     // The probe refuses what is taken; when the range runs out the answer is false.
     SitePlan fourth = plan();
-    EXPECT_TRUE(assign_pool_ports(fourth, {}, [](std::uint16_t port) { return port % 2 == 1; }, 1));
-    EXPECT_EQ(fourth.pools[0].ports, (std::vector<std::uint16_t> { 9101 }));
-    EXPECT_FALSE(assign_pool_ports(fourth, {}, [](std::uint16_t port) { return port < 9101; }, 1));
+    EXPECT_TRUE(assign_pool_ports(
+        fourth, {}, [](std::uint16_t port) { return port % 2 == 1; }, 1));
+    EXPECT_EQ(fourth.pools[0].ports, (std::vector<std::uint16_t>{9101}));
+    EXPECT_FALSE(assign_pool_ports(
+        fourth, {}, [](std::uint16_t port) { return port < 9101; }, 1));
     EXPECT_FALSE(assign_app_ports(fourth, {}, [](std::uint16_t) { return false; }));
 }
 
@@ -327,13 +329,15 @@ TEST_F(SitePlannerTest, PortSearchesBeginAtTheFirstPortsGiven)
     const auto all_free = [](std::uint16_t) { return true; };
     ASSERT_TRUE(assign_pool_ports(served, {}, all_free, 2, 21000));
     ASSERT_TRUE(assign_app_ports(served, {}, all_free, 21200));
-    EXPECT_EQ(served.pools[0].ports, (std::vector<std::uint16_t> { 21000, 21001 }));
+    EXPECT_EQ(served.pools[0].ports, (std::vector<std::uint16_t>{21000, 21001}));
     EXPECT_EQ(served.apps[0].port, 21200);
     // The range is the 100 ports from the first one (blog's pool and phpMyAdmin's need one each).
     ASSERT_EQ(served.pools.size(), 2u);
-    EXPECT_TRUE(assign_pool_ports(served, {}, [](std::uint16_t port) { return port >= 21098; }, 1, 21000));
-    EXPECT_EQ(served.pools[1].ports, (std::vector<std::uint16_t> { 21099 }));
-    EXPECT_FALSE(assign_pool_ports(served, {}, [](std::uint16_t port) { return port >= 21099; }, 1, 21000));
+    EXPECT_TRUE(assign_pool_ports(
+        served, {}, [](std::uint16_t port) { return port >= 21098; }, 1, 21000));
+    EXPECT_EQ(served.pools[1].ports, (std::vector<std::uint16_t>{21099}));
+    EXPECT_FALSE(assign_pool_ports(
+        served, {}, [](std::uint16_t port) { return port >= 21099; }, 1, 21000));
 }
 
 }  // namespace

@@ -32,40 +32,40 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         const char* name;
         MethodKind kind;
     } expected[] = {
-        { "status", MethodKind::status },
-        { "runtimes.list", MethodKind::status },
-        { "runtimes.install", MethodKind::work },
-        { "runtimes.remove", MethodKind::work },
-        { "runtimes.default", MethodKind::work },
-        { "jobs.get", MethodKind::status },
-        { "jobs.cancel", MethodKind::status },
-        { "projects.list", MethodKind::status },
-        { "projects.add", MethodKind::work },
-        { "projects.remove", MethodKind::work },
-        { "projects.set", MethodKind::work },
-        { "projects.use", MethodKind::work },
-        { "projects.log", MethodKind::status },
-        { "projects.php", MethodKind::work },
-        { "projects.rename", MethodKind::work },
-        { "shared.get", MethodKind::status },
-        { "shared.set", MethodKind::work },
-        { "php.get", MethodKind::work },
-        { "php.set", MethodKind::work },
-        { "php.custom_ini", MethodKind::work },
-        { "php.final_ini", MethodKind::work },
-        { "certs.status", MethodKind::status },
-        { "certs.ensure_ca", MethodKind::work },
-        { "certs.remove", MethodKind::work },
-        { "web.status", MethodKind::status },
-        { "web.reload", MethodKind::work },
-        { "web.settings.get", MethodKind::status },
-        { "web.settings.set", MethodKind::work },
-        { "folders.get", MethodKind::status },
-        { "folders.set", MethodKind::work },
-        { "updates.status", MethodKind::status },
-        { "updates.check", MethodKind::work },
-        { "updates.cancel", MethodKind::status },
-        { "quit", MethodKind::quit },
+        {"status", MethodKind::status},
+        {"runtimes.list", MethodKind::status},
+        {"runtimes.install", MethodKind::work},
+        {"runtimes.remove", MethodKind::work},
+        {"runtimes.default", MethodKind::work},
+        {"jobs.get", MethodKind::status},
+        {"jobs.cancel", MethodKind::status},
+        {"projects.list", MethodKind::status},
+        {"projects.add", MethodKind::work},
+        {"projects.remove", MethodKind::work},
+        {"projects.set", MethodKind::work},
+        {"projects.use", MethodKind::work},
+        {"projects.log", MethodKind::status},
+        {"projects.php", MethodKind::work},
+        {"projects.rename", MethodKind::work},
+        {"shared.get", MethodKind::status},
+        {"shared.set", MethodKind::work},
+        {"php.get", MethodKind::work},
+        {"php.set", MethodKind::work},
+        {"php.custom_ini", MethodKind::work},
+        {"php.final_ini", MethodKind::work},
+        {"certs.status", MethodKind::status},
+        {"certs.ensure_ca", MethodKind::work},
+        {"certs.remove", MethodKind::work},
+        {"web.status", MethodKind::status},
+        {"web.reload", MethodKind::work},
+        {"web.settings.get", MethodKind::status},
+        {"web.settings.set", MethodKind::work},
+        {"folders.get", MethodKind::status},
+        {"folders.set", MethodKind::work},
+        {"updates.status", MethodKind::status},
+        {"updates.check", MethodKind::work},
+        {"updates.cancel", MethodKind::status},
+        {"quit", MethodKind::quit},
     };
     auto table = method_table();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -79,15 +79,17 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
 TEST(DispatchRequest, NamesMatchWholeAndUnknownNamesAreRefused)
 {
     Service service;
-    const MethodRow table[] = { { "projects.list", counting_handler, MethodKind::work } };
+    const MethodRow table[] = {{"projects.list", counting_handler, MethodKind::work}};
     struct Row {
         const char* method;
         std::string reply;
     };
     const Row rows[] = {
         {"projects.list", R"({"id":4,"result":"worked","v":1})"},
-        {"projects.list.x", R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
-        {"projects", R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects\""},"id":4,"v":1})"},
+        {"projects.list.x",
+         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
+        {"projects",
+         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects\""},"id":4,"v":1})"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
@@ -114,9 +116,9 @@ TEST(DispatchRequest, OnceStoppingWorkIsRefusedButStatusAndQuitAnswer)
 {
     Service service;
     const MethodRow table[] = {
-        { "status", method_table().front().handler, MethodKind::status },
-        { "runtimes.install", counting_handler, MethodKind::work },
-        { "quit", method_table().back().handler, MethodKind::quit },
+        {"status", method_table().front().handler, MethodKind::status},
+        {"runtimes.install", counting_handler, MethodKind::work},
+        {"quit", method_table().back().handler, MethodKind::quit},
     };
     service.stopping = true;
     work_calls = 0;

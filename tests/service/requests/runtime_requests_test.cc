@@ -1,12 +1,12 @@
 #include "service/requests/runtime_requests.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "core/encodings/text_paths.h"
-#include "service/service.h"
 #include "service/requests/update_requests.h"
+#include "service/service.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -43,10 +43,9 @@ TEST(RuntimeRequests, WithoutADataFolderEveryOneIsRefused)
     const std::string update =
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep the update in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
     const std::pair<Handler, std::string> rows[] = {
-        {runtimes_list_request, runtimes},  {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
-        {runtimes_default_request, runtimes},
-        {jobs_get_request, runtimes},       {jobs_cancel_request, runtimes},      {updates_status_request, update},
-        {updates_check_request, update},    {updates_cancel_request, update},
+        {runtimes_list_request, runtimes},    {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
+        {runtimes_default_request, runtimes}, {jobs_get_request, runtimes},         {jobs_cancel_request, runtimes},
+        {updates_status_request, update},     {updates_check_request, update},      {updates_cancel_request, update},
     };
     for (const auto& [handler, reply] : rows) {
         EXPECT_EQ(handler(service, request("x")), reply);
@@ -69,7 +68,10 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
         {"get without id", true, json::object(), no_id},
         {"get with a text id", true, {{"id", "1"}}, no_id},
         {"cancel without id", false, json::object(), no_id},
-        {"unknown job", true, {{"id", 41}}, R"({"error":{"code":"unknown_job","message":"there's no job 41"},"id":9,"v":1})"},
+        {"unknown job",
+         true,
+         {{"id", 41}},
+         R"({"error":{"code":"unknown_job","message":"there's no job 41"},"id":9,"v":1})"},
         {"cancel of an unknown job", false, {{"id", 41}}, R"({"id":9,"result":{"cancelled":false},"v":1})"},
     };
     for (const auto& row : rows) {
@@ -78,8 +80,9 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
         EXPECT_EQ(row.get ? jobs_get_request(service, parsed) : jobs_cancel_request(service, parsed), row.reply);
     }
     // Without a transport nothing can be installed; the list still answers.
-    EXPECT_EQ(runtimes_install_request(service, request("runtimes.install", {{"name", "php"}})),
-              R"({"error":{"code":"downloads_unavailable","message":"downloads aren't available on this platform yet"},"id":9,"v":1})");
+    EXPECT_EQ(
+        runtimes_install_request(service, request("runtimes.install", {{"name", "php"}})),
+        R"({"error":{"code":"downloads_unavailable","message":"downloads aren't available on this platform yet"},"id":9,"v":1})");
     EXPECT_EQ(runtimes_list_request(service, request("runtimes.list", {{"installed_only", true}})),
               R"({"id":9,"result":{"available":[],"installed":[],"platform":"linux-x64"},"v":1})");
 }
@@ -92,8 +95,9 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
     service.projects = std::make_unique<ProjectService>(data.path());
     service.data_folder = data.path();
 
-    EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", 8.5}})),
-              R"x({"error":{"code":"bad_params","message":"\"series\" is a version such as \"8.5\", or null"},"id":9,"v":1})x");
+    EXPECT_EQ(
+        runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", 8.5}})),
+        R"x({"error":{"code":"bad_params","message":"\"series\" is a version such as \"8.5\", or null"},"id":9,"v":1})x");
     EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", "8.4"}})),
               R"({"id":9,"result":{"defaults":{"php":"8.4"}},"v":1})");
     const json listed = json::parse(runtimes_list_request(service, request("runtimes.list", {{"cached", true}})));
@@ -110,7 +114,7 @@ protected:
         give_runtime_service(service_, data_.path());
         service_.projects = std::make_unique<ProjectService>(data_.path());
         service_.runtime_users = [projects = service_.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                                     ServiceRefusal& refusal) {
+                                                                      ServiceRefusal& refusal) {
             return projects->runtime_users(installed, refusal);
         };
         service_.data_folder = data_.path();
@@ -148,9 +152,9 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     std::map<std::string, json> used_by;
     for (const json& entry : listed["installed"])
         used_by[entry["name"].get<std::string>() + " " + entry["folder"].get<std::string>()] = entry["used_by"];
-    EXPECT_EQ(used_by, (std::map<std::string, json>{{"nginx 1.22.1", {"Zephrakon"}},
-                                                    {"php 8.2.27", {"_shared", "blog"}},
-                                                    {"php 8.3.1", json::array()}}));
+    EXPECT_EQ(used_by,
+              (std::map<std::string, json>{
+                  {"nginx 1.22.1", {"Zephrakon"}}, {"php 8.2.27", {"_shared", "blog"}}, {"php 8.3.1", json::array()}}));
     EXPECT_EQ(listed["defaults"], (json{{"node", "20"}}));
     EXPECT_EQ(listed["phpmyadmin"], (json{{"version", "5.2.1"}}));
 
@@ -158,14 +162,16 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     listed = call(runtimes_list_request, {{"cached", true}})["result"];
     EXPECT_EQ(listed["phpmyadmin"], nullptr);
     listed = call(runtimes_list_request, {{"installed_only", true}})["result"];
-    EXPECT_FALSE(listed.contains("defaults") || listed.contains("phpmyadmin") || listed["installed"][0].contains("used_by"))
+    EXPECT_FALSE(listed.contains("defaults") || listed.contains("phpmyadmin") ||
+                 listed["installed"][0].contains("used_by"))
         << listed.dump();
 
     // An install in use stays; so does one behind a link that names it by another folder.
     std::filesystem::create_directory_symlink(php82, data_ / "runtimes/php/8.2");
     const json rows[][2] = {
         {{{"name", "php"}, {"version", "8.2.27"}},
-         {{"code", "in_use"}, {"message", "php 8.2.27 is used by shared sites, blog; give them another version first"}}},
+         {{"code", "in_use"},
+          {"message", "php 8.2.27 is used by shared sites, blog; give them another version first"}}},
         {{{"name", "php"}, {"version", "8.2"}}, {{"code", "not_removed"}, {"message", "php 8.2 isn't installed"}}},
     };
     for (const auto& [params, error] : rows) {

@@ -27,8 +27,9 @@ protected:
         std::string body;
         int blocks = 0;
     };
-    Received get(const std::string& address, GetOptions options = {},
-                 const std::function<bool(int)>& go_on = [](int) { return true; })
+    Received get(
+        const std::string& address, GetOptions options = {},
+        const std::function<bool(int)>& go_on = [](int) { return true; })
     {
         Received received;
         received.response = transport_->get(address, options, [&](std::span<const std::uint8_t> block) {
@@ -80,9 +81,8 @@ TEST_F(CurlTransportTest, ReadsNoBodyOfOtherAnswersAndStopsForTheSink)
     EXPECT_EQ(received.response.error, "");
     EXPECT_EQ(received.blocks, 0);
     ASSERT_TRUE(received.response.date);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_LT(std::abs(*received.response.date - now), 3600);
 
     received = get(server_->url("/file.bin"), {}, [](int) { return false; });

@@ -17,7 +17,10 @@ public:
     struct Answer {
         Answer(int status_code = 200, std::string content = {}, std::string reason = {},
                std::optional<std::int64_t> server_date = {})
-            : status(status_code), body(std::move(content)), error(std::move(reason)), date(server_date)
+            : status(status_code)
+            , body(std::move(content))
+            , error(std::move(reason))
+            , date(server_date)
         {
         }
         int status = 200;
@@ -27,10 +30,13 @@ public:
     };
 
     void answer(const std::string& address, Answer answer) { answers_[address] = {std::move(answer)}; }
-    void answer_in_turn(const std::string& address, std::deque<Answer> answers) { answers_[address] = std::move(answers); }
+    void answer_in_turn(const std::string& address, std::deque<Answer> answers)
+    {
+        answers_[address] = std::move(answers);
+    }
 
     service::HttpResponse get(std::string_view address, const service::GetOptions& options,
-                           const service::BodySink& sink) override
+                              const service::BodySink& sink) override
     {
         Answer answer;
         {
@@ -66,9 +72,9 @@ public:
     }
 
     std::size_t block_size = 65'536;
-    bool honour_cancel = true;  // a set cancel flag ends the transfer after the block in hand
+    bool honour_cancel = true;          // a set cancel flag ends the transfer after the block in hand
     std::vector<std::string> requests;  // every address asked for, in order
-    std::vector<std::int64_t> limits;  // the time limit of each request
+    std::vector<std::int64_t> limits;   // the time limit of each request
 
 private:
     std::mutex mutex_;

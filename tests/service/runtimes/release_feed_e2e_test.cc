@@ -66,14 +66,20 @@ protected:
                 {"expires", iso_text(system_now() + 86'400)},
                 {"runtimes", json::array()}};
     }
-    static std::string iso_text(std::int64_t seconds) { return iso_time(seconds); }
+    static std::string iso_text(std::int64_t seconds)
+    {
+        return iso_time(seconds);
+    }
     void publish(const json& manifest, const test::ListSigner& signer, const std::string& key_id)
     {
         const std::string text = manifest.dump(2);
         server_->serve("feed/manifest.json", text);
         server_->serve("feed/manifest.json.sig", signer.sign_as(key_id, text));
     }
-    void publish(const json& manifest) { publish(manifest, signer_, signer_.key_id()); }
+    void publish(const json& manifest)
+    {
+        publish(manifest, signer_, signer_.key_id());
+    }
 
     std::optional<ListFetch> fetch(std::string& error, std::int64_t now = system_now())
     {
@@ -173,8 +179,7 @@ TEST_F(ReleaseFeed, RefusedListsLeaveTheStateAsItWas)
          "the runtime list failed its signature check and was ignored"},
         {"unknown key", [&] { publish(list(11), signer_, "release-test-9"); }, now,
          "the runtime list is signed with a key this version doesn't know"},
-        {"rolled back", [&] { publish(list(9)); }, now,
-         "this server sent an older runtime list than one already used"},
+        {"rolled back", [&] { publish(list(9)); }, now, "this server sent an older runtime list than one already used"},
         {"expired", [&] { publish(expired); }, now,
          "the runtime list on the server has expired. This is a problem on our side; please try again later"},
         {"wrong clock", [&] { publish(list(11)); }, now + 3 * 86'400,

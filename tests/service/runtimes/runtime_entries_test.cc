@@ -106,7 +106,11 @@ TEST(RuntimeEntry, ChecksMembersInOrder)
         {"nine urls", [](json& e) { e["urls"] = json(std::vector<std::string>(9, "https://a/b")); },
          "has no download URLs"},
         {"eight urls", [](json& e) { e["urls"] = json(std::vector<std::string>(8, "https://a/b")); }, std::nullopt},
-        {"http url", [](json& e) { e["urls"] = {"https://a/b", "http://a/b"}; }, "has a URL that isn't plain https"},
+        {"http url",
+         [](json& e) {
+             e["urls"] = {"https://a/b", "http://a/b"};
+         },
+         "has a URL that isn't plain https"},
         {"url not a string", [](json& e) { e["urls"] = {1}; }, "has a URL that isn't plain https"},
     };
     for (const auto& row : rows) {

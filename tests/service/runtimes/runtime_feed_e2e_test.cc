@@ -91,8 +91,8 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     }
     EXPECT_EQ(status["state"], "ready") << status.dump();
     EXPECT_EQ(status["version"], "0.2.0");
-    EXPECT_TRUE(std::filesystem::exists(updates_dir(data.path()) / ("Zephrakon-0.2.0-x64" +
-                                                                    std::string(AppPackageExtension))));
+    EXPECT_TRUE(
+        std::filesystem::exists(updates_dir(data.path()) / ("Zephrakon-0.2.0-x64" + std::string(AppPackageExtension))));
 }
 
 }  // namespace

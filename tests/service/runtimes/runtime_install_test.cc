@@ -94,8 +94,8 @@ protected:
 
 TEST_F(RuntimeInstall, UnpacksAZipIntoItsFolderWithTheMarkerLast)
 {
-    const std::string zip = test::build_zip({{"php-8.4.2/php", "#!/bin/sh\n", true, {}, {}, 0x031E, 0100755u << 16},
-                                             {"php-8.4.2/ext/intl.so", "so"}});
+    const std::string zip = test::build_zip(
+        {{"php-8.4.2/php", "#!/bin/sh\n", true, {}, {}, 0x031E, 0100755u << 16}, {"php-8.4.2/ext/intl.so", "so"}});
     RuntimeFile entry = entry_of("php", "8.4.2", "nts");
     entry.size = zip.size();
     entry.sha256 = sha256(zip);
@@ -159,14 +159,22 @@ TEST_F(RuntimeInstall, FailuresNameTheCauseAndLeaveNoInstall)
         std::vector<std::string> left;  // what the runtime's folder holds afterwards, staging folders by prefix
     };
     const Row rows[] = {
-        {"tar.xz", entry_of("node", "22.1.0", "", "tar.xz"), "x",
-         "Zephrakon can't unpack tar.xz archives on this platform yet", {}},
+        {"tar.xz",
+         entry_of("node", "22.1.0", "", "tar.xz"),
+         "x",
+         "Zephrakon can't unpack tar.xz archives on this platform yet",
+         {}},
         {"not a zip", entry_of("python", "3.13.0"), "not a zip at all", "couldn't unpack python 3.13.0: ", {}},
-        {"damaged member", entry_of("python", "3.13.1"),
-         test::build_zip({{"a", "fine"}, {"b", "data", true, {}, 0x1234u}}), "couldn't unpack python 3.13.1: ",
+        {"damaged member",
+         entry_of("python", "3.13.1"),
+         test::build_zip({{"a", "fine"}, {"b", "data", true, {}, 0x1234u}}),
+         "couldn't unpack python 3.13.1: ",
          {".staging-3.13.1-"}},
-        {"bad folder name", entry_of("php", "8.4.2", "T S"), "x",
-         "the runtime's name or version can't be used as a folder name", {}},
+        {"bad folder name",
+         entry_of("php", "8.4.2", "T S"),
+         "x",
+         "the runtime's name or version can't be used as a folder name",
+         {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

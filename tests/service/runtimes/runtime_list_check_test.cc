@@ -58,16 +58,15 @@ TEST_F(RuntimeListCheck, RefusesDamagedOrUntrustedSignatures)
         {"not json", manifest, "{", ListFailure::damaged_signature, "the signature file is damaged"},
         {"key not a string", manifest, json{{"key", 1}, {"signature", signature}}.dump(),
          ListFailure::damaged_signature, "the signature file is damaged"},
-        {"63 bytes", manifest,
-         with_signature(base64_encode(std::span<const std::uint8_t>(bytes.data(), 63))),
+        {"63 bytes", manifest, with_signature(base64_encode(std::span<const std::uint8_t>(bytes.data(), 63))),
          ListFailure::damaged_signature, "the signature file is damaged"},
         {"65 bytes", manifest,
          with_signature(base64_encode(std::string(reinterpret_cast<const char*>(bytes.data()), 64) + "x")),
          ListFailure::damaged_signature, "the signature file is damaged"},
         {"unknown key id with a trusted key's signature", manifest, signer_.sign_as("release-2", manifest),
          ListFailure::unknown_key, "the runtime list is signed with a key this version doesn't know"},
-        {"signed by another trusted key", manifest, other_.sign_as("release-1", manifest),
-         ListFailure::bad_signature, "the runtime list failed its signature check and was ignored"},
+        {"signed by another trusted key", manifest, other_.sign_as("release-1", manifest), ListFailure::bad_signature,
+         "the runtime list failed its signature check and was ignored"},
         {"trailing newline added", manifest + "\n", good, ListFailure::bad_signature,
          "the runtime list failed its signature check and was ignored"},
         {"accepted", manifest, good, ListFailure::none, ""},
@@ -92,30 +91,62 @@ TEST_F(RuntimeListCheck, ChecksSchemaSequenceAndExpiry)
     };
     const std::map<std::string, std::int64_t> five{{"release-1", 5}, {"release-0", 900'000}};
     const Row rows[] = {
-        {"not an object", [](json& l) { l = json::array(); }, {}, ListFailure::unreadable,
+        {"not an object",
+         [](json& l) { l = json::array(); },
+         {},
+         ListFailure::unreadable,
          "the runtime list can't be read"},
-        {"schema 2", [](json& l) { l["schema"] = 2; }, {}, ListFailure::too_new,
+        {"schema 2",
+         [](json& l) { l["schema"] = 2; },
+         {},
+         ListFailure::too_new,
          "the runtime list needs a newer Zephrakon; please update"},
-        {"schema 0", [](json& l) { l["schema"] = 0; }, {}, ListFailure::incomplete,
+        {"schema 0",
+         [](json& l) { l["schema"] = 0; },
+         {},
+         ListFailure::incomplete,
          "the runtime list has an invalid schema number"},
-        {"schema -1", [](json& l) { l["schema"] = -1; }, {}, ListFailure::incomplete,
+        {"schema -1",
+         [](json& l) { l["schema"] = -1; },
+         {},
+         ListFailure::incomplete,
          "the runtime list has an invalid schema number"},
-        {"schema 1.0", [](json& l) { l["schema"] = 1.0; }, {}, ListFailure::incomplete,
+        {"schema 1.0",
+         [](json& l) { l["schema"] = 1.0; },
+         {},
+         ListFailure::incomplete,
          "the runtime list has no schema number"},
-        {"schema as text", [](json& l) { l["schema"] = "1"; }, {}, ListFailure::incomplete,
+        {"schema as text",
+         [](json& l) { l["schema"] = "1"; },
+         {},
+         ListFailure::incomplete,
          "the runtime list has no schema number"},
-        {"sequence -1", [](json& l) { l["sequence"] = -1; }, {}, ListFailure::incomplete,
+        {"sequence -1",
+         [](json& l) { l["sequence"] = -1; },
+         {},
+         ListFailure::incomplete,
          "the runtime list has no sequence number"},
-        {"sequence past int64", [](json& l) { l["sequence"] = 9223372036854775808ULL; }, {},
-         ListFailure::incomplete, "the runtime list has no sequence number"},
-        {"expiry in another form", [](json& l) { l["expires"] = "2027-01-16 08:00:00"; }, {},
-         ListFailure::incomplete, "the runtime list has no expiry time"},
-        {"expires now", [](json& l) { l["expires"] = "2027-01-15T08:00:00Z"; }, {}, ListFailure::expired,
+        {"sequence past int64",
+         [](json& l) { l["sequence"] = 9223372036854775808ULL; },
+         {},
+         ListFailure::incomplete,
+         "the runtime list has no sequence number"},
+        {"expiry in another form",
+         [](json& l) { l["expires"] = "2027-01-16 08:00:00"; },
+         {},
+         ListFailure::incomplete,
+         "the runtime list has no expiry time"},
+        {"expires now",
+         [](json& l) { l["expires"] = "2027-01-15T08:00:00Z"; },
+         {},
+         ListFailure::expired,
          "the runtime list from this server is out of date"},
-        {"expires a second later", [](json& l) { l["expires"] = "2027-01-15T08:00:01Z"; }, {}, ListFailure::none,
-         ""},
+        {"expires a second later", [](json& l) { l["expires"] = "2027-01-15T08:00:01Z"; }, {}, ListFailure::none, ""},
         {"first list at 100000", [](json& l) { l["sequence"] = 100'000; }, {}, ListFailure::none, ""},
-        {"first list at 100001", [](json& l) { l["sequence"] = 100'001; }, {}, ListFailure::too_far_ahead,
+        {"first list at 100001",
+         [](json& l) { l["sequence"] = 100'001; },
+         {},
+         ListFailure::too_far_ahead,
          "the runtime list's sequence number jumps too far ahead and was ignored"},
         {"older than stored", [](json& l) { l["sequence"] = 4; }, five, ListFailure::rolled_back,
          "this server sent an older runtime list than one already used"},
@@ -143,15 +174,20 @@ TEST_F(RuntimeListCheck, ChecksSchemaSequenceAndExpiry)
 TEST_F(RuntimeListCheck, SkipsBadEntriesWithWarnings)
 {
     json list = list_with(7);
-    json good = {{"name", "php"},         {"version", "8.4.1"},    {"platform", "linux-x64"},
-                 {"archive", "zip"},      {"size", 10},            {"sha256", std::string(64, '0')},
-                 {"license", "PHP-3.01"}, {"urls", {"https://a/b"}}};
+    json good = {{"name", "php"},
+                 {"version", "8.4.1"},
+                 {"platform", "linux-x64"},
+                 {"archive", "zip"},
+                 {"size", 10},
+                 {"sha256", std::string(64, '0')},
+                 {"license", "PHP-3.01"},
+                 {"urls", {"https://a/b"}}};
     json bad = good;
     bad["platform"] = "windows-x86_64";
     list["runtimes"] = {bad, good, 5};
     list["app"] = {{"version", "0.2"}};
-    const json tile = {{"id", "php-app"},      {"title", {{"en", "PHP app"}}}, {"description", {{"en", "Empty"}}},
-                       {"mark", "php"},        {"mark_bg", "#E8EAF6"},         {"mark_fg", "#3949AB"}};
+    const json tile = {{"id", "php-app"}, {"title", {{"en", "PHP app"}}}, {"description", {{"en", "Empty"}}},
+                       {"mark", "php"},   {"mark_bg", "#E8EAF6"},         {"mark_fg", "#3949AB"}};
     list["templates"] = {tile, {{"id", "PHP"}}};
     const ListCheck result = check(list.dump(), trust());
     ASSERT_TRUE(result.manifest);
@@ -162,15 +198,15 @@ TEST_F(RuntimeListCheck, SkipsBadEntriesWithWarnings)
     EXPECT_FALSE(result.manifest->app);
     ASSERT_EQ(result.manifest->templates.size(), 1u);
     EXPECT_EQ(result.manifest->templates[0].id, "php-app");
-    EXPECT_EQ(result.warnings, (std::vector<std::string>{"runtime entry 0 has no valid platform and was skipped",
-                                                         "runtime entry 2 is not an object and was skipped",
-                                                         "template entry 1 has no usable id and was skipped",
-                                                         "the app entry has no valid version and was skipped"}));
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{"runtime entry 0 has no valid platform and was skipped",
+                                        "runtime entry 2 is not an object and was skipped",
+                                        "template entry 1 has no usable id and was skipped",
+                                        "the app entry has no valid version and was skipped"}));
 
     json without = list_with(7);
     without.erase("runtimes");
-    EXPECT_EQ(check(without.dump(), trust()).warnings,
-              (std::vector<std::string>{"the runtime list has no runtimes"}));
+    EXPECT_EQ(check(without.dump(), trust()).warnings, (std::vector<std::string>{"the runtime list has no runtimes"}));
     EXPECT_TRUE(check(list_with(7).dump(), trust()).warnings.empty());
 }
 
@@ -182,8 +218,8 @@ TEST_F(RuntimeListCheck, RefusesAListNestedDeeperThanSettingsMayBe)
     const auto at = text.find("\"NESTED\"");
     ASSERT_NE(at, std::string::npos);
     // Signed by a trusted key, yet a template's config 105,000 deep used to overflow the stack.
-    const std::string deep = text.substr(0, at) + "{\"x\":" + std::string(105000, '[') + std::string(105000, ']') + "}"
-        + text.substr(at + 8);
+    const std::string deep = text.substr(0, at) + "{\"x\":" + std::string(105000, '[') + std::string(105000, ']') +
+        "}" + text.substr(at + 8);
     const ListCheck result = check(deep, trust());
     EXPECT_EQ(result.failure, ListFailure::unreadable);
     EXPECT_EQ(result.message, "the runtime list can't be read");

@@ -69,8 +69,9 @@ TEST_F(RuntimeRemoval, RefusesWhileOneOfItsProgramsRuns)
     ASSERT_NE(running, nullptr) << error;
 
     EXPECT_FALSE(remove_runtime(runtimes(), "node", "22.1.0", error));
-    EXPECT_EQ(error, "can't remove node 22.1.0 (is it running?): node (process " + std::to_string(running->pid()) +
-                         ") runs from it");
+    EXPECT_EQ(error,
+              "can't remove node 22.1.0 (is it running?): node (process " + std::to_string(running->pid()) +
+                  ") runs from it");
     EXPECT_TRUE(fs::exists(node / ".zephrakon-runtime.json"));
 
     running->terminate();

@@ -68,14 +68,10 @@ private:
 json entry_json(const std::string& name, const std::string& version, const std::string& bytes,
                 const std::string& variant = "", const std::string& platform = "linux-x64")
 {
-    json entry = {{"name", name},
-                  {"version", version},
-                  {"platform", platform},
-                  {"archive", "zip"},
-                  {"size", bytes.size()},
-                  {"sha256", hex_encode(sha256(bytes))},
-                  {"license", "MIT"},
-                  {"urls", {"https://feed/files/" + name + "-" + version + variant + ".zip"}}};
+    json entry = {{"name", name},         {"version", version},
+                  {"platform", platform}, {"archive", "zip"},
+                  {"size", bytes.size()}, {"sha256", hex_encode(sha256(bytes))},
+                  {"license", "MIT"},     {"urls", {"https://feed/files/" + name + "-" + version + variant + ".zip"}}};
     if (!variant.empty())
         entry["variant"] = variant;
     return entry;
@@ -109,7 +105,8 @@ protected:
             runtimes.push_back(entry);
             transport_->inner.answer(entry["urls"][0], {200, bytes});
         }
-        json manifest = {{"schema", 1}, {"sequence", sequence}, {"expires", "2027-01-16T08:00:00Z"}, {"runtimes", runtimes}};
+        json manifest = {
+            {"schema", 1}, {"sequence", sequence}, {"expires", "2027-01-16T08:00:00Z"}, {"runtimes", runtimes}};
         if (!templates.is_null())
             manifest["templates"] = templates;
         const std::string list = manifest.dump();
@@ -148,15 +145,16 @@ TEST_F(RuntimeServiceTest, InstallsTheNewestFittingVersionAndForgetsTheDownload)
     auto service = make();
     const std::int64_t id = start(*service, "php", "8.4");
     const json job = wait_finished(*service, id);
-    EXPECT_EQ(job, (json{{"id", id},
-                         {"kind", "install"},
-                         {"name", "php"},
-                         {"requested", "8.4"},
-                         {"version", "8.4.16"},
-                         {"state", "done"},
-                         {"received", php_zip_.size()},
-                         {"total", php_zip_.size()},
-                         {"message", "php 8.4.16 is installed in " + (folder_ / "runtimes/php/8.4.16").string()}}));
+    EXPECT_EQ(job,
+              (json{{"id", id},
+                    {"kind", "install"},
+                    {"name", "php"},
+                    {"requested", "8.4"},
+                    {"version", "8.4.16"},
+                    {"state", "done"},
+                    {"received", php_zip_.size()},
+                    {"total", php_zip_.size()},
+                    {"message", "php 8.4.16 is installed in " + (folder_ / "runtimes/php/8.4.16").string()}}));
     EXPECT_TRUE(fs::exists(folder_ / "runtimes/php/8.4.16/.zephrakon-runtime.json"));
     EXPECT_TRUE(fs::is_empty(folder_ / "downloads"));
     // The list and its sequence were kept.
@@ -220,7 +218,8 @@ TEST_F(RuntimeServiceTest, RefusesBadRequests)
         std::string message;
     };
     const Row rows[] = {
-        {"capitals", service.get(), "PHP", "", "bad_params", "\"PHP\" isn't a runtime name such as php, mariadb or node"},
+        {"capitals", service.get(), "PHP", "", "bad_params",
+         "\"PHP\" isn't a runtime name such as php, mariadb or node"},
         {"empty name", service.get(), "", "", "bad_params", "\"\" isn't a runtime name such as php, mariadb or node"},
         {"bad version", service.get(), "php", "8.x", "bad_params", "\"8.x\" isn't a version such as 8.5 or 8.5.12"},
         {"no transport", without_transport.get(), "php", "", "downloads_unavailable",
@@ -324,8 +323,10 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
     listed = service->list(false, false, false);
     EXPECT_EQ(transport_->inner.requests.size(), requests);  // the cached list answers
     EXPECT_EQ(listed["platform"], "linux-x64");
-    EXPECT_EQ(listed["list"], (json{{"sequence", 3}, {"expires", "2027-01-16T08:00:00Z"}, {"key", "release-1"},
-                                    {"warnings", json::array()}}));
+    EXPECT_EQ(
+        listed["list"],
+        (json{
+            {"sequence", 3}, {"expires", "2027-01-16T08:00:00Z"}, {"key", "release-1"}, {"warnings", json::array()}}));
     ASSERT_EQ(listed["available"].size(), 2u);
     EXPECT_EQ(listed["available"][0]["installed"], true);
     EXPECT_EQ(listed["available"][1]["variant"], "ts");

@@ -77,15 +77,16 @@ TEST_F(UpdateServiceTest, DownloadsANewerPackageOnceAndReportsItReady)
     offer("0.2.0", package_);
     service->check_now();
     const auto file = updates() / "Zephrakon-0.2.0-x64.zpk";
-    EXPECT_EQ(service->status_json(), (json{{"state", "ready"},
-                                           {"available", true},
-                                           {"current", "0.1.0"},
-                                           {"version", "0.2.0"},
-                                           {"size", 5000},
-                                           {"sha256", hex_encode(sha256(package_))},
-                                           {"done", 5000},
-                                           {"file", file.string()},
-                                           {"last_checked", "2027-01-15T08:00:00Z"}}));
+    EXPECT_EQ(service->status_json(),
+              (json{{"state", "ready"},
+                    {"available", true},
+                    {"current", "0.1.0"},
+                    {"version", "0.2.0"},
+                    {"size", 5000},
+                    {"sha256", hex_encode(sha256(package_))},
+                    {"done", 5000},
+                    {"file", file.string()},
+                    {"last_checked", "2027-01-15T08:00:00Z"}}));
     EXPECT_EQ(test::read_text(file), package_);
     EXPECT_EQ(transport_->requests.size(), 1u);
 
@@ -182,10 +183,11 @@ TEST_F(UpdateServiceTest, WithoutTransportUpdatesAreUnavailable)
 {
     auto service = make(false);
     service->start();
-    EXPECT_EQ(service->status_json(), (json{{"state", "failed"},
-                                           {"available", false},
-                                           {"current", "0.1.0"},
-                                           {"error", "updates aren't available on this platform yet"}}));
+    EXPECT_EQ(service->status_json(),
+              (json{{"state", "failed"},
+                    {"available", false},
+                    {"current", "0.1.0"},
+                    {"error", "updates aren't available on this platform yet"}}));
     std::string error;
     EXPECT_FALSE(service->request_check(error));
     EXPECT_EQ(error, "updates aren't available on this platform yet");

@@ -30,7 +30,7 @@ protected:
 
     test::TempFolder folder;
     test::EnvironmentGuard environment;
-    CertificateService service { folder / "data" };
+    CertificateService service{folder / "data"};
 };
 
 TEST_F(CertificateOpensslTest, TheAuthorityParsesAsTheProfileSays)
@@ -86,11 +86,11 @@ TEST_F(CertificateOpensslTest, HostChainsVerifyForLocalhostNamesOnly)
         bool verifies;
     };
     const Row rows[] = {
-        { "localhost", "_localhost", "localhost", true },
-        { "a project", "shop", "shop.localhost", true },
-        { "phpMyAdmin", "phpmyadmin", "phpmyadmin.localhost", true },
-        { "a real website", "bank", "bank.example.com", false },
-        { "a name that only ends like localhost", "fake", "notlocalhost", false },
+        {"localhost", "_localhost", "localhost", true},
+        {"a project", "shop", "shop.localhost", true},
+        {"phpMyAdmin", "phpmyadmin", "phpmyadmin.localhost", true},
+        {"a real website", "bank", "bank.example.com", false},
+        {"a name that only ends like localhost", "fake", "notlocalhost", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,9 +1,8 @@
 #include "service/web/certs/certificate_service.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/base64_hex.h"
@@ -35,12 +34,12 @@ protected:
     test::TempFolder folder;
     test::EnvironmentGuard environment;
     std::int64_t time = Start;
-    CertificateService service { folder / "data", [this] { return time; } };
+    CertificateService service{folder / "data", [this] { return time; }};
 };
 
 mode_t mode_of(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
@@ -61,9 +60,9 @@ TEST_F(CertificateServiceTest, MakesTheAuthorityOnceWithItsFiles)
     std::string json = test::read_text(certs() / "ca.json");
     auto parsed = nlohmann::json::parse(json);
     std::string expected = "{\n  \"common_name\": \"" + ca->common_name + "\",\n  \"der\": \"" +
-                           base64_encode(ca->der) + "\",\n  \"fingerprint\": \"" + ca->fingerprint +
-                           "\",\n  \"key_id\": \"" + parsed["key_id"].get<std::string>() +
-                           "\",\n  \"not_after\": " + std::to_string(CaEnd) + ",\n  \"schema\": 1\n}\n";
+        base64_encode(ca->der) + "\",\n  \"fingerprint\": \"" + ca->fingerprint + "\",\n  \"key_id\": \"" +
+        parsed["key_id"].get<std::string>() + "\",\n  \"not_after\": " + std::to_string(CaEnd) +
+        ",\n  \"schema\": 1\n}\n";
     EXPECT_EQ(json, expected);
     EXPECT_EQ(parsed["key_id"].get<std::string>().size(), 40u);
 
@@ -104,7 +103,7 @@ TEST_F(CertificateServiceTest, DamagedFilesAreReportedAndLeftAlone)
     auto other_fingerprint = nlohmann::json::parse(json);
     other_fingerprint["fingerprint"] = std::string(64, '0');
     auto unsigned_time = nlohmann::json::parse(json);
-    unsigned_time["not_after"] = std::uint64_t { 18446744073709551615u };
+    unsigned_time["not_after"] = std::uint64_t{18446744073709551615u};
 
     struct Row {
         const char* name;
@@ -112,16 +111,16 @@ TEST_F(CertificateServiceTest, DamagedFilesAreReportedAndLeftAlone)
         std::optional<std::string> pem;
     };
     const Row rows[] = {
-        { "ca.pem missing", json, std::nullopt },
-        { "ca.pem edited by one byte", json, edited_pem },
-        { "ca.json not JSON", std::string("{"), pem },
-        { "schema 2", without("schema").substr(0, 2) + "\"schema\": 2,\n" + without("schema").substr(2), pem },
-        { "no der", without("der"), pem },
-        { "no fingerprint", without("fingerprint"), pem },
-        { "wrong fingerprint", other_fingerprint.dump(2) + "\n", pem },
-        { "no not_after", without("not_after"), pem },
-        { "not_after too large", unsigned_time.dump(2) + "\n", pem },
-        { "no common name", without("common_name"), pem },
+        {"ca.pem missing", json, std::nullopt},
+        {"ca.pem edited by one byte", json, edited_pem},
+        {"ca.json not JSON", std::string("{"), pem},
+        {"schema 2", without("schema").substr(0, 2) + "\"schema\": 2,\n" + without("schema").substr(2), pem},
+        {"no der", without("der"), pem},
+        {"no fingerprint", without("fingerprint"), pem},
+        {"wrong fingerprint", other_fingerprint.dump(2) + "\n", pem},
+        {"no not_after", without("not_after"), pem},
+        {"not_after too large", unsigned_time.dump(2) + "\n", pem},
+        {"no common name", without("common_name"), pem},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -170,8 +169,9 @@ TEST_F(CertificateServiceTest, HostCertificatesAreReusedWhileMoreThan30DaysAreLe
     EXPECT_EQ(mode_of(first->key_path), 0600u);
     EXPECT_EQ(mode_of(certs() / "sites"), 0700u);
     EXPECT_EQ(test::read_text(certs() / "sites/shop.json"),
-              "{\n  \"ca\": \"" + service.load_ca(error)->fingerprint + "\",\n  \"name\": \"shop\",\n  \"not_after\": " +
-                  std::to_string(Start + HostLifetime) + ",\n  \"schema\": 1\n}\n");
+              "{\n  \"ca\": \"" + service.load_ca(error)->fingerprint +
+                  "\",\n  \"name\": \"shop\",\n  \"not_after\": " + std::to_string(Start + HostLifetime) +
+                  ",\n  \"schema\": 1\n}\n");
 
     time = first->not_after - 2'592'001;
     auto reused = service.project_certificate("shop", error);
@@ -261,18 +261,18 @@ TEST_F(CertificateServiceTest, AKeyThatCantBeOpenedStopsIssuingButNotReuse)
     other_uid[4] ^= 0x01;
     std::vector<std::uint8_t> short_plain_key;
     const Row rows[] = {
-        { "another user's blob", [&] { test::write_bytes(certs() / "ca.key", other_uid); },
-          "the CA key can't be opened by this user (it was sealed for another user)" },
-        { "another account's master key",
-          [&] {
-              test::write_bytes(certs() / "ca.key", blob);
-              environment.set("XDG_DATA_HOME", (folder / "other-user").string());
-          },
-          "the CA key can't be opened by this user (the sealing key is missing)" },
-        { "missing key", [&] { std::filesystem::remove(certs() / "ca.key"); },
-          "the Zephrakon certificate authority's key is missing" },
-        { "key larger than 8 KiB", [&] { (void)folder.write("data/certs/ca.key", std::string(8193, 'k')); },
-          "the Zephrakon certificate authority's key is missing" },
+        {"another user's blob", [&] { test::write_bytes(certs() / "ca.key", other_uid); },
+         "the CA key can't be opened by this user (it was sealed for another user)"},
+        {"another account's master key",
+         [&] {
+             test::write_bytes(certs() / "ca.key", blob);
+             environment.set("XDG_DATA_HOME", (folder / "other-user").string());
+         },
+         "the CA key can't be opened by this user (the sealing key is missing)"},
+        {"missing key", [&] { std::filesystem::remove(certs() / "ca.key"); },
+         "the Zephrakon certificate authority's key is missing"},
+        {"key larger than 8 KiB", [&] { (void)folder.write("data/certs/ca.key", std::string(8193, 'k')); },
+         "the Zephrakon certificate authority's key is missing"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,13 +303,15 @@ TEST_F(CertificateServiceTest, NamesAreCheckedBeforeAnyFileIsTouched)
 {
     std::string error;
     EXPECT_EQ(service.project_certificate("Shop", error), std::nullopt);
-    EXPECT_EQ(error, "can't make a certificate for \"Shop\": the name may use only a-z, 0-9 and - (it becomes "
-                     "<name>.localhost)");
+    EXPECT_EQ(error,
+              "can't make a certificate for \"Shop\": the name may use only a-z, 0-9 and - (it becomes "
+              "<name>.localhost)");
     EXPECT_FALSE(std::filesystem::exists(certs()));
 
     EXPECT_FALSE(service.remove_site_certificate("_localhost", error));
-    EXPECT_EQ(error, "can't remove the certificate for \"_localhost\": the name may use only a-z, 0-9 and - (it "
-                     "becomes <name>.localhost)");
+    EXPECT_EQ(error,
+              "can't remove the certificate for \"_localhost\": the name may use only a-z, 0-9 and - (it "
+              "becomes <name>.localhost)");
     ASSERT_TRUE(service.project_certificate("phpmyadmin", error)) << error;
     EXPECT_FALSE(service.remove_site_certificate("phpmyadmin", error));
     EXPECT_EQ(error, "the certificate for phpmyadmin.localhost is phpMyAdmin's; it isn't removed");
@@ -323,7 +325,7 @@ TEST_F(CertificateServiceTest, RemovingASiteCertificateRemovesItsThreeFiles)
     ASSERT_TRUE(service.project_certificate("shop", error)) << error;
     ASSERT_TRUE(service.project_certificate("blog", error)) << error;
     EXPECT_TRUE(service.remove_site_certificate("shop", error)) << error;
-    for (const char* file : { "shop.pem", "shop.key", "shop.json" })
+    for (const char* file : {"shop.pem", "shop.key", "shop.json"})
         EXPECT_FALSE(std::filesystem::exists(certs() / "sites" / file)) << file;
     EXPECT_TRUE(std::filesystem::exists(certs() / "sites/blog.pem"));
 }

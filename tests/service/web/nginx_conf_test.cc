@@ -1,15 +1,16 @@
 // The generated nginx.conf: its fixed head, one server per project by kind, shared upstreams, TLS
 // servers and refusals of paths and names nginx can't take.
-#include <gtest/gtest.h>
-
 #include "service/web/nginx_conf.h"
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
 
-NginxInput base_input() {
+NginxInput base_input()
+{
     NginxInput input;
     input.nginx_folder = "/opt/nginx";
     input.web_folder = "/data/web";
@@ -18,13 +19,16 @@ NginxInput base_input() {
     return input;
 }
 
-std::size_t count(const std::string& text, const std::string& piece) {
+std::size_t count(const std::string& text, const std::string& piece)
+{
     std::size_t found = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++found;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++found;
     return found;
 }
 
-TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer) {
+TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer)
+{
     std::string error;
     const std::optional<std::string> text = write_nginx_conf(base_input(), error);
     ASSERT_TRUE(text) << error;
@@ -53,15 +57,21 @@ TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer) {
     EXPECT_EQ(count(*text, "config-id"), 0U);
 }
 
-TEST(NginxConfTest, ProjectsByKind) {
+TEST(NginxConfTest, ProjectsByKind)
+{
     NginxInput input = base_input();
     input.ipv6 = true;
     input.http2_directive = false;
     input.config_id = "0123456789abcdef";
-    input.sites.push_back({"alpha", "/home/u/alpha", {}, {}, CertificateFiles{"/c/alpha.pem", "/c/alpha.key"},
-                           std::nullopt, "/data/web/logs/sites/alpha.log"});
-    input.sites.push_back({"beta", "/home/u/beta/public", {9100, 9101}, "/data/web/pools/idle.log", std::nullopt,
-                           std::nullopt, ""});
+    input.sites.push_back({"alpha",
+                           "/home/u/alpha",
+                           {},
+                           {},
+                           CertificateFiles{"/c/alpha.pem", "/c/alpha.key"},
+                           std::nullopt,
+                           "/data/web/logs/sites/alpha.log"});
+    input.sites.push_back(
+        {"beta", "/home/u/beta/public", {9100, 9101}, "/data/web/pools/idle.log", std::nullopt, std::nullopt, ""});
     input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, ""});
     input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, ""});
     std::string error;
@@ -69,8 +79,9 @@ TEST(NginxConfTest, ProjectsByKind) {
     ASSERT_TRUE(text) << error;
     // One upstream per pool's first port, one per app port, and the map that proxies need.
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
-    EXPECT_NE(text->find("    upstream zephrakon_php_9100 {\n        least_conn;\n        server 127.0.0.1:9100 max_fails=0;\n"
-                         "        server 127.0.0.1:9101 max_fails=0;\n    }\n"),
+    EXPECT_NE(text->find(
+                  "    upstream zephrakon_php_9100 {\n        least_conn;\n        server 127.0.0.1:9100 max_fails=0;\n"
+                  "        server 127.0.0.1:9101 max_fails=0;\n    }\n"),
               std::string::npos);
     EXPECT_EQ(count(*text, "upstream zephrakon_app_9300 {"), 1U);
     EXPECT_EQ(count(*text, "map $http_upgrade $zephrakon_connection {"), 1U);
@@ -100,7 +111,8 @@ TEST(NginxConfTest, ProjectsByKind) {
     EXPECT_EQ(write_nginx_conf(input, error), text);
 }
 
-TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake) {
+TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
+{
     struct Row {
         const char* name;
         NginxSite site;
@@ -108,14 +120,22 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake) {
         const char* error;
     };
     const Row rows[] = {
-        {"dollar in a root", {"alpha", "/home/u/a$b", {}, {}, std::nullopt, std::nullopt, ""}, "/data/web",
+        {"dollar in a root",
+         {"alpha", "/home/u/a$b", {}, {}, std::nullopt, std::nullopt, ""},
+         "/data/web",
          "nginx can't use the path /home/u/a$b (it has a \" or $ or \\ or a control character)"},
-        {"quote in a certificate", {"alpha", "/a", {}, {}, CertificateFiles{"/c/\"x", "/c/k"}, std::nullopt, ""},
-         "/data/web", "nginx can't use the path /c/\"x (it has a \" or $ or \\ or a control character)"},
-        {"upper-case name", {"Alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""}, "/data/web",
+        {"quote in a certificate",
+         {"alpha", "/a", {}, {}, CertificateFiles{"/c/\"x", "/c/k"}, std::nullopt, ""},
+         "/data/web",
+         "nginx can't use the path /c/\"x (it has a \" or $ or \\ or a control character)"},
+        {"upper-case name",
+         {"Alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
+         "/data/web",
          "the project name Alpha can't be used: the name may use only a-z, 0-9 and - (it becomes <name>.localhost)"},
-        {"bad web folder names the last fixed path", {"alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
-         "/data/we\x01x", "nginx can't use the path /data/we\x01x/temp/scgi (it has a \" or $ or \\ or a control character)"},
+        {"bad web folder names the last fixed path",
+         {"alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
+         "/data/we\x01x",
+         "nginx can't use the path /data/we\x01x/temp/scgi (it has a \" or $ or \\ or a control character)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -128,7 +148,8 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake) {
     }
 }
 
-TEST(NginxConfTest, SharedSitesAndPhpMyAdmin) {
+TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
+{
     NginxInput input = base_input();
     NginxSharedSites shared;
     shared.www_folder = "/home/u/www";
@@ -163,7 +184,8 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin) {
     EXPECT_EQ(error, "phpMyAdmin has no PHP pool");
 }
 
-TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts) {
+TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts)
+{
     EXPECT_EQ(project_url("alpha", WebPorts{80, 443, false}, true), "https://alpha.localhost");
     EXPECT_EQ(project_url("alpha", WebPorts{8080, 8443, true}, true), "https://alpha.localhost:8443");
     EXPECT_EQ(project_url("alpha", WebPorts{80, 443, false}, false), "http://alpha.localhost");

@@ -1,8 +1,9 @@
 // The parts of nginx control that need no running nginx: log tails, the missing program and the
 // pid file of a leftover nginx.
+#include "service/web/nginx_control.h"
+
 #include <gtest/gtest.h>
 
-#include "service/web/nginx_control.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -10,7 +11,8 @@ using namespace core;
 
 namespace {
 
-TEST(NginxControlTest, LogTails) {
+TEST(NginxControlTest, LogTails)
+{
     struct Row {
         const char* name;
         std::string content;
@@ -30,7 +32,8 @@ TEST(NginxControlTest, LogTails) {
     EXPECT_EQ(nginx_log_tail(folder / "missing.log"), "");
 }
 
-TEST(NginxControlTest, WithoutAProgramNothingRuns) {
+TEST(NginxControlTest, WithoutAProgramNothingRuns)
+{
     test::TempFolder folder;
     const NginxPlace place{folder / "web", folder / "nginx"};
     std::string error;
@@ -41,7 +44,8 @@ TEST(NginxControlTest, WithoutAProgramNothingRuns) {
     EXPECT_FALSE(start_nginx(place, error));
 }
 
-TEST(NginxControlTest, ALeftoverPidFileIsDeletedWithoutTouchingOtherPrograms) {
+TEST(NginxControlTest, ALeftoverPidFileIsDeletedWithoutTouchingOtherPrograms)
+{
     test::TempFolder folder;
     const NginxPlace place{folder.path(), folder / "nginx"};
     for (const char* content : {"letters\n", "0\n", "1\n", "99999999999999\n"}) {

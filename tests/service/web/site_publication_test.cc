@@ -1,8 +1,8 @@
 // What a reload publishes of a plan: each site's state and the servers nginx gets, fed plans and
 // the pools' and certificates' outcomes as plain values.
-#include <gtest/gtest.h>
-
 #include "service/web/site_publication.h"
+
+#include <gtest/gtest.h>
 
 namespace zephrakon::service {
 using namespace core;
@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kNoRunner = "Node.js and Python projects aren't run by this build yet";
 
-WebSiteEntry entry(const std::string& name, WebSiteState state = WebSiteState::served) {
+WebSiteEntry entry(const std::string& name, WebSiteState state = WebSiteState::served)
+{
     WebSiteEntry site;
     site.name = name;
     site.served_folder = "/projects/" + name;
@@ -19,17 +20,20 @@ WebSiteEntry entry(const std::string& name, WebSiteState state = WebSiteState::s
     return site;
 }
 
-WebSiteEntry with_pool(WebSiteEntry site) {
+WebSiteEntry with_pool(WebSiteEntry site)
+{
     site.pool = 0;
     return site;
 }
 
-WebSiteEntry static_files(WebSiteEntry site) {
+WebSiteEntry static_files(WebSiteEntry site)
+{
     site.static_files = true;
     return site;
 }
 
-WebPlanPool pool() {
+WebPlanPool pool()
+{
     WebPlanPool planned;
     planned.name = "php-8.2";
     planned.ports = {9100, 9101};
@@ -37,29 +41,39 @@ WebPlanPool pool() {
 }
 
 // One line per site: its state, or how nginx serves it.
-std::string summary(const ServedSite& site) {
-    if (site.state == WebSiteState::problem) return "problem: " + site.problem;
+std::string summary(const ServedSite& site)
+{
+    if (site.state == WebSiteState::problem)
+        return "problem: " + site.problem;
     std::string text;
-    for (const std::string& missing : site.missing) text += (text.empty() ? "" : ", ") + missing;
-    if (site.state == WebSiteState::needs_download) return "needs_download: " + text;
+    for (const std::string& missing : site.missing)
+        text += (text.empty() ? "" : ", ") + missing;
+    if (site.state == WebSiteState::needs_download)
+        return "needs_download: " + text;
     text = site.pool ? "pool " + *site.pool : site.is_static ? "static" : "no server";
-    if (site.has_server) text += site.https ? " over https" : " over http";
+    if (site.has_server)
+        text += site.https ? " over https" : " over http";
     return text;
 }
 
-std::map<std::string, std::string> summaries(const SitePublication& publication) {
+std::map<std::string, std::string> summaries(const SitePublication& publication)
+{
     std::map<std::string, std::string> result;
-    for (const auto& [name, site] : publication.sites) result[name] = summary(site);
+    for (const auto& [name, site] : publication.sites)
+        result[name] = summary(site);
     return result;
 }
 
-std::vector<std::string> server_names(const SitePublication& publication) {
+std::vector<std::string> server_names(const SitePublication& publication)
+{
     std::vector<std::string> names;
-    for (const NginxSite& site : publication.nginx_sites) names.push_back(site.name);
+    for (const NginxSite& site : publication.nginx_sites)
+        names.push_back(site.name);
     return names;
 }
 
-TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed) {
+TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
+{
     struct Row {
         const char* name;
         WebSitePlan plan;
@@ -82,52 +96,107 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed) {
     WebSiteEntry downloads = entry("wiki", WebSiteState::needs_download);
     downloads.missing = {"php 8.4", "mariadb"};
     const Row rows[] = {
-        {"plain files over http", {{static_files(entry("docs"))}, {}, {}, {}, {}, {}, {}}, true, {}, {}, {},
-         {{"docs", "static over http"}}, {"docs"}},
+        {"plain files over http",
+         {{static_files(entry("docs"))}, {}, {}, {}, {}, {}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"docs", "static over http"}},
+         {"docs"}},
         {"a PHP site through its pool, over https with its certificate",
-         {{with_pool(entry("shop"))}, {}, {}, {}, {pool()}, {}, {}}, true, {}, {{"shop", shop_files}}, {},
-         {{"shop", "pool php-8.2 over https"}}, {"shop"}},
+         {{with_pool(entry("shop"))}, {}, {}, {}, {pool()}, {}, {}},
+         true,
+         {},
+         {{"shop", shop_files}},
+         {},
+         {{"shop", "pool php-8.2 over https"}},
+         {"shop"}},
         {"a missing certificate leaves the site on http",
-         {{with_pool(entry("shop")), static_files(entry("docs"))}, {}, {}, {}, {pool()}, {}, {}}, true, {},
-         {{"shop", shop_files}}, {}, {{"shop", "pool php-8.2 over https"}, {"docs", "static over http"}},
+         {{with_pool(entry("shop")), static_files(entry("docs"))}, {}, {}, {}, {pool()}, {}, {}},
+         true,
+         {},
+         {{"shop", shop_files}},
+         {},
+         {{"shop", "pool php-8.2 over https"}, {"docs", "static over http"}},
          {"shop", "docs"}},
         {"a pool that can't be made keeps its sites off nginx",
-         {{with_pool(entry("shop")), static_files(entry("docs"))}, {}, {}, {}, {pool()}, {}, {}}, true,
-         {{"php-8.2", "php-cgi is missing"}}, {}, {},
-         {{"shop", "problem: php-cgi is missing"}, {"docs", "static over http"}}, {"docs"}},
+         {{with_pool(entry("shop")), static_files(entry("docs"))}, {}, {}, {}, {pool()}, {}, {}},
+         true,
+         {{"php-8.2", "php-cgi is missing"}},
+         {},
+         {},
+         {{"shop", "problem: php-cgi is missing"}, {"docs", "static over http"}},
+         {"docs"}},
         {"only served entries are published",
          {{downloads, entry("off", WebSiteState::problem), static_files(entry("docs"))}, {}, {}, {}, {}, {}, {}},
-         true, {}, {}, {}, {{"docs", "static over http"}}, {"docs"}},
+         true,
+         {},
+         {},
+         {},
+         {{"docs", "static over http"}},
+         {"docs"}},
         {"without nginx every site waits for its download",
-         {{static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}}, false, {}, {}, {},
-         {{"docs", "needs_download: nginx"}, {"_shared", "needs_download: nginx"}}, {}},
+         {{static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}},
+         false,
+         {},
+         {},
+         {},
+         {{"docs", "needs_download: nginx"}, {"_shared", "needs_download: nginx"}},
+         {}},
         {"apps and the Apache backend aren't run yet",
-         {{node_site, apache_site}, {}, {}, {}, {pool()}, {{"chat", 0, 9300}}, {}}, true, {}, {}, {},
+         {{node_site, apache_site}, {}, {}, {}, {pool()}, {{"chat", 0, 9300}}, {}},
+         true,
+         {},
+         {},
+         {},
          {{"chat", std::string("problem: ") + kNoRunner},
           {"legacy", "problem: the Apache backend isn't run by this build yet"}},
          {}},
         {"shared sites through their pool, over https with localhost's certificate",
-         {{static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}}, true, {}, {},
-         localhost_files, {{"docs", "static over http"}, {"_shared", "pool php-8.2 over https"}}, {"docs"}, true},
+         {{static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}},
+         true,
+         {},
+         {},
+         localhost_files,
+         {{"docs", "static over http"}, {"_shared", "pool php-8.2 over https"}},
+         {"docs"},
+         true},
         {"shared sites without a pool",
-         {{}, entry("_shared"), {}, {}, {}, {}, {}}, true, {}, {}, {},
-         {{"_shared", "problem: the shared sites have no PHP pool"}}, {}},
+         {{}, entry("_shared"), {}, {}, {}, {}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"_shared", "problem: the shared sites have no PHP pool"}},
+         {}},
         {"shared sites and phpMyAdmin keep the plan's own state",
-         {{}, downloads, phpmyadmin_problem, "5.2.1", {}, {}, {}}, true, {}, {}, {},
+         {{}, downloads, phpmyadmin_problem, "5.2.1", {}, {}, {}},
+         true,
+         {},
+         {},
+         {},
          {{"_shared", "needs_download: php 8.4, mariadb"}, {"_phpmyadmin", "problem: the name phpmyadmin is taken"}},
          {}},
         {"phpMyAdmin isn't served yet",
-         {{}, {}, with_pool(entry("_phpmyadmin")), "5.2.1", {pool()}, {}, {}}, true, {}, {}, {},
-         {{"_phpmyadmin", "problem: phpMyAdmin isn't served by this build yet"}}, {}},
+         {{}, {}, with_pool(entry("_phpmyadmin")), "5.2.1", {pool()}, {}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"_phpmyadmin", "problem: phpMyAdmin isn't served by this build yet"}},
+         {}},
     };
     const std::vector<Project> projects = {{"docs", "/projects/docs", true, false, {}, {}},
                                            {"phpmyadmin", "/projects/phpmyadmin", false, false, {}, {}}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::map<std::string, std::filesystem::path> pool_logs;
-        for (const WebPlanPool& planned : row.plan.pools) pool_logs[planned.name] = "/web/logs/" + planned.name + ".log";
+        for (const WebPlanPool& planned : row.plan.pools)
+            pool_logs[planned.name] = "/web/logs/" + planned.name + ".log";
         std::map<std::string, std::string> app_failures;
-        for (const WebPlanApp& app : row.plan.apps) app_failures[app.name] = kNoRunner;
+        for (const WebPlanApp& app : row.plan.apps)
+            app_failures[app.name] = kNoRunner;
         const SitePublication publication =
             publish_sites({row.plan, projects, "/web", row.nginx_installed, row.pool_failures, app_failures, pool_logs,
                            row.certificates, row.localhost});
@@ -137,15 +206,23 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed) {
     }
 }
 
-TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer) {
-    WebSitePlan plan{{with_pool(entry("shop")), static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {},
-                     {pool()}, {}, {}};
+TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer)
+{
+    WebSitePlan plan{
+        {with_pool(entry("shop")), static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}};
     const std::vector<Project> projects = {{"shop", "/projects/shop", true, false, {}, {}},
                                            {"held", "/projects/held", false, false, {}, {}},
                                            {"docs", "/projects/docs", true, false, {}, {}}};
     const SitePublication publication =
-        publish_sites({plan, projects, "/web", true, {}, {}, {{"php-8.2", "/web/logs/php-8.2.access.log"}},
-                       {{"docs", CertificateFiles{"/certs/docs.pem", "/certs/docs.key"}}}, std::nullopt});
+        publish_sites({plan,
+                       projects,
+                       "/web",
+                       true,
+                       {},
+                       {},
+                       {{"php-8.2", "/web/logs/php-8.2.access.log"}},
+                       {{"docs", CertificateFiles{"/certs/docs.pem", "/certs/docs.key"}}},
+                       std::nullopt});
 
     ASSERT_EQ(publication.nginx_sites.size(), 2u);
     const NginxSite& shop = publication.nginx_sites[0];
@@ -168,14 +245,16 @@ TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer) {
     EXPECT_EQ(publication.shared->names_not_served, (std::vector<std::string>{"held"}));
 }
 
-TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName) {
+TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName)
+{
     WebSiteEntry problem = entry("_phpmyadmin", WebSiteState::problem);
     problem.problem = "taken";
     const WebSitePlan plan{{}, {}, problem, "5.2.1", {}, {}, {}};
     for (const bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "a project is named phpmyadmin" : "no project is");
         std::vector<Project> projects = {{"shop", "/projects/shop", true, false, {}, {}}};
-        if (taken) projects.push_back({"phpmyadmin", "/projects/phpmyadmin", false, false, {}, {}});
+        if (taken)
+            projects.push_back({"phpmyadmin", "/projects/phpmyadmin", false, false, {}, {}});
         const SitePublication publication = publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}});
         const ServedSite& site = publication.sites.at("_phpmyadmin");
         EXPECT_EQ(site.version, "5.2.1");
@@ -183,7 +262,8 @@ TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName) {
     }
 }
 
-TEST(SitePublicationTest, AddressesFollowThePortsAndTheScheme) {
+TEST(SitePublicationTest, AddressesFollowThePortsAndTheScheme)
+{
     std::map<std::string, ServedSite> sites;
     sites["shop"].has_server = true;
     sites["shop"].https = true;

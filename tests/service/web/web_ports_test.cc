@@ -1,10 +1,11 @@
 // The web port pair: modes and the automatic fallback search, and the "web" object of config.json
 // with its exact messages.
+#include "service/web/web_ports.h"
+
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "service/web/web_ports.h"
 #include "service/web/web_settings.h"
 
 namespace zephrakon::service {
@@ -12,11 +13,13 @@ using namespace core;
 
 namespace {
 
-PortCheck taken(std::set<std::uint16_t> ports) {
+PortCheck taken(std::set<std::uint16_t> ports)
+{
     return [ports](std::uint16_t port) { return ports.count(port) == 0; };
 }
 
-TEST(WebPortsTest, ChoosesTheAskedPairOrFallsBack) {
+TEST(WebPortsTest, ChoosesTheAskedPairOrFallsBack)
+{
     struct Row {
         const char* name;
         WebSettings settings;
@@ -34,7 +37,8 @@ TEST(WebPortsTest, ChoosesTheAskedPairOrFallsBack) {
     custom.https_port = 8001;
     std::set<std::uint16_t> everything;
     everything.insert({80, 443});
-    for (int i = 0; i < 20; ++i) everything.insert(static_cast<std::uint16_t>(8080 + i));
+    for (int i = 0; i < 20; ++i)
+        everything.insert(static_cast<std::uint16_t>(8080 + i));
     const Row rows[] = {
         {"auto with 80 and 443 free", WebSettings{}, {}, WebPorts{80, 443, false}, {}},
         {"auto with 443 taken", WebSettings{}, {443}, WebPorts{8080, 8443, true}, {}},
@@ -53,7 +57,8 @@ TEST(WebPortsTest, ChoosesTheAskedPairOrFallsBack) {
     }
 }
 
-TEST(WebPortsTest, ServingPairStaysUntilTheSettingsAskForAnother) {
+TEST(WebPortsTest, ServingPairStaysUntilTheSettingsAskForAnother)
+{
     struct Row {
         const char* name;
         WebSettings settings;
@@ -72,17 +77,47 @@ TEST(WebPortsTest, ServingPairStaysUntilTheSettingsAskForAnother) {
     const WebPorts asked{80, 443, false};
     const Row rows[] = {
         {"nothing served yet: the automatic choice", WebSettings{}, std::nullopt, {}, {80}, fallback, {}, false},
-        {"forced ports win", standard, WebPorts{9000, 9001, false}, {fallback, asked, {80}}, {},
-         WebPorts{9000, 9001, false}, {}, true},
-        {"unchanged settings keep the serving pair even with 80 free again", WebSettings{}, std::nullopt,
-         {fallback, std::nullopt, {}}, {}, fallback, {}, false},
-        {"the serving pair counts as free", alternate, std::nullopt,
-         {WebPorts{8080, 8443, false}, std::nullopt, {}}, {8080, 8443}, WebPorts{8080, 8443, false}, {}, false},
-        {"asked ports still taken: the pair stays, still noted", standard, std::nullopt, {fallback, asked, {80}},
-         {80}, fallback, {80}, false},
+        {"forced ports win",
+         standard,
+         WebPorts{9000, 9001, false},
+         {fallback, asked, {80}},
+         {},
+         WebPorts{9000, 9001, false},
+         {},
+         true},
+        {"unchanged settings keep the serving pair even with 80 free again",
+         WebSettings{},
+         std::nullopt,
+         {fallback, std::nullopt, {}},
+         {},
+         fallback,
+         {},
+         false},
+        {"the serving pair counts as free",
+         alternate,
+         std::nullopt,
+         {WebPorts{8080, 8443, false}, std::nullopt, {}},
+         {8080, 8443},
+         WebPorts{8080, 8443, false},
+         {},
+         false},
+        {"asked ports still taken: the pair stays, still noted",
+         standard,
+         std::nullopt,
+         {fallback, asked, {80}},
+         {80},
+         fallback,
+         {80},
+         false},
         {"asked ports free now: nginx moves", standard, std::nullopt, {fallback, asked, {80}}, {}, asked, {}, true},
-        {"a taken asked pair falls back to the serving ports", alternate, std::nullopt,
-         {asked, asked, {}}, {8080, 8081}, WebPorts{80, 443, true}, {8080}, true},
+        {"a taken asked pair falls back to the serving ports",
+         alternate,
+         std::nullopt,
+         {asked, asked, {}},
+         {8080, 8081},
+         WebPorts{80, 443, true},
+         {8080},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -94,7 +129,8 @@ TEST(WebPortsTest, ServingPairStaysUntilTheSettingsAskForAnother) {
     }
 }
 
-TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages) {
+TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages)
+{
     struct Row {
         const char* name;
         const char* changes;
@@ -130,7 +166,8 @@ TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages) {
     }
 }
 
-TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys) {
+TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys)
+{
     AppConfig config;
     config.other = nlohmann::json::parse(R"({"web": {"colour": "blue", "http_port": 1234, "ports": "custom",
                                              "https_port": 1235}, "php": {}})");

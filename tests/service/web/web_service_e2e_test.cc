@@ -1,6 +1,8 @@
 // The web front with Debian's real nginx: a static project over HTTPS with a chain that openssl
 // accepts, plain HTTP, unchanged reloads that touch nothing, a refused configuration that leaves
 // the last good one serving, restarts after nginx is killed, and trust taken away.
+#include "service/web/web_service.h"
+
 #include <chrono>
 #include <thread>
 
@@ -8,7 +10,6 @@
 
 #include "core/config_file.h"
 #include "core/trust/root_store.h"
-#include "service/web/web_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
@@ -25,11 +26,13 @@ using test::shell_quote;
 
 class WebServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         environment.set("HOME", folder.path().string());
         environment.set("XDG_DATA_HOME", (folder / "user-data").string());
         version = test::make_nginx_runtime(folder / "nginx-runtime");
-        if (version.empty()) GTEST_SKIP() << "Debian's nginx isn't installed";
+        if (version.empty())
+            GTEST_SKIP() << "Debian's nginx isn't installed";
         std::tie(http_port, https_port) = test::free_port_pair();
         ASSERT_NE(http_port, 0);
         folder.write("alpha/index.html", "<html><body>hello from alpha</body></html>\n");
@@ -37,14 +40,17 @@ protected:
         save_projects({"alpha"});
     }
 
-    void save_projects(const std::vector<std::string>& names) {
+    void save_projects(const std::vector<std::string>& names)
+    {
         AppConfig config;
-        for (const std::string& name : names) config.projects.push_back(Project{name, folder / name, true, false, {}, {}});
+        for (const std::string& name : names)
+            config.projects.push_back(Project{name, folder / name, true, false, {}, {}});
         std::string error;
         ASSERT_TRUE(save_config(config_path(data), config, error)) << error;
     }
 
-    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600) {
+    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600)
+    {
         WebServiceOptions options;
         options.data_dir = data;
         options.forced_ports = WebPorts{http_port, https_port, true};
@@ -53,14 +59,17 @@ protected:
         options.plan_sites = [](const WebPlanInputs& inputs) {
             WebSitePlan plan;
             for (const Project& project : inputs.config.projects) {
-                if (project.on) plan.entries.push_back({project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
+                if (project.on)
+                    plan.entries.push_back(
+                        {project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
             }
             return plan;
         };
         return std::make_unique<WebService>(std::move(options), &certificates);
     }
 
-    void trust_authority() {
+    void trust_authority()
+    {
         std::string error;
         const std::optional<CaRecord> ca = certificates.ensure_ca(error);
         ASSERT_TRUE(ca) << error;
@@ -69,7 +78,8 @@ protected:
         ca_path = ca->path;
     }
 
-    test::CommandResult curl(const std::string& scheme, std::uint16_t port, const std::string& extra = "") {
+    test::CommandResult curl(const std::string& scheme, std::uint16_t port, const std::string& extra = "")
+    {
         const std::string host = "alpha.localhost:" + std::to_string(port);
         return test::run_shell_command("curl -sS --max-time 5 --resolve " + host + ":127.0.0.1 " + extra + " " +
                                        scheme + "://" + host + "/ 2>&1");
@@ -87,7 +97,8 @@ protected:
     std::filesystem::path ca_path;
 };
 
-TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQuiet) {
+TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQuiet)
+{
     trust_authority();
     auto web = make_service();
     web->start();
@@ -105,10 +116,10 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     EXPECT_NE(plain.output.find("302"), std::string::npos) << plain.output;
     EXPECT_NE(plain.output.find("Location: https://alpha.localhost:" + std::to_string(https_port) + "/"),
               std::string::npos);
-    const test::CommandResult verified = test::run_shell_command(
-        "openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
-        " -servername alpha.localhost -verify_return_error -CAfile " + shell_quote(ca_path.string()) +
-        " </dev/null 2>&1");
+    const test::CommandResult verified =
+        test::run_shell_command("openssl s_client -connect 127.0.0.1:" + std::to_string(https_port) +
+                                " -servername alpha.localhost -verify_return_error -CAfile " +
+                                shell_quote(ca_path.string()) + " </dev/null 2>&1");
     EXPECT_NE(verified.output.find("Verify return code: 0 (ok)"), std::string::npos) << verified.output;
 
     // Nothing changed: no file is rewritten and nginx gets no signal.
@@ -128,7 +139,9 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     // A connection that meets an old worker as it winds down gets HTTP/2's GOAWAY, so for a moment
     // curl may report a framing error before the new workers answer.
     std::string renewed_page;
-    EXPECT_TRUE(test::wait_until([&] { return (renewed_page = https_page()).find("hello from alpha") != std::string::npos; }, std::chrono::seconds(30)))
+    EXPECT_TRUE(
+        test::wait_until([&] { return (renewed_page = https_page()).find("hello from alpha") != std::string::npos; },
+                         std::chrono::seconds(30)))
         << renewed_page;
 
     // Without trust the projects are plain HTTP.
@@ -139,12 +152,15 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
     // On a busy machine nginx's old workers may still answer with the redirect for a moment.
-    EXPECT_TRUE(test::wait_until([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(
+        test::wait_until([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; },
+                         std::chrono::seconds(30)));
     web->stop();
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.pid"));
 }
 
-TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing) {
+TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing)
+{
     auto web = make_service();
     web->start();
     ASSERT_EQ(web->status()["nginx"]["running"], true) << web->status().dump();
@@ -172,7 +188,8 @@ TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing) {
     EXPECT_EQ(applied["sites"]["beta"]["address"], "http://beta.localhost:" + std::to_string(http_port));
 }
 
-TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay) {
+TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay)
+{
     // Periodic reloads are far apart here, so that the supervisor's check sees the exit first.
     auto web = make_service(600);
     web->start();
@@ -181,22 +198,25 @@ TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay) {
     const int pid = before["nginx"]["pid"];
     ASSERT_EQ(test::run_shell_command("kill -KILL " + std::to_string(pid)).exit_code, 0);
 
-    ASSERT_TRUE(test::wait_until([&] {
-        return web->status()["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0;
-    }, std::chrono::seconds(30))) << web->status().dump();
+    ASSERT_TRUE(
+        test::wait_until([&] { return web->status()["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0; },
+                         std::chrono::seconds(30)))
+        << web->status().dump();
     // Within the first delay of 2 s a reload starts nothing and publishes the sites without addresses.
     const nlohmann::json waiting = web->reload();
     EXPECT_EQ(waiting["nginx"]["running"], false) << waiting.dump();
     EXPECT_FALSE(waiting["sites"]["alpha"].contains("address"));
 
-    EXPECT_TRUE(test::wait_until([&] { return web->reload()["nginx"]["running"] == true; }, std::chrono::seconds(30))) << web->status().dump();
+    EXPECT_TRUE(test::wait_until([&] { return web->reload()["nginx"]["running"] == true; }, std::chrono::seconds(30)))
+        << web->status().dump();
     const nlohmann::json after = web->status();
     EXPECT_NE(after["nginx"]["pid"], pid);
     EXPECT_FALSE(after["nginx"].contains("error"));
     EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
 }
 
-TEST_F(WebServiceTest, NothingToServeStopsNginx) {
+TEST_F(WebServiceTest, NothingToServeStopsNginx)
+{
     auto web = make_service();
     web->start();
     ASSERT_EQ(web->status()["nginx"]["running"], true);

@@ -1,10 +1,10 @@
 // web.settings.get and web.settings.set over a config.json in memory: saved forms, refusals that
 // save nothing, the reload after a change and the taken ports with their owners.
+#include "service/web/web_settings_service.h"
+
 #include <set>
 
 #include <gtest/gtest.h>
-
-#include "service/web/web_settings_service.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -18,20 +18,23 @@ struct FakeRegistry {
     std::optional<WebPorts> serving;
     std::set<std::uint16_t> taken;
 
-    WebSettingsService service() {
+    WebSettingsService service()
+    {
         WebSettingsHooks hooks;
         hooks.current_ports = [this] { return serving; };
         hooks.reload = [this] { ++reloads; };
         hooks.port_check = [this](std::uint16_t port) { return taken.count(port) == 0; };
         hooks.find_port_owner = [](std::uint16_t port) -> std::optional<PortOwner> {
-            if (port == 80) return PortOwner{4242, "apache2"};
+            if (port == 80)
+                return PortOwner{4242, "apache2"};
             return std::nullopt;
         };
         hooks.read_config = [this](ServiceRefusal&) { return std::optional<AppConfig>(config); };
         hooks.edit_config = [this](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
                                    ServiceRefusal& refusal) -> std::optional<AppConfig> {
             AppConfig copy = config;
-            if (!change(copy, refusal)) return std::nullopt;
+            if (!change(copy, refusal))
+                return std::nullopt;
             config = copy;
             ++saves;
             return config;
@@ -40,7 +43,8 @@ struct FakeRegistry {
     }
 };
 
-TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads) {
+TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
+{
     FakeRegistry registry;
     WebSettingsService service = registry.service();
     ServiceRefusal refusal;
@@ -61,7 +65,8 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads) {
     EXPECT_EQ(registry.reloads, 1);
 }
 
-TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx) {
+TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
+{
     FakeRegistry registry;
     registry.taken = {80, 443};
     WebSettingsService service = registry.service();
@@ -79,8 +84,9 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx) {
     registry.config.other["web"]["ports"] = "fast";
     EXPECT_FALSE(service.read_web_settings(refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
-    EXPECT_EQ(refusal.message, "Zephrakon's web settings in config.json can't be used: web.ports must be \"auto\", "
-                               "\"standard\", \"alternate\" or \"custom\"");
+    EXPECT_EQ(refusal.message,
+              "Zephrakon's web settings in config.json can't be used: web.ports must be \"auto\", "
+              "\"standard\", \"alternate\" or \"custom\"");
     // A change starts from the defaults instead of refusing.
     EXPECT_TRUE(service.set({{"https", false}}, refusal));
     EXPECT_EQ(registry.config.other["web"]["ports"], "auto");

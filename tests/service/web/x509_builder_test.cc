@@ -33,8 +33,14 @@ TEST(BuildName, PutsTheOrganizationFirst)
 {
     EXPECT_EQ(hex_encode(build_name("host", "Zephrakon")),
               "3023"
-              "3112" "3010" "060355040a" "0c095a65706872616b6f6e"
-              "310d" "300b" "0603550403" "0c04686f7374");
+              "3112"
+              "3010"
+              "060355040a"
+              "0c095a65706872616b6f6e"
+              "310d"
+              "300b"
+              "0603550403"
+              "0c04686f7374");
 }
 
 TEST(KeyIdentifier, IsTheSha256OfTheUncompressedPointCut)
@@ -53,19 +59,26 @@ TEST(EncodePrivateKey, IsPkcs8WithTheWholeScalarAndThePoint)
     std::string der = hex_encode(encode_private_key(key));
     std::string scalar = hex_encode(key.d);
     std::string point = hex_encode(ec_point(key.public_point()));
-    EXPECT_EQ(der, "308187020100301306072a8648ce3d020106082a8648ce3d030107046d306b0201010420" + scalar + "a144034200" +
-                       point);
+    EXPECT_EQ(der,
+              "308187020100301306072a8648ce3d020106082a8648ce3d030107046d306b0201010420" + scalar + "a144034200" +
+                  point);
     EXPECT_TRUE(scalar.starts_with("00"));
 }
 
 TEST(BuildHostExtensions, ListsTheNamesInTheOrderGiven)
 {
     CertificateRequest request;
-    request.dns_names = { "a", "b" };
-    request.rfc822_names = { "c" };
+    request.dns_names = {"a", "b"};
+    request.rfc822_names = {"c"};
     std::string extensions = hex_encode(build_host_extensions(request));
     // subjectAltName: not critical, SEQUENCE { [2] "a", [2] "b", [1] "c" }.
-    EXPECT_NE(extensions.find("0603551d11040b" "3009" "820161" "820162" "810163"), std::string::npos) << extensions;
+    EXPECT_NE(extensions.find("0603551d11040b"
+                              "3009"
+                              "820161"
+                              "820162"
+                              "810163"),
+              std::string::npos)
+        << extensions;
     // basicConstraints: critical, an empty SEQUENCE.
     EXPECT_NE(extensions.find("0603551d130101ff04023000"), std::string::npos) << extensions;
 }
@@ -74,7 +87,7 @@ TEST(BuildCaExtensions, KeepsServerAuthWhateverThePurposes)
 {
     CertificateRequest request;
     request.is_host = false;
-    request.key_purposes = { "1.3.6.1.5.5.7.3.2" };
+    request.key_purposes = {"1.3.6.1.5.5.7.3.2"};
     std::string extensions = hex_encode(build_ca_extensions(request));
     EXPECT_NE(extensions.find("0603551d25040c300a06082b06010505070301"), std::string::npos) << extensions;
     EXPECT_EQ(extensions.find("2b06010505070302"), std::string::npos);

@@ -125,7 +125,7 @@ TEST(EnvironmentSettings, TheUpdateServiceWaitsAsTheVariableSays)
         std::int64_t delay_ms;
     };
     const Row rows[] = {
-        {"unset", std::nullopt, 60000}, {"empty", "", 60000}, {"thirty", "30", 30000},
+        {"unset", std::nullopt, 60000}, {"empty", "", 60000},  {"thirty", "30", 30000},
         {"digits first", "30s", 30000}, {"negative", "-5", 0}, {"text", "abc", 60000},
     };
     for (const auto& row : rows) {

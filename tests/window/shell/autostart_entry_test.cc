@@ -32,24 +32,25 @@ TEST(AutostartEntry, Command)
         const char* service;
         std::string expected;
     } rows[] = {
-        { "default instance in the tray", "/opt/zephrakon/Zephrakon", true, "zephrakond",
-          "\"/opt/zephrakon/Zephrakon\" --tray" },
-        { "default instance, window", "/opt/zephrakon/Zephrakon", false, "zephrakond", "\"/opt/zephrakon/Zephrakon\"" },
-        { "instance after tray", "/opt/z/Zephrakon", true, "zephrakond-dev", "\"/opt/z/Zephrakon\" --tray --instance dev" },
-        { "instance without tray", "/opt/z/Zephrakon", false, "zephrakond-dev", "\"/opt/z/Zephrakon\" --instance dev" },
-        { "a space in the path", "/home/a b/Zephrakon", false, "zephrakond", "\"/home/a b/Zephrakon\"" },
-        { "an instance too long for the window is left out", "/z", false,
-          "zephrakond-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "\"/z\"" },
-        { "empty", "", false, "zephrakond", "" },
-        { "relative", "bin/Zephrakon", false, "zephrakond", "" },
-        { "one character", "Z", false, "zephrakond", "" },
-        { "a quote", "/a\"b", false, "zephrakond", "" },
-        { "a line feed", "/a\nb", false, "zephrakond", "" },
-        { "a dollar", "/a$HOME", false, "zephrakond", "" },
-        { "a backslash", "/a\\b", false, "zephrakond", "" },
-        { "a percent", "/a%U", false, "zephrakond", "" },
-        { "a backtick", "/a`b`", false, "zephrakond", "" },
-        { "not UTF-8", "/a\xff", false, "zephrakond", "" },
+        {"default instance in the tray", "/opt/zephrakon/Zephrakon", true, "zephrakond",
+         "\"/opt/zephrakon/Zephrakon\" --tray"},
+        {"default instance, window", "/opt/zephrakon/Zephrakon", false, "zephrakond", "\"/opt/zephrakon/Zephrakon\""},
+        {"instance after tray", "/opt/z/Zephrakon", true, "zephrakond-dev",
+         "\"/opt/z/Zephrakon\" --tray --instance dev"},
+        {"instance without tray", "/opt/z/Zephrakon", false, "zephrakond-dev", "\"/opt/z/Zephrakon\" --instance dev"},
+        {"a space in the path", "/home/a b/Zephrakon", false, "zephrakond", "\"/home/a b/Zephrakon\""},
+        {"an instance too long for the window is left out", "/z", false,
+         "zephrakond-aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "\"/z\""},
+        {"empty", "", false, "zephrakond", ""},
+        {"relative", "bin/Zephrakon", false, "zephrakond", ""},
+        {"one character", "Z", false, "zephrakond", ""},
+        {"a quote", "/a\"b", false, "zephrakond", ""},
+        {"a line feed", "/a\nb", false, "zephrakond", ""},
+        {"a dollar", "/a$HOME", false, "zephrakond", ""},
+        {"a backslash", "/a\\b", false, "zephrakond", ""},
+        {"a percent", "/a%U", false, "zephrakond", ""},
+        {"a backtick", "/a`b`", false, "zephrakond", ""},
+        {"not UTF-8", "/a\xff", false, "zephrakond", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -64,17 +65,17 @@ TEST(AutostartEntry, ParseCommand)
         const char* command;
         std::optional<RunEntry> expected;
     } rows[] = {
-        { "quoted with tray and instance", "\"/opt/z/Zephrakon\" --tray --instance dev",
-          RunEntry { "/opt/z/Zephrakon", true, "dev" } },
-        { "unquoted cut at the first space", "/opt/my apps/Zephrakon --tray", RunEntry { "/opt/my", true, "" } },
-        { "unquoted with arguments", "  /opt/z/Zephrakon --instance\t dev", RunEntry { "/opt/z/Zephrakon", false, "dev" } },
-        { "quote never closed", "\"/opt/z/Zephrakon --tray", RunEntry { "/opt/z/Zephrakon --tray", false, "" } },
-        { "escapes inside quotes", "\"/opt/\\\"z\\\"/Z\" --tray", RunEntry { "/opt/\"z\"/Z", true, "" } },
-        { "arguments right after the quote", "\"/z\"--tray", RunEntry { "/z", true, "" } },
-        { "a tab doesn't end an unquoted path", "/z\t--tray", RunEntry { "/z\t--tray", false, "" } },
-        { "field codes are ignored", "\"/z\" %U --tray", RunEntry { "/z", true, "" } },
-        { "blank", " \t ", std::nullopt },
-        { "empty", "", std::nullopt },
+        {"quoted with tray and instance", "\"/opt/z/Zephrakon\" --tray --instance dev",
+         RunEntry{"/opt/z/Zephrakon", true, "dev"}},
+        {"unquoted cut at the first space", "/opt/my apps/Zephrakon --tray", RunEntry{"/opt/my", true, ""}},
+        {"unquoted with arguments", "  /opt/z/Zephrakon --instance\t dev", RunEntry{"/opt/z/Zephrakon", false, "dev"}},
+        {"quote never closed", "\"/opt/z/Zephrakon --tray", RunEntry{"/opt/z/Zephrakon --tray", false, ""}},
+        {"escapes inside quotes", "\"/opt/\\\"z\\\"/Z\" --tray", RunEntry{"/opt/\"z\"/Z", true, ""}},
+        {"arguments right after the quote", "\"/z\"--tray", RunEntry{"/z", true, ""}},
+        {"a tab doesn't end an unquoted path", "/z\t--tray", RunEntry{"/z\t--tray", false, ""}},
+        {"field codes are ignored", "\"/z\" %U --tray", RunEntry{"/z", true, ""}},
+        {"blank", " \t ", std::nullopt},
+        {"empty", "", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,17 +97,18 @@ TEST_F(AutostartFile, WrittenReadAndRemoved)
     EXPECT_EQ(error, "");
 
     ASSERT_TRUE(write_autostart_entry(entry(), "/opt/z/Zephrakon", true, "zephrakond-dev", error)) << error;
-    EXPECT_EQ(test::read_text(entry()), "[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=Zephrakon (dev)\n"
-                                        "Comment=Local web development environment\n"
-                                        "Exec=\"/opt/z/Zephrakon\" --tray --instance dev\n"
-                                        "Terminal=false\n"
-                                        "X-GNOME-Autostart-enabled=true\n");
-    EXPECT_EQ(read_autostart_entry(entry(), error), (RunEntry { "/opt/z/Zephrakon", true, "dev" }));
+    EXPECT_EQ(test::read_text(entry()),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Zephrakon (dev)\n"
+              "Comment=Local web development environment\n"
+              "Exec=\"/opt/z/Zephrakon\" --tray --instance dev\n"
+              "Terminal=false\n"
+              "X-GNOME-Autostart-enabled=true\n");
+    EXPECT_EQ(read_autostart_entry(entry(), error), (RunEntry{"/opt/z/Zephrakon", true, "dev"}));
 
     ASSERT_TRUE(write_autostart_entry(entry(), "/opt/z/Zephrakon", false, "zephrakond", error)) << error;
-    EXPECT_EQ(read_autostart_entry(entry(), error), (RunEntry { "/opt/z/Zephrakon", false, "" }));
+    EXPECT_EQ(read_autostart_entry(entry(), error), (RunEntry{"/opt/z/Zephrakon", false, ""}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "autostart"), fs::directory_iterator()), 1);
 
     ASSERT_TRUE(remove_autostart_entry(entry(), error)) << error;
@@ -130,17 +132,17 @@ TEST_F(AutostartFile, EntriesAsTheDesktopLeavesThem)
         const char* text;
         std::optional<RunEntry> expected;
     } rows[] = {
-        { "switched off with Hidden", "[Desktop Entry]\nExec=\"/z\" --tray\nHidden=true\n", std::nullopt },
-        { "switched off by GNOME", "[Desktop Entry]\nExec=/z\nX-GNOME-Autostart-enabled=false\n", std::nullopt },
-        { "Hidden false", "[Desktop Entry]\nHidden=false\nExec=/z --tray\n", RunEntry { "/z", true, "" } },
-        { "spaces around the equals sign and CR LF", "[Desktop Entry]\r\nExec = \"/z\" --tray\r\n",
-          RunEntry { "/z", true, "" } },
-        { "escaped spaces", "[Desktop Entry]\nExec=\"/a\\sb/z\"\n", RunEntry { "/a b/z", false, "" } },
-        { "keys of another group are not read",
-          "[Desktop Entry]\nExec=/z\n[Desktop Action x]\nExec=/other\nHidden=true\n", RunEntry { "/z", false, "" } },
-        { "comments are skipped", "[Desktop Entry]\n# Hidden=true\nExec=/z\n", RunEntry { "/z", false, "" } },
-        { "no Exec line", "[Desktop Entry]\nName=x\n", RunEntry {} },
-        { "blank Exec", "[Desktop Entry]\nExec=\n", RunEntry {} },
+        {"switched off with Hidden", "[Desktop Entry]\nExec=\"/z\" --tray\nHidden=true\n", std::nullopt},
+        {"switched off by GNOME", "[Desktop Entry]\nExec=/z\nX-GNOME-Autostart-enabled=false\n", std::nullopt},
+        {"Hidden false", "[Desktop Entry]\nHidden=false\nExec=/z --tray\n", RunEntry{"/z", true, ""}},
+        {"spaces around the equals sign and CR LF", "[Desktop Entry]\r\nExec = \"/z\" --tray\r\n",
+         RunEntry{"/z", true, ""}},
+        {"escaped spaces", "[Desktop Entry]\nExec=\"/a\\sb/z\"\n", RunEntry{"/a b/z", false, ""}},
+        {"keys of another group are not read",
+         "[Desktop Entry]\nExec=/z\n[Desktop Action x]\nExec=/other\nHidden=true\n", RunEntry{"/z", false, ""}},
+        {"comments are skipped", "[Desktop Entry]\n# Hidden=true\nExec=/z\n", RunEntry{"/z", false, ""}},
+        {"no Exec line", "[Desktop Entry]\nName=x\n", RunEntry{}},
+        {"blank Exec", "[Desktop Entry]\nExec=\n", RunEntry{}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

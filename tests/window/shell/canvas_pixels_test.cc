@@ -10,15 +10,20 @@ namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000;
 
-platform::ImageSurface picture(int width, int height) {
+platform::ImageSurface picture(int width, int height)
+{
     auto surface = platform::ImageSurface::create(width, height);
     EXPECT_TRUE(surface);
     return std::move(*surface);
 }
 
-std::uint32_t alpha(std::uint32_t pixel) { return pixel >> 24; }
+std::uint32_t alpha(std::uint32_t pixel)
+{
+    return pixel >> 24;
+}
 
-TEST(CanvasPixelsTest, RightToLeftFillLandsMirrored) {
+TEST(CanvasPixelsTest, RightToLeftFillLandsMirrored)
+{
     auto surface = picture(500, 20);
     Canvas canvas(surface.drawing(), 500, true);
     canvas.fill_rect({10, 0, 110, 20}, 0x3366CC);
@@ -29,7 +34,8 @@ TEST(CanvasPixelsTest, RightToLeftFillLandsMirrored) {
     EXPECT_EQ(surface.pixel(50, 10), 0u);
 }
 
-TEST(CanvasPixelsTest, FilledRectanglesHaveCrispEdgesEvenAfterTheShapesPass) {
+TEST(CanvasPixelsTest, FilledRectanglesHaveCrispEdgesEvenAfterTheShapesPass)
+{
     auto surface = picture(40, 40);
     Canvas canvas(surface.drawing(), 40, false);
     canvas.end();
@@ -41,7 +47,8 @@ TEST(CanvasPixelsTest, FilledRectanglesHaveCrispEdgesEvenAfterTheShapesPass) {
     EXPECT_EQ(surface.pixel(30, 30), 0u);  // shapes are gone after end()
 }
 
-TEST(CanvasPixelsTest, RoundRectangleUsesHalfTheShorterSideAtMost) {
+TEST(CanvasPixelsTest, RoundRectangleUsesHalfTheShorterSideAtMost)
+{
     // Radius 10 on 12 × 8 becomes 4: a stadium whose ends are half circles.
     auto surface = picture(12, 8);
     Canvas canvas(surface.drawing(), 12, false);
@@ -60,7 +67,8 @@ TEST(CanvasPixelsTest, RoundRectangleUsesHalfTheShorterSideAtMost) {
     EXPECT_EQ(alpha(plain.pixel(11, 7)), 0xFFu);
 }
 
-TEST(CanvasPixelsTest, RoundRectangleStrokeStaysInside) {
+TEST(CanvasPixelsTest, RoundRectangleStrokeStaysInside)
+{
     auto surface = picture(100, 40);
     Canvas canvas(surface.drawing(), 100, false);
     canvas.stroke_round_rect({0, 0, 100, 40}, 0, 0xFF0000, 2);
@@ -73,7 +81,8 @@ TEST(CanvasPixelsTest, RoundRectangleStrokeStaysInside) {
     EXPECT_EQ(surface.pixel(50, 20), 0u);
 }
 
-TEST(CanvasPixelsTest, BorderedRectangleShowsTheBorderAroundTheFill) {
+TEST(CanvasPixelsTest, BorderedRectangleShowsTheBorderAroundTheFill)
+{
     auto surface = picture(60, 30);
     Canvas canvas(surface.drawing(), 60, false);
     canvas.fill_round_rect_bordered({0, 0, 60, 30}, 2, 0xFFFFFF, 0x0000FF, 3);
@@ -83,7 +92,8 @@ TEST(CanvasPixelsTest, BorderedRectangleShowsTheBorderAroundTheFill) {
     EXPECT_EQ(surface.pixel(3, 3), Opaque | 0xFFFFFF);
 }
 
-TEST(CanvasPixelsTest, LinesHaveRoundCaps) {
+TEST(CanvasPixelsTest, LinesHaveRoundCaps)
+{
     auto surface = picture(40, 20);
     Canvas canvas(surface.drawing(), 40, false);
     canvas.draw_line(10, 10, 30, 10, 0x000000, 6);
@@ -92,7 +102,8 @@ TEST(CanvasPixelsTest, LinesHaveRoundCaps) {
     EXPECT_LT(alpha(surface.pixel(7, 7)), 0x20u);   // but round, not square
 }
 
-TEST(CanvasPixelsTest, UnknownIconDrawsNothingAndIconsFollowTheScale) {
+TEST(CanvasPixelsTest, UnknownIconDrawsNothingAndIconsFollowTheScale)
+{
     auto surface = picture(64, 64);
     Canvas canvas(surface.drawing(), 64, false);
     canvas.draw_icon(12, 32, 32, 3, 0x000000, 2);
@@ -105,7 +116,8 @@ TEST(CanvasPixelsTest, UnknownIconDrawsNothingAndIconsFollowTheScale) {
     EXPECT_EQ(alpha(surface.pixel(32, 32)), 0u);
 }
 
-TEST(CanvasPixelsTest, IconBitmapsAreTransparentPremultipliedAndMirrorAroundTheMiddle) {
+TEST(CanvasPixelsTest, IconBitmapsAreTransparentPremultipliedAndMirrorAroundTheMiddle)
+{
     EXPECT_FALSE(make_icon_bitmap(1, 0, 0xFFFFFF, false));
     EXPECT_FLOAT_EQ(icon_bitmap_pen(16), 1.3f);
     EXPECT_FLOAT_EQ(icon_bitmap_pen(8), 1.0f);
@@ -116,7 +128,8 @@ TEST(CanvasPixelsTest, IconBitmapsAreTransparentPremultipliedAndMirrorAroundTheM
     std::uint32_t covered = 0;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const int difference = static_cast<int>(alpha(plain->pixel(x, y))) - static_cast<int>(alpha(mirrored->pixel(31 - x, y)));
+            const int difference =
+                static_cast<int>(alpha(plain->pixel(x, y))) - static_cast<int>(alpha(mirrored->pixel(31 - x, y)));
             EXPECT_LE(std::abs(difference), 8) << x << "," << y;
             covered += alpha(plain->pixel(x, y)) > 0;
             // Premultiplied: no colour channel above alpha.

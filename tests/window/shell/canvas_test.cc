@@ -10,14 +10,16 @@ namespace {
 using platform::PathPiece;
 using test::RecordingSurface;
 
-void expect_box(const platform::SurfaceRect& rect, double x, double y, double width, double height) {
+void expect_box(const platform::SurfaceRect& rect, double x, double y, double width, double height)
+{
     EXPECT_DOUBLE_EQ(rect.x, x);
     EXPECT_DOUBLE_EQ(rect.y, y);
     EXPECT_DOUBLE_EQ(rect.width, width);
     EXPECT_DOUBLE_EQ(rect.height, height);
 }
 
-TEST(CanvasTest, MirrorsEveryXOnARightToLeftCanvas) {
+TEST(CanvasTest, MirrorsEveryXOnARightToLeftCanvas)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, true);
     canvas.fill_rect({10, 0, 110, 20}, 0x112233);
@@ -29,7 +31,8 @@ TEST(CanvasTest, MirrorsEveryXOnARightToLeftCanvas) {
     expect_box(surface.calls[2].rect, 490, 1, 460, 2);
 }
 
-TEST(CanvasTest, RoundRectangleRadiusIsAtMostHalfTheShorterSide) {
+TEST(CanvasTest, RoundRectangleRadiusIsAtMostHalfTheShorterSide)
+{
     struct Row {
         const char* name;
         float width, height, radius;
@@ -65,7 +68,8 @@ TEST(CanvasTest, RoundRectangleRadiusIsAtMostHalfTheShorterSide) {
     }
 }
 
-TEST(CanvasTest, StrokedRoundRectangleLiesInsideItsRectangle) {
+TEST(CanvasTest, StrokedRoundRectangleLiesInsideItsRectangle)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, false);
     canvas.stroke_round_rect({0, 0, 100, 40}, 0, 0x112233, 2);
@@ -76,7 +80,8 @@ TEST(CanvasTest, StrokedRoundRectangleLiesInsideItsRectangle) {
     EXPECT_DOUBLE_EQ(surface.calls[0].pen, 2);
 }
 
-TEST(CanvasTest, BorderWiderThanTheRadiusFillsTheInsideSquare) {
+TEST(CanvasTest, BorderWiderThanTheRadiusFillsTheInsideSquare)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, false);
     canvas.fill_round_rect_bordered({0, 0, 100, 40}, 3, 0xFFFFFF, 0x000000, 4);
@@ -88,7 +93,8 @@ TEST(CanvasTest, BorderWiderThanTheRadiusFillsTheInsideSquare) {
     expect_box(surface.calls[1].path[0].box, 4, 4, 92, 32);
 }
 
-TEST(CanvasTest, AfterEndOnlyFilledRectanglesAndTextsDraw) {
+TEST(CanvasTest, AfterEndOnlyFilledRectanglesAndTextsDraw)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, false);
     canvas.end();
@@ -104,7 +110,8 @@ TEST(CanvasTest, AfterEndOnlyFilledRectanglesAndTextsDraw) {
     EXPECT_EQ(surface.calls[1].operation, "text");
 }
 
-TEST(CanvasTest, ShapesAndTextsKeepTheirOwnClips) {
+TEST(CanvasTest, ShapesAndTextsKeepTheirOwnClips)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, true);
     canvas.set_clip({0, 10, 100, 50});
@@ -129,7 +136,8 @@ TEST(CanvasTest, ShapesAndTextsKeepTheirOwnClips) {
     EXPECT_FALSE(surface.calls[4].clip);
 }
 
-TEST(CanvasTest, TextPlacementFollowsAlignmentAndReading) {
+TEST(CanvasTest, TextPlacementFollowsAlignmentAndReading)
+{
     using platform::TextHorizontal;
     using platform::TextReading;
     struct Row {
@@ -162,7 +170,8 @@ TEST(CanvasTest, TextPlacementFollowsAlignmentAndReading) {
     }
 }
 
-TEST(CanvasTest, MultiLineTextWrapsFromTheReadingStart) {
+TEST(CanvasTest, MultiLineTextWrapsFromTheReadingStart)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, true);
     canvas.text({10, 0, 110, 60}, "a longer notice", Font{}, 0);
@@ -174,7 +183,8 @@ TEST(CanvasTest, MultiLineTextWrapsFromTheReadingStart) {
     EXPECT_EQ(surface.calls[0].placement.reading, platform::TextReading::right_to_left);
 }
 
-TEST(CanvasTest, RecordingCanvasKeepsTextsAsPassedAndDrawsNothing) {
+TEST(CanvasTest, RecordingCanvasKeepsTextsAsPassedAndDrawsNothing)
+{
     std::vector<TextRun> runs;
     {
         Canvas canvas(runs, 500, true);
@@ -195,7 +205,8 @@ TEST(CanvasTest, RecordingCanvasKeepsTextsAsPassedAndDrawsNothing) {
     EXPECT_EQ(runs[1].text, "PHP");
 }
 
-TEST(CanvasTest, IconsMapTheirGridAroundTheCentre) {
+TEST(CanvasTest, IconsMapTheirGridAroundTheCentre)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, false);
     canvas.draw_icon(12, 50, 50, 2, 0, 1);
@@ -220,7 +231,8 @@ TEST(CanvasTest, IconsMapTheirGridAroundTheCentre) {
     EXPECT_NEAR(surface.calls[1].rect.height, 26, 1e-5);
 }
 
-TEST(CanvasTest, RightToLeftIconsSitAtTheMirroredCentreUnflipped) {
+TEST(CanvasTest, RightToLeftIconsSitAtTheMirroredCentreUnflipped)
+{
     RecordingSurface surface;
     Canvas canvas(surface, 500, true);
     // Terminal: its chevron starts at grid (2.5, 4).

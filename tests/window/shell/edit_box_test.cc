@@ -7,7 +7,8 @@ namespace {
 
 // An edit control that records what the box asked of it.
 struct FakeControl final : platform::EditControl {
-    void place(const platform::PixelRect& rect) override {
+    void place(const platform::PixelRect& rect) override
+    {
         placed = rect;
         shown = true;
         ++placements;
@@ -16,8 +17,9 @@ struct FakeControl final : platform::EditControl {
     [[nodiscard]] bool visible() const override { return shown; }
     void set_band(const std::optional<platform::EditBand>& value) override { band = value; }
     void set_font(const platform::FontSpec& value) override { font = value; }
-    void set_text_colour(std::uint32_t) override {}
-    void set_placeholder(std::string_view text, std::uint32_t colour, bool right_to_left) override {
+    void set_text_colour(std::uint32_t) override { }
+    void set_placeholder(std::string_view text, std::uint32_t colour, bool right_to_left) override
+    {
         placeholder = std::string(text);
         placeholder_colour = colour;
         placeholder_rtl = right_to_left;
@@ -25,16 +27,18 @@ struct FakeControl final : platform::EditControl {
     void set_masked(bool on) override { masked = on; }
     void set_read_only(bool on) override { read_only = on; }
     void set_max_length(int characters) override { max_length = characters; }
-    void set_lower_case(bool) override {}
+    void set_lower_case(bool) override { }
     void set_key_filter(platform::EditKeyFilter value) override { filter = std::move(value); }
-    void set_text(std::string_view text) override {
+    void set_text(std::string_view text) override
+    {
         value = std::string(text);
-        if (on_change) on_change();
+        if (on_change)
+            on_change();
     }
     [[nodiscard]] std::string text() const override { return value; }
     [[nodiscard]] std::string shown_text() const override { return value; }
-    void select_all() override {}
-    void focus() override {}
+    void select_all() override { }
+    void focus() override { }
     [[nodiscard]] bool has_focus() const override { return false; }
 
     platform::PixelRect placed;
@@ -58,14 +62,16 @@ struct Made {
     FakeControl* control = nullptr;
 };
 
-void make(Made& made, KeyCallback callback = nullptr, bool right_to_left = false) {
+void make(Made& made, KeyCallback callback = nullptr, bool right_to_left = false)
+{
     auto control = std::make_unique<FakeControl>();
     made.control = control.get();
     made.box.attach(std::move(control), 2001, platform::FontSpec{"Noto Sans", 13, 400}, right_to_left,
                     std::move(callback));
 }
 
-TEST(EditBoxTest, StartsHiddenWithItsLimitFontAndDefaultPlaceholderColour) {
+TEST(EditBoxTest, StartsHiddenWithItsLimitFontAndDefaultPlaceholderColour)
+{
     Made made;
     make(made);
     EXPECT_FALSE(made.control->shown);
@@ -79,7 +85,8 @@ TEST(EditBoxTest, StartsHiddenWithItsLimitFontAndDefaultPlaceholderColour) {
     EXPECT_EQ(made.box.control_id(), 2001);
 }
 
-TEST(EditBoxTest, PlacesCentredInsideTheMarginOnceForTheSameRectangle) {
+TEST(EditBoxTest, PlacesCentredInsideTheMarginOnceForTheSameRectangle)
+{
     Made made;
     make(made);
     made.box.place({100, 40, 300, 80}, 10, 20, true);
@@ -97,7 +104,8 @@ TEST(EditBoxTest, PlacesCentredInsideTheMarginOnceForTheSameRectangle) {
     EXPECT_FALSE(made.control->shown);
 }
 
-TEST(EditBoxTest, ClippedPlacementShowsOnlyTheVisibleBand) {
+TEST(EditBoxTest, ClippedPlacementShowsOnlyTheVisibleBand)
+{
     struct Row {
         const char* name;
         std::int32_t clip_top, clip_bottom;
@@ -129,7 +137,8 @@ TEST(EditBoxTest, ClippedPlacementShowsOnlyTheVisibleBand) {
     EXPECT_EQ(made.control->band, std::nullopt);
 }
 
-TEST(EditBoxTest, KeysGoToTheCallbackAndSetTextIsMarked) {
+TEST(EditBoxTest, KeysGoToTheCallbackAndSetTextIsMarked)
+{
     std::vector<std::uint64_t> keys;
     Made made;
     make(made, [&](std::uint64_t key) {
@@ -153,7 +162,8 @@ TEST(EditBoxTest, KeysGoToTheCallbackAndSetTextIsMarked) {
     EXPECT_TRUE(made.control->read_only);
 }
 
-TEST(EditBoxTest, WithoutAControlEverythingIsANoOp) {
+TEST(EditBoxTest, WithoutAControlEverythingIsANoOp)
+{
     EditBox box;
     box.place({0, 0, 100, 30}, 5, 20, true);
     box.set_text("x");

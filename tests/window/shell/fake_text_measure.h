@@ -13,19 +13,22 @@ public:
     int line = 17;
     int calls = 0;
 
-    [[nodiscard]] int text_width(std::string_view text, const platform::FontSpec&, platform::TextReading) override {
+    [[nodiscard]] int text_width(std::string_view text, const platform::FontSpec&, platform::TextReading) override
+    {
         ++calls;
         return static_cast<int>(text.size()) * advance;
     }
     [[nodiscard]] int wrapped_height(std::string_view text, const platform::FontSpec&, int width,
-                                     platform::TextReading) override {
+                                     platform::TextReading) override
+    {
         ++calls;
         int lines = 1;
         int used = 0;
         std::size_t start = 0;
         while (start <= text.size()) {
             std::size_t end = text.find(' ', start);
-            if (end == std::string_view::npos) end = text.size();
+            if (end == std::string_view::npos)
+                end = text.size();
             const int word = static_cast<int>(end - start) * advance;
             if (used > 0 && used + advance + word > width) {
                 ++lines;

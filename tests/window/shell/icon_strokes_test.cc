@@ -5,16 +5,17 @@
 namespace zephrakon::ui {
 namespace {
 
-TEST(IconStrokesTest, EachIconHasItsStrokeCount) {
+TEST(IconStrokesTest, EachIconHasItsStrokeCount)
+{
     struct Row {
         const char* name;
         std::uint8_t kind;
         std::size_t strokes;
     };
     const Row rows[] = {
-        {"globe", 0, 3},    {"folder", 1, 7},   {"terminal", 2, 3}, {"code", 3, 5},     {"layers", 4, 6},
-        {"copy", 5, 6},     {"power", 6, 15},   {"bin", 7, 9},      {"download", 8, 6}, {"check", 9, 2},
-        {"kind 10", 10, 0}, {"kind 255", 255, 0},
+        {"globe", 0, 3},    {"folder", 1, 7}, {"terminal", 2, 3}, {"code", 3, 5},
+        {"layers", 4, 6},   {"copy", 5, 6},   {"power", 6, 15},   {"bin", 7, 9},
+        {"download", 8, 6}, {"check", 9, 2},  {"kind 10", 10, 0}, {"kind 255", 255, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -22,7 +23,8 @@ TEST(IconStrokesTest, EachIconHasItsStrokeCount) {
     }
 }
 
-TEST(IconStrokesTest, ClosedOutlinesRepeatTheirFirstPoint) {
+TEST(IconStrokesTest, ClosedOutlinesRepeatTheirFirstPoint)
+{
     const auto folder = icon_strokes(1);
     EXPECT_FLOAT_EQ(folder[5].x2, folder[0].x1);
     EXPECT_FLOAT_EQ(folder[5].y2, folder[0].y1);
@@ -31,7 +33,8 @@ TEST(IconStrokesTest, ClosedOutlinesRepeatTheirFirstPoint) {
     EXPECT_FLOAT_EQ(copy[5].y2, 5.0f);
 }
 
-TEST(IconStrokesTest, PowerArcStartsUpperRightAndEndsWithTheUprightLine) {
+TEST(IconStrokesTest, PowerArcStartsUpperRightAndEndsWithTheUprightLine)
+{
     const auto power = icon_strokes(6);
     EXPECT_NEAR(power[0].x1, 11.92f, 0.01f);
     EXPECT_NEAR(power[0].y1, 4.54f, 0.01f);
@@ -44,7 +47,8 @@ TEST(IconStrokesTest, PowerArcStartsUpperRightAndEndsWithTheUprightLine) {
     EXPECT_FLOAT_EQ(power[14].y2, 8);
 }
 
-TEST(IconStrokesTest, OnlyTheGlobeHasEllipses) {
+TEST(IconStrokesTest, OnlyTheGlobeHasEllipses)
+{
     for (std::uint8_t kind = 0; kind <= 9; ++kind) {
         for (const IconStroke& stroke : icon_strokes(kind)) {
             EXPECT_EQ(stroke.kind == 1, kind == 0 && stroke.x1 == 8 && stroke.y1 == 8) << int(kind);
@@ -55,7 +59,8 @@ TEST(IconStrokesTest, OnlyTheGlobeHasEllipses) {
     EXPECT_FLOAT_EQ(globe[1].y2, 6.5f);
 }
 
-TEST(IconStrokesTest, PolylineNeedsTwoPoints) {
+TEST(IconStrokesTest, PolylineNeedsTwoPoints)
+{
     std::vector<IconStroke> strokes;
     polyline_strokes({{1, 1}}, strokes);
     EXPECT_TRUE(strokes.empty());

@@ -19,23 +19,35 @@ TEST(LanguageChoice, ChooseLanguage)
         Tags tags;
         UiLanguage expected;
     } rows[] = {
-        { "stored Arabic wins over the override", LanguageChoice::arabic, "ckb", {}, UiLanguage::arabic },
-        { "stored English wins over the desktop", LanguageChoice::english, std::nullopt, { "ar-SA" }, UiLanguage::english },
-        { "stored Central Kurdish", LanguageChoice::central_kurdish, std::nullopt, {}, UiLanguage::central_kurdish },
-        { "an unknown override gives English over the desktop", LanguageChoice::system, "fr", { "ar-SA" },
-          UiLanguage::english },
-        { "an empty override leaves it to the desktop", LanguageChoice::system, "", { "ar-SA" }, UiLanguage::arabic },
-        { "first desktop tag that names a language", LanguageChoice::system, std::nullopt, { "fr-FR", "ar-SA" },
-          UiLanguage::arabic },
-        { "latin Kurdish is passed over", LanguageChoice::system, std::nullopt, { "ku-Latn-TR", "en-US" },
-          UiLanguage::english },
-        { "ckb-Latn is passed over", LanguageChoice::system, std::nullopt, { "ckb-Latn-IQ", "ar" }, UiLanguage::arabic },
-        { "ckb-IR", LanguageChoice::system, std::nullopt, { "ckb-IR" }, UiLanguage::central_kurdish },
-        { "ku-Arab-IQ", LanguageChoice::system, std::nullopt, { "ku-Arab-IQ" }, UiLanguage::central_kurdish },
-        { "underscore tag", LanguageChoice::system, std::nullopt, { "ar_SA" }, UiLanguage::arabic },
-        { "empty list", LanguageChoice::system, std::nullopt, {}, UiLanguage::english },
-        { "stored value out of range follows the system", static_cast<LanguageChoice>(9), std::nullopt, { "ar" },
-          UiLanguage::arabic },
+        {"stored Arabic wins over the override", LanguageChoice::arabic, "ckb", {}, UiLanguage::arabic},
+        {"stored English wins over the desktop", LanguageChoice::english, std::nullopt, {"ar-SA"}, UiLanguage::english},
+        {"stored Central Kurdish", LanguageChoice::central_kurdish, std::nullopt, {}, UiLanguage::central_kurdish},
+        {"an unknown override gives English over the desktop",
+         LanguageChoice::system,
+         "fr",
+         {"ar-SA"},
+         UiLanguage::english},
+        {"an empty override leaves it to the desktop", LanguageChoice::system, "", {"ar-SA"}, UiLanguage::arabic},
+        {"first desktop tag that names a language",
+         LanguageChoice::system,
+         std::nullopt,
+         {"fr-FR", "ar-SA"},
+         UiLanguage::arabic},
+        {"latin Kurdish is passed over",
+         LanguageChoice::system,
+         std::nullopt,
+         {"ku-Latn-TR", "en-US"},
+         UiLanguage::english},
+        {"ckb-Latn is passed over", LanguageChoice::system, std::nullopt, {"ckb-Latn-IQ", "ar"}, UiLanguage::arabic},
+        {"ckb-IR", LanguageChoice::system, std::nullopt, {"ckb-IR"}, UiLanguage::central_kurdish},
+        {"ku-Arab-IQ", LanguageChoice::system, std::nullopt, {"ku-Arab-IQ"}, UiLanguage::central_kurdish},
+        {"underscore tag", LanguageChoice::system, std::nullopt, {"ar_SA"}, UiLanguage::arabic},
+        {"empty list", LanguageChoice::system, std::nullopt, {}, UiLanguage::english},
+        {"stored value out of range follows the system",
+         static_cast<LanguageChoice>(9),
+         std::nullopt,
+         {"ar"},
+         UiLanguage::arabic},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -49,10 +61,9 @@ TEST(LanguageChoice, OverrideTexts)
         const char* text;
         UiLanguage expected;
     } rows[] = {
-        { "AR", UiLanguage::arabic },       { "ckb_IQ", UiLanguage::central_kurdish },
-        { "ku", UiLanguage::central_kurdish }, { "en.UTF-8", UiLanguage::english },
-        { "ku-Latn", UiLanguage::english }, { "ckb-Latn", UiLanguage::english },
-        { "kurdish", UiLanguage::english }, { "ar_EG.UTF-8", UiLanguage::arabic },
+        {"AR", UiLanguage::arabic},        {"ckb_IQ", UiLanguage::central_kurdish}, {"ku", UiLanguage::central_kurdish},
+        {"en.UTF-8", UiLanguage::english}, {"ku-Latn", UiLanguage::english},        {"ckb-Latn", UiLanguage::english},
+        {"kurdish", UiLanguage::english},  {"ar_EG.UTF-8", UiLanguage::arabic},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -69,16 +80,11 @@ TEST(LanguageChoice, LocaleNamesBecomeTags)
         const char* locale;
         std::optional<std::string> expected;
     } rows[] = {
-        { "ar_SA.UTF-8", "ar-SA" },
-        { "ckb_IQ.UTF-8", "ckb-IQ" },
-        { "ku_TR.UTF-8", "ku-Latn-TR" },
-        { "sr_RS@latin", "sr-Latn-RS" },
-        { "en_GB.UTF-8@euro", "en-GB" },
-        { "de", "de" },
-        { "C", std::nullopt },
-        { "C.UTF-8", std::nullopt },
-        { "POSIX", std::nullopt },
-        { "", std::nullopt },
+        {"ar_SA.UTF-8", "ar-SA"},      {"ckb_IQ.UTF-8", "ckb-IQ"},
+        {"ku_TR.UTF-8", "ku-Latn-TR"}, {"sr_RS@latin", "sr-Latn-RS"},
+        {"en_GB.UTF-8@euro", "en-GB"}, {"de", "de"},
+        {"C", std::nullopt},           {"C.UTF-8", std::nullopt},
+        {"POSIX", std::nullopt},       {"", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -93,7 +99,7 @@ TEST(LanguageChoice, DesktopLanguagesFromTheEnvironment)
     environment.unset("LC_ALL");
     environment.set("LC_MESSAGES", "");
     environment.set("LANG", "ckb_IQ.UTF-8");
-    EXPECT_EQ(desktop_ui_languages(), (Tags { "fr-FR", "ku-Latn-TR", "ar", "ckb-IQ" }));
+    EXPECT_EQ(desktop_ui_languages(), (Tags{"fr-FR", "ku-Latn-TR", "ar", "ckb-IQ"}));
 
     environment.unset("ZEPHRAKON_LANG");
     WindowSettings settings;
@@ -122,12 +128,12 @@ TEST(LanguageChoice, NativeNamesAndThemes)
         bool default_dark;
         bool expected;
     } rows[] = {
-        { "light wins", ThemeChoice::light, "dark", true, false },
-        { "dark wins", ThemeChoice::dark, "light", false, true },
-        { "system without override", ThemeChoice::system, std::nullopt, true, true },
-        { "system, override dark", ThemeChoice::system, "dark", false, true },
-        { "override is exact", ThemeChoice::system, "Dark", true, false },
-        { "empty override leaves the default", ThemeChoice::system, "", true, true },
+        {"light wins", ThemeChoice::light, "dark", true, false},
+        {"dark wins", ThemeChoice::dark, "light", false, true},
+        {"system without override", ThemeChoice::system, std::nullopt, true, true},
+        {"system, override dark", ThemeChoice::system, "dark", false, true},
+        {"override is exact", ThemeChoice::system, "Dark", true, false},
+        {"empty override leaves the default", ThemeChoice::system, "", true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

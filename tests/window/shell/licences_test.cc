@@ -24,10 +24,18 @@ TEST(Licences, NaturalGreater)
         const char* b;
         bool expected;
     } rows[] = {
-        { "8.10.1", "8.9.3", true },   { "8.9.3", "8.10.1", false }, { "11.4.2", "11.4", true },
-        { "11.4", "11.4.2", false },   { "8.3.0RC1", "8.3.0", true }, { "8.3.0", "8.3.0", false },
-        { "", "", false },             { "", "1", false },            { "1", "", true },
-        { "010", "9", true },          { "a", "B", true },            { "1a", "1", true },
+        {"8.10.1", "8.9.3", true},
+        {"8.9.3", "8.10.1", false},
+        {"11.4.2", "11.4", true},
+        {"11.4", "11.4.2", false},
+        {"8.3.0RC1", "8.3.0", true},
+        {"8.3.0", "8.3.0", false},
+        {"", "", false},
+        {"", "1", false},
+        {"1", "", true},
+        {"010", "9", true},
+        {"a", "B", true},
+        {"1a", "1", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " > " + row.b);
@@ -52,16 +60,17 @@ TEST(Licences, RuntimeRows)
         "not an object",
         {"name": 5, "version": "1.0"}
     ]})");
-    EXPECT_EQ(lines_of(runtime_licences(reply)), (std::vector<std::string> {
-                                                     "  MariaDB 11.4.2 \u2014 GPL-2.0",
-                                                     "  MariaDB 11.4.2 \u2014 LGPL",
-                                                     "  Node.js 22.1.0 \u2014 ?",
-                                                     "  PHP 8.10.0 \u2014 PHP-3.01",
-                                                     "  PHP 8.4.1 \u2014 PHP-3.01",
-                                                     "  PHP 8.3.9 \u2014 PHP-3.01",
-                                                     "  Python 3.12.1 \u2014 PSF-2.0",
-                                                     "  phpMyAdmin 5.2.1 \u2014 GPL-2.0",
-                                                 }));
+    EXPECT_EQ(lines_of(runtime_licences(reply)),
+              (std::vector<std::string>{
+                  "  MariaDB 11.4.2 \u2014 GPL-2.0",
+                  "  MariaDB 11.4.2 \u2014 LGPL",
+                  "  Node.js 22.1.0 \u2014 ?",
+                  "  PHP 8.10.0 \u2014 PHP-3.01",
+                  "  PHP 8.4.1 \u2014 PHP-3.01",
+                  "  PHP 8.3.9 \u2014 PHP-3.01",
+                  "  Python 3.12.1 \u2014 PSF-2.0",
+                  "  phpMyAdmin 5.2.1 \u2014 GPL-2.0",
+              }));
     EXPECT_TRUE(runtime_licences(json::parse(R"({"installed": {}})")).empty());
     EXPECT_TRUE(runtime_licences(json::array()).empty());
 }
@@ -89,9 +98,10 @@ TEST(Licences, Text)
     EXPECT_EQ(licence_line(libraries.front()).rfind("  https://github.com/nlohmann/json"),
               licence_line(libraries.front()).size() - 34);
 
-    const std::string head = "Zephrakon 0.1.0: licences\n\nMade by the Zephrakon developers (https://zephrakon.example)\n\n"
-                             "Libraries built into Zephrakon:\n" +
-                             library_lines + "\nRuntimes installed on this computer:\n";
+    const std::string head =
+        "Zephrakon 0.1.0: licences\n\nMade by the Zephrakon developers (https://zephrakon.example)\n\n"
+        "Libraries built into Zephrakon:\n" +
+        library_lines + "\nRuntimes installed on this computer:\n";
     EXPECT_EQ(licences_text(UiLanguage::english, "0.1.0", nullptr),
               head + "  Not read yet: open Licences again in a moment.\n");
     const json empty = json::parse(R"({"installed": []})");
@@ -104,10 +114,10 @@ TEST(Licences, Text)
 
 TEST(Licences, RightToLeftTextsCarryNoMarks)
 {
-    for (const UiLanguage language : { UiLanguage::arabic, UiLanguage::central_kurdish }) {
+    for (const UiLanguage language : {UiLanguage::arabic, UiLanguage::central_kurdish}) {
         SCOPED_TRACE(static_cast<int>(language));
         const std::string text = licences_text(language, "0.1.0", nullptr);
-        for (const std::string_view mark : { "\u202A", "\u202B", "\u202C" })
+        for (const std::string_view mark : {"\u202A", "\u202B", "\u202C"})
             EXPECT_EQ(text.find(mark), std::string::npos);
         EXPECT_NE(text.find("Zephrakon"), std::string::npos);
         EXPECT_NE(text.find("0.1.0"), std::string::npos);

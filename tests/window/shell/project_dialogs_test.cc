@@ -14,25 +14,32 @@ namespace {
 
 using namespace platform;
 
-std::set<int> ids(const DialogTemplate& dialog) {
+std::set<int> ids(const DialogTemplate& dialog)
+{
     std::set<int> all;
-    for (const DialogItem& item : dialog.items) all.insert(item.id);
+    for (const DialogItem& item : dialog.items)
+        all.insert(item.id);
     return all;
 }
 
-RemoveQuestion remove_texts(bool database, bool recycle, bool note) {
-    RemoveQuestion question{"Zephrakon", "Remove hello from Zephrakon?", "Its folder stays where it is.", "Remove", "Cancel",
-                            "", "", "", ""};
-    if (database) question.delete_database_label = "Also delete its database hello";
+RemoveQuestion remove_texts(bool database, bool recycle, bool note)
+{
+    RemoveQuestion question{
+        "Zephrakon", "Remove hello from Zephrakon?", "Its folder stays where it is.", "Remove", "Cancel", "", "", "",
+        ""};
+    if (database)
+        question.delete_database_label = "Also delete its database hello";
     if (recycle) {
         question.recycle_label = "Also move the project folder to the Trash";
         question.folder_line = "Folder: /home/me/hello";
     }
-    if (note) question.no_trash_note = "This drive has no Trash.";
+    if (note)
+        question.no_trash_note = "This drive has no Trash.";
     return question;
 }
 
-TEST(ProjectDialogsTest, RemoveDialogGrowsWithItsOptionalItems) {
+TEST(ProjectDialogsTest, RemoveDialogGrowsWithItsOptionalItems)
+{
     struct Row {
         const char* name;
         bool database, recycle, note;
@@ -58,7 +65,8 @@ TEST(ProjectDialogsTest, RemoveDialogGrowsWithItsOptionalItems) {
     EXPECT_TRUE(remove_dialog_template(remove_texts(false, false, false), true).right_to_left);
 }
 
-TEST(ProjectDialogsTest, RenameDialogGrowsWithFolderAndDatabase) {
+TEST(ProjectDialogsTest, RenameDialogGrowsWithFolderAndDatabase)
+{
     RenameQuestion question;
     EXPECT_EQ(rename_dialog_template(question, false).height, 120);
     question.rename_folder_label = "Also rename the folder";
@@ -66,7 +74,8 @@ TEST(ProjectDialogsTest, RenameDialogGrowsWithFolderAndDatabase) {
     question.database_note = "The database keeps its name.";
     const DialogTemplate dialog = rename_dialog_template(question, false);
     EXPECT_EQ(dialog.height, 186);
-    const auto edit = std::find_if(dialog.items.begin(), dialog.items.end(), [](const DialogItem& item) { return item.id == 113; });
+    const auto edit =
+        std::find_if(dialog.items.begin(), dialog.items.end(), [](const DialogItem& item) { return item.id == 113; });
     ASSERT_NE(edit, dialog.items.end());
     EXPECT_EQ(edit->kind, DialogItemKind::edit);
     EXPECT_TRUE(edit->style & ES_LOWERCASE);
@@ -83,10 +92,10 @@ public:
     void enable_item(int id, bool on) override { on ? (void)disabled.erase(id) : (void)disabled.insert(id); }
     [[nodiscard]] bool item_enabled(int id) const override { return disabled.count(id) == 0; }
     void focus_item(int id) override { focused = id; }
-    void select_all(int) override {}
+    void select_all(int) override { }
     void set_max_length(int id, int characters) override { limits[id] = characters; }
     void set_default(int id) override { default_id = id; }
-    void set_heading(int) override {}
+    void set_heading(int) override { }
     void set_item_colour(int id, std::optional<std::uint32_t> colour) override { colours[id] = colour; }
     void beep() override { ++beeps; }
     void end(int value) override { result = value; }
@@ -101,9 +110,13 @@ public:
     std::optional<int> result;
 };
 
-std::uint64_t clicked(int id) { return make_wparam(static_cast<std::uint16_t>(id), BN_CLICKED); }
+std::uint64_t clicked(int id)
+{
+    return make_wparam(static_cast<std::uint16_t>(id), BN_CLICKED);
+}
 
-TEST(ProjectDialogsTest, RemoveDefaultsToCancelAndEscapeForgetsTheTicks) {
+TEST(ProjectDialogsTest, RemoveDefaultsToCancelAndEscapeForgetsTheTicks)
+{
     RemoveDialogState state{remove_texts(true, true, false), false, false};
     FakeHost host;
     remove_dialog_proc(state, host, WM_INITDIALOG, 0);
@@ -124,7 +137,8 @@ TEST(ProjectDialogsTest, RemoveDefaultsToCancelAndEscapeForgetsTheTicks) {
     EXPECT_TRUE(state.recycle_folder);
 }
 
-RenameQuestion check_name(const std::string& typed) {
+RenameQuestion check_name(const std::string& typed)
+{
     RenameQuestion question;
     question.caption = "Zephrakon";
     question.heading = "Rename hello";
@@ -137,7 +151,8 @@ RenameQuestion check_name(const std::string& typed) {
     return question;
 }
 
-TEST(ProjectDialogsTest, RenameEnablesOkOnlyForAnAcceptableNameAndBeepsOtherwise) {
+TEST(ProjectDialogsTest, RenameEnablesOkOnlyForAnAcceptableNameAndBeepsOtherwise)
+{
     RenameDialogState state;
     state.check = check_name;
     state.question = check_name("hello");
@@ -170,9 +185,10 @@ TEST(ProjectDialogsTest, RenameEnablesOkOnlyForAnAcceptableNameAndBeepsOtherwise
     EXPECT_TRUE(state.rename_folder);
 }
 
-class DialogDisplayTest : public test::DisplayTest {};
+class DialogDisplayTest : public test::DisplayTest { };
 
-TEST_F(DialogDisplayTest, RenameFieldTypesLowerCaseUpTo63AndEscapeCancels) {
+TEST_F(DialogDisplayTest, RenameFieldTypesLowerCaseUpTo63AndEscapeCancels)
+{
     RenameDialogState state;
     state.check = check_name;
     state.question = check_name("hello");
@@ -180,50 +196,51 @@ TEST_F(DialogDisplayTest, RenameFieldTypesLowerCaseUpTo63AndEscapeCancels) {
     std::string typed;
     std::string long_typed;
     const DialogTemplate dialog = rename_dialog_template(state.question, false);
-    const int answer = run_modal_dialog(nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
-                                                             std::int64_t) {
-        if (message == WM_TIMER) {
-            host.window()->kill_timer(1);
-            host.set_item_text(113, "");
-            host.focus_item(113);
-            type_text(*host.window(), "My Shop");
-            typed = host.item_text(113);
-            host.set_item_text(113, std::string(62, 'a'));
-            host.focus_item(113);
-            press_key(*host.window(), VK_END);
-            type_text(*host.window(), "bc");
-            long_typed = host.item_text(113);
-            press_key(*host.window(), VK_ESCAPE);
-            return std::int64_t{0};
-        }
-        const std::int64_t result = rename_dialog_proc(state, host, message, wparam);
-        if (message == WM_INITDIALOG) {
-            host.window()->set_timer(1, 20);
-        }
-        return result;
-    });
+    const int answer = run_modal_dialog(
+        nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
+            if (message == WM_TIMER) {
+                host.window()->kill_timer(1);
+                host.set_item_text(113, "");
+                host.focus_item(113);
+                type_text(*host.window(), "My Shop");
+                typed = host.item_text(113);
+                host.set_item_text(113, std::string(62, 'a'));
+                host.focus_item(113);
+                press_key(*host.window(), VK_END);
+                type_text(*host.window(), "bc");
+                long_typed = host.item_text(113);
+                press_key(*host.window(), VK_ESCAPE);
+                return std::int64_t{0};
+            }
+            const std::int64_t result = rename_dialog_proc(state, host, message, wparam);
+            if (message == WM_INITDIALOG) {
+                host.window()->set_timer(1, 20);
+            }
+            return result;
+        });
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(typed, "my shop");
     EXPECT_EQ(long_typed, std::string(62, 'a') + "b");
 }
 
-TEST_F(DialogDisplayTest, EnterInTheRemoveDialogPressesCancel) {
+TEST_F(DialogDisplayTest, EnterInTheRemoveDialogPressesCancel)
+{
     RemoveDialogState state{remove_texts(true, false, false), false, false};
     const DialogTemplate dialog = remove_dialog_template(state.question, true);
-    const int answer = run_modal_dialog(nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
-                                                             std::int64_t) {
-        if (message == WM_TIMER) {
-            host.window()->kill_timer(1);
-            host.set_checked(103, true);
-            press_key(*host.window(), VK_RETURN);
-            return std::int64_t{0};
-        }
-        const std::int64_t result = remove_dialog_proc(state, host, message, wparam);
-        if (message == WM_INITDIALOG) {
-            host.window()->set_timer(1, 20);
-        }
-        return result;
-    });
+    const int answer = run_modal_dialog(
+        nullptr, dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
+            if (message == WM_TIMER) {
+                host.window()->kill_timer(1);
+                host.set_checked(103, true);
+                press_key(*host.window(), VK_RETURN);
+                return std::int64_t{0};
+            }
+            const std::int64_t result = remove_dialog_proc(state, host, message, wparam);
+            if (message == WM_INITDIALOG) {
+                host.window()->set_timer(1, 20);
+            }
+            return result;
+        });
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(state.delete_database);
 }

@@ -21,38 +21,49 @@ struct SurfaceCall {
 
 class RecordingSurface final : public platform::DrawingSurface {
 public:
-    explicit RecordingSurface(int width = 500, int height = 300) : width_(width), height_(height) {}
+    explicit RecordingSurface(int width = 500, int height = 300)
+        : width_(width)
+        , height_(height)
+    {
+    }
 
     [[nodiscard]] int width() const override { return width_; }
     [[nodiscard]] int height() const override { return height_; }
 
     void fill_crisp_rect(const std::optional<platform::SurfaceRect>& clip, const platform::SurfaceRect& rect,
-                         std::uint32_t colour) override {
+                         std::uint32_t colour) override
+    {
         calls.push_back({"crisp", clip, rect, {}, colour, 0, {}, {}});
     }
     void fill_path(const std::optional<platform::SurfaceRect>& clip, const platform::ShapePath& path,
-                   std::uint32_t colour) override {
+                   std::uint32_t colour) override
+    {
         calls.push_back({"fill_path", clip, {}, path, colour, 0, {}, {}});
     }
     void stroke_path(const std::optional<platform::SurfaceRect>& clip, const platform::ShapePath& path,
-                     std::uint32_t colour, double pen) override {
+                     std::uint32_t colour, double pen) override
+    {
         calls.push_back({"stroke_path", clip, {}, path, colour, pen, {}, {}});
     }
     void fill_ellipse(const std::optional<platform::SurfaceRect>& clip, const platform::SurfaceRect& box,
-                      std::uint32_t colour) override {
+                      std::uint32_t colour) override
+    {
         calls.push_back({"fill_ellipse", clip, box, {}, colour, 0, {}, {}});
     }
     void stroke_ellipse(const std::optional<platform::SurfaceRect>& clip, const platform::SurfaceRect& box,
-                        std::uint32_t colour, double pen) override {
+                        std::uint32_t colour, double pen) override
+    {
         calls.push_back({"stroke_ellipse", clip, box, {}, colour, pen, {}, {}});
     }
     void draw_line(const std::optional<platform::SurfaceRect>& clip, double x1, double y1, double x2, double y2,
-                   std::uint32_t colour, double pen) override {
+                   std::uint32_t colour, double pen) override
+    {
         calls.push_back({"line", clip, {x1, y1, x2, y2}, {}, colour, pen, {}, {}});
     }
     void draw_text(const std::optional<platform::SurfaceRect>& clip, const platform::SurfaceRect& rect,
                    std::string_view text, const platform::FontSpec&, std::uint32_t colour,
-                   const platform::TextPlacement& placement) override {
+                   const platform::TextPlacement& placement) override
+    {
         calls.push_back({"text", clip, rect, {}, colour, 0, std::string(text), placement});
     }
 

@@ -8,7 +8,8 @@
 namespace zephrakon::ui {
 namespace {
 
-TEST(ScrollGeometryTest, ThumbLengthAndPlace) {
+TEST(ScrollGeometryTest, ThumbLengthAndPlace)
+{
     const ScrollGeometry geometry{0, 100, 50, 200, 24};
     EXPECT_EQ(geometry.thumb_length(), 25);
     EXPECT_EQ(scroll_thumb(geometry, 0), 0);
@@ -24,7 +25,8 @@ TEST(ScrollGeometryTest, ThumbLengthAndPlace) {
     EXPECT_EQ(scroll_thumb(fits, 0), 10);
 }
 
-TEST(ScrollGeometryTest, HitsDragsAndPages) {
+TEST(ScrollGeometryTest, HitsDragsAndPages)
+{
     const ScrollGeometry geometry{0, 100, 50, 200, 24};
     EXPECT_EQ(geometry.hit(0, 10), 2);
     EXPECT_EQ(geometry.hit(0, 30), 3);
@@ -47,7 +49,8 @@ protected:
     std::vector<std::int32_t> told;
 };
 
-TEST_F(ScrollBarTest, ContentThatFitsIsNeitherHitNorPainted) {
+TEST_F(ScrollBarTest, ContentThatFitsIsNeitherHitNorPainted)
+{
     bar.layout({0, 0, 300, 500}, 500, 0, 96);
     EXPECT_FALSE(bar.hit(295, 10));
     EXPECT_FALSE(bar.on_mouse_down(window, 295, 10));
@@ -57,7 +60,8 @@ TEST_F(ScrollBarTest, ContentThatFitsIsNeitherHitNorPainted) {
     EXPECT_TRUE(surface.calls.empty());
 }
 
-TEST_F(ScrollBarTest, TrackPressPagesAtOnceThenRepeatsUntilTheThumbReachesThePointer) {
+TEST_F(ScrollBarTest, TrackPressPagesAtOnceThenRepeatsUntilTheThumbReachesThePointer)
+{
     bar.layout({0, 0, 300, 100}, 400, 0, 96);
     // Thumb 25 long at the top; press below it at y 90.
     ASSERT_TRUE(bar.on_mouse_down(window, 295, 90));
@@ -84,13 +88,15 @@ TEST_F(ScrollBarTest, TrackPressPagesAtOnceThenRepeatsUntilTheThumbReachesThePoi
     EXPECT_FALSE(bar.on_mouse_up(window));
 }
 
-TEST_F(ScrollBarTest, SmallViewPagesByTheMinimumStep) {
+TEST_F(ScrollBarTest, SmallViewPagesByTheMinimumStep)
+{
     bar.layout({0, 0, 300, 30}, 400, 0, 96);
     ASSERT_TRUE(bar.on_mouse_down(window, 295, 29));
     EXPECT_EQ(told, (std::vector<std::int32_t>{24}));
 }
 
-TEST_F(ScrollBarTest, DraggingTheThumbStopsAtTheEnd) {
+TEST_F(ScrollBarTest, DraggingTheThumbStopsAtTheEnd)
+{
     bar.layout({0, 0, 300, 100}, 200, 0, 96);
     ASSERT_TRUE(bar.on_mouse_down(window, 295, 10));
     EXPECT_EQ(bar.mode(), ScrollBar::Mode::dragging);
@@ -101,7 +107,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbStopsAtTheEnd) {
     EXPECT_GT(window.repaints, 1);
 }
 
-TEST_F(ScrollBarTest, HoverWidensTheBarAndHighDpiScalesIt) {
+TEST_F(ScrollBarTest, HoverWidensTheBarAndHighDpiScalesIt)
+{
     bar.layout({0, 0, 600, 400}, 1000, 0, 192);
     EXPECT_TRUE(bar.hit(600 - 24, 10));
     EXPECT_FALSE(bar.hit(600 - 25, 10));

@@ -19,9 +19,14 @@ using namespace platform;
 // A card with a title at the reading start, painted in the two passes.
 class CardWindow : public WindowHandler {
 public:
-    CardWindow(bool dark, bool right_to_left) : dark_(dark), right_to_left_(right_to_left) {}
+    CardWindow(bool dark, bool right_to_left)
+        : dark_(dark)
+        , right_to_left_(right_to_left)
+    {
+    }
 
-    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override {
+    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override
+    {
         switch (message) {
         case WM_CREATE:
             dpi_ = window.dpi();
@@ -50,7 +55,8 @@ public:
     int dpi_ = 96;
 
 private:
-    void paint(NativeWindow& window) {
+    void paint(NativeWindow& window)
+    {
         const Palette& palette = theme_palette(dark_);
         Canvas canvas(*window.paint_surface(), window.client_width(), right_to_left_);
         for (int pass = 0; pass < 2; ++pass) {
@@ -60,7 +66,8 @@ private:
                                                 static_cast<float>(std::max(dpi_ / 96, 1)));
                 canvas.end();
             } else {
-                canvas.text_in_rect(title(), right_to_left_ ? "\u0627\u0644\u0645\u0634\u0627\u0631\u064a\u0639" : "Projects",
+                canvas.text_in_rect(title(),
+                                    right_to_left_ ? "\u0627\u0644\u0645\u0634\u0627\u0631\u064a\u0639" : "Projects",
                                     fonts_.semibold20, palette[1], TextAlign::start, false);
             }
         }
@@ -71,10 +78,11 @@ private:
     UiFonts fonts_;
 };
 
-class ShellWindowTest : public test::DisplayTest {};
+class ShellWindowTest : public test::DisplayTest { };
 
 // The number of pixels inside `rect` (in the picture's own coordinates) that have `colour`.
-int count_colour(const ImageSurface& shot, int left, int top, int right, int bottom, std::uint32_t colour) {
+int count_colour(const ImageSurface& shot, int left, int top, int right, int bottom, std::uint32_t colour)
+{
     int count = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
@@ -84,7 +92,8 @@ int count_colour(const ImageSurface& shot, int left, int top, int right, int bot
     return count;
 }
 
-TEST_F(ShellWindowTest, PaintsInEachThemeDirectionAndDpi) {
+TEST_F(ShellWindowTest, PaintsInEachThemeDirectionAndDpi)
+{
     struct Row {
         const char* name;
         bool dark;
@@ -92,8 +101,8 @@ TEST_F(ShellWindowTest, PaintsInEachThemeDirectionAndDpi) {
         int dpi;
     };
     const Row rows[] = {
-        {"light, left to right, 96 dpi", false, false, 96}, {"dark, left to right, 96 dpi", true, false, 96},
-        {"light, Arabic, 96 dpi", false, true, 96},         {"dark, Arabic, 144 dpi", true, true, 144},
+        {"light, left to right, 96 dpi", false, false, 96},   {"dark, left to right, 96 dpi", true, false, 96},
+        {"light, Arabic, 96 dpi", false, true, 96},           {"dark, Arabic, 144 dpi", true, true, 144},
         {"light, left to right, 144 dpi", false, false, 144},
     };
     for (const Row& row : rows) {
@@ -129,11 +138,11 @@ TEST_F(ShellWindowTest, PaintsInEachThemeDirectionAndDpi) {
         const int title_right = row.right_to_left ? width - title.left : title.right;
         const int third = (title_right - title_left) / 3;
         const int ink_start = row.right_to_left
-                                  ? count_colour(*shot, title_right - third, title.top, title_right, title.bottom, palette[3])
-                                  : count_colour(*shot, title_left, title.top, title_left + third, title.bottom, palette[3]);
+            ? count_colour(*shot, title_right - third, title.top, title_right, title.bottom, palette[3])
+            : count_colour(*shot, title_left, title.top, title_left + third, title.bottom, palette[3]);
         const int ink_end = row.right_to_left
-                                ? count_colour(*shot, title_left, title.top, title_left + third, title.bottom, palette[3])
-                                : count_colour(*shot, title_right - third, title.top, title_right, title.bottom, palette[3]);
+            ? count_colour(*shot, title_left, title.top, title_left + third, title.bottom, palette[3])
+            : count_colour(*shot, title_right - third, title.top, title_right, title.bottom, palette[3]);
         const int area = third * title.height();
         EXPECT_LT(ink_start, area * 95 / 100) << "no text at the reading start";
         EXPECT_EQ(ink_end, area) << "text reached the far end";

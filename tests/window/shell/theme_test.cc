@@ -7,7 +7,8 @@
 namespace zephrakon::ui {
 namespace {
 
-TEST(ThemeTest, ChoiceThenVariableThenDesktop) {
+TEST(ThemeTest, ChoiceThenVariableThenDesktop)
+{
     struct Row {
         const char* name;
         std::uint8_t choice;
@@ -39,7 +40,8 @@ TEST(ThemeTest, ChoiceThenVariableThenDesktop) {
     }
 }
 
-TEST(ThemeTest, PaletteHoldsTheShellsEntries) {
+TEST(ThemeTest, PaletteHoldsTheShellsEntries)
+{
     EXPECT_EQ(theme_palette(false)[0], 0xF3F3F3u);
     EXPECT_EQ(theme_palette(true)[0], 0x202020u);
     EXPECT_EQ(theme_palette(false)[2], 0x5F5F5Fu);

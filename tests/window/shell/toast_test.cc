@@ -4,8 +4,8 @@
 
 #include "tests/window/shell/fake_text_measure.h"
 #include "tests/window/shell/recording_surface.h"
-#include "window/shell/theme_palette.h"
 #include "window/shell/text_width.h"
+#include "window/shell/theme_palette.h"
 
 namespace zephrakon::ui {
 namespace {
@@ -13,11 +13,13 @@ namespace {
 const Font TextFont{"Noto Sans", 13, 400};
 const std::string LongText = "the project folder couldn't be moved to the trash because it is on another drive";
 
-NoticeState notice(std::string text, std::string action = {}, std::uint8_t error = 0) {
+NoticeState notice(std::string text, std::string action = {}, std::uint8_t error = 0)
+{
     return {std::move(text), error, 0, std::move(action)};
 }
 
-TEST(ToastTest, WidestToastFollowsTheOwnersWidth) {
+TEST(ToastTest, WidestToastFollowsTheOwnersWidth)
+{
     struct Row {
         const char* name;
         std::int32_t owner_width;
@@ -44,7 +46,8 @@ TEST(ToastTest, WidestToastFollowsTheOwnersWidth) {
     EXPECT_EQ(measure.calls, 0);
 }
 
-TEST(ToastTest, ShortNoticeFitsItsWordAndActionAddsItsButton) {
+TEST(ToastTest, ShortNoticeFitsItsWordAndActionAddsItsButton)
+{
     test::FakeTextMeasure measure;
     const ToastLayout plain = Toast::measure(measure, notice("Added"), TextFont, 800, 500, 96, false);
     // The word (35) plus 2, two paddings, a gap and the close button.
@@ -61,17 +64,20 @@ TEST(ToastTest, ShortNoticeFitsItsWordAndActionAddsItsButton) {
     EXPECT_EQ(with_action.action.height(), 26);
 }
 
-TEST(ToastTest, LongNoticeWrapsToAtMostThreeLines) {
+TEST(ToastTest, LongNoticeWrapsToAtMostThreeLines)
+{
     test::FakeTextMeasure measure;
     std::string five_lines;
-    for (int i = 0; i < 40; ++i) five_lines += "word ";
+    for (int i = 0; i < 40; ++i)
+        five_lines += "word ";
     const ToastLayout layout = Toast::measure(measure, notice(five_lines), TextFont, 800, 500, 96, false);
     EXPECT_EQ(layout.text.height(), 3 * 17);
     EXPECT_EQ(layout.window.height(), 3 * 17 + 20);
     EXPECT_EQ(layout.text.width(), 480 - 28 - 8 - 24);
 }
 
-TEST(ToastTest, DrawsPlainAndErrorNoticesInTheirColours) {
+TEST(ToastTest, DrawsPlainAndErrorNoticesInTheirColours)
+{
     test::FakeTextMeasure measure;
     const ToastLayout layout = Toast::measure(measure, notice("Saved", "Show"), TextFont, 800, 100, 96, false);
     const ToastLayout own{{0, 0, layout.window.width(), layout.window.height()},
@@ -100,10 +106,12 @@ TEST(ToastTest, DrawsPlainAndErrorNoticesInTheirColours) {
         canvas.end();
         Toast::draw(canvas, own, shown, TextFont, row.dark, 96, true, 1, false);
         std::vector<std::string> operations;
-        for (const auto& call : surface.calls) operations.push_back(call.operation);
+        for (const auto& call : surface.calls)
+            operations.push_back(call.operation);
         const std::string hover = row.error == 1 ? "stroke_path" : "fill_path";
-        EXPECT_EQ(operations, (std::vector<std::string>{"crisp", "fill_path", "fill_path", hover, "fill_path",
-                                                        "fill_path", "line", "line", "text", "text"}));
+        EXPECT_EQ(operations,
+                  (std::vector<std::string>{"crisp", "fill_path", "fill_path", hover, "fill_path", "fill_path", "line",
+                                            "line", "text", "text"}));
         EXPECT_EQ(surface.calls[0].colour, row.background);
         EXPECT_EQ(surface.calls[1].colour, row.border);
         EXPECT_EQ(surface.calls[6].colour, row.foreground);

@@ -10,27 +10,31 @@
 namespace zephrakon::ui {
 namespace {
 
-FontLookup installed(std::set<std::string> families) {
-    return [families = std::move(families)](std::string_view family) { return families.count(std::string(family)) != 0; };
+FontLookup installed(std::set<std::string> families)
+{
+    return
+        [families = std::move(families)](std::string_view family) { return families.count(std::string(family)) != 0; };
 }
 
-TEST(UiFontsTest, HeightsScaleWithTheDpi) {
+TEST(UiFontsTest, HeightsScaleWithTheDpi)
+{
     UiFonts fonts;
     make_fonts(fonts, 144, FontScript::latin, installed({"Noto Sans", "Noto Sans Arabic UI", "DejaVu Sans Mono"}));
     EXPECT_EQ(fonts.semibold20.pixel_height, 30);
     EXPECT_EQ(fonts.semibold20.weight, 600);
     EXPECT_EQ(fonts.regular13.pixel_height, 20);  // 19.5 rounds up
     EXPECT_EQ(fonts.regular13.weight, 400);
-    EXPECT_EQ(fonts.mono.pixel_height, 17);       // 17.25
+    EXPECT_EQ(fonts.mono.pixel_height, 17);  // 17.25
     EXPECT_EQ(fonts.mono.family, "DejaVu Sans Mono");
     EXPECT_EQ(fonts.semibold14.family, "Noto Sans, Noto Sans Arabic UI");
     EXPECT_FALSE(fonts.icons.valid());
     make_fonts(fonts, 96, FontScript::latin, installed({}));
-    EXPECT_EQ(fonts.mono.pixel_height, 12);       // 11.5 rounds up
+    EXPECT_EQ(fonts.mono.pixel_height, 12);  // 11.5 rounds up
     EXPECT_EQ(fonts.semibold24.pixel_height, 24);
 }
 
-TEST(UiFontsTest, FamiliesFallBackToWhatIsInstalled) {
+TEST(UiFontsTest, FamiliesFallBackToWhatIsInstalled)
+{
     struct Row {
         const char* name;
         FontScript script;
@@ -39,8 +43,11 @@ TEST(UiFontsTest, FamiliesFallBackToWhatIsInstalled) {
         const char* mono;
     };
     const Row rows[] = {
-        {"Arabic script puts the Arabic face first", FontScript::arabic,
-         {"Noto Sans", "Noto Sans Arabic UI", "Noto Sans Mono"}, "Noto Sans Arabic UI, Noto Sans", "Noto Sans Mono"},
+        {"Arabic script puts the Arabic face first",
+         FontScript::arabic,
+         {"Noto Sans", "Noto Sans Arabic UI", "Noto Sans Mono"},
+         "Noto Sans Arabic UI, Noto Sans",
+         "Noto Sans Mono"},
         {"without the Arabic face", FontScript::arabic, {"Noto Sans"}, "Noto Sans", "Monospace"},
         {"nothing installed", FontScript::latin, {}, "Sans", "Monospace"},
     };
@@ -53,7 +60,8 @@ TEST(UiFontsTest, FamiliesFallBackToWhatIsInstalled) {
     }
 }
 
-TEST(DpiScaleTest, MulDivRoundsHalvesAwayFromZero) {
+TEST(DpiScaleTest, MulDivRoundsHalvesAwayFromZero)
+{
     EXPECT_EQ(mul_div(23, 144, 192), 17);
     EXPECT_EQ(mul_div(1, 3, 2), 2);
     EXPECT_EQ(mul_div(-1, 3, 2), -2);

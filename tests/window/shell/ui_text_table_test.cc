@@ -1,9 +1,9 @@
-#include "window/shell/ui_text_rows.h"
-
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "window/shell/ui_text_rows.h"
 
 namespace zephrakon::window {
 namespace {
@@ -21,7 +21,7 @@ std::string placeholders(std::string_view text)
 
 bool has_direction_mark(std::string_view text)
 {
-    for (const std::string_view mark : { "\u202A", "\u202B", "\u202C" }) {
+    for (const std::string_view mark : {"\u202A", "\u202B", "\u202C"}) {
         if (text.find(mark) != std::string_view::npos)
             return true;
     }
@@ -77,7 +77,7 @@ TEST(UiTextTable, EveryRowKeepsItsPlaceholdersInAllThreeLanguages)
         EXPECT_EQ(placeholders(row.central_kurdish), english);
         EXPECT_EQ(english.find_first_not_of("012"), std::string::npos) << english;
         EXPECT_FALSE(has_direction_mark(row.english));
-        for (const std::string_view text : { row.english, row.arabic, row.central_kurdish })
+        for (const std::string_view text : {row.english, row.arabic, row.central_kurdish})
             EXPECT_EQ(text.data()[text.size()], '\0');
         templates += english.empty() ? 0 : 1;
     }
@@ -90,7 +90,7 @@ TEST(UiTextTable, RightToLeftColumnsWrapLatinRunsAndMirrorArrows)
         SCOPED_TRACE("row " + std::to_string(row.id));
         const bool licences_heading = row.id >= 397 && row.id <= 399;
         const bool english_arrow = row.english.find("\u2192") != std::string_view::npos;
-        for (const std::string_view text : { row.arabic, row.central_kurdish }) {
+        for (const std::string_view text : {row.arabic, row.central_kurdish}) {
             if (licences_heading)
                 EXPECT_FALSE(has_direction_mark(text)) << "the licences text goes to a plain file";
             else
@@ -107,9 +107,10 @@ TEST(UiTextTable, EachColumnKeepsItsOwnAlphabet)
     // the Kurdish-only letters have no place in Arabic.
     for (const UiTextRow& row : ui_text_rows()) {
         SCOPED_TRACE("row " + std::to_string(row.id));
-        EXPECT_FALSE(contains_any(row.central_kurdish, { "\u064A", "\u0643", "\u0629", "\u0649" }));
-        EXPECT_FALSE(contains_any(row.arabic, { "\u06CC", "\u06A9", "\u06D5", "\u06C6", "\u06B5", "\u0695",
-                                                "\u06AF", "\u067E", "\u0686", "\u0698", "\u06A4" }));
+        EXPECT_FALSE(contains_any(row.central_kurdish, {"\u064A", "\u0643", "\u0629", "\u0649"}));
+        EXPECT_FALSE(contains_any(row.arabic,
+                                  {"\u06CC", "\u06A9", "\u06D5", "\u06C6", "\u06B5", "\u0695", "\u06AF", "\u067E",
+                                   "\u0686", "\u0698", "\u06A4"}));
     }
 }
 
@@ -135,15 +136,15 @@ TEST(UiTextTable, TheLatinRunCheckCatchesEachFault)
         std::string text;
         std::string fault;
     } rows[] = {
-        { "wrapped product name", "مثل \u202AZephrakon\u202C", "" },
-        { "no Latin at all", "المشاريع {0}", "" },
-        { "a bare word", "مثل Zephrakon", "bare Latin letter at byte 7" },
-        { "a letter after the pop", "\u202APHP\u202Cx", "bare Latin letter at byte 9" },
-        { "nested embeddings", "\u202A\u202Aa\u202C\u202C", "nested embedding at byte 3" },
-        { "a pop without an embedding", "a\u202C", "bare Latin letter at byte 0" },
-        { "a lone pop", "\u202C", "pop without embedding at byte 0" },
-        { "left open", "\u202APHP", "embedding left open" },
-        { "a right-to-left embedding", "\u202B", "right-to-left embedding at byte 0" },
+        {"wrapped product name", "مثل \u202AZephrakon\u202C", ""},
+        {"no Latin at all", "المشاريع {0}", ""},
+        {"a bare word", "مثل Zephrakon", "bare Latin letter at byte 7"},
+        {"a letter after the pop", "\u202APHP\u202Cx", "bare Latin letter at byte 9"},
+        {"nested embeddings", "\u202A\u202Aa\u202C\u202C", "nested embedding at byte 3"},
+        {"a pop without an embedding", "a\u202C", "bare Latin letter at byte 0"},
+        {"a lone pop", "\u202C", "pop without embedding at byte 0"},
+        {"left open", "\u202APHP", "embedding left open"},
+        {"a right-to-left embedding", "\u202B", "right-to-left embedding at byte 0"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

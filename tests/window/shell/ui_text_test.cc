@@ -21,30 +21,30 @@ TEST(UiText, LookupsByLanguageAndId)
     EXPECT_EQ(ui_text(UiLanguage::central_kurdish, UiTextId::main_projects), "پڕۆژەکان");
     EXPECT_EQ(ui_text(static_cast<UiLanguage>(7), UiTextId::main_projects), "Projects");
     EXPECT_EQ(ui_text(UiLanguage::english, UiTextId::needs), "Needs {0}");
-    for (const std::uint16_t id : { 674, 1000, 65535 }) {
+    for (const std::uint16_t id : {674, 1000, 65535}) {
         SCOPED_TRACE(id);
-        for (const UiLanguage language : { UiLanguage::english, UiLanguage::arabic, UiLanguage::central_kurdish }) {
+        for (const UiLanguage language : {UiLanguage::english, UiLanguage::arabic, UiLanguage::central_kurdish}) {
             EXPECT_TRUE(ui_text(language, static_cast<UiTextId>(id)).empty());
-            EXPECT_EQ(ui_text_format(language, static_cast<UiTextId>(id), { "a", "b" }), "");
+            EXPECT_EQ(ui_text_format(language, static_cast<UiTextId>(id), {"a", "b"}), "");
         }
     }
 }
 
 TEST(UiText, FormatMarksArgumentsOnlyRightToLeft)
 {
-    EXPECT_EQ(ui_text_format(UiLanguage::english, UiTextId::needs, { "PHP 8.3" }), "Needs PHP 8.3");
+    EXPECT_EQ(ui_text_format(UiLanguage::english, UiTextId::needs, {"PHP 8.3"}), "Needs PHP 8.3");
     const std::string arabic(ui_text(UiLanguage::arabic, UiTextId::needs));
     const std::size_t placeholder = arabic.find("{0}");
     ASSERT_NE(placeholder, std::string::npos);
     std::string expected = arabic;
     expected.replace(placeholder, 3, kLre + "PHP 8.3" + kPdf);
-    EXPECT_EQ(ui_text_format(UiLanguage::arabic, UiTextId::needs, { "PHP 8.3" }), expected);
-    EXPECT_EQ(ui_text_format(UiLanguage::english, UiTextId::running_sleeping, { "3" }), "3 running ·  sleeping");
+    EXPECT_EQ(ui_text_format(UiLanguage::arabic, UiTextId::needs, {"PHP 8.3"}), expected);
+    EXPECT_EQ(ui_text_format(UiLanguage::english, UiTextId::running_sleeping, {"3"}), "3 running ·  sleeping");
 }
 
 TEST(UiText, FillTemplate)
 {
-    const std::vector<std::string_view> eleven { "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k" };
+    const std::vector<std::string_view> eleven{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
     const struct {
         const char* name;
         std::string_view text;
@@ -52,24 +52,30 @@ TEST(UiText, FillTemplate)
         std::vector<std::string_view> arguments;
         std::string expected;
     } rows[] = {
-        { "plain text", "Projects", ArgumentMarks::none, {}, "Projects" },
-        { "two in order", "{0} running · {1} sleeping", ArgumentMarks::none, { "2", "1" }, "2 running · 1 sleeping" },
-        { "missing argument vanishes, spaces stay", "{0} running · {1} sleeping", ArgumentMarks::none, { "2" },
-          "2 running ·  sleeping" },
-        { "marks around each argument", "x {0} y {1}", ArgumentMarks::left_to_right, { "a", "b" },
-          "x " + kLre + "a" + kPdf + " y " + kLre + "b" + kPdf },
-        { "missing argument leaves no marks", "x {1}", ArgumentMarks::left_to_right, { "a" }, "x " },
-        { "two digits are copied even with eleven arguments", "{10}", ArgumentMarks::none, eleven, "{10}" },
-        { "brace and digit at the end are kept", "Saved {0", ArgumentMarks::none, { "a" }, "Saved {0" },
-        { "a brace and digit alone", "{1", ArgumentMarks::none, { "a", "b" }, "{1" },
-        { "brace without a digit", "{a} {}", ArgumentMarks::none, { "x" }, "{a} {}" },
-        { "space inside the braces", "{ 0}", ArgumentMarks::none, { "x" }, "{ 0}" },
-        { "placeholder in the last three bytes", "Saved in {0}", ArgumentMarks::none, { "C" }, "Saved in C" },
-        { "an argument's braces aren't read", "{0} and {1}", ArgumentMarks::none, { "{1}", "b" }, "{1} and b" },
-        { "one argument used twice", "{0}/{0}", ArgumentMarks::none, { "a" }, "a/a" },
-        { "unused arguments are left out", "{1}", ArgumentMarks::none, { "a", "b", "c" }, "b" },
-        { "ninth placeholder", "{9}", ArgumentMarks::none, eleven, "j" },
-        { "empty template", "", ArgumentMarks::left_to_right, { "a" }, "" },
+        {"plain text", "Projects", ArgumentMarks::none, {}, "Projects"},
+        {"two in order", "{0} running · {1} sleeping", ArgumentMarks::none, {"2", "1"}, "2 running · 1 sleeping"},
+        {"missing argument vanishes, spaces stay",
+         "{0} running · {1} sleeping",
+         ArgumentMarks::none,
+         {"2"},
+         "2 running ·  sleeping"},
+        {"marks around each argument",
+         "x {0} y {1}",
+         ArgumentMarks::left_to_right,
+         {"a", "b"},
+         "x " + kLre + "a" + kPdf + " y " + kLre + "b" + kPdf},
+        {"missing argument leaves no marks", "x {1}", ArgumentMarks::left_to_right, {"a"}, "x "},
+        {"two digits are copied even with eleven arguments", "{10}", ArgumentMarks::none, eleven, "{10}"},
+        {"brace and digit at the end are kept", "Saved {0", ArgumentMarks::none, {"a"}, "Saved {0"},
+        {"a brace and digit alone", "{1", ArgumentMarks::none, {"a", "b"}, "{1"},
+        {"brace without a digit", "{a} {}", ArgumentMarks::none, {"x"}, "{a} {}"},
+        {"space inside the braces", "{ 0}", ArgumentMarks::none, {"x"}, "{ 0}"},
+        {"placeholder in the last three bytes", "Saved in {0}", ArgumentMarks::none, {"C"}, "Saved in C"},
+        {"an argument's braces aren't read", "{0} and {1}", ArgumentMarks::none, {"{1}", "b"}, "{1} and b"},
+        {"one argument used twice", "{0}/{0}", ArgumentMarks::none, {"a"}, "a/a"},
+        {"unused arguments are left out", "{1}", ArgumentMarks::none, {"a", "b", "c"}, "b"},
+        {"ninth placeholder", "{9}", ArgumentMarks::none, eleven, "j"},
+        {"empty template", "", ArgumentMarks::left_to_right, {"a"}, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -96,20 +102,23 @@ TEST(TextDirection, IsolateAndForce)
         std::string text;
         std::string opening;
     } rows[] = {
-        { "empty", "", kLre },
-        { "latin", "Projects", kLre },
-        { "digits and spaces before arabic", "12 34 مشروع", rle },
-        { "digits only", "8.3", kLre },
-        { "punctuation before latin", "«(Shop)", kLre },
-        { "U+00DC first", "\xc3\x9c" "ber", kLre },
-        { "hebrew", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", rle },
-        { "arabic presentation form", "\xef\xbb\xb7", rle },
-        { "U+FB1D", "\xef\xac\x9d", rle },
-        { "emoji stops the walk", "\xf0\x9f\x98\x80 مشروع", kLre },
-        { "lone continuation byte", "\x80 مشروع", kLre },
-        { "cut-short sequence", "\xd9", kLre },
-        { "symbol above U+1FFF is neutral", "\xe2\x86\x92 مشروع", rle },
-        { "CJK is neutral", "\xe4\xb8\xad مشروع", rle },
+        {"empty", "", kLre},
+        {"latin", "Projects", kLre},
+        {"digits and spaces before arabic", "12 34 مشروع", rle},
+        {"digits only", "8.3", kLre},
+        {"punctuation before latin", "«(Shop)", kLre},
+        {"U+00DC first",
+         "\xc3\x9c"
+         "ber",
+         kLre},
+        {"hebrew", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", rle},
+        {"arabic presentation form", "\xef\xbb\xb7", rle},
+        {"U+FB1D", "\xef\xac\x9d", rle},
+        {"emoji stops the walk", "\xf0\x9f\x98\x80 مشروع", kLre},
+        {"lone continuation byte", "\x80 مشروع", kLre},
+        {"cut-short sequence", "\xd9", kLre},
+        {"symbol above U+1FFF is neutral", "\xe2\x86\x92 مشروع", rle},
+        {"CJK is neutral", "\xe4\xb8\xad مشروع", rle},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -18,7 +18,8 @@ using namespace platform;
 // Paints the window background and writes down the edit lines' notifications.
 class PlainWindow : public WindowHandler {
 public:
-    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override {
+    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override
+    {
         if (message == WM_PAINT && window.paint_surface() != nullptr) {
             DrawingSurface& surface = *window.paint_surface();
             surface.fill_crisp_rect(std::nullopt, {0, 0, double(surface.width()), double(surface.height())},
@@ -45,9 +46,11 @@ public:
 
 class WidgetsDisplayTest : public test::DisplayTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DisplayTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         WindowOptions options;
         options.title = "widgets";
         options.width = 600;
@@ -63,7 +66,8 @@ protected:
     std::unique_ptr<NativeWindow> window_;
 };
 
-TEST_F(WidgetsDisplayTest, EditBoxTakesTypedTextMasksItAndLimitsIt) {
+TEST_F(WidgetsDisplayTest, EditBoxTakesTypedTextMasksItAndLimitsIt)
+{
     EditBox box;
     handler_.box = &box;
     std::vector<std::uint64_t> keys;
@@ -108,7 +112,8 @@ TEST_F(WidgetsDisplayTest, EditBoxTakesTypedTextMasksItAndLimitsIt) {
     EXPECT_EQ(box.text(), "");
 }
 
-TEST_F(WidgetsDisplayTest, PointerReachesTheEditLineOverItAndTheDrawingElsewhere) {
+TEST_F(WidgetsDisplayTest, PointerReachesTheEditLineOverItAndTheDrawingElsewhere)
+{
     EditBox box;
     box.create(*window_, 2004, Font{"Noto Sans", 14, 400}, false, nullptr);
     box.place({20, 20, 320, 60}, 10, 20, true);
@@ -122,7 +127,8 @@ TEST_F(WidgetsDisplayTest, PointerReachesTheEditLineOverItAndTheDrawingElsewhere
     EXPECT_EQ(box.text(), "");
 }
 
-TEST_F(WidgetsDisplayTest, LowerCaseLineTurnsTypedCapitalsSmall) {
+TEST_F(WidgetsDisplayTest, LowerCaseLineTurnsTypedCapitalsSmall)
+{
     auto line = make_edit_line(*window_, 113);
     ASSERT_TRUE(line);
     line->set_lower_case(true);
@@ -136,7 +142,8 @@ TEST_F(WidgetsDisplayTest, LowerCaseLineTurnsTypedCapitalsSmall) {
     EXPECT_EQ(line->text().size(), 63u);
 }
 
-TEST_F(WidgetsDisplayTest, PlaceholderShowsOnlyWhileEmptyAndUnfocused) {
+TEST_F(WidgetsDisplayTest, PlaceholderShowsOnlyWhileEmptyAndUnfocused)
+{
     EditBox box;
     box.create(*window_, 2002, Font{"Noto Sans", 14, 400}, false, nullptr);
     box.set_placeholder("Search projects");
@@ -149,7 +156,8 @@ TEST_F(WidgetsDisplayTest, PlaceholderShowsOnlyWhileEmptyAndUnfocused) {
         auto shot = window_->capture();
         int count = 0;
         for (int y = 110; y < 130; ++y)
-            for (int x = 30; x < 200; ++x) count += (shot->pixel(x, y) & 0xFFFFFF) < 0x404040;
+            for (int x = 30; x < 200; ++x)
+                count += (shot->pixel(x, y) & 0xFFFFFF) < 0x404040;
         return count;
     };
     EXPECT_GT(dark_pixels(), 20);
@@ -162,7 +170,8 @@ TEST_F(WidgetsDisplayTest, PlaceholderShowsOnlyWhileEmptyAndUnfocused) {
     EXPECT_LT(dark_pixels(), 20);  // the text in its own colour, not the placeholder
 }
 
-TEST_F(WidgetsDisplayTest, ClippedEditLineShowsOnlyItsBand) {
+TEST_F(WidgetsDisplayTest, ClippedEditLineShowsOnlyItsBand)
+{
     EditBox box;
     box.create(*window_, 2003, Font{"Noto Sans", 14, 400}, false, nullptr);
     box.control()->set_text_colour(0x000000);
@@ -176,7 +185,8 @@ TEST_F(WidgetsDisplayTest, ClippedEditLineShowsOnlyItsBand) {
         for (int y = 90; y < 150; ++y)
             for (int x = 30; x < 200; ++x)
                 if ((shot->pixel(x, y) & 0xFFFFFF) < 0x404040) {
-                    if (first < 0) first = y;
+                    if (first < 0)
+                        first = y;
                     last = y;
                 }
         return std::pair(first, last);
@@ -192,7 +202,8 @@ TEST_F(WidgetsDisplayTest, ClippedEditLineShowsOnlyItsBand) {
     EXPECT_LT(cut_last, full_last);
 }
 
-TEST_F(WidgetsDisplayTest, ToastShowsMirroredAndTellsItsOwner) {
+TEST_F(WidgetsDisplayTest, ToastShowsMirroredAndTellsItsOwner)
+{
     PangoTextMeasure measure;
     Toast toast;
     toast.attach(window_.get(), WM_APP + 10);

@@ -34,13 +34,13 @@ TEST_F(WindowSettingsFile, NoFileGivesTheDefaultsAndTheFirstSaveWritesThem)
     const fs::path nested = folder_ / "data/sub/window.json";
     const WindowSettingsLoad load = read_window_settings(nested);
     EXPECT_FALSE(load.damaged);
-    EXPECT_EQ(load.settings, WindowSettings {});
+    EXPECT_EQ(load.settings, WindowSettings{});
     EXPECT_EQ(load.settings.language, LanguageChoice::system);
     EXPECT_TRUE(load.settings.start_in_tray);
 
     fs::path kept;
     std::string error;
-    ASSERT_TRUE(save_window_settings(nested, WindowSettings {}, kept, error)) << error;
+    ASSERT_TRUE(save_window_settings(nested, WindowSettings{}, kept, error)) << error;
     EXPECT_TRUE(kept.empty());
     EXPECT_EQ(test::read_text(nested), kDefaultsFile);
 }
@@ -53,26 +53,36 @@ TEST_F(WindowSettingsFile, ReadingKeys)
         const char* text;
         Change change;  // from the defaults to the expected settings
     } rows[] = {
-        { "follow the system, dark", R"({"language": "windows", "theme": "dark"})",
-          [](WindowSettings& s) { s.theme = ThemeChoice::dark; } },
-        { "Central Kurdish, light", R"({"language": "ku", "theme": "light"})",
-          [](WindowSettings& s) { s.language = LanguageChoice::central_kurdish; s.theme = ThemeChoice::light; } },
-        { "English", R"({"language": "en"})", [](WindowSettings& s) { s.language = LanguageChoice::english; } },
-        { "a number as language", R"({"language": 2})", [](WindowSettings&) {} },
-        { "start_in_tray as text keeps true", R"({"start_in_tray": "false"})", [](WindowSettings&) {} },
-        { "start_in_tray false", R"({"start_in_tray": false})", [](WindowSettings& s) { s.start_in_tray = false; } },
-        { "close quit in capitals", R"({"close": "Quit"})", [](WindowSettings&) {} },
-        { "close quit, first run done", R"({"close": "quit", "first_run_done": true})",
-          [](WindowSettings& s) { s.close_quits = true; s.first_run_done = true; } },
-        { "first_run_done as a number", R"({"first_run_done": 1})", [](WindowSettings&) {} },
-        { "a known editor", R"({"code_editor": "cursor"})",
-          [](WindowSettings& s) { s.code_editor = { CodeEditorKind::known, 1, "" }; } },
-        { "an editor id in capitals", R"({"code_editor": "VSCode"})", [](WindowSettings&) {} },
-        { "a program path", R"({"code_editor": {"path": "/opt/ed/ed"}})",
-          [](WindowSettings& s) { s.code_editor = { CodeEditorKind::program, 0, "/opt/ed/ed" }; } },
-        { "an empty program path", R"({"code_editor": {"path": ""}})", [](WindowSettings&) {} },
-        { "an array", "[1, 2]", [](WindowSettings&) {} },
-        { "not JSON", "{", [](WindowSettings&) {} },
+        {"follow the system, dark", R"({"language": "windows", "theme": "dark"})",
+         [](WindowSettings& s) { s.theme = ThemeChoice::dark; }},
+        {"Central Kurdish, light", R"({"language": "ku", "theme": "light"})",
+         [](WindowSettings& s) {
+             s.language = LanguageChoice::central_kurdish;
+             s.theme = ThemeChoice::light;
+         }},
+        {"English", R"({"language": "en"})", [](WindowSettings& s) { s.language = LanguageChoice::english; }},
+        {"a number as language", R"({"language": 2})", [](WindowSettings&) {}},
+        {"start_in_tray as text keeps true", R"({"start_in_tray": "false"})", [](WindowSettings&) {}},
+        {"start_in_tray false", R"({"start_in_tray": false})", [](WindowSettings& s) { s.start_in_tray = false; }},
+        {"close quit in capitals", R"({"close": "Quit"})", [](WindowSettings&) {}},
+        {"close quit, first run done", R"({"close": "quit", "first_run_done": true})",
+         [](WindowSettings& s) {
+             s.close_quits = true;
+             s.first_run_done = true;
+         }},
+        {"first_run_done as a number", R"({"first_run_done": 1})", [](WindowSettings&) {}},
+        {"a known editor", R"({"code_editor": "cursor"})",
+         [](WindowSettings& s) {
+             s.code_editor = {CodeEditorKind::known, 1, ""};
+         }},
+        {"an editor id in capitals", R"({"code_editor": "VSCode"})", [](WindowSettings&) {}},
+        {"a program path", R"({"code_editor": {"path": "/opt/ed/ed"}})",
+         [](WindowSettings& s) {
+             s.code_editor = {CodeEditorKind::program, 0, "/opt/ed/ed"};
+         }},
+        {"an empty program path", R"({"code_editor": {"path": ""}})", [](WindowSettings&) {}},
+        {"an array", "[1, 2]", [](WindowSettings&) {}},
+        {"not JSON", "{", [](WindowSettings&) {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -90,7 +100,7 @@ TEST_F(WindowSettingsFile, WrittenKeys)
     settings.close_quits = true;
     settings.start_in_tray = false;
     settings.first_run_done = true;
-    settings.code_editor = { CodeEditorKind::program, 0, "/opt/\xff\"ed" };
+    settings.code_editor = {CodeEditorKind::program, 0, "/opt/\xff\"ed"};
     EXPECT_EQ(window_settings_json(settings, nlohmann::json::array()), R"({
   "close": "quit",
   "code_editor": {
@@ -113,12 +123,12 @@ TEST_F(WindowSettingsFile, DamagedFiles)
         std::string text;
         bool damaged;
     } rows[] = {
-        { "an array", "[]", true },
-        { "a syntax error", "{\"language\": ", true },
-        { "a number", "3", true },
-        { "16,384 bytes", "{\"x\": \"" + std::string(16384 - 9, 'a') + "\"}", false },
-        { "16,385 bytes", "{\"x\": \"" + std::string(16384 - 8, 'a') + "\"}", true },
-        { "an object", "{}", false },
+        {"an array", "[]", true},
+        {"a syntax error", "{\"language\": ", true},
+        {"a number", "3", true},
+        {"16,384 bytes", "{\"x\": \"" + std::string(16384 - 9, 'a') + "\"}", false},
+        {"16,385 bytes", "{\"x\": \"" + std::string(16384 - 8, 'a') + "\"}", true},
+        {"an object", "{}", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -166,7 +176,7 @@ TEST_F(WindowSettingsFile, CodeEditorValueIsKeptWhileItMeansTheSameChoice)
     ASSERT_TRUE(save_window_settings(path(), settings, kept, error)) << error;
     EXPECT_NE(test::read_text(path()).find("\"note\": \"mine\""), std::string::npos);
 
-    settings.code_editor = { CodeEditorKind::known, 4, "" };
+    settings.code_editor = {CodeEditorKind::known, 4, ""};
     ASSERT_TRUE(save_window_settings(path(), settings, kept, error)) << error;
     EXPECT_NE(test::read_text(path()).find("\"code_editor\": \"phpstorm\""), std::string::npos);
 }
@@ -207,7 +217,7 @@ TEST_F(WindowSettingsFile, AllBadNamesTakenFailsAndLeavesTheFile)
 
     fs::path kept;
     std::string error;
-    EXPECT_FALSE(save_window_settings(path(), WindowSettings {}, kept, error));
+    EXPECT_FALSE(save_window_settings(path(), WindowSettings{}, kept, error));
     EXPECT_EQ(error, "can't keep the damaged " + path().string() + ": too many copies kept already");
     EXPECT_TRUE(kept.empty());
     EXPECT_EQ(test::read_text(path()), "[]");
@@ -231,7 +241,7 @@ TEST_F(WindowSettingsFile, PrefsInTheDataFolder)
     test::EnvironmentGuard environment;
     environment.set("ZEPHRAKON_DATA_DIR", (folder_ / "data").string());
     EXPECT_EQ(window_prefs_path(), folder_ / "data/window.json");
-    EXPECT_EQ(read_window_prefs(), WindowSettings {});
+    EXPECT_EQ(read_window_prefs(), WindowSettings{});
 
     folder_.write("data/window.json", "not json");
     WindowSettings settings;
@@ -246,7 +256,7 @@ TEST_F(WindowSettingsFile, PrefsInTheDataFolder)
     environment.unset("XDG_DATA_HOME");
     environment.unset("HOME");
     EXPECT_EQ(window_prefs_path(), std::nullopt);
-    EXPECT_EQ(read_window_prefs(), WindowSettings {});
+    EXPECT_EQ(read_window_prefs(), WindowSettings{});
     EXPECT_FALSE(write_window_prefs(settings, error, kept_name));
     EXPECT_EQ(error, "there's no folder for Zephrakon's files (XDG_DATA_HOME or HOME)");
     EXPECT_TRUE(kept_name.empty());
