@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     test::make_debian_php_runtime(data / "runtimes");
     test::make_debian_node_runtime(data / "runtimes", "20.99.1");
     fs::create_directories(data / "shims");
-    fs::path shim = fs::path(ZEPHRAKON_BUILD_DIR) / "shim" / "zephrakon-shim";
+    fs::path shim = fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-shim";
     for (const char* tool : {"php", "node"})
         fs::create_hard_link(shim, data / "shims" / tool);
     project.write("zephrakon.json", R"({"php": "8.2", "node": "20"})");

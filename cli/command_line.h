@@ -1,11 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// What every command of zeph receives: its arguments and the two output streams.
+// What every command of zeph receives: its arguments, the data folder and the two output streams.
 namespace zephrakon::cli {
 
 // The arguments after the program name, twice and in the same order: as texts (every command reads
@@ -13,9 +14,12 @@ namespace zephrakon::cli {
 struct CommandLine {
     std::vector<std::string> words;
     std::vector<std::filesystem::path> paths;
+    // Located once by main; empty when the environment names none.
+    std::optional<std::filesystem::path> data_folder;
 
-    // From main's arguments, the program name left out.
-    [[nodiscard]] static CommandLine from_arguments(int count, const char* const* arguments);
+    // From main's arguments, the program name left out, and the data folder main located.
+    [[nodiscard]] static CommandLine from_arguments(int count, const char* const* arguments,
+                                                    std::optional<std::filesystem::path> data_folder);
 };
 
 // Results go to `out`, failures to `err`, in whole lines.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/check_command.h"
+#include "cli/db_command.h"
+#include "cli/env_command.h"
 #include "cli/php_command.h"
 #include "cli/project_commands.h"
 #include "cli/runtime_commands.h"
@@ -67,7 +69,8 @@ constexpr CommandRow Commands[] = {
     {"projects", Arguments::any, projects_command}, {"add", Arguments::any, add_command},
     {"remove", Arguments::any, remove_command},     {"rename", Arguments::any, rename_command},
     {"use", Arguments::any, use_command},           {"shared", Arguments::any, shared_command},
-    {"php", Arguments::any, php_command},           {"check", Arguments::any, check_command},
+    {"php", Arguments::any, php_command},           {"db", Arguments::none, db_command},
+    {"env", Arguments::any, env_command},           {"check", Arguments::any, check_command},
     {"shims", Arguments::any, shims_row},           {"trust", Arguments::none, trust_command},
     {"untrust", Arguments::none, untrust_command},
 };

@@ -7,7 +7,7 @@
 
 #include "cli/progress_line.h"
 #include "client/reply_fields.h"
-#include "core/protocol/backup_job_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -44,12 +44,12 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
     for (;;) {
         if (cancel_requested() && !cancel_sent) {
             cancel_sent = true;
-            auto cancel = service.call("backup.cancel", json{{protocol::kJobIdKey, id}});
-            if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::kJobCancelledKey))
+            auto cancel = service.call("backup.cancel", json{{protocol::keys::Id, id}});
+            if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::keys::Cancelled))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         }
 
-        auto reply = service.call("backup.get", json{{protocol::kJobIdKey, id}});
+        auto reply = service.call("backup.get", json{{protocol::keys::Id, id}});
         if (!reply || !reply->ok || !reply->result.is_object()) {
             out << '\n';
             err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
@@ -57,8 +57,8 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         }
         const json& job = reply->result;
 
-        if (auto log = job.find(protocol::kJobLogKey); log != job.end() && log->is_array()) {
-            bool backup = client::json_string_or_empty(job, protocol::kJobKindKey) == "backup";
+        if (auto log = job.find(protocol::keys::Log); log != job.end() && log->is_array()) {
+            bool backup = client::json_string_or_empty(job, protocol::keys::Kind) == "backup";
             for (; handled_lines < log->size(); ++handled_lines) {
                 const json& line = (*log)[handled_lines];
                 std::string text = line.is_string() ? line.get<std::string>() : std::string();
@@ -69,15 +69,15 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
             }
         }
 
-        if (client::json_string_or_empty(job, protocol::kJobStateKey) != "running") {
+        if (client::json_string_or_empty(job, protocol::keys::State) != "running") {
             progress.clear();
             return job;
         }
 
-        std::uint64_t total = client::json_unsigned(job, protocol::kJobTotalFilesKey).value_or(0);
-        std::string step = client::json_string_or_empty(job, protocol::kJobStepKey);
+        std::uint64_t total = client::json_unsigned(job, protocol::keys::TotalFiles).value_or(0);
+        std::string step = client::json_string_or_empty(job, protocol::keys::Step);
         if (total != 0 && !step.starts_with("$ "))
-            progress.show(step + " " + std::to_string(client::json_unsigned(job, protocol::kJobFilesKey).value_or(0)) +
+            progress.show(step + " " + std::to_string(client::json_unsigned(job, protocol::keys::Files).value_or(0)) +
                           " of " + std::to_string(total) + " files");
         std::this_thread::sleep_for(kPollInterval);
     }

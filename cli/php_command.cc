@@ -8,8 +8,7 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
-#include "core/protocol/php_keys.h"
-#include "core/protocol/registry_keys.h"
+#include "core/protocol/keys.h"
 #include "core/site_names.h"
 #include "core/version.h"
 
@@ -17,8 +16,7 @@ namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
-namespace keys = core::protocol::php_keys;
-namespace registry_keys = core::protocol::registry_keys;
+namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kPhpTimeLimitMs = 60000;
 
@@ -78,31 +76,31 @@ std::string padded(const std::string& key)
 
 void print_series(const json& result, const std::string& target, std::ostream& out)
 {
-    out << "PHP " << client::json_string_or_empty(result, keys::kSeries);
-    const auto version = result.find(keys::kVersion);
+    out << "PHP " << client::json_string_or_empty(result, keys::Series);
+    const auto version = result.find(keys::Version);
     if (result.is_object() && version != result.end() && version->is_string())
         out << " (" << version->get<std::string>() << " installed)\n";
     else
         out << " (not installed)\n";
     std::string on_list;
     std::string off_list;
-    if (const auto extensions = result.find(keys::kExtensions); extensions != result.end() && extensions->is_array()) {
+    if (const auto extensions = result.find(keys::Extensions); extensions != result.end() && extensions->is_array()) {
         for (const json& extension : *extensions) {
-            std::string text = client::json_string_or_empty(extension, keys::kName);
-            if (client::json_true(extension, keys::kMissing))
+            std::string text = client::json_string_or_empty(extension, keys::Name);
+            if (client::json_true(extension, keys::Missing))
                 text += " (missing)";
-            std::string& list = client::json_true(extension, keys::kOn) ? on_list : off_list;
+            std::string& list = client::json_true(extension, keys::On) ? on_list : off_list;
             list += (list.empty() ? "" : " ") + text;
         }
     }
     out << "  extensions on:  " << on_list << "\n";
-    if (client::json_true(result, keys::kExtensionsFixed))
+    if (client::json_true(result, keys::ExtensionsFixed))
         out << "  (these come with this PHP build and can't be changed here)\n";
     else if (!off_list.empty())
         out << "  extensions off: " << off_list << "\n";
     out << "  php.ini:\n";
-    const json changed = result.value(keys::kChanged, json::object());
-    if (const auto ini = result.find(keys::kIni); ini != result.end() && ini->is_object()) {
+    const json changed = result.value(keys::Changed, json::object());
+    if (const auto ini = result.find(keys::Ini); ini != result.end() && ini->is_object()) {
         for (const auto& [key, value] : ini->items()) {
             out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump());
             if (changed.is_object() && changed.contains(key))
@@ -110,19 +108,19 @@ void print_series(const json& result, const std::string& target, std::ostream& o
             out << "\n";
         }
     }
-    out << "  custom.ini:     " << client::json_string_or_empty(result, keys::kCustomIni);
-    if (!client::json_true(result, keys::kCustomIniExists))
+    out << "  custom.ini:     " << client::json_string_or_empty(result, keys::CustomIni);
+    if (!client::json_true(result, keys::CustomIniExists))
         out << " (none yet: zeph php " << target << " edit)";
     out << "\n";
     std::string users;
-    if (const auto used_by = result.find(keys::kUsedBy); used_by != result.end() && used_by->is_array()) {
+    if (const auto used_by = result.find(keys::UsedBy); used_by != result.end() && used_by->is_array()) {
         for (const json& name : *used_by) {
             const std::string text = name.is_string() ? name.get<std::string>() : std::string();
             users += (users.empty() ? "" : ", ") + core::site_user_name(text);
         }
     }
     out << "  used by:        " << (users.empty() ? "nothing" : users) << "\n";
-    if (const auto problems = result.find(keys::kProblems); problems != result.end() && problems->is_array()) {
+    if (const auto problems = result.find(keys::Problems); problems != result.end() && problems->is_array()) {
         for (const json& problem : *problems)
             out << "  problem: " << (problem.is_string() ? problem.get<std::string>() : problem.dump()) << "\n";
     }
@@ -130,11 +128,11 @@ void print_series(const json& result, const std::string& target, std::ostream& o
 
 void print_project(const json& project, std::ostream& out)
 {
-    const std::string name = client::json_string_or_empty(project, registry_keys::kName);
-    json wants = project.is_object() ? project.value(registry_keys::kWants, json::object()) : json::object();
+    const std::string name = client::json_string_or_empty(project, keys::Name);
+    json wants = project.is_object() ? project.value(keys::Wants, json::object()) : json::object();
     if (!wants.is_object())
         wants = json::object();
-    const auto php = wants.find(registry_keys::kPhp);
+    const auto php = wants.find(keys::Php);
     if (php != wants.end() && php->is_boolean())
         out << name << ": PHP is off (\"php\": false in its zephrakon.json)\n";
     std::string version = "default";
@@ -142,12 +140,12 @@ void print_project(const json& project, std::ostream& out)
         version = php->get<std::string>();
     out << name << ": PHP " << version << "'s settings, with these changes (in its zephrakon.json):\n";
     std::string extensions;
-    if (const auto list = wants.find(registry_keys::kExtensions); list != wants.end() && list->is_array()) {
+    if (const auto list = wants.find(keys::Extensions); list != wants.end() && list->is_array()) {
         for (const json& extension : *list)
             extensions += (extensions.empty() ? "" : " ") + (extension.is_string() ? extension.get<std::string>() : "");
     }
     out << "  extensions: " << (extensions.empty() ? "no changes" : extensions) << "\n";
-    const auto ini = wants.find(registry_keys::kPhpIni);
+    const auto ini = wants.find(keys::PhpIni);
     out << "  php.ini:    " << (ini == wants.end() ? "no changes" : "") << "\n";
     if (ini != wants.end() && ini->is_object()) {
         for (const auto& [key, value] : ini->items())
@@ -169,22 +167,21 @@ int php_command(const CommandLine& line, Console& console)
         return ExitFailed;
     const std::string& target = request->target;
     if (request->edit) {
-        const auto reply = service->call("php.custom_ini", json{{std::string(keys::kSeries), target}});
+        const auto reply = service->call("php.custom_ini", json{{std::string(keys::Series), target}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
-        console.out << client::json_string_or_empty(reply->result, keys::kPath) << "\n"
+        console.out << client::json_string_or_empty(reply->result, keys::Path) << "\n"
                     << "Your lines there are added after Zephrakon's settings in every php.ini for PHP " << target
                     << ";\n"
                     << "PHP restarts with them within a few seconds of saving.\n";
         return ExitDone;
     }
     if (request->series) {
-        const auto reply = request->changes()
-            ? service->call("php.set",
-                            json{{std::string(keys::kSeries), target},
-                                 {std::string(keys::kExtensions), request->extensions},
-                                 {std::string(keys::kIni), request->ini}})
-            : service->call("php.get", json{{std::string(keys::kSeries), target}});
+        const auto reply = request->changes() ? service->call("php.set",
+                                                              json{{std::string(keys::Series), target},
+                                                                   {std::string(keys::Extensions), request->extensions},
+                                                                   {std::string(keys::Ini), request->ini}})
+                                              : service->call("php.get", json{{std::string(keys::Series), target}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_series(reply->result, target, console.out);
@@ -192,9 +189,9 @@ int php_command(const CommandLine& line, Console& console)
     }
     if (request->changes()) {
         const auto reply = service->call("projects.php",
-                                         json{{std::string(keys::kName), target},
-                                              {std::string(keys::kExtensions), request->extensions},
-                                              {std::string(keys::kIni), request->ini}});
+                                         json{{std::string(keys::Name), target},
+                                              {std::string(keys::Extensions), request->extensions},
+                                              {std::string(keys::Ini), request->ini}});
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_project(reply->result, console.out);
@@ -204,10 +201,10 @@ int php_command(const CommandLine& line, Console& console)
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json projects =
-        reply->result.is_object() ? reply->result.value(registry_keys::kProjects, json::array()) : json::array();
+        reply->result.is_object() ? reply->result.value(keys::Projects, json::array()) : json::array();
     if (projects.is_array()) {
         for (const json& project : projects) {
-            if (client::json_string_or_empty(project, registry_keys::kName) == target) {
+            if (client::json_string_or_empty(project, keys::Name) == target) {
                 print_project(project, console.out);
                 return ExitDone;
             }

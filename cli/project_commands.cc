@@ -14,9 +14,12 @@
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 using client::json_true;
@@ -72,16 +75,16 @@ std::optional<std::filesystem::path> project_for_folder(const std::filesystem::p
     if (!service)
         return std::nullopt;
     const auto reply = service->call("projects.list", json::object());
-    if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains("projects") ||
-        !reply->result["projects"].is_array())
+    if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains(keys::Projects) ||
+        !reply->result[keys::Projects].is_array())
         return std::nullopt;
     std::error_code ignored;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ignored);
     if (canonical.empty())
         canonical = folder;
     std::optional<std::filesystem::path> inner;
-    for (const auto& entry : reply->result["projects"]) {
-        const std::string text = json_string_or_empty(entry, "path");
+    for (const auto& entry : reply->result[keys::Projects]) {
+        const std::string text = json_string_or_empty(entry, keys::Path);
         if (!core::is_valid_utf8(text))
             continue;
         const std::filesystem::path path = core::utf8_to_path(text);
@@ -105,7 +108,7 @@ int projects_command(const CommandLine& line, Console& console)
     const auto reply = service->call("projects.list", json::object());
     if (!reply || !reply->ok || !reply->result.is_object())
         return print_stopped_answering(reply, console.err);
-    const json projects = reply->result.contains("projects") ? reply->result["projects"] : json(nullptr);
+    const json projects = reply->result.contains(keys::Projects) ? reply->result[keys::Projects] : json(nullptr);
     if (as_json) {
         console.out << json_text(json{{"projects", projects}}) << "\n";
         return ExitDone;
@@ -115,13 +118,16 @@ int projects_command(const CommandLine& line, Console& console)
         return ExitDone;
     }
     for (const auto& entry : projects) {
-        console.out << std::left << std::setw(22) << json_string_or_empty(entry, "name") << std::setw(16)
-                    << runtime_text(entry) << (json_true(entry, "keep_running") ? "keep running  " : "")
+        console.out << std::left << std::setw(22) << json_string_or_empty(entry, keys::Name) << std::setw(16)
+                    << runtime_text(entry) << (json_true(entry, keys::KeepRunning) ? "keep running  " : "")
                     << describe_project_state(entry) << "\n";
-        const std::string address = json_string_or_empty(entry, "address");
+        const std::string address = json_string_or_empty(entry, keys::Address);
         if (!address.empty())
             console.out << "  " << address << "\n";
-        console.out << "  " << json_string_or_empty(entry, "path") << "\n";
+        // An app project's own server: what runs it.
+        if (const std::string command = json_string_or_empty(entry, keys::Command); !command.empty())
+            console.out << "  server: " << command << "\n";
+        console.out << "  " << json_string_or_empty(entry, keys::Path) << "\n";
     }
     return ExitDone;
 }
@@ -141,16 +147,17 @@ int start_command(const CommandLine& line, Console& console)
             return print_stopped_answering(reply, console.err);
         print_project_line(reply->result, console);
         print_web_notes(*service, console);
-        return json_string_or_empty(reply->result, "address").empty() ? ExitFailed : ExitDone;
+        return json_string_or_empty(reply->result, keys::Address).empty() ? ExitFailed : ExitDone;
     }
     (void)service->call("web.reload", json::object());
     const auto reply = service->call("projects.list", json::object());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     bool printed = false;
-    if (reply->result.is_object() && reply->result.contains("projects") && reply->result["projects"].is_array()) {
-        for (const auto& entry : reply->result["projects"]) {
-            if (!json_true(entry, "on"))
+    if (reply->result.is_object() && reply->result.contains(keys::Projects) &&
+        reply->result[keys::Projects].is_array()) {
+        for (const auto& entry : reply->result[keys::Projects]) {
+            if (!json_true(entry, keys::On))
                 continue;
             print_project_line(entry, console);
             printed = true;
@@ -212,7 +219,7 @@ int add_command(const CommandLine& line, Console& console)
         return ExitFailed;
     json params{{"path", core::path_to_utf8(full)}};
     if (!name.empty())
-        params["name"] = name;
+        params[keys::Name] = name;
     const auto reply = service->call("projects.add", params);
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
@@ -221,8 +228,8 @@ int add_command(const CommandLine& line, Console& console)
         return ExitDone;
     }
     // The folder as the service stored it: normal, links resolved.
-    const std::string stored = json_string_or_empty(reply->result, "path");
-    console.out << "Added " << json_string_or_empty(reply->result, "name") << " ("
+    const std::string stored = json_string_or_empty(reply->result, keys::Path);
+    console.out << "Added " << json_string_or_empty(reply->result, keys::Name) << " ("
                 << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
     const std::string missing = missing_runtimes_text(reply->result);
     if (!missing.empty())
@@ -259,12 +266,12 @@ int remove_command(const CommandLine& line, Console& console)
     if (drop && !yes) {
         std::string database = name;
         const auto list = service->call("projects.list", json::object());
-        if (list && list->ok && list->result.is_object() && list->result.contains("projects") &&
-            list->result["projects"].is_array()) {
-            for (const auto& entry : list->result["projects"]) {
-                if (json_string_or_empty(entry, "name") == name &&
-                    !json_string_or_empty(entry, "database_name").empty()) {
-                    database = json_string_or_empty(entry, "database_name");
+        if (list && list->ok && list->result.is_object() && list->result.contains(keys::Projects) &&
+            list->result[keys::Projects].is_array()) {
+            for (const auto& entry : list->result[keys::Projects]) {
+                if (json_string_or_empty(entry, keys::Name) == name &&
+                    !json_string_or_empty(entry, keys::DatabaseName).empty()) {
+                    database = json_string_or_empty(entry, keys::DatabaseName);
                     break;
                 }
             }
@@ -278,14 +285,14 @@ int remove_command(const CommandLine& line, Console& console)
     }
     json params{{"name", name}};
     if (drop)
-        params["drop_database"] = true;
+        params[keys::DropDatabase] = true;
     const auto reply = service->call("projects.remove", params);
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     console.out << name << " is no longer a Zephrakon project";
     if (drop)
-        console.out << (json_true(reply->result, "database_dropped") ? ", and its database is deleted"
-                                                                     : " (it had no database to delete)");
+        console.out << (json_true(reply->result, keys::DatabaseDropped) ? ", and its database is deleted"
+                                                                        : " (it had no database to delete)");
     console.out << ". Its files are untouched.\n";
     return ExitDone;
 }
@@ -316,17 +323,17 @@ int rename_command(const CommandLine& line, Console& console)
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
-    const std::string address = json_string_or_empty(result, "address");
-    console.out << names[0] << " is now " << json_string_or_empty(result, "name")
+    const std::string address = json_string_or_empty(result, keys::Address);
+    console.out << names[0] << " is now " << json_string_or_empty(result, keys::Name)
                 << (address.empty() ? "" : ": " + address) << ".\n";
-    const std::string path = json_string_or_empty(result, "path");
-    if (rename_folder && path != json_string_or_empty(result, "old_path"))
+    const std::string path = json_string_or_empty(result, keys::Path);
+    if (rename_folder && path != json_string_or_empty(result, keys::OldPath))
         console.out << "Its folder is now " << path << ".\n";
-    const bool wants_database = result.is_object() && result.contains("wants") && result["wants"].is_object() &&
-        result["wants"].contains("database");
-    if (result.is_object() && (result.contains("database") || wants_database)) {
-        const std::string database = json_string_or_empty(result, "database_name");
-        const std::string old_database = json_string_or_empty(result, "old_database_name");
+    const bool wants_database = result.is_object() && result.contains(keys::Wants) && result[keys::Wants].is_object() &&
+        result[keys::Wants].contains(keys::Database);
+    if (result.is_object() && (result.contains(keys::Database) || wants_database)) {
+        const std::string database = json_string_or_empty(result, keys::DatabaseName);
+        const std::string old_database = json_string_or_empty(result, keys::OldDatabaseName);
         if (!old_database.empty() && old_database != database)
             console.out << "Zephrakon never makes a database called " << old_database << ", so its database is now "
                         << database << ".\n";

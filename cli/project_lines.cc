@@ -3,9 +3,12 @@
 #include <iomanip>
 
 #include "client/reply_fields.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 using client::json_true;
@@ -13,7 +16,7 @@ using client::json_true;
 // The first line of the error, without control characters.
 std::string first_error_line(const nlohmann::json& entry)
 {
-    const std::string error = json_string_or_empty(entry, "error");
+    const std::string error = json_string_or_empty(entry, keys::Error);
     std::string line;
     for (const char c : error.substr(0, error.find('\n'))) {
         const auto byte = static_cast<unsigned char>(c);
@@ -33,7 +36,7 @@ std::string with_error(std::string text, const std::string& error)
 std::string missing_runtimes_text(const nlohmann::json& entry)
 {
     std::string text;
-    const auto found = entry.is_object() ? entry.find("missing") : entry.end();
+    const auto found = entry.is_object() ? entry.find(keys::Missing) : entry.end();
     if (!entry.is_object() || found == entry.end() || !found->is_array())
         return text;
     for (const auto& item : *found) {
@@ -48,14 +51,14 @@ std::string missing_runtimes_text(const nlohmann::json& entry)
 
 std::string describe_project_state(const nlohmann::json& entry)
 {
-    const std::string state = json_string_or_empty(entry, "state");
-    const std::string run = json_string_or_empty(entry, "run");
+    const std::string state = json_string_or_empty(entry, keys::State);
+    const std::string run = json_string_or_empty(entry, keys::Run);
     const std::string missing = missing_runtimes_text(entry);
     if (state == "ready") {
         if (run == "failed") {
-            if (json_string_or_empty(entry, "web") == "apache")
+            if (json_string_or_empty(entry, keys::Web) == "apache")
                 return with_error("on, Apache can't start", first_error_line(entry));
-            if (json_string_or_empty(entry, "node").empty() && json_string_or_empty(entry, "python").empty())
+            if (json_string_or_empty(entry, keys::Node).empty() && json_string_or_empty(entry, keys::Python).empty())
                 return "on, PHP can't start";
             return with_error("on, its server can't start", first_error_line(entry));
         }
@@ -71,13 +74,13 @@ std::string describe_project_state(const nlohmann::json& entry)
         return missing.empty() ? "off" : "off (needs " + missing + ")";
     if (state == "needs_download")
         return "needs " + missing;
-    return "problem: " + json_string_or_empty(entry, "problem");
+    return "problem: " + json_string_or_empty(entry, keys::Problem);
 }
 
 void print_project_line(const nlohmann::json& entry, Console& console)
 {
-    const std::string address = json_string_or_empty(entry, "address");
-    console.out << "  " << std::left << std::setw(20) << json_string_or_empty(entry, "name")
+    const std::string address = json_string_or_empty(entry, keys::Address);
+    console.out << "  " << std::left << std::setw(20) << json_string_or_empty(entry, keys::Name)
                 << (address.empty() ? describe_project_state(entry) : address) << "\n";
 }
 
@@ -87,12 +90,13 @@ void print_web_notes(client::ServiceClient& service, Console& console)
     if (!reply || !reply->ok)
         return;
     const nlohmann::json& result = reply->result;
-    if (result.is_object() && result.contains("error") && result["error"].is_string())
-        console.out << "Note: " << result["error"].get<std::string>() << "\n";
-    const nlohmann::json nginx = result.is_object() && result.contains("nginx") ? result["nginx"] : nlohmann::json();
-    if (nginx.is_object() && nginx.contains("error") && nginx["error"].is_string())
-        console.out << "nginx: " << nginx["error"].get<std::string>() << "\n";
-    if (json_true(nginx, "running") && !json_true(nginx, "tls") && !json_true(nginx, "https_off"))
+    if (result.is_object() && result.contains(keys::Error) && result[keys::Error].is_string())
+        console.out << "Note: " << result[keys::Error].get<std::string>() << "\n";
+    const nlohmann::json nginx =
+        result.is_object() && result.contains(keys::Nginx) ? result[keys::Nginx] : nlohmann::json();
+    if (nginx.is_object() && nginx.contains(keys::Error) && nginx[keys::Error].is_string())
+        console.out << "nginx: " << nginx[keys::Error].get<std::string>() << "\n";
+    if (json_true(nginx, keys::Running) && !json_true(nginx, keys::Tls) && !json_true(nginx, keys::HttpsOff))
         console.out << "For https addresses, run: zeph trust\n";
 }
 

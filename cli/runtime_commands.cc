@@ -14,7 +14,7 @@
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
 #include "client/reply_fields.h"
-#include "core/protocol/runtime_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -50,11 +50,11 @@ const json& array_member(const json& object, std::string_view key)
 // The progress text of an unfinished job; nothing once the job has ended.
 std::optional<std::string> progress_text(const json& job)
 {
-    const std::string state = json_string_or_empty(job, kJobMemberState);
-    std::string version = json_string_or_empty(job, kJobMemberVersion);
+    const std::string state = json_string_or_empty(job, keys::State);
+    std::string version = json_string_or_empty(job, keys::Version);
     if (version.empty())
-        version = json_string_or_empty(job, kJobMemberRequested);
-    const std::string label = json_string_or_empty(job, kJobMemberName) + " " + version;
+        version = json_string_or_empty(job, keys::Requested);
+    const std::string label = json_string_or_empty(job, keys::Name) + " " + version;
     if (state == "queued")
         return "Waiting for another install to finish...";
     if (state == "checking")
@@ -63,8 +63,8 @@ std::optional<std::string> progress_text(const json& job)
         return "Installing " + label + "...";
     if (state != "downloading")
         return std::nullopt;
-    const std::uint64_t received = client::json_unsigned(job, kJobMemberReceived).value_or(0);
-    const std::uint64_t total = client::json_unsigned(job, kJobMemberTotal).value_or(0);
+    const std::uint64_t received = client::json_unsigned(job, keys::Received).value_or(0);
+    const std::uint64_t total = client::json_unsigned(job, keys::Total).value_or(0);
     std::string text = "Downloading " + label + ": " + format_byte_size(received) + " of " + format_byte_size(total);
     if (total != 0)
         text += " (" + std::to_string(received * 100 / total) + "%)";
@@ -79,43 +79,41 @@ int runtimes_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(RuntimesTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("runtimes.list", json{{kRuntimesRefreshKey, refresh}});
+    auto reply = service->call("runtimes.list", json{{keys::Refresh, refresh}});
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
 
     console.out << "Installed:\n";
-    const json& installed = array_member(result, kRuntimesInstalledKey);
+    const json& installed = array_member(result, keys::Installed);
     if (installed.empty())
         console.out << "  nothing yet\n";
     for (const json& runtime : installed) {
-        console.out << "  " << padded(json_string_or_empty(runtime, kRuntimeNameKey), 10)
-                    << padded(json_string_or_empty(runtime, kRuntimeFolderKey), 10)
-                    << json_string_or_empty(runtime, kRuntimePathKey) << "\n";
+        console.out << "  " << padded(json_string_or_empty(runtime, keys::Name), 10)
+                    << padded(json_string_or_empty(runtime, keys::Folder), 10)
+                    << json_string_or_empty(runtime, keys::Path) << "\n";
     }
     console.out << "\n";
 
-    auto list = result.find(kRuntimesListKey);
+    auto list = result.find(keys::List);
     if (list == result.end() || !list->is_object()) {
-        console.out << "The runtime list isn't available: " << json_string_or_empty(result, kRuntimesListErrorKey)
-                    << "\n";
+        console.out << "The runtime list isn't available: " << json_string_or_empty(result, keys::ListError) << "\n";
         return ExitFailed;
     }
-    console.out << "Available for " << json_string_or_empty(result, kRuntimesPlatformKey) << " (list "
-                << client::json_integer_or_zero(*list, kListSequenceKey) << ", valid until "
-                << json_string_or_empty(*list, kListExpiresKey) << "):\n";
-    for (const json& entry : array_member(result, kRuntimesAvailableKey)) {
-        std::string version = json_string_or_empty(entry, kRuntimeVersionKey);
-        const std::string variant = json_string_or_empty(entry, kRuntimeVariantKey);
+    console.out << "Available for " << json_string_or_empty(result, keys::Platform) << " (list "
+                << client::json_integer_or_zero(*list, keys::Sequence) << ", valid until "
+                << json_string_or_empty(*list, keys::Expires) << "):\n";
+    for (const json& entry : array_member(result, keys::Available)) {
+        std::string version = json_string_or_empty(entry, keys::Version);
+        const std::string variant = json_string_or_empty(entry, keys::Variant);
         if (!variant.empty() && variant != "nts")
             version += "-" + variant;
         std::ostringstream size;
-        size << std::right << std::setw(10)
-             << format_byte_size(client::json_unsigned(entry, kRuntimeSizeKey).value_or(0));
-        console.out << "  " << padded(json_string_or_empty(entry, kRuntimeNameKey), 10) << padded(version, 10)
-                    << size.str() << (client::json_true(entry, kRuntimeIsInstalledKey) ? "   installed" : "") << "\n";
+        size << std::right << std::setw(10) << format_byte_size(client::json_unsigned(entry, keys::Size).value_or(0));
+        console.out << "  " << padded(json_string_or_empty(entry, keys::Name), 10) << padded(version, 10) << size.str()
+                    << (client::json_true(entry, keys::Installed) ? "   installed" : "") << "\n";
     }
-    for (const json& warning : array_member(*list, kListWarningsKey)) {
+    for (const json& warning : array_member(*list, keys::Warnings)) {
         if (warning.is_string())
             console.out << "  warning: " << warning.get<std::string>() << "\n";
     }
@@ -131,13 +129,13 @@ int install_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(InstallTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    json params = {{kRuntimeNameKey, line.words[1]}};
+    json params = {{keys::Name, line.words[1]}};
     if (line.words.size() == 3)
-        params[kRuntimeVersionKey] = line.words[2];
+        params[keys::Version] = line.words[2];
     auto reply = service->call("runtimes.install", params);
-    if (failed_reply(reply) || !reply->result.contains(kRuntimeJobKey))
+    if (failed_reply(reply) || !reply->result.contains(keys::Job))
         return print_stopped_answering(reply, console.err);
-    const std::int64_t id = client::json_integer_or_zero(reply->result, kRuntimeJobKey);
+    const std::int64_t id = client::json_integer_or_zero(reply->result, keys::Job);
 
     std::signal(SIGINT, on_interrupt);
     ProgressLine progress(console.out);
@@ -147,10 +145,10 @@ int install_command(const CommandLine& line, Console& console)
         if (cancel_requested() && !cancel_sent) {
             // The handler stays in place: a second Ctrl+C changes nothing more.
             std::signal(SIGINT, on_interrupt);
-            (void)service->call("jobs.cancel", json{{kRuntimeJobIdKey, id}});
+            (void)service->call("jobs.cancel", json{{keys::Id, id}});
             cancel_sent = true;
         }
-        auto polled = service->call("jobs.get", json{{kRuntimeJobIdKey, id}});
+        auto polled = service->call("jobs.get", json{{keys::Id, id}});
         if (failed_reply(polled)) {
             console.out << "\n";
             return print_stopped_answering(polled, console.err);
@@ -164,16 +162,16 @@ int install_command(const CommandLine& line, Console& console)
     }
     progress.clear();
 
-    const std::string state = json_string_or_empty(job, kJobMemberState);
+    const std::string state = json_string_or_empty(job, keys::State);
     if (state == "done") {
-        console.out << json_string_or_empty(job, kJobMemberMessage) << "\n";
+        console.out << json_string_or_empty(job, keys::Message) << "\n";
         return ExitDone;
     }
     if (state == "cancelled") {
         console.out << "Install cancelled.\n";
         return ExitCancelled;
     }
-    console.err << "Install failed: " << json_string_or_empty(job, kJobMemberMessage) << "\n";
+    console.err << "Install failed: " << json_string_or_empty(job, keys::Message) << "\n";
     return ExitFailed;
 }
 
@@ -187,8 +185,7 @@ int uninstall_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(UninstallTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    auto reply =
-        service->call("runtimes.remove", json{{kRuntimeNameKey, line.words[1]}, {kRuntimeVersionKey, line.words[2]}});
+    auto reply = service->call("runtimes.remove", json{{keys::Name, line.words[1]}, {keys::Version, line.words[2]}});
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
     console.out << line.words[1] << " " << line.words[2] << " is removed.\n";

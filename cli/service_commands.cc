@@ -10,8 +10,7 @@
 #include "client/service_client.h"
 #include "client/service_control.h"
 #include "core/ipc/channel_name.h"
-#include "core/protocol/project_keys.h"
-#include "core/protocol/status_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -54,10 +53,10 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
         out << status.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
         return ExitDone;
     }
-    out << "Zephrakon " << client::json_string_or_empty(status, protocol::kStatusVersionKey, "?") << " is running (pid "
-        << client::json_integer_or_zero(status, protocol::kStatusPidKey) << ", up "
-        << format_duration(client::json_integer_or_zero(status, protocol::kStatusUptimeKey));
-    if (auto memory = client::json_unsigned(status, protocol::kStatusMemoryKey))
+    out << "Zephrakon " << client::json_string_or_empty(status, protocol::keys::Version, "?") << " is running (pid "
+        << client::json_integer_or_zero(status, protocol::keys::Pid) << ", up "
+        << format_duration(client::json_integer_or_zero(status, protocol::keys::UptimeS));
+    if (auto memory = client::json_unsigned(status, protocol::keys::MemoryBytes))
         out << ", memory " << format_byte_size(*memory);
     out << ")\n";
     return ExitDone;
@@ -97,8 +96,7 @@ int stop_command(const std::vector<std::string>& args, std::ostream& out, std::o
     auto service = connect_or_start_service(kProjectSwitchTimeLimitMs, err);
     if (!service)
         return ExitFailed;
-    auto reply =
-        service->call("projects.set", json{{protocol::kProjectNameKey, args[0]}, {protocol::kProjectOnKey, false}});
+    auto reply = service->call("projects.set", json{{protocol::keys::Name, args[0]}, {protocol::keys::On, false}});
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, err);
     out << args[0] << " is off.\n";

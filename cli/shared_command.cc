@@ -9,13 +9,13 @@
 #include "client/reply_fields.h"
 #include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
-#include "core/protocol/shared_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 namespace {
 
 using nlohmann::json;
-namespace keys = core::protocol::shared_keys;
+namespace keys = core::protocol::keys;
 
 constexpr std::uint32_t kSharedTimeLimitMs = 60000;
 constexpr std::uint32_t kLoginTimeLimitMs = 120000;
@@ -41,7 +41,7 @@ SharedRequest parse(const CommandLine& line)
     } else if (words.size() == 2) {
         if (words[1] == "on" || words[1] == "off") {
             request.form = Form::change;
-            request.change[std::string(keys::kOn)] = words[1] == "on";
+            request.change[std::string(keys::On)] = words[1] == "on";
         } else if (words[1] == "login") {
             request.form = Form::login;
         }
@@ -50,9 +50,9 @@ SharedRequest parse(const CommandLine& line)
         const std::string& value = words[2];
         request.form = Form::change;
         if (word == "php") {
-            request.change[std::string(keys::kPhp)] = value == "newest" ? json(nullptr) : json(value);
+            request.change[std::string(keys::Php)] = value == "newest" ? json(nullptr) : json(value);
         } else if (word == "web") {
-            request.change[std::string(keys::kWeb)] = value;
+            request.change[std::string(keys::Web)] = value;
         } else if (word == "dir") {
             json folder = nullptr;
             if (value != "default") {
@@ -60,9 +60,9 @@ SharedRequest parse(const CommandLine& line)
                 folder = core::path_to_utf8(
                     core::lexically_normal_path(given.is_absolute() ? given : current_folder() / given));
             }
-            request.change[std::string(keys::kDir)] = folder;
+            request.change[std::string(keys::Dir)] = folder;
         } else if (word == "db") {
-            request.change[std::string(keys::kDatabase)] = value == "none" ? json(nullptr) : json("mariadb-" + value);
+            request.change[std::string(keys::Database)] = value == "none" ? json(nullptr) : json("mariadb-" + value);
         } else if (word == "login") {
             request.form = value == "--show" ? Form::login : Form::login_usage;
             request.show_password = value == "--show";
@@ -75,24 +75,23 @@ SharedRequest parse(const CommandLine& line)
 
 void print_shared(const json& result, std::ostream& out)
 {
-    out << "Shared sites: " << (client::json_true(result, keys::kOn) ? "on" : "off") << "\n";
-    out << "  www folder: " << client::json_string_or_empty(result, keys::kDir, "(none)") << "\n";
-    const bool has_php = result.is_object() && result.contains(keys::kPhp);
-    out << "  PHP:        " << (has_php ? client::json_string_or_empty(result, keys::kPhp) : "newest installed")
-        << "\n";
-    out << "  web server: " << client::json_string_or_empty(result, keys::kWeb) << "\n";
-    const bool has_database = result.is_object() && result.contains(keys::kDatabase);
+    out << "Shared sites: " << (client::json_true(result, keys::On) ? "on" : "off") << "\n";
+    out << "  www folder: " << client::json_string_or_empty(result, keys::Dir, "(none)") << "\n";
+    const bool has_php = result.is_object() && result.contains(keys::Php);
+    out << "  PHP:        " << (has_php ? client::json_string_or_empty(result, keys::Php) : "newest installed") << "\n";
+    out << "  web server: " << client::json_string_or_empty(result, keys::Web) << "\n";
+    const bool has_database = result.is_object() && result.contains(keys::Database);
     out << "  database:   "
-        << (has_database ? client::json_string_or_empty(result, keys::kDatabase) + "  (zeph shared login)"
+        << (has_database ? client::json_string_or_empty(result, keys::Database) + "  (zeph shared login)"
                          : std::string("none"))
         << "\n";
     std::string address;
-    const json status = result.is_object() ? result.value(keys::kStatus, json()) : json();
+    const json status = result.is_object() ? result.value(keys::Status, json()) : json();
     if (status.is_object()) {
-        address = client::json_string_or_empty(status, "address");
+        address = client::json_string_or_empty(status, keys::Address);
         if (!address.empty())
             out << "  address:    " << address << "/\n";
-        if (const auto missing = status.find("missing"); missing != status.end()) {
+        if (const auto missing = status.find(keys::Missing); missing != status.end()) {
             std::string texts;
             if (missing->is_array()) {
                 for (const json& text : *missing)
@@ -100,13 +99,13 @@ void print_shared(const json& result, std::ostream& out)
             }
             out << "  needs:      " << texts << " (zeph install ...)\n";
         }
-        if (status.contains("problem"))
-            out << "  problem:    " << client::json_string_or_empty(status, "problem") << "\n";
+        if (status.contains(keys::Problem))
+            out << "  problem:    " << client::json_string_or_empty(status, keys::Problem) << "\n";
     }
-    const json folders = result.is_object() ? result.value(keys::kFolders, json::array()) : json::array();
+    const json folders = result.is_object() ? result.value(keys::Folders, json::array()) : json::array();
     const bool none = !folders.is_array() || folders.empty();
     if (none) {
-        if (client::json_true(result, keys::kOn))
+        if (client::json_true(result, keys::On))
             out << "\nThe www folder is empty. Put a folder with an index.php or index.html in it.\n";
         return;
     }
@@ -114,18 +113,18 @@ void print_shared(const json& result, std::ostream& out)
     const std::string port_part = address.size() > 16 ? address.substr(16) : std::string();
     out << "\n";
     for (const json& folder : folders) {
-        const std::string name = client::json_string_or_empty(folder, keys::kName);
-        const std::string kind = client::json_string_or_empty(folder, keys::kKind);
+        const std::string name = client::json_string_or_empty(folder, keys::Name);
+        const std::string kind = client::json_string_or_empty(folder, keys::Kind);
         out << "  " << name;
         if (kind == "node" || kind == "python") {
             out << "  (" << (kind == "node" ? "Node.js" : "Python")
                 << " app: it needs its own server; add it as a project: zeph add)";
         } else if (!address.empty()) {
             out << "  " << address << "/" << name << "/";
-            if (folder.is_object() && folder.contains(keys::kClash))
+            if (folder.is_object() && folder.contains(keys::Clash))
                 out << "  (" << name << ".localhost is the project "
-                    << client::json_string_or_empty(folder, keys::kClash) << ")";
-            else if (client::json_true(folder, keys::kHost))
+                    << client::json_string_or_empty(folder, keys::Clash) << ")";
+            else if (client::json_true(folder, keys::Host))
                 out << "  http://" << name << ".localhost" << port_part;
         }
         out << "\n";
@@ -139,13 +138,15 @@ int show_login(client::ServiceClient& service, bool show_password, Console& cons
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
     console.out << "Shared sites' database login (MariaDB):\n"
-                << "  host:     " << client::json_string_or_empty(result, "host") << "\n"
-                << "  port:     " << client::json_integer_or_zero(result, "port") << "\n"
-                << "  user:     " << client::json_string_or_empty(result, "user") << "\n"
+                << "  host:     " << client::json_string_or_empty(result, keys::Host) << "\n"
+                << "  port:     " << client::json_integer_or_zero(result, keys::Port) << "\n"
+                << "  user:     " << client::json_string_or_empty(result, keys::User) << "\n"
                 << "  password: "
-                << (show_password ? client::json_string_or_empty(result, "password") : "(hidden; add --show)") << "\n"
-                << "  database: " << client::json_string_or_empty(result, "database") << ", or any name starting with "
-                << client::json_string_or_empty(result, "prefix") << " (it can create them)\n";
+                << (show_password ? client::json_string_or_empty(result, keys::Password) : "(hidden; add --show)")
+                << "\n"
+                << "  database: " << client::json_string_or_empty(result, keys::Database)
+                << ", or any name starting with " << client::json_string_or_empty(result, keys::Prefix)
+                << " (it can create them)\n";
     return ExitDone;
 }
 

@@ -6,10 +6,11 @@
 #include "cli/user_path.h"
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
+#include "core/environment_variable.h"
 #include "core/file_io.h"
-#include "core/processes/process_utilities.h"
 #include "core/runtimes/runtime_layout.h"
 #include "core/runtimes/tool_resolution.h"
+#include "platform/process/own_process.h"
 #include "platform/process/own_process_id.h"
 
 namespace zephrakon::cli {
@@ -176,13 +177,13 @@ void print_path_order_note(const fs::path& shims_folder, std::ostream& out)
 
 int shims_row(const CommandLine& line, Console& console)
 {
-    return shims_command(line.words, core::sibling_program_path(ShimFileName), console.out, console.err);
+    return shims_command(line.words, line.data_folder, platform::sibling_program_path(ShimFileName), console.out,
+                         console.err);
 }
 
-int shims_command(const std::vector<std::string>& words, const std::optional<fs::path>& shim_program, std::ostream& out,
-                  std::ostream& err)
+int shims_command(const std::vector<std::string>& words, const std::optional<fs::path>& data_folder,
+                  const std::optional<fs::path>& shim_program, std::ostream& out, std::ostream& err)
 {
-    auto data_folder = core::data_dir();
     if (!data_folder) {
         err << "Zephrakon can't find its folder (XDG_DATA_HOME or HOME).\n";
         return 1;

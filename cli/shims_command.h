@@ -14,9 +14,11 @@
 namespace zephrakon::cli {
 
 // `words` is the whole command line from the command word on ("shims", then install or remove);
-// `shim_program` the zephrakon-shim file beside the running program (empty when it can't be
-// told). Results go to `out`, failures to `err`. Returns 0 done, 1 failed, 2 a usage error.
+// `data_folder` the data folder (empty when none was found); `shim_program` the zephrakon-shim
+// file beside the running program (empty when it can't be told). Results go to `out`, failures to
+// `err`. Returns 0 done, 1 failed, 2 a usage error.
 [[nodiscard]] int shims_command(const std::vector<std::string>& words,
+                                const std::optional<std::filesystem::path>& data_folder,
                                 const std::optional<std::filesystem::path>& shim_program, std::ostream& out,
                                 std::ostream& err);
 

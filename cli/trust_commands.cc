@@ -1,6 +1,7 @@
 #include "cli/trust_commands.h"
 
 #include <string>
+#include <string_view>
 
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
@@ -9,16 +10,20 @@
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
+#include "core/protocol/certificate_codes.h"
+#include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 
 namespace zephrakon::cli {
 namespace {
 
+namespace keys = core::protocol::keys;
+
 using nlohmann::json;
 
 constexpr std::uint32_t kTrustTimeLimitMs = 30000;
 
-bool has_object(const std::optional<client::Response>& reply, const char* key)
+bool has_object(const std::optional<client::Response>& reply, std::string_view key)
 {
     return reply && reply->ok && reply->result.is_object() && reply->result.contains(key) &&
         reply->result[key].is_object();
@@ -27,14 +32,14 @@ bool has_object(const std::optional<client::Response>& reply, const char* key)
 // The closing lines of a successful trust, from the web state that the reload answered.
 void print_trusted(const json& nginx, Console& console)
 {
-    if (nginx.is_object() && nginx.value("https_off", false) == true) {
+    if (nginx.is_object() && nginx.value(keys::HttpsOff, false) == true) {
         console.out << "Done. HTTPS for projects is off in Settings > Ports & HTTPS; turn it on there for https "
                        "addresses.\n";
     } else {
         std::int64_t port = 443;
-        if (nginx.is_object() && nginx.contains("https_port") && nginx["https_port"].is_number_integer() &&
-            nginx["https_port"].get<std::int64_t>() >= 0) {
-            port = nginx["https_port"].get<std::int64_t>();
+        if (nginx.is_object() && nginx.contains(keys::HttpsPort) && nginx[keys::HttpsPort].is_number_integer() &&
+            nginx[keys::HttpsPort].get<std::int64_t>() >= 0) {
+            port = nginx[keys::HttpsPort].get<std::int64_t>();
         }
         console.out << "Done. Browsers accept https://<project>.localhost";
         if (port != 443)
@@ -67,8 +72,8 @@ void print_damaged_hint(Console& console)
 std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca)
 {
     std::string text;
-    if (ca.is_object() && ca.contains("der") && ca["der"].is_string())
-        text = ca["der"].get<std::string>();
+    if (ca.is_object() && ca.contains(keys::Der) && ca[keys::Der].is_string())
+        text = ca[keys::Der].get<std::string>();
     return core::base64_decode(text);
 }
 
@@ -80,17 +85,17 @@ int trust_command(const CommandLine& /*line*/, Console& console)
     const std::optional<client::Response> ensured = service->call("certs.ensure_ca", json::object());
     if (!ensured)
         return print_stopped_answering(ensured, console.err);
-    if (!has_object(ensured, "ca")) {
+    if (!has_object(ensured, keys::Ca)) {
         console.err << (ensured->ok ? std::string() : ensured->message) << "\n";
         return ExitFailed;
     }
-    const json& ca = ensured->result["ca"];
+    const json& ca = ensured->result[keys::Ca];
     const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(ca);
     if (!der) {
         console.err << "Zephrakon sent a certificate that can't be read.\n";
         return ExitFailed;
     }
-    const std::string name = client::json_string_or_empty(ca, "common_name");
+    const std::string name = client::json_string_or_empty(ca, keys::CommonName);
     if (core::ca_is_trusted(*der) == core::TrustState::trusted) {
         console.out << name << " is already trusted.\n";
         return ExitDone;
@@ -113,7 +118,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
         console.err << "Not added to " << failure << "\n";
     console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
     const std::optional<client::Response> reloaded = service->call("web.reload", json::object());
-    print_trusted(has_object(reloaded, "nginx") ? reloaded->result["nginx"] : json::object(), console);
+    print_trusted(has_object(reloaded, keys::Nginx) ? reloaded->result[keys::Nginx] : json::object(), console);
     return ExitDone;
 }
 
@@ -125,7 +130,7 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
     const std::optional<client::Response> status = service->call("certs.status", json::object());
     if (!status)
         return print_stopped_answering(status, console.err);
-    if (!status->ok && status->code == "ca_damaged") {
+    if (!status->ok && status->code == core::protocol::codes::CaDamaged) {
         const std::optional<client::Response> removed = service->call("certs.remove", json::object());
         if (removed && removed->ok) {
             print_damaged_hint(console);
@@ -136,8 +141,8 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
     }
     if (!status->ok)
         return print_stopped_answering(status, console.err);
-    if (has_object(status, "ca")) {
-        const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result["ca"]);
+    if (has_object(status, keys::Ca)) {
+        const std::optional<std::vector<std::uint8_t>> der = cert_der_from_reply(status->result[keys::Ca]);
         if (!der) {
             console.err << "Zephrakon sent a certificate that can't be read, so nothing was removed.\n";
             return ExitFailed;

@@ -11,7 +11,7 @@ constexpr std::string_view ProductVersion = ZEPHRAKON_VERSION_TEXT;
 
 // The descriptions start in column 30 where the command part is short enough.
 constexpr std::string_view UsageLines = R"(
-Usage: zephrakon <command>   (or: zeph <command>)
+Usage: zeph <command>
 
 Commands:
   status [--json]            Show whether Zephrakon is running
@@ -33,9 +33,11 @@ Commands:
   php <series> ini <key> <value|default>     ...set a php.ini value: zeph php 8.5 ini memory_limit 1G
   php <series> edit          ...make its custom.ini (your own lines, added to every php.ini) and show where
   php <project> [ext ...|ini ...]  A project's own changes, kept in its zephrakon.json
+  db                         Show the databases and the projects using them
   shared [on|off]            Shared sites: every folder in the www folder at localhost
   shared php <v|newest>      ...their PHP version; shared web <apache|nginx>; shared dir <folder|default>
   shared db <11.4|none>      ...their database; shared login [--show]: its user and password
+  env [project] [--write]    A project's database settings as .env lines (--show: the password)
   trust                      Let your browsers trust Zephrakon's HTTPS certificates
   untrust                    Remove Zephrakon's certificate authority
   check [folder]             Check the zephrakon.json for a project

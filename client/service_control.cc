@@ -6,12 +6,12 @@
 
 #include "client/reply_fields.h"
 #include "client/service_client.h"
-#include "core/file_io.h"
 #include "core/ipc/channel_client.h"
-#include "core/processes/process_utilities.h"
-#include "core/protocol/status_keys.h"
+#include "core/protocol/keys.h"
+#include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::client {
 namespace {
@@ -27,6 +27,17 @@ std::filesystem::path program_folder(const std::filesystem::path& program)
     return program.parent_path();
 }
 
+// Starts `program` detached in `folder`; the error names the file and says why it didn't start.
+bool start_detached_in(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& folder, std::string& error)
+{
+    int error_number = 0;
+    if (platform::start_detached(program, args, folder, error_number))
+        return true;
+    error = "can't start " + program.filename().string() + ": " + platform::errno_text(error_number);
+    return false;
+}
+
 }  // namespace
 
 EnsureOutcome ensure_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
@@ -37,7 +48,7 @@ EnsureOutcome ensure_service(std::string_view instance, std::string& error, std:
     if (!error.empty())
         return EnsureOutcome::failed;
 
-    auto program = core::sibling_program_path("zephrakond");
+    auto program = platform::sibling_program_path("zephrakond");
     std::error_code ignored;
     if (!program || !std::filesystem::is_regular_file(*program, ignored)) {
         error = "zephrakond wasn't found next to this program";
@@ -67,7 +78,7 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
     if (auto status = client->call("status", nlohmann::json::object()); status && status->ok) {
-        auto pid = json_unsigned(status->result, core::protocol::kStatusPidKey);
+        auto pid = json_unsigned(status->result, core::protocol::keys::Pid);
         if (pid && *pid <= UINT32_MAX)
             process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }
@@ -98,11 +109,7 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
 
 bool start_program(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& error)
 {
-    int error_number = 0;
-    if (platform::start_detached(program, args, program_folder(program), error_number))
-        return true;
-    error = "can't start " + program.filename().string() + " (error " + std::to_string(error_number) + ")";
-    return false;
+    return start_detached_in(program, args, program_folder(program), error);
 }
 
 bool start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
@@ -118,12 +125,7 @@ bool start_exe(const std::filesystem::path& program, const std::vector<std::stri
         error = "only a program can be started";
         return false;
     }
-    int error_number = 0;
-    auto folder = working_folder.empty() ? program_folder(program) : working_folder;
-    if (platform::start_detached(program, args, folder, error_number))
-        return true;
-    error = core::system_error_text(std::error_code(error_number, std::system_category()));
-    return false;
+    return start_detached_in(program, args, working_folder.empty() ? program_folder(program) : working_folder, error);
 }
 
 }  // namespace zephrakon::client

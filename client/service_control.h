@@ -20,7 +20,7 @@ enum class EnsureOutcome {
 // name: a channel that exists but can't be used (another user's, a refused opening, one that
 // stays busy) fails with that text and starts nothing. The program is zephrakond beside the
 // running program; it is then looked for every 100 ms for up to `time_limit_ms` (0: not at all).
-// Errors: "zephrakond wasn't found next to this program", "can't start zephrakond (error <n>)",
+// Errors: "zephrakond wasn't found next to this program", "can't start zephrakond: <reason>",
 // "zephrakond was started but didn't answer" (it is left running).
 [[nodiscard]] EnsureOutcome ensure_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms);
 
@@ -31,14 +31,14 @@ enum class EnsureOutcome {
 [[nodiscard]] bool stop_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms);
 
 // Starts a program of ours detached from the caller (a session of its own, no terminal, no
-// descriptor of ours) in the program's own folder. False with "can't start <file name> (error
-// <errno>)".
+// descriptor of ours) in the program's own folder. False with "can't start <file name>: <reason>"
+// (the system's text for the failure).
 [[nodiscard]] bool start_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                                  std::string& error);
 
 // Starts a program the user asked for, detached like start_program, in `working_folder` (the
 // program's folder when empty). Only an executable regular file is started; otherwise "only a
-// program can be started". A failed start gives the system's text for its error.
+// program can be started". A failed start gives "can't start <file name>: <reason>".
 [[nodiscard]] bool start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
                              const std::filesystem::path& working_folder, std::string& error);
 

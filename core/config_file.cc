@@ -8,12 +8,12 @@
 #include "core/lexical_path.h"
 #include "core/projects/project_list.h"
 #include "core/projects/project_names.h"
-#include "core/protocol/config_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::core {
 namespace {
 
-namespace keys = protocol::config_keys;
+namespace keys = protocol::keys;
 using nlohmann::json;
 
 // A path read from the file, when it is a full path. A NUL would cut it short at every system
@@ -37,8 +37,8 @@ const json* member(const json& object, std::string_view key)
 // Reads one entry of "projects"; the message is what follows the entry's label.
 std::optional<Project> read_project(const json& entry, std::string& message)
 {
-    const json* name = entry.is_object() ? member(entry, keys::kName) : nullptr;
-    const json* path = entry.is_object() ? member(entry, keys::kPath) : nullptr;
+    const json* name = entry.is_object() ? member(entry, keys::Name) : nullptr;
+    const json* path = entry.is_object() ? member(entry, keys::Path) : nullptr;
     if (name == nullptr || path == nullptr || !name->is_string() || !path->is_string()) {
         message = " needs a \"name\" and a \"path\"";
         return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<Project> read_project(const json& entry, std::string& message)
         return std::nullopt;
     }
     project.path = *full_path;
-    for (auto [key, flag] : {std::pair{keys::kOn, &project.on}, std::pair{keys::kKeepRunning, &project.keep_running}}) {
+    for (auto [key, flag] : {std::pair{keys::On, &project.on}, std::pair{keys::KeepRunning, &project.keep_running}}) {
         const json* value = member(entry, key);
         if (value == nullptr)
             continue;
@@ -65,7 +65,7 @@ std::optional<Project> read_project(const json& entry, std::string& message)
         }
         *flag = value->get<bool>();
     }
-    if (const json* database = member(entry, keys::kDatabaseName)) {
+    if (const json* database = member(entry, keys::DatabaseName)) {
         if (!database->is_string() || !is_valid_database_name(database->get_ref<const std::string&>())) {
             message = ": database_name may use only a-z, 0-9 and _";
             return std::nullopt;
@@ -73,7 +73,7 @@ std::optional<Project> read_project(const json& entry, std::string& message)
         project.database_name = database->get<std::string>();
     }
     project.extra = entry;
-    for (std::string_view key : {keys::kName, keys::kPath, keys::kOn, keys::kKeepRunning, keys::kDatabaseName})
+    for (std::string_view key : {keys::Name, keys::Path, keys::On, keys::KeepRunning, keys::DatabaseName})
         project.extra.erase(std::string(key));
     return project;
 }
@@ -82,7 +82,7 @@ std::optional<Project> read_project(const json& entry, std::string& message)
 std::optional<AppConfig> read_config(json document, std::string& message)
 {
     AppConfig config;
-    if (const json* folder = member(document, keys::kProjectsDir)) {
+    if (const json* folder = member(document, keys::ProjectsDir)) {
         if (!folder->is_string()) {
             message = ": projects_dir must be a path";
             return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<AppConfig> read_config(json document, std::string& message)
             return std::nullopt;
         }
     }
-    if (const json* projects = member(document, keys::kProjects)) {
+    if (const json* projects = member(document, keys::Projects)) {
         if (!projects->is_array() || projects->size() > kMaxProjects) {
             message = ": projects must be a list of at most " + std::to_string(kMaxProjects);
             return std::nullopt;
@@ -112,8 +112,8 @@ std::optional<AppConfig> read_config(json document, std::string& message)
             config.projects.push_back(std::move(*project));
         }
     }
-    document.erase(std::string(keys::kProjectsDir));
-    document.erase(std::string(keys::kProjects));
+    document.erase(std::string(keys::ProjectsDir));
+    document.erase(std::string(keys::Projects));
     config.other = std::move(document);
     return config;
 }
@@ -158,22 +158,22 @@ bool save_config(const std::filesystem::path& file, const AppConfig& config, std
 {
     json document = config.other.is_object() ? config.other : json::object();
     if (config.projects_dir)
-        document[std::string(keys::kProjectsDir)] = path_to_utf8(config.projects_dir->generic_string());
+        document[std::string(keys::ProjectsDir)] = path_to_utf8(config.projects_dir->generic_string());
     json projects = json::array();
     for (const Project& project : config.projects) {
         json entry = project.extra.is_object() ? project.extra : json::object();
-        entry[std::string(keys::kName)] = project.name;
-        entry[std::string(keys::kPath)] = path_to_utf8(project.path.generic_string());
-        entry[std::string(keys::kOn)] = project.on;
-        entry[std::string(keys::kKeepRunning)] = project.keep_running;
+        entry[std::string(keys::Name)] = project.name;
+        entry[std::string(keys::Path)] = path_to_utf8(project.path.generic_string());
+        entry[std::string(keys::On)] = project.on;
+        entry[std::string(keys::KeepRunning)] = project.keep_running;
         // An empty name means none is set: a stale member in `extra` must not bring one back.
         if (project.database_name.empty())
-            entry.erase(std::string(keys::kDatabaseName));
+            entry.erase(std::string(keys::DatabaseName));
         else
-            entry[std::string(keys::kDatabaseName)] = project.database_name;
+            entry[std::string(keys::DatabaseName)] = project.database_name;
         projects.push_back(std::move(entry));
     }
-    document[std::string(keys::kProjects)] = std::move(projects);
+    document[std::string(keys::Projects)] = std::move(projects);
     std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     return write_text_file(file, text, error);
 }

@@ -20,7 +20,7 @@ std::optional<std::filesystem::path> env_absolute_path(const char* name)
     return utf8_to_path(value);
 }
 
-std::optional<std::filesystem::path> data_dir()
+std::optional<std::filesystem::path> locate_data_folder()
 {
     if (auto explicit_folder = env_absolute_path("ZEPHRAKON_DATA_DIR"))
         return explicit_folder;

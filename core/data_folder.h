@@ -16,9 +16,10 @@ namespace zephrakon::core {
 // std::system_error.
 [[nodiscard]] std::optional<std::filesystem::path> env_absolute_path(const char* name);
 
-// ZEPHRAKON_DATA_DIR, else $XDG_DATA_HOME/zephrakon, else $HOME/.local/share/zephrakon; each only
-// when absolute. No value when none of them is.
-[[nodiscard]] std::optional<std::filesystem::path> data_dir();
+// The data folder: ZEPHRAKON_DATA_DIR, else $XDG_DATA_HOME/zephrakon, else
+// $HOME/.local/share/zephrakon; each only when absolute. No value when none of them is. Each
+// program calls this once, at the top of its main, and hands the folder on.
+[[nodiscard]] std::optional<std::filesystem::path> locate_data_folder();
 
 [[nodiscard]] std::filesystem::path downloads_dir(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path runtimes_dir(const std::filesystem::path& data_folder);

@@ -11,11 +11,8 @@ namespace {
 
 enum class FileSecrecy { ordinary, secret };
 
-// Whether "can't write <temporary>" goes on with the system's reason.
-enum class WriteReason { shown, left_out };
-
 bool write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy,
-                                WriteReason reason, std::string& error)
+                                std::string& error)
 {
     std::filesystem::path parent = target.parent_path();
     std::error_code failure;
@@ -37,20 +34,17 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
         std::filesystem::remove(temporary, ignored);
     };
 
-    auto cant_write = [&] {
-        error = "can't write " + path_to_utf8(temporary);
-        if (reason == WriteReason::shown)
-            error += ": " + system_error_text(failure);
-    };
+    platform::SystemError write_failure;
+    auto cant_write = [&] { error = "can't write " + path_to_utf8(temporary) + ": " + write_failure.text(); };
 
     unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
     {
-        auto file = platform::create_new_file(temporary, mode, failure);
+        auto file = platform::create_new_file(temporary, mode, write_failure);
         if (!file) {
             cant_write();
             return false;
         }
-        if (!platform::write_all(*file, data, failure) || !platform::sync_file(*file, failure)) {
+        if (!platform::write_all(*file, data, write_failure) || !platform::sync_file(*file, write_failure)) {
             file->reset();
             remove_temporary();
             cant_write();
@@ -58,9 +52,9 @@ bool write_atomically_with_mode(const std::filesystem::path& target, std::string
         }
     }
 
-    if (!platform::replace_file(temporary, target, failure)) {
+    if (!platform::replace_file(temporary, target, write_failure)) {
         remove_temporary();
-        error = "can't replace " + path_to_utf8(target) + ": " + system_error_text(failure);
+        error = "can't replace " + path_to_utf8(target) + ": " + write_failure.text();
         return false;
     }
     platform::sync_folder(parent);
@@ -74,19 +68,14 @@ std::optional<std::string> read_file_limited(const std::filesystem::path& path, 
     return platform::read_whole_file(path, limit);
 }
 
-bool write_file_atomically(const std::filesystem::path& target, std::string_view data, std::string& error)
-{
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, WriteReason::left_out, error);
-}
-
 bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, WriteReason::shown, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
 }
 
 bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::secret, WriteReason::shown, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::secret, error);
 }
 
 }  // namespace zephrakon::core

@@ -23,12 +23,9 @@ using platform::system_error_text;
 
 // Replaces `target` with exactly `data` through `<target>.tmp-<random>`, creating missing parent
 // folders. On failure the old target is untouched, the temporary is gone and `error` says
-// "can't create <parent>: ...", "can't write <temporary>" or "can't replace <target>: ...".
-[[nodiscard]] bool write_file_atomically(const std::filesystem::path& target, std::string_view data,
-                                         std::string& error);
-
-// As write_file_atomically, but "can't write <temporary>: <reason>". For every file that holds no
-// secret: mode 0666 narrowed by the umask.
+// "can't create <parent>: <reason>", "can't write <temporary>: <reason>" or
+// "can't replace <target>: <reason>". For every file that holds no secret: mode 0666 narrowed by
+// the umask.
 [[nodiscard]] bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error);
 
 // As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.

@@ -10,7 +10,8 @@ namespace zephrakon::core {
 
 inline constexpr std::uint16_t FirstPoolPort = 9100;
 inline constexpr std::uint16_t FirstAppPort = 9300;
-inline constexpr std::uint32_t LoopbackRangeSize = 100;  // ports tried from each first port
+inline constexpr std::uint16_t FirstAppInternalPort = 9600;  // where an app's own server listens
+inline constexpr std::uint32_t LoopbackRangeSize = 100;      // ports tried from each first port
 
 inline constexpr std::uint16_t StandardHttpPort = 80;
 inline constexpr std::uint16_t StandardHttpsPort = 443;

@@ -54,8 +54,8 @@ void serve_bytes(const std::uint8_t* data, std::size_t size)
         platform::shut_down_channel_writes(client->socket());
         while (core::ipc::read_message(*client)) { }
     });
-    core::Service service;
-    service.serve_client(*served);
+    service::Service host;
+    host.serve_client(*served);
     sender.join();
 }
 

@@ -161,14 +161,15 @@ void check_conf(const std::vector<std::string>& lines)
 {
     const Switches on = switches_of(lines[7]);
     const std::filesystem::path web = std::filesystem::path(lines[2]) / "web";
-    core::NginxInput input;
+    service::NginxInput input;
     input.nginx_folder = lines[3];
     input.web_folder = web;
     input.http_port = 8080;
     input.https_port = 8443;
     input.ipv6 = on.ipv6;
     input.http2_directive = on.http2_directive;
-    const core::CertificateFiles certificate{web / "certs" / (lines[0] + ".pem"), web / "certs" / (lines[0] + ".key")};
+    const service::CertificateFiles certificate{web / "certs" / (lines[0] + ".pem"),
+                                                web / "certs" / (lines[0] + ".key")};
     input.sites.push_back({lines[0],
                            lines[1],
                            {9100, 9101},
@@ -179,7 +180,7 @@ void check_conf(const std::vector<std::string>& lines)
     if (on.second_site)
         input.sites.push_back({lines[4], lines[1], {}, {}, std::nullopt, 9300, {}});
     if (on.shared) {
-        core::NginxSharedSites shared;
+        service::NginxSharedSites shared;
         shared.www_folder = lines[5];
         shared.list_script = web / "shared" / "index.php";
         shared.pool_ports = {9200};
@@ -195,14 +196,14 @@ void check_conf(const std::vector<std::string>& lines)
         input.shared = shared;
     }
     if (on.phpmyadmin)
-        input.phpmyadmin = core::NginxPhpMyAdmin{lines[6],
-                                                 std::filesystem::path(lines[6]) / "zephrakon-signon.php",
-                                                 {9500},
-                                                 {},
-                                                 on.tls ? std::optional(certificate) : std::nullopt};
+        input.phpmyadmin = service::NginxPhpMyAdmin{lines[6],
+                                                    std::filesystem::path(lines[6]) / "zephrakon-signon.php",
+                                                    {9500},
+                                                    {},
+                                                    on.tls ? std::optional(certificate) : std::nullopt};
 
     std::string error;
-    const auto text = core::write_nginx_conf(input, error);
+    const auto text = service::write_nginx_conf(input, error);
     if (!text) {
         ZEPHRAKON_FUZZ_CHECK(!error.empty(), "a refusal without a message");
         return;

@@ -42,7 +42,7 @@ core::ConfigResult load(const std::filesystem::path& folder)
     core::Project project;
     project.name = "fuzz";
     project.path = folder;
-    return core::load_project_folder(project);
+    return service::load_project_folder(project);
 }
 
 // An edit that answered success left a file that loads, within the size the readers take.

@@ -26,13 +26,14 @@ const test::ListSigner& signer()
     return made;
 }
 
-void check_accepted(const core::ListCheck& check)
+void check_accepted(const service::ListCheck& check)
 {
-    ZEPHRAKON_FUZZ_CHECK(check.failure == core::ListFailure::none && check.message.empty(), "accepted with a failure");
+    ZEPHRAKON_FUZZ_CHECK(check.failure == service::ListFailure::none && check.message.empty(),
+                         "accepted with a failure");
     ZEPHRAKON_FUZZ_CHECK(check.key_id == signer().key_id(), "accepted under another key");
-    const core::Manifest& manifest = *check.manifest;
+    const service::Manifest& manifest = *check.manifest;
     ZEPHRAKON_FUZZ_CHECK(manifest.sequence >= 0 && manifest.expires > Now, "an accepted list is out of date");
-    for (const core::RuntimeFile& entry : manifest.runtimes) {
+    for (const service::RuntimeFile& entry : manifest.runtimes) {
         ZEPHRAKON_FUZZ_CHECK(!entry.name.empty() && !entry.urls.empty(), "an accepted entry has no name or address");
         ZEPHRAKON_FUZZ_CHECK(entry.size >= 1 && entry.size <= FourGiB, "an accepted entry's size is out of range");
     }
@@ -63,13 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line_end != std::string_view::npos)
             manifest = input.substr(line_end + 1);
     }
-    core::ListTrust trust;
+    service::ListTrust trust;
     trust.keys = {signer().trusted_key()};
     trust.now = Now;
     trust.last_sequences = {{"release-1", 3}};
     trust.sleep = [](std::int64_t) {};
-    const core::ListCheck check = core::parse_runtime_list(manifest, signature, trust);
-    ZEPHRAKON_FUZZ_CHECK(check.manifest.has_value() == (check.failure == core::ListFailure::none),
+    const service::ListCheck check = service::parse_runtime_list(manifest, signature, trust);
+    ZEPHRAKON_FUZZ_CHECK(check.manifest.has_value() == (check.failure == service::ListFailure::none),
                          "a list both refused and accepted");
     if (check.manifest)
         check_accepted(check);

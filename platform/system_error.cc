@@ -1,5 +1,6 @@
 #include "platform/system_error.h"
 
+#include <cerrno>
 #include <cstdint>
 
 namespace zephrakon::platform {
@@ -17,6 +18,24 @@ std::string system_error_text(const std::error_code& code)
 std::string errno_text(int errno_value)
 {
     return system_error_text(std::error_code(errno_value, std::system_category()));
+}
+
+SystemError SystemError::from_errno(std::string_view call)
+{
+    return from_errno(call, errno);
+}
+
+SystemError SystemError::from_errno(std::string_view call, int errno_value)
+{
+    return {call, std::error_code(errno_value, std::system_category())};
+}
+
+std::string SystemError::text() const
+{
+    std::string reason = system_error_text(code);
+    if (call.empty())
+        return reason;
+    return std::string(call) + ": " + reason;
 }
 
 }  // namespace zephrakon::platform

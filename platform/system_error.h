@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <system_error>
 
 // The reason text of an OS failure. Built on std::error_code::message(), which, unlike strerror,
@@ -13,5 +14,22 @@ namespace zephrakon::platform {
 
 // The same for an errno value.
 [[nodiscard]] std::string errno_text(int errno_value);
+
+// A failed OS call: which call failed and why. The caller names the object in its own message
+// ("can't write <file>: fsync: Input/output error"), so a failure says both what and why; `code`
+// keeps the condition for callers that act on it (EEXIST, EADDRINUSE...).
+struct SystemError {
+    std::string_view call;  // a literal: "open", "fsync", "renameat2"...
+    std::error_code code;
+
+    // The call's failure with the errno it left.
+    [[nodiscard]] static SystemError from_errno(std::string_view call);
+    [[nodiscard]] static SystemError from_errno(std::string_view call, int errno_value);
+
+    [[nodiscard]] explicit operator bool() const { return static_cast<bool>(code); }
+
+    // "<call>: <reason>"; only the reason when no call is named.
+    [[nodiscard]] std::string text() const;
+};
 
 }  // namespace zephrakon::platform

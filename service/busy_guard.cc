@@ -1,7 +1,6 @@
 #include "service/busy_guard.h"
 
 #include "core/protocol/host_codes.h"
-#include "core/protocol/reply.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -23,10 +22,10 @@ BusyGuard::~BusyGuard()
     service_.busy_projects.erase(name_);
 }
 
-std::string busy_reply(const protocol::Request& request, const std::string& name)
+ServiceRefusal busy_refusal(const std::string& name)
 {
-    return protocol::error_reply(request.id, protocol::kBusyCode,
-                                 name + " is being renamed or removed just now; try again in a moment");
+    return ServiceRefusal{std::string(protocol::codes::Busy),
+                          name + " is being renamed or removed just now; try again in a moment"};
 }
 
 }  // namespace zephrakon::service

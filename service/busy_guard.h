@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/protocol/request.h"
+#include "core/service_refusal.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -11,7 +11,7 @@ struct Service;
 
 // Keeps a second request away from a project that is being renamed or removed. Made for one name:
 // inserts it into the Service's busy set when it isn't there (held) and otherwise leaves the set
-// alone (not held: the caller answers busy_reply). Ending a held guard erases the name. The busy
+// alone (not held: the caller answers busy_refusal). Ending a held guard erases the name. The busy
 // mutex is held only for the insertion and the erasure. Handlers keep it in an optional.
 class BusyGuard {
 public:
@@ -28,7 +28,7 @@ private:
     bool held_;         // this guard inserted the name and erases it
 };
 
-// The `busy` error reply for `name`, with the request's id.
-[[nodiscard]] std::string busy_reply(const protocol::Request& request, const std::string& name);
+// `busy` "<name> is being renamed or removed just now; try again in a moment".
+[[nodiscard]] ServiceRefusal busy_refusal(const std::string& name);
 
 }  // namespace zephrakon::service

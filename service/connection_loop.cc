@@ -30,6 +30,21 @@ void connection_thread(std::shared_ptr<Service> owner, std::shared_ptr<Connectio
     count->leave();
 }
 
+// The request's reply; nullopt when an exception escaped its handler, which the log then names
+// by the method and the exception's text alone (params may hold a secret).
+std::optional<Dispatched> dispatch_or_note(Service& service, const protocol::Request& request)
+{
+    const std::string failed = request.method + " ended its connection without a reply: ";
+    try {
+        return dispatch_request(service, service.methods, request);
+    } catch (const std::exception& error) {
+        service.note(failed + error.what());
+    } catch (...) {
+        service.note(failed + "an exception that isn't a standard one");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void Service::serve_client(ipc::Connection& connection)
@@ -37,7 +52,8 @@ void Service::serve_client(ipc::Connection& connection)
     try {
         serve_connection(connection);
     } catch (...) {
-        // A handler's exception ends this connection only, without a reply.
+        // Anything else that throws (a handler's exception is noted and ends the loop before this)
+        // ends this connection only, without a reply.
     }
     connection.close();
 }
@@ -51,9 +67,12 @@ void Service::serve_connection(ipc::Connection& connection)
         Dispatched answer;
         std::string code;
         std::int64_t refused_id = 0;
-        if (auto request = protocol::parse_request(*text, code, refused_id))
-            answer = dispatch_request(*this, method_table(), *request);
-        else
+        if (auto request = protocol::parse_request(*text, code, refused_id)) {
+            auto dispatched = dispatch_or_note(*this, *request);
+            if (!dispatched)
+                return;
+            answer = std::move(*dispatched);
+        } else
             answer.reply = protocol::error_reply(refused_id, code, "the request couldn't be read");
         if (!ipc::write_message(connection, answer.reply))
             return;

@@ -2,6 +2,7 @@
 #include <exception>
 #include <string_view>
 
+#include "core/data_folder.h"
 #include "platform/signals/signals.h"
 #include "service/wiring/start_up.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        return zephrakon::service::run();
+        return zephrakon::service::run(zephrakon::core::locate_data_folder());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zephrakond: %s\n", error.what());
     } catch (...) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,19 @@
 #include "core/protocol/request.h"
 #include "core/secrets/secret_store.h"
 #include "service/connection_count.h"
-#include "service/projects/project_service.h"
+#include "service/database/database_service.h"
+#include "service/database/phpmyadmin_service.h"
+#include "service/projects/config_store.h"
+#include "service/projects/mariadb_settings_service.h"
+#include "service/projects/php_settings_service.h"
+#include "service/projects/project_registry.h"
+#include "service/projects/projects_folder.h"
+#include "service/projects/runtime_defaults.h"
+#include "service/projects/shared_sites.h"
+#include "service/requests/method_table.h"
 #include "service/runtimes/runtime_service.h"
 #include "service/runtimes/update_service.h"
+#include "service/service_log.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
@@ -51,10 +62,18 @@ struct Service {
     std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
     std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
 
-    std::unique_ptr<ProjectService> projects;          // config.json's one writer; only with a data folder
-    std::unique_ptr<CertificateService> certificates;  // the local authority; only with a data folder
-    std::unique_ptr<WebService> web;                   // the nginx front; only with a data folder
-    std::unique_ptr<WebSettingsService> web_settings;  // the web ports and HTTPS switches; with `web`
+    // config.json's one reader and writer, and the services over it; all only with a data folder.
+    // The store is declared first: each of the others holds a reference to it.
+    std::unique_ptr<ConfigStore> config;
+    std::unique_ptr<ProjectRegistry> projects;                 // the registered projects
+    std::unique_ptr<PhpSettingsService> php_settings;          // each PHP series' and project's PHP settings
+    std::unique_ptr<MariadbSettingsService> mariadb_settings;  // each MariaDB series' settings
+    std::unique_ptr<SharedSites> shared_sites;                 // the shared sites' settings
+    std::unique_ptr<ProjectsFolder> projects_folder;           // where new projects go
+    std::unique_ptr<RuntimeDefaults> runtime_defaults;         // the default version of each runtime
+    std::unique_ptr<CertificateService> certificates;          // the local authority; only with a data folder
+    std::unique_ptr<WebService> web;                           // the nginx front; only with a data folder
+    std::unique_ptr<WebSettingsService> web_settings;          // the web ports and HTTPS switches; with `web`
 
     // What the project requests call after a change of the registry, wired once the web front and
     // the database side exist; until then they are empty and there is nothing to call.
@@ -63,16 +82,31 @@ struct Service {
     // Keeps a project's site off the web (its folder is moving) until the hold ends.
     std::function<NameHold(const std::string& name)> web_hold_name;
     std::function<void()> database_reconcile;  // brings the database servers in line
-    // Drops the database, login and secret of a project that is no longer registered (the record
-    // it had); whether a database was dropped. It can't look the project up in the registry.
-    std::function<bool(const Project& removed)> database_drop;
-    // Who uses each installed runtime, from the registry ("php/8.2.27" -> user names); set with
-    // `projects`. The runtime requests list it and refuse to remove a runtime in use.
-    std::function<std::optional<nlohmann::json>(const std::vector<InstalledRuntime>&, ServiceRefusal&)> runtime_users;
+    // Drops the database, login and secret of a project that is about to be unregistered (its
+    // record as registered); whether a database was dropped, or none with the reason.
+    std::function<std::optional<bool>(const Project& project, ServiceRefusal& refusal)> database_drop;
+    // Who uses each installed runtime, from the registry; set with `runtime_defaults`. The runtime
+    // requests list it and refuse to remove a runtime in use.
+    std::function<std::optional<InstalledRuntimeUsers>(const std::vector<InstalledRuntime>&, ServiceRefusal&)>
+        runtime_users;
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
+    // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
+    // reads, so it goes first.
+    std::unique_ptr<DatabaseService> databases;
+    // phpMyAdmin's settings and one-click sign-on; only with a data folder. Made before the web
+    // front, whose reloads write its settings, and gone before the secrets and servers it reads.
+    std::unique_ptr<PhpMyAdminService> phpmyadmin;
+    // Keeps database work away from a project being renamed or removed until the hold ends.
+    std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
+
+    // The service's own log in the data folder; made first at start-up, only with a data folder.
+    std::unique_ptr<ServiceLog> log;
+
+    // The methods the connections answer: the method table, or a test's own.
+    std::span<const MethodRow> methods;
 
     std::mutex busy_lock;                 // guards busy_projects; never held across a handler's work
     std::set<std::string> busy_projects;  // projects being renamed or removed just now
@@ -96,12 +130,15 @@ struct Service {
     // Rewrites integration.json when its content changed. Upkeep thread only (and once at start-up).
     void upkeep();
 
-    // Serves one connection until it ends, swallowing every exception, then closes it.
+    // Serves one connection until it ends, swallowing every exception, then closes it. A handler's
+    // exception ends the connection without a reply, and the log names its method and text.
     void serve_client(ipc::Connection& connection);
     // The request loop of one connection: one request at a time, each answered before the next.
     void serve_connection(ipc::Connection& connection);
     // Marks the service stopping and stops the channel server; only the first call does anything.
     void begin_stop();
+    // One line in the service's log, or on standard error without a data folder.
+    void note(std::string_view text);
 };
 
 }  // namespace zephrakon::service

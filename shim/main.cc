@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/processes/process_utilities.h"
+#include "core/data_folder.h"
+#include "platform/process/own_process.h"
 #include "shim/shim_main.h"
 #include "shim/shim_tool_name.h"
 
@@ -14,8 +15,9 @@ int main(int argc, char** argv)
     const std::filesystem::path called(argc > 0 ? argv[0] : "zephrakon-shim");
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-        auto own = zephrakon::core::running_exe_path();
-        return zephrakon::shim::run_shim(own ? *own : called, arguments);
+        auto own = zephrakon::platform::own_program_path();
+        const auto data_folder = zephrakon::core::locate_data_folder();
+        return zephrakon::shim::run_shim(own ? *own : called, data_folder, arguments);
     } catch (const std::exception& problem) {
         // Before the tool is known for sure: the name it was called by.
         const std::string tool = zephrakon::shim::shim_tool_name(called);

@@ -4,7 +4,6 @@
 #include <exception>
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
@@ -24,9 +23,9 @@ int fail(const std::string& tool, const std::string& message)
 }
 
 // Resolves and executes the tool; returns only on failure.
-int run_tool(const std::string& tool, const std::vector<std::string>& arguments)
+int run_tool(const std::string& tool, const std::optional<std::filesystem::path>& data_folder,
+             const std::vector<std::string>& arguments)
 {
-    auto data_folder = core::data_dir();
     if (!data_folder)
         return fail(tool, "Zephrakon can't find its folder (XDG_DATA_HOME or HOME)");
     std::error_code folder_error;
@@ -50,12 +49,13 @@ int run_tool(const std::string& tool, const std::vector<std::string>& arguments)
 
 }  // namespace
 
-int run_shim(const std::filesystem::path& own_path, const std::vector<std::string>& arguments)
+int run_shim(const std::filesystem::path& own_path, const std::optional<std::filesystem::path>& data_folder,
+             const std::vector<std::string>& arguments)
 {
     const std::string tool = shim_tool_name(own_path);
     // What the user typed is the tool, so even a failure nobody foresaw names it.
     try {
-        return run_tool(tool, arguments);
+        return run_tool(tool, data_folder, arguments);
     } catch (const std::exception& problem) {
         return fail(tool, std::string("unexpected error: ") + problem.what());
     }

@@ -18,10 +18,10 @@ UnpackedFile::UnpackedFile(platform::FileDescriptor file, std::filesystem::path 
 std::optional<UnpackedFile> UnpackedFile::create(const std::filesystem::path& target, bool executable,
                                                  OpenFailure& failure)
 {
-    std::error_code error;
+    platform::SystemError error;
     auto file = platform::create_new_file(target, 0600, error);
     if (!file) {
-        failure = error == std::errc::file_exists ? OpenFailure::exists : OpenFailure::cannot_open;
+        failure = error.code == std::errc::file_exists ? OpenFailure::exists : OpenFailure::cannot_open;
         return std::nullopt;
     }
     return UnpackedFile(std::move(*file), target, executable);
@@ -31,7 +31,7 @@ bool UnpackedFile::write(std::span<const std::uint8_t> bytes)
 {
     if (failed_)
         return false;
-    std::error_code error;
+    platform::SystemError error;
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!bytes.empty() && !platform::write_all(file_, data, error))
         failed_ = true;

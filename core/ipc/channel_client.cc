@@ -26,7 +26,7 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
     std::string name = channel_socket_name(instance);
     for (int attempt = 0; attempt < 3; ++attempt) {
         platform::FileDescriptor socket;
-        std::error_code failure;
+        platform::SystemError failure;
         switch (platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket, failure)) {
         case platform::ConnectOutcome::connected: {
             auto peer = platform::peer_user_id(socket);
@@ -42,7 +42,7 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
         case platform::ConnectOutcome::busy:
             continue;
         case platform::ConnectOutcome::failed:
-            error = "can't open the Zephrakon channel: " + platform::system_error_text(failure);
+            error = "can't open the Zephrakon channel: " + failure.text();
             return std::nullopt;
         }
     }

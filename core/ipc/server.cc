@@ -27,7 +27,7 @@ std::optional<Connection> Server::accept()
 {
     while (!stopped_.load()) {
         platform::FileDescriptor client;
-        std::error_code error;
+        platform::SystemError error;
         switch (listener_.accept(client, error)) {
         case platform::AcceptOutcome::stopped:
             return std::nullopt;
@@ -56,14 +56,14 @@ ServerOpenOutcome open_channel_server(std::string_view instance, std::unique_ptr
         return ServerOpenOutcome::failed;
     }
     platform::ListenOutcome outcome;
-    std::error_code failure;
+    platform::SystemError failure;
     auto listener = platform::ChannelListener::create(channel_socket_name(instance), outcome, failure);
     if (listener) {
         server = std::make_unique<Server>(std::move(*listener));
         return ServerOpenOutcome::created;
     }
     if (outcome != platform::ListenOutcome::address_in_use) {
-        error = "can't open the channel: " + platform::system_error_text(failure);
+        error = "can't open the channel: " + failure.text();
         return ServerOpenOutcome::failed;
     }
     std::string client_error;

@@ -11,8 +11,8 @@
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
 #include "core/processes/child_process.h"
-#include "core/processes/process_utilities.h"
 #include "platform/process/own_process_id.h"
+#include "platform/process/run_with_timeout.h"
 
 namespace zephrakon::core {
 namespace {
@@ -54,7 +54,7 @@ std::optional<std::vector<std::string>> run_once(const fs::path& php_folder, con
         // The pools' environment, so the names are those of the pools' PHP, not of the host's conf.d.
         PhpEnvironmentChanges changes = php_ini_only_environment();
         std::vector<std::string> environment = build_environment_block(changes.set, changes.unset);
-        (void)run_with_timeout(php, args, timeout_ms, error, &this_timed_out, &environment);
+        (void)platform::run_with_timeout(php, args, timeout_ms, error, &this_timed_out, &environment);
         timed_out = timed_out || this_timed_out;
         if (auto text = read_file_limited(files.out, ListLimit))
             names = parse_setting_names(*text);

@@ -1,15 +1,13 @@
 #include "core/php/php_settings.h"
 
 #include "core/php/php_settings_check.h"
-#include "core/protocol/config_php_keys.h"
+#include "core/protocol/keys.h"
 #include "core/version.h"
 
 namespace zephrakon::core {
 namespace {
 
-using protocol::ConfigPhpExtensionsKey;
-using protocol::ConfigPhpIniKey;
-using protocol::ConfigPhpKey;
+namespace keys = protocol::keys;
 
 void warn(std::vector<std::string>* warnings, const std::string& key, const std::string& message)
 {
@@ -61,7 +59,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
     std::map<std::string, PhpSeriesSettings> result;
     if (!config.is_object())
         return result;
-    auto php = config.find(ConfigPhpKey);
+    auto php = config.find(keys::Php);
     if (php == config.end() || php->is_null())
         return result;
     if (!php->is_object()) {
@@ -79,7 +77,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
             continue;
         }
         PhpSeriesSettings settings;
-        if (auto extensions = value.find(ConfigPhpExtensionsKey); extensions != value.end()) {
+        if (auto extensions = value.find(keys::Extensions); extensions != value.end()) {
             if (!extensions->is_object()) {
                 warn(warnings, key, "extensions must be an object of true/false");
             } else {
@@ -93,7 +91,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
                 }
             }
         }
-        if (auto ini = value.find(ConfigPhpIniKey); ini != value.end()) {
+        if (auto ini = value.find(keys::Ini); ini != value.end()) {
             if (!ini->is_object()) {
                 warn(warnings, key, "ini must be an object of text values");
             } else {
@@ -115,7 +113,7 @@ void store_php_settings(AppConfig& app_config, const std::string& series, const 
     nlohmann::json& config = app_config.other;
     if (!config.is_object())
         config = nlohmann::json::object();
-    nlohmann::json& php = config[ConfigPhpKey];
+    nlohmann::json& php = config[keys::Php];
     if (!php.is_object())
         php = nlohmann::json::object();
     for (auto it = php.begin(); it != php.end();) {
@@ -128,23 +126,23 @@ void store_php_settings(AppConfig& app_config, const std::string& series, const 
     if (!entry.is_object())
         entry = nlohmann::json::object();
     if (settings.extensions.empty()) {
-        entry.erase(ConfigPhpExtensionsKey);
+        entry.erase(keys::Extensions);
     } else {
-        entry[ConfigPhpExtensionsKey] = nlohmann::json::object();
+        entry[keys::Extensions] = nlohmann::json::object();
         for (const auto& [name, on] : settings.extensions)
-            entry[ConfigPhpExtensionsKey][name] = on;
+            entry[keys::Extensions][name] = on;
     }
     if (settings.ini.empty()) {
-        entry.erase(ConfigPhpIniKey);
+        entry.erase(keys::Ini);
     } else {
-        entry[ConfigPhpIniKey] = nlohmann::json::object();
+        entry[keys::Ini] = nlohmann::json::object();
         for (const auto& [name, value] : settings.ini)
-            entry[ConfigPhpIniKey][name] = value;
+            entry[keys::Ini][name] = value;
     }
     if (entry.empty())
         php.erase(series);
     if (php.empty())
-        config.erase(ConfigPhpKey);
+        config.erase(keys::Php);
 }
 
 }  // namespace zephrakon::core

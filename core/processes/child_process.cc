@@ -4,6 +4,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "platform/fs/open_files.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::core {
 namespace {
@@ -89,12 +90,13 @@ std::vector<std::string> build_environment_block(const std::vector<std::pair<std
 
 std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::string& error)
 {
-    std::error_code open_error;
+    // "can't open" already names the call: the reason follows alone.
+    platform::SystemError open_error;
     std::optional<platform::FileDescriptor> log;
     if (!request.log_file.empty()) {
         log = platform::open_for_append(request.log_file, open_error);
         if (!log) {
-            error = "can't open " + shown(request.log_file);
+            error = "can't open " + shown(request.log_file) + ": " + platform::system_error_text(open_error.code);
             return nullptr;
         }
     }
@@ -102,7 +104,7 @@ std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::
     if (!request.stdin_file.empty()) {
         input = platform::open_for_reading(request.stdin_file, open_error);
         if (!input) {
-            error = "can't open " + shown(request.stdin_file);
+            error = "can't open " + shown(request.stdin_file) + ": " + platform::system_error_text(open_error.code);
             return nullptr;
         }
     }

@@ -35,8 +35,8 @@ struct ProcessRequest {
     ProcessGroupLedger* ledger = nullptr;               // the service's note of its groups, for the start after a crash
 };
 
-// Starts the request's program. Null with `error` set on failure: "can't open <path>" for the log
-// or input file, "can't start <file name> (error <errno>)" when the program can't be executed.
+// Starts the request's program. Null with `error` set on failure: "can't open <path>: <reason>" for
+// the log or input file, "can't start <file name>: <reason>" when the program can't be executed.
 // Nothing stays open or running after a failure; the caller's stdin_fd is never closed.
 [[nodiscard]] std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::string& error);
 

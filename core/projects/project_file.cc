@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/file_io.h"
-#include "core/protocol/project_file_keys.h"
+#include "core/protocol/project_file_words.h"
 #include "platform/fs/ownership.h"
 
 namespace zephrakon::core {
@@ -23,7 +23,7 @@ bool is_regular_file_following_links(const fs::path& path)
 // Another user's file, or one in another user's folder, must not decide what runs for us.
 bool is_trusted_place(const fs::path& folder, const fs::path& file)
 {
-    std::error_code failure;
+    platform::SystemError failure;
     return platform::only_current_user_can_change(folder, failure) &&
         platform::only_current_user_can_change(file, failure);
 }

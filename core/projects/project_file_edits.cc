@@ -7,14 +7,15 @@
 #include "core/php/php_settings_check.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
-#include "core/protocol/project_file_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/project_file_words.h"
 #include "core/version.h"
 
 namespace zephrakon::core {
 namespace {
 
 using nlohmann::ordered_json;
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 constexpr std::string_view OnWord = "on";
 constexpr std::string_view OffWord = "off";
@@ -60,10 +61,10 @@ std::optional<ordered_json> setting_value(RuntimeKey key, std::string_view key_t
 {
     switch (key) {
     case RuntimeKey::php:
-        if (value == keys::NoneWord)
+        if (value == protocol::NoneWord)
             return ordered_json(false);
-        if (value == keys::NewestWord)
-            return ordered_json(keys::NewestWord);
+        if (value == protocol::NewestWord)
+            return ordered_json(protocol::NewestWord);
         if (auto version = normal_version_text(value))
             return ordered_json(*version);
         error = in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27, nor none or newest";
@@ -75,16 +76,16 @@ std::optional<ordered_json> setting_value(RuntimeKey key, std::string_view key_t
         error = in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27";
         return std::nullopt;
     case RuntimeKey::database:
-        if (key_text != keys::MariadbKeyText)
+        if (key_text != keys::Mariadb)
             return ordered_json(value);
         if (auto version = normal_version_text(value))
-            return ordered_json(std::string(keys::MariadbEngine) + "-" + *version);
+            return ordered_json(std::string(protocol::MariadbEngine) + "-" + *version);
         error = in_double_quotes(value) + " is not a version such as 11.4";
         return std::nullopt;
     case RuntimeKey::web:
-        if (value == keys::ApacheWord)
-            return ordered_json(keys::ApacheWord);
-        if (value == keys::NginxWord)
+        if (value == protocol::ApacheWord)
+            return ordered_json(protocol::ApacheWord);
+        if (value == protocol::NginxWord)
             return ordered_json(nullptr);  // nginx is the default
         error = "the web server is nginx or apache, not " + in_double_quotes(value);
         return std::nullopt;
@@ -96,17 +97,17 @@ std::string_view member_name(RuntimeKey key)
 {
     switch (key) {
     case RuntimeKey::php:
-        return keys::PhpKey;
+        return keys::Php;
     case RuntimeKey::node:
-        return keys::NodeKey;
+        return keys::Node;
     case RuntimeKey::python:
-        return keys::PythonKey;
+        return keys::Python;
     case RuntimeKey::database:
-        return keys::DatabaseKey;
+        return keys::Database;
     case RuntimeKey::web:
-        return keys::WebKey;
+        return keys::Web;
     }
-    return keys::PhpKey;
+    return keys::Php;
 }
 
 bool check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& php_ini, std::string& error)
@@ -143,7 +144,7 @@ bool check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& 
 
 bool change_extensions(ordered_json& file, const ExtensionChanges& changes, std::string& error)
 {
-    const std::string key(keys::ExtensionsKey);
+    const std::string key(keys::Extensions);
     ordered_json current = ordered_json::array();
     if (auto found = file.find(key); found != file.end() && !found->is_null()) {
         if (!found->is_array()) {
@@ -176,7 +177,7 @@ bool change_extensions(ordered_json& file, const ExtensionChanges& changes, std:
 
 bool change_php_ini(ordered_json& file, const PhpIniChanges& changes, std::string& error)
 {
-    const std::string key(keys::PhpIniKey);
+    const std::string key(keys::PhpIni);
     ordered_json settings = ordered_json::object();
     if (auto found = file.find(key); found != file.end() && !found->is_null()) {
         if (!found->is_object()) {
@@ -202,15 +203,15 @@ bool change_php_ini(ordered_json& file, const PhpIniChanges& changes, std::strin
 
 std::optional<RuntimeKey> parse_runtime_key(std::string_view key_text)
 {
-    if (key_text == keys::PhpKey)
+    if (key_text == keys::Php)
         return RuntimeKey::php;
-    if (key_text == keys::NodeKey)
+    if (key_text == keys::Node)
         return RuntimeKey::node;
-    if (key_text == keys::PythonKey)
+    if (key_text == keys::Python)
         return RuntimeKey::python;
-    if (key_text == keys::WebKey)
+    if (key_text == keys::Web)
         return RuntimeKey::web;
-    if (key_text == keys::DatabaseKey || key_text == keys::MariadbKeyText)
+    if (key_text == keys::Database || key_text == keys::Mariadb)
         return RuntimeKey::database;
     return std::nullopt;
 }

@@ -22,21 +22,21 @@ std::optional<std::filesystem::path> check_project_folder(const std::filesystem:
         error = "there's no folder " + shown;
         return std::nullopt;
     }
-    std::error_code resolve_error;
+    platform::SystemError resolve_error;
     auto canonical = platform::final_path(folder, resolve_error);
     // Every registered folder is written to config.json as text, so its final form must be UTF-8.
     if (canonical && !is_valid_utf8(canonical->native())) {
         canonical.reset();
-        resolve_error = std::error_code(EILSEQ, std::system_category());
+        resolve_error = platform::SystemError::from_errno("", EILSEQ);  // our own rule, not a failed call
     }
     if (!canonical) {
-        error = "can't use " + shown + ": " + system_error_text(resolve_error);
+        error = "can't use " + shown + ": " + resolve_error.text();
         return std::nullopt;
     }
-    std::error_code share_error;
+    platform::SystemError share_error;
     auto on_share = platform::is_on_network_share(*canonical, share_error);
     if (!on_share) {
-        error = "can't use " + shown + ": " + system_error_text(share_error);
+        error = "can't use " + shown + ": " + share_error.text();
         return std::nullopt;
     }
     if (*on_share) {

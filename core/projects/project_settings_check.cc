@@ -9,20 +9,21 @@
 #include "core/encodings/json_text.h"
 #include "core/php/php_settings_check.h"
 #include "core/projects/relative_folder.h"
-#include "core/protocol/project_file_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/project_file_words.h"
 #include "core/version.h"
 
 namespace zephrakon::core {
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 constexpr std::size_t MaxCommandLength = 1000;
 
 constexpr std::array<std::string_view, 9> KnownMembers = {
-    keys::PhpKey,  keys::NodeKey,       keys::PythonKey,  keys::DatabaseKey, keys::WebKey,
-    keys::RootKey, keys::ExtensionsKey, keys::CommandKey, keys::PhpIniKey,
+    keys::Php,  keys::Node,       keys::Python,  keys::Database, keys::Web,
+    keys::Root, keys::Extensions, keys::Command, keys::PhpIni,
 };
 
 bool is_known_member(std::string_view name)
@@ -54,23 +55,23 @@ public:
         for (const auto& [name, value] : file.items())
             if (!is_known_member(name))
                 warn(name, "is not a Zephrakon setting and is ignored");
-        if (const json* value = member(file, keys::PhpKey))
+        if (const json* value = member(file, keys::Php))
             check_php(*value);
-        if (const json* value = member(file, keys::NodeKey))
-            settings_.node = check_runtime_version(keys::NodeKey, *value);
-        if (const json* value = member(file, keys::PythonKey))
-            settings_.python = check_runtime_version(keys::PythonKey, *value);
-        if (const json* value = member(file, keys::DatabaseKey))
+        if (const json* value = member(file, keys::Node))
+            settings_.node = check_runtime_version(keys::Node, *value);
+        if (const json* value = member(file, keys::Python))
+            settings_.python = check_runtime_version(keys::Python, *value);
+        if (const json* value = member(file, keys::Database))
             check_database(*value);
-        if (const json* value = member(file, keys::WebKey))
+        if (const json* value = member(file, keys::Web))
             check_web(*value);
-        if (const json* value = member(file, keys::RootKey))
+        if (const json* value = member(file, keys::Root))
             check_root(*value);
-        if (const json* value = member(file, keys::ExtensionsKey))
+        if (const json* value = member(file, keys::Extensions))
             check_extensions(*value);
-        if (const json* value = member(file, keys::PhpIniKey))
+        if (const json* value = member(file, keys::PhpIni))
             check_php_ini(*value);
-        if (const json* value = member(file, keys::CommandKey))
+        if (const json* value = member(file, keys::Command))
             check_command(*value);
         if (result_.errors.empty())
             result_.settings = std::move(settings_);
@@ -85,7 +86,7 @@ private:
 
     void check_php(const json& value)
     {
-        const std::string key(keys::PhpKey);
+        const std::string key(keys::Php);
         if (value.is_boolean()) {
             if (value.get<bool>())
                 fail(key, "can be false (no PHP), \"newest\" or a version such as \"8.2\", but not true");
@@ -98,7 +99,7 @@ private:
             return;
         }
         const auto& text = value.get_ref<const std::string&>();
-        if (text == keys::NewestWord) {
+        if (text == protocol::NewestWord) {
             settings_.php_choice = PhpChoice::newest;
             return;
         }
@@ -126,14 +127,14 @@ private:
 
     void check_database(const json& value)
     {
-        const std::string key(keys::DatabaseKey);
+        const std::string key(keys::Database);
         if (!value.is_string()) {
             fail(key, "must be text such as \"mariadb-11.4\"");
             return;
         }
         const auto& text = value.get_ref<const std::string&>();
         std::size_t dash = text.find('-');
-        if (ascii_lower(text.substr(0, dash)) != keys::MariadbEngine) {
+        if (ascii_lower(text.substr(0, dash)) != protocol::MariadbEngine) {
             fail(key, in_double_quotes(text) + " isn't available; use MariaDB, such as \"mariadb-11.4\"");
             return;
         }
@@ -147,22 +148,22 @@ private:
             fail(key, in_double_quotes(version_part) + " is not a version such as \"11.4\"");
             return;
         }
-        settings_.database = DatabaseChoice{std::string(keys::MariadbEngine), std::move(*series)};
+        settings_.database = DatabaseChoice{std::string(protocol::MariadbEngine), std::move(*series)};
     }
 
     void check_web(const json& value)
     {
-        if (value == keys::NginxWord)
+        if (value == protocol::NginxWord)
             settings_.web = WebServer::nginx;
-        else if (value == keys::ApacheWord)
+        else if (value == protocol::ApacheWord)
             settings_.web = WebServer::apache;
         else
-            fail(std::string(keys::WebKey), "must be \"nginx\" or \"apache\"");
+            fail(std::string(keys::Web), "must be \"nginx\" or \"apache\"");
     }
 
     void check_root(const json& value)
     {
-        const std::string key(keys::RootKey);
+        const std::string key(keys::Root);
         if (!value.is_string()) {
             fail(key, "must be a folder name in quotes, such as \"public\"");
             return;
@@ -177,7 +178,7 @@ private:
 
     void check_extensions(const json& value)
     {
-        const std::string key(keys::ExtensionsKey);
+        const std::string key(keys::Extensions);
         if (!value.is_array()) {
             fail(key, "must be a list, such as [\"intl\", \"gd\"]");
             return;
@@ -220,11 +221,11 @@ private:
     void check_php_ini(const json& value)
     {
         if (!value.is_object()) {
-            fail(std::string(keys::PhpIniKey), "must be an object, such as {\"memory_limit\": \"1024M\"}");
+            fail(std::string(keys::PhpIni), "must be an object, such as {\"memory_limit\": \"1024M\"}");
             return;
         }
         for (const auto& [name, setting] : value.items()) {
-            std::string key = std::string(keys::PhpIniKey) + "." + name;
+            std::string key = std::string(keys::PhpIni) + "." + name;
             if (auto refusal = check_php_ini_name(name)) {
                 fail(key, std::move(*refusal));
                 continue;
@@ -260,7 +261,7 @@ private:
                 return;
             }
         }
-        fail(std::string(keys::CommandKey), "must be one line of text, such as \"npm run serve -- --port {port}\"");
+        fail(std::string(keys::Command), "must be one line of text, such as \"npm run serve -- --port {port}\"");
     }
 
     ConfigResult& result_;

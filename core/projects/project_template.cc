@@ -8,14 +8,14 @@
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_members.h"
 #include "core/projects/project_settings_check.h"
-#include "core/protocol/template_keys.h"
+#include "core/protocol/keys.h"
 #include "core/version.h"
 
 namespace zephrakon::core {
 namespace {
 
 using nlohmann::ordered_json;
-namespace keys = protocol::template_keys;
+namespace keys = protocol::keys;
 
 constexpr std::size_t MaxTemplates = 64;
 constexpr std::int64_t MaxOrder = 10'000;
@@ -32,7 +32,7 @@ constexpr std::size_t MaxStepArgs = 32;
 constexpr std::size_t MaxStepArg = 512;
 constexpr std::size_t MaxPath = 200;
 
-constexpr std::array<std::string_view, 3> Languages{keys::kEnglish, keys::kArabic, keys::kKurdish};
+constexpr std::array<std::string_view, 3> Languages{keys::En, keys::Ar, keys::Ku};
 constexpr std::array<std::string_view, 6> StepTools{"composer", "npm", "npx", "php", "python", "pip"};
 
 bool printable_ascii(std::string_view text, std::size_t low, std::size_t high)
@@ -80,7 +80,7 @@ bool read_template_texts(const ordered_json& entry, std::string_view key, std::m
         }
         texts[std::string(language)] = text->get<std::string>();
     }
-    if (!texts.contains(std::string(keys::kEnglish))) {
+    if (!texts.contains(std::string(keys::En))) {
         error = "has no English " + std::string(key);
         return false;
     }
@@ -104,7 +104,7 @@ bool array_member(const ordered_json& entry, std::string_view key, std::size_t l
 bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::kChips, MaxChips, array))
+    if (!array_member(entry, keys::Chips, MaxChips, array))
         return false;
     for (const auto& chip : *array) {
         if (!chip.is_string() || !printable_ascii(chip.get_ref<const std::string&>(), 1, MaxChip))
@@ -117,7 +117,7 @@ bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
 // "config": an object that zephrakon.json accepts without any note and that runs no command.
 bool read_config(const ordered_json& entry, ProjectTemplate& result, std::string& error)
 {
-    const auto found = entry.find(keys::kConfig);
+    const auto found = entry.find(keys::Config);
     if (found == entry.end())
         return true;
     if (!found->is_object()) {
@@ -141,7 +141,7 @@ bool read_config(const ordered_json& entry, ProjectTemplate& result, std::string
 bool read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs, std::string& error)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::kNeeds, MaxNeeds, array) ||
+    if (!array_member(entry, keys::Needs, MaxNeeds, array) ||
         !std::all_of(array->begin(), array->end(), [](const ordered_json& need) { return need.is_string(); })) {
         error = "has bad needs";
         return false;
@@ -161,7 +161,7 @@ bool read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs, std
 
 bool read_copy(const ordered_json& entry, ProjectTemplate& result, std::string& error)
 {
-    const auto found = entry.find(keys::kCopy);
+    const auto found = entry.find(keys::Copy);
     if (found == entry.end())
         return true;
     const bool needed = found->is_string() &&
@@ -178,13 +178,13 @@ bool read_copy(const ordered_json& entry, ProjectTemplate& result, std::string& 
 bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std::string& error)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::kFiles, MaxFiles, array)) {
+    if (!array_member(entry, keys::Files, MaxFiles, array)) {
         error = "has bad files";
         return false;
     }
     for (const auto& file : *array) {
-        const std::string* path = file.is_object() ? text_member(file, keys::kFilePath) : nullptr;
-        const std::string* text = file.is_object() ? text_member(file, keys::kFileText) : nullptr;
+        const std::string* path = file.is_object() ? text_member(file, keys::Path) : nullptr;
+        const std::string* text = file.is_object() ? text_member(file, keys::Text) : nullptr;
         if (path == nullptr || !is_safe_template_path(*path) || text == nullptr || text->size() > MaxFileText) {
             error = "has a bad file";
             return false;
@@ -197,13 +197,13 @@ bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std
 bool read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps, std::string& error)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::kSteps, MaxSteps, array)) {
+    if (!array_member(entry, keys::Steps, MaxSteps, array)) {
         error = "has bad steps";
         return false;
     }
     for (const auto& step : *array) {
-        const std::string* tool = step.is_object() ? text_member(step, keys::kStepTool) : nullptr;
-        const auto args = step.is_object() ? step.find(keys::kStepArgs) : step.end();
+        const std::string* tool = step.is_object() ? text_member(step, keys::Tool) : nullptr;
+        const auto args = step.is_object() ? step.find(keys::Args) : step.end();
         const bool known = tool != nullptr && std::find(StepTools.begin(), StepTools.end(), *tool) != StepTools.end();
         if (!known || args == step.end() || !args->is_array() || args->size() > MaxStepArgs) {
             error = "has a bad step";
@@ -212,7 +212,7 @@ bool read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps, std
         steps.push_back({*tool, {}});
     }
     for (std::size_t index = 0; index < array->size(); ++index) {
-        for (const auto& arg : (*array)[index][keys::kStepArgs]) {
+        for (const auto& arg : (*array)[index][keys::Args]) {
             if (!arg.is_string() || !printable_ascii(arg.get_ref<const std::string&>(), 0, MaxStepArg)) {
                 error = "has a bad step argument";
                 return false;
@@ -272,13 +272,13 @@ std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::st
         return std::nullopt;
     }
     ProjectTemplate result;
-    const std::string* id = text_member(entry, keys::kId);
+    const std::string* id = text_member(entry, keys::Id);
     if (id == nullptr || !is_plain_name(*id)) {
         error = "has no usable id";
         return std::nullopt;
     }
     result.id = *id;
-    if (const auto order = entry.find(keys::kOrder); order != entry.end()) {
+    if (const auto order = entry.find(keys::Order); order != entry.end()) {
         const bool fits = order->is_number_unsigned()
             ? order->get<std::uint64_t>() <= MaxOrder
             : order->is_number_integer() && order->get<std::int64_t>() >= 0 && order->get<std::int64_t>() <= MaxOrder;
@@ -288,16 +288,16 @@ std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::st
         }
         result.order = static_cast<int>(order->get<std::int64_t>());
     }
-    if (!read_template_texts(entry, keys::kTitle, result.title, error) ||
-        !read_template_texts(entry, keys::kDescription, result.description, error))
+    if (!read_template_texts(entry, keys::Title, result.title, error) ||
+        !read_template_texts(entry, keys::Description, result.description, error))
         return std::nullopt;
-    const std::string* mark = text_member(entry, keys::kMark);
+    const std::string* mark = text_member(entry, keys::Mark);
     if (mark == nullptr || !printable_ascii(*mark, 1, MaxMark)) {
         error = "has no usable mark";
         return std::nullopt;
     }
     result.mark = *mark;
-    for (const auto& [key, colour] : {std::pair{keys::kMarkBg, &result.mark_bg}, {keys::kMarkFg, &result.mark_fg}}) {
+    for (const auto& [key, colour] : {std::pair{keys::MarkBg, &result.mark_bg}, {keys::MarkFg, &result.mark_fg}}) {
         const std::string* text = text_member(entry, key);
         if (!is_colour(text)) {
             error = "has no usable " + std::string(key);
@@ -311,9 +311,9 @@ std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::st
     }
     if (!read_config(entry, result, error) || !read_needs(entry, result.needs, error) ||
         !read_copy(entry, result, error) || !read_files(entry, result.files, error) ||
-        !read_steps(entry, result.steps, error) || !read_flag(entry, keys::kEnv, result.env, error) ||
-        !read_flag(entry, keys::kWordpress, result.wordpress, error) ||
-        !read_flag(entry, keys::kStudio, result.studio, error))
+        !read_steps(entry, result.steps, error) || !read_flag(entry, keys::Env, result.env, error) ||
+        !read_flag(entry, keys::Wordpress, result.wordpress, error) ||
+        !read_flag(entry, keys::Studio, result.studio, error))
         return std::nullopt;
     if ((result.env || result.wordpress) && !result.settings.database) {
         error = "writes database settings but has no database";

@@ -1,6 +1,6 @@
 #include "core/protocol/params.h"
 
-#include "core/protocol/envelope_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::core::protocol {
 namespace {
@@ -40,7 +40,7 @@ const nlohmann::json& member_or_null(const nlohmann::json& params, std::string_v
 
 std::optional<std::int64_t> job_id_param(const nlohmann::json& params)
 {
-    const auto* value = member(params, kIdKey);
+    const auto* value = member(params, keys::Id);
     if (value == nullptr || !value->is_number_integer())
         return std::nullopt;
     return value->get<std::int64_t>();

@@ -1,6 +1,7 @@
 #include "core/protocol/reply.h"
 
-#include "core/protocol/envelope_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/protocol_version.h"
 
 namespace zephrakon::core::protocol {
 
@@ -12,21 +13,21 @@ std::string compact_json(const nlohmann::json& value)
 std::string result_reply(std::int64_t id, const nlohmann::json& result)
 {
     nlohmann::json reply = nlohmann::json::object();
-    reply[std::string(kVersionKey)] = kProtocolVersion;
-    reply[std::string(kIdKey)] = id;
-    reply[std::string(kResultKey)] = result;
+    reply[std::string(keys::V)] = kProtocolVersion;
+    reply[std::string(keys::Id)] = id;
+    reply[std::string(keys::Result)] = result;
     return compact_json(reply);
 }
 
 std::string error_reply(std::int64_t id, std::string_view code, std::string_view message)
 {
     nlohmann::json error = nlohmann::json::object();
-    error[std::string(kCodeKey)] = code;
-    error[std::string(kMessageKey)] = message;
+    error[std::string(keys::Code)] = code;
+    error[std::string(keys::Message)] = message;
     nlohmann::json reply = nlohmann::json::object();
-    reply[std::string(kVersionKey)] = kProtocolVersion;
-    reply[std::string(kIdKey)] = id;
-    reply[std::string(kErrorKey)] = std::move(error);
+    reply[std::string(keys::V)] = kProtocolVersion;
+    reply[std::string(keys::Id)] = id;
+    reply[std::string(keys::Error)] = std::move(error);
     return compact_json(reply);
 }
 

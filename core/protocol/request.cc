@@ -1,8 +1,9 @@
 #include "core/protocol/request.h"
 
 #include "core/encodings/json_depth.h"
-#include "core/protocol/envelope_keys.h"
 #include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/protocol_version.h"
 
 namespace zephrakon::core::protocol {
 namespace {
@@ -53,38 +54,38 @@ std::int64_t id_of(const nlohmann::json& value)
 {
     if (!value.is_object())
         return 0;
-    const auto* id = member(value, kIdKey);
+    const auto* id = member(value, keys::Id);
     return id != nullptr && id->is_number_integer() ? id->get<std::int64_t>() : 0;
 }
 
 std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
 {
     if (!value.is_object()) {
-        code = kBadRequestCode;
+        code = codes::BadRequest;
         return std::nullopt;
     }
-    const auto* version = member(value, kVersionKey);
+    const auto* version = member(value, keys::V);
     if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != kProtocolVersion) {
-        code = kUnsupportedVersionCode;
+        code = codes::UnsupportedVersion;
         return std::nullopt;
     }
-    const auto* id = member(value, kIdKey);
-    const auto* method = member(value, kMethodKey);
+    const auto* id = member(value, keys::Id);
+    const auto* method = member(value, keys::Method);
     if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
         !is_valid_method_name(method->get_ref<const std::string&>())) {
-        code = kBadRequestCode;
+        code = codes::BadRequest;
         return std::nullopt;
     }
-    const auto* params = member(value, kParamsKey);
+    const auto* params = member(value, keys::Params);
     if (params != nullptr && !params->is_object()) {
-        code = kBadRequestCode;
+        code = codes::BadRequest;
         return std::nullopt;
     }
     Request request;
     request.id = id->get<std::int64_t>();
     request.method = method->get<std::string>();
     if (params != nullptr)
-        request.params = std::move(value[std::string(kParamsKey)]);
+        request.params = std::move(value[std::string(keys::Params)]);
     return request;
 }
 

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/protocol/runtime_marker_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/runtime_marker_file.h"
 #include "core/version.h"
 
 namespace zephrakon::core {
@@ -19,7 +21,7 @@ using namespace protocol;
 constexpr std::size_t MarkerLimit = 16'384;
 
 // A member as text: missing gives empty when optional; a member of another type fails.
-bool text_member(const nlohmann::json& object, const char* key, bool required, std::string& out)
+bool text_member(const nlohmann::json& object, std::string_view key, bool required, std::string& out)
 {
     auto it = object.find(key);
     if (it == object.end())
@@ -32,7 +34,7 @@ bool text_member(const nlohmann::json& object, const char* key, bool required, s
 
 std::optional<long long> schema_of(const nlohmann::json& object)
 {
-    auto it = object.find(MarkerSchemaKey);
+    auto it = object.find(keys::Schema);
     if (it == object.end())
         return 0;
     if (it->is_boolean())
@@ -83,12 +85,12 @@ std::optional<InstalledRuntime> read_runtime_marker(const std::filesystem::path&
     if (!schema || *schema != 1)
         return std::nullopt;
     InstalledRuntime runtime;
-    if (!text_member(marker, MarkerNameKey, true, runtime.name) ||
-        !text_member(marker, MarkerVersionKey, true, runtime.version) ||
-        !text_member(marker, MarkerPlatformKey, true, runtime.platform) ||
-        !text_member(marker, MarkerVariantKey, false, runtime.variant) ||
-        !text_member(marker, MarkerLicenseKey, false, runtime.license) ||
-        !text_member(marker, MarkerSha256Key, false, runtime.sha256))
+    if (!text_member(marker, keys::Name, true, runtime.name) ||
+        !text_member(marker, keys::Version, true, runtime.version) ||
+        !text_member(marker, keys::Platform, true, runtime.platform) ||
+        !text_member(marker, keys::Variant, false, runtime.variant) ||
+        !text_member(marker, keys::License, false, runtime.license) ||
+        !text_member(marker, keys::Sha256, false, runtime.sha256))
         return std::nullopt;
     if (runtime.name != name || !parse_version(runtime.version))
         return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "core/data_folder.h"
 #include "core/file_io.h"
-#include "core/protocol/integration_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::core {
 namespace {
@@ -14,14 +14,14 @@ std::vector<IntegrationDatabase> database_facts(const nlohmann::json& servers)
     std::vector<IntegrationDatabase> databases;
     if (!servers.is_object())
         return databases;
-    auto list = servers.find(kIntegrationServersKey);
+    auto list = servers.find(keys::Servers);
     if (list == servers.end() || !list->is_array())
         return databases;
     for (const auto& element : *list) {
         if (!element.is_object())
             continue;
-        auto port = element.find(kIntegrationPortKey);
-        auto series = element.find(kIntegrationSeriesKey);
+        auto port = element.find(keys::Port);
+        auto series = element.find(keys::Series);
         if (port == element.end() || !port->is_number_integer() || series == element.end() || !series->is_string())
             continue;
         // An unsigned port is positive; a signed one must be above 0.
@@ -29,7 +29,7 @@ std::vector<IntegrationDatabase> database_facts(const nlohmann::json& servers)
             continue;
         IntegrationDatabase database;
         database.series = series->get<std::string>();
-        auto version = element.find(kIntegrationRuntimeVersionKey);
+        auto version = element.find(keys::Version);
         if (version != element.end() && version->is_string())
             database.version = version->get<std::string>();
         database.port = port->get<std::int64_t>();
@@ -65,20 +65,19 @@ std::string integration_json(const IntegrationFacts& facts)
 {
     nlohmann::json runtimes = nlohmann::json::array();
     for (const auto& runtime : facts.runtimes)
-        runtimes.push_back({{std::string(kIntegrationNameKey), runtime.name},
-                            {std::string(kIntegrationRuntimeVersionKey), runtime.version}});
+        runtimes.push_back({{std::string(keys::Name), runtime.name}, {std::string(keys::Version), runtime.version}});
     nlohmann::json databases = nlohmann::json::array();
     for (const auto& database : facts.databases)
-        databases.push_back({{std::string(kIntegrationSeriesKey), database.series},
-                             {std::string(kIntegrationRuntimeVersionKey), database.version},
-                             {std::string(kIntegrationPortKey), database.port}});
+        databases.push_back({{std::string(keys::Series), database.series},
+                             {std::string(keys::Version), database.version},
+                             {std::string(keys::Port), database.port}});
     nlohmann::json file = nlohmann::json::object();
-    file[std::string(kIntegrationSchemaKey)] = 1;
-    file[std::string(kIntegrationVersionKey)] = ZEPHRAKON_VERSION_TEXT;
-    file[std::string(kIntegrationCliKey)] = facts.cli.empty() ? std::string() : path_text(facts.cli);
-    file[std::string(kIntegrationShimsKey)] = path_text(facts.shims);
-    file[std::string(kIntegrationRuntimesKey)] = std::move(runtimes);
-    file[std::string(kIntegrationDatabasesKey)] = std::move(databases);
+    file[std::string(keys::Schema)] = 1;
+    file[std::string(keys::ZephrakonVersion)] = ZEPHRAKON_VERSION_TEXT;
+    file[std::string(keys::Cli)] = facts.cli.empty() ? std::string() : path_text(facts.cli);
+    file[std::string(keys::Shims)] = path_text(facts.shims);
+    file[std::string(keys::Runtimes)] = std::move(runtimes);
+    file[std::string(keys::Databases)] = std::move(databases);
     return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 

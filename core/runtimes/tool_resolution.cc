@@ -6,16 +6,17 @@
 #include "core/config_file.h"
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
+#include "core/environment_variable.h"
 #include "core/file_io.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
-#include "core/processes/process_utilities.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 #include "core/runtimes/runtime_layout.h"
 #include "core/version.h"
+#include "platform/process/own_process.h"
 
 namespace zephrakon::core {
 namespace {
@@ -287,7 +288,7 @@ std::optional<fs::path> find_in_path(std::string_view tool, const fs::path& data
     std::vector<fs::path> never;
     for (const std::string& name : shim_tool_names())
         never.push_back(shims / name);
-    if (auto own = running_exe_path())
+    if (auto own = platform::own_program_path())
         never.push_back(*own);
 
     std::string path = get_env_utf8("PATH").value_or("");

@@ -15,7 +15,7 @@ std::optional<std::string> SecretStore::read_secret(std::string_view name) const
 {
     if (!check_secret_name(name))
         return std::nullopt;
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail, failure))
         return std::nullopt;
     return platform::read_private_file(folder_, secret_file_name(name), kMaxSecretBytes);
@@ -27,10 +27,11 @@ bool SecretStore::write_secret(std::string_view name, std::string_view value, st
         error = "bad secret name";
         return false;
     }
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::prepare_private_folder(folder_, platform::WhenMissing::create, failure) ||
         !platform::write_private_file(folder_, secret_file_name(name), value, failure)) {
-        error = "the secret store refused to save it (" + std::to_string(static_cast<unsigned>(failure.value())) + ")";
+        error =
+            "the secret store refused to save it (" + std::to_string(static_cast<unsigned>(failure.code.value())) + ")";
         return false;
     }
     return true;
@@ -40,9 +41,9 @@ bool SecretStore::delete_secret(std::string_view name) const
 {
     if (!check_secret_name(name))
         return false;
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail, failure))
-        return failure == std::errc::no_such_file_or_directory;
+        return failure.code == std::errc::no_such_file_or_directory;
     return platform::remove_private_file(folder_, secret_file_name(name), failure);
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 
@@ -29,14 +30,14 @@ public:
     // Binds and listens on `name` (without the leading NUL; at most 107 bytes). `error` is set
     // for address_in_use and failed.
     [[nodiscard]] static std::optional<ChannelListener> create(std::string_view name, ListenOutcome& outcome,
-                                                               std::error_code& error);
+                                                               SystemError& error);
 
     ChannelListener(ChannelListener&&) = default;
     ChannelListener& operator=(ChannelListener&&) = default;
 
     // Waits for the next client or for stop(). Called from one thread at a time. On `retry` the
     // caller should pause briefly unless it wants to spin.
-    [[nodiscard]] AcceptOutcome accept(FileDescriptor& client, std::error_code& error);
+    [[nodiscard]] AcceptOutcome accept(FileDescriptor& client, SystemError& error);
 
     // Wakes accept() and makes every later call return stopped. Idempotent; any thread.
     void stop();

@@ -11,15 +11,6 @@
 #include "platform/channel/channel_address.h"
 
 namespace zephrakon::platform {
-namespace {
-
-std::error_code last_error()
-{
-    return {errno, std::system_category()};
-}
-
-}  // namespace
-
 ChannelListener::ChannelListener(FileDescriptor socket, FileDescriptor wake)
     : socket_(std::move(socket))
     , wake_(std::move(wake))
@@ -27,40 +18,40 @@ ChannelListener::ChannelListener(FileDescriptor socket, FileDescriptor wake)
 }
 
 std::optional<ChannelListener> ChannelListener::create(std::string_view name, ListenOutcome& outcome,
-                                                       std::error_code& error)
+                                                       SystemError& error)
 {
     outcome = ListenOutcome::failed;
     sockaddr_un address{};
     socklen_t address_size = 0;
     if (!abstract_address(name, address, address_size)) {
-        error = std::make_error_code(std::errc::filename_too_long);
+        error = SystemError::from_errno("bind", ENAMETOOLONG);
         return std::nullopt;
     }
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!socket) {
-        error = last_error();
+        error = SystemError::from_errno("socket");
         return std::nullopt;
     }
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), address_size) != 0) {
         if (errno == EADDRINUSE)
             outcome = ListenOutcome::address_in_use;
-        error = last_error();
+        error = SystemError::from_errno("bind");
         return std::nullopt;
     }
     if (::listen(socket.get(), SOMAXCONN) != 0) {
-        error = last_error();
+        error = SystemError::from_errno("listen");
         return std::nullopt;
     }
     FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake) {
-        error = last_error();
+        error = SystemError::from_errno("eventfd");
         return std::nullopt;
     }
     outcome = ListenOutcome::listening;
     return ChannelListener(std::move(socket), std::move(wake));
 }
 
-AcceptOutcome ChannelListener::accept(FileDescriptor& client, std::error_code& error)
+AcceptOutcome ChannelListener::accept(FileDescriptor& client, SystemError& error)
 {
     for (;;) {
         pollfd entries[2] = {{wake_.get(), POLLIN, 0}, {socket_.get(), POLLIN, 0}};
@@ -68,7 +59,7 @@ AcceptOutcome ChannelListener::accept(FileDescriptor& client, std::error_code& e
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            error = last_error();
+            error = SystemError::from_errno("poll");
             return AcceptOutcome::retry;
         }
         // The eventfd is never drained: once stopped, every later call sees it readable.
@@ -83,7 +74,7 @@ AcceptOutcome ChannelListener::accept(FileDescriptor& client, std::error_code& e
         }
         if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED)
             continue;  // the client left before we took it: look again at once
-        error = last_error();
+        error = SystemError::from_errno("accept4");
         return AcceptOutcome::retry;
     }
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/system_error.h"
 
 // The per-user channel between the service and its clients: a stream socket in the abstract Unix
 // namespace (local only; the name vanishes with the process that bound it). Every descriptor made
@@ -33,7 +34,7 @@ enum class ConnectOutcome {
 // backlog is waited for up to `busy_wait` before the outcome is busy. The returned descriptor is
 // non-blocking. `error` is set only for `failed`.
 [[nodiscard]] ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
-                                                    FileDescriptor& socket, std::error_code& error);
+                                                    FileDescriptor& socket, SystemError& error);
 
 // Largest piece moved by one transfer call; each piece has its own time limit.
 inline constexpr std::size_t kChannelPieceBytes = 65536;

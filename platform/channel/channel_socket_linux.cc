@@ -16,11 +16,6 @@ namespace {
 
 enum class TransferDirection { read, write };
 
-std::error_code last_error()
-{
-    return {errno, std::system_category()};
-}
-
 // Waits until the socket is ready for the direction; false on time-out or a poll failure.
 bool wait_ready(int fd, TransferDirection direction, std::chrono::steady_clock::time_point deadline, bool unlimited)
 {
@@ -64,17 +59,17 @@ std::optional<std::uint32_t> peer_user_id(const FileDescriptor& socket)
 }
 
 ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
-                                      FileDescriptor& socket, std::error_code& error)
+                                      FileDescriptor& socket, SystemError& error)
 {
     sockaddr_un address{};
     socklen_t address_size = 0;
     if (!abstract_address(name, address, address_size)) {
-        error = std::make_error_code(std::errc::filename_too_long);
+        error = SystemError::from_errno("connect", ENAMETOOLONG);
         return ConnectOutcome::failed;
     }
     FileDescriptor candidate(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!candidate) {
-        error = last_error();
+        error = SystemError::from_errno("socket");
         return ConnectOutcome::failed;
     }
     // A blocking connect waits for room in a full backlog for at most the send time-out.
@@ -93,14 +88,14 @@ ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::millis
             return ConnectOutcome::no_listener;
         if (code == EAGAIN || code == EWOULDBLOCK || code == EINPROGRESS)
             return ConnectOutcome::busy;
-        error = {code, std::system_category()};
+        error = SystemError::from_errno("connect", code);
         return ConnectOutcome::failed;
     }
     timeval none{};
     ::setsockopt(candidate.get(), SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
     int flags = ::fcntl(candidate.get(), F_GETFL);
     if (flags < 0 || ::fcntl(candidate.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
-        error = last_error();
+        error = SystemError::from_errno("fcntl");
         return ConnectOutcome::failed;
     }
     socket = std::move(candidate);

@@ -8,29 +8,30 @@
 #include <system_error>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/system_error.h"
 
 // File primitives on which the core's atomic writes and bounded reads rest. Every descriptor is
-// close-on-exec and EINTR is retried; failures come back as std::error_code in the system category.
+// close-on-exec and EINTR is retried; failures come back as a SystemError naming the call.
 namespace zephrakon::platform {
 
 // Creates a file that must not exist yet, never through a link, for writing with the given mode
 // (narrowed by the umask).
 [[nodiscard]] std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode,
-                                                            std::error_code& error);
+                                                            SystemError& error);
 
 // Writes every byte, retrying short writes.
-[[nodiscard]] bool write_all(const FileDescriptor& file, std::string_view data, std::error_code& error);
+[[nodiscard]] bool write_all(const FileDescriptor& file, std::string_view data, SystemError& error);
 
 // Flushes the file's data and metadata to the disk.
-[[nodiscard]] bool sync_file(const FileDescriptor& file, std::error_code& error);
+[[nodiscard]] bool sync_file(const FileDescriptor& file, SystemError& error);
 
 // Renames `from` over `to`, replacing a file there; both in one file system.
-[[nodiscard]] bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
-                                std::error_code& error);
+[[nodiscard]] bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, SystemError& error);
 
-// Renames `from` to `to` only when nothing is at `to` (EEXIST otherwise); never copies across file systems.
+// Renames `from` to `to` only when nothing is at `to` (EEXIST in the error's code otherwise); never copies across file
+// systems.
 [[nodiscard]] bool move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to,
-                                        std::error_code& error);
+                                        SystemError& error);
 
 // Flushes a folder's entries so that a rename inside it survives a crash. Best effort.
 void sync_folder(const std::filesystem::path& folder);

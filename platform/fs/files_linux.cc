@@ -8,36 +8,27 @@
 #include <unistd.h>
 
 namespace zephrakon::platform {
-namespace {
-
-std::error_code last_error()
-{
-    return {errno, std::system_category()};
-}
-
-}  // namespace
-
-std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode, std::error_code& error)
+std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode, SystemError& error)
 {
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = last_error();
+        error = SystemError::from_errno("open");
         return std::nullopt;
     }
     return FileDescriptor(fd);
 }
 
-bool write_all(const FileDescriptor& file, std::string_view data, std::error_code& error)
+bool write_all(const FileDescriptor& file, std::string_view data, SystemError& error)
 {
     while (!data.empty()) {
         ssize_t written = ::write(file.get(), data.data(), data.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            error = last_error();
+            error = SystemError::from_errno("write");
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(written));
@@ -45,32 +36,32 @@ bool write_all(const FileDescriptor& file, std::string_view data, std::error_cod
     return true;
 }
 
-bool sync_file(const FileDescriptor& file, std::error_code& error)
+bool sync_file(const FileDescriptor& file, SystemError& error)
 {
     int result;
     do {
         result = ::fsync(file.get());
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
-        error = last_error();
+        error = SystemError::from_errno("fsync");
         return false;
     }
     return true;
 }
 
-bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, SystemError& error)
 {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        error = last_error();
+        error = SystemError::from_errno("rename");
         return false;
     }
     return true;
 }
 
-bool move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error)
+bool move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to, SystemError& error)
 {
     if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        error = last_error();
+        error = SystemError::from_errno("renameat2");
         return false;
     }
     return true;

@@ -5,13 +5,14 @@
 #include <string>
 #include <system_error>
 
+#include "platform/system_error.h"
+
 // What the file system says about a folder: its final path, its identity, and whether it lies on
-// a network share. Failures come back as std::error_code in the system category.
+// a network share. Failures come back as a SystemError naming the call.
 namespace zephrakon::platform {
 
 // The path with every link resolved and "." and ".." removed (realpath); the path must exist.
-[[nodiscard]] std::optional<std::filesystem::path> final_path(const std::filesystem::path& path,
-                                                              std::error_code& error);
+[[nodiscard]] std::optional<std::filesystem::path> final_path(const std::filesystem::path& path, SystemError& error);
 
 // True when both paths can be looked up (following links) and name the same file: the same
 // device and inode. False when either lookup fails.
@@ -19,10 +20,10 @@ namespace zephrakon::platform {
 
 // The type /proc/self/mountinfo gives the mount that holds the path ("ext4", "proc", "fuse.sshfs");
 // empty when the mount isn't listed. No value when the path can't be looked up.
-[[nodiscard]] std::optional<std::string> file_system_type(const std::filesystem::path& path, std::error_code& error);
+[[nodiscard]] std::optional<std::string> file_system_type(const std::filesystem::path& path, SystemError& error);
 
 // Whether the file system that holds the path is a network share: NFS, SMB/CIFS, AFS, Ceph, 9P
 // or sshfs (FUSE). No value when the path can't be looked up.
-[[nodiscard]] std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::error_code& error);
+[[nodiscard]] std::optional<bool> is_on_network_share(const std::filesystem::path& path, SystemError& error);
 
 }  // namespace zephrakon::platform

@@ -26,11 +26,6 @@ constexpr std::array<unsigned long, 7> kNetworkFileSystems = {
 };
 constexpr unsigned long kFuseFileSystem = 0x65735546;
 
-std::error_code last_error()
-{
-    return {errno, std::system_category()};
-}
-
 // The type /proc/self/mountinfo names for the mount with the given device ("fuse.sshfs" and the
 // like); empty when none is found. FUSE mounts all share one statfs type, so only this tells them apart.
 std::string mount_type_of_device(dev_t device)
@@ -59,11 +54,11 @@ std::string mount_type_of_device(dev_t device)
 
 }  // namespace
 
-std::optional<std::filesystem::path> final_path(const std::filesystem::path& path, std::error_code& error)
+std::optional<std::filesystem::path> final_path(const std::filesystem::path& path, SystemError& error)
 {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
     if (!resolved) {
-        error = last_error();
+        error = SystemError::from_errno("realpath");
         return std::nullopt;
     }
     return std::filesystem::path(resolved.get());
@@ -78,7 +73,7 @@ bool same_file(const std::filesystem::path& first, const std::filesystem::path& 
     return first_info.st_dev == second_info.st_dev && first_info.st_ino == second_info.st_ino;
 }
 
-std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::error_code& error)
+std::optional<bool> is_on_network_share(const std::filesystem::path& path, SystemError& error)
 {
     struct statfs system_info { };
     int result;
@@ -86,7 +81,7 @@ std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::
         result = ::statfs(path.c_str(), &system_info);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
-        error = last_error();
+        error = SystemError::from_errno("statfs");
         return std::nullopt;
     }
     auto type = static_cast<unsigned long>(system_info.f_type);
@@ -101,11 +96,11 @@ std::optional<bool> is_on_network_share(const std::filesystem::path& path, std::
     return *mount_type == "fuse.sshfs";
 }
 
-std::optional<std::string> file_system_type(const std::filesystem::path& path, std::error_code& error)
+std::optional<std::string> file_system_type(const std::filesystem::path& path, SystemError& error)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0) {
-        error = last_error();
+        error = SystemError::from_errno("stat");
         return std::nullopt;
     }
     return mount_type_of_device(info.st_dev);

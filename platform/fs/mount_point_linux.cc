@@ -5,12 +5,12 @@
 
 namespace zephrakon::platform {
 
-std::optional<bool> is_mount_point(const std::filesystem::path& folder, std::error_code& error)
+std::optional<bool> is_mount_point(const std::filesystem::path& folder, SystemError& error)
 {
     struct stat own { };
     struct stat parent { };
     if (::stat(folder.c_str(), &own) != 0 || ::stat((folder / "..").c_str(), &parent) != 0) {
-        error = {errno, std::system_category()};
+        error = SystemError::from_errno("stat");
         return std::nullopt;
     }
     return own.st_dev != parent.st_dev || own.st_ino == parent.st_ino;

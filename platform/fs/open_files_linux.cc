@@ -6,14 +6,14 @@
 namespace zephrakon::platform {
 namespace {
 
-std::optional<FileDescriptor> open_with(const std::filesystem::path& path, int flags, std::error_code& error)
+std::optional<FileDescriptor> open_with(const std::filesystem::path& path, int flags, SystemError& error)
 {
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        error = {errno, std::system_category()};
+        error = SystemError::from_errno("open");
         return std::nullopt;
     }
     return FileDescriptor(fd);
@@ -21,12 +21,12 @@ std::optional<FileDescriptor> open_with(const std::filesystem::path& path, int f
 
 }  // namespace
 
-std::optional<FileDescriptor> open_for_append(const std::filesystem::path& path, std::error_code& error)
+std::optional<FileDescriptor> open_for_append(const std::filesystem::path& path, SystemError& error)
 {
     return open_with(path, O_WRONLY | O_APPEND | O_CREAT, error);
 }
 
-std::optional<FileDescriptor> open_for_reading(const std::filesystem::path& path, std::error_code& error)
+std::optional<FileDescriptor> open_for_reading(const std::filesystem::path& path, SystemError& error)
 {
     return open_with(path, O_RDONLY, error);
 }

@@ -6,11 +6,11 @@
 
 namespace zephrakon::platform {
 
-bool only_current_user_can_change(const std::filesystem::path& path, std::error_code& error)
+bool only_current_user_can_change(const std::filesystem::path& path, SystemError& error)
 {
     struct stat status { };
     if (::stat(path.c_str(), &status) != 0) {
-        error = {errno, std::system_category()};
+        error = SystemError::from_errno("stat");
         return false;
     }
     if (status.st_uid != ::geteuid())

@@ -36,6 +36,7 @@ enum class IpFamily { v4, v6 };
 [[nodiscard]] std::optional<FileDescriptor> connect_loopback(std::uint16_t port, IpFamily family = IpFamily::v4);
 
 // Copies bytes both ways until either side ends or fails, then shuts both down and closes both.
+// Both sockets get TCP_NODELAY: each chunk is sent on as it came.
 // `on_activity` runs on this thread after each forwarded chunk. Blocks for the connection's life.
 void relay_sockets(FileDescriptor a, FileDescriptor b, const std::function<void()>& on_activity);
 

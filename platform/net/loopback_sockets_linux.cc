@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -148,6 +149,11 @@ void relay_sockets(FileDescriptor a, FileDescriptor b, const std::function<void(
 {
     std::vector<char> buffer(RelayBufferBytes);
     bool same = a.get() == b.get();
+    // What arrives is passed on at once: holding a small reply back for more (Nagle's wait for an
+    // acknowledgement) costs each request-and-answer exchange of a database protocol a round trip.
+    const int on = 1;
+    (void)::setsockopt(a.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    (void)::setsockopt(b.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     for (;;) {
         pollfd entries[2] = {{a.get(), POLLIN, 0}, {b.get(), POLLIN, 0}};
         if (poll_retry(entries, same ? 1 : 2, -1) <= 0)

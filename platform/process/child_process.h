@@ -54,7 +54,7 @@ public:
     // False once the leader has been seen to end; its code is then recorded.
     [[nodiscard]] bool running();
 
-    // Waits up to `timeout` (zero polls; std::nullopt waits without limit) and answers the
+    // Waits up to `timeout` (zero or less polls; std::nullopt waits without limit) and answers the
     // recorded exit code, empty while the leader runs.
     std::optional<std::uint32_t> wait(std::optional<std::chrono::milliseconds> timeout);
 
@@ -72,7 +72,8 @@ public:
     void on_released(std::function<void()> hook) { on_released_ = std::move(hook); }
 
 private:
-    bool poll_exit(int timeout_ms);
+    // Whether the leader has ended, waiting for it until `deadline` (one already past only looks).
+    bool poll_exit(std::chrono::steady_clock::time_point deadline);
     void kill_group_and_descendants();
 
     int pid_;                                 // the leader's id, which is also the group's id
@@ -84,8 +85,8 @@ private:
 };
 
 // Forks, puts the child in a group of its own, wires its descriptors and executes the program.
-// A failed exec comes back as "can't start <file name> (error <errno>)"; other failures name the
-// system call. Null on failure, nothing left running.
+// A failed exec comes back as "can't start <file name>: <reason>"; other failures name the system
+// call and its reason. Null on failure, nothing left running.
 [[nodiscard]] std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error);
 
 // The calling process's environment as name=value entries, in its order.

@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/process/argument_vector.h"
+#include "platform/process/pidfd_wait.h"
 #include "platform/process/process_tree.h"
+#include "platform/system_error.h"
 
 extern char** environ;
 
@@ -22,16 +23,7 @@ namespace {
 constexpr idtype_t P_PIDFD = static_cast<idtype_t>(3);
 #endif
 
-constexpr int TerminateWaitMs = 10'000;
-
-int poll_retry_ms(pollfd* entry, int timeout_ms)
-{
-    int ready;
-    do {
-        ready = ::poll(entry, 1, timeout_ms);
-    } while (ready < 0 && errno == EINTR);
-    return ready;
-}
+constexpr std::chrono::seconds TerminateWait(10);
 
 std::string file_name_of(const std::string& program)
 {
@@ -39,9 +31,10 @@ std::string file_name_of(const std::string& program)
     return slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-std::string errno_text(const char* call)
+// "can't <call>: <reason>" for the errno the call left.
+std::string call_failure(const char* call)
 {
-    return std::string("can't ") + call + " (error " + std::to_string(errno) + ")";
+    return std::string("can't ") + call + ": " + errno_text(errno);
 }
 
 // Everything below runs in the forked child of a possibly multi-threaded parent: only
@@ -115,12 +108,12 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     std::vector<char*> envp = argument_vector(request.environment);
     FileDescriptor null_file(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (!null_file) {
-        error = errno_text("open /dev/null");
+        error = call_failure("open /dev/null");
         return nullptr;
     }
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        error = errno_text("make a pipe");
+        error = call_failure("make a pipe");
         return nullptr;
     }
     FileDescriptor report_read(report[0]);
@@ -129,7 +122,7 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
-        error = errno_text("fork");
+        error = call_failure("fork");
         return nullptr;
     }
     if (pid == 0)
@@ -144,12 +137,12 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     } while (got < 0 && errno == EINTR);
     if (got > 0) {
         ::waitpid(pid, nullptr, 0);
-        error = "can't start " + file_name_of(request.program) + " (error " + std::to_string(child_errno) + ")";
+        error = "can't start " + file_name_of(request.program) + ": " + errno_text(child_errno);
         return nullptr;
     }
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0) {
-        error = errno_text("watch the started process");
+        error = call_failure("watch the started process");
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
         return nullptr;
@@ -157,15 +150,12 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     return std::make_unique<ChildProcess>(pid, FileDescriptor(pidfd));
 }
 
-bool ChildProcess::poll_exit(int timeout_ms)
+bool ChildProcess::poll_exit(std::chrono::steady_clock::time_point deadline)
 {
     if (exit_code_)
         return true;
-    if (timeout_ms != 0) {
-        pollfd entry{pidfd_.get(), POLLIN, 0};
-        if (poll_retry_ms(&entry, timeout_ms) <= 0)
-            return false;
-    }
+    if (deadline > std::chrono::steady_clock::now() && !wait_for_pidfd(pidfd_, deadline))
+        return false;
     siginfo_t info{};
     // WNOWAIT keeps the zombie: while it exists its group id can't be reused by anybody else.
     if (::waitid(P_PIDFD, static_cast<id_t>(pidfd_.get()), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0)
@@ -181,13 +171,15 @@ bool ChildProcess::poll_exit(int timeout_ms)
 
 bool ChildProcess::running()
 {
-    return !poll_exit(0);
+    return !poll_exit(std::chrono::steady_clock::time_point::min());
 }
 
 std::optional<std::uint32_t> ChildProcess::wait(std::optional<std::chrono::milliseconds> timeout)
 {
-    int timeout_ms = timeout ? static_cast<int>(std::min<long long>(timeout->count(), 0x7fffffff)) : -1;
-    poll_exit(timeout_ms);
+    // Past a day the wait is as good as unlimited, and the deadline's sum can't overflow.
+    const auto now = std::chrono::steady_clock::now();
+    poll_exit(timeout ? now + std::min<std::chrono::milliseconds>(*timeout, std::chrono::hours(24))
+                      : std::chrono::steady_clock::time_point::max());
     return exit_code_;
 }
 
@@ -241,9 +233,9 @@ void ChildProcess::kill_group_and_descendants()
 
 void ChildProcess::terminate()
 {
-    bool ended_before = poll_exit(0);
+    bool ended_before = poll_exit(std::chrono::steady_clock::time_point::min());
     kill_group_and_descendants();
-    if (!ended_before && poll_exit(TerminateWaitMs)) {
+    if (!ended_before && poll_exit(std::chrono::steady_clock::now() + TerminateWait)) {
         if (exit_signal_ == SIGKILL) {
             // Ended by this call, as a stop that the owner asked for: exit code 1.
             exit_code_ = 1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 // Facts about the running process itself.
 namespace zephrakon::platform {
@@ -11,8 +12,28 @@ namespace zephrakon::platform {
 // when the system can't tell.
 [[nodiscard]] std::optional<std::filesystem::path> own_program_path();
 
+// The file `name` (a plain program name) in the running program's folder; whether it exists is
+// not looked at. No value without `own_program_path`.
+[[nodiscard]] std::optional<std::filesystem::path> sibling_program_path(std::string_view name);
+
 // The memory that belongs to this process alone: its private clean and dirty pages and its
 // swapped-out pages, in bytes (/proc/self/smaps_rollup). No value when that can't be read.
 [[nodiscard]] std::optional<std::uint64_t> own_private_memory_bytes();
+
+// The process's resident memory in bytes (VmRSS of /proc/self/status).
+[[nodiscard]] std::optional<std::uint64_t> own_working_set_bytes();
+
+// Milliseconds since the process started (its start time in /proc/self/stat against the boot
+// clock). No value when that can't be read.
+[[nodiscard]] std::optional<std::int64_t> own_process_age_ms();
+
+// Sets a variable of this process's environment, inherited by the programs it starts. Call it
+// at start-up, before any thread reads the environment.
+void set_own_environment(const char* name, const char* value);
+
+// Children that end are reaped by the system at once (SIGCHLD ignored with SA_NOCLDWAIT): for a
+// long-lived program that starts others detached (the window program starts the service and the
+// desktop's programs) and waits for none of them.
+void reap_children_automatically();
 
 }  // namespace zephrakon::platform

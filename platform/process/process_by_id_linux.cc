@@ -4,7 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/process/process_probe.h"
+#include "platform/process/pidfd_wait.h"
 
 namespace zephrakon::platform {
 
@@ -19,7 +19,7 @@ ProcessHandle open_process(std::uint32_t pid)
 
 bool wait_process(const ProcessHandle& handle, std::chrono::milliseconds limit)
 {
-    return !handle.has_process() || wait_for_pidfd(handle.pidfd(), limit);
+    return !handle.has_process() || wait_for_pidfd(handle.pidfd(), std::chrono::steady_clock::now() + limit);
 }
 
 }  // namespace zephrakon::platform

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/fs/file_descriptor.h"
-
 // Looks at processes this program didn't start itself (nginx's master found through its pid file).
 namespace zephrakon::platform {
 
@@ -15,9 +13,5 @@ namespace zephrakon::platform {
 // Waits up to `timeout` for process `pid` to end; true when it ended, or can't be watched at all
 // (it no longer exists).
 [[nodiscard]] bool wait_for_pid_exit(int pid, std::chrono::milliseconds timeout);
-
-// Waits up to `timeout` (a negative one not at all) for a pidfd to turn readable: its process
-// has ended, reaped or not. False on time-out or a failed poll.
-[[nodiscard]] bool wait_for_pidfd(const FileDescriptor& pidfd, std::chrono::milliseconds timeout);
 
 }  // namespace zephrakon::platform

@@ -1,19 +1,18 @@
 #include "platform/process/process_tree.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/files.h"
+#include "platform/process/pidfd_wait.h"
 
 namespace zephrakon::platform {
 
@@ -98,16 +97,9 @@ std::optional<FileDescriptor> kill_if_same(const ProcessStatus& status)
 
 void wait_for_all(const std::vector<FileDescriptor>& pidfds, std::chrono::milliseconds limit)
 {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (const FileDescriptor& pidfd : pidfds) {
-        int ready;
-        do {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd watch{pidfd.get(), POLLIN, 0};
-            ready = ::poll(&watch, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        } while (ready < 0 && errno == EINTR);
-    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (const FileDescriptor& pidfd : pidfds)
+        (void)wait_for_pidfd(pidfd, deadline);
 }
 
 std::string boot_id()

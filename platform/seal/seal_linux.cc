@@ -96,11 +96,11 @@ bool create_key(const std::filesystem::path& path, std::string& error)
     fill_random(std::as_writable_bytes(std::span(key.bytes)));
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(random_u32());
-    std::error_code failure;
+    SystemError failure;
     {
         auto file = create_new_file(temporary, 0600, failure);
         if (!file) {
-            error = "can't make " + temporary.string() + ": " + system_error_text(failure);
+            error = "can't make " + temporary.string() + ": " + failure.text();
             return false;
         }
         std::string_view data(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
@@ -108,15 +108,15 @@ bool create_key(const std::filesystem::path& path, std::string& error)
             file->reset();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            error = "can't write " + temporary.string() + ": " + system_error_text(failure);
+            error = "can't write " + temporary.string() + ": " + failure.text();
             return false;
         }
     }
     bool moved = move_without_replace(temporary, path, failure);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    if (!moved && failure != std::errc::file_exists) {
-        error = "can't make " + path.string() + ": " + system_error_text(failure);
+    if (!moved && failure.code != std::errc::file_exists) {
+        error = "can't make " + path.string() + ": " + failure.text();
         return false;
     }
     sync_folder(path.parent_path());

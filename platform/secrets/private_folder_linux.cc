@@ -10,45 +10,39 @@
 #include "platform/random/random.h"
 
 namespace zephrakon::platform {
-namespace {
-
-std::error_code errno_code(int value)
-{
-    return {value, std::system_category()};
-}
-
-}  // namespace
-
-bool prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing, std::error_code& error)
+bool prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing, SystemError& error)
 {
     struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0) {
         if (errno != ENOENT || when_missing == WhenMissing::fail) {
-            error = errno_code(errno);
+            error = SystemError::from_errno("lstat");
             return false;
         }
-        std::filesystem::create_directories(folder.parent_path(), error);
-        if (error)
+        std::error_code parents_error;
+        std::filesystem::create_directories(folder.parent_path(), parents_error);
+        if (parents_error) {
+            error = {"mkdir", parents_error};
             return false;
+        }
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = errno_code(errno);
+            error = SystemError::from_errno("mkdir");
             return false;
         }
         if (::lstat(folder.c_str(), &info) != 0) {
-            error = errno_code(errno);
+            error = SystemError::from_errno("lstat");
             return false;
         }
     }
     if (!S_ISDIR(info.st_mode)) {
-        error = errno_code(ENOTDIR);
+        error = SystemError::from_errno("lstat", ENOTDIR);
         return false;
     }
     if (info.st_uid != ::geteuid()) {
-        error = errno_code(EPERM);
+        error = SystemError::from_errno("lstat", EPERM);
         return false;
     }
     if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
-        error = errno_code(errno);
+        error = SystemError::from_errno("chmod");
         return false;
     }
     return true;
@@ -92,7 +86,7 @@ std::optional<std::string> read_private_file(const std::filesystem::path& folder
 }
 
 bool write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data,
-                        std::error_code& error)
+                        SystemError& error)
 {
     std::filesystem::path temporary = folder / (".tmp-" + std::to_string(random_u32()));
     {
@@ -113,11 +107,11 @@ bool write_private_file(const std::filesystem::path& folder, std::string_view na
     return true;
 }
 
-bool remove_private_file(const std::filesystem::path& folder, std::string_view name, std::error_code& error)
+bool remove_private_file(const std::filesystem::path& folder, std::string_view name, SystemError& error)
 {
     std::filesystem::path path = folder / name;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        error = errno_code(errno);
+        error = SystemError::from_errno("unlink");
         return false;
     }
     sync_folder(folder);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -313,7 +312,7 @@ bool make_database(const std::filesystem::path& folder, std::string& error)
     std::error_code failure;
     std::filesystem::create_directories(folder.parent_path(), failure);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = "can't make " + folder.string() + ": " + std::strerror(errno);
+        error = "can't make " + folder.string() + ": " + errno_text(errno);
         return false;
     }
     return run_certutil_checked({"-N", "-d", database_argument(folder), "--empty-password"}, {}, error).has_value();

@@ -55,6 +55,9 @@ public:
     virtual void select_all() = 0;
     virtual void focus() = 0;
     [[nodiscard]] virtual bool has_focus() const = 0;
+    // The name screen readers give the line (its accessible object's name).
+    virtual void set_access_name(std::string_view name) = 0;
+    [[nodiscard]] virtual std::string access_name() const = 0;
 };
 
 // The GTK entry behind an EditControl, made hidden on `parent`'s layer with a 1000-character

@@ -195,6 +195,19 @@ public:
 
     [[nodiscard]] bool has_focus() const override { return entry_ != nullptr && gtk_widget_is_focus(entry_); }
 
+    void set_access_name(std::string_view name) override
+    {
+        if (entry_ != nullptr) {
+            atk_object_set_name(gtk_widget_get_accessible(entry_), std::string(name).c_str());
+        }
+    }
+
+    [[nodiscard]] std::string access_name() const override
+    {
+        const char* name = entry_ != nullptr ? atk_object_get_name(gtk_widget_get_accessible(entry_)) : nullptr;
+        return name != nullptr ? name : "";
+    }
+
 private:
     void apply_style()
     {

@@ -61,11 +61,11 @@ std::unique_ptr<HandoverListener> HandoverListener::create(std::string_view inst
         return nullptr;
     }
     ListenOutcome outcome = ListenOutcome::failed;
-    std::error_code code;
-    std::optional<ChannelListener> listener = ChannelListener::create(socket_name(instance), outcome, code);
+    SystemError failure;
+    std::optional<ChannelListener> listener = ChannelListener::create(socket_name(instance), outcome, failure);
     if (!listener) {
         error = outcome == ListenOutcome::address_in_use ? "another window program listens for hand-overs already"
-                                                         : "can't listen for hand-overs: " + code.message();
+                                                         : "can't listen for hand-overs: " + failure.text();
         return nullptr;
     }
     return std::unique_ptr<HandoverListener>(
@@ -90,8 +90,8 @@ void HandoverListener::serve()
 {
     for (;;) {
         FileDescriptor client;
-        std::error_code code;
-        const AcceptOutcome outcome = listener_.accept(client, code);
+        SystemError failure;
+        const AcceptOutcome outcome = listener_.accept(client, failure);
         if (outcome == AcceptOutcome::stopped) {
             return;
         }
@@ -128,12 +128,12 @@ bool send_handover(std::string_view instance, const HandoverMessage& message, st
         return false;
     }
     FileDescriptor socket;
-    std::error_code code;
+    SystemError failure;
     const ConnectOutcome outcome =
-        connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket, code);
+        connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket, failure);
     if (outcome != ConnectOutcome::connected) {
         error = outcome == ConnectOutcome::no_listener ? "no window program is running"
-                                                       : "can't reach the window program: " + code.message();
+                                                       : "can't reach the window program: " + failure.text();
         return false;
     }
     if (peer_user_id(socket) != current_user_id()) {

@@ -146,6 +146,12 @@ public:
     // A tooltip over a rectangle of the client area (device pixels); the same id replaces it.
     void set_tooltip(int id, const PixelRect& rect, std::string_view text);
     void remove_tooltip(int id);
+    // The tooltip text over a client point (device pixels); empty where none is.
+    [[nodiscard]] std::string tooltip_at(int x, int y) const;
+
+    // The name screen readers give the drawing area (its accessible object's name).
+    void set_access_name(std::string_view name);
+    [[nodiscard]] std::string access_name() const;
 
     [[nodiscard]] PostTarget post_target() const { return PostTarget(post_box_); }
 
@@ -172,6 +178,7 @@ private:
     bool pointer_inside_ = false;  // WM_MOUSELEAVE only after the pointer came in
     ShowState show_state_ = ShowState::hidden;
     int last_dpi_ = 96;
+    int last_scale_ = 1;  // with last_dpi_, what a DPI change scales the suggested size by
 };
 
 // Whether a modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) is held now.

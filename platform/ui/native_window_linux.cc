@@ -96,6 +96,18 @@ std::uint64_t mouse_flags(guint state)
     return flags;
 }
 
+// The first tooltip whose rectangle holds the point (device pixels).
+const WindowParts::Tooltip* tooltip_under(const WindowParts& parts, int x, int y)
+{
+    for (const auto& [id, tip] : parts.tooltips) {
+        const PixelRect& rect = tip.rect;
+        if (x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height) {
+            return &tip;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool PostTarget::post(std::uint32_t message, std::uint64_t wparam, std::int64_t lparam) const
@@ -331,8 +343,16 @@ struct WindowSignals {
         NativeWindow& window = of(data);
         const int dpi = window.dpi();
         if (dpi != window.last_dpi_) {
+            // GTK scales the window with its scale factor already; a change of the text
+            // resolution leaves the size, so the suggestion keeps the layout's size in 96-dpi units.
+            const int scale = window.scale_factor();
+            const double resolution_ratio =
+                (static_cast<double>(dpi) / scale) / (static_cast<double>(window.last_dpi_) / window.last_scale_);
+            const int width = static_cast<int>(std::lround(window.client_width() * resolution_ratio));
+            const int height = static_cast<int>(std::lround(window.client_height() * resolution_ratio));
             window.last_dpi_ = dpi;
-            window.send(WM_DPICHANGED, static_cast<std::uint64_t>(dpi), 0);
+            window.last_scale_ = scale;
+            window.send(WM_DPICHANGED, static_cast<std::uint64_t>(dpi), make_point(width, height));
             window.invalidate();
         }
     }
@@ -351,17 +371,15 @@ struct WindowSignals {
             return FALSE;
         }
         const int factor = window.scale_factor();
-        for (const auto& [id, tip] : window.parts().tooltips) {
-            const PixelRect& rect = tip.rect;
-            if (x * factor >= rect.x && x * factor < rect.x + rect.width && y * factor >= rect.y &&
-                y * factor < rect.y + rect.height) {
-                gtk_tooltip_set_text(tooltip, tip.text.c_str());
-                GdkRectangle area{rect.x / factor, rect.y / factor, rect.width / factor, rect.height / factor};
-                gtk_tooltip_set_tip_area(tooltip, &area);
-                return TRUE;
-            }
+        const WindowParts::Tooltip* tip = tooltip_under(window.parts(), x * factor, y * factor);
+        if (tip == nullptr) {
+            return FALSE;
         }
-        return FALSE;
+        gtk_tooltip_set_text(tooltip, tip->text.c_str());
+        const PixelRect& rect = tip->rect;
+        GdkRectangle area{rect.x / factor, rect.y / factor, rect.width / factor, rect.height / factor};
+        gtk_tooltip_set_tip_area(tooltip, &area);
+        return TRUE;
     }
 };
 
@@ -432,6 +450,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(WindowHandler& handler, const
         window->post_box_->window = self;
     }
     window->last_dpi_ = window->dpi();
+    window->last_scale_ = window->scale_factor();
     window->set_min_size(options.min_width, options.min_height);
     gtk_window_set_default_size(GTK_WINDOW(parts.window), options.width / window->scale_factor(),
                                 options.height / window->scale_factor());
@@ -818,6 +837,25 @@ void NativeWindow::remove_tooltip(int id)
     if (exists()) {
         parts_->tooltips.erase(id);
     }
+}
+
+std::string NativeWindow::tooltip_at(int x, int y) const
+{
+    const WindowParts::Tooltip* tip = exists() ? tooltip_under(*parts_, x, y) : nullptr;
+    return tip != nullptr ? tip->text : std::string();
+}
+
+void NativeWindow::set_access_name(std::string_view name)
+{
+    if (exists()) {
+        atk_object_set_name(gtk_widget_get_accessible(parts_->area), std::string(name).c_str());
+    }
+}
+
+std::string NativeWindow::access_name() const
+{
+    const char* name = exists() ? atk_object_get_name(gtk_widget_get_accessible(parts_->area)) : nullptr;
+    return name != nullptr ? name : "";
 }
 
 bool modifier_held(std::uint32_t virtual_key)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/native_window.h"
@@ -18,5 +20,8 @@ void type_text(NativeWindow& window, std::string_view text);
 // Presses and releases the left button at a client point through the X server itself (XTest),
 // so the click lands on whatever is on top there: an edit line, a dialog button or the drawing.
 void click_at(NativeWindow& window, int x, int y);
+// Presses the OK button of a shown message box (show_message), as the user would; its title and
+// text joined by a line feed, or nothing when none shows.
+[[nodiscard]] std::optional<std::string> answer_message_box();
 
 }  // namespace zephrakon::platform

@@ -145,4 +145,24 @@ void type_text(NativeWindow& window, std::string_view text)
     }
 }
 
+std::optional<std::string> answer_message_box()
+{
+    std::optional<std::string> answer;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item != nullptr && !answer; item = item->next) {
+        GtkWidget* widget = GTK_WIDGET(item->data);
+        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_visible(widget)) {
+            continue;
+        }
+        gchar* text = nullptr;
+        g_object_get(widget, "text", &text, nullptr);
+        const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+        answer = std::string(title != nullptr ? title : "") + "\n" + (text != nullptr ? text : "");
+        g_free(text);
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
+    }
+    g_list_free(windows);
+    return answer;
+}
+
 }  // namespace zephrakon::platform

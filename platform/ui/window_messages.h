@@ -34,9 +34,10 @@ inline constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
 inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;      // wParam high 16 bits: ±120 a notch (up positive)
 inline constexpr std::uint32_t WM_CAPTURECHANGED = 0x0215;  // the pointer capture ended
 inline constexpr std::uint32_t WM_MOUSELEAVE = 0x02A3;      // the pointer left the client area
-inline constexpr std::uint32_t WM_DPICHANGED = 0x02E0;      // wParam the new DPI
-inline constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;     // lParam screen point, or -1 from the keyboard
-inline constexpr std::uint32_t WM_APP = 0x8000;             // the program's own messages, WM_APP + n
+inline constexpr std::uint32_t WM_DPICHANGED =
+    0x02E0;  // wParam the new DPI; lParam the suggested client size as a point
+inline constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;  // lParam screen point, or -1 from the keyboard
+inline constexpr std::uint32_t WM_APP = 0x8000;          // the program's own messages, WM_APP + n
 
 // Notifications of an edit line in WM_COMMAND's high word.
 inline constexpr std::uint16_t EN_SETFOCUS = 0x0100;

@@ -23,9 +23,9 @@ std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
 bool make_pool_folders(const PhpPoolFolders& folders, std::string& error)
 {
     for (const std::filesystem::path* folder : {&folders.sessions, &folders.uploads, &folders.temp}) {
-        std::error_code failure;
+        platform::SystemError failure;
         if (!platform::prepare_private_folder(*folder, platform::WhenMissing::create, failure)) {
-            error = "can't make " + path_to_utf8(*folder) + " (" + failure.message() + ")";
+            error = "can't make " + path_to_utf8(*folder) + " (" + failure.text() + ")";
             return false;
         }
     }

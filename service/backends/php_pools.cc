@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/protocol/web_keys.h"
+#include "core/protocol/keys.h"
 #include "service/backends/make_php_pool.h"
 
 namespace zephrakon::service {
@@ -10,17 +10,17 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 nlohmann::json plan_entry(const PhpPoolPlan& plan, PoolState state)
 {
     nlohmann::json entry = nlohmann::json::object();
-    entry[keys::PoolKeyKey] = plan.name;
-    entry[keys::VersionKey] = plan.php_version;
-    entry[keys::PortsKey] = plan.ports;
-    entry[keys::StateKey] = pool_state_name(state);
-    entry[keys::SitesKey] = plan.sites;
-    entry[keys::KeepRunningKey] = plan.keep_running;
+    entry[keys::Key] = plan.name;
+    entry[keys::Version] = plan.php_version;
+    entry[keys::Ports] = plan.ports;
+    entry[keys::State] = pool_state_name(state);
+    entry[keys::Sites] = plan.sites;
+    entry[keys::KeepRunning] = plan.keep_running;
     return entry;
 }
 
@@ -144,18 +144,18 @@ nlohmann::json PhpPools::status(std::int64_t now) const
     for (const auto& [name, runner] : runners_) {
         nlohmann::json entry = plan_entry(runner->plan(), runner->state());
         if (std::optional<int> pid = runner->pid()) {
-            entry[keys::PidKey] = *pid;
-            entry[keys::PidsKey] = runner->pids();
+            entry[keys::Pid] = *pid;
+            entry[keys::Pids] = runner->pids();
         }
         if (runner->state() == PoolState::running && runner->last_activity())
-            entry[keys::IdleKey] = (now - *runner->last_activity()) / 1'000'000'000;
+            entry[keys::IdleS] = (now - *runner->last_activity()) / 1'000'000'000;
         if (!runner->error().empty())
-            entry[keys::ErrorKey] = runner->error();
+            entry[keys::Error] = runner->error();
         entries.push_back(std::move(entry));
     }
     for (const auto& [name, plan] : failed_) {
         nlohmann::json entry = plan_entry(plan, PoolState::failed);
-        entry[keys::ErrorKey] = errors_.at(name);
+        entry[keys::Error] = errors_.at(name);
         entries.push_back(std::move(entry));
     }
     return entries;

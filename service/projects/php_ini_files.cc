@@ -6,10 +6,11 @@
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
-#include "core/protocol/php_keys.h"
-#include "core/protocol/shared_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "service/projects/project_service.h"
+#include "service/projects/php_settings_service.h"
 #include "service/projects/runtime_choice.h"
 
 // The two files of a PHP series that the user opens: the final php.ini, written for reading
@@ -33,23 +34,23 @@ void set_owner_write(const fs::path& file, bool writable)
 
 }  // namespace
 
-std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text, ServiceRefusal& refusal)
 {
-    const auto series = check_php_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
-    const auto build = find_php_install(list_installed_runtimes(runtimes_dir(data_folder_)), "php", *series);
+    const auto build = find_php_install(list_installed_runtimes(runtimes_dir(config_.data_folder())), "php", *series);
     if (!build) {
-        refusal = {std::string(protocol::php_keys::kNotInstalledCode), "PHP " + *series + " isn't installed"};
+        refusal = {std::string(protocol::codes::NotInstalled), "PHP " + *series + " isn't installed"};
         return std::nullopt;
     }
     const auto stored = read_php_settings(*settings, nullptr);
     const auto entry = stored.find(*series);
     const PhpIniSettings effective = effective_php_settings(*series, entry == stored.end() ? nullptr : &entry->second,
-                                                            read_custom_ini(data_folder_, *series), nullptr);
+                                                            read_custom_ini(config_.data_folder(), *series), nullptr);
     const std::string text = "; What PHP " + build->version +
         " uses for shared sites and for projects without PHP changes of their own.\n"
         "; Written by Zephrakon when you ask to see it: edits here are lost and do nothing.\n"
@@ -58,30 +59,30 @@ std::optional<fs::path> ProjectService::final_php_ini(std::string_view series_te
         "\n" +
         write_pool_php_ini(build->folder, effective, "(each project's own log)").text;
 
-    const fs::path file = custom_ini_path(data_folder_, *series).parent_path() / "final-php.ini";
+    const fs::path file = custom_ini_path(config_.data_folder(), *series).parent_path() / "final-php.ini";
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     set_owner_write(file, true);
     std::string error;
     if (!write_text_file(file, text, error)) {
-        refusal = {std::string(protocol::shared_keys::kFolderUnwritableCode), error};
+        refusal = {std::string(protocol::codes::FolderUnwritable), error};
         return std::nullopt;
     }
     set_owner_write(file, false);
     return file;
 }
 
-std::optional<fs::path> ProjectService::php_custom_ini_for_edit(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text, ServiceRefusal& refusal)
 {
-    const auto series = check_php_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
     std::string error;
-    if (!ensure_php_custom_ini(data_folder_, *series, error)) {
-        refusal = {std::string(protocol::shared_keys::kFolderUnwritableCode), error};
+    if (!ensure_php_custom_ini(config_.data_folder(), *series, error)) {
+        refusal = {std::string(protocol::codes::FolderUnwritable), error};
         return std::nullopt;
     }
-    return custom_ini_path(data_folder_, *series);
+    return custom_ini_path(config_.data_folder(), *series);
 }
 
 }  // namespace zephrakon::service

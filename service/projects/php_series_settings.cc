@@ -9,12 +9,12 @@
 #include "core/php/php_install_probe.h"
 #include "core/php/php_settings.h"
 #include "core/php/php_settings_check.h"
-#include "core/protocol/php_keys.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
+#include "service/projects/php_settings_service.h"
 #include "service/projects/project_loader.h"
-#include "service/projects/project_service.h"
 #include "service/projects/runtime_choice.h"
 #include "service/projects/wanted_runtimes.h"
 
@@ -25,13 +25,13 @@ using namespace core;
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::php_keys;
+namespace keys = protocol::keys;
 
 constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return {std::string(protocol::kBadParamsCode), std::move(message)};
+    return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 bool is_default_extension(const std::string& name)
@@ -42,19 +42,17 @@ bool is_default_extension(const std::string& name)
 
 // The extension entries of the view: the defaults in their order, then (with a build) every
 // other switchable extension the build has or the series turns on, by name.
-json extension_entries(const PhpSeriesSettings& series, const std::optional<InstalledRuntime>& build)
+std::vector<PhpExtensionEntry> extension_entries(const PhpSeriesSettings& series,
+                                                 const std::optional<InstalledRuntime>& build)
 {
     std::set<std::string> found;
     if (build) {
         for (std::string& name : list_php_extensions(build->folder))
             found.insert(std::move(name));
     }
-    json entries = json::array();
+    std::vector<PhpExtensionEntry> entries;
     const auto add = [&](const std::string& name, bool on, bool base) {
-        json entry = {{std::string(keys::kName), name}, {std::string(keys::kOn), on}, {std::string(keys::kBase), base}};
-        if (build && !found.contains(name))
-            entry[std::string(keys::kMissing)] = true;
-        entries.push_back(std::move(entry));
+        entries.push_back({name, on, base, build && !found.contains(name)});
     };
     for (const std::string& name : default_php_extensions()) {
         const auto choice = series.extensions.find(name);
@@ -126,7 +124,7 @@ bool change_ini(PhpSeriesSettings& series, const std::string& name, const json& 
 
 }  // namespace
 
-std::optional<std::string> ProjectService::check_php_series(std::string_view series, ServiceRefusal& refusal)
+std::optional<std::string> PhpSettingsService::check_series(std::string_view series, ServiceRefusal& refusal)
 {
     const auto version = parse_version(series);
     if (!version || version->parts.size() != 2) {
@@ -136,47 +134,43 @@ std::optional<std::string> ProjectService::check_php_series(std::string_view ser
     return format_version(*version);
 }
 
-json ProjectService::php_series_view(const std::string& series, const AppConfig& settings)
+PhpSettingsService::PhpSettingsService(ConfigStore& config)
+    : config_(config)
 {
-    std::vector<std::string> problems;
-    const auto stored = read_php_settings(settings, &problems);
+}
+
+PhpSeriesView PhpSettingsService::series_view(const std::string& series, const AppConfig& settings)
+{
+    const std::filesystem::path& data_folder = config_.data_folder();
+    PhpSeriesView view;
+    const auto stored = read_php_settings(settings, &view.problems);
     const auto entry = stored.find(series);
     const PhpSeriesSettings own = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
-    const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder_));
+    const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder));
     const auto build = find_php_install(installed, "php", series);
 
-    json view = json::object();
-    view[std::string(keys::kSeries)] = series;
-    view[std::string(keys::kVersion)] = build ? json(build->version) : json(nullptr);
-    view[std::string(keys::kExtensionsFixed)] = !build;
-    view[std::string(keys::kExtensions)] = extension_entries(own, build);
-    json ini = json::object();
+    view.series = series;
+    if (build)
+        view.version = build->version;
+    view.extensions = extension_entries(own, build);
     for (const auto& [name, value] : default_php_ini())
-        ini[name] = value;
-    json changed = json::object();
+        view.ini[name] = value;
     for (const auto& [name, value] : own.ini) {
-        ini[name] = value;
-        changed[name] = value;
+        view.ini[name] = value;
+        view.changed[name] = value;
     }
-    view[std::string(keys::kIni)] = std::move(ini);
-    view[std::string(keys::kChanged)] = std::move(changed);
-    const std::filesystem::path custom = custom_ini_path(data_folder_, series);
+    view.custom_ini = custom_ini_path(data_folder, series);
     std::error_code status_error;
-    view[std::string(keys::kCustomIni)] = path_to_utf8(custom);
-    view[std::string(keys::kCustomIniExists)] = std::filesystem::is_regular_file(custom, status_error);
+    view.custom_ini_exists = std::filesystem::is_regular_file(view.custom_ini, status_error);
 
-    std::set<std::string> users;
     const auto wanted = wanted_runtimes(settings, load_project_folder, installed);
     for (const InstalledRuntime& runtime : installed) {
         if (runtime.name != "php" || php_series(runtime.version) != series)
             continue;
         const auto listed = wanted.find("php/" + path_to_utf8(runtime.folder.filename()));
         if (listed != wanted.end())
-            users.insert(listed->second.begin(), listed->second.end());
+            view.used_by.insert(listed->second.begin(), listed->second.end());
     }
-    view[std::string(keys::kUsedBy)] = users;
-    if (!problems.empty())
-        view[std::string(keys::kProblems)] = problems;
 
     if (build) {
         const std::string probe_key = path_to_utf8(build->folder);
@@ -187,13 +181,11 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
         }
         if (!failed_before) {
             const std::filesystem::path cache =
-                custom.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
+                view.custom_ini.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
             std::string error;
             bool timed_out = false;
-            const auto names = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
-            if (names) {
-                view[std::string(keys::kKnownIni)] = *names;
-            } else if (!timed_out) {
+            view.known_ini = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
+            if (!view.known_ini && !timed_out) {
                 std::lock_guard lock(probes_.lock);
                 probes_.failed.insert(probe_key);
             }
@@ -202,21 +194,21 @@ json ProjectService::php_series_view(const std::string& series, const AppConfig&
     return view;
 }
 
-std::optional<json> ProjectService::php_settings_get(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<PhpSeriesView> PhpSettingsService::view(std::string_view series_text, ServiceRefusal& refusal)
 {
-    const auto series = check_php_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
-    return php_series_view(*series, *settings);
+    return series_view(*series, *settings);
 }
 
-std::optional<json> ProjectService::php_settings_set(std::string_view series_text, const json& extensions,
-                                                     const json& ini, ServiceRefusal& refusal)
+std::optional<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const json& extensions,
+                                                        const json& ini, ServiceRefusal& refusal)
 {
-    const auto series = check_php_series(series_text, refusal);
+    const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
     if (!extensions.is_null() && !extensions.is_object()) {
@@ -229,8 +221,8 @@ std::optional<json> ProjectService::php_settings_set(std::string_view series_tex
     }
     std::optional<AppConfig> saved;
     {
-        std::lock_guard lock(registry_lock_);
-        auto settings = read_settings(refusal);
+        const auto hold = config_.lock();
+        auto settings = config_.read_locked(refusal);
         if (!settings)
             return std::nullopt;
         const auto stored = read_php_settings(*settings, nullptr);
@@ -250,12 +242,12 @@ std::optional<json> ProjectService::php_settings_set(std::string_view series_tex
             }
         }
         store_php_settings(*settings, *series, changed);
-        if (!save_settings(*settings, refusal))
+        if (!config_.save_locked(*settings, refusal))
             return std::nullopt;
         saved = std::move(settings);
     }
     // The view comes from what was saved, so a change that is on disk is never answered as a refusal.
-    return php_series_view(*series, *saved);
+    return series_view(*series, *saved);
 }
 
 }  // namespace zephrakon::service

@@ -1,31 +1,41 @@
+#include "service/projects/project_entries.h"
+
 #include "core/data_folder.h"
-#include "core/protocol/registry_keys.h"
+#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/projects/project_loader.h"
-#include "service/projects/project_service.h"
 #include "service/projects/project_status.h"
 #include "service/projects/site_planner.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-nlohmann::json ProjectService::project_entries(const AppConfig& settings) const
+nlohmann::json project_entries(const AppConfig& settings, const std::filesystem::path& data_folder)
 {
     // The plan describes every project as if it were served; the ones that are off say so after.
     AppConfig all_on = settings;
     for (Project& project : all_on.projects)
         project.on = true;
-    const auto installed = list_installed_runtimes(runtimes_dir(data_folder_));
+    const auto installed = list_installed_runtimes(runtimes_dir(data_folder));
     const SitePlan plan = plan_site_entries(all_on, load_project_folder, installed);
     nlohmann::json entries = nlohmann::json::array();
     for (std::size_t index = 0; index < settings.projects.size() && index < plan.entries.size(); ++index) {
         const Project& project = settings.projects[index];
         nlohmann::json entry = project_status(project, plan.entries[index], plan);
         if (!project.on)
-            entry[protocol::registry_keys::kState] = "off";
+            entry[protocol::keys::State] = "off";
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+nlohmann::json project_entry(const AppConfig& settings, const std::filesystem::path& data_folder, std::string_view name)
+{
+    for (const auto& entry : project_entries(settings, data_folder)) {
+        if (entry.value(protocol::keys::Name, std::string{}) == name)
+            return entry;
+    }
+    return nlohmann::json::object();
 }
 
 }  // namespace zephrakon::service

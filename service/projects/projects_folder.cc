@@ -1,6 +1,5 @@
 #include "service/projects/projects_folder.h"
 
-#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -8,32 +7,18 @@
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_folder.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/registry_keys.h"
 #include "service/projects/folder_keys.h"
-#include "service/projects/project_service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-namespace {
-
-namespace keys = protocol::registry_keys;
-
-nlohmann::json folder_or_null(const std::optional<std::filesystem::path>& folder)
+ProjectsFolderChoice projects_folder_choice(const AppConfig& settings)
 {
-    return folder ? nlohmann::json(path_to_utf8(*folder)) : nlohmann::json(nullptr);
-}
-
-}  // namespace
-
-nlohmann::json projects_dir_json(const AppConfig& settings)
-{
-    const auto default_folder = default_projects_dir();
-    nlohmann::json description = nlohmann::json::object();
-    description[keys::kProjectsDir] = folder_or_null(settings.projects_dir ? settings.projects_dir : default_folder);
-    description[keys::kDefaultProjectsDir] = folder_or_null(default_folder);
-    description[keys::kCustom] = settings.projects_dir.has_value();
-    return description;
+    ProjectsFolderChoice choice;
+    choice.default_folder = default_projects_dir();
+    choice.in_use = settings.projects_dir ? settings.projects_dir : choice.default_folder;
+    choice.custom = settings.projects_dir.has_value();
+    return choice;
 }
 
 std::optional<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder, std::string& error)
@@ -70,31 +55,36 @@ std::optional<std::filesystem::path> check_projects_folder(const std::filesystem
     return result;
 }
 
-std::optional<nlohmann::json> ProjectService::projects_dir_json(ServiceRefusal& refusal)
+ProjectsFolder::ProjectsFolder(ConfigStore& config)
+    : config_(config)
 {
-    const auto settings = read_settings_locked(refusal);
-    if (!settings)
-        return std::nullopt;
-    return service::projects_dir_json(*settings);
 }
 
-std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<std::filesystem::path>& folder,
-                                                          ServiceRefusal& refusal)
+std::optional<ProjectsFolderChoice> ProjectsFolder::choice(ServiceRefusal& refusal)
+{
+    const auto settings = config_.read(refusal);
+    if (!settings)
+        return std::nullopt;
+    return projects_folder_choice(*settings);
+}
+
+std::optional<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder,
+                                                           ServiceRefusal& refusal)
 {
     std::optional<std::filesystem::path> chosen;
     if (folder) {
         if (!folder->is_absolute()) {
-            refusal = {std::string(protocol::kBadParamsCode), "the projects folder must be a full path"};
+            refusal = {std::string(protocol::codes::BadParams), "the projects folder must be a full path"};
             return std::nullopt;
         }
         std::string error;
         chosen = check_projects_folder(*folder, error);
         if (!chosen) {
-            refusal = {std::string(protocol::kBadFolderCode), error};
+            refusal = {std::string(protocol::codes::BadFolder), error};
             return std::nullopt;
         }
-        if (const auto clash = data_folder_clash(*chosen, data_folder_, "the projects folder")) {
-            refusal = {std::string(protocol::kBadFolderCode), *clash};
+        if (const auto clash = data_folder_clash(*chosen, config_.data_folder(), "the projects folder")) {
+            refusal = {std::string(protocol::codes::BadFolder), *clash};
             return std::nullopt;
         }
         // Choosing the default folder is no choice at all. Keys compare byte for byte: on Linux
@@ -107,7 +97,7 @@ std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<st
                 chosen.reset();
         }
     }
-    const auto saved = edit_config(
+    const auto saved = config_.edit(
         [&](AppConfig& settings, ServiceRefusal&) {
             settings.projects_dir = chosen;
             return true;
@@ -115,7 +105,7 @@ std::optional<nlohmann::json> ProjectService::folders_set(const std::optional<st
         refusal);
     if (!saved)
         return std::nullopt;
-    return service::projects_dir_json(*saved);
+    return projects_folder_choice(*saved);
 }
 
 }  // namespace zephrakon::service

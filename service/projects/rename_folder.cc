@@ -28,7 +28,7 @@ constexpr auto kMoveRetryWait = std::chrono::milliseconds(100);
 
 ServiceRefusal bad_folder(std::string message)
 {
-    return {std::string(protocol::kBadFolderCode), std::move(message)};
+    return {std::string(protocol::codes::BadFolder), std::move(message)};
 }
 
 ServiceRefusal reason(const std::filesystem::path& folder, const std::string& why)
@@ -113,7 +113,7 @@ std::optional<ServiceRefusal> check_rename_folder(const AppConfig& settings, con
         if (path_within(top, folder))
             return reason(folder, "holds " + path_to_utf8(top));
     }
-    std::error_code mount_error;
+    platform::SystemError mount_error;
     if (platform::is_mount_point(folder, mount_error).value_or(false))
         return reason(folder, "is a mount point");
     if (in_trash(folder))
@@ -148,7 +148,7 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
     const std::filesystem::path target = old_folder.parent_path() / utf8_to_path(new_name);
     const std::string target_text = path_to_utf8(target);
     const auto folder_exists = [&] {
-        refusal = {std::string(protocol::kFolderExistsCode), "there's already a folder " + target_text};
+        refusal = {std::string(protocol::codes::FolderExists), "there's already a folder " + target_text};
     };
     // Linux names are case-sensitive, so a change of letter case alone names another folder, which
     // is checked like any other; only on a file system that ignores case is it the folder itself.
@@ -160,16 +160,16 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
         return std::nullopt;
     }
 
-    std::error_code move_error;
+    platform::SystemError move_error;
     for (int attempt = 0;; ++attempt) {
         if (platform::move_without_replace(old_folder, target, move_error))
             break;
-        if (exists_kind(move_error) || attempt == kMoveRetries) {
-            if (exists_kind(move_error))
+        if (exists_kind(move_error.code) || attempt == kMoveRetries) {
+            if (exists_kind(move_error.code))
                 folder_exists();
             else
-                refusal = {std::string(protocol::kFolderInUseCode),
-                           path_to_utf8(old_folder) + " can't be renamed: " + system_error_text(move_error) +
+                refusal = {std::string(protocol::codes::FolderInUse),
+                           path_to_utf8(old_folder) + " can't be renamed: " + move_error.text() +
                                ". Close editors and terminals that use it, then try again"};
             return std::nullopt;
         }
@@ -182,10 +182,10 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
     const std::filesystem::path new_folder = check_project_folder(target, check_error).value_or(target);
     if (commit(new_folder, refusal))
         return new_folder;
-    std::error_code back_error;
+    platform::SystemError back_error;
     if (!platform::move_without_replace(new_folder, old_folder, back_error))
-        refusal.message += ". The folder couldn't be renamed back (" + system_error_text(back_error) + "): it's now " +
-            path_to_utf8(new_folder);
+        refusal.message +=
+            ". The folder couldn't be renamed back (" + back_error.text() + "): it's now " + path_to_utf8(new_folder);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/protocol/keys.h"
 #include "core/version.h"
 
 namespace zephrakon::service {
@@ -18,10 +19,10 @@ std::optional<std::string> chosen_apache_version(const AppConfig& settings)
 {
     if (!settings.other.is_object())
         return std::nullopt;
-    const auto apache = settings.other.find("apache");
+    const auto apache = settings.other.find(protocol::keys::Apache);
     if (apache == settings.other.end() || !apache->is_object())
         return std::nullopt;
-    const auto version = apache->find("version");
+    const auto version = apache->find(protocol::keys::Version);
     if (version == apache->end() || !version->is_string())
         return std::nullopt;
     return version->get<std::string>();

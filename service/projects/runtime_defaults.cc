@@ -1,14 +1,11 @@
 #include "service/projects/runtime_defaults.h"
 
 #include <array>
-#include <mutex>
-#include <string_view>
 
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/registry_keys.h"
 #include "core/version.h"
 #include "service/projects/project_loader.h"
-#include "service/projects/project_service.h"
 #include "service/projects/wanted_runtimes.h"
 
 namespace zephrakon::service {
@@ -16,9 +13,9 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::registry_keys;
+namespace keys = protocol::keys;
 
-constexpr std::array<std::string_view, 4> kRuntimes{keys::kPhp, keys::kMariadb, keys::kNode, keys::kPython};
+constexpr std::array<std::string_view, 4> kRuntimes{keys::Php, keys::Mariadb, keys::Node, keys::Python};
 
 bool known_runtime(std::string_view name)
 {
@@ -31,57 +28,58 @@ bool known_runtime(std::string_view name)
 
 }  // namespace
 
-nlohmann::json runtime_defaults_json(const AppConfig& settings)
+DefaultVersions read_runtime_defaults(const AppConfig& settings)
 {
-    nlohmann::json result = nlohmann::json::object();
-    const auto found = settings.other.find(keys::kDefaults);
+    DefaultVersions result;
+    const auto found = settings.other.find(keys::Defaults);
     if (found == settings.other.end() || !found->is_object())
         return result;
     for (const auto runtime : kRuntimes) {
         const auto value = found->find(runtime);
         if (value != found->end() && value->is_string() && parse_version(value->get_ref<const std::string&>()))
-            result[std::string(runtime)] = *value;
+            result[std::string(runtime)] = value->get<std::string>();
     }
     return result;
 }
 
-std::optional<nlohmann::json> ProjectService::runtime_defaults(ServiceRefusal& refusal)
+RuntimeDefaults::RuntimeDefaults(ConfigStore& config)
+    : config_(config)
 {
-    const auto settings = read_settings_locked(refusal);
-    if (!settings)
-        return std::nullopt;
-    return runtime_defaults_json(*settings);
 }
 
-std::optional<nlohmann::json> ProjectService::runtime_users(const std::vector<InstalledRuntime>& installed,
+std::optional<DefaultVersions> RuntimeDefaults::defaults(ServiceRefusal& refusal)
+{
+    const auto settings = config_.read(refusal);
+    if (!settings)
+        return std::nullopt;
+    return read_runtime_defaults(*settings);
+}
+
+std::optional<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed,
                                                             ServiceRefusal& refusal)
 {
     // Loading every project's file is slow, so it happens on a copy, without the registry lock.
-    const auto settings = read_settings_locked(refusal);
+    const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
-    nlohmann::json users = nlohmann::json::object();
-    for (const auto& [key, names] : wanted_runtimes(*settings, load_project_folder, installed))
-        users[key] = names;
-    return users;
+    return wanted_runtimes(*settings, load_project_folder, installed);
 }
 
-std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_view runtime,
-                                                                  const std::optional<std::string>& version,
-                                                                  ServiceRefusal& refusal)
+std::optional<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version,
+                                                    ServiceRefusal& refusal)
 {
     if (!known_runtime(runtime)) {
-        refusal = {std::string(protocol::kBadParamsCode),
+        refusal = {std::string(protocol::codes::BadParams),
                    "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\""};
         return std::nullopt;
     }
     if (version && !parse_version(*version)) {
-        refusal = {std::string(protocol::kBadParamsCode), "\"" + *version + "\" isn't a version such as 8.5"};
+        refusal = {std::string(protocol::codes::BadParams), "\"" + *version + "\" isn't a version such as 8.5"};
         return std::nullopt;
     }
-    const auto saved = edit_config(
+    const auto saved = config_.edit(
         [&](AppConfig& settings, ServiceRefusal&) {
-            nlohmann::json& defaults = settings.other[std::string(keys::kDefaults)];
+            nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
             if (!defaults.is_object())
                 defaults = nlohmann::json::object();
             if (version)
@@ -89,13 +87,13 @@ std::optional<nlohmann::json> ProjectService::set_runtime_default(std::string_vi
             else
                 defaults.erase(std::string(runtime));
             if (defaults.empty())
-                settings.other.erase(std::string(keys::kDefaults));
+                settings.other.erase(std::string(keys::Defaults));
             return true;
         },
         refusal);
     if (!saved)
         return std::nullopt;
-    return runtime_defaults_json(*saved);
+    return read_runtime_defaults(*saved);
 }
 
 }  // namespace zephrakon::service

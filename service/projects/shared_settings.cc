@@ -6,9 +6,9 @@
 #include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
 #include "core/projects/project_settings_check.h"
-#include "core/protocol/project_file_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/project_file_words.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/shared_keys.h"
 #include "service/projects/www_folders.h"
 
 namespace zephrakon::service {
@@ -17,12 +17,7 @@ using namespace core;
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::shared_keys;
-
-std::string_view web_server_name(WebServer web)
-{
-    return web == WebServer::apache ? protocol::ApacheWord : protocol::NginxWord;
-}
+namespace keys = protocol::keys;
 
 // The folder's UTF-8 text with '/' as separator, as the member is written.
 std::string generic_folder_text(const std::filesystem::path& folder)
@@ -37,6 +32,11 @@ std::string generic_folder_text(const std::filesystem::path& folder)
 
 }  // namespace
 
+std::string_view web_server_name(WebServer web)
+{
+    return web == WebServer::apache ? protocol::ApacheWord : protocol::NginxWord;
+}
+
 std::string database_choice_text(const DatabaseChoice& database)
 {
     return database.engine + "-" + database.series;
@@ -47,7 +47,7 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
     SharedSettings shared;
     if (!settings.other.is_object())
         return shared;
-    const auto member = settings.other.find(keys::kShared);
+    const auto member = settings.other.find(keys::Shared);
     if (member == settings.other.end())
         return shared;
     if (!member->is_object()) {
@@ -55,14 +55,14 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
         return std::nullopt;
     }
     const json& object = *member;
-    if (const auto on = object.find(keys::kOn); on != object.end()) {
+    if (const auto on = object.find(keys::On); on != object.end()) {
         if (!on->is_boolean()) {
             error = "shared.on must be true or false";
             return std::nullopt;
         }
         shared.on = on->get<bool>();
     }
-    if (const auto dir = object.find(keys::kDir); dir != object.end()) {
+    if (const auto dir = object.find(keys::Dir); dir != object.end()) {
         if (!dir->is_string()) {
             error = "shared.dir must be a path";
             return std::nullopt;
@@ -83,7 +83,7 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
 
     // php, web and database mean what they mean in a project file, so that file's check reads them.
     json runtime = json::object();
-    for (const std::string_view key : {keys::kPhp, keys::kWeb, keys::kDatabase}) {
+    for (const std::string_view key : {keys::Php, keys::Web, keys::Database}) {
         if (const auto value = object.find(key); value != object.end())
             runtime[std::string(key)] = *value;
     }
@@ -98,7 +98,7 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
         return std::nullopt;
     }
     shared.php = checked.settings->php;
-    if (object.contains(keys::kWeb))
+    if (object.contains(keys::Web))
         shared.web = checked.settings->web;
     shared.database = checked.settings->database;
     return shared;
@@ -109,20 +109,20 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
     if (!settings.other.is_object())
         settings.other = json::object();
     json object = json::object();
-    if (const auto member = settings.other.find(keys::kShared); member != settings.other.end() && member->is_object())
+    if (const auto member = settings.other.find(keys::Shared); member != settings.other.end() && member->is_object())
         object = *member;
-    object.erase(std::string(keys::kDir));
-    object.erase(std::string(keys::kPhp));
-    object.erase(std::string(keys::kDatabase));
-    object[std::string(keys::kOn)] = shared.on;
+    object.erase(std::string(keys::Dir));
+    object.erase(std::string(keys::Php));
+    object.erase(std::string(keys::Database));
+    object[std::string(keys::On)] = shared.on;
     if (shared.dir)
-        object[std::string(keys::kDir)] = generic_folder_text(*shared.dir);
+        object[std::string(keys::Dir)] = generic_folder_text(*shared.dir);
     if (shared.php)
-        object[std::string(keys::kPhp)] = *shared.php;
-    object[std::string(keys::kWeb)] = web_server_name(shared.web);
+        object[std::string(keys::Php)] = *shared.php;
+    object[std::string(keys::Web)] = web_server_name(shared.web);
     if (shared.database)
-        object[std::string(keys::kDatabase)] = database_choice_text(*shared.database);
-    settings.other[std::string(keys::kShared)] = std::move(object);
+        object[std::string(keys::Database)] = database_choice_text(*shared.database);
+    settings.other[std::string(keys::Shared)] = std::move(object);
 }
 
 std::optional<std::filesystem::path> default_www_dir()
@@ -149,41 +149,22 @@ ProjectSettings shared_site_settings(const SharedSettings& shared, const std::st
     return settings;
 }
 
-std::optional<json> shared_get(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> shared_view(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
 {
     std::string error;
-    const auto shared = read_shared_settings(settings, error);
+    auto shared = read_shared_settings(settings, error);
     if (!shared) {
-        refusal = {std::string(protocol::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }
-    json result = json::object();
-    result[std::string(keys::kOn)] = shared->on;
-    result[std::string(keys::kWeb)] = web_server_name(shared->web);
-    const auto www = shared_www_dir(*shared);
-    result[std::string(keys::kDir)] = www ? json(path_to_utf8(*www)) : json(nullptr);
-    if (const auto fallback = default_www_dir())
-        result[std::string(keys::kDefaultDir)] = path_to_utf8(*fallback);
-    if (shared->php)
-        result[std::string(keys::kPhp)] = *shared->php;
-    if (shared->database)
-        result[std::string(keys::kDatabase)] = database_choice_text(*shared->database);
-    if (with_folders) {
-        json folders = json::array();
-        if (www) {
-            for (const WwwFolder& folder : list_www_folders(*www, settings)) {
-                json entry = {{std::string(keys::kName), folder.name},
-                              {std::string(keys::kKind), project_kind_name(folder.kind)},
-                              {std::string(keys::kHost), folder.host}};
-                if (folder.clash)
-                    entry[std::string(keys::kClash)] = *folder.clash;
-                folders.push_back(std::move(entry));
-            }
-        }
-        result[std::string(keys::kFolders)] = std::move(folders);
-    }
-    return result;
+    SharedSitesView view;
+    view.settings = std::move(*shared);
+    view.www = shared_www_dir(view.settings);
+    view.default_www = default_www_dir();
+    if (with_folders)
+        view.folders = view.www ? list_www_folders(*view.www, settings) : std::vector<WwwFolder>();
+    return view;
 }
 
 std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https)

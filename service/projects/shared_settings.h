@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 #include "core/app_config.h"
 #include "core/projects/project_settings.h"
 #include "core/service_refusal.h"
+#include "service/projects/www_folders.h"
 
 // The shared sites: every folder of one www folder served below one address through one PHP pool.
 // Their settings are the `shared` member of config.json. Free of shared state: the functions work
@@ -45,10 +46,21 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared);
 // "mariadb-11.4".
 [[nodiscard]] std::string database_choice_text(const DatabaseChoice& database);
 
-// The answer of shared.get for these settings; `config_unreadable` when the member can't be used.
-// The folder list is gathered only `with_folders`.
-[[nodiscard]] std::optional<nlohmann::json> shared_get(const AppConfig& settings, ServiceRefusal& refusal,
-                                                       bool with_folders);
+// "apache" or "nginx", as the settings write it.
+[[nodiscard]] std::string_view web_server_name(WebServer web);
+
+// The shared sites as shared.get describes them.
+struct SharedSitesView {
+    SharedSettings settings;                           // as stored
+    std::optional<std::filesystem::path> www;          // the folder served: dir, else the default
+    std::optional<std::filesystem::path> default_www;  // none without a home folder
+    std::optional<std::vector<WwwFolder>> folders;     // the www folder's sites, when asked for
+};
+
+// The view of these settings; `config_unreadable` when the member can't be used. The folder list
+// is gathered only `with_folders`.
+[[nodiscard]] std::optional<SharedSitesView> shared_view(const AppConfig& settings, ServiceRefusal& refusal,
+                                                         bool with_folders);
 
 // The shared sites' address: http(s)://localhost with the port unless it is the standard one.
 [[nodiscard]] std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https);

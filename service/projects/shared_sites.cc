@@ -1,33 +1,34 @@
+#include "service/projects/shared_sites.h"
+
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/projects/project_folder.h"
 #include "core/projects/project_settings_check.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/shared_keys.h"
+#include "core/protocol/shared_codes.h"
 #include "service/projects/folder_keys.h"
-#include "service/projects/project_service.h"
 #include "service/projects/shared_settings.h"
 
-// shared.get and shared.set: the shared sites' settings read and changed under the registry lock.
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
 
 using nlohmann::json;
-namespace keys = protocol::shared_keys;
+namespace keys = protocol::keys;
 
 ServiceRefusal bad_params(std::string message)
 {
-    return {std::string(protocol::kBadParamsCode), std::move(message)};
+    return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 // The settings with one change applied; false with the refusal and the settings part-changed.
 bool apply_change(SharedSettings& shared, const std::string& name, const json& value, ServiceRefusal& refusal)
 {
-    if (name == keys::kOn) {
+    if (name == keys::On) {
         if (!value.is_boolean()) {
             refusal = bad_params("on must be true or false");
             return false;
@@ -35,7 +36,7 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
         shared.on = value.get<bool>();
         return true;
     }
-    if (name == keys::kDir) {
+    if (name == keys::Dir) {
         if (value.is_null()) {
             shared.dir.reset();
             return true;
@@ -58,14 +59,14 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
         shared.dir = *folder;
         return true;
     }
-    if ((name == keys::kPhp || name == keys::kDatabase) && value.is_null()) {
-        if (name == keys::kPhp)
+    if ((name == keys::Php || name == keys::Database) && value.is_null()) {
+        if (name == keys::Php)
             shared.php.reset();
         else
             shared.database.reset();
         return true;
     }
-    if (name == keys::kPhp || name == keys::kWeb || name == keys::kDatabase) {
+    if (name == keys::Php || name == keys::Web || name == keys::Database) {
         // The section as the settings' check reads it, written from the request in place: a copy
         // of what a client sent would recurse once per level.
         const ConfigResult checked = check_project_settings("{" + json(name).dump() + ":" + value.dump() + "}");
@@ -73,13 +74,13 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
             refusal = bad_params(name + " " + checked.errors.front().message);
             return false;
         }
-        if (name == keys::kPhp && checked.settings->php_choice == PhpChoice::none) {
+        if (name == keys::Php && checked.settings->php_choice == PhpChoice::none) {
             refusal = bad_params("php can't be false: shared sites always have PHP");
             return false;
         }
-        if (name == keys::kPhp)
+        if (name == keys::Php)
             shared.php = checked.settings->php;
-        else if (name == keys::kWeb)
+        else if (name == keys::Web)
             shared.web = checked.settings->web;
         else
             shared.database = checked.settings->database;
@@ -91,25 +92,29 @@ bool apply_change(SharedSettings& shared, const std::string& name, const json& v
 
 }  // namespace
 
-std::optional<json> ProjectService::shared_json(ServiceRefusal& refusal, bool with_folders)
+SharedSites::SharedSites(ConfigStore& config)
+    : config_(config)
 {
-    std::lock_guard lock(registry_lock_);
-    const auto settings = read_settings(refusal);
-    if (!settings)
-        return std::nullopt;
-    return shared_get(*settings, refusal, with_folders);
 }
 
-std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> SharedSites::settings(ServiceRefusal& refusal, bool with_folders)
 {
-    std::lock_guard lock(registry_lock_);
-    auto settings = read_settings(refusal);
+    const auto settings = config_.read(refusal);
+    if (!settings)
+        return std::nullopt;
+    return shared_view(*settings, refusal, with_folders);
+}
+
+std::optional<SharedSitesView> SharedSites::change(const json& changes, ServiceRefusal& refusal, bool with_folders)
+{
+    const auto hold = config_.lock();
+    auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
     std::string error;
     auto shared = read_shared_settings(*settings, error);
     if (!shared) {
-        refusal = {std::string(protocol::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's settings for shared sites can't be used: " + error};
         return std::nullopt;
     }
@@ -119,14 +124,14 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
     }
     // The JSON library keeps object members in byte order of their names.
     for (const auto& [name, value] : changes.items()) {
-        if (name == keys::kFolders)
+        if (name == keys::Folders)
             continue;
         if (!apply_change(*shared, name, value, refusal))
             return std::nullopt;
     }
     if (shared->on || shared->dir) {
         const auto www = shared_www_dir(*shared);
-        if (const auto clash = www ? data_folder_clash(*www, data_folder(), "the www folder") : std::nullopt) {
+        if (const auto clash = www ? data_folder_clash(*www, config_.data_folder(), "the www folder") : std::nullopt) {
             refusal = bad_params(*clash);
             return std::nullopt;
         }
@@ -136,19 +141,19 @@ std::optional<json> ProjectService::shared_set(const json& changes, ServiceRefus
             std::error_code make_error;
             std::filesystem::create_directories(*www, make_error);
             if (make_error) {
-                refusal = {std::string(keys::kFolderUnwritableCode),
+                refusal = {std::string(protocol::codes::FolderUnwritable),
                            "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error)};
                 return std::nullopt;
             }
         }
     }
     write_shared_settings(*settings, *shared);
-    if (!save_settings(*settings, refusal))
+    if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
     ServiceRefusal ignored;
-    auto result = shared_get(*settings, ignored, with_folders);
-    return result ? result : json::object();
+    auto result = shared_view(*settings, ignored, with_folders);
+    return result ? result : SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};
 }
 
 }  // namespace zephrakon::service

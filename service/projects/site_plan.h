@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/apps/app_spec.h"
 #include "core/php/php_pool_plan.h"
 #include "core/projects/project_settings.h"
 
@@ -37,23 +38,6 @@ struct SiteEntry {
 
 // One php-cgi pool of the plan.
 using PlanPool = PhpPoolPlan;
-
-enum class AppKind : std::uint8_t { node = 0, python = 1, apache = 2 };
-
-// One project's own development server.
-struct AppSpec {
-    std::string name;
-    AppKind kind = AppKind::node;
-    std::filesystem::path folder;  // the project folder, not the served one
-    std::string runtime_version;
-    std::filesystem::path runtime_folder;
-    std::optional<std::string> command;  // the project file's command
-    bool keep_running = false;
-    std::uint16_t port = 0;             // the front port; 0 until assign_app_ports
-    std::filesystem::path node_folder;  // a Python app that names node: that build
-    std::string node_version;
-    std::string config_text;  // empty here; the web front fills it for Apache
-};
 
 struct SitePlan {
     std::vector<SiteEntry> entries;       // one per registered project, in config.json's order

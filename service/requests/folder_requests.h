@@ -1,8 +1,11 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "core/protocol/request.h"
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
+#include "service/projects/projects_folder.h"
 
 // The folder requests of the settings window: where new projects go.
 namespace zephrakon::service {
@@ -10,10 +13,16 @@ using namespace core;
 
 struct Service;
 
+// The projects-folder description: {"projects_dir": the folder in use or null,
+// "default_projects_dir": the default or null, "custom": whether the settings hold a choice}.
+[[nodiscard]] nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice);
+
 // folders.get: the projects-folder description with data_dir, the data folder's size (data_bytes,
 // and data_complete false when the walk ran out of time) and installing.
-[[nodiscard]] std::string folders_get_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> folders_get_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
 // folders.set {"projects_dir": folder text or null}: the description after the change.
-[[nodiscard]] std::string folders_set_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohmann::json& params,
+                                                                nlohmann::json& result);
 
 }  // namespace zephrakon::service

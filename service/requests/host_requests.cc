@@ -1,8 +1,7 @@
 #include "service/requests/host_requests.h"
 
-#include "core/processes/process_utilities.h"
-#include "core/protocol/reply.h"
-#include "core/protocol/status_keys.h"
+#include "core/protocol/keys.h"
+#include "platform/process/own_process.h"
 #include "platform/process/own_process_id.h"
 #include "service/service.h"
 
@@ -12,25 +11,26 @@ using namespace core;
 nlohmann::json status_json(std::chrono::steady_clock::time_point started)
 {
     nlohmann::json status = nlohmann::json::object();
-    status[std::string(protocol::kStatusVersionKey)] = ZEPHRAKON_VERSION_TEXT;
-    status[std::string(protocol::kStatusPidKey)] = platform::own_process_id();
+    status[std::string(protocol::keys::Version)] = ZEPHRAKON_VERSION_TEXT;
+    status[std::string(protocol::keys::Pid)] = platform::own_process_id();
     auto uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    status[std::string(protocol::kStatusUptimeKey)] = uptime.count();
-    if (auto memory = process_memory_bytes())
-        status[std::string(protocol::kStatusMemoryKey)] = *memory;
+    status[std::string(protocol::keys::UptimeS)] = uptime.count();
+    if (auto memory = platform::own_private_memory_bytes())
+        status[std::string(protocol::keys::MemoryBytes)] = *memory;
     else
-        status[std::string(protocol::kStatusMemoryKey)] = nullptr;
+        status[std::string(protocol::keys::MemoryBytes)] = nullptr;
     return status;
 }
 
-std::string status_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    return protocol::result_reply(request.id, status_json(service.started));
+    result = status_json(service.started);
+    return std::nullopt;
 }
 
-std::string quit_request(Service&, const protocol::Request& request)
+std::optional<ServiceRefusal> quit_request(Service&, const nlohmann::json&, nlohmann::json&)
 {
-    return protocol::result_reply(request.id, nlohmann::json::object());
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

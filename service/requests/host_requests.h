@@ -1,11 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <string>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/request.h"
+#include "core/service_refusal.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -17,9 +17,11 @@ struct Service;
 [[nodiscard]] nlohmann::json status_json(std::chrono::steady_clock::time_point started);
 
 // `status`: the result of status_json.
-[[nodiscard]] std::string status_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> status_request(Service& service, const nlohmann::json& params,
+                                                           nlohmann::json& result);
 
 // `quit`: the empty object. The connection loop begins the stop once this reply is written.
-[[nodiscard]] std::string quit_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> quit_request(Service& service, const nlohmann::json& params,
+                                                         nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -7,9 +7,11 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
 #include "service/requests/certificate_requests.h"
+#include "service/requests/database_requests.h"
 #include "service/requests/folder_requests.h"
 #include "service/requests/host_requests.h"
 #include "service/requests/php_requests.h"
+#include "service/requests/phpmyadmin_requests.h"
 #include "service/requests/project_requests.h"
 #include "service/requests/runtime_requests.h"
 #include "service/requests/shared_site_requests.h"
@@ -38,26 +40,46 @@ const std::array kMethods{
     MethodRow{"projects.log", projects_log_request, MethodKind::status},
     MethodRow{"projects.php", projects_php_request, MethodKind::work},
     MethodRow{"projects.rename", projects_rename_request, MethodKind::work},
-    MethodRow{"shared.get", shared_request, MethodKind::status},
-    MethodRow{"shared.set", shared_request, MethodKind::work},
-    MethodRow{"php.get", php_request, MethodKind::work},
-    MethodRow{"php.set", php_request, MethodKind::work},
-    MethodRow{"php.custom_ini", php_request, MethodKind::work},
-    MethodRow{"php.final_ini", php_request, MethodKind::work},
-    MethodRow{"certs.status", certs_request, MethodKind::status},
-    MethodRow{"certs.ensure_ca", certs_request, MethodKind::work},
-    MethodRow{"certs.remove", certs_request, MethodKind::work},
-    MethodRow{"web.status", web_request, MethodKind::status},
-    MethodRow{"web.reload", web_request, MethodKind::work},
-    MethodRow{"web.settings.get", web_settings_request, MethodKind::status},
-    MethodRow{"web.settings.set", web_settings_request, MethodKind::work},
+    MethodRow{"shared.get", shared_get_request, MethodKind::status},
+    MethodRow{"shared.set", shared_set_request, MethodKind::work},
+    MethodRow{"php.get", php_get_request, MethodKind::work},
+    MethodRow{"php.set", php_set_request, MethodKind::work},
+    MethodRow{"php.custom_ini", php_custom_ini_request, MethodKind::work},
+    MethodRow{"php.final_ini", php_final_ini_request, MethodKind::work},
+    MethodRow{"certs.status", certs_status_request, MethodKind::status},
+    MethodRow{"certs.ensure_ca", certs_ensure_ca_request, MethodKind::work},
+    MethodRow{"certs.remove", certs_remove_request, MethodKind::work},
+    MethodRow{"web.status", web_status_request, MethodKind::status},
+    MethodRow{"web.reload", web_reload_request, MethodKind::work},
+    MethodRow{"web.settings.get", web_settings_get_request, MethodKind::status},
+    MethodRow{"web.settings.set", web_settings_set_request, MethodKind::work},
+    MethodRow{"databases.list", databases_list, MethodKind::status},
+    MethodRow{"databases.login", databases_login, MethodKind::work},
+    MethodRow{"shared.login", shared_login, MethodKind::work},
+    MethodRow{"database.get", database_get, MethodKind::work},
+    MethodRow{"database.set", database_set, MethodKind::work},
+    MethodRow{"database.server", database_server, MethodKind::work},
+    MethodRow{"database.custom_ini", database_custom_ini, MethodKind::work},
+    MethodRow{"database.final_ini", database_final_ini, MethodKind::work},
+    MethodRow{"database.root", database_root, MethodKind::status},
+    MethodRow{"database.root_set", database_root_set, MethodKind::work},
     MethodRow{"folders.get", folders_get_request, MethodKind::status},
     MethodRow{"folders.set", folders_set_request, MethodKind::work},
+    MethodRow{"phpmyadmin.login", phpmyadmin_login_request, MethodKind::work},
     MethodRow{"updates.status", updates_status_request, MethodKind::status},
     MethodRow{"updates.check", updates_check_request, MethodKind::work},
     MethodRow{"updates.cancel", updates_cancel_request, MethodKind::status},
     MethodRow{"quit", quit_request, MethodKind::quit},
 };
+
+// The one place a handler's outcome becomes a reply.
+std::string run_handler(Service& service, const MethodRow& row, const protocol::Request& request)
+{
+    nlohmann::json result = nlohmann::json::object();
+    if (const std::optional<ServiceRefusal> refusal = row.handler(service, request.params, result))
+        return protocol::error_reply(request.id, refusal->code, refusal->message);
+    return protocol::result_reply(request.id, result);
+}
 
 }  // namespace
 
@@ -72,13 +94,13 @@ Dispatched dispatch_request(Service& service, std::span<const MethodRow> table, 
         if (row.name != request.method)
             continue;
         if (row.kind != MethodKind::work)
-            return Dispatched{row.handler(service, request), row.kind == MethodKind::quit};
+            return Dispatched{run_handler(service, row, request), row.kind == MethodKind::quit};
         std::shared_lock gate(service.work_gate);
         if (service.stopping.load())
-            return Dispatched{protocol::error_reply(request.id, protocol::kStoppingCode, "Zephrakon is stopping")};
-        return Dispatched{row.handler(service, request)};
+            return Dispatched{protocol::error_reply(request.id, protocol::codes::Stopping, "Zephrakon is stopping")};
+        return Dispatched{run_handler(service, row, request)};
     }
-    return Dispatched{protocol::error_reply(request.id, protocol::kUnknownMethodCode,
+    return Dispatched{protocol::error_reply(request.id, protocol::codes::UnknownMethod,
                                             "this Zephrakon doesn't know \"" + request.method + "\"")};
 }
 

@@ -1,20 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/protocol/request.h"
+#include "core/service_refusal.h"
 
 namespace zephrakon::service {
 using namespace core;
 
 struct Service;
 
-// A handler turns one request into its finished reply text. Handlers are thin: read params, call
-// one service, turn its refusal or result into the reply. An exception that escapes one ends only
-// that connection.
-using MethodHandler = std::string (*)(Service& service, const protocol::Request& request);
+// A handler answers one request: it reads `params` (always an object), calls one service and either
+// fills `result` (the empty object to begin with) or returns the refusal that the reply carries
+// instead. Only the dispatcher builds reply envelopes. An exception that escapes a handler ends
+// only that connection.
+using MethodHandler = std::optional<ServiceRefusal> (*)(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
 
 enum class MethodKind {
     work,    // may start or change something: refused with `stopping` once the service is to end
@@ -37,9 +43,10 @@ struct Dispatched {
     bool quit = false;  // the reply answers a quit request
 };
 
-// Looks the method up in `table` (whole names, byte for byte, in order) and runs its handler.
-// An unknown name gets `unknown_method`. A `work` method that arrives once the service is stopping
-// gets `stopping` "Zephrakon is stopping" and runs nothing.
+// Looks the method up in `table` (whole names, byte for byte, in order), runs its handler and
+// builds the reply from the handler's result or refusal. An unknown name gets `unknown_method`.
+// A `work` method that arrives once the service is stopping gets `stopping` "Zephrakon is stopping"
+// and runs nothing.
 [[nodiscard]] Dispatched dispatch_request(Service& service, std::span<const MethodRow> table,
                                           const protocol::Request& request);
 

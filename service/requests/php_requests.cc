@@ -1,11 +1,11 @@
 #include "service/requests/php_requests.h"
 
 #include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "core/protocol/php_keys.h"
-#include "core/protocol/reply.h"
-#include "service/projects/project_service.h"
-#include "service/requests/no_data_folder.h"
+#include "service/project_changes.h"
+#include "service/projects/php_settings_service.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -13,47 +13,102 @@ using namespace core;
 
 namespace {
 
-using nlohmann::json;
-namespace keys = protocol::php_keys;
+namespace keys = protocol::keys;
 
-std::string refusal_reply(const protocol::Request& request, const ServiceRefusal& refusal)
+std::string series_of(const nlohmann::json& params)
 {
-    return protocol::error_reply(request.id, refusal.code, refusal.message);
+    return protocol::string_param(params, keys::Series);
 }
 
-std::string path_reply(const protocol::Request& request, const std::filesystem::path& path)
+nlohmann::json extension_json(const PhpExtensionEntry& extension)
 {
-    return protocol::result_reply(request.id, json{{std::string(keys::kPath), path_to_utf8(path)}});
+    nlohmann::json entry = {{keys::Name, extension.name}, {keys::On, extension.on}, {keys::Base, extension.base}};
+    if (extension.missing)
+        entry[keys::Missing] = true;
+    return entry;
 }
 
 }  // namespace
 
-std::string php_request(Service& service, const protocol::Request& request)
+nlohmann::json php_series_json(const PhpSeriesView& view)
 {
-    if (!service.projects)
-        return no_data_folder_reply(request, kKeepsSettings);
-    ProjectService& projects = *service.projects;
-    const std::string series = protocol::string_param(request.params, keys::kSeries);
+    nlohmann::json answer = nlohmann::json::object();
+    answer[keys::Series] = view.series;
+    answer[keys::Version] = view.version ? nlohmann::json(*view.version) : nlohmann::json(nullptr);
+    answer[keys::ExtensionsFixed] = !view.version;
+    nlohmann::json extensions = nlohmann::json::array();
+    for (const PhpExtensionEntry& extension : view.extensions)
+        extensions.push_back(extension_json(extension));
+    answer[keys::Extensions] = std::move(extensions);
+    answer[keys::Ini] = view.ini;
+    answer[keys::Changed] = view.changed;
+    answer[keys::CustomIni] = path_to_utf8(view.custom_ini);
+    answer[keys::CustomIniExists] = view.custom_ini_exists;
+    answer[keys::UsedBy] = view.used_by;
+    if (!view.problems.empty())
+        answer[keys::Problems] = view.problems;
+    if (view.known_ini)
+        answer[keys::KnownIni] = *view.known_ini;
+    return answer;
+}
+
+namespace {
+
+// {"path": <file>}, or the refusal that came instead of the file.
+std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::path>& file,
+                                          const ServiceRefusal& refusal, nlohmann::json& result)
+{
+    if (!file)
+        return refusal;
+    result[std::string(keys::Path)] = path_to_utf8(*file);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+{
+    if (!service.php_settings)
+        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    if (request.method == "php.final_ini") {
-        const auto file = projects.final_php_ini(series, refusal);
-        return file ? path_reply(request, *file) : refusal_reply(request, refusal);
-    }
-    if (request.method == "php.custom_ini") {
-        const auto file = projects.php_custom_ini_for_edit(series, refusal);
-        return file ? path_reply(request, *file) : refusal_reply(request, refusal);
-    }
-    if (request.method == "php.get") {
-        const auto view = projects.php_settings_get(series, refusal);
-        return view ? protocol::result_reply(request.id, *view) : refusal_reply(request, refusal);
-    }
-    const auto view = projects.php_settings_set(series, protocol::member_or_null(request.params, keys::kExtensions),
-                                                protocol::member_or_null(request.params, keys::kIni), refusal);
+    const auto view = service.php_settings->view(series_of(params), refusal);
     if (!view)
-        return refusal_reply(request, refusal);
-    if (service.web_reload)
-        (void)service.web_reload();
-    return protocol::result_reply(request.id, *view);
+        return refusal;
+    result = php_series_json(*view);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+{
+    if (!service.php_settings)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    auto view = set_php_series(service, series_of(params), protocol::member_or_null(params, keys::Extensions),
+                               protocol::member_or_null(params, keys::Ini), refusal);
+    if (!view)
+        return refusal;
+    result = php_series_json(*view);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
+                                                     nlohmann::json& result)
+{
+    if (!service.php_settings)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto file = service.php_settings->custom_ini_for_edit(series_of(params), refusal);
+    return path_result(file, refusal, result);
+}
+
+std::optional<ServiceRefusal> php_final_ini_request(Service& service, const nlohmann::json& params,
+                                                    nlohmann::json& result)
+{
+    if (!service.php_settings)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto file = service.php_settings->final_php_ini(series_of(params), refusal);
+    return path_result(file, refusal, result);
 }
 
 }  // namespace zephrakon::service

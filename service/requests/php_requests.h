@@ -1,17 +1,36 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "core/protocol/request.h"
+#include <nlohmann/json.hpp>
 
+#include "core/service_refusal.h"
+#include "service/projects/php_settings_service.h"
+
+// The PHP settings of one series ({"series": ...}), through the PHP settings. `no_data_folder`
+// without a data folder.
 namespace zephrakon::service {
 using namespace core;
 
 struct Service;
 
-// php.get, php.set, php.custom_ini and php.final_ini: the PHP settings of one series, through the
-// registry. After a saved php.set the web front reloads so the pools get the new php.ini; its
-// outcome doesn't change the reply. `no_data_folder` without a data folder.
-[[nodiscard]] std::string php_request(Service& service, const protocol::Request& request);
+// The view as php.get and php.set answer it: series, version (null without a build),
+// extensions_fixed, extensions ({name, on, base, missing when the build lacks it}), ini, changed,
+// custom_ini, custom_ini_exists, used_by, and problems and known_ini when there are any.
+[[nodiscard]] nlohmann::json php_series_json(const PhpSeriesView& view);
+
+// php.get: the series' settings.
+[[nodiscard]] std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params,
+                                                            nlohmann::json& result);
+// php.set {extensions, ini}: the settings after the change. After a saved change the web front
+// reloads so the pools get the new php.ini; its outcome doesn't change the answer.
+[[nodiscard]] std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::json& params,
+                                                            nlohmann::json& result);
+// php.custom_ini: {"path": the series' custom.ini, made with its header when missing}.
+[[nodiscard]] std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
+                                                                   nlohmann::json& result);
+// php.final_ini: {"path": the series' final-php.ini, written afresh and read-only}.
+[[nodiscard]] std::optional<ServiceRefusal> php_final_ini_request(Service& service, const nlohmann::json& params,
+                                                                  nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -1,25 +1,35 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "core/protocol/request.h"
+#include <nlohmann/json.hpp>
 
-// The project requests: list, add, remove, set, use, log, php and rename. Each reads its params, calls
-// the registry, then brings the web front and the database side in line before it answers; none
-// of those after-effects can turn a saved change into a refusal.
+#include "core/service_refusal.h"
+
+// The project requests: list, add, remove, set, use, log, php and rename. Each reads its params and
+// calls the registry, through project_changes for a change that the web front and the database
+// side follow.
 namespace zephrakon::service {
 using namespace core;
 
 struct Service;
 
-[[nodiscard]] std::string projects_list_request(Service& service, const protocol::Request& request);
-[[nodiscard]] std::string projects_add_request(Service& service, const protocol::Request& request);
-[[nodiscard]] std::string projects_remove_request(Service& service, const protocol::Request& request);
-[[nodiscard]] std::string projects_set_request(Service& service, const protocol::Request& request);
-[[nodiscard]] std::string projects_use_request(Service& service, const protocol::Request& request);
-[[nodiscard]] std::string projects_log_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> projects_list_request(Service& service, const nlohmann::json& params,
+                                                                  nlohmann::json& result);
+[[nodiscard]] std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
+                                                                 nlohmann::json& result);
+[[nodiscard]] std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
+                                                                    nlohmann::json& result);
+[[nodiscard]] std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
+                                                                 nlohmann::json& result);
+[[nodiscard]] std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
+                                                                 nlohmann::json& result);
+[[nodiscard]] std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
+                                                                 nlohmann::json& result);
 // projects.php: the project's own extensions and php.ini values, in its zephrakon.json.
-[[nodiscard]] std::string projects_php_request(Service& service, const protocol::Request& request);
-[[nodiscard]] std::string projects_rename_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
+                                                                 nlohmann::json& result);
+[[nodiscard]] std::optional<ServiceRefusal> projects_rename_request(Service& service, const nlohmann::json& params,
+                                                                    nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -1,39 +1,88 @@
 #include "service/requests/shared_site_requests.h"
 
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
 #include "core/protocol/params.h"
-#include "core/protocol/reply.h"
-#include "core/protocol/shared_keys.h"
-#include "service/projects/project_service.h"
-#include "service/requests/no_data_folder.h"
+#include "service/project_changes.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-std::string shared_request(Service& service, const protocol::Request& request)
-{
-    namespace keys = protocol::shared_keys;
-    if (!service.projects)
-        return no_data_folder_reply(request, kKeepsSettings);
-    const auto folders = protocol::optional_bool_param(request.params, keys::kFolders);
-    const bool with_folders = folders.value_or(true);
+namespace {
 
-    const bool set = request.method == "shared.set";
-    ServiceRefusal refusal;
-    auto result = set ? service.projects->shared_set(request.params, refusal, with_folders)
-                      : service.projects->shared_json(refusal, with_folders);
-    if (!result)
-        return protocol::error_reply(request.id, refusal.code, refusal.message);
-    if (set && service.database_reconcile)
-        service.database_reconcile();
-    const auto& web = set ? service.web_reload : service.web_status;
-    if (web) {
-        const auto answer = web();
-        const bool has_shared = answer && answer->is_object() && answer->contains(keys::kShared) &&
-            (*answer)[std::string(keys::kShared)].is_object();
-        (*result)[std::string(keys::kStatus)] = has_shared ? (*answer)[std::string(keys::kShared)] : nlohmann::json();
+namespace keys = protocol::keys;
+
+FolderListing folder_listing(const nlohmann::json& params)
+{
+    return protocol::optional_bool_param(params, keys::Folders).value_or(true) ? FolderListing::with_folders
+                                                                               : FolderListing::without_folders;
+}
+
+nlohmann::json folder_json(const WwwFolder& folder)
+{
+    nlohmann::json entry = {
+        {keys::Name, folder.name}, {keys::Kind, project_kind_name(folder.kind)}, {keys::Host, folder.host}};
+    if (folder.clash)
+        entry[keys::Clash] = *folder.clash;
+    return entry;
+}
+
+// The answer with the web front's status when there is one.
+nlohmann::json state_json(const SharedSitesState& state)
+{
+    nlohmann::json answer = shared_sites_json(state.view);
+    if (state.status)
+        answer[keys::Status] = *state.status;
+    return answer;
+}
+
+}  // namespace
+
+nlohmann::json shared_sites_json(const SharedSitesView& view)
+{
+    nlohmann::json answer = nlohmann::json::object();
+    answer[keys::On] = view.settings.on;
+    answer[keys::Web] = web_server_name(view.settings.web);
+    answer[keys::Dir] = view.www ? nlohmann::json(path_to_utf8(*view.www)) : nlohmann::json(nullptr);
+    if (view.default_www)
+        answer[keys::DefaultDir] = path_to_utf8(*view.default_www);
+    if (view.settings.php)
+        answer[keys::Php] = *view.settings.php;
+    if (view.settings.database)
+        answer[keys::Database] = database_choice_text(*view.settings.database);
+    if (view.folders) {
+        nlohmann::json folders = nlohmann::json::array();
+        for (const WwwFolder& folder : *view.folders)
+            folders.push_back(folder_json(folder));
+        answer[keys::Folders] = std::move(folders);
     }
-    return protocol::result_reply(request.id, *result);
+    return answer;
+}
+
+std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+{
+    if (!service.shared_sites)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto state = shared_sites(service, folder_listing(params), refusal);
+    if (!state)
+        return refusal;
+    result = state_json(*state);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+{
+    if (!service.shared_sites)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto state = set_shared_sites(service, params, folder_listing(params), refusal);
+    if (!state)
+        return refusal;
+    result = state_json(*state);
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

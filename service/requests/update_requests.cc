@@ -1,36 +1,38 @@
 #include "service/requests/update_requests.h"
 
-#include "core/protocol/reply.h"
-#include "core/protocol/update_keys.h"
-#include "service/requests/no_data_folder.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/update_codes.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-std::string updates_status_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     if (!service.updates)
-        return no_data_folder_reply(request, kKeepsUpdate);
-    return protocol::result_reply(request.id, service.updates->status_json());
+        return no_data_folder(kKeepsUpdate);
+    result = service.updates->status_json();
+    return std::nullopt;
 }
 
-std::string updates_check_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     if (!service.updates)
-        return no_data_folder_reply(request, kKeepsUpdate);
+        return no_data_folder(kKeepsUpdate);
     std::string error;
     if (!service.updates->request_check(error))
-        return protocol::error_reply(request.id, protocol::UpdateCodeUnavailable, error);
-    return protocol::result_reply(request.id, service.updates->status_json());
+        return refused(protocol::codes::UpdatesUnavailable, error);
+    result = service.updates->status_json();
+    return std::nullopt;
 }
 
-std::string updates_cancel_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     if (!service.updates)
-        return no_data_folder_reply(request, kKeepsUpdate);
-    return protocol::result_reply(request.id,
-                                  nlohmann::json{{protocol::UpdateKeyCancelled, service.updates->cancel()}});
+        return no_data_folder(kKeepsUpdate);
+    result[protocol::keys::Cancelled] = service.updates->cancel();
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "core/protocol/request.h"
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
 
 // updates.status, updates.check and updates.cancel over the update service. Without a data
 // folder (no update service) each answers `no_data_folder`.
@@ -12,11 +14,14 @@ using namespace core;
 struct Service;
 
 // The update service's status object.
-[[nodiscard]] std::string updates_status_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json& params,
+                                                                   nlohmann::json& result);
 // Asks for a check now and answers the status right after; `updates_unavailable` when no check
 // can be asked for.
-[[nodiscard]] std::string updates_check_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json& params,
+                                                                  nlohmann::json& result);
 // {"cancelled": <whether a package download was under way and was told to stop>}.
-[[nodiscard]] std::string updates_cancel_request(Service& service, const protocol::Request& request);
+[[nodiscard]] std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json& params,
+                                                                   nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -1,32 +1,50 @@
 #include "service/requests/web_requests.h"
 
-#include "core/protocol/reply.h"
-#include "service/requests/no_data_folder.h"
+#include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-std::string web_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> web_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     if (!service.web)
-        return no_data_folder_reply(request, kKeepsSettings);
-    if (request.method == "web.reload")
-        return protocol::result_reply(request.id, service.web->reload());
-    return protocol::result_reply(request.id, service.web->status());
+        return no_data_folder(kKeepsSettings);
+    result = service.web->status();
+    return std::nullopt;
 }
 
-std::string web_settings_request(Service& service, const protocol::Request& request)
+std::optional<ServiceRefusal> web_reload_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.web)
+        return no_data_folder(kKeepsSettings);
+    result = service.web->reload();
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     if (!service.web_settings)
-        return no_data_folder_reply(request, kKeepsSettings);
+        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    const std::optional<nlohmann::json> answer = request.method == "web.settings.get"
-        ? service.web_settings->read_web_settings(refusal)
-        : service.web_settings->set(request.params, refusal);
+    std::optional<nlohmann::json> answer = service.web_settings->read_web_settings(refusal);
     if (!answer)
-        return protocol::error_reply(request.id, refusal.code, refusal.message);
-    return protocol::result_reply(request.id, *answer);
+        return refusal;
+    result = std::move(*answer);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> web_settings_set_request(Service& service, const nlohmann::json& params,
+                                                       nlohmann::json& result)
+{
+    if (!service.web_settings)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    std::optional<nlohmann::json> answer = service.web_settings->set(params, refusal);
+    if (!answer)
+        return refusal;
+    result = std::move(*answer);
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

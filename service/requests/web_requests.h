@@ -1,18 +1,28 @@
 #pragma once
 
-#include <string>
+#include <optional>
 
-#include "core/protocol/request.h"
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
 
 namespace zephrakon::service {
 using namespace core;
 
 struct Service;
 
-// web.status and web.reload: the web front's status, after a reload for the latter.
-[[nodiscard]] std::string web_request(Service& service, const protocol::Request& request);
+// web.status: the web front's status.
+[[nodiscard]] std::optional<ServiceRefusal> web_status_request(Service& service, const nlohmann::json& params,
+                                                               nlohmann::json& result);
+// web.reload: the web front's status after a reload.
+[[nodiscard]] std::optional<ServiceRefusal> web_reload_request(Service& service, const nlohmann::json& params,
+                                                               nlohmann::json& result);
 
-// web.settings.get and web.settings.set (the params are the changes).
-[[nodiscard]] std::string web_settings_request(Service& service, const protocol::Request& request);
+// web.settings.get: the web settings as they are saved.
+[[nodiscard]] std::optional<ServiceRefusal> web_settings_get_request(Service& service, const nlohmann::json& params,
+                                                                     nlohmann::json& result);
+// web.settings.set: the params are the changes; the web settings after them.
+[[nodiscard]] std::optional<ServiceRefusal> web_settings_set_request(Service& service, const nlohmann::json& params,
+                                                                     nlohmann::json& result);
 
 }  // namespace zephrakon::service

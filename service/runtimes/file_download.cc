@@ -109,9 +109,10 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
     for (std::size_t index = 0; index < entry.urls.size(); ++index) {
         // The working file is made afresh, never through whatever a crash or another program left.
         remove_quietly(working);
-        auto file = platform::create_new_file(working, 0644, error);
+        platform::SystemError write_error;
+        auto file = platform::create_new_file(working, 0644, write_error);
         if (!file) {
-            result.error = "can't write " + working_text;
+            result.error = "can't write " + working_text + ": " + write_error.text();
             return result;
         }
         Sha256 hash;
@@ -126,7 +127,6 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
                     stop = SinkStop::too_large;
                     return false;
                 }
-                std::error_code write_error;
                 if (!platform::write_all(*file,
                                          std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
                                          write_error)) {
@@ -141,8 +141,7 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
                 }
                 return true;
             });
-        std::error_code sync_error;
-        if (stop != SinkStop::write_failed && !platform::sync_file(*file, sync_error))
+        if (stop != SinkStop::write_failed && !platform::sync_file(*file, write_error))
             stop = SinkStop::write_failed;
         file.reset();
 
@@ -154,19 +153,19 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
         }
         if (stop == SinkStop::write_failed) {
             remove_quietly(working);
-            result.error = "can't write " + working_text + " (is the disk full?)";
+            result.error = "can't write " + working_text + ": " + write_error.text();
             return result;
         }
         std::string reason = attempt_reason(stop, response, received, entry, hash.finish());
         if (reason.empty()) {
-            std::error_code move_error;
+            platform::SystemError move_error;
             if (platform::replace_file(working, destination, move_error)) {
                 platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
                 result.ok = true;
                 result.error.clear();
                 return result;
             }
-            reason = "can't move it into place: " + system_error_text(move_error);
+            reason = "can't move it into place: " + move_error.text();
         }
         remove_quietly(working);
         result.error = "couldn't download " + label + ": " + reason;

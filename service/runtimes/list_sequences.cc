@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/file_io.h"
-#include "core/protocol/runtime_list_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -26,7 +26,7 @@ std::map<std::string, std::int64_t> read_list_sequences(const std::filesystem::p
     const auto state = nlohmann::json::parse(*text, nullptr, false);
     if (!state.is_object())
         return sequences;
-    const auto stored = state.find(protocol::StateKeyLastSequences);
+    const auto stored = state.find(protocol::keys::LastSequences);
     if (stored == state.end() || !stored->is_object())
         return sequences;
     for (const auto& [key, value] : stored->items()) {
@@ -52,11 +52,11 @@ bool save_list_sequences(const std::filesystem::path& path, std::string_view key
         return true;
     sequences[std::string(key_id)] = sequence;
     nlohmann::json state = nlohmann::json::object();
-    state[std::string(protocol::StateKeySchema)] = 1;
+    state[std::string(protocol::keys::Schema)] = 1;
     nlohmann::json last = nlohmann::json::object();
     for (const auto& [key, value] : sequences)
         last[key] = value;
-    state[std::string(protocol::StateKeyLastSequences)] = std::move(last);
+    state[std::string(protocol::keys::LastSequences)] = std::move(last);
     return write_text_file(path, state.dump(2) + "\n", error);
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
-#include "core/protocol/runtime_list_keys.h"
+#include "core/protocol/keys.h"
 #include "core/version.h"
 #include "service/runtimes/app_package.h"
 
@@ -14,7 +14,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 constexpr std::uint64_t MaxFileSize = 4'294'967'296;
 constexpr std::size_t MaxUrls = 8;
@@ -30,7 +30,7 @@ bool is_tag(const std::string* text, bool allow_underscore)
 
 std::optional<std::uint64_t> size_member(const nlohmann::json& object)
 {
-    const auto found = object.find(keys::EntryKeySize);
+    const auto found = object.find(keys::Size);
     if (found == object.end() || !found->is_number_integer())
         return std::nullopt;
     if (found->is_number_unsigned()) {
@@ -47,7 +47,7 @@ std::optional<std::uint64_t> size_member(const nlohmann::json& object)
 
 bool sha256_member(const nlohmann::json& object, std::array<std::uint8_t, 32>& digest)
 {
-    const std::string* text = text_member(object, keys::EntryKeySha256);
+    const std::string* text = text_member(object, keys::Sha256);
     if (text == nullptr || text->size() != 64)
         return false;
     const auto bytes = hex_decode(*text);
@@ -61,7 +61,7 @@ enum class UrlCheck { ok, missing, not_plain };
 
 UrlCheck urls_member(const nlohmann::json& object, std::vector<std::string>& urls, bool installer)
 {
-    const auto found = object.find(keys::EntryKeyUrls);
+    const auto found = object.find(keys::Urls);
     if (found == object.end() || !found->is_array() || found->empty() || found->size() > MaxUrls)
         return UrlCheck::missing;
     for (const auto& element : *found) {
@@ -95,25 +95,25 @@ std::optional<std::string> parse_runtime_entry(const nlohmann::json& value, Runt
 {
     if (!value.is_object())
         return "is not an object";
-    const std::string* name = text_member(value, keys::EntryKeyName);
+    const std::string* name = text_member(value, keys::Name);
     if (!is_tag(name, false))
         return "has no valid name";
     entry.name = *name;
-    const std::string* version = text_member(value, keys::EntryKeyVersion);
+    const std::string* version = text_member(value, keys::Version);
     if (version == nullptr || !parse_version(*version))
         return "has no valid version";
     entry.version = *version;
-    const std::string* platform = text_member(value, keys::EntryKeyPlatform);
+    const std::string* platform = text_member(value, keys::Platform);
     if (!is_tag(platform, false))
         return "has no valid platform";
     entry.platform = *platform;
-    if (value.contains(keys::EntryKeyVariant)) {
-        const std::string* variant = text_member(value, keys::EntryKeyVariant);
+    if (value.contains(keys::Variant)) {
+        const std::string* variant = text_member(value, keys::Variant);
         if (!is_tag(variant, false))
             return "has an invalid variant";
         entry.variant = *variant;
     }
-    const std::string* archive = text_member(value, keys::EntryKeyArchive);
+    const std::string* archive = text_member(value, keys::Archive);
     if (archive == nullptr || (*archive != "zip" && *archive != "tar.gz" && *archive != "tar.xz" && *archive != "file"))
         return "has no valid archive type";
     entry.archive = *archive;
@@ -123,7 +123,7 @@ std::optional<std::string> parse_runtime_entry(const nlohmann::json& value, Runt
     entry.size = *size;
     if (!sha256_member(value, entry.sha256))
         return "has no valid sha256";
-    const std::string* license = text_member(value, keys::EntryKeyLicense);
+    const std::string* license = text_member(value, keys::License);
     if (license == nullptr || license->empty() || license->size() > 64)
         return "has no licence";
     entry.license = *license;
@@ -143,12 +143,12 @@ std::optional<std::string> parse_app_entry(const nlohmann::json& value, AppRelea
     release = AppRelease{};
     if (!value.is_object())
         return "is not an object";
-    const std::string* version = text_member(value, keys::EntryKeyVersion);
+    const std::string* version = text_member(value, keys::Version);
     const auto parsed = version != nullptr ? parse_version(*version) : std::nullopt;
     if (!parsed || parsed->parts.size() != 3 || format_version(*parsed) != *version)
         return "has no valid version";
     release.version = *version;
-    const std::string* platform = text_member(value, keys::EntryKeyPlatform);
+    const std::string* platform = text_member(value, keys::Platform);
     if (!is_tag(platform, true))
         return "has no valid platform";
     release.platform = *platform;
@@ -166,8 +166,8 @@ std::optional<std::string> parse_app_entry(const nlohmann::json& value, AppRelea
     case UrlCheck::ok:
         break;
     }
-    if (value.contains(keys::EntryKeyNotesUrl)) {
-        const std::string* notes = text_member(value, keys::EntryKeyNotesUrl);
+    if (value.contains(keys::NotesUrl)) {
+        const std::string* notes = text_member(value, keys::NotesUrl);
         if (notes == nullptr || !is_plain_https_url(*notes))
             return "has a notes_url that isn't plain https";
         release.notes_url = *notes;

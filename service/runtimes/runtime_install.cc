@@ -11,7 +11,8 @@
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/protocol/runtime_marker_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/runtime_marker_file.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
 #include "platform/random/random.h"
@@ -37,15 +38,15 @@ InstallResult failed(std::string error)
 std::string marker_text(const RuntimeFile& entry)
 {
     nlohmann::json marker = {
-        {MarkerInstalledKey, now_iso_time()},
-        {MarkerLicenseKey, entry.license},
-        {MarkerNameKey, entry.name},
-        {MarkerPlatformKey, entry.platform},
-        {MarkerSchemaKey, 1},
-        {MarkerSha256Key, hex_encode(entry.sha256)},
-        {MarkerSizeKey, entry.size},
-        {MarkerVariantKey, entry.variant},
-        {MarkerVersionKey, entry.version},
+        {keys::Installed, now_iso_time()},
+        {keys::License, entry.license},
+        {keys::Name, entry.name},
+        {keys::Platform, entry.platform},
+        {keys::Schema, 1},
+        {keys::Sha256, hex_encode(entry.sha256)},
+        {keys::Size, entry.size},
+        {keys::Variant, entry.variant},
+        {keys::Version, entry.version},
     };
     return marker.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }

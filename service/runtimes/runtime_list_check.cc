@@ -6,7 +6,7 @@
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_depth.h"
 #include "core/encodings/json_members.h"
-#include "core/protocol/runtime_list_keys.h"
+#include "core/protocol/keys.h"
 #include "platform/crypto/ed25519.h"
 #include "service/runtimes/runtime_entries.h"
 #include "service/runtimes/utc_time.h"
@@ -16,7 +16,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 constexpr std::int64_t MaxSequenceJump = 100'000;
 
@@ -31,7 +31,7 @@ ListCheck refused(ListFailure failure, std::string message)
 // The member as a non-negative 64-bit integer, or no value.
 std::optional<std::int64_t> sequence_of(const nlohmann::json& manifest)
 {
-    const auto found = manifest.find(keys::ListKeySequence);
+    const auto found = manifest.find(keys::Sequence);
     if (found == manifest.end() || !found->is_number_integer())
         return std::nullopt;
     if (found->is_number_unsigned()) {
@@ -54,8 +54,8 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     const std::string* key_text = nullptr;
     std::optional<std::vector<std::uint8_t>> signature;
     if (signature_file.is_object()) {
-        const std::string* key = text_member(signature_file, keys::SignatureKeyKey);
-        const std::string* value = text_member(signature_file, keys::SignatureKeySignature);
+        const std::string* key = text_member(signature_file, keys::Key);
+        const std::string* value = text_member(signature_file, keys::Signature);
         if (key != nullptr && value != nullptr) {
             key_text = key;
             signature = base64_decode(*value);
@@ -84,7 +84,7 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     if (!manifest.is_object())
         return refused(ListFailure::unreadable, "the runtime list can't be read");
 
-    const auto schema = manifest.find(keys::ListKeySchema);
+    const auto schema = manifest.find(keys::Schema);
     if (schema == manifest.end() || !schema->is_number_integer())
         return refused(ListFailure::incomplete, "the runtime list has no schema number");
     if (schema->is_number_unsigned() ? schema->get<std::uint64_t>() > 1 : schema->get<std::int64_t>() > 1)
@@ -97,7 +97,7 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     const auto sequence = sequence_of(manifest);
     if (!sequence)
         return refused(ListFailure::incomplete, "the runtime list has no sequence number");
-    const auto expires_member = manifest.find(keys::ListKeyExpires);
+    const auto expires_member = manifest.find(keys::Expires);
     std::optional<std::int64_t> expires;
     if (expires_member != manifest.end() && expires_member->is_string())
         expires = parse_iso_time(expires_member->get_ref<const std::string&>());
@@ -118,7 +118,7 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     Manifest accepted;
     accepted.sequence = *sequence;
     accepted.expires = *expires;
-    const auto runtimes = manifest.find(keys::ListKeyRuntimes);
+    const auto runtimes = manifest.find(keys::Runtimes);
     if (runtimes != manifest.end() && runtimes->is_array()) {
         for (std::size_t index = 0; index < runtimes->size(); ++index) {
             RuntimeFile entry;
@@ -130,13 +130,13 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     } else {
         check.warnings.emplace_back("the runtime list has no runtimes");
     }
-    if (manifest.contains(keys::ListKeyTemplates)) {
+    if (manifest.contains(keys::Templates)) {
         // Read again keeping the members' order: a template's config becomes a zephrakon.json as written.
         const auto ordered = nlohmann::ordered_json::parse(manifest_bytes, nullptr, false);
-        if (const auto templates = ordered.find(keys::ListKeyTemplates); templates != ordered.end())
+        if (const auto templates = ordered.find(keys::Templates); templates != ordered.end())
             accepted.templates = parse_templates(*templates, check.warnings);
     }
-    if (const auto app = manifest.find(keys::ListKeyApp); app != manifest.end()) {
+    if (const auto app = manifest.find(keys::App); app != manifest.end()) {
         AppRelease release;
         if (auto reason = parse_app_entry(*app, release))
             check.warnings.push_back("the app entry " + *reason + " and was skipped");

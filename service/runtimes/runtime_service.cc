@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/data_folder.h"
-#include "core/protocol/runtime_keys.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/runtime_codes.h"
 #include "core/version.h"
 #include "service/runtimes/runtime_removal.h"
 
@@ -60,7 +61,7 @@ RuntimeService::RuntimeService(RuntimeServiceOptions options, std::shared_ptr<Ht
     , transport_(std::move(transport))
 {
     remove_leftover_runtime_folders(runtimes_folder());
-    remove_leftover_downloads(downloads_dir(options_.data_dir));
+    remove_leftover_downloads(downloads_dir(options_.data_folder));
 }
 
 RuntimeService::~RuntimeService()
@@ -80,31 +81,31 @@ std::int64_t RuntimeService::now() const
 
 fs::path RuntimeService::runtimes_folder() const
 {
-    return runtimes_dir(options_.data_dir);
+    return runtimes_dir(options_.data_folder);
 }
 
 std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version,
                                                       ServiceRefusal& refusal)
 {
     if (!is_runtime_name(name)) {
-        refusal = refusal_of(kBadParamsCode, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
+        refusal = refusal_of(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
         return std::nullopt;
     }
     if (!version.empty() && !parse_version(version)) {
-        refusal = refusal_of(kBadParamsCode, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
+        refusal = refusal_of(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
         return std::nullopt;
     }
     if (!transport_) {
-        refusal = refusal_of(kDownloadsUnavailableCode, "downloads aren't available on this platform yet");
+        refusal = refusal_of(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
         return std::nullopt;
     }
     std::lock_guard lock(jobs_mutex_);
     if (stopping_) {
-        refusal = refusal_of(kStoppingCode, "Zephrakon is stopping");
+        refusal = refusal_of(codes::Stopping, "Zephrakon is stopping");
         return std::nullopt;
     }
     if (cleaning_downloads_) {
-        refusal = refusal_of(kBusyCode, "Zephrakon is removing leftover downloads; try again in a moment");
+        refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
         return std::nullopt;
     }
     std::size_t unfinished = 0;
@@ -116,7 +117,7 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
         ++unfinished;
     }
     if (unfinished >= MaxUnfinishedJobs) {
-        refusal = refusal_of(kBusyCode, "too many installs are waiting; try again when they're done");
+        refusal = refusal_of(codes::Busy, "too many installs are waiting; try again when they're done");
         return std::nullopt;
     }
 
@@ -199,18 +200,18 @@ bool RuntimeService::cancel(std::int64_t id)
 bool RuntimeService::remove(const std::string& name, const std::string& version, ServiceRefusal& refusal)
 {
     if (!is_runtime_name(name) || version.empty()) {
-        refusal = refusal_of(kBadParamsCode, "name a runtime and an installed version, such as php 8.5.12");
+        refusal = refusal_of(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
         return false;
     }
     {
         std::lock_guard lock(jobs_mutex_);
         if (cleaning_downloads_) {
-            refusal = refusal_of(kBusyCode, "Zephrakon is removing leftover downloads; try again in a moment");
+            refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
             return false;
         }
         for (const auto& [id, job] : jobs_) {
             if (job->name == name && !is_finished_state(job->state)) {
-                refusal = refusal_of(kBusyCode, "an install of " + name + " is still running");
+                refusal = refusal_of(codes::Busy, "an install of " + name + " is still running");
                 return false;
             }
         }
@@ -223,7 +224,7 @@ bool RuntimeService::remove(const std::string& name, const std::string& version,
         --removals_;
     }
     if (!removed)
-        refusal = refusal_of(kNotRemovedCode, std::move(error));
+        refusal = refusal_of(codes::NotRemoved, std::move(error));
     return removed;
 }
 
@@ -276,15 +277,15 @@ void RuntimeService::stop()
 nlohmann::json runtime_job_json(const RuntimeService::Job& job)
 {
     return nlohmann::json{
-        {kJobMemberId, job.id},
-        {kJobMemberKind, kInstallJobKind},
-        {kJobMemberName, job.name},
-        {kJobMemberRequested, job.requested},
-        {kJobMemberVersion, job.version},
-        {kJobMemberState, job.state},
-        {kJobMemberReceived, job.received},
-        {kJobMemberTotal, job.total},
-        {kJobMemberMessage, job.message},
+        {keys::Id, job.id},
+        {keys::Kind, kInstallJobKind},
+        {keys::Name, job.name},
+        {keys::Requested, job.requested},
+        {keys::Version, job.version},
+        {keys::State, job.state},
+        {keys::Received, job.received},
+        {keys::Total, job.total},
+        {keys::Message, job.message},
     };
 }
 

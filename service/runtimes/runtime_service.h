@@ -27,7 +27,7 @@ namespace zephrakon::service {
 using namespace core;
 
 struct RuntimeServiceOptions {
-    std::filesystem::path data_dir;
+    std::filesystem::path data_folder;
     std::string platform;  // this build's runtime platform; entries for it or "any" are offered
     std::vector<TrustedKey> trusted_keys;
     std::string list_url;

@@ -3,8 +3,7 @@
 #include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/protocol/runtime_keys.h"
-#include "core/protocol/runtime_list_keys.h"
+#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/list_sequences.h"
@@ -30,13 +29,13 @@ json installed_json(const std::vector<InstalledRuntime>& installed)
     json entries = json::array();
     for (const auto& runtime : installed) {
         entries.push_back(json{
-            {kRuntimeNameKey, runtime.name},
-            {kRuntimeVersionKey, runtime.version},
-            {kRuntimeVariantKey, runtime.variant},
-            {kRuntimePlatformKey, runtime.platform},
-            {kRuntimeLicenseKey, runtime.license},
-            {kRuntimeFolderKey, path_to_utf8(runtime.folder.filename())},
-            {kRuntimePathKey, path_to_utf8(runtime.folder)},
+            {keys::Name, runtime.name},
+            {keys::Version, runtime.version},
+            {keys::Variant, runtime.variant},
+            {keys::Platform, runtime.platform},
+            {keys::License, runtime.license},
+            {keys::Folder, path_to_utf8(runtime.folder.filename())},
+            {keys::Path, path_to_utf8(runtime.folder)},
         });
     }
     return entries;
@@ -80,12 +79,12 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
     // The sequence is recorded before the list counts as accepted: one whose sequence couldn't be
     // saved could be rolled back later, so it is refused.
     std::optional<CachedRuntimeList> fresh;
-    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, manifest_state_path(options_.data_dir), error)) {
+    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, manifest_state_path(options_.data_folder), error)) {
         {
             std::lock_guard files(files_mutex_);
             std::string ignored;
-            if (write_text_file(manifest_path(options_.data_dir), fetch->manifest_bytes, ignored))
-                (void)write_text_file(manifest_sig_path(options_.data_dir), fetch->signature_bytes, ignored);
+            if (write_text_file(manifest_path(options_.data_folder), fetch->manifest_bytes, ignored))
+                (void)write_text_file(manifest_sig_path(options_.data_folder), fetch->signature_bytes, ignored);
             cached_templates_.reset();
         }
         fresh = CachedRuntimeList{std::move(*fetch->manifest), fetch->key_id, std::move(fetch->warnings),
@@ -115,13 +114,13 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
         return std::nullopt;
     ListTrust trust;
     trust.keys = options_.trusted_keys;
-    trust.last_sequences = read_list_sequences(manifest_state_path(options_.data_dir));
+    trust.last_sequences = read_list_sequences(manifest_state_path(options_.data_folder));
     trust.now = now();
     trust.retry_delay_ms = 0;
     // A stored list is still used after it expired; its signature and sequence are still checked.
     json parsed = json::parse(*list_text, nullptr, false);
     if (parsed.is_object()) {
-        auto expires = parsed.find(ListKeyExpires);
+        auto expires = parsed.find(keys::Expires);
         if (expires != parsed.end() && expires->is_string()) {
             if (auto when = parse_iso_time(expires->get<std::string>()); when && trust.now >= *when)
                 trust.now = *when - 1;
@@ -133,7 +132,7 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
 std::optional<CachedRuntimeList> RuntimeService::stored_list()
 {
     std::lock_guard files(files_mutex_);
-    const auto [list_text, signature_text] = read_stored_files(options_.data_dir);
+    const auto [list_text, signature_text] = read_stored_files(options_.data_folder);
     auto stored = stored_manifest(list_text, signature_text);
     if (!stored)
         return std::nullopt;
@@ -145,7 +144,7 @@ std::optional<std::vector<ProjectTemplate>> RuntimeService::stored_templates(std
     std::lock_guard files(files_mutex_);
     if (cached_templates_)
         return cached_templates_;
-    const auto [list_text, signature_text] = read_stored_files(options_.data_dir);
+    const auto [list_text, signature_text] = read_stored_files(options_.data_folder);
     if (auto stored = stored_manifest(list_text, signature_text); stored && !stored->templates.empty()) {
         cached_templates_ = std::move(stored->templates);
         return cached_templates_;
@@ -184,12 +183,12 @@ json RuntimeService::available_json(const CachedRuntimeList& list) const
         if (entry.platform != options_.platform && entry.platform != "any")
             continue;
         available.push_back(json{
-            {kRuntimeNameKey, entry.name},
-            {kRuntimeVersionKey, entry.version},
-            {kRuntimeVariantKey, entry.variant},
-            {kRuntimeSizeKey, entry.size},
-            {kRuntimeLicenseKey, entry.license},
-            {kRuntimeIsInstalledKey, find_installed_runtime(runtimes_folder(), entry)},
+            {keys::Name, entry.name},
+            {keys::Version, entry.version},
+            {keys::Variant, entry.variant},
+            {keys::Size, entry.size},
+            {keys::License, entry.license},
+            {keys::Installed, find_installed_runtime(runtimes_folder(), entry)},
         });
     }
     return available;
@@ -198,9 +197,9 @@ json RuntimeService::available_json(const CachedRuntimeList& list) const
 json RuntimeService::list(bool refresh, bool installed_only, bool cached)
 {
     json answer = {
-        {kRuntimesPlatformKey, options_.platform},
-        {kRuntimesInstalledKey, installed_json(list_installed_runtimes(runtimes_folder()))},
-        {kRuntimesAvailableKey, json::array()},
+        {keys::Platform, options_.platform},
+        {keys::Installed, installed_json(list_installed_runtimes(runtimes_folder()))},
+        {keys::Available, json::array()},
     };
     if (installed_only)
         return answer;
@@ -221,17 +220,17 @@ json RuntimeService::list(bool refresh, bool installed_only, bool cached)
         }
     }
     if (!list) {
-        answer[kRuntimesListKey] = nullptr;
-        answer[kRuntimesListErrorKey] = error;
+        answer[keys::List] = nullptr;
+        answer[keys::ListError] = error;
         return answer;
     }
-    answer[kRuntimesListKey] = json{
-        {kListSequenceKey, list->manifest.sequence},
-        {kListExpiresKey, iso_time(list->manifest.expires)},
-        {kListKeyIdKey, list->key_id},
-        {kListWarningsKey, list->warnings},
+    answer[keys::List] = json{
+        {keys::Sequence, list->manifest.sequence},
+        {keys::Expires, iso_time(list->manifest.expires)},
+        {keys::Key, list->key_id},
+        {keys::Warnings, list->warnings},
     };
-    answer[kRuntimesAvailableKey] = available_json(*list);
+    answer[keys::Available] = available_json(*list);
     return answer;
 }
 

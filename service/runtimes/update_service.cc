@@ -9,7 +9,7 @@
 #include "core/data_folder.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
-#include "core/protocol/update_keys.h"
+#include "core/protocol/keys.h"
 #include "core/version.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/file_download.h"
@@ -22,7 +22,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 constexpr std::int64_t DefaultFirstDelayMs = 60'000;
 
@@ -56,7 +56,7 @@ UpdateService::UpdateService(UpdateServiceOptions options, std::shared_ptr<HttpT
     : options_(std::move(options))
     , transport_(std::move(transport))
 {
-    remove_partial_update_files(updates_dir(options_.data_dir));
+    remove_partial_update_files(updates_dir(options_.data_folder));
 }
 
 UpdateService::~UpdateService()
@@ -152,7 +152,7 @@ void UpdateService::check_now()
         return;
     }
 
-    const std::filesystem::path folder = updates_dir(options_.data_dir);
+    const std::filesystem::path folder = updates_dir(options_.data_folder);
     const bool newer =
         manifest->app && manifest->app->platform == options_.platform && is_newer(*manifest->app, options_.version);
     if (!newer) {
@@ -245,26 +245,26 @@ nlohmann::json UpdateService::status_json() const
     std::lock_guard lock(mutex_);
     nlohmann::json status = nlohmann::json::object();
     const bool can_update = available();
-    status[keys::UpdateKeyState] = can_update ? state_text(state_) : state_text(UpdateState::failed);
-    status[keys::UpdateKeyAvailable] = can_update;
-    status[keys::UpdateKeyCurrent] = options_.version;
+    status[keys::State] = can_update ? state_text(state_) : state_text(UpdateState::failed);
+    status[keys::Available] = can_update;
+    status[keys::Current] = options_.version;
     if (release_) {
-        status[keys::UpdateKeyVersion] = release_->version;
-        status[keys::UpdateKeySize] = release_->size;
-        status[keys::UpdateKeySha256] = hex_encode(release_->sha256);
+        status[keys::Version] = release_->version;
+        status[keys::Size] = release_->size;
+        status[keys::Sha256] = hex_encode(release_->sha256);
         if (!release_->notes_url.empty())
-            status[keys::UpdateKeyNotesUrl] = release_->notes_url;
+            status[keys::NotesUrl] = release_->notes_url;
         if (state_ == UpdateState::downloading || state_ == UpdateState::ready)
-            status[keys::UpdateKeyDone] = done_;
+            status[keys::Done] = done_;
         if (state_ == UpdateState::ready)
-            status[keys::UpdateKeyFile] = path_to_utf8(ready_file_);
+            status[keys::File] = path_to_utf8(ready_file_);
     }
     if (last_checked_)
-        status[keys::UpdateKeyLastChecked] = iso_time(*last_checked_);
+        status[keys::LastChecked] = iso_time(*last_checked_);
     if (!can_update)
-        status[keys::UpdateKeyError] = "updates aren't available on this platform yet";
+        status[keys::Error] = "updates aren't available on this platform yet";
     else if (state_ == UpdateState::failed)
-        status[keys::UpdateKeyError] = last_error_;
+        status[keys::Error] = last_error_;
     return status;
 }
 

@@ -20,7 +20,7 @@ namespace zephrakon::service {
 using namespace core;
 
 struct UpdateServiceOptions {
-    std::filesystem::path data_dir;
+    std::filesystem::path data_folder;
     std::string version;   // the running program's version, "0.1.0"
     std::string platform;  // compared with the app entry's platform
     // A freshly fetched and accepted runtime list; fills the error text when there is none.

@@ -25,25 +25,44 @@ void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds
         // The watch keeps the watched pools alive while the wait runs without the lock, even when a
         // reload drops them meanwhile. Besides the sleeping pools' sockets it holds the running
         // workers' exits, so a php-cgi that served its request limit is replaced at once.
-        // FIXME: the app runners' front sockets join this wait once app runners exist.
         std::unique_ptr<WebPools::Watch> watch;
+        std::unique_ptr<WebApps::Watch> app_watch;
+        std::vector<int> descriptors;
         {
             std::lock_guard lock(mutex);
-            if (pools != nullptr)
+            if (pools != nullptr) {
                 watch = pools->watch();
+                descriptors = watch->descriptors;
+            }
+            if (hooks.apps != nullptr) {
+                app_watch = hooks.apps->watch();
+                descriptors.insert(descriptors.end(), app_watch->descriptors.begin(), app_watch->descriptors.end());
+            }
         }
-        const std::vector<std::size_t> ready =
-            platform::wait_descriptors(watch ? watch->descriptors : std::vector<int>{}, kPassWait);
+        const std::vector<std::size_t> ready = platform::wait_descriptors(descriptors, kPassWait);
         if (stop)
             return;
+        const std::size_t pool_count = watch ? watch->descriptors.size() : 0;
+        std::vector<std::size_t> pools_ready;
+        std::vector<std::size_t> apps_ready;
+        for (const std::size_t position : ready) {
+            if (position < pool_count)
+                pools_ready.push_back(position);
+            else
+                apps_ready.push_back(position - pool_count);
+        }
         const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(mutex);
-        if (pools != nullptr && !ready.empty())
-            pools->ready(*watch, ready, steady_ns(now), idle_seconds);
+        if (pools != nullptr && !pools_ready.empty())
+            pools->ready(*watch, pools_ready, steady_ns(now), idle_seconds);
+        if (hooks.apps != nullptr && !apps_ready.empty())
+            hooks.apps->ready(*app_watch, apps_ready);
         if (now - last_check >= kCheckEvery) {
             last_check = now;
             if (pools != nullptr)
                 pools->check(steady_ns(now), idle_seconds);
+            if (hooks.apps != nullptr)
+                hooks.apps->check(steady_ns(now), idle_seconds);
             if (hooks.each_second)
                 hooks.each_second(now);
         }

@@ -7,11 +7,13 @@
 #include <mutex>
 #include <string_view>
 
+#include "service/web/web_apps.h"
 #include "service/web/web_pools.h"
 
-// The one loop that drives the PHP pools: it waits up to 200 ms, without the lock, on a watch of
-// the sleeping pools' sockets and the running workers' exits, wakes a pool whose socket has a
-// connection waiting, replaces an ended worker at once, and checks every pool once a second. The
+// The one loop that drives the PHP pools and the app runners: it waits up to 200 ms, without the
+// lock, on a watch of the sleeping pools' sockets, the running workers' exits and the apps' front
+// sockets, wakes a pool whose socket has a connection waiting, replaces an ended worker at once,
+// hands an app's waiting connection to its runner, and checks every pool and app once a second. The
 // web service runs it on its supervisor thread with its own steps hooked in; a program that serves
 // PHP without nginx (the pool benchmark, the pool tests) runs the same loop through a pool host.
 namespace zephrakon::service {
@@ -26,6 +28,9 @@ struct PoolLoopHooks {
     // Under the lock at the first pass `recheck_every` after the last one; never when empty.
     std::chrono::seconds recheck_every{0};
     std::function<void()> recheck;
+    // The app runners, whose front sockets join the wait and which are checked with the pools;
+    // guarded by the same mutex. Null: none.
+    WebApps* apps = nullptr;
 };
 
 // Runs on the calling thread until `stop` is set, which it sees within one wait. `mutex` guards

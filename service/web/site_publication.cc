@@ -40,17 +40,34 @@ std::string failure_of(const std::map<std::string, std::string>& failures, const
     return found != failures.end() ? found->second : std::string();
 }
 
-// A served project: through its app (not run yet), its pool, or as plain files.
+std::string app_kind_name(AppKind kind)
+{
+    switch (kind) {
+    case AppKind::python:
+        return "python";
+    case AppKind::apache:
+        return "apache";
+    case AppKind::node:
+        break;
+    }
+    return "node";
+}
+
+// A served project: through its app, its pool, or as plain files.
 ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& entry,
                            std::vector<NginxSite>& nginx_sites)
 {
     if (!inputs.nginx_installed)
         return needs_download({"nginx"});
     const WebSitePlan& plan = inputs.plan;
-    if (entry.apache || entry.app) {
-        const std::string app_name = entry.apache ? std::string(ApacheAppName) : plan.apps[*entry.app].name;
-        const std::string failure = failure_of(inputs.app_failures, app_name);
+    if (entry.apache) {
+        const std::string failure = failure_of(inputs.app_failures, std::string(ApacheAppName));
         return with_problem(failure.empty() ? ApacheNotRunYet : failure);
+    }
+    const WebPlanApp* app = entry.app ? &plan.apps[*entry.app] : nullptr;
+    if (app != nullptr) {
+        if (const std::string failure = failure_of(inputs.app_failures, app->name); !failure.empty())
+            return with_problem(failure);
     }
     const auto certificate = inputs.certificates.find(entry.name);
     NginxSite nginx_site{entry.name,
@@ -63,7 +80,12 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
     if (certificate != inputs.certificates.end())
         nginx_site.certificate = certificate->second;
     ServedSite site;
-    if (!entry.static_files && entry.pool) {
+    if (app != nullptr) {
+        nginx_site.app_port = app->port;
+        site.has_app = true;
+        site.app_kind = app_kind_name(app->kind);
+        site.app = app->name;
+    } else if (!entry.static_files && entry.pool) {
         const WebPlanPool& pool = plan.pools[*entry.pool];
         if (const std::string failure = failure_of(inputs.pool_failures, pool.name); !failure.empty()) {
             return with_problem(failure);
@@ -110,9 +132,32 @@ ServedSite publish_shared(const PublicationInputs& inputs, const WebSiteEntry& e
     return site;
 }
 
+// phpMyAdmin's folder at phpmyadmin.localhost through its own pool, with the sign-on script.
+ServedSite publish_phpmyadmin(const PublicationInputs& inputs, const WebSiteEntry& entry,
+                              std::optional<NginxPhpMyAdmin>& phpmyadmin)
+{
+    const WebPlanPool* pool = entry.pool ? &inputs.plan.pools[*entry.pool] : nullptr;
+    std::string error = pool == nullptr ? "phpMyAdmin has no PHP pool" : failure_of(inputs.pool_failures, pool->name);
+    if (error.empty())
+        error = inputs.phpmyadmin_failure;
+    if (!error.empty())
+        return with_problem(error);
+    NginxPhpMyAdmin nginx{entry.served_folder, inputs.signon_script, pool->ports, pool_log(inputs, pool->name),
+                          std::nullopt};
+    if (const auto certificate = inputs.certificates.find(std::string(PhpMyAdminSiteName));
+        certificate != inputs.certificates.end())
+        nginx.certificate = certificate->second;
+    ServedSite site;
+    site.pool = pool->name;
+    site.has_server = true;
+    site.https = nginx.certificate.has_value();
+    phpmyadmin = std::move(nginx);
+    return site;
+}
+
 // The shared sites or phpMyAdmin, after what their plan entry says of them.
 ServedSite publish_special(const PublicationInputs& inputs, const WebSiteEntry& entry, bool is_phpmyadmin,
-                           std::optional<NginxSharedSites>& shared)
+                           SitePublication& publication)
 {
     ServedSite site;
     if (entry.state == WebSiteState::problem) {
@@ -126,9 +171,9 @@ ServedSite publish_special(const PublicationInputs& inputs, const WebSiteEntry& 
     } else if (!inputs.nginx_installed) {
         site = needs_download({"nginx"});
     } else if (!is_phpmyadmin) {
-        site = publish_shared(inputs, entry, shared);
+        site = publish_shared(inputs, entry, publication.shared);
     } else {
-        site = with_problem(PhpMyAdminNotServedYet);
+        site = publish_phpmyadmin(inputs, entry, publication.phpmyadmin);
     }
     if (is_phpmyadmin)
         site.version = inputs.plan.phpmyadmin_version;
@@ -147,11 +192,11 @@ SitePublication publish_sites(const PublicationInputs& inputs)
     }
     if (inputs.plan.shared) {
         publication.sites[std::string(SharedSiteName)] =
-            publish_special(inputs, *inputs.plan.shared, false, publication.shared);
+            publish_special(inputs, *inputs.plan.shared, false, publication);
     }
     if (inputs.plan.phpmyadmin) {
         publication.sites[std::string(PhpMyAdminSiteName)] =
-            publish_special(inputs, *inputs.plan.phpmyadmin, true, publication.shared);
+            publish_special(inputs, *inputs.plan.phpmyadmin, true, publication);
     }
     if (publication.shared) {
         // Registered projects that aren't served keep their names from the folders' addresses.

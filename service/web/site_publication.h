@@ -19,8 +19,6 @@ using namespace core;
 
 // FIXME: the Apache backend comes with the app runners; until then its sites show this problem.
 inline constexpr const char* ApacheNotRunYet = "the Apache backend isn't run by this build yet";
-// FIXME: phpMyAdmin's files are not put in place by this build yet.
-inline constexpr const char* PhpMyAdminNotServedYet = "phpMyAdmin isn't served by this build yet";
 
 // The last published state of one site; what the web status shows of it.
 struct ServedSite {
@@ -49,12 +47,17 @@ struct PublicationInputs {
     std::map<std::string, std::filesystem::path> pool_logs;  // pool name: its access log
     std::map<std::string, CertificateFiles> certificates;    // project site: its certificate
     std::optional<CertificateFiles> localhost_certificate;   // for the shared sites
+    // phpMyAdmin: why its files or settings couldn't be put in place (empty when they are), and
+    // the sign-on script nginx serves beside it.
+    std::string phpmyadmin_failure;
+    std::filesystem::path signon_script;
 };
 
 struct SitePublication {
     std::map<std::string, ServedSite> sites;  // served projects, "_shared" and "_phpmyadmin"
     std::vector<NginxSite> nginx_sites;       // with their request logs
     std::optional<NginxSharedSites> shared;   // with the names of the projects nginx doesn't serve
+    std::optional<NginxPhpMyAdmin> phpmyadmin;
 };
 
 // The project sites in state served, the shared sites and phpMyAdmin as they can be served now.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app_config.h"
+#include "core/apps/app_spec.h"
 #include "core/php/php_pool_plan.h"
 #include "core/port_ranges.h"
 
@@ -35,11 +36,8 @@ struct WebSiteEntry {
 // A pool the web front points nginx at and hands to the pools.
 using WebPlanPool = PhpPoolPlan;
 
-struct WebPlanApp {
-    std::string name;
-    std::uint8_t kind = 0;  // 0 Node.js, 1 Python, 2 Apache backend
-    std::uint16_t front_port = 0;
-};
+// An app the web front points nginx at and hands to the app runners.
+using WebPlanApp = AppSpec;
 
 // Which loopback range ran out while the plan's ports were handed out.
 enum class PlanPortsFault : std::uint8_t { none, pools, apps };

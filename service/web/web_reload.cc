@@ -2,8 +2,11 @@
 
 #include "core/config_file.h"
 #include "core/encodings/base64_hex.h"
+#include "core/phpmyadmin/phpmyadmin_config.h"
 #include "core/port_ranges.h"
+#include "core/projects/project_list.h"
 #include "core/sha256.h"
+#include "core/site_names.h"
 #include "core/steady_clock.h"
 #include "core/version.h"
 #include "platform/net/port_probe.h"
@@ -19,9 +22,7 @@ using namespace core;
 namespace {
 
 constexpr const char* kNoPools = "PHP isn't served by this web front";
-// FIXME: the Node.js and Python runners and the Apache backend come with their own service;
-// until then their sites are shown with these problems.
-constexpr const char* kNoAppRunner = "Node.js and Python projects aren't run by this build yet";
+constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
 // What a reload reads afresh: the configuration (held projects turned off in this copy) and its
 // web settings, the defaults when they can't be used.
@@ -31,11 +32,11 @@ struct ReloadInputs {
     std::string settings_error;
 };
 
-std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_dir,
+std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
                                                const std::map<std::string, int>& held_names, std::string& error)
 {
     std::string load_error;
-    std::optional<AppConfig> config = load_config(config_path(data_dir), load_error);
+    std::optional<AppConfig> config = load_config(config_path(data_folder), load_error);
     if (!config) {
         error = "the project list can't be read: " + load_error;
         return std::nullopt;
@@ -98,15 +99,17 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
             error = "no certificate for " + entry.name + ": " + cert_error;
         }
     }
+    if (plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served) {
+        std::string cert_error;
+        const std::string host(kPhpMyAdminName);
+        if (const std::optional<SiteCertificate> issued = certificates.project_certificate(host, cert_error)) {
+            result.files[std::string(PhpMyAdminSiteName)] = CertificateFiles{issued->pem_path, issued->key_path};
+            result.renewed = result.renewed || issued->issued;
+        } else {
+            error = "no certificate for phpMyAdmin: " + cert_error;
+        }
+    }
     return result;
-}
-
-std::map<std::string, std::string> app_failures(const WebSitePlan& plan)
-{
-    std::map<std::string, std::string> failures;
-    for (const WebPlanApp& app : plan.apps)
-        failures[app.name] = kNoAppRunner;
-    return failures;
 }
 
 std::string config_id_of(const std::string& text)
@@ -139,16 +142,17 @@ void WebService::reload_locked()
 {
     if (stopping_)
         return;
+    forget_expired_logins_locked();
     last_error_.clear();
-    std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_dir, held_names_, last_error_);
+    std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_, last_error_);
     if (!inputs)
         return;
     const AppConfig& config = inputs->config;
 
-    // The running pools keep their ports; FIXME: so will the app fronts once runners exist.
+    // The running pools and app fronts keep their ports.
     const WebPlanInputs plan_inputs{config,
                                     pool_ports_locked(),
-                                    {},
+                                    apps_ ? apps_->ports() : std::map<std::string, std::uint16_t>{},
                                     options_.port_check,
                                     options_.php_workers,
                                     options_.first_pool_port,
@@ -167,15 +171,24 @@ void WebService::reload_locked()
         return;
     }
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
+    std::map<std::string, std::string> app_failures = prepare_apps_locked(plan);
+
+    const bool phpmyadmin_served = plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served && nginx_installed;
+    std::string phpmyadmin_failure;
+    if (phpmyadmin_served)
+        phpmyadmin_failure = prepare_phpmyadmin_locked(plan, pool_failures);
+    else if (!plan.phpmyadmin)
+        phpmyadmin_key_.clear();
 
     SiteCertificates certificates;
     if (tls_on_ && nginx_installed)
         certificates = site_certificates(*certificates_, plan, last_error_);
     SitePublication publication =
         publish_sites({plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures),
-                       app_failures(plan), pool_logs_locked(plan), std::move(certificates.files), tls.localhost});
+                       std::move(app_failures), pool_logs_locked(plan), std::move(certificates.files), tls.localhost,
+                       std::move(phpmyadmin_failure), phpmyadmin_paths(options_.data_folder).signon_script});
     std::map<std::string, ServedSite>& sites = publication.sites;
-    if (publication.nginx_sites.empty() && !publication.shared) {
+    if (publication.nginx_sites.empty() && !publication.shared && !publication.phpmyadmin) {
         drop_nginx_locked();
         swap_in_locked(std::move(sites));
         return;
@@ -251,6 +264,19 @@ std::map<std::string, std::string> WebService::prepare_pools_locked(const WebSit
     return failures;
 }
 
+std::map<std::string, std::string> WebService::prepare_apps_locked(const WebSitePlan& plan)
+{
+    if (apps_)
+        apps_->reload(plan.apps);
+    std::map<std::string, std::string> failures;
+    for (const WebPlanApp& app : plan.apps) {
+        const std::string failure = apps_ ? apps_->make_error(app.name) : kNoAppRunners;
+        if (!failure.empty())
+            failures[app.name] = failure;
+    }
+    return failures;
+}
+
 std::map<std::string, std::filesystem::path> WebService::pool_logs_locked(const WebSitePlan& plan) const
 {
     std::map<std::string, std::filesystem::path> logs;
@@ -272,6 +298,7 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     input.http2_directive = http2_directive_for(nginx_version_);
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);
+    input.phpmyadmin = std::move(publication.phpmyadmin);
     return input;
 }
 

@@ -31,12 +31,14 @@ NameHold::~NameHold()
 WebService::WebService(WebServiceOptions options, CertificateService* certificates)
     : options_(std::move(options))
     , certificates_(certificates)
-    , web_folder_(web_dir(options_.data_dir))
+    , web_folder_(web_dir(options_.data_folder))
 {
     if (!options_.port_check)
         options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
     if (options_.make_pools)
         pools_ = options_.make_pools(web_folder_);
+    if (options_.make_apps)
+        apps_ = options_.make_apps(web_folder_);
 }
 
 WebService::~WebService()
@@ -125,7 +127,8 @@ void WebService::stop_all_locked()
     drop_nginx_locked();
     if (pools_)
         pools_->stop();  // every php-cgi ends, every pool socket closes
-    // FIXME: app runners end here once the web front runs them.
+    if (apps_)
+        apps_->stop();  // every app's program ends, every front socket closes
     sites_.clear();
 }
 

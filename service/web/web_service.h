@@ -21,14 +21,15 @@
 #include "service/web/nginx_control.h"
 #include "service/web/nginx_input.h"
 #include "service/web/site_publication.h"
+#include "service/web/web_apps.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
 
-// The owner of everything that answers a browser: the nginx front and the PHP pools (and, later,
-// the app runners). One lock guards its state; a reload rebuilds the whole web setup from config.json,
+// The owner of everything that answers a browser: the nginx front, the PHP pools and the app
+// runners. One lock guards its state; a reload rebuilds the whole web setup from config.json,
 // the site plan and the installed nginx, tests the new nginx.conf, applies it and proves it live.
-// A supervisor thread wakes sleeping pools on their first connection, checks the pools once a
+// A supervisor thread wakes sleeping pools and apps on their first connection, checks them once a
 // second, restarts nginx with a growing delay and re-applies the setup every few seconds. Reached only through the
 // calls below and the callbacks the start-up wires.
 namespace zephrakon::service {
@@ -37,7 +38,7 @@ using namespace core;
 using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct WebServiceOptions {
-    std::filesystem::path data_dir;
+    std::filesystem::path data_folder;
     std::optional<WebPorts> forced_ports;  // ZEPHRAKON_WEB_PORTS; replaces every choice of ports
     std::int64_t idle_seconds = 600;
     std::int64_t php_workers = 4;
@@ -45,13 +46,18 @@ struct WebServiceOptions {
     std::uint16_t first_app_port = FirstAppPort;
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;  // empty: port_is_free
-    std::function<void()> phpmyadmin_hook;
+    // Writes phpMyAdmin's settings once its files are in place; false with the reason, which then
+    // keeps its site off the web. Empty: nothing is written.
+    std::function<bool(std::string& error)> phpmyadmin_hook;
     // The sites of a configuration (projects already turned off where held), with their pools'
     // and apps' ports. Empty: no sites.
     std::function<WebSitePlan(const WebPlanInputs&)> plan_sites;
     // The PHP pools under the web folder. Empty: planned pools can't be made, and their sites
     // show that as their problem.
     std::function<std::unique_ptr<WebPools>(const std::filesystem::path& web_folder)> make_pools;
+    // The app runners under the web folder. Empty: planned apps can't run, and their sites show
+    // that as their problem.
+    std::function<std::unique_ptr<WebApps>(const std::filesystem::path& web_folder)> make_apps;
     // The installed nginx with the highest version. Empty: none is installed.
     std::function<std::optional<NginxInstall>()> find_nginx;
     // The text of the page that lists the shared sites' folders. Empty: no page is written.
@@ -124,7 +130,17 @@ private:
     bool look_up_nginx_locked();
     // Makes or updates the planned pools; why each pool that can't serve can't, by pool name.
     [[nodiscard]] std::map<std::string, std::string> prepare_pools_locked(const WebSitePlan& plan);
+    // Makes, updates and stops the app runners after the plan; why each app that can't run can't.
+    [[nodiscard]] std::map<std::string, std::string> prepare_apps_locked(const WebSitePlan& plan);
     [[nodiscard]] std::map<std::string, std::filesystem::path> pool_logs_locked(const WebSitePlan& plan) const;
+    // phpMyAdmin's sign-on script, its folder's stub and its settings (web_phpmyadmin.cc); why its
+    // site can't be served, empty when it can or when its pool shows the reason.
+    [[nodiscard]] std::string prepare_phpmyadmin_locked(const WebSitePlan& plan,
+                                                        const std::map<std::string, std::string>& pool_failures);
+    // Writes the script and the stub when their texts or the folder changed; false with `error`.
+    [[nodiscard]] bool install_phpmyadmin_config_locked(const std::filesystem::path& folder, std::string& error);
+    // Sign-on tokens past their lifetime go.
+    void forget_expired_logins_locked() const;
     // The configuration writer's input; takes the publication's nginx parts.
     [[nodiscard]] NginxInput nginx_input_locked(SitePublication& publication, const WebPorts& ports) const;
     // Writes, tests, moves in and applies the text, then proves nginx answers with it. False (with
@@ -154,6 +170,7 @@ private:
     std::filesystem::path web_folder_;         // <data>/web
     std::mutex mutex_;                         // guards every member below but the last two
     std::unique_ptr<WebPools> pools_;          // the PHP pools; none without make_pools
+    std::unique_ptr<WebApps> apps_;            // the app runners; none without make_apps
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
     std::map<std::string, int> held_names_;    // hold counts
     std::unique_ptr<ChildProcess> nginx_;      // the running front
@@ -172,6 +189,7 @@ private:
     int failures_ = 0;                        // nginx failures in a row
     std::string refused_conf_;                // the last text nginx refused in its test
     std::string refused_error_;
+    std::string phpmyadmin_key_;               // phpMyAdmin's folder and file texts last put in place
     bool stopping_ = false;                    // set by stop; reloads then do nothing
     std::string shared_page_text_;             // the shared-sites page last written
     std::atomic<bool> stop_requested_{false};  // ends the supervisor loop

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "core/protocol/web_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 bool read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix, bool& target,
                std::string& error)
@@ -75,24 +75,24 @@ std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::
 bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix, std::string& error)
 {
     if (object.is_object()) {
-        const auto mode = object.find(keys::PortsKey);
+        const auto mode = object.find(keys::Ports);
         if (mode != object.end()) {
             const std::optional<PortsMode> parsed =
                 mode->is_string() ? ports_mode_from_text(mode->get<std::string>()) : std::nullopt;
             if (!parsed) {
-                error = prefixed_name(prefix, keys::PortsKey) +
-                    " must be \"auto\", \"standard\", \"alternate\" or \"custom\"";
+                error =
+                    prefixed_name(prefix, keys::Ports) + " must be \"auto\", \"standard\", \"alternate\" or \"custom\"";
                 return false;
             }
             settings.ports = *parsed;
         }
-        if (!read_port(object, keys::HttpPortKey, prefix, settings.http_port, error))
+        if (!read_port(object, keys::HttpPort, prefix, settings.http_port, error))
             return false;
-        if (!read_port(object, keys::HttpsPortKey, prefix, settings.https_port, error))
+        if (!read_port(object, keys::HttpsPort, prefix, settings.https_port, error))
             return false;
-        if (!read_bool(object, keys::HttpsKey, prefix, settings.https, error))
+        if (!read_bool(object, keys::Https, prefix, settings.https, error))
             return false;
-        if (!read_bool(object, keys::SharedHttpsKey, prefix, settings.shared_https, error))
+        if (!read_bool(object, keys::SharedHttps, prefix, settings.shared_https, error))
             return false;
     }
     if (settings.ports == PortsMode::custom) {
@@ -115,8 +115,8 @@ bool apply_web_changes(WebSettings& settings, const nlohmann::json& changes, std
         error = "the changes must be an object";
         return false;
     }
-    constexpr std::array<std::string_view, 5> known = {keys::PortsKey, keys::HttpPortKey, keys::HttpsPortKey,
-                                                       keys::HttpsKey, keys::SharedHttpsKey};
+    constexpr std::array<std::string_view, 5> known = {keys::Ports, keys::HttpPort, keys::HttpsPort, keys::Https,
+                                                       keys::SharedHttps};
     for (const auto& [key, value] : changes.items()) {
         bool is_known = false;
         for (std::string_view name : known)
@@ -138,7 +138,7 @@ std::optional<WebSettings> web_settings_from_config(const AppConfig& config, std
     WebSettings settings;
     if (!config.other.is_object())
         return settings;
-    const auto web = config.other.find(keys::WebKey);
+    const auto web = config.other.find(keys::Web);
     if (web == config.other.end())
         return settings;
     if (!web->is_object()) {
@@ -155,19 +155,19 @@ void write_web_settings(AppConfig& config, const WebSettings& settings)
     if (!config.other.is_object())
         config.other = nlohmann::json::object();
     nlohmann::json web = nlohmann::json::object();
-    const auto found = config.other.find(keys::WebKey);
+    const auto found = config.other.find(keys::Web);
     if (found != config.other.end() && found->is_object())
         web = *found;
-    web[keys::PortsKey] = ports_mode_text(settings.ports);
-    web.erase(keys::HttpPortKey);
-    web.erase(keys::HttpsPortKey);
+    web[keys::Ports] = ports_mode_text(settings.ports);
+    web.erase(keys::HttpPort);
+    web.erase(keys::HttpsPort);
     if (settings.http_port)
-        web[keys::HttpPortKey] = *settings.http_port;
+        web[keys::HttpPort] = *settings.http_port;
     if (settings.https_port)
-        web[keys::HttpsPortKey] = *settings.https_port;
-    web[keys::HttpsKey] = settings.https;
-    web[keys::SharedHttpsKey] = settings.shared_https;
-    config.other[keys::WebKey] = std::move(web);
+        web[keys::HttpsPort] = *settings.https_port;
+    web[keys::Https] = settings.https;
+    web[keys::SharedHttps] = settings.shared_https;
+    config.other[keys::Web] = std::move(web);
 }
 
 }  // namespace zephrakon::service

@@ -1,7 +1,7 @@
 #include "service/web/web_settings_service.h"
 
+#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/protocol/web_keys.h"
 #include "platform/net/port_probe.h"
 #include "service/web/web_settings.h"
 
@@ -10,7 +10,7 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
 nlohmann::json optional_port(const std::optional<std::uint16_t>& port)
 {
@@ -31,16 +31,16 @@ WebSettingsService::WebSettingsService(WebSettingsHooks hooks)
 nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool test_ports) const
 {
     nlohmann::json answer = nlohmann::json::object();
-    answer[keys::PortsKey] = ports_mode_text(settings.ports);
-    answer[keys::HttpPortKey] = optional_port(settings.http_port);
-    answer[keys::HttpsPortKey] = optional_port(settings.https_port);
-    answer[keys::HttpsKey] = settings.https;
-    answer[keys::SharedHttpsKey] = settings.shared_https;
+    answer[keys::Ports] = ports_mode_text(settings.ports);
+    answer[keys::HttpPort] = optional_port(settings.http_port);
+    answer[keys::HttpsPort] = optional_port(settings.https_port);
+    answer[keys::Https] = settings.https;
+    answer[keys::SharedHttps] = settings.shared_https;
     const std::optional<WebPorts> in_use = hooks_.current_ports ? hooks_.current_ports() : std::nullopt;
     if (in_use) {
-        answer[keys::InUseKey] = {{keys::HttpKey, in_use->http_port}, {keys::HttpsKey, in_use->https_port}};
+        answer[keys::InUse] = {{keys::Http, in_use->http_port}, {keys::Https, in_use->https_port}};
     } else {
-        answer[keys::InUseKey] = nullptr;
+        answer[keys::InUse] = nullptr;
     }
     nlohmann::json taken = nlohmann::json::array();
     if (test_ports) {
@@ -50,17 +50,17 @@ nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool te
                 continue;
             if (hooks_.port_check(port))
                 continue;
-            nlohmann::json entry = {{keys::PortKey, port}};
+            nlohmann::json entry = {{keys::Port, port}};
             if (const std::optional<PortOwner> owner = hooks_.find_port_owner(port)) {
-                entry[keys::PidKey] = owner->pid;
+                entry[keys::Pid] = owner->pid;
                 if (!owner->program.empty())
-                    entry[keys::ProgramKey] = owner->program;
+                    entry[keys::Program] = owner->program;
             }
             taken.push_back(std::move(entry));
         }
     }
-    answer[keys::TakenKey] = std::move(taken);
-    answer[keys::CaStatusKey] = hooks_.certificate_status ? hooks_.certificate_status() : nlohmann::json(nullptr);
+    answer[keys::Taken] = std::move(taken);
+    answer[keys::Ca] = hooks_.certificate_status ? hooks_.certificate_status() : nlohmann::json(nullptr);
     return answer;
 }
 
@@ -72,7 +72,7 @@ std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefus
     std::string error;
     const std::optional<WebSettings> settings = web_settings_from_config(*config, error);
     if (!settings) {
-        refusal = {std::string(keys::kConfigUnreadableCode),
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
                    "Zephrakon's web settings in config.json can't be used: " + error};
         return std::nullopt;
     }
@@ -89,7 +89,7 @@ std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& chan
         old_settings = web_settings_from_config(config, error).value_or(WebSettings{});
         new_settings = old_settings;
         if (!apply_web_changes(new_settings, changes, error)) {
-            change_refusal = {std::string(keys::kBadParamsCode), error};
+            change_refusal = {std::string(protocol::codes::BadParams), error};
             return false;
         }
         write_web_settings(config, new_settings);

@@ -1,4 +1,4 @@
-#include "core/protocol/web_keys.h"
+#include "core/protocol/keys.h"
 #include "core/site_names.h"
 #include "core/steady_clock.h"
 #include "service/web/web_service.h"
@@ -8,32 +8,39 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol;
+namespace keys = protocol::keys;
 
-nlohmann::json site_object(const ServedSite& site, const WebPools* pools)
+nlohmann::json site_object(const ServedSite& site, const WebPools* pools, const nlohmann::json& apps)
 {
     nlohmann::json object = nlohmann::json::object();
     if (!site.url.empty())
-        object[keys::AddressKey] = site.url;
+        object[keys::Address] = site.url;
     if (site.has_app) {
-        object[keys::AppKey] = site.app_kind;
-        // FIXME: the runner's own state once app runners exist.
-        object[keys::RunKey] = "sleeping";
+        object[keys::App] = site.app_kind;
+        object[keys::Run] = "sleeping";
+        const auto runner = apps.find(site.app);
+        if (runner != apps.end()) {
+            object[keys::Run] = runner->value(keys::State, "sleeping");
+            for (const std::string_view key : {keys::Error, keys::Command}) {
+                if (runner->contains(key))
+                    object[key] = (*runner)[key];
+            }
+        }
     }
     if (site.is_static)
-        object[keys::RunKey] = "running";
+        object[keys::Run] = "running";
     if (site.pool) {
-        object[keys::PoolKey] = *site.pool;
-        object[keys::RunKey] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
+        object[keys::Pool] = *site.pool;
+        object[keys::Run] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
     }
     if (site.state == WebSiteState::needs_download)
-        object[keys::StateKey] = "needs_download";
+        object[keys::State] = "needs_download";
     if (site.state == WebSiteState::problem)
-        object[keys::StateKey] = "problem";
+        object[keys::State] = "problem";
     if (!site.missing.empty())
-        object[keys::MissingKey] = site.missing;
+        object[keys::Missing] = site.missing;
     if (!site.problem.empty())
-        object[keys::ProblemKey] = site.problem;
+        object[keys::Problem] = site.problem;
     return object;
 }
 
@@ -42,49 +49,49 @@ nlohmann::json site_object(const ServedSite& site, const WebPools* pools)
 nlohmann::json WebService::status_locked()
 {
     nlohmann::json status = nlohmann::json::object();
-    status[keys::PoolsKey] = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
-    status[keys::AppsKey] = nlohmann::json::object();
+    status[keys::Pools] = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
+    status[keys::Apps] = apps_ ? apps_->status() : nlohmann::json::object();
     nlohmann::json sites = nlohmann::json::object();
     nlohmann::json shared = nullptr;
     nlohmann::json phpmyadmin = nullptr;
     for (const auto& [name, site] : sites_) {
-        nlohmann::json object = site_object(site, pools_.get());
+        nlohmann::json object = site_object(site, pools_.get(), status[keys::Apps]);
         if (name == SharedSiteName) {
             shared = std::move(object);
         } else if (name == PhpMyAdminSiteName) {
-            object[keys::VersionKey] = site.version;
+            object[keys::Version] = site.version;
             if (site.name_taken)
-                object[keys::NameTakenKey] = true;
+                object[keys::NameTaken] = true;
             phpmyadmin = std::move(object);
         } else {
             sites[name] = std::move(object);
         }
     }
     nlohmann::json nginx = nlohmann::json::object();
-    nginx[keys::RunningKey] = nginx_ != nullptr;
-    nginx[keys::VersionKey] = nginx_version_;
-    nginx[keys::TlsKey] = tls_on_;
+    nginx[keys::Running] = nginx_ != nullptr;
+    nginx[keys::Version] = nginx_version_;
+    nginx[keys::Tls] = tls_on_;
     if (https_off_)
-        nginx[keys::HttpsOffKey] = true;
+        nginx[keys::HttpsOff] = true;
     if (nginx_)
-        nginx[keys::PidKey] = nginx_->pid();
+        nginx[keys::Pid] = nginx_->pid();
     if (serving_ports_) {
-        nginx[keys::HttpPortKey] = serving_ports_->http_port;
-        nginx[keys::HttpsPortKey] = serving_ports_->https_port;
+        nginx[keys::HttpPort] = serving_ports_->http_port;
+        nginx[keys::HttpsPort] = serving_ports_->https_port;
         if (!taken_ports_.empty())
-            nginx[keys::PortsTakenKey] = taken_ports_;
+            nginx[keys::PortsTaken] = taken_ports_;
     }
     if (!nginx_error_.empty())
-        nginx[keys::ErrorKey] = nginx_error_;
-    status[keys::NginxKey] = std::move(nginx);
+        nginx[keys::Error] = nginx_error_;
+    status[keys::Nginx] = std::move(nginx);
     // FIXME: the Apache backend's object once it runs.
-    status[keys::ApacheKey] = nullptr;
-    status[keys::SitesKey] = std::move(sites);
-    status[keys::SharedKey] = std::move(shared);
-    status[keys::PhpMyAdminKey] = std::move(phpmyadmin);
-    status[keys::IdleAfterKey] = options_.idle_seconds;
+    status[keys::Apache] = nullptr;
+    status[keys::Sites] = std::move(sites);
+    status[keys::Shared] = std::move(shared);
+    status[keys::PhpMyAdmin] = std::move(phpmyadmin);
+    status[keys::IdleAfterS] = options_.idle_seconds;
     if (!last_error_.empty())
-        status[keys::ErrorKey] = last_error_;
+        status[keys::Error] = last_error_;
     return status;
 }
 

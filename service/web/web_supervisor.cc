@@ -23,6 +23,7 @@ void WebService::supervise()
             handle_nginx_exit_locked(now);
     };
     hooks.recheck_every = std::chrono::seconds(options_.recheck_seconds);
+    hooks.apps = apps_.get();
     hooks.recheck = [this] {
         reload_locked();
         trim_site_logs_locked();

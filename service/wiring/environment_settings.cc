@@ -119,6 +119,8 @@ EnvironmentSettings environment_settings()
         settings.first_pool_port = to_port(*text).value_or(core::FirstPoolPort);
     if (auto text = variable("ZEPHRAKON_FIRST_APP_PORT"))
         settings.first_app_port = to_port(*text).value_or(core::FirstAppPort);
+    if (auto text = variable("ZEPHRAKON_FIRST_APP_INTERNAL_PORT"))
+        settings.first_app_internal_port = to_port(*text).value_or(core::FirstAppInternalPort);
     return settings;
 }
 

@@ -26,6 +26,7 @@ struct EnvironmentSettings {
     // side by side by tests don't search the same ports.
     std::uint16_t first_pool_port = core::FirstPoolPort;
     std::uint16_t first_app_port = core::FirstAppPort;
+    std::uint16_t first_app_internal_port = core::FirstAppInternalPort;  // ZEPHRAKON_FIRST_APP_INTERNAL_PORT
 };
 
 // "HTTP[,HTTPS]": without a comma HTTPS is HTTP + 363 (80 -> 443, 8080 -> 8443). Both must be 1 to

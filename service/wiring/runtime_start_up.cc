@@ -23,13 +23,11 @@ std::shared_ptr<HttpTransport> make_transport()
     return make_curl_transport(tls_ca_file());
 }
 
-std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> transport)
+std::unique_ptr<RuntimeService> make_runtimes(const std::filesystem::path& data_folder,
+                                              std::shared_ptr<HttpTransport> transport)
 {
-    auto folder = data_dir();
-    if (!folder)
-        return nullptr;
     RuntimeServiceOptions options;
-    options.data_dir = *folder;
+    options.data_folder = data_folder;
     options.platform = std::string(platform_tag());
     options.trusted_keys = trusted_list_keys();
     const RuntimeListAddresses addresses = runtime_list_addresses();
@@ -44,7 +42,7 @@ std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> tra
 UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder)
 {
     UpdateServiceOptions options;
-    options.data_dir = data_folder;
+    options.data_folder = data_folder;
     options.version = ZEPHRAKON_VERSION_TEXT;
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = environment_settings().update_delay.count();
@@ -52,12 +50,10 @@ UpdateServiceOptions update_service_options(const std::filesystem::path& data_fo
     return options;
 }
 
-std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes, std::shared_ptr<HttpTransport> transport)
+std::unique_ptr<UpdateService> make_updates(const std::filesystem::path& data_folder, RuntimeService& runtimes,
+                                            std::shared_ptr<HttpTransport> transport)
 {
-    auto folder = data_dir();
-    if (!folder)
-        return nullptr;
-    UpdateServiceOptions options = update_service_options(*folder);
+    UpdateServiceOptions options = update_service_options(data_folder);
     options.fetch_manifest = [&runtimes](std::string& error) { return runtimes.fetch_manifest_for_updates(error); };
     return std::make_unique<UpdateService>(std::move(options), std::move(transport));
 }

@@ -15,17 +15,19 @@ using namespace core;
 // The shared transport; empty when libcurl can't be set up (downloads are then unavailable).
 [[nodiscard]] std::shared_ptr<HttpTransport> make_transport();
 
-// The runtime service with this build's platform, release addresses, trusted keys and built-in
-// templates; empty when the data folder is unknown.
-[[nodiscard]] std::unique_ptr<RuntimeService> make_runtimes(std::shared_ptr<HttpTransport> transport);
+// The runtime service over `data_folder` with this build's platform, release addresses, trusted
+// keys and built-in templates.
+[[nodiscard]] std::unique_ptr<RuntimeService> make_runtimes(const std::filesystem::path& data_folder,
+                                                            std::shared_ptr<HttpTransport> transport);
 
 // The update service's options as make_updates fills them, all but the runtime list's callback:
 // the first check waits ZEPHRAKON_UPDATE_DELAY as the service's other settings read it.
 [[nodiscard]] UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder);
 
-// The update service, which takes its runtime list from `runtimes` (refreshed) and waits
-// ZEPHRAKON_UPDATE_DELAY before its first check; empty when the data folder is unknown. Not started.
-[[nodiscard]] std::unique_ptr<UpdateService> make_updates(RuntimeService& runtimes,
+// The update service over `data_folder`, which takes its runtime list from `runtimes` (refreshed)
+// and waits ZEPHRAKON_UPDATE_DELAY before its first check. Not started.
+[[nodiscard]] std::unique_ptr<UpdateService> make_updates(const std::filesystem::path& data_folder,
+                                                          RuntimeService& runtimes,
                                                           std::shared_ptr<HttpTransport> transport);
 
 }  // namespace zephrakon::service

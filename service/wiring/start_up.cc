@@ -16,6 +16,8 @@
 #include "service/connection_loop.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/wiring/database_wiring.h"
+#include "service/wiring/registry_wiring.h"
 #include "service/wiring/runtime_start_up.h"
 #include "service/wiring/web_front_wiring.h"
 
@@ -32,21 +34,20 @@ constexpr auto kShutdownWait = std::chrono::seconds(2);
 void make_folder_services(Service& service, const std::filesystem::path& data_folder,
                           const std::shared_ptr<HttpTransport>& transport)
 {
+    service.log = std::make_unique<ServiceLog>(service_log_path(data_folder));
     // Before any child is started: what a crashed run left in its children's groups goes first.
     service.process_groups = std::make_unique<ProcessGroupLedger>(process_groups_path(data_folder));
     service.process_groups->end_leftovers();
-    service.runtimes = make_runtimes(transport);
+    service.runtimes = make_runtimes(data_folder, transport);
     if (service.runtimes) {
-        service.updates = make_updates(*service.runtimes, transport);
+        service.updates = make_updates(data_folder, *service.runtimes, transport);
         service.updates->start();
     }
-    service.projects = std::make_unique<ProjectService>(data_folder);
-    service.runtime_users = [projects = service.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                                ServiceRefusal& refusal) {
-        return projects->runtime_users(installed, refusal);
-    };
+    make_registry(service, data_folder);
     service.certificates = std::make_unique<CertificateService>(data_folder);
     service.secrets = std::make_unique<SecretStore>(secrets_dir(data_folder));
+    make_database_front(service, data_folder);
+    make_phpmyadmin(service, data_folder);
     make_web_front(service, data_folder);
     service.data_folder = data_folder;
 }
@@ -65,11 +66,13 @@ void stop_services(Service& service)
         service.runtimes->stop();
     if (service.web)
         service.web->stop();
+    if (service.databases)
+        service.databases->stop_all();
 }
 
 }  // namespace
 
-int run()
+int run(const std::optional<std::filesystem::path>& data_folder)
 {
     // nginx's workers would become nobody and read nothing of the data folder, Apache and MariaDB
     // refuse root outright: the service is for the user whose projects it serves.
@@ -99,8 +102,8 @@ int run()
     service->server = std::move(server);
     // One transport for the runtime and update services, released only after both are gone.
     std::shared_ptr<HttpTransport> transport = make_transport();
-    if (auto folder = data_dir())
-        make_folder_services(*service, *folder, transport);
+    if (data_folder)
+        make_folder_services(*service, *data_folder, transport);
 
     service->upkeep();
     UpkeepThread upkeep(service);

@@ -5,8 +5,9 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
 #include "service/projects/shared_sites_page.h"
-#include "service/requests/certificate_requests.h"
 #include "service/service.h"
+#include "service/web/certs/ca_description.h"
+#include "service/wiring/app_runners_for_web.h"
 #include "service/wiring/php_pools_for_web.h"
 #include "service/wiring/web_site_plan.h"
 
@@ -34,7 +35,7 @@ std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folde
 WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment)
 {
     WebServiceOptions options;
-    options.data_dir = data_folder;
+    options.data_folder = data_folder;
     if (environment.web_ports) {
         options.forced_ports = WebPorts{environment.web_ports->http, environment.web_ports->https, true};
     }
@@ -55,8 +56,16 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
 {
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
+    if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
+        options.phpmyadmin_hook = [phpmyadmin](std::string& error) {
+            return phpmyadmin->write_phpmyadmin_config(error);
+        };
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
         return make_web_pools(web_folder, ledger);
+    };
+    options.make_apps = [ledger = options.ledger, first = environment_settings().first_app_internal_port](
+                            const std::filesystem::path& web_folder) {
+        return make_web_apps(web_folder, first, ledger);
     };
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
@@ -67,10 +76,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     WebSettingsHooks hooks;
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
-    hooks.certificate_status = [owner] { return certs_status(*owner); };
-    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->projects->read_settings_locked(refusal); };
+    hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
+    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
     hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                ServiceRefusal& refusal) { return owner->projects->edit_config(change, refusal); };
+                                ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 }
 

@@ -65,8 +65,7 @@ WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPla
         web.phpmyadmin = web_entry(*plan.phpmyadmin);
     web.phpmyadmin_version = plan.phpmyadmin_version;
     web.pools = std::move(plan.pools);
-    for (const AppSpec& app : plan.apps)
-        web.apps.push_back(WebPlanApp{app.name, static_cast<std::uint8_t>(app.kind), app.port});
+    web.apps = std::move(plan.apps);
     return web;
 }
 

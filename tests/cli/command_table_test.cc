@@ -28,14 +28,17 @@ TEST(RunCommand, UsageOnRequest)
         EXPECT_EQ(result.code, 0);
         EXPECT_EQ(result.err, "");
         auto lines = lines_of(result.out);
-        ASSERT_EQ(lines.size(), 33u);
+        ASSERT_EQ(lines.size(), 35u);
         EXPECT_EQ(lines[0], "Zephrakon 0.1.0");
         EXPECT_EQ(lines[1], "");
-        EXPECT_EQ(lines[2], "Usage: zephrakon <command>   (or: zeph <command>)");
+        EXPECT_EQ(lines[2], "Usage: zeph <command>");
         EXPECT_EQ(lines[4], "Commands:");
         EXPECT_EQ(lines[5], "  status [--json]            Show whether Zephrakon is running");
-        EXPECT_EQ(lines[29], "  check [folder]             Check the zephrakon.json for a project");
-        EXPECT_EQ(lines[32], "  help                       Show this help");
+        EXPECT_EQ(lines[24], "  db                         Show the databases and the projects using them");
+        EXPECT_EQ(lines[28],
+                  "  env [project] [--write]    A project's database settings as .env lines (--show: the password)");
+        EXPECT_EQ(lines[31], "  check [folder]             Check the zephrakon.json for a project");
+        EXPECT_EQ(lines[34], "  help                       Show this help");
         EXPECT_TRUE(result.out.ends_with("Show this help\n"));
     }
 }
@@ -59,7 +62,7 @@ TEST(RunCommand, UnknownWordsGiveTheUsageOnStandardError)
         EXPECT_EQ(result.code, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_TRUE(result.err.starts_with("Unknown command: " + std::string(word) +
-                                           "\n\nZephrakon 0.1.0\n\nUsage: zephrakon <command>"))
+                                           "\n\nZephrakon 0.1.0\n\nUsage: zeph <command>\n"))
             << result.err;
         EXPECT_TRUE(result.err.ends_with("Show this help\n"));
     }

@@ -8,7 +8,7 @@
 
 #include "client/service_client.h"
 #include "core/processes/child_process.h"
-#include "core/processes/process_utilities.h"
+#include "platform/process/run_with_timeout.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
@@ -85,7 +85,7 @@ protected:
     {
         core::ProcessRequest request;
         request.program = "/bin/sh";
-        request.raw_args = "exec " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + words + " >" +
+        request.raw_args = "exec " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") + " " + words + " >" +
             core::shell_quote((scratch_ / "out").string()) + " 2>" + core::shell_quote((scratch_ / "err").string());
         request.working_dir = scratch_.path();
         request.env_set = {{"ZEPHRAKON_INSTANCE", instance_value_}};
@@ -142,7 +142,7 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
         << installed.out;
     EXPECT_TRUE(fs::exists(nginx_folder / ".zephrakon-runtime.json"));
     std::string error;
-    EXPECT_EQ(core::run_with_timeout(nginx_folder / "nginx", {"-v"}, 10000, error), 0u) << error;
+    EXPECT_EQ(platform::run_with_timeout(nginx_folder / "nginx", {"-v"}, 10000, error), 0u) << error;
 
     // Ctrl+C while php downloads: one cancel, exit 130, nothing left behind.
     auto interrupted = start_zeph("install php");
@@ -159,7 +159,7 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
         ASSERT_FALSE(job.value("state", "") == "done" || job.value("state", "") == "failed") << job.dump();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(core::run_with_timeout("/bin/kill", {"-INT", std::to_string(interrupted->pid())}, 10000, error), 0u);
+    EXPECT_EQ(platform::run_with_timeout("/bin/kill", {"-INT", std::to_string(interrupted->pid())}, 10000, error), 0u);
     Run cancelled = finish(*interrupted);
     EXPECT_EQ(cancelled.code, 130u) << cancelled.err;
     EXPECT_NE(cancelled.out.find("\rDownloading php " + php + ": "), std::string::npos) << cancelled.out;
@@ -173,7 +173,7 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
     const fs::path php_folder = data_ / "runtimes" / "php" / php;
     EXPECT_NE(series.out.find("%)"), std::string::npos) << series.out;
     EXPECT_TRUE(series.out.ends_with("php " + php + " is installed in " + php_folder.string() + "\n")) << series.out;
-    EXPECT_EQ(core::run_with_timeout(php_folder / "php", {"-v"}, 10000, error), 0u) << error;
+    EXPECT_EQ(platform::run_with_timeout(php_folder / "php", {"-v"}, 10000, error), 0u) << error;
 
     listed = zeph("runtimes");
     EXPECT_NE(listed.out.find("  nginx     " + nginx + "    " + nginx_folder.string() + "\n"), std::string::npos)

@@ -23,7 +23,7 @@ public:
         : instance_value_(unique_instance_value("zeph"))
     {
         std::filesystem::create_directories(folder_ / "bin");
-        std::filesystem::copy_file(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph",
+        std::filesystem::copy_file(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zeph",
                                    folder_ / "bin" / "zeph");
         if (with_service == WithService::yes)
             std::filesystem::create_symlink(ServiceProcess::program(), folder_ / "bin" / "zephrakond");

@@ -14,20 +14,30 @@ protected:
     ZephShims()
     {
         fs::create_directories(home_ / "program");
-        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", home_ / "program/zeph");
-        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "shim" / "zephrakon-shim", home_ / "program/zephrakon-shim");
+        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zeph", home_ / "program/zeph");
+        fs::copy_file(fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-shim", home_ / "program/zephrakon-shim");
     }
 
     std::pair<std::uint32_t, std::string> zeph(std::vector<std::string> args, const fs::path& folder)
+    {
+        return zeph_with(std::move(args), folder,
+                         {{"HOME", home_.path().string()},
+                          {"ZEPHRAKON_DATA_DIR", (home_ / "data").string()},
+                          {"PATH", "/usr/bin:/bin"}},
+                         {});
+    }
+
+    std::pair<std::uint32_t, std::string> zeph_with(std::vector<std::string> args, const fs::path& folder,
+                                                    std::vector<std::pair<std::string, std::string>> env_set,
+                                                    std::vector<std::string> env_unset)
     {
         core::ProcessRequest request;
         request.program = home_ / "program/zeph";
         request.args = std::move(args);
         request.working_dir = folder;
         request.log_file = home_ / ("zeph-" + std::to_string(runs_++) + ".log");
-        request.env_set = {{"HOME", home_.path().string()},
-                           {"ZEPHRAKON_DATA_DIR", (home_ / "data").string()},
-                           {"PATH", "/usr/bin:/bin"}};
+        request.env_set = std::move(env_set);
+        request.env_unset = std::move(env_unset);
         std::string error;
         auto child = core::start_process(request, error);
         EXPECT_NE(child, nullptr) << error;
@@ -74,6 +84,29 @@ TEST_F(ZephShims, InstallOnceThenAlreadyThereThenRemoveTakesBothAway)
     EXPECT_FALSE(fs::exists(shims));
     EXPECT_EQ(test::read_text(home_ / ".profile"), "");
     EXPECT_FALSE(fs::exists(home_ / ".config/environment.d/60-zephrakon.conf"));
+}
+
+TEST_F(ZephShims, WithoutAUsableDataFolderOnlyTheShimsCommandFails)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env_set;
+        std::vector<std::string> env_unset;
+    };
+    const Row rows[] = {
+        {"no folder variable", {{"PATH", "/usr/bin:/bin"}}, {"ZEPHRAKON_DATA_DIR", "XDG_DATA_HOME", "HOME"}},
+        {"a folder variable that isn't UTF-8",
+         {{"ZEPHRAKON_DATA_DIR", "/data\xff"}, {"PATH", "/usr/bin:/bin"}},
+         {"XDG_DATA_HOME", "HOME"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto shims = zeph_with({"shims"}, home_.path(), row.env_set, row.env_unset);
+        EXPECT_EQ(shims.first, 1u);
+        EXPECT_EQ(shims.second, "Zephrakon can't find its folder (XDG_DATA_HOME or HOME).\n");
+        auto version = zeph_with({"version"}, home_.path(), row.env_set, row.env_unset);
+        EXPECT_EQ(version.first, 0u) << version.second;
+    }
 }
 
 }  // namespace

@@ -33,13 +33,14 @@ protected:
     Outcome run(std::vector<std::string> words)
     {
         std::ostringstream out, err;
-        int code = shims_command(words, source_, out, err);
+        int code = shims_command(words, data_folder_, source_, out, err);
         return {code, out.str(), err.str()};
     }
 
     fs::path shims() const { return home_ / "data/shims"; }
 
     test::TempFolder home_;
+    std::optional<fs::path> data_folder_ = home_ / "data";
     test::EnvironmentGuard environment_;
     fs::path source_;
 };
@@ -104,9 +105,7 @@ TEST_F(ShimsCommand, UsageMissingShimAndMissingDataFolder)
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "zephrakon-shim is missing next to this program.\n");
 
-    environment_.unset("ZEPHRAKON_DATA_DIR");
-    environment_.unset("XDG_DATA_HOME");
-    environment_.unset("HOME");
+    data_folder_.reset();
     for (std::vector<std::string> words : {std::vector<std::string>{"shims"}, {"shims", "install"}, {"shims", "x"}}) {
         Outcome outcome = run(words);
         EXPECT_EQ(outcome.code, 1);

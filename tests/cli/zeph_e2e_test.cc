@@ -32,7 +32,7 @@ TEST(Zeph, VersionHelpAndUnknownWords)
 
     ZephRun help = zeph(scratch, scratch.path(), "");
     EXPECT_EQ(help.code, 0u);
-    EXPECT_TRUE(help.out.starts_with("Zephrakon 0.1.0\n\nUsage: zephrakon <command>"));
+    EXPECT_TRUE(help.out.starts_with("Zephrakon 0.1.0\n\nUsage: zeph <command>\n"));
 
     ZephRun unknown = zeph(scratch, scratch.path(), "trust now");
     EXPECT_EQ(unknown.code, 2u);
@@ -73,11 +73,11 @@ TEST(Zeph, HelpListsOnlyTheCommandsThatAreBuilt)
         if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
             listed.insert(line.substr(2, line.find(' ', 2) - 2));
     }
-    EXPECT_EQ(listed,
-              (std::set<std::string>{"add",    "check",    "help",      "install", "php",   "projects", "remove",
-                                     "rename", "runtimes", "service",   "shared",  "shims", "start",    "status",
-                                     "stop",   "trust",    "uninstall", "untrust", "use",   "version"}));
-    for (const char* word : {"studio", "db", "env", "backup", "restore"}) {
+    EXPECT_EQ(listed, (std::set<std::string>{"add",       "check",    "db",     "env",    "help",     "install",
+                                             "php",       "projects", "remove", "rename", "runtimes", "service",
+                                             "shared",    "shims",    "start",  "status", "stop",     "trust",
+                                             "uninstall", "untrust",  "use",    "version"}));
+    for (const char* word : {"studio", "backup", "restore"}) {
         SCOPED_TRACE(word);
         ZephRun unbuilt = zeph(scratch, scratch.path(), word);
         EXPECT_EQ(unbuilt.code, 2u);
@@ -107,7 +107,7 @@ TEST(Zeph, UnexpectedErrorsEndWithOne)
     core::ProcessRequest request;
     request.program = "/bin/sh";
     request.raw_args = "cd " + core::shell_quote((scratch / "gone").string()) + " && rmdir " +
-        core::shell_quote((scratch / "gone").string()) + " && " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") +
+        core::shell_quote((scratch / "gone").string()) + " && " + core::shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") +
         " check 2>" + core::shell_quote((scratch / "err").string());
     request.log_file = scratch / "log";
     std::string error;

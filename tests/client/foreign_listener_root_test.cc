@@ -23,15 +23,15 @@ TEST(ForeignListener, ZephRefusesIt)
     std::string value = unique_instance_value("foreign");
     std::string name = "zephrakon-" + std::to_string(user->uid) + "-zephrakond-" + value;
     platform::ListenOutcome outcome;
-    std::error_code error;
+    platform::SystemError error;
     auto listener = platform::ChannelListener::create(name, outcome, error);
-    ASSERT_TRUE(listener.has_value()) << error.message();
+    ASSERT_TRUE(listener.has_value()) << error.text();
 
     auto report = run_as_user(*user, [&] {
         std::string text;
         for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
                  {"status"}, {"status", "--json"}, {"service", "start"}, {"service", "stop"}, {"stop"}, {"projects"}}) {
-            ProgramRun run = run_program(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "cli" / "zeph", args,
+            ProgramRun run = run_program(std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zeph", args,
                                          {{"ZEPHRAKON_INSTANCE", value}});
             text += args.front() + (args.size() > 1 ? " " + args[1] : "") + " " + std::to_string(run.exit_code) + " [" +
                 run.out + "] [" + run.err + "]\n";

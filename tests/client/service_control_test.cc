@@ -152,7 +152,7 @@ TEST(StartProgram, FailureNamesTheFile)
     test::TempFolder folder;
     std::string error;
     EXPECT_FALSE(start_program(folder / "zephrakond", {}, error));
-    EXPECT_EQ(error, "can't start zephrakond (error 2)");
+    EXPECT_EQ(error, "can't start zephrakond: No such file or directory");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(DataFolder, FollowsTheVariablesInOrder)
         apply("ZEPHRAKON_DATA_DIR", row.zephrakon_data_dir);
         apply("XDG_DATA_HOME", row.xdg_data_home);
         apply("HOME", row.home);
-        auto folder = data_dir();
+        auto folder = locate_data_folder();
         ASSERT_EQ(folder.has_value(), row.expected.has_value());
         if (folder) {
             EXPECT_EQ(folder->string(), *row.expected);

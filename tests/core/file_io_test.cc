@@ -58,7 +58,7 @@ TEST(WriteFileAtomically, FailedMoveKeepsTheOldTargetAndNoTemporary)
     std::filesystem::create_directories(target / "inside");
     std::string error;
     EXPECT_FALSE(write_text_file(target, "data", error));
-    EXPECT_TRUE(error.starts_with("can't replace " + path_to_utf8(target) + ": ")) << error;
+    EXPECT_TRUE(error.starts_with("can't replace " + path_to_utf8(target) + ": rename: ")) << error;
     EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
     EXPECT_FALSE(test::has_temporary_files(folder.path()));
 }
@@ -75,7 +75,7 @@ TEST(WriteFileAtomically, UnwritableFolderGivesTheTemporaryInTheMessage)
     std::string error;
     EXPECT_FALSE(write_text_file(target, "new", error));
     EXPECT_TRUE(error.starts_with("can't write " + path_to_utf8(target) + ".tmp-")) << error;
-    EXPECT_TRUE(error.ends_with(": Permission denied")) << error;
+    EXPECT_TRUE(error.ends_with(": open: Permission denied")) << error;
     EXPECT_EQ(test::read_text(target), "old");
 }
 

@@ -25,15 +25,15 @@ TEST(OnlyCurrentUserCanChange, ModesAndMissingEntries)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
-        std::error_code error;
+        SystemError error;
         EXPECT_EQ(only_current_user_can_change(file, error), row.expected);
         EXPECT_FALSE(error);
     }
 
-    std::error_code error;
+    SystemError error;
     EXPECT_FALSE(only_current_user_can_change(folder / "missing", error));
-    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
-    error.clear();
+    EXPECT_EQ(error.text(), "stat: No such file or directory");
+    error = {};
     if (::geteuid() != 0) {
         EXPECT_FALSE(only_current_user_can_change("/", error));  // root's
         EXPECT_FALSE(only_current_user_can_change("/tmp", error));

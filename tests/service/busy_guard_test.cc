@@ -32,13 +32,11 @@ TEST(BusyGuard, OneHolderPerNameAndTheNameGoesWithIt)
     EXPECT_TRUE(later->held());
 }
 
-TEST(BusyGuard, BusyReplyNamesTheProject)
+TEST(BusyGuard, BusyRefusalNamesTheProject)
 {
-    protocol::Request request;
-    request.id = 12;
-    EXPECT_EQ(
-        busy_reply(request, "blog"),
-        R"({"error":{"code":"busy","message":"blog is being renamed or removed just now; try again in a moment"},"id":12,"v":1})");
+    const ServiceRefusal refusal = busy_refusal("blog");
+    EXPECT_EQ(refusal.code, "busy");
+    EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(ChannelSecurity, AClientOfAnotherUserGetsNothing)
 
     // Root reaches the socket but is dropped: no reply, just the end.
     platform::FileDescriptor socket;
-    std::error_code error;
+    platform::SystemError error;
     ASSERT_EQ(platform::connect_channel_socket(name, 2000ms, socket, error), platform::ConnectOutcome::connected);
     core::ipc::Connection foreign(std::move(socket), core::ipc::ConnectionSide::client);
     ASSERT_TRUE(foreign.set_time_limit(10000));
@@ -112,7 +112,7 @@ TEST(ChannelSecurity, AListenerOfAnotherUserIsRefusedByClientAndService)
         if (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)
             ::_exit(126);
         platform::ListenOutcome outcome;
-        std::error_code error;
+        platform::SystemError error;
         auto listener = platform::ChannelListener::create(name, outcome, error);
         char byte = listener ? 1 : 0;
         (void)!::write(ready[1], &byte, 1);

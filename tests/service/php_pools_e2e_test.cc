@@ -18,6 +18,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
@@ -37,23 +38,6 @@ if ($_SERVER['REQUEST_METHOD'] === 'POST') {
 }
 echo 'PHP ', PHP_VERSION, ' max_input_vars=', ini_get('max_input_vars'), ' memory_limit=', ini_get('memory_limit'), "\n";
 )";
-
-// The processes of this user whose working folder lies under `folder` (php-cgi runs in its pool's).
-std::vector<int> processes_working_in(const fs::path& folder)
-{
-    std::vector<int> found;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code ignored;
-        const fs::path cwd = fs::read_symlink(entry.path() / "cwd", ignored);
-        if (!ignored && cwd.string().rfind(folder.string(), 0) == 0)
-            found.push_back(std::stoi(name));
-    }
-    return found;
-}
 
 class PhpPoolsTest : public ::testing::Test {
 protected:

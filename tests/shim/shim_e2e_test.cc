@@ -28,7 +28,7 @@ protected:
         test::make_debian_python_runtime(data_ / "runtimes", "3.11.2");
         fs::create_directories(data_ / "shims");
         for (const std::string& tool : core::shim_tool_names())
-            fs::create_hard_link(fs::path(ZEPHRAKON_BUILD_DIR) / "shim" / "zephrakon-shim", data_ / "shims" / tool);
+            fs::create_hard_link(fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-shim", data_ / "shims" / tool);
         project_.write("zephrakon.json", R"({"php": "8.2", "node": "20", "php_ini": {"memory_limit": "123M"}})");
         fs::create_directories(project_ / "src");
     }

@@ -4,7 +4,7 @@ namespace zephrakon::test {
 
 std::filesystem::path process_helper_path()
 {
-    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "tests" / "support" / "zephrakon-process-helper";
+    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-process-helper";
 }
 
 }  // namespace zephrakon::test

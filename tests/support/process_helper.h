@@ -21,7 +21,7 @@ namespace zephrakon::test {
 //                       output goes to /dev/null)
 //   stdio               prints where descriptors 0, 1 and 2 led at start, one per line, then
 //                       "session own" when it leads a session of its own, else "session shared"
-//   exe                 prints running_exe_path and sibling_program_path("zeph"), one per line
+//   exe                 prints own_program_path and sibling_program_path("zeph"), one per line
 [[nodiscard]] std::filesystem::path process_helper_path();
 
 }  // namespace zephrakon::test

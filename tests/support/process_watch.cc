@@ -8,6 +8,23 @@
 
 namespace zephrakon::test {
 
+std::vector<int> processes_working_in(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<int> found;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code ignored;
+        const fs::path cwd = fs::read_symlink(entry.path() / "cwd", ignored);
+        if (!ignored && cwd.string().rfind(folder.string(), 0) == 0)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
 std::optional<int> wait_for_pid_file(const std::filesystem::path& file, std::chrono::milliseconds limit)
 {
     if (!wait_until([&] { return std::filesystem::exists(file); }, limit))

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 // Watching processes that a test's children started, from outside: the id a child wrote to a file,
 // and whether that very process (not a later one with its id) is still there.
@@ -11,6 +12,10 @@ namespace zephrakon::test {
 
 // The process id a child wrote to `file` (whole, by rename), waiting up to `limit` for the file.
 [[nodiscard]] std::optional<int> wait_for_pid_file(const std::filesystem::path& file, std::chrono::milliseconds limit);
+
+// The processes of this user whose working folder lies under `folder` (a pool's php-cgi, an app's
+// npm and node run in theirs).
+[[nodiscard]] std::vector<int> processes_working_in(const std::filesystem::path& folder);
 
 // One process seen once: its id and start time, so that a reused id is told apart.
 struct SeenProcess {

@@ -13,7 +13,7 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
                        const std::vector<std::pair<std::string, std::string>>& env)
 {
     TempFolder streams;
-    std::error_code failure;
+    platform::SystemError failure;
     auto out = platform::open_for_append(streams / "out", failure);
     auto err = platform::open_for_append(streams / "err", failure);
     if (!out || !err)

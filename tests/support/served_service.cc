@@ -1,5 +1,7 @@
 #include "tests/support/served_service.h"
 
+#include <gtest/gtest.h>
+
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 
@@ -30,6 +32,22 @@ nlohmann::json call_result(const std::string& instance, const std::string& metho
     return reply && reply->contains("result") ? (*reply)["result"] : nlohmann::json();
 }
 
+nlohmann::json call_reply(const std::string& instance, const std::string& method, const nlohmann::json& params)
+{
+    auto connection = connect_served(instance);
+    const nlohmann::json request = {{"v", 1}, {"id", 7}, {"method", method}, {"params", params}};
+    return round_trip(connection, request.dump()).value_or(nlohmann::json());
+}
+
+void quit_service(ServiceProcess& service, std::chrono::seconds limit)
+{
+    if (service.ended())
+        return;
+    auto connection = connect_served(service.instance());
+    (void)round_trip(connection, request_text(99, "quit"));
+    EXPECT_EQ(service.wait_exit(limit), 0);
+}
+
 CommandResult zeph_for(const std::string& instance, const std::filesystem::path& data, const Environment& environment,
                        const std::string& arguments)
 {
@@ -38,7 +56,7 @@ CommandResult zeph_for(const std::string& instance, const std::filesystem::path&
     command += " ZEPHRAKON_DATA_DIR=" + shell_quote(data.string());
     for (const auto& [name, value] : environment)
         command += " " + name + "=" + shell_quote(value);
-    return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments +
+    return run_shell_command(command + " " + shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") + " " + arguments +
                              " 2>&1 </dev/null");
 }
 

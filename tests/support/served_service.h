@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 
 // What the tests of a real zephrakond that serves projects through its web front share.
@@ -25,6 +27,13 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // The "result" of one request without parameters to the instance; null when there is none.
 [[nodiscard]] nlohmann::json call_result(const std::string& instance, const std::string& method);
+
+// The whole reply of one request with these parameters; null when none came.
+[[nodiscard]] nlohmann::json call_reply(const std::string& instance, const std::string& method,
+                                        const nlohmann::json& params);
+
+// Asks a service that still runs to quit, and expects it to end with 0 within the limit.
+void quit_service(ServiceProcess& service, std::chrono::seconds limit);
 
 // The built zeph for that service (instance, data folder and the environment), standard output
 // and error together, standard input empty.

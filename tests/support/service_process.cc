@@ -35,7 +35,7 @@ bool dropped_variable(const std::string& entry)
 
 std::filesystem::path ServiceProcess::program()
 {
-    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "service" / "zephrakond";
+    return std::filesystem::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakond";
 }
 
 ServiceProcess::ServiceProcess(ServiceOptions options)
@@ -145,7 +145,7 @@ bool ServiceProcess::wait_listening(const std::string& socket_name, std::chrono:
         if (ended())
             return false;
         platform::FileDescriptor socket;
-        std::error_code error;
+        platform::SystemError error;
         if (platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket, error) ==
             platform::ConnectOutcome::connected)
             return true;

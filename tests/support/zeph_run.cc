@@ -14,7 +14,7 @@ ZephRun run_zeph(const std::filesystem::path& scratch, const std::filesystem::pa
 {
     core::ProcessRequest request;
     request.program = "/bin/sh";
-    request.raw_args = core::shell_quote(ZEPHRAKON_BUILD_DIR "/cli/zeph") + " " + arguments + " </dev/null >" +
+    request.raw_args = core::shell_quote(ZEPHRAKON_BUILD_DIR "/bin/zeph") + " " + arguments + " </dev/null >" +
         core::shell_quote((scratch / "out").string()) + " 2>" + core::shell_quote((scratch / "err").string());
     request.working_dir = folder;
     request.env_set = environment;

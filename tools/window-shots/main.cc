@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_shots.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/pango_text_measure.h"
@@ -393,6 +394,8 @@ int main(int argc, char** argv)
     card_shots(shots);
     icon_shots(shots);
     scroll_bar_shots(shots);
+    main_window_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);
     if (!loop) {

@@ -7,7 +7,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
-#include "core/processes/process_utilities.h"
+#include "platform/process/own_process.h"
 #include "window/shell/window_arguments.h"
 
 namespace zephrakon::window {
@@ -256,7 +256,7 @@ bool run_entry_set(bool enable, bool tray, std::string& error)
     }
     if (!enable)
         return remove_autostart_entry(*entry_path, error);
-    const std::optional<fs::path> program = core::running_exe_path();
+    const std::optional<fs::path> program = platform::own_program_path();
     // The path's own bytes: one that isn't UTF-8 is refused as unwritable rather than converted.
     return write_autostart_entry(*entry_path, program ? program->native() : std::string(), tray, service_name, error);
 }

@@ -3,19 +3,19 @@
 #include <cstdlib>
 
 #include "platform/ui/desktop_theme.h"
+#include "window/shell/language_choice.h"
 
 namespace zephrakon::ui {
 
 bool theme_is_dark(std::uint8_t choice, const std::optional<std::string>& theme_variable,
                    const std::function<bool()>& desktop_prefers_dark)
 {
-    if (choice != 0) {
-        return choice == 2;
-    }
-    if (theme_variable && !theme_variable->empty()) {
-        return *theme_variable == "dark";
-    }
-    return desktop_prefers_dark();
+    // A stored choice decides without the variable; the desktop is asked only when nothing else does.
+    if (choice != 0)
+        return window::theme_from_choice(static_cast<window::ThemeChoice>(choice), std::nullopt, false);
+    if (!theme_variable || theme_variable->empty())
+        return desktop_prefers_dark();
+    return window::theme_from_choice(window::ThemeChoice::system, theme_variable, false);
 }
 
 bool theme_is_dark(std::uint8_t choice)

@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
@@ -139,10 +138,10 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
         return false;
     }
     kept_path = *kept;
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::replace_file(fresh, path, failure)) {
         error = "the damaged " + core::path_to_utf8(path) + " was kept as " + core::path_to_utf8(kept_path) +
-            ", but the new one couldn't be put in its place: " + core::system_error_text(failure);
+            ", but the new one couldn't be put in its place: " + failure.text();
         remove_quietly(fresh);
         return false;
     }
@@ -152,24 +151,24 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
 
 }  // namespace
 
-std::optional<fs::path> window_prefs_path()
+std::optional<fs::path> window_prefs_path(const std::optional<fs::path>& data_folder)
 {
-    const std::optional<fs::path> folder = core::data_dir();
-    if (!folder)
+    if (!data_folder)
         return std::nullopt;
-    return *folder / "window.json";
+    return *data_folder / "window.json";
 }
 
-WindowSettings read_window_prefs()
+WindowSettings read_window_prefs(const std::optional<fs::path>& data_folder)
 {
-    const std::optional<fs::path> path = window_prefs_path();
+    const std::optional<fs::path> path = window_prefs_path(data_folder);
     return path ? read_window_settings(*path).settings : WindowSettings{};
 }
 
-bool write_window_prefs(const WindowSettings& settings, std::string& error, std::string& kept_name)
+bool write_window_prefs(const std::optional<fs::path>& data_folder, const WindowSettings& settings, std::string& error,
+                        std::string& kept_name)
 {
     kept_name.clear();
-    const std::optional<fs::path> path = window_prefs_path();
+    const std::optional<fs::path> path = window_prefs_path(data_folder);
     if (!path) {
         error = kNoDataFolderError;
         return false;
@@ -268,10 +267,9 @@ fs::path damaged_copy_name(const fs::path& path)
 
 bool move_file(const fs::path& from, const fs::path& to, std::string& error)
 {
-    std::error_code failure;
+    platform::SystemError failure;
     if (!platform::move_without_replace(from, to, failure)) {
-        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " +
-            core::system_error_text(failure);
+        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " + failure.text();
         return false;
     }
     platform::sync_folder(to.parent_path());

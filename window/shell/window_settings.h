@@ -39,15 +39,17 @@ inline constexpr std::string_view kNoDataFolderError =
     "there's no folder for Zephrakon's files (XDG_DATA_HOME or HOME)";
 
 // The data folder joined with "window.json"; nothing without a data folder.
-[[nodiscard]] std::optional<std::filesystem::path> window_prefs_path();
+[[nodiscard]] std::optional<std::filesystem::path> window_prefs_path(
+    const std::optional<std::filesystem::path>& data_folder);
 
 // The settings of window_prefs_path, the defaults without a data folder; a damaged file shows as
 // the defaults until the next save deals with it.
-[[nodiscard]] WindowSettings read_window_prefs();
+[[nodiscard]] WindowSettings read_window_prefs(const std::optional<std::filesystem::path>& data_folder);
 
 // save_window_settings to window_prefs_path. `kept_name` (cleared first) is the full path of a
 // damaged file that was kept; it can be set on success and on failure.
-[[nodiscard]] bool write_window_prefs(const WindowSettings& settings, std::string& error, std::string& kept_name);
+[[nodiscard]] bool write_window_prefs(const std::optional<std::filesystem::path>& data_folder,
+                                      const WindowSettings& settings, std::string& error, std::string& kept_name);
 
 [[nodiscard]] WindowSettingsLoad read_window_settings(const std::filesystem::path& path);
 

@@ -8,7 +8,7 @@
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
-#include "core/protocol/certificate_keys.h"
+#include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
 #include "core/sha256.h"
 #include "service/web/certs/certificate_profile.h"
@@ -65,11 +65,11 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     std::optional<std::vector<std::uint8_t>> der;
     // The common name is checked too: without it the host certificates' issuer wouldn't match the
     // authority's subject and no chain would verify.
-    bool sound = json && pem && (*json)[protocol::DerKey].is_string() &&
-        (*json)[protocol::FingerprintKey].is_string() && !string_member(*json, protocol::CommonNameKey).empty() &&
-        time_member(*json, protocol::NotAfterKey) &&
-        (der = base64_decode((*json)[protocol::DerKey].get<std::string>())) &&
-        hex_encode(sha256(*der)) == (*json)[protocol::FingerprintKey].get<std::string>() &&
+    bool sound = json && pem && (*json)[protocol::keys::Der].is_string() &&
+        (*json)[protocol::keys::Fingerprint].is_string() && !string_member(*json, protocol::keys::CommonName).empty() &&
+        time_member(*json, protocol::keys::NotAfter) &&
+        (der = base64_decode((*json)[protocol::keys::Der].get<std::string>())) &&
+        hex_encode(sha256(*der)) == (*json)[protocol::keys::Fingerprint].get<std::string>() &&
         pem_encode(CertificateLabel, *der) == *pem;
     if (!sound) {
         error = "the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged";
@@ -78,9 +78,9 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     CaRecord record;
     record.path = certs_folder_ / "ca.pem";
     record.der = std::move(*der);
-    record.fingerprint = (*json)[protocol::FingerprintKey].get<std::string>();
-    record.common_name = string_member(*json, protocol::CommonNameKey);
-    record.not_after = *time_member(*json, protocol::NotAfterKey);
+    record.fingerprint = (*json)[protocol::keys::Fingerprint].get<std::string>();
+    record.common_name = string_member(*json, protocol::keys::CommonName);
+    record.not_after = *time_member(*json, protocol::keys::NotAfter);
     return record;
 }
 
@@ -146,12 +146,12 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     record.common_name = common_name;
     record.not_after = request.not_after;
     nlohmann::json json = {
-        {protocol::CommonNameKey, common_name},
-        {protocol::DerKey, base64_encode(record.der)},
-        {protocol::FingerprintKey, record.fingerprint},
-        {protocol::KeyIdKey, hex_encode(key_identifier(request.subject_key))},
-        {protocol::NotAfterKey, record.not_after},
-        {protocol::SchemaKey, 1},
+        {protocol::keys::CommonName, common_name},
+        {protocol::keys::Der, base64_encode(record.der)},
+        {protocol::keys::Fingerprint, record.fingerprint},
+        {protocol::keys::KeyId, hex_encode(key_identifier(request.subject_key))},
+        {protocol::keys::NotAfter, record.not_after},
+        {protocol::keys::Schema, 1},
     };
 
     // Without ca.json there is no authority, so one whose writing stops half-way is never taken

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/file_io.h"
-#include "core/protocol/certificate_keys.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -16,7 +16,7 @@ std::optional<nlohmann::json> read_schema_json(const std::filesystem::path& path
     nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
     if (!value.is_object())
         return std::nullopt;
-    auto schema = value.find(protocol::SchemaKey);
+    auto schema = value.find(protocol::keys::Schema);
     if (schema == value.end() || !schema->is_number_integer() || schema->get<std::int64_t>() != 1)
         return std::nullopt;
     return value;

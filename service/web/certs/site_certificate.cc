@@ -7,7 +7,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/projects/project_names.h"
-#include "core/protocol/certificate_keys.h"
+#include "core/protocol/keys.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/certs/schema_json.h"
@@ -51,10 +51,10 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_v
                                            std::int64_t now)
 {
     auto json = read_schema_json(paths.json);
-    if (!json || string_member(*json, protocol::CaKey) != ca.fingerprint ||
-        string_member(*json, protocol::NameKey) != stem)
+    if (!json || string_member(*json, protocol::keys::Ca) != ca.fingerprint ||
+        string_member(*json, protocol::keys::Name) != stem)
         return std::nullopt;
-    auto not_after = time_member(*json, protocol::NotAfterKey);
+    auto not_after = time_member(*json, protocol::keys::NotAfter);
     if (!not_after || !regular_file_exists(paths.pem) || !regular_file_exists(paths.key))
         return std::nullopt;
     std::int64_t until = *not_after;
@@ -82,7 +82,8 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     if (!ca_key)
         return std::nullopt;
     auto ca_json = read_schema_json(certs_folder() / "ca.json");
-    if (!ca_json || string_member(*ca_json, protocol::KeyIdKey) != hex_encode(key_identifier(ca_key->public_point()))) {
+    if (!ca_json ||
+        string_member(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point()))) {
         error = "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust";
         return std::nullopt;
     }
@@ -113,10 +114,10 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     secure_wipe_bytes(key_der);
 
     nlohmann::json json = {
-        {protocol::CaKey, ca->fingerprint},
-        {protocol::NameKey, std::string(stem)},
-        {protocol::NotAfterKey, request.not_after},
-        {protocol::SchemaKey, 1},
+        {protocol::keys::Ca, ca->fingerprint},
+        {protocol::keys::Name, std::string(stem)},
+        {protocol::keys::NotAfter, request.not_after},
+        {protocol::keys::Schema, 1},
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);

@@ -94,13 +94,13 @@ TEST_F(ChildProcessTest, MissingProgramFailsWithTheExactTextAndLeavesTheLogClose
     request.working_dir = folder_.path();
     std::string error;
     EXPECT_EQ(start_process(request, error), nullptr);
-    EXPECT_EQ(error, "can't start no-such-program (error 2)");
+    EXPECT_EQ(error, "can't start no-such-program: No such file or directory");
     EXPECT_TRUE(std::filesystem::exists(request.log_file));
 
     ProcessRequest no_input = helper({"cat"});
     no_input.stdin_file = folder_ / "absent.txt";
     EXPECT_EQ(start_process(no_input, error), nullptr);
-    EXPECT_EQ(error, "can't open " + (folder_ / "absent.txt").string());
+    EXPECT_EQ(error, "can't open " + (folder_ / "absent.txt").string() + ": No such file or directory");
 }
 
 TEST_F(ChildProcessTest, EnvironmentChangesReachTheChild)

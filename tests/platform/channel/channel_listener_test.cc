@@ -24,10 +24,10 @@ std::string unique_name(const char* tag)
 ChannelListener listen_on(const std::string& name)
 {
     ListenOutcome outcome;
-    std::error_code error;
+    SystemError error;
     auto listener = ChannelListener::create(name, outcome, error);
     if (!listener)
-        throw std::runtime_error("can't listen: " + error.message());
+        throw std::runtime_error("can't listen: " + error.text());
     return std::move(*listener);
 }
 
@@ -36,10 +36,11 @@ TEST(ChannelListener, SecondBindOfTheSameNameIsAddressInUse)
     auto name = unique_name("twice");
     auto first = listen_on(name);
     ListenOutcome outcome;
-    std::error_code error;
+    SystemError error;
     EXPECT_FALSE(ChannelListener::create(name, outcome, error));
     EXPECT_EQ(outcome, ListenOutcome::address_in_use);
-    EXPECT_EQ(error.value(), EADDRINUSE);
+    EXPECT_EQ(error.code.value(), EADDRINUSE);
+    EXPECT_EQ(error.text(), "bind: Address already in use");
     // Another name is free.
     EXPECT_TRUE(ChannelListener::create(name + "-b", outcome, error));
     EXPECT_EQ(outcome, ListenOutcome::listening);
@@ -52,14 +53,14 @@ TEST(ChannelListener, NameIsFreeAgainOnceTheListenerIsGone)
         auto first = listen_on(name);
     }
     ListenOutcome outcome;
-    std::error_code error;
-    EXPECT_TRUE(ChannelListener::create(name, outcome, error)) << error.message();
+    SystemError error;
+    EXPECT_TRUE(ChannelListener::create(name, outcome, error)) << error.text();
 }
 
 TEST(ChannelListener, TooLongOrEmptyNameFails)
 {
     ListenOutcome outcome;
-    std::error_code error;
+    SystemError error;
     EXPECT_FALSE(ChannelListener::create(std::string(108, 'a'), outcome, error));
     EXPECT_EQ(outcome, ListenOutcome::failed);
     EXPECT_FALSE(ChannelListener::create("", outcome, error));
@@ -71,8 +72,8 @@ TEST(ChannelListener, AcceptsAClientAndSeesItsUser)
     auto name = unique_name("accept");
     auto listener = listen_on(name);
     FileDescriptor client;
-    std::error_code error;
-    ASSERT_EQ(connect_channel_socket(name, 2000ms, client, error), ConnectOutcome::connected) << error.message();
+    SystemError error;
+    ASSERT_EQ(connect_channel_socket(name, 2000ms, client, error), ConnectOutcome::connected) << error.text();
     FileDescriptor served;
     ASSERT_EQ(listener.accept(served, error), AcceptOutcome::accepted);
     EXPECT_EQ(peer_user_id(served), current_user_id());
@@ -86,7 +87,7 @@ TEST(ChannelListener, StopWakesAPendingAcceptAndStaysStopped)
     std::atomic<int> acceptor_id = 0;
     std::thread acceptor([&] {
         FileDescriptor client;
-        std::error_code error;
+        SystemError error;
         acceptor_id = test::current_thread_id();
         seen = listener.accept(client, error);
     });
@@ -96,14 +97,14 @@ TEST(ChannelListener, StopWakesAPendingAcceptAndStaysStopped)
     EXPECT_EQ(seen, AcceptOutcome::stopped);
     listener.stop();
     FileDescriptor client;
-    std::error_code error;
+    SystemError error;
     EXPECT_EQ(listener.accept(client, error), AcceptOutcome::stopped);
 }
 
 TEST(ConnectChannelSocket, NothingListeningIsNoListener)
 {
     FileDescriptor client;
-    std::error_code error;
+    SystemError error;
     EXPECT_EQ(connect_channel_socket(unique_name("nobody"), 2000ms, client, error), ConnectOutcome::no_listener);
     EXPECT_FALSE(client.valid());
 }

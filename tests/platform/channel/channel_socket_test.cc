@@ -27,10 +27,10 @@ Pair connected_pair()
     static int counter = 0;
     std::string name = "zephrakon-platform-socket-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     ListenOutcome outcome;
-    std::error_code error;
+    SystemError error;
     auto listener = ChannelListener::create(name, outcome, error);
     if (!listener)
-        throw std::runtime_error("can't listen: " + error.message());
+        throw std::runtime_error("can't listen: " + error.text());
     Pair pair;
     if (connect_channel_socket(name, 2000ms, pair.client, error) != ConnectOutcome::connected ||
         listener->accept(pair.served, error) != AcceptOutcome::accepted)

@@ -15,12 +15,13 @@ TEST(FolderIdentity, FinalPathResolvesLinksAndDots)
     std::filesystem::create_directories(temp / "real/inner");
     std::filesystem::create_directory_symlink(temp / "real", temp / "link");
     auto real = std::filesystem::canonical(temp / "real/inner");
-    std::error_code error;
+    SystemError error;
     EXPECT_EQ(final_path(temp / "link/inner", error), real);
     EXPECT_EQ(final_path(temp.path() / "real" / "inner" / ".." / "inner", error), real);
 
     EXPECT_EQ(final_path(temp / "missing", error), std::nullopt);
-    EXPECT_EQ(error, std::error_code(ENOENT, std::system_category()));
+    EXPECT_EQ(error.code, std::error_code(ENOENT, std::system_category()));
+    EXPECT_EQ(error.text(), "realpath: No such file or directory");
 }
 
 TEST(FolderIdentity, SameFileComparesDeviceAndInode)
@@ -39,21 +40,21 @@ TEST(FolderIdentity, SameFileComparesDeviceAndInode)
 TEST(FolderIdentity, LocalFoldersAreNotNetworkShares)
 {
     test::TempFolder temp;
-    std::error_code error;
+    SystemError error;
     EXPECT_EQ(is_on_network_share(temp.path(), error), false);
     EXPECT_EQ(is_on_network_share("/proc", error), false);
     EXPECT_EQ(is_on_network_share(temp / "missing", error), std::nullopt);
-    EXPECT_EQ(error, std::error_code(ENOENT, std::system_category()));
+    EXPECT_EQ(error.text(), "statfs: No such file or directory");
 }
 
 TEST(FolderIdentity, FileSystemTypeComesFromTheMountList)
 {
-    std::error_code error;
+    SystemError error;
     EXPECT_EQ(file_system_type("/proc/self", error), "proc");
     EXPECT_EQ(file_system_type("/proc/missing-entry", error), std::nullopt);
     test::TempFolder temp;
     auto type = file_system_type(temp.path(), error);
-    ASSERT_TRUE(type) << error.message();
+    ASSERT_TRUE(type) << error.text();
     EXPECT_FALSE(type->empty());
 }
 

@@ -273,7 +273,7 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
 {
     std::vector<std::uint16_t> ports = free_ports(2);
     ProcessRequest request;
-    request.program = fs::path(ZEPHRAKON_BUILD_DIR) / "tests/service/backends/zephrakon-pool-host-helper";
+    request.program = fs::path(ZEPHRAKON_BUILD_DIR) / "bin/zephrakon-pool-host-helper";
     request.args = {(folder_ / "web").string(), php_folder_.string(), std::to_string(ports[0]),
                     std::to_string(ports[1])};
     request.log_file = folder_ / "helper.log";

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
-#include "service/projects/project_service.h"
+#include "service/projects/php_settings_service.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -32,7 +32,8 @@ protected:
     void write_config(const json& config) { data_.write("config.json", config.dump()); }
     json stored_php() { return json::parse(test::read_text(data_ / "config.json")).value("php", json()); }
 
-    static std::string refusal_of(const std::optional<json>& result, const ServiceRefusal& refusal)
+    template <typename Answer>
+    static std::string refusal_of(const std::optional<Answer>& result, const ServiceRefusal& refusal)
     {
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
@@ -41,7 +42,8 @@ protected:
     TempFolder data_;
     test::EnvironmentGuard environment_;
     fs::path build_;
-    ProjectService service_{data_.path()};
+    ConfigStore config_{data_.path()};
+    PhpSettingsService service_{config_};
 };
 
 TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
@@ -52,7 +54,7 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
     for (const auto& [text, normal] : rows) {
         SCOPED_TRACE(text);
         ServiceRefusal refusal;
-        const auto series = ProjectService::check_php_series(text, refusal);
+        const auto series = PhpSettingsService::check_series(text, refusal);
         EXPECT_EQ(series.value_or(""), normal);
         if (!series) {
             EXPECT_EQ(refusal.code, "bad_params");
@@ -65,18 +67,18 @@ TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
 {
     write_config({{"php", {{"8.4", {{"extensions", {{"intl", false}}}}}}}});
     ServiceRefusal refusal;
-    const auto view = service_.php_settings_get("8.4", refusal);
+    const auto view = service_.view("8.4", refusal);
     ASSERT_TRUE(view) << refusal.message;
-    EXPECT_EQ(view->at("version"), nullptr);
-    EXPECT_EQ(view->at("extensions_fixed"), true);
-    ASSERT_EQ(view->at("extensions").size(), 11u);
-    EXPECT_EQ(view->at("extensions")[0], (json{{"name", "curl"}, {"on", true}, {"base", true}}));
-    EXPECT_EQ(view->at("extensions")[3], (json{{"name", "intl"}, {"on", true}, {"base", true}}));
-    EXPECT_EQ(view->at("used_by"), json::array());
-    EXPECT_FALSE(view->contains("known_ini"));
-    EXPECT_EQ(view->at("ini").at("memory_limit"), "512M");
-    EXPECT_EQ(view->at("custom_ini"), path_to_utf8(data_ / "php" / "8.4" / "custom.ini"));
-    EXPECT_EQ(view->at("custom_ini_exists"), false);
+    EXPECT_EQ(view->series, "8.4");
+    EXPECT_FALSE(view->version);
+    ASSERT_EQ(view->extensions.size(), 11u);
+    EXPECT_EQ(view->extensions[0], (PhpExtensionEntry{"curl", true, true, false}));
+    EXPECT_EQ(view->extensions[3], (PhpExtensionEntry{"intl", true, true, false}));
+    EXPECT_TRUE(view->used_by.empty());
+    EXPECT_FALSE(view->known_ini);
+    EXPECT_EQ(view->ini.at("memory_limit"), "512M");
+    EXPECT_EQ(view->custom_ini, data_ / "php" / "8.4" / "custom.ini");
+    EXPECT_FALSE(view->custom_ini_exists);
 }
 
 TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
@@ -88,26 +90,25 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
                    {{"8.5", {{"extensions", {{"bcmath", true}, {"pdo", true}}}, {"ini", {{"memory_limit", "1G"}}}}},
                     {"bad", 1}}}});
     ServiceRefusal refusal;
-    const auto view = service_.php_settings_get("8.5", refusal);
+    const auto view = service_.view("8.5", refusal);
     ASSERT_TRUE(view) << refusal.message;
-    EXPECT_EQ(view->at("version"), "8.5.1");
-    EXPECT_EQ(view->at("extensions_fixed"), false);
-    const json& extensions = view->at("extensions");
-    ASSERT_EQ(extensions.size(), 13u) << extensions.dump();
-    EXPECT_EQ(extensions[2], (json{{"name", "gd"}, {"on", true}, {"base", true}, {"missing", true}}));
-    EXPECT_EQ(extensions[11], (json{{"name", "bcmath"}, {"on", true}, {"base", false}, {"missing", true}}));
-    EXPECT_EQ(extensions[12], (json{{"name", "exif"}, {"on", false}, {"base", false}}));
-    for (const json& entry : extensions)  // always loaded, so never offered as a switch
-        EXPECT_TRUE(entry["name"] != "pdo" && entry["name"] != "mysqlnd" && entry["name"] != "xml") << entry.dump();
-    EXPECT_EQ(view->at("ini").at("memory_limit"), "1G");
-    EXPECT_EQ(view->at("changed"), (json{{"memory_limit", "1G"}}));
-    EXPECT_EQ(view->at("used_by"), (json{"_shared", "shop"}));
-    ASSERT_TRUE(view->contains("problems"));
-    EXPECT_FALSE(view->contains("known_ini"));  // this build has no php program to ask
+    EXPECT_EQ(view->version, "8.5.1");
+    const std::vector<PhpExtensionEntry>& extensions = view->extensions;
+    ASSERT_EQ(extensions.size(), 13u);
+    EXPECT_EQ(extensions[2], (PhpExtensionEntry{"gd", true, true, true}));
+    EXPECT_EQ(extensions[11], (PhpExtensionEntry{"bcmath", true, false, true}));
+    EXPECT_EQ(extensions[12], (PhpExtensionEntry{"exif", false, false, false}));
+    for (const PhpExtensionEntry& entry : extensions)  // always loaded, so never offered as a switch
+        EXPECT_TRUE(entry.name != "pdo" && entry.name != "mysqlnd" && entry.name != "xml") << entry.name;
+    EXPECT_EQ(view->ini.at("memory_limit"), "1G");
+    EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"memory_limit", "1G"}}));
+    EXPECT_EQ(view->used_by, (std::set<std::string>{"_shared", "shop"}));
+    EXPECT_FALSE(view->problems.empty());
+    EXPECT_FALSE(view->known_ini);  // this build has no php program to ask
 
     // The failed probe is remembered: no second try while the service runs.
     ASSERT_EQ(service_.probes().failed.size(), 1u);
-    EXPECT_TRUE(service_.php_settings_get("8.5", refusal));
+    EXPECT_TRUE(service_.view("8.5", refusal));
     EXPECT_EQ(service_.probes().failed.size(), 1u);
 }
 
@@ -116,7 +117,7 @@ TEST_F(PhpSeriesSettingsTest, ChangesAreCheckedInNameOrderAndStoredAsDifferences
     write_config(json::object());
     ServiceRefusal refusal;
     const auto set = [&](const json& extensions, const json& ini) {
-        return refusal_of(service_.php_settings_set("8.5", extensions, ini, refusal), refusal);
+        return refusal_of(service_.change("8.5", extensions, ini, refusal), refusal);
     };
     EXPECT_EQ(set({{"intl", false}, {"bcmath", true}}, nullptr), "answered");
     EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"extensions": {"bcmath": true, "intl": false}}})"));
@@ -173,12 +174,12 @@ TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
 TEST_F(PhpSeriesSettingsTest, CustomIniIsMadeOnceAndThenLeftToTheUser)
 {
     ServiceRefusal refusal;
-    const auto first = service_.php_custom_ini_for_edit("08.5", refusal);
+    const auto first = service_.custom_ini_for_edit("08.5", refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(*first, data_ / "php" / "8.5" / "custom.ini");
     EXPECT_TRUE(test::read_text(*first).starts_with("; "));
     data_.write("php/8.5/custom.ini", "memory_limit = 2G\n");
-    EXPECT_EQ(service_.php_custom_ini_for_edit("8.5", refusal), first);
+    EXPECT_EQ(service_.custom_ini_for_edit("8.5", refusal), first);
     EXPECT_EQ(test::read_text(*first), "memory_limit = 2G\n");
 }
 
@@ -187,21 +188,20 @@ TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
     data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
     write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}}}}});
     ServiceRefusal refusal;
-    const auto entry = service_.project_php_set("shop", {{"intl", "off"}}, nullptr, refusal);
+    const auto entry = service_.change_project("shop", {{"intl", "off"}}, nullptr, refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_EQ(entry->value("name", ""), "shop");
     const std::string changed = test::read_text(data_ / "shop" / "zephrakon.json");
     EXPECT_NE(changed.find("-intl"), std::string::npos) << changed;
 
-    EXPECT_EQ(refusal_of(service_.project_php_set("shop", nullptr, {{"memory_limit", 5}}, refusal), refusal),
+    EXPECT_EQ(refusal_of(service_.change_project("shop", nullptr, {{"memory_limit", 5}}, refusal), refusal),
               "bad_params: ini memory_limit is text, or null for the series' setting");
-    EXPECT_EQ(refusal_of(service_.project_php_set("shop", "on", nullptr, refusal), refusal),
+    EXPECT_EQ(refusal_of(service_.change_project("shop", "on", nullptr, refusal), refusal),
               "bad_params: extensions must be an object");
-    EXPECT_EQ(refusal_of(service_.project_php_set("blog", nullptr, nullptr, refusal), refusal),
+    EXPECT_EQ(refusal_of(service_.change_project("blog", nullptr, nullptr, refusal), refusal),
               "unknown_project: there's no project called blog");
-    EXPECT_EQ(
-        refusal_of(service_.project_php_set("shop", {{"intl", "maybe"}}, nullptr, refusal), refusal).substr(0, 15),
-        "config_refused:");
+    EXPECT_EQ(refusal_of(service_.change_project("shop", {{"intl", "maybe"}}, nullptr, refusal), refusal).substr(0, 15),
+              "config_refused:");
     EXPECT_EQ(test::read_text(data_ / "shop" / "zephrakon.json"), changed);
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/config_file.h"
-#include "service/projects/project_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,29 +20,32 @@ protected:
         environment_.set("HOME", (temp_ / "home").string());
     }
 
-    [[nodiscard]] std::optional<nlohmann::json> choose(const std::optional<std::filesystem::path>& folder)
+    [[nodiscard]] std::optional<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder)
     {
         refusal_ = {};
-        return service_.folders_set(folder, refusal_);
+        return service_.choose(folder, refusal_);
     }
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
-    ProjectService service_{temp_ / "data"};
+    ConfigStore config_{temp_ / "data"};
+    ProjectsFolder service_{config_};
     ServiceRefusal refusal_;
 };
 
 TEST_F(ProjectsFolderTest, DescribesTheDefaultWithoutAChoice)
 {
-    const std::string default_folder = (temp_ / "home/Zephrakon/projects").string();
-    const auto description = service_.projects_dir_json(refusal_);
-    ASSERT_TRUE(description) << refusal_.message;
-    EXPECT_EQ(*description,
-              nlohmann::json(
-                  {{"projects_dir", default_folder}, {"default_projects_dir", default_folder}, {"custom", false}}));
+    const std::filesystem::path default_folder = temp_ / "home/Zephrakon/projects";
+    const auto choice = service_.choice(refusal_);
+    ASSERT_TRUE(choice) << refusal_.message;
+    EXPECT_EQ(choice->in_use, default_folder);
+    EXPECT_EQ(choice->default_folder, default_folder);
+    EXPECT_FALSE(choice->custom);
     environment_.unset("HOME");
-    EXPECT_EQ(projects_dir_json(AppConfig{}),
-              nlohmann::json({{"projects_dir", nullptr}, {"default_projects_dir", nullptr}, {"custom", false}}));
+    const ProjectsFolderChoice homeless = projects_folder_choice(AppConfig{});
+    EXPECT_FALSE(homeless.in_use);
+    EXPECT_FALSE(homeless.default_folder);
+    EXPECT_FALSE(homeless.custom);
 }
 
 TEST_F(ProjectsFolderTest, StoresAChosenFolderAndDropsTheDefault)
@@ -51,8 +53,8 @@ TEST_F(ProjectsFolderTest, StoresAChosenFolderAndDropsTheDefault)
     std::filesystem::create_directories(temp_ / "work");
     const auto chosen = choose(temp_ / "work/new/projects");
     ASSERT_TRUE(chosen) << refusal_.message;
-    EXPECT_EQ((*chosen)["projects_dir"], (temp_ / "work/new/projects").string());
-    EXPECT_EQ((*chosen)["custom"], true);
+    EXPECT_EQ(chosen->in_use, temp_ / "work/new/projects");
+    EXPECT_TRUE(chosen->custom);
     EXPECT_FALSE(std::filesystem::exists(temp_ / "work/new"));
 
     // The default written another way is no choice; another letter case is another folder.
@@ -62,10 +64,10 @@ TEST_F(ProjectsFolderTest, StoresAChosenFolderAndDropsTheDefault)
     std::filesystem::create_directories(temp_ / "home/Zephrakon/Projects");
     const auto other_case = choose(temp_ / "home/Zephrakon/Projects");
     ASSERT_TRUE(other_case) << refusal_.message;
-    EXPECT_EQ((*other_case)["custom"], true);
+    EXPECT_TRUE(other_case->custom);
     const auto reset = choose(std::nullopt);
     ASSERT_TRUE(reset);
-    EXPECT_EQ((*reset)["custom"], false);
+    EXPECT_FALSE(reset->custom);
 }
 
 TEST_F(ProjectsFolderTest, RefusesFoldersThatCantHoldProjects)

@@ -170,7 +170,7 @@ TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
     EXPECT_FALSE(move_project_folder(settings_, project, "store", data_, taken, refusal));
     EXPECT_EQ(refusal.message,
               "Zephrakon couldn't save its settings: no room. The folder couldn't be renamed back "
-              "(File exists): it's now " +
+              "(renameat2: File exists): it's now " +
                   (sites_ / "store").string());
     EXPECT_TRUE(std::filesystem::is_directory(sites_ / "store"));
 }

@@ -125,38 +125,6 @@ TEST(SharedSettingsTest, WritingKeepsUnknownMembersAndDropsClearedOnes)
     EXPECT_EQ(again->dir, std::filesystem::path("/srv/www"));
 }
 
-TEST(SharedSettingsTest, SharedGetReportsTheDefaultFolderAndTheFolders)
-{
-    TempFolder home;
-    test::EnvironmentGuard environment;
-    environment.set("HOME", path_to_utf8(home.path()));
-    const std::string www = path_to_utf8(home / "Zephrakon" / "www");
-
-    ServiceRefusal refusal;
-    const auto plain = shared_get(AppConfig{}, refusal, false);
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(*plain, (json{{"on", false}, {"web", "apache"}, {"dir", www}, {"default_dir", www}}));
-
-    home.write("Zephrakon/www/shop/index.php", "<?php");
-    AppConfig config = with_shared({{"on", true}, {"php", "8.2"}, {"database", "mariadb-11.4"}});
-    config.projects.push_back(Project{"shop", home / "shop", true, false, json::object(), ""});
-    const auto listed = shared_get(config, refusal, true);
-    ASSERT_TRUE(listed);
-    EXPECT_EQ(listed->at("php"), "8.2");
-    EXPECT_EQ(listed->at("database"), "mariadb-11.4");
-    EXPECT_EQ(listed->at("folders"),
-              json::parse(R"([{"name": "shop", "kind": "php", "host": true, "clash": "shop"}])"));
-
-    environment.unset("HOME");
-    const auto homeless = shared_get(AppConfig{}, refusal, true);
-    ASSERT_TRUE(homeless);
-    EXPECT_EQ(*homeless, (json{{"on", false}, {"web", "apache"}, {"dir", nullptr}, {"folders", json::array()}}));
-
-    EXPECT_FALSE(shared_get(with_shared({{"on", 1}}), refusal, true));
-    EXPECT_EQ(refusal.code, "config_unreadable");
-    EXPECT_EQ(refusal.message, "Zephrakon's settings for shared sites can't be used: shared.on must be true or false");
-}
-
 TEST(SharedSettingsTest, WwwFoldersAreListedWithTheirKinds)
 {
     TempFolder www;

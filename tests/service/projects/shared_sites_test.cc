@@ -1,7 +1,8 @@
+#include "service/projects/shared_sites.h"
+
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
-#include "service/projects/project_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,31 +25,34 @@ protected:
     std::string set(const json& changes)
     {
         ServiceRefusal refusal;
-        const auto result = service_.shared_set(changes, refusal, false);
+        const auto result = service_.change(changes, refusal, false);
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
 
     TempFolder home_;
     TempFolder data_;
     test::EnvironmentGuard environment_;
-    ProjectService service_{data_.path()};
+    ConfigStore config_{data_.path()};
+    SharedSites service_{config_};
 };
 
 TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 {
     write_config({{"shared", {{"note", "mine"}, {"php", "8.2"}}}});
     ServiceRefusal refusal;
-    const auto result = service_.shared_set(
+    const auto result = service_.change(
         {{"on", true}, {"php", "newest"}, {"web", "nginx"}, {"database", "mariadb-11.4"}}, refusal, true);
     ASSERT_TRUE(result) << refusal.message;
-    const std::string www = path_to_utf8(home_ / "Zephrakon" / "www");
-    EXPECT_EQ(*result,
-              (json{{"on", true},
-                    {"web", "nginx"},
-                    {"dir", www},
-                    {"default_dir", www},
-                    {"database", "mariadb-11.4"},
-                    {"folders", json::array()}}));
+    const fs::path www = home_ / "Zephrakon" / "www";
+    EXPECT_TRUE(result->settings.on);
+    EXPECT_EQ(result->settings.web, WebServer::nginx);
+    EXPECT_FALSE(result->settings.php);
+    ASSERT_TRUE(result->settings.database);
+    EXPECT_EQ(database_choice_text(*result->settings.database), "mariadb-11.4");
+    EXPECT_EQ(result->www, www);
+    EXPECT_EQ(result->default_www, www);
+    ASSERT_TRUE(result->folders);
+    EXPECT_TRUE(result->folders->empty());
     EXPECT_TRUE(fs::is_directory(home_ / "Zephrakon" / "www"));
     EXPECT_EQ(stored_shared(), (json{{"note", "mine"}, {"on", true}, {"web", "nginx"}, {"database", "mariadb-11.4"}}));
 
@@ -59,9 +63,9 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     EXPECT_EQ(set({{"dir", nullptr}}), "answered");
     EXPECT_FALSE(stored_shared().contains("dir"));
 
-    const auto read = service_.shared_json(refusal, false);
+    const auto read = service_.settings(refusal, false);
     ASSERT_TRUE(read);
-    EXPECT_FALSE(read->contains("folders"));
+    EXPECT_FALSE(read->folders);
 }
 
 TEST_F(SharedSitesTest, RefusedChangesSaveNothing)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/protocol/reply.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -12,17 +11,33 @@ namespace {
 
 int work_calls = 0;
 
-std::string counting_handler(Service&, const protocol::Request& request)
+std::optional<ServiceRefusal> counting_handler(Service&, const nlohmann::json&, nlohmann::json& result)
 {
     ++work_calls;
-    return protocol::result_reply(request.id, "worked");
+    result = "worked";
+    return std::nullopt;
 }
 
-protocol::Request request(std::int64_t id, std::string method)
+// Refuses with the name it was given, leaving a result behind that the reply must not carry.
+std::optional<ServiceRefusal> refusing_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
+{
+    result["half"] = "done";
+    return ServiceRefusal{"taken", params.value("name", std::string()) + " is taken"};
+}
+
+// Echoes its params, which the dispatcher hands over as the request has them.
+std::optional<ServiceRefusal> echo_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
+{
+    result["params"] = params;
+    return std::nullopt;
+}
+
+protocol::Request request(std::int64_t id, std::string method, nlohmann::json params = nlohmann::json::object())
 {
     protocol::Request parsed;
     parsed.id = id;
     parsed.method = std::move(method);
+    parsed.params = std::move(params);
     return parsed;
 }
 
@@ -60,8 +75,19 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         {"web.reload", MethodKind::work},
         {"web.settings.get", MethodKind::status},
         {"web.settings.set", MethodKind::work},
+        {"databases.list", MethodKind::status},
+        {"databases.login", MethodKind::work},
+        {"shared.login", MethodKind::work},
+        {"database.get", MethodKind::work},
+        {"database.set", MethodKind::work},
+        {"database.server", MethodKind::work},
+        {"database.custom_ini", MethodKind::work},
+        {"database.final_ini", MethodKind::work},
+        {"database.root", MethodKind::status},
+        {"database.root_set", MethodKind::work},
         {"folders.get", MethodKind::status},
         {"folders.set", MethodKind::work},
+        {"phpmyadmin.login", MethodKind::work},
         {"updates.status", MethodKind::status},
         {"updates.check", MethodKind::work},
         {"updates.cancel", MethodKind::status},
@@ -96,6 +122,33 @@ TEST(DispatchRequest, NamesMatchWholeAndUnknownNamesAreRefused)
         auto answer = dispatch_request(service, table, request(4, row.method));
         EXPECT_EQ(answer.reply, row.reply);
         EXPECT_FALSE(answer.quit);
+    }
+}
+
+TEST(DispatchRequest, TheHandlersResultOrRefusalBecomesTheReply)
+{
+    Service service;
+    const MethodRow table[] = {
+        {"projects.add", refusing_handler, MethodKind::work},
+        {"projects.list", echo_handler, MethodKind::status},
+        {"quit", method_table().back().handler, MethodKind::quit},
+    };
+    struct Row {
+        const char* name;
+        protocol::Request request;
+        std::string reply;
+    };
+    const Row rows[] = {
+        {"a refusal, without the result", request(3, "projects.add", {{"name", "blog"}}),
+         R"({"error":{"code":"taken","message":"blog is taken"},"id":3,"v":1})"},
+        {"a result", request(-8, "projects.list", {{"on", true}}),
+         R"({"id":-8,"result":{"params":{"on":true}},"v":1})"},
+        {"a handler that leaves the result alone answers the empty object", request(11, "quit"),
+         R"({"id":11,"result":{},"v":1})"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(dispatch_request(service, table, row.request).reply, row.reply);
     }
 }
 

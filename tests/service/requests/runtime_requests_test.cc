@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
+#include "service/requests/method_table.h"
 #include "service/requests/update_requests.h"
 #include "service/service.h"
+#include "service/wiring/registry_wiring.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -25,11 +27,18 @@ protocol::Request request(std::string method, json params = json::object())
     return parsed;
 }
 
+// The reply that the dispatcher makes of `handler`'s answer to `request`.
+std::string answer(Service& service, MethodHandler handler, const protocol::Request& request)
+{
+    const MethodRow table[] = {{request.method, handler, MethodKind::status}};
+    return dispatch_request(service, table, request).reply;
+}
+
 // A runtime service over `data` without a transport: lists and jobs answer, downloads can't start.
 void give_runtime_service(Service& service, const std::filesystem::path& data)
 {
     RuntimeServiceOptions options;
-    options.data_dir = data;
+    options.data_folder = data;
     options.platform = "linux-x64";
     service.runtimes = std::make_unique<RuntimeService>(std::move(options), nullptr);
 }
@@ -37,18 +46,17 @@ void give_runtime_service(Service& service, const std::filesystem::path& data)
 TEST(RuntimeRequests, WithoutADataFolderEveryOneIsRefused)
 {
     Service service;
-    using Handler = std::string (*)(Service&, const protocol::Request&);
     const std::string runtimes =
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep runtimes in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
     const std::string update =
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep the update in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
-    const std::pair<Handler, std::string> rows[] = {
+    const std::pair<MethodHandler, std::string> rows[] = {
         {runtimes_list_request, runtimes},    {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
         {runtimes_default_request, runtimes}, {jobs_get_request, runtimes},         {jobs_cancel_request, runtimes},
         {updates_status_request, update},     {updates_check_request, update},      {updates_cancel_request, update},
     };
     for (const auto& [handler, reply] : rows) {
-        EXPECT_EQ(handler(service, request("x")), reply);
+        EXPECT_EQ(answer(service, handler, request("x")), reply);
     }
 }
 
@@ -77,13 +85,13 @@ TEST(RuntimeRequests, JobsNeedAnIntegerIdAndAKnownJob)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const auto parsed = request(row.get ? "jobs.get" : "jobs.cancel", row.params);
-        EXPECT_EQ(row.get ? jobs_get_request(service, parsed) : jobs_cancel_request(service, parsed), row.reply);
+        EXPECT_EQ(answer(service, row.get ? jobs_get_request : jobs_cancel_request, parsed), row.reply);
     }
     // Without a transport nothing can be installed; the list still answers.
     EXPECT_EQ(
-        runtimes_install_request(service, request("runtimes.install", {{"name", "php"}})),
+        answer(service, runtimes_install_request, request("runtimes.install", {{"name", "php"}})),
         R"({"error":{"code":"downloads_unavailable","message":"downloads aren't available on this platform yet"},"id":9,"v":1})");
-    EXPECT_EQ(runtimes_list_request(service, request("runtimes.list", {{"installed_only", true}})),
+    EXPECT_EQ(answer(service, runtimes_list_request, request("runtimes.list", {{"installed_only", true}})),
               R"({"id":9,"result":{"available":[],"installed":[],"platform":"linux-x64"},"v":1})");
 }
 
@@ -92,18 +100,21 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
     test::TempFolder data;
     Service service;
     give_runtime_service(service, data.path());
-    service.projects = std::make_unique<ProjectService>(data.path());
+    make_registry(service, data.path());
     service.data_folder = data.path();
 
+    const auto set_default = [&](json series) {
+        return answer(service, runtimes_default_request,
+                      request("runtimes.default", {{"name", "php"}, {"series", series}}));
+    };
     EXPECT_EQ(
-        runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", 8.5}})),
+        set_default(8.5),
         R"x({"error":{"code":"bad_params","message":"\"series\" is a version such as \"8.5\", or null"},"id":9,"v":1})x");
-    EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", "8.4"}})),
-              R"({"id":9,"result":{"defaults":{"php":"8.4"}},"v":1})");
-    const json listed = json::parse(runtimes_list_request(service, request("runtimes.list", {{"cached", true}})));
+    EXPECT_EQ(set_default("8.4"), R"({"id":9,"result":{"defaults":{"php":"8.4"}},"v":1})");
+    const json listed =
+        json::parse(answer(service, runtimes_list_request, request("runtimes.list", {{"cached", true}})));
     EXPECT_EQ(listed["result"]["defaults"], (json{{"php", "8.4"}}));
-    EXPECT_EQ(runtimes_default_request(service, request("runtimes.default", {{"name", "php"}, {"series", nullptr}})),
-              R"({"id":9,"result":{"defaults":{}},"v":1})");
+    EXPECT_EQ(set_default(nullptr), R"({"id":9,"result":{"defaults":{}},"v":1})");
 }
 
 // A service with a data folder, its runtime service and its registry, wired as the start-up wires them.
@@ -112,11 +123,7 @@ protected:
     void SetUp() override
     {
         give_runtime_service(service_, data_.path());
-        service_.projects = std::make_unique<ProjectService>(data_.path());
-        service_.runtime_users = [projects = service_.projects.get()](const std::vector<InstalledRuntime>& installed,
-                                                                      ServiceRefusal& refusal) {
-            return projects->runtime_users(installed, refusal);
-        };
+        make_registry(service_, data_.path());
         service_.data_folder = data_.path();
     }
     std::filesystem::path install(const std::string& name, const std::string& version) const
@@ -125,9 +132,9 @@ protected:
                     json{{"schema", 1}, {"name", name}, {"version", version}, {"platform", "linux-x64"}}.dump());
         return data_ / "runtimes" / name / version;
     }
-    json call(std::string (*handler)(Service&, const protocol::Request&), const json& params)
+    json call(MethodHandler handler, const json& params)
     {
-        return json::parse(handler(service_, request("x", params)));
+        return json::parse(answer(service_, handler, request("x", params)));
     }
 
     test::TempFolder data_;

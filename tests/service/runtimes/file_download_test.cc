@@ -164,6 +164,12 @@ TEST_F(FileDownload, RefusesWithoutAddressesOrAWritableFolder)
     result = download_file(transport_, entry_for(content_, {"https://a/x"}), folder_ / "blocked" / "php.zip", {});
     EXPECT_EQ(result.error.rfind("can't create " + (folder_ / "blocked").string() + ": ", 0), 0u) << result.error;
     EXPECT_TRUE(transport_.requests.empty());
+
+    // A folder that can't be cleared away holds the working file's name: the failure says why.
+    std::filesystem::create_directories(working() / "inside");
+    result = download_file(transport_, entry_for(content_, {"https://a/x"}), destination(), {});
+    EXPECT_EQ(result.error, "can't write " + working().string() + ": open: File exists");
+    EXPECT_TRUE(transport_.requests.empty());
 }
 
 TEST_F(FileDownload, ScalesTheTimeLimitWithTheSize)

@@ -109,7 +109,7 @@ protected:
     {
         std::shared_ptr<HttpTransport> shared = std::move(transport_);
         UpdateServiceOptions options;
-        options.data_dir = data_.path();
+        options.data_folder = data_.path();
         options.version = ZEPHRAKON_VERSION_TEXT;
         options.platform = std::string(AppPlatform);
         options.first_delay_ms = 0;

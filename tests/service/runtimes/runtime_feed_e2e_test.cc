@@ -72,7 +72,7 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     }
 
     UpdateServiceOptions options;
-    options.data_dir = data.path();
+    options.data_folder = data.path();
     options.version = ZEPHRAKON_VERSION_TEXT;
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = 0;

@@ -86,7 +86,7 @@ protected:
     {
         RuntimeServiceOptions options;
         options.builtin_templates = std::move(builtin_templates);
-        options.data_dir = folder_.path();
+        options.data_folder = folder_.path();
         options.platform = "linux-x64";
         options.trusted_keys = {signer_.trusted_key()};
         options.list_url = ListUrl;

@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<UpdateService> make(bool with_transport = true)
     {
         UpdateServiceOptions options;
-        options.data_dir = folder_.path();
+        options.data_folder = folder_.path();
         options.version = "0.1.0";
         options.platform = "linux-x86_64";
         options.fetch_manifest = [this](std::string& error) -> std::optional<Manifest> {

@@ -9,8 +9,6 @@ using namespace core;
 
 namespace {
 
-constexpr const char* kNoRunner = "Node.js and Python projects aren't run by this build yet";
-
 WebSiteEntry entry(const std::string& name, WebSiteState state = WebSiteState::served)
 {
     WebSiteEntry site;
@@ -32,6 +30,14 @@ WebSiteEntry static_files(WebSiteEntry site)
     return site;
 }
 
+WebPlanApp app(const std::string& name, std::uint16_t port)
+{
+    WebPlanApp planned;
+    planned.name = name;
+    planned.port = port;
+    return planned;
+}
+
 WebPlanPool pool()
 {
     WebPlanPool planned;
@@ -50,7 +56,10 @@ std::string summary(const ServedSite& site)
         text += (text.empty() ? "" : ", ") + missing;
     if (site.state == WebSiteState::needs_download)
         return "needs_download: " + text;
-    text = site.pool ? "pool " + *site.pool : site.is_static ? "static" : "no server";
+    text = site.pool     ? "pool " + *site.pool
+        : site.has_app   ? site.app_kind + " app " + site.app
+        : site.is_static ? "static"
+                         : "no server";
     if (site.has_server)
         text += site.https ? " over https" : " over http";
     return text;
@@ -84,6 +93,7 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::map<std::string, std::string> expected;
         std::vector<std::string> servers;
         bool shared_served = false;
+        std::map<std::string, std::string> app_failures = {};
     };
     const CertificateFiles shop_files{"/certs/shop.pem", "/certs/shop.key"};
     const CertificateFiles localhost_files{"/certs/localhost.pem", "/certs/localhost.key"};
@@ -144,15 +154,24 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
          {},
          {{"docs", "needs_download: nginx"}, {"_shared", "needs_download: nginx"}},
          {}},
-        {"apps and the Apache backend aren't run yet",
-         {{node_site, apache_site}, {}, {}, {}, {pool()}, {{"chat", 0, 9300}}, {}},
+        {"an app is proxied through its runner; the Apache backend isn't run yet",
+         {{node_site, apache_site}, {}, {}, {}, {pool()}, {app("chat", 9300)}, {}},
          true,
          {},
          {},
          {},
-         {{"chat", std::string("problem: ") + kNoRunner},
-          {"legacy", "problem: the Apache backend isn't run by this build yet"}},
-         {}},
+         {{"chat", "node app chat over http"}, {"legacy", "problem: the Apache backend isn't run by this build yet"}},
+         {"chat"}},
+        {"an app without a runner shows why",
+         {{node_site}, {}, {}, {}, {}, {app("chat", 9300)}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"chat", "problem: port 9300 is taken"}},
+         {},
+         false,
+         {{"chat", "port 9300 is taken"}}},
         {"shared sites through their pool, over https with localhost's certificate",
          {{static_files(entry("docs"))}, with_pool(entry("_shared")), {}, {}, {pool()}, {}, {}},
          true,
@@ -178,13 +197,13 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
          {},
          {{"_shared", "needs_download: php 8.4, mariadb"}, {"_phpmyadmin", "problem: the name phpmyadmin is taken"}},
          {}},
-        {"phpMyAdmin isn't served yet",
+        {"phpMyAdmin through its own pool",
          {{}, {}, with_pool(entry("_phpmyadmin")), "5.2.1", {pool()}, {}, {}},
          true,
          {},
          {},
          {},
-         {{"_phpmyadmin", "problem: phpMyAdmin isn't served by this build yet"}},
+         {{"_phpmyadmin", "pool php-8.2 over http"}},
          {}},
     };
     const std::vector<Project> projects = {{"docs", "/projects/docs", true, false, {}, {}},
@@ -194,12 +213,9 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::map<std::string, std::filesystem::path> pool_logs;
         for (const WebPlanPool& planned : row.plan.pools)
             pool_logs[planned.name] = "/web/logs/" + planned.name + ".log";
-        std::map<std::string, std::string> app_failures;
-        for (const WebPlanApp& app : row.plan.apps)
-            app_failures[app.name] = kNoRunner;
         const SitePublication publication =
-            publish_sites({row.plan, projects, "/web", row.nginx_installed, row.pool_failures, app_failures, pool_logs,
-                           row.certificates, row.localhost});
+            publish_sites({row.plan, projects, "/web", row.nginx_installed, row.pool_failures, row.app_failures,
+                           pool_logs, row.certificates, row.localhost, "", "/data/phpmyadmin/zephrakon-signon.php"});
         EXPECT_EQ(summaries(publication), row.expected);
         EXPECT_EQ(server_names(publication), row.servers);
         EXPECT_EQ(publication.shared.has_value(), row.shared_served);
@@ -222,7 +238,9 @@ TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer)
                        {},
                        {{"php-8.2", "/web/logs/php-8.2.access.log"}},
                        {{"docs", CertificateFiles{"/certs/docs.pem", "/certs/docs.key"}}},
-                       std::nullopt});
+                       std::nullopt,
+                       "",
+                       ""});
 
     ASSERT_EQ(publication.nginx_sites.size(), 2u);
     const NginxSite& shop = publication.nginx_sites[0];
@@ -245,6 +263,52 @@ TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer)
     EXPECT_EQ(publication.shared->names_not_served, (std::vector<std::string>{"held"}));
 }
 
+TEST(SitePublicationTest, PhpMyAdminIsServedWithItsSignOnScriptUnlessItsFilesOrPoolFail)
+{
+    const WebSitePlan plan{{}, {}, with_pool(entry("_phpmyadmin")), "5.2.1", {pool()}, {}, {}};
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> pool_failures;
+        std::string files_failure;
+        const char* expected;
+    } rows[] = {
+        {"served", {}, "", "pool php-8.2 over https"},
+        {"its settings can't be written",
+         {},
+         "phpMyAdmin's settings can't be written: the secret store refused",
+         "problem: phpMyAdmin's settings can't be written: the secret store refused"},
+        {"its pool can't be made", {{"php-8.2", "php-cgi is missing"}}, "", "problem: php-cgi is missing"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SitePublication publication =
+            publish_sites({plan,
+                           {},
+                           "/web",
+                           true,
+                           row.pool_failures,
+                           {},
+                           {{"php-8.2", "/web/logs/php-8.2.access.log"}},
+                           {{"_phpmyadmin", CertificateFiles{"/certs/phpmyadmin.pem", "/certs/phpmyadmin.key"}}},
+                           std::nullopt,
+                           row.files_failure,
+                           "/data/phpmyadmin/zephrakon-signon.php"});
+        EXPECT_EQ(summary(publication.sites.at("_phpmyadmin")), row.expected);
+        EXPECT_EQ(publication.sites.at("_phpmyadmin").version, "5.2.1");
+        if (std::string(row.expected).rfind("problem", 0) == 0) {
+            EXPECT_FALSE(publication.phpmyadmin);
+            continue;
+        }
+        ASSERT_TRUE(publication.phpmyadmin);
+        EXPECT_EQ(publication.phpmyadmin->root, "/projects/_phpmyadmin");
+        EXPECT_EQ(publication.phpmyadmin->signon_script, "/data/phpmyadmin/zephrakon-signon.php");
+        EXPECT_EQ(publication.phpmyadmin->pool_ports, (std::vector<std::uint16_t>{9100, 9101}));
+        EXPECT_EQ(publication.phpmyadmin->idle_log, "/web/logs/php-8.2.access.log");
+        EXPECT_EQ(publication.phpmyadmin->certificate,
+                  (CertificateFiles{"/certs/phpmyadmin.pem", "/certs/phpmyadmin.key"}));
+    }
+}
+
 TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName)
 {
     WebSiteEntry problem = entry("_phpmyadmin", WebSiteState::problem);
@@ -255,7 +319,7 @@ TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName)
         std::vector<Project> projects = {{"shop", "/projects/shop", true, false, {}, {}}};
         if (taken)
             projects.push_back({"phpmyadmin", "/projects/phpmyadmin", false, false, {}, {}});
-        const SitePublication publication = publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}});
+        const SitePublication publication = publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}, "", ""});
         const ServedSite& site = publication.sites.at("_phpmyadmin");
         EXPECT_EQ(site.version, "5.2.1");
         EXPECT_EQ(site.name_taken, taken);

@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600)
     {
         WebServiceOptions options;
-        options.data_dir = data;
+        options.data_folder = data;
         options.forced_ports = WebPorts{http_port, https_port, true};
         options.recheck_seconds = recheck_seconds;
         options.find_nginx = [this] { return NginxInstall{folder / "nginx-runtime", version}; };

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/processes/process_utilities.h"
+#include "platform/process/own_process.h"
 
 extern char** environ;
 
@@ -115,8 +115,8 @@ int run(int argc, char** argv)
             std::printf("%s\n", target.c_str());
         std::printf("session %s\n", getsid(0) == getpid() ? "own" : "shared");
     } else if (mode == "exe") {
-        std::printf("%s\n%s\n", zephrakon::core::running_exe_path().value_or("none").c_str(),
-                    zephrakon::core::sibling_program_path("zeph").value_or("none").c_str());
+        std::printf("%s\n%s\n", zephrakon::platform::own_program_path().value_or("none").c_str(),
+                    zephrakon::platform::sibling_program_path("zeph").value_or("none").c_str());
     } else if (mode == "fds") {
         print_descriptors();
     } else if (mode == "env") {

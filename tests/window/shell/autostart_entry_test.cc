@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/processes/process_utilities.h"
+#include "platform/process/own_process.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
@@ -173,7 +173,7 @@ TEST_F(AutostartFile, TheRunningProgramsEntry)
     ASSERT_TRUE(run_entry_set(true, true, error)) << error;
     const std::optional<RunEntry> read = run_entry_read(error);
     ASSERT_TRUE(read.has_value()) << error;
-    EXPECT_EQ(read->program_path, core::running_exe_path()->string());
+    EXPECT_EQ(read->program_path, platform::own_program_path()->string());
     EXPECT_TRUE(read->tray);
     EXPECT_EQ(read->instance, "dev");
     ASSERT_TRUE(run_entry_set(false, true, error)) << error;

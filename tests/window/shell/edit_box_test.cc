@@ -38,6 +38,8 @@ struct FakeControl final : platform::EditControl {
     [[nodiscard]] std::string text() const override { return value; }
     [[nodiscard]] std::string shown_text() const override { return value; }
     void select_all() override { }
+    void set_access_name(std::string_view name) override { accessible = std::string(name); }
+    [[nodiscard]] std::string access_name() const override { return accessible; }
     void focus() override { }
     [[nodiscard]] bool has_focus() const override { return false; }
 
@@ -55,6 +57,7 @@ struct FakeControl final : platform::EditControl {
     platform::EditKeyFilter filter;
     std::string value;
     std::function<void()> on_change;
+    std::string accessible;
 };
 
 struct Made {

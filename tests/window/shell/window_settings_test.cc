@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::window {
@@ -230,7 +229,9 @@ TEST_F(WindowSettingsFile, MoveFileNeverReplaces)
     folder_.write("b", "b");
     std::string error;
     EXPECT_FALSE(move_file(folder_ / "a", folder_ / "b", error));
-    EXPECT_EQ(error, "can't move " + (folder_ / "a").string() + " to " + (folder_ / "b").string() + ": File exists");
+    EXPECT_EQ(error,
+              "can't move " + (folder_ / "a").string() + " to " + (folder_ / "b").string() +
+                  ": renameat2: File exists");
     EXPECT_EQ(test::read_text(folder_ / "b"), "b");
     EXPECT_TRUE(move_file(folder_ / "a", folder_ / "c", error));
     EXPECT_EQ(test::read_text(folder_ / "c"), "a");
@@ -238,26 +239,22 @@ TEST_F(WindowSettingsFile, MoveFileNeverReplaces)
 
 TEST_F(WindowSettingsFile, PrefsInTheDataFolder)
 {
-    test::EnvironmentGuard environment;
-    environment.set("ZEPHRAKON_DATA_DIR", (folder_ / "data").string());
-    EXPECT_EQ(window_prefs_path(), folder_ / "data/window.json");
-    EXPECT_EQ(read_window_prefs(), WindowSettings{});
+    const std::optional<fs::path> data = folder_ / "data";
+    EXPECT_EQ(window_prefs_path(data), folder_ / "data/window.json");
+    EXPECT_EQ(read_window_prefs(data), WindowSettings{});
 
     folder_.write("data/window.json", "not json");
     WindowSettings settings;
     settings.close_quits = true;
     std::string error;
     std::string kept_name;
-    ASSERT_TRUE(write_window_prefs(settings, error, kept_name)) << error;
+    ASSERT_TRUE(write_window_prefs(data, settings, error, kept_name)) << error;
     EXPECT_EQ(kept_name, (folder_ / "data/window.json.bad").string());
-    EXPECT_TRUE(read_window_prefs().close_quits);
+    EXPECT_TRUE(read_window_prefs(data).close_quits);
 
-    environment.set("ZEPHRAKON_DATA_DIR", "relative");
-    environment.unset("XDG_DATA_HOME");
-    environment.unset("HOME");
-    EXPECT_EQ(window_prefs_path(), std::nullopt);
-    EXPECT_EQ(read_window_prefs(), WindowSettings{});
-    EXPECT_FALSE(write_window_prefs(settings, error, kept_name));
+    EXPECT_EQ(window_prefs_path(std::nullopt), std::nullopt);
+    EXPECT_EQ(read_window_prefs(std::nullopt), WindowSettings{});
+    EXPECT_FALSE(write_window_prefs(std::nullopt, settings, error, kept_name));
     EXPECT_EQ(error, "there's no folder for Zephrakon's files (XDG_DATA_HOME or HOME)");
     EXPECT_TRUE(kept_name.empty());
 }

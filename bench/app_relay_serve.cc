@@ -1,0 +1,83 @@
+// Runs two Node.js apps behind app runners until it is ended (SIGTERM), driven by the web front's
+// own loop: "relay", which keeps running, and "cold", which sleeps after the idle seconds. Used by
+// bench/app-relay; the apps end with it.
+//   app_relay_serve <web folder> <project folder> <idle seconds> <relay front port> <cold front port>
+//                   <first internal port>
+// Each app runs "exec <node> server.js" in the project folder. It prints "ready" once both fronts
+// listen, then every new state of an app as "<name> <state>", with the internal port for running.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/protocol/keys.h"
+#include "service/web/pool_loop.h"
+#include "service/wiring/app_runners_for_web.h"
+
+int main(int argc, char** argv)
+{
+    using namespace zephrakon::service;
+    namespace keys = zephrakon::core::protocol::keys;
+    if (argc != 8) {
+        std::fprintf(stderr,
+                     "usage: app_relay_serve <web folder> <project folder> <idle seconds> <relay port> "
+                     "<cold port> <first internal port> <node>\n");
+        return 2;
+    }
+    try {
+        const std::string command = std::string("exec ") + argv[7] + " server.js";
+        std::vector<WebPlanApp> apps;
+        for (const auto& [name, port] : {std::pair{"relay", argv[4]}, std::pair{"cold", argv[5]}}) {
+            WebPlanApp app;
+            app.name = name;
+            app.folder = argv[2];
+            app.command = command;
+            app.keep_running = std::string(name) == "relay";
+            app.port = static_cast<std::uint16_t>(std::stoul(port));
+            apps.push_back(std::move(app));
+        }
+        std::unique_ptr<WebApps> runners =
+            make_web_apps(argv[1], static_cast<std::uint16_t>(std::stoul(argv[6])), nullptr);
+        std::mutex mutex;
+        runners->reload(apps);
+        for (const WebPlanApp& app : apps) {
+            if (const std::string error = runners->make_error(app.name); !error.empty()) {
+                std::fprintf(stderr, "app_relay_serve: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        std::atomic<bool> stop{false};
+        PoolLoopHooks hooks;
+        hooks.apps = runners.get();
+        std::thread loop([&] { run_pool_loop(mutex, nullptr, std::stoll(argv[3]), hooks, stop); });
+        loop.detach();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        // Each change of state as a line, for the script that watches the apps.
+        std::map<std::string, std::string> last;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            nlohmann::json status;
+            {
+                std::lock_guard lock(mutex);
+                status = runners->status();
+            }
+            for (const auto& [name, app] : status.items()) {
+                std::string state = app.value(keys::State, "");
+                if (state == "running" && app.contains(keys::InternalPort))
+                    state += " " + std::to_string(app[keys::InternalPort].get<int>());
+                if (state != last[name]) {
+                    std::printf("%s %s\n", name.c_str(), state.c_str());
+                    std::fflush(stdout);
+                    last[name] = state;
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "app_relay_serve: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,62 @@
+#include "cli/db_command.h"
+
+#include <string>
+
+#include "cli/command_table.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "client/reply_fields.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using nlohmann::json;
+namespace keys = core::protocol::keys;
+
+constexpr std::uint32_t kDbTimeLimitMs = 60000;
+
+std::string users_text(const json& server)
+{
+    std::string text;
+    if (const auto projects = server.find(keys::Projects); projects != server.end() && projects->is_array())
+        for (const json& name : *projects)
+            text += (text.empty() ? "" : ", ") + (name.is_string() ? name.get<std::string>() : std::string());
+    if (client::json_true(server, keys::Shared))
+        text += (text.empty() ? "" : ", ") + std::string("shared sites");
+    return text;
+}
+
+}  // namespace
+
+void print_database_servers(const json& result, std::ostream& out)
+{
+    const json servers = result.is_object() ? result.value(keys::Servers, json::array()) : json::array();
+    if (!servers.is_array() || servers.empty()) {
+        out << "No database is in use. A project asks for one in its zephrakon.json: zeph use mariadb 11.4\n";
+        return;
+    }
+    for (const json& server : servers) {
+        out << "MariaDB " << client::json_string_or_empty(server, keys::Version)
+            << "  127.0.0.1:" << client::json_integer_or_zero(server, keys::Port) << "  "
+            << client::json_string_or_empty(server, keys::State)
+            << (client::json_true(server, keys::KeepRunning) ? " (keep running)" : "") << "  " << users_text(server)
+            << "\n";
+        if (server.is_object() && server.contains(keys::Error))
+            out << "  " << client::json_string_or_empty(server, keys::Error) << "\n";
+    }
+}
+
+int db_command(const CommandLine&, Console& console)
+{
+    auto service = connect_or_start_service(kDbTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    const auto reply = service->call("databases.list", json::object());
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    print_database_servers(reply->result, console.out);
+    return ExitDone;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,164 @@
+#include "cli/env_command.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/command_table.h"
+#include "cli/current_folder.h"
+#include "cli/project_commands.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "client/reply_fields.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/mariadb/env_lines.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::cli {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+namespace keys = core::protocol::keys;
+
+constexpr std::uint32_t kEnvTimeLimitMs = 180000;
+constexpr std::size_t kMaxEnvFileBytes = 1048576;
+constexpr std::string_view kHidden = "********";
+constexpr std::string_view kHint = "   (zeph env --show)";
+
+struct EnvRequest {
+    std::string project;
+    bool show = false;
+    bool write = false;
+    bool usage = false;
+};
+
+EnvRequest parse(const CommandLine& line)
+{
+    EnvRequest request;
+    for (std::size_t i = 1; i < line.words.size(); ++i) {
+        const std::string& word = line.words[i];
+        if (word == "--show")
+            request.show = true;
+        else if (word == "--write")
+            request.write = true;
+        else if (!word.starts_with("-") && request.project.empty())
+            request.project = word;
+        else
+            request.usage = true;
+    }
+    return request;
+}
+
+// The innermost project whose folder holds the current folder, or empty.
+std::string project_of_current_folder(const json& projects)
+{
+    std::error_code ignored;
+    fs::path folder = fs::weakly_canonical(current_folder(), ignored);
+    if (folder.empty())
+        folder = current_folder();
+    std::string name;
+    std::size_t longest = 0;
+    if (!projects.is_array())
+        return name;
+    for (const json& entry : projects) {
+        const std::string path = client::json_string_or_empty(entry, keys::Path);
+        if (path.empty() || !core::is_valid_utf8(path))
+            continue;
+        if (folder_in_project(folder, core::utf8_to_path(path)) && path.size() > longest) {
+            longest = path.size();
+            name = client::json_string_or_empty(entry, keys::Name);
+        }
+    }
+    return name;
+}
+
+core::EnvPairs pairs_of(const json& env)
+{
+    core::EnvPairs pairs;
+    if (!env.is_array())
+        return pairs;
+    for (const json& pair : env)
+        if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+            pairs.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+    return pairs;
+}
+
+int write_env(const json& result, const core::EnvPairs& pairs, Console& console)
+{
+    const std::string file_text = client::json_string_or_empty(result, keys::EnvFile);
+    const fs::path file = core::utf8_to_path(file_text);
+    std::string old_text;
+    std::error_code code;
+    if (fs::exists(fs::symlink_status(file, code))) {
+        auto read = core::read_file_limited(file, kMaxEnvFileBytes);
+        if (!read) {
+            console.err << "Can't read " << file_text << "\n";
+            return ExitFailed;
+        }
+        old_text = std::move(*read);
+    }
+    std::string error;
+    // It holds the database password: for this user's eyes only.
+    if (!core::write_sensitive_file(file, core::set_env_values(old_text, pairs), error)) {
+        console.err << error << "\n";
+        return ExitFailed;
+    }
+    console.out << "Database settings written to " << file_text << "\n";
+    return ExitDone;
+}
+
+}  // namespace
+
+std::string shown_env_value(const std::string& key, const std::string& value)
+{
+    const std::string hidden = std::string(kHidden) + std::string(kHint);
+    if (key == "DB_PASSWORD")
+        return hidden;
+    if (key != "DATABASE_URL")
+        return value;
+    const auto scheme = value.find("://");
+    const auto colon = scheme == std::string::npos ? std::string::npos : value.find(':', scheme + 3);
+    const auto at = value.rfind('@');
+    if (colon == std::string::npos || at == std::string::npos || at < colon)
+        return hidden;
+    return value.substr(0, colon + 1) + std::string(kHidden) + value.substr(at) + std::string(kHint);
+}
+
+int env_command(const CommandLine& line, Console& console)
+{
+    EnvRequest request = parse(line);
+    if (request.usage) {
+        console.err << "Usage: zeph env [project] [--show] [--write]\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kEnvTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    if (request.project.empty()) {
+        const auto listed = service->call("projects.list", json::object());
+        if (!listed || !listed->ok)
+            return print_stopped_answering(listed, console.err);
+        request.project = project_of_current_folder(
+            listed->result.is_object() ? listed->result.value(keys::Projects, json::array()) : json::array());
+        if (request.project.empty()) {
+            console.err << "This folder isn't in a project. Name one: zeph env <project>\n";
+            return ExitUsage;
+        }
+    }
+    const auto reply = service->call("databases.login", json{{keys::Name, request.project}});
+    if (!reply || !reply->ok)
+        return print_stopped_answering(reply, console.err);
+    if (!reply->result.is_object() || !reply->result.contains(keys::Env)) {
+        console.err << "The project's folder can't be found.\n";
+        return ExitFailed;
+    }
+    const core::EnvPairs pairs = pairs_of(reply->result[std::string(keys::Env)]);
+    if (request.write)
+        return write_env(reply->result, pairs, console);
+    for (const auto& [key, value] : pairs)
+        console.out << key << "=" << (request.show ? value : shown_env_value(key, value)) << "\n";
+    return ExitDone;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,79 @@
+#include "service/backends/app_log.h"
+
+#include <fstream>
+
+#include "core/encodings/text_paths.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+void append_log_line(const std::filesystem::path& log, std::string_view text)
+{
+    std::ofstream file(log, std::ios::binary | std::ios::app);
+    if (!file)
+        return;
+    file << text << '\n';
+}
+
+std::string app_log_tail(const std::filesystem::path& log)
+{
+    std::ifstream file(log, std::ios::binary);
+    if (!file)
+        return {};
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        return {};
+    const bool cut = static_cast<std::uintmax_t>(size) > AppLogTailBytes;
+    const std::streamoff start = cut ? size - static_cast<std::streamoff>(AppLogTailBytes) : 0;
+    file.seekg(start);
+    std::string tail(static_cast<std::size_t>(size - start), '\0');
+    file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    tail.resize(static_cast<std::size_t>(file.gcount()));
+    const std::size_t last = tail.find_last_not_of("\n\r \t");
+    tail.erase(last == std::string::npos ? 0 : last + 1);
+    return cut ? "..." + tail : tail;
+}
+
+std::string escape_html(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string bad_gateway_page(std::string_view name, std::string_view reason, const std::filesystem::path& log)
+{
+    const std::string text = "Zephrakon: " + std::string(name) + "'s server isn't running.\n\n" + std::string(reason) +
+        "\n\nThe full log: " + path_to_utf8(log) + "\n";
+    const std::string body = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>502 Bad Gateway</title>"
+                             "</head>\n<body><pre>" +
+        escape_html(text) + "</pre></body></html>\n";
+    return "HTTP/1.1 502 Bad Gateway\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n"
+           "X-Content-Type-Options: nosniff\r\nContent-Security-Policy: default-src 'none'\r\nConnection: "
+           "close\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,341 @@
+#include "service/backends/app_runner.h"
+
+#include <array>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+#include "core/steady_clock.h"
+#include "platform/net/port_probe.h"
+#include "service/backends/app_log.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+constexpr std::array<std::string_view, 4> kStateNames = {"sleeping", "starting", "running", "failed"};
+constexpr auto kStopWaitStep = std::chrono::milliseconds(20);
+constexpr auto kStopWaitLimit = std::chrono::seconds(10);
+
+bool same_command(const std::optional<std::string>& a, const std::optional<std::string>& b)
+{
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+}
+
+// Whether a new spec runs something else than the old one.
+bool runs_the_same(const AppSpec& a, const AppSpec& b)
+{
+    return a.kind == b.kind && a.folder == b.folder && a.runtime_folder == b.runtime_folder &&
+        same_command(a.command, b.command) && a.config_text == b.config_text;
+}
+
+}  // namespace
+
+std::string_view app_state_name(AppState state)
+{
+    const auto index = static_cast<std::size_t>(state);
+    return index < kStateNames.size() ? kStateNames[index] : kStateNames[0];
+}
+
+std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error)
+{
+    std::unique_ptr<platform::Listener> front = platform::listen_on_port(spec.port, error);
+    if (!front)
+        return nullptr;
+    std::error_code ignored;
+    std::filesystem::create_directories(context.folder / "apps", ignored);
+    if (!context.ports)
+        context.ports = std::make_shared<PortSet>();
+    if (!context.port_check)
+        context.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
+    return std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
+}
+
+AppRunner::AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<platform::Listener> front)
+    : context_(std::move(context))
+    , front_(std::move(front))
+    , log_path_(context_.folder / "apps" / (spec.name + ".log"))
+    , spec_(std::move(spec))
+    , last_activity_(steady_now_ns())
+{
+}
+
+AppRunner::~AppRunner()
+{
+    std::lock_guard lock(mutex_);
+    child_.reset();  // ends its whole group
+    if (internal_port_)
+        context_.ports->release(*internal_port_);
+}
+
+bool AppRunner::detach(std::function<void()> work)
+{
+    ++threads_;
+    try {
+        std::thread([self = shared_from_this(), work = std::move(work)] {
+            work();
+            --self->threads_;
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        --threads_;
+        return false;
+    }
+}
+
+void AppRunner::accept()
+{
+    std::optional<platform::FileDescriptor> client = platform::accept_connection(*front_);
+    if (!client)
+        return;
+    if (connections_ >= AppMostConnections)
+        return;  // closed without a reply
+    ++connections_;
+    auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(*client));
+    if (!detach([this, shared_client] {
+            serve(std::move(*shared_client));
+            --connections_;
+        }))
+        --connections_;
+}
+
+void AppRunner::serve(platform::FileDescriptor client)
+{
+    last_activity_ = steady_now_ns();
+    std::string reason;
+    if (ensure_started(reason)) {
+        std::optional<std::uint16_t> port;
+        bool ipv6 = false;
+        {
+            std::lock_guard lock(mutex_);
+            port = internal_port_;
+            ipv6 = ipv6_;
+        }
+        std::optional<platform::FileDescriptor> server;
+        if (port)
+            server = platform::connect_loopback(*port, ipv6 ? platform::IpFamily::v6 : platform::IpFamily::v4);
+        if (server) {
+            platform::relay_sockets(std::move(client), std::move(*server),
+                                    [this] { last_activity_ = steady_now_ns(); });
+            last_activity_ = steady_now_ns();
+            return;
+        }
+        reason = "the server isn't answering on port " + (port ? std::to_string(*port) : std::string("?"));
+    }
+    std::string name;
+    {
+        std::lock_guard lock(mutex_);
+        name = spec_.name;
+    }
+    platform::send_and_close(std::move(client), bad_gateway_page(name, reason, log_path_));
+    last_activity_ = steady_now_ns();
+}
+
+bool AppRunner::ensure_started(std::string& reason)
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (turned_off_) {
+            reason = AppTurnedOff;
+            return false;
+        }
+        if (state_ == AppState::starting) {
+            changed_.wait(lock);
+            continue;
+        }
+        if (state_ == AppState::running && child_ && child_->running())
+            return true;
+        if (state_ == AppState::failed && steady_now_ns() < retry_at_) {
+            reason = error_;
+            return false;
+        }
+        if (child_ || internal_port_)
+            stop_locked();
+        state_ = AppState::starting;
+        restart_wanted_ = false;
+        const AppSpec spec = spec_;
+        lock.unlock();
+
+        const std::optional<std::uint16_t> port =
+            context_.ports->reserve(context_.first_internal_port, context_.port_check);
+        std::string failure;
+        std::string label;
+        bool ipv6 = false;
+        std::unique_ptr<ChildProcess> started;
+        if (port) {
+            started = run_app(spec, *port, label, ipv6, failure);
+        } else {
+            failure = "there's no free port from " + std::to_string(context_.first_internal_port) + " upwards";
+        }
+
+        lock.lock();
+        if (started && !turned_off_ && !restart_wanted_) {
+            child_ = std::move(started);
+            internal_port_ = port;
+            ipv6_ = ipv6;
+            command_text_ = label;
+            state_ = AppState::running;
+            started_at_ = steady_now_ns();
+            error_.clear();
+            changed_.notify_all();
+            return true;
+        }
+        const bool restart = restart_wanted_ && !turned_off_;
+        if (restart) {
+            restart_wanted_ = false;
+            state_ = AppState::sleeping;
+            reason = "the project's settings changed while it was starting; reload the page";
+        } else {
+            state_ = turned_off_ ? AppState::sleeping : AppState::failed;
+            error_ = turned_off_ ? std::string() : failure;
+            retry_at_ = steady_now_ns() + AppRetryDelayNs;
+            reason = turned_off_ ? std::string(AppTurnedOff) : failure;
+        }
+        changed_.notify_all();
+        lock.unlock();
+        started.reset();  // ends a program started meanwhile before its port goes back
+        if (port)
+            context_.ports->release(*port);
+        return false;
+    }
+}
+
+void AppRunner::start_in_background()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (turned_off_ || state_ != AppState::sleeping)
+            return;
+    }
+    (void)detach([this] {
+        std::string ignored;
+        (void)ensure_started(ignored);
+    });
+}
+
+void AppRunner::stop_locked()
+{
+    std::shared_ptr<ChildProcess> child(std::move(child_));
+    const std::optional<std::uint16_t> port = internal_port_;
+    internal_port_.reset();
+    state_ = AppState::sleeping;
+    changed_.notify_all();
+    if (!child && !port)
+        return;
+    auto end = [child, port, ports = context_.ports]() mutable {
+        if (child)
+            child->terminate();
+        child.reset();
+        if (port)
+            ports->release(*port);
+    };
+    if (!detach(end))
+        end();
+}
+
+void AppRunner::stop()
+{
+    std::lock_guard lock(mutex_);
+    turned_off_ = true;
+    stop_locked();
+}
+
+void AppRunner::stop_and_wait()
+{
+    stop();
+    const auto deadline = std::chrono::steady_clock::now() + kStopWaitLimit;
+    while (threads_ > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kStopWaitStep);
+}
+
+void AppRunner::check(std::int64_t now, std::int64_t idle_seconds)
+{
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (turned_off_)
+            return;
+        if (state_ == AppState::running && child_ && !child_->running()) {
+            const bool quick = now - started_at_ < AppQuickStopNs;
+            error_ =
+                command_text_ + " stopped" + (quick ? " right after starting" : "") + ":\n" + app_log_tail(log_path_);
+            stop_locked();
+            if (quick) {
+                state_ = AppState::failed;
+                retry_at_ = now + AppRetryDelayNs;
+            }
+            return;
+        }
+        if (state_ == AppState::running) {
+            std::error_code code;
+            const std::uintmax_t size = std::filesystem::file_size(log_path_, code);
+            if (!code && size > AppLogLimit)
+                std::filesystem::resize_file(log_path_, 0, code);
+            if (!spec_.keep_running && connections_ == 0 && now - last_activity_ >= idle_seconds * 1'000'000'000)
+                stop_locked();
+            return;
+        }
+        wake = state_ == AppState::sleeping && spec_.keep_running;
+    }
+    if (wake)
+        start_in_background();
+}
+
+void AppRunner::update(AppSpec spec)
+{
+    bool restart_backend = false;
+    {
+        std::lock_guard lock(mutex_);
+        const bool same = runs_the_same(spec, spec_);
+        spec_ = std::move(spec);
+        if (same)
+            return;
+        error_.clear();
+        if (state_ == AppState::starting) {
+            restart_wanted_ = true;
+        } else if (state_ == AppState::running || state_ == AppState::failed) {
+            stop_locked();
+            restart_backend = spec_.kind == AppKind::apache;
+        }
+    }
+    if (restart_backend)
+        start_in_background();
+}
+
+AppState AppRunner::state()
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+AppSpec AppRunner::spec()
+{
+    std::lock_guard lock(mutex_);
+    return spec_;
+}
+
+nlohmann::json AppRunner::status()
+{
+    std::lock_guard lock(mutex_);
+    nlohmann::json status = nlohmann::json::object();
+    status[keys::State] = app_state_name(state_);
+    status[keys::Port] = front_->port;
+    status[keys::Connections] = connections_.load();
+    status[keys::Log] = path_to_utf8(log_path_);
+    if (internal_port_)
+        status[keys::InternalPort] = *internal_port_;
+    if (child_)
+        status[keys::Pid] = child_->pid();
+    if (!command_text_.empty())
+        status[keys::Command] = command_text_;
+    if (!error_.empty())
+        status[keys::Error] = error_;
+    return status;
+}
+
+}  // namespace zephrakon::service

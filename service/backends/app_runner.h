@@ -1,0 +1,128 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/apps/app_spec.h"
+#include "core/port_ranges.h"
+#include "core/processes/child_process.h"
+#include "platform/net/loopback_sockets.h"
+#include "service/backends/app_commands.h"
+#include "service/backends/port_set.h"
+
+// One app behind its front port: the runner owns the listening socket, sets the app up and starts
+// its server on an internal port at the first connection, relays every connection to it, answers
+// a 502 page while it can't, notices when it ends and puts it to sleep when idle. The app's
+// programs run in process groups of their own, noted in the service's ledger; they are started
+// from short-lived threads and so never tied to the thread that started them. Every thread the
+// runner starts holds a shared pointer to it. Times are steady-clock nanoseconds.
+namespace zephrakon::service {
+using namespace core;
+
+enum class AppState : std::uint8_t { sleeping = 0, starting = 1, running = 2, failed = 3 };
+
+// "sleeping", "starting", "running" or "failed".
+[[nodiscard]] std::string_view app_state_name(AppState state);
+
+inline constexpr std::int64_t AppRetryDelayNs = 5'000'000'000;  // a failed app waits this long
+inline constexpr std::int64_t AppQuickStopNs = 10'000'000'000;  // an end this soon is a failure
+inline constexpr std::uint32_t AppMostConnections = 256;        // per runner; more are closed at once
+inline constexpr std::string_view AppTurnedOff = "the project was turned off";
+
+// What the web front gives every runner it makes.
+struct AppRunnerContext {
+    std::filesystem::path folder;                   // the web folder; app logs live in its apps folder
+    std::shared_ptr<PortSet> ports;                 // shared by all runners; null: a set of its own
+    std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
+    std::int64_t start_seconds = 120;               // for the server to take its first connection
+    std::int64_t setup_seconds = 600;               // for all set-up steps of one start together
+    std::uint16_t first_internal_port = FirstAppInternalPort;
+    ProcessGroupLedger* ledger = nullptr;  // not owned; may be null
+};
+
+class AppRunner : public std::enable_shared_from_this<AppRunner> {
+public:
+    // Use make_app_runner.
+    AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<platform::Listener> front);
+    AppRunner(const AppRunner&) = delete;
+    AppRunner& operator=(const AppRunner&) = delete;
+    // Ends a held program and releases its port; then the front socket closes.
+    ~AppRunner();
+
+    // Accepts one waiting connection and serves it on a thread of its own. Called when the front
+    // socket is readable.
+    void accept();
+    // Serves one client connection to its end: relayed once the app runs, else the 502 page.
+    void serve(platform::FileDescriptor client);
+    // True when the app runs and takes connections; else false with the reason. Runs a start
+    // itself when none is under way; waits for one that is.
+    [[nodiscard]] bool ensure_started(std::string& reason);
+    // Starts a sleeping app on a thread of its own.
+    void start_in_background();
+    // Turns the runner off for good and ends its program on a stopper thread, without waiting.
+    void stop();
+    // As stop, then waits (at most 10 s) until every thread the runner started has ended.
+    void stop_and_wait();
+    // The once-a-second upkeep: an ended program, the log's size, the idle stop, keep-running.
+    void check(std::int64_t now, std::int64_t idle_seconds);
+    // Takes the latest spec; a change of what runs stops the app (or restarts a start under way).
+    void update(AppSpec spec);
+
+    [[nodiscard]] AppState state();
+    [[nodiscard]] AppSpec spec();
+    [[nodiscard]] nlohmann::json status();
+    [[nodiscard]] const platform::Listener& front() const { return *front_; }
+    [[nodiscard]] const std::filesystem::path& log_path() const { return log_path_; }
+
+private:
+    // One whole start: set-up steps, then the server until it takes a connection. Holds no lock.
+    [[nodiscard]] std::unique_ptr<ChildProcess> run_app(const AppSpec& spec, std::uint16_t port, std::string& label,
+                                                        bool& ipv6, std::string& error);
+    [[nodiscard]] bool run_setup(const AppSpec& spec, std::uint16_t port, std::string& error);
+    [[nodiscard]] std::unique_ptr<ChildProcess> launch(AppCommand command, const AppSpec& spec, std::string& error);
+    // Waits until the server takes a connection on the port; null with `error` when it doesn't.
+    [[nodiscard]] std::unique_ptr<ChildProcess> await_server(std::unique_ptr<ChildProcess> server,
+                                                             const std::string& label, std::uint16_t port, bool& ipv6,
+                                                             std::string& error);
+    [[nodiscard]] bool turned_off();
+    // Ends the held program and releases its port on a stopper thread; the state becomes sleeping.
+    void stop_locked();
+    // Runs `work` on a detached thread that holds the runner; false when no thread could be made.
+    [[nodiscard]] bool detach(std::function<void()> work);
+
+    AppRunnerContext context_;
+    std::unique_ptr<platform::Listener> front_;  // on the app's front port, for the runner's life
+    std::filesystem::path log_path_;             // <web>/apps/<name>.log
+    std::mutex mutex_;                           // guards the members down to restart_wanted_
+    std::condition_variable changed_;            // every change of state_
+    AppSpec spec_;
+    AppState state_ = AppState::sleeping;
+    std::unique_ptr<ChildProcess> child_;         // the running server
+    std::optional<std::uint16_t> internal_port_;  // held in the port set while set
+    std::string command_text_;                    // the last server command that started
+    std::string error_;                           // the last failure; empty when none
+    std::int64_t started_at_ = 0;                 // when the server was found answering
+    std::int64_t retry_at_ = 0;                   // a failed app isn't started before this
+    bool turned_off_ = false;                     // set by stop; never cleared
+    bool ipv6_ = false;                           // the server answered on ::1
+    bool restart_wanted_ = false;                 // the app's settings changed during a start
+    std::atomic<std::uint32_t> connections_{0};   // client connections served now
+    std::atomic<std::int64_t> last_activity_;     // the last client traffic
+    std::atomic<std::int32_t> threads_{0};        // connection, start and stopper threads still running
+};
+
+// A runner listening on the app's front port, sleeping. Null with "port <port> is taken" (or
+// another socket failure) when the port can't be opened.
+[[nodiscard]] std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error);
+
+}  // namespace zephrakon::service

@@ -1,0 +1,246 @@
+#include "service/database/client_tools.h"
+
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "core/encodings/text_paths.h"
+#include "core/environment_variable.h"
+#include "core/file_io.h"
+#include "core/mariadb/sql_statements.h"
+#include "core/secrets/random_bytes.h"
+
+namespace zephrakon::service {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kMaxLogBytes = 4 * 1024 * 1024;
+constexpr std::size_t kErrorTailBytes = 600;
+constexpr std::int64_t kDefaultToolSeconds = 1800;
+constexpr std::int64_t kSqlSeconds = 60;
+constexpr auto kStep = 250ms;
+
+std::string file_name(const fs::path& program)
+{
+    return core::path_to_utf8(program.filename());
+}
+
+core::ProcessRequest client_request(DatabaseServer& server, const fs::path& program, const std::string& user,
+                                    const std::string& password, const std::vector<std::string>& args,
+                                    const fs::path& work_folder, const fs::path& input, const fs::path& log)
+{
+    core::ProcessRequest request;
+    request.program = program;
+    request.args = {"--no-defaults", "--protocol=TCP", "--host=127.0.0.1",
+                    "--port=" + std::to_string(server.internal_port.load()), "--user=" + user};
+    request.args.insert(request.args.end(), args.begin(), args.end());
+    request.working_dir = work_folder;
+    request.env_set = {{"MYSQL_PWD", password}};
+    request.env_unset = {"MYSQL_HOST", "MYSQL_TCP_PORT", "MYSQL_UNIX_PORT"};
+    request.stdin_file = input;
+    request.log_file = log;
+    request.ledger = server.context.ledger;
+    return request;
+}
+
+void remove_file(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// Whatever follows IDENTIFIED BY on a line of an echoed statement, a part of a password included.
+void mask_identified_by(std::string& text)
+{
+    constexpr std::string_view kClause = "IDENTIFIED BY ";
+    for (auto at = text.find(kClause); at != std::string::npos; at = text.find(kClause, at + kClause.size())) {
+        const auto start = at + kClause.size();
+        const auto end = text.find('\n', start);
+        text.replace(start, end == std::string::npos ? std::string::npos : end - start, "********");
+    }
+}
+
+void mask(std::string& text, const std::string& secret)
+{
+    if (secret.empty())
+        return;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8))
+        text.replace(at, secret.size(), "********");
+}
+
+}  // namespace
+
+std::string random_file_number()
+{
+    std::array<std::uint8_t, 4> bytes{};
+    std::string ignored;
+    (void)core::random_bytes(bytes, ignored);
+    const std::uint32_t value =
+        bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return std::to_string(value);
+}
+
+std::int64_t db_tool_seconds()
+{
+    const auto text = core::get_env_utf8("ZEPHRAKON_DB_TOOL_SECONDS");
+    if (!text)
+        return kDefaultToolSeconds;
+    std::size_t at = 0;
+    while (at < text->size() && std::isspace(static_cast<unsigned char>((*text)[at])))
+        ++at;
+    bool negative = false;
+    if (at < text->size() && ((*text)[at] == '+' || (*text)[at] == '-'))
+        negative = (*text)[at++] == '-';
+    std::int64_t value = 0;
+    std::size_t digits = 0;
+    for (; at < text->size() && (*text)[at] >= '0' && (*text)[at] <= '9'; ++at, ++digits) {
+        value = value * 10 + ((*text)[at] - '0');
+        if (value > 2147483648LL)
+            return kDefaultToolSeconds;
+    }
+    if (digits == 0)
+        return kDefaultToolSeconds;
+    if (negative)
+        value = -value;
+    if (value > 2147483647LL)
+        return kDefaultToolSeconds;
+    return value < 1 ? 1 : value;
+}
+
+std::string read_log_tail(const fs::path& path, std::size_t limit)
+{
+    auto text = core::read_file_limited(path, kMaxLogBytes);
+    if (!text)
+        return {};
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
+        text->pop_back();
+    if (text->size() > limit)
+        return "..." + text->substr(text->size() - limit);
+    return *text;
+}
+
+void wipe_file(const fs::path& path)
+{
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (!error && size > 0) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        if (file) {
+            const std::string zeros(static_cast<std::size_t>(size), '\0');
+            file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+            file.flush();
+        }
+    }
+    fs::remove(path, error);
+}
+
+bool run_client_tool(DatabaseServer& server, const fs::path& program, const core::DatabaseLogin& login,
+                     const std::vector<std::string>& args, const fs::path& work_folder, const fs::path& input,
+                     const std::atomic<bool>& cancel, std::string& error, std::string* output)
+{
+    std::error_code code;
+    if (fs::status(program, code).type() != fs::file_type::regular) {
+        error = file_name(program) + " is missing from " + core::path_to_utf8(server.paths.install);
+        return false;
+    }
+    const fs::path log = work_folder / ("client-" + random_file_number() + ".log");
+    auto child = core::start_process(
+        client_request(server, program, login.user, login.password, args, work_folder, input, log), error);
+    if (!child) {
+        remove_file(log);
+        return false;
+    }
+    const std::int64_t limit = db_tool_seconds();
+    const auto started = std::chrono::steady_clock::now();
+    while (!child->wait(kStep)) {
+        note_server_use(server);
+        if (cancel.load()) {
+            child->terminate();
+            error = "cancelled";
+            remove_file(log);
+            return false;
+        }
+        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(limit)) {
+            child->terminate();
+            error = file_name(program) + " didn't finish in " + std::to_string(limit) + " seconds and was stopped";
+            remove_file(log);
+            return false;
+        }
+    }
+    const bool ok = child->exit_code() == 0u;
+    if (!ok)
+        error = file_name(program) + ": " + read_log_tail(log, kErrorTailBytes);
+    else if (output)
+        *output = read_log_tail(log, kErrorTailBytes);
+    remove_file(log);
+    return ok;
+}
+
+bool run_client_as_root(DatabaseServer& server, const fs::path& program, const std::vector<std::string>& args,
+                        const std::string& password, const fs::path& input, std::int64_t limit_seconds,
+                        std::string& error)
+{
+    const fs::path log = server.paths.home / ("client-" + random_file_number() + ".log");
+    auto child = core::start_process(
+        client_request(server, program, "root", password, args, server.paths.home, input, log), error);
+    if (!child) {
+        remove_file(log);
+        return false;
+    }
+    const auto code = child->wait(std::chrono::seconds(limit_seconds));
+    bool ok = false;
+    if (!code) {
+        child->terminate();
+        error = file_name(program) + ": didn't finish in time";
+    } else if (*code == 0) {
+        ok = true;
+    } else {
+        error = file_name(program) + ": " + read_log_tail(log, kErrorTailBytes);
+    }
+    remove_file(log);
+    return ok;
+}
+
+bool run_sql_as_root(DatabaseServer& server, std::string_view sql, std::string& error,
+                     const std::vector<std::string>& hidden)
+{
+    const auto password = server.context.secrets->read_secret(root_secret_name(server));
+    if (!password) {
+        error = "root's password for MariaDB " + server.paths.series + " is missing from the secure store";
+        return false;
+    }
+    const fs::path query = server.paths.home / ("query-" + random_file_number() + ".sql");
+    if (!core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql), error))
+        return false;
+    const bool ok = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds, error);
+    wipe_file(query);
+    if (!ok) {
+        for (const std::string& secret : hidden) {
+            // The client echoes a failing statement as written: quoted, apostrophes doubled.
+            const std::string quoted = core::quote_sql_text(secret);
+            mask(error, quoted.substr(1, quoted.size() - 2));
+            mask(error, secret);
+        }
+        mask(error, *password);
+        mask_identified_by(error);
+    }
+    return ok;
+}
+
+void remove_query_leftovers(const core::MariadbPaths& paths)
+{
+    wipe_file(paths.init_file);
+    std::error_code error;
+    for (fs::directory_iterator it(paths.home, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with(".sql") && (name.starts_with("query-") || name.starts_with("probe")))
+            wipe_file(it->path());
+    }
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,258 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app_config.h"
+#include "core/mariadb/database_login.h"
+#include "core/processes/process_group_ledger.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/secrets/secret_store.h"
+#include "core/service_refusal.h"
+#include "service/database/database_server.h"
+#include "service/database/internal_ports.h"
+#include "service/database/spawn_thread.h"
+
+// The database service: one MariaDB server per installed series, each listening on its public
+// port on 127.0.0.1 and started by the first client that connects there; each client connection
+// is relayed to the server's internal port, and a server nobody used for the idle time is stopped.
+// It also makes the projects' databases and logins, keeps root's password, dumps and loads
+// databases and writes the final my.ini. Lock order: `lock_`, then a server's state lock, then
+// the workers' lock or the internal ports' lock; a server's account lock before its admin lock;
+// `lock_` is never held while an account lock is taken.
+namespace zephrakon::service {
+
+// A site that asks for MariaDB: a project, or "_shared" for the shared sites.
+struct DatabaseSite {
+    std::string name;
+    std::string version;  // the version text its settings name (11.4, 11.4.2)
+    bool keep_running = false;
+};
+
+// The shared sites' database setting, as the registry reads it.
+struct SharedDatabase {
+    bool on = false;
+    std::optional<std::string> mariadb;  // the MariaDB version text they ask for, when they do
+};
+
+// What the service asks of the project registry, which it can't reach itself; the start-up wires
+// them to the registry's own readers. Empty callbacks answer as if nothing asked for a database.
+struct DatabaseSources {
+    // Every served site whose settings name MariaDB, in plan order (projects, then "_shared").
+    std::function<std::vector<DatabaseSite>(const core::AppConfig&, const std::vector<core::InstalledRuntime>&)> sites;
+    // The MariaDB version text a registered project's zephrakon.json names; none when it names no
+    // MariaDB or its folder doesn't load.
+    std::function<std::optional<std::string>(const core::Project&)> project_database;
+    // The "shared" section; none with `error` when it can't be read.
+    std::function<std::optional<SharedDatabase>(const core::AppConfig&, std::string& error)> shared_database;
+};
+
+struct DatabaseOptions {
+    std::filesystem::path data_folder;
+    std::int64_t idle_seconds = 600;                // without use, a server stops
+    std::int64_t reconcile_seconds = 5;             // between reconciliations of the supervise thread
+    std::int64_t start_seconds = 90;                // limit of a set-up and of a start
+    std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
+    core::ProcessGroupLedger* ledger = nullptr;     // notes the children's groups; may be null
+    DatabaseSources sources;
+};
+
+// Why a hold keeps database work away from a project.
+enum class HoldReason { removing, renaming };
+
+class DatabaseService;
+
+// Keeps database work away from a project until it ends.
+class ProjectHold {
+public:
+    ProjectHold(DatabaseService* owner, std::string name)
+        : owner_(owner)
+        , name_(std::move(name))
+    {
+    }
+    ProjectHold(ProjectHold&& other) noexcept
+        : owner_(std::exchange(other.owner_, nullptr))
+        , name_(std::move(other.name_))
+    {
+    }
+    ProjectHold(const ProjectHold&) = delete;
+    ProjectHold& operator=(const ProjectHold&) = delete;
+    ProjectHold& operator=(ProjectHold&&) = delete;
+    ~ProjectHold();
+
+private:
+    DatabaseService* owner_;  // none once moved from
+    std::string name_;
+};
+
+// Keeps one MariaDB version's series out of service while the version is removed.
+class VersionHold {
+public:
+    VersionHold(DatabaseService* owner, std::string series)
+        : owner_(owner)
+        , series_(std::move(series))
+    {
+    }
+    VersionHold(VersionHold&& other) noexcept
+        : owner_(std::exchange(other.owner_, nullptr))
+        , series_(std::move(other.series_))
+    {
+    }
+    VersionHold(const VersionHold&) = delete;
+    VersionHold& operator=(const VersionHold&) = delete;
+    VersionHold& operator=(VersionHold&&) = delete;
+    ~VersionHold();
+
+private:
+    DatabaseService* owner_;  // none when nothing was held
+    std::string series_;
+};
+
+// The newest installed "mariadb" whose version numbers begin with those of `version`.
+[[nodiscard]] std::optional<core::InstalledRuntime> find_installed_mariadb(
+    const std::vector<core::InstalledRuntime>& installed, std::string_view version);
+
+// The port in a series folder's port file; none for a missing, long or unreadable file or a number
+// outside 1 to 65535.
+[[nodiscard]] std::optional<std::uint16_t> read_port_file(const std::filesystem::path& home);
+
+// "not_installed" or "database_off" for a series without a server.
+void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
+                                core::ServiceRefusal& refusal);
+
+class DatabaseService {
+public:
+    DatabaseService(DatabaseOptions options, const core::SecretStore& secrets);
+    DatabaseService(const DatabaseService&) = delete;
+    DatabaseService& operator=(const DatabaseService&) = delete;
+    ~DatabaseService();  // stop_all
+
+    // One reconciliation (the public ports open), then the supervise thread.
+    void start();
+    // Stops the supervise thread and every server, and waits for every worker.
+    void stop_all();
+
+    // The server of a series after a reconciliation; empty when it has none.
+    [[nodiscard]] std::shared_ptr<DatabaseServer> find_server(const std::string& series);
+    // {"servers": [...]} after a reconciliation, and without one.
+    [[nodiscard]] nlohmann::json servers_json();
+    [[nodiscard]] nlohmann::json current_servers_json();
+    // {"server": ... or null, "databases": [...]}: a series' server and the sites with logins on it.
+    [[nodiscard]] nlohmann::json series_databases_json(const std::string& series);
+
+    // start, stop or restart on a worker; false with "bad_params" or the unavailable refusal.
+    [[nodiscard]] bool server_action(const std::string& series, const std::string& action,
+                                     core::ServiceRefusal& refusal);
+    // Restarts the series' server on a worker when it is starting or running.
+    [[nodiscard]] bool restart_if_running(const std::string& series);
+
+    // Root's password ("no_password" when there is none yet).
+    [[nodiscard]] std::optional<std::string> root_password_info(const std::string& series,
+                                                                core::ServiceRefusal& refusal);
+    // Changes root's password with the store and the server never out of step.
+    [[nodiscard]] bool set_root_password(const std::string& series, const std::string& password,
+                                         core::ServiceRefusal& refusal);
+    // Root's login, with the server started.
+    [[nodiscard]] std::optional<core::DatabaseLogin> root_login(const std::string& series,
+                                                                core::ServiceRefusal& refusal);
+
+    // The project's database and login, made or brought up to date.
+    [[nodiscard]] std::optional<core::DatabaseLogin> project_database_login(const std::string& name,
+                                                                            core::ServiceRefusal& refusal, bool retry);
+    // The server that holds the project's database; nothing is started.
+    [[nodiscard]] std::shared_ptr<DatabaseServer> find_project_database(const std::string& name,
+                                                                        core::ServiceRefusal& refusal);
+    // Drops the project's database, login and secret on every series that has them. `project` is
+    // the registered record (the caller may have removed it from the registry already).
+    [[nodiscard]] bool drop_project_database(const core::Project& project, core::ServiceRefusal& refusal,
+                                             bool& dropped);
+    [[nodiscard]] std::optional<core::DatabaseLogin> shared_database_login(core::ServiceRefusal& refusal);
+    // The size of the project's database folder (its regular files).
+    [[nodiscard]] std::optional<std::uint64_t> database_bytes(const std::string& name);
+
+    // Dumps the project's database into folder/database.sql with its own login.
+    [[nodiscard]] bool export_database(const std::string& name, const std::filesystem::path& folder,
+                                       const std::atomic<bool>& cancel, core::ServiceRefusal& refusal);
+    // Loads a main SQL file and an optional file of routines and events with the project's login.
+    [[nodiscard]] bool import_database(const std::string& name, const std::filesystem::path& main_file,
+                                       const std::filesystem::path& extras_file, const std::atomic<bool>& cancel,
+                                       core::ServiceRefusal& refusal, std::string* warning);
+
+    // Writes the series' read-only final-my.ini and answers its path.
+    [[nodiscard]] std::optional<std::filesystem::path> final_ini(const std::string& series,
+                                                                 core::ServiceRefusal& refusal);
+
+    [[nodiscard]] ProjectHold hold_project(const std::string& name, HoldReason reason = HoldReason::removing);
+    void release_project(const std::string& name);
+    [[nodiscard]] std::optional<HoldReason> is_project_held(const std::string& name);
+
+    [[nodiscard]] VersionHold hold_version(const std::string& version);
+    void release_version(const std::string& series);
+
+    // Runs the task on a worker thread (on the caller's when none can be started).
+    void run_on_worker(std::function<void()> task);
+
+    [[nodiscard]] const std::filesystem::path& data_folder() const { return options_.data_folder; }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    struct ProjectCount {
+        int count = 0;
+        HoldReason reason = HoldReason::removing;
+    };
+
+    void reconcile_locked();
+    void supervise();
+    void check_servers(const std::vector<std::shared_ptr<DatabaseServer>>& servers);
+    void stop_later(const std::shared_ptr<DatabaseServer>& server, bool turn_off);
+    void retire_server_locked(const std::shared_ptr<DatabaseServer>& server);
+    void reap_workers(bool all);
+    void restart_on_worker(const std::shared_ptr<DatabaseServer>& server);
+    [[nodiscard]] std::vector<core::InstalledRuntime> installed() const;
+    [[nodiscard]] std::shared_ptr<DatabaseServer> server_of_locked(const std::string& series);
+    // The project's registered record and MariaDB version; refusals of the login and the look-ups.
+    [[nodiscard]] std::shared_ptr<DatabaseServer> project_server(const std::string& name,
+                                                                 const std::string& no_db_message,
+                                                                 core::Project& project, core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::string> login_password(DatabaseServer& server, const std::string& database,
+                                                            core::ServiceRefusal& refusal);
+    [[nodiscard]] bool transfer_database(const std::string& name, bool export_dump, const std::filesystem::path& folder,
+                                         const std::filesystem::path& input, const std::atomic<bool>& cancel,
+                                         core::ServiceRefusal& refusal);
+    [[nodiscard]] bool change_root_password(DatabaseServer& server, const std::string& password, std::string& error);
+
+    DatabaseOptions options_;
+    const core::SecretStore& secrets_;               // outlives the service
+    std::shared_ptr<InternalPorts> internal_ports_;  // shared with every server
+    std::unique_ptr<SpawnThread> spawner_;           // starts every mariadbd; goes after the servers
+
+    std::mutex lock_;                                                 // guards the members down to `stopping_`
+    std::map<std::string, std::shared_ptr<DatabaseServer>> servers_;  // by series text
+    std::vector<std::weak_ptr<DatabaseServer>> retiring_;             // out of `servers_`, still stopping
+    std::map<std::string, int> held_versions_;                        // series out of service while a version goes
+    std::map<std::string, ProjectCount> held_projects_;               // projects being removed or renamed
+    bool stopping_ = false;                                           // stop_all has begun: no more reconciling
+
+    std::atomic<bool> stop_flag_{false};  // ends the supervise thread
+    std::thread supervisor_;
+
+    std::mutex workers_lock_;  // guards `workers_`
+    std::vector<Worker> workers_;
+};
+
+}  // namespace zephrakon::service

@@ -1,0 +1,345 @@
+#include "service/database/mariadb_start.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "core/config_file.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/mariadb/mariadb_options.h"
+#include "core/mariadb/mariadb_settings.h"
+#include "core/mariadb/sql_statements.h"
+#include "core/secrets/random_password.h"
+#include "platform/secrets/private_folder.h"
+#include "service/database/client_tools.h"
+
+namespace zephrakon::service {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kPasswordLength = 24;
+constexpr std::int64_t kProbeSeconds = 30;
+constexpr std::size_t kMaxLogBytes = 4 * 1024 * 1024;
+constexpr std::size_t kExcerptBytes = 1500;
+
+// Folders of a fresh data folder; any other folder in it is a database of the user's.
+constexpr std::array<std::string_view, 4> kSystemFolders{"mysql", "performance_schema", "sys", "test"};
+
+bool exists_at_all(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error)) && !error;
+}
+
+void remove_file(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// The user's databases in a data folder that was never marked set up, if any.
+std::string user_database_in(const fs::path& datadir)
+{
+    std::error_code error;
+    for (fs::directory_iterator it(datadir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory(error) &&
+            std::find(kSystemFolders.begin(), kSystemFolders.end(), name) == kSystemFolders.end() &&
+            !name.starts_with("#"))
+            return name;
+    }
+    return {};
+}
+
+std::uint64_t time_in_100ns()
+{
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100);
+}
+
+// Each series' own temporary folder: MariaDB names its temporary tables after its process and
+// thread, and two set-ups sharing /tmp (two series, or two users) break each other's.
+std::pair<std::string, std::string> own_temporary_folder(const core::MariadbPaths& paths)
+{
+    platform::SystemError ignored;
+    (void)platform::prepare_private_folder(paths.home / "tmp", platform::WhenMissing::create, ignored);
+    return {"TMPDIR", core::path_to_utf8(paths.home / "tmp")};
+}
+
+// Where a long socket path lives: a folder of this user's own, made 0700.
+void prepare_socket_folder(const core::MariadbPaths& paths)
+{
+    if (paths.socket.parent_path() == paths.datadir)
+        return;
+    platform::SystemError ignored;
+    (void)platform::prepare_private_folder(paths.socket.parent_path(), platform::WhenMissing::create, ignored);
+}
+
+bool pid_file_names(const fs::path& pid_file, int pid)
+{
+    const auto text = core::read_file_limited(pid_file, 64);
+    if (!text)
+        return false;
+    return text->substr(0, text->find_first_of("\r\n")) == std::to_string(pid);
+}
+
+bool probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password, std::string& error)
+{
+    return run_client_as_root(server, server.paths.client, {"--batch", "--connect-timeout=10"}, password, probe_file,
+                              kProbeSeconds, error);
+}
+
+// MariaDB's refusal of a login, as the client prints it.
+bool login_refused(const std::string& error)
+{
+    return error.find("ERROR 1045") != std::string::npos;
+}
+
+struct StartFiles {
+    bool init_written = false;
+    DatabaseServer& server;
+    explicit StartFiles(DatabaseServer& s)
+        : server(s)
+    {
+    }
+    // The init file holds root's password: it never outlives the start.
+    ~StartFiles()
+    {
+        if (init_written)
+            wipe_file(server.paths.init_file);
+    }
+};
+
+// The "[ERROR]" lines of a log but its "Aborting" ones, cut to 1500 bytes and "...".
+std::string error_lines(std::string_view log)
+{
+    std::string kept;
+    while (!log.empty()) {
+        const auto end = log.find('\n');
+        const std::string_view line = log.substr(0, end);
+        if (line.size() > 6 && line.find("[ERROR]") != std::string_view::npos &&
+            line.find("Aborting") == std::string_view::npos)
+            kept += (kept.empty() ? "" : "\n") + std::string(line);
+        if (end == std::string_view::npos)
+            break;
+        log.remove_prefix(end + 1);
+    }
+    return kept.size() > kExcerptBytes ? kept.substr(0, kExcerptBytes) + "..." : kept;
+}
+
+}  // namespace
+
+std::string server_ini_text(const DatabaseServer& server, bool with_init_file)
+{
+    std::string error;
+    std::optional<core::MariadbSettings> settings;
+    if (const auto config = core::load_config(core::config_path(server.context.data_folder), error)) {
+        const auto all = core::read_mariadb_settings(*config, nullptr);
+        if (const auto found = all.find(server.paths.series); found != all.end())
+            settings = found->second;
+    }
+    return core::write_mariadb_ini(
+        server.paths, server.internal_port.load(), with_init_file,
+        core::collect_mariadb_lines(server.context.data_folder, server.paths.series, settings ? &*settings : nullptr));
+}
+
+std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t log_size_before,
+                                  const fs::path& console_output)
+{
+    const std::string log = core::read_file_limited(server.paths.error_log, kMaxLogBytes).value_or("");
+    const std::string fresh = log_size_before < log.size() ? log.substr(log_size_before) : std::string();
+    const std::string kept = error_lines(fresh);
+    if (!kept.empty())
+        return kept;
+    return read_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
+}
+
+bool init_data_dir(DatabaseServer& server, std::string& error)
+{
+    const core::MariadbPaths& paths = server.paths;
+    remove_file(paths.installed_marker);
+    if (exists_at_all(paths.datadir)) {
+        if (const std::string database = user_database_in(paths.datadir); !database.empty()) {
+            error = "the MariaDB " + paths.series + " data folder " + core::path_to_utf8(paths.datadir) +
+                " was never fully set up but holds the database " + database +
+                "; Zephrakon keeps it as it is: move it away to start afresh";
+            return false;
+        }
+        const fs::path aside = paths.datadir.string() + ".failed-" + std::to_string(time_in_100ns());
+        std::error_code code;
+        fs::rename(paths.datadir, aside, code);
+        if (code) {
+            error = "can't move the unfinished data folder aside: " + core::system_error_text(code);
+            return false;
+        }
+    }
+    core::ProcessRequest request;
+    request.program = paths.install_db;
+    // Linux: the install's own basedir, and so an absolute data folder (a relative one would be
+    // taken from the basedir); root logs in with a password, and there is no test database.
+    request.args = {"--no-defaults", "--auth-root-authentication-method=normal", "--skip-test-db",
+                    "--basedir=" + core::path_to_utf8(paths.install), "--datadir=" + core::path_to_utf8(paths.datadir)};
+    request.working_dir = paths.home;
+    request.env_set = {own_temporary_folder(paths)};
+    request.log_file = paths.home / "install.log";
+    request.ledger = server.context.ledger;
+    auto child = core::start_process(request, error);
+    if (!child)
+        return false;
+    const auto code = child->wait(std::chrono::seconds(server.context.start_seconds));
+    std::error_code ignored;
+    const bool ok = code == 0u && fs::is_directory(paths.datadir / "mysql", ignored);
+    if (!ok) {
+        child->terminate();
+        // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
+        const std::string errors =
+            error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
+        error = "setting up MariaDB " + paths.series +
+            " failed: " + (errors.empty() ? read_log_tail(paths.home / "install.log", 800) : errors);
+        return false;
+    }
+    return core::write_text_file(paths.installed_marker, "1\n", error);
+}
+
+void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
+{
+    std::lock_guard guard(server.admin_lock);
+    if (process.running()) {
+        if (const auto password = server.context.secrets->read_secret(root_secret_name(server))) {
+            // A refused request (root's password is being mended) has nothing to wait for.
+            std::string ignored;
+            if (run_client_as_root(server, server.paths.admin, {"shutdown"}, *password, {}, kProbeSeconds, ignored))
+                (void)process.wait(std::chrono::seconds(30));
+        }
+    }
+    process.terminate();
+}
+
+std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool second_try, bool& second_try_worth,
+                                                   std::string& error)
+{
+    second_try_worth = false;
+    const core::MariadbPaths& paths = server.paths;
+    const core::SecretStore& secrets = *server.context.secrets;
+    std::error_code ignored;
+    fs::create_directories(paths.home, ignored);
+    if (fs::status(paths.server, ignored).type() != fs::file_type::regular) {
+        error = "mariadbd is missing from " + core::path_to_utf8(paths.install);
+        return nullptr;
+    }
+    const fs::path marker = paths.home / "root-password-set";
+    if (!core::mariadb_initialized(paths)) {
+        if (!init_data_dir(server, error))
+            return nullptr;
+        remove_file(marker);
+    }
+    std::optional<std::string> password;
+    if (!second_try)
+        password = secrets.read_secret(root_secret_name(server));
+    if (!password) {
+        password = core::random_password(kPasswordLength);
+        std::string store_error;
+        if (!password || !secrets.write_secret(root_secret_name(server), *password, store_error)) {
+            error = "can't keep root's password: " + store_error;
+            return nullptr;
+        }
+        remove_file(marker);
+    }
+    const bool with_init = !exists_at_all(marker);
+    if (!server.context.port_check(server.internal_port.load())) {
+        const auto port = server.context.internal_ports->take(server.internal_port.load(), server.public_port,
+                                                              server.context.port_check);
+        if (!port) {
+            error = "no free port for MariaDB " + paths.series;
+            return nullptr;
+        }
+        server.internal_port.store(*port);
+    }
+    StartFiles files(server);
+    if (with_init) {
+        fs::create_directories(paths.datadir, ignored);
+        files.init_written = true;
+        if (!core::write_sensitive_file(paths.init_file,
+                                        "SET SESSION sql_mode='';\n" + core::root_password_sql(*password), error))
+            return nullptr;
+    }
+    if (!core::write_text_file(paths.my_ini, server_ini_text(server, with_init), error))
+        return nullptr;
+    prepare_socket_folder(paths);
+    remove_file(paths.pid_file);
+    const std::uintmax_t log_size = fs::file_size(paths.error_log, ignored);
+    const std::uintmax_t log_before = ignored ? 0 : log_size;
+
+    core::ProcessRequest request;
+    request.program = paths.server;
+    request.args = {"--defaults-file=my.ini"};
+    for (std::string& argument : core::mariadb_arguments(paths, server.internal_port.load()))
+        request.args.push_back(std::move(argument));
+    request.working_dir = paths.home;
+    request.env_set = {own_temporary_folder(paths)};
+    request.log_file = paths.home / "mariadbd.out";
+    request.ledger = server.context.ledger;
+    auto child =
+        server.context.spawner ? server.context.spawner->start(request, error) : core::start_process(request, error);
+    if (!child)
+        return nullptr;
+    const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");
+    if (!core::write_sensitive_file(probe_file, "SELECT 1;\n", error)) {
+        child->terminate();
+        return nullptr;
+    }
+
+    bool ready = false;
+    std::string probe_error;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(server.context.start_seconds);
+    while (std::chrono::steady_clock::now() < deadline && child->running()) {
+        if (pid_file_names(paths.pid_file, child->pid()) && platform::connect_loopback(server.internal_port.load())) {
+            probe_error.clear();
+            if (probe(server, probe_file, *password, probe_error)) {
+                ready = true;
+                break;
+            }
+            if (!with_init && login_refused(probe_error)) {
+                const std::string new_name = root_secret_name(server) + "-new";
+                const auto fresh = secrets.read_secret(new_name);
+                std::string fresh_error;
+                std::string store_error;
+                if (fresh && probe(server, probe_file, *fresh, fresh_error) &&
+                    secrets.write_secret(root_secret_name(server), *fresh, store_error)) {
+                    (void)secrets.delete_secret(new_name);
+                    ready = true;
+                    break;
+                }
+                second_try_worth = true;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    wipe_file(probe_file);
+    if (with_init) {
+        std::string ignored_error;
+        (void)core::write_text_file(paths.my_ini, server_ini_text(server, false), ignored_error);
+    }
+    if (ready) {
+        if (with_init) {
+            std::string ignored_error;
+            (void)core::write_text_file(marker, "1\n", ignored_error);
+        }
+        error.clear();
+        return child;
+    }
+    if (probe_error.empty() || !child->running())
+        error = "mariadbd didn't start: " + startup_error_excerpt(server, log_before, paths.home / "mariadbd.out");
+    else
+        error = "root can't log in to MariaDB " + paths.series + ": " + probe_error;
+    shutdown_server(server, *child);
+    return nullptr;
+}
+
+}  // namespace zephrakon::service

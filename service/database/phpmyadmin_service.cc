@@ -1,0 +1,93 @@
+#include "service/database/phpmyadmin_service.h"
+
+#include <array>
+#include <cstdint>
+#include <system_error>
+#include <utility>
+
+#include "core/encodings/base64_hex.h"
+#include "core/file_io.h"
+#include "core/secrets/random_bytes.h"
+
+namespace zephrakon::service {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_secret_text(const std::string& text)
+{
+    return text.size() == 64 && core::hex_decode(text).has_value();
+}
+
+// The language a config written before names; "en" when there is none.
+std::string language_of_file(const fs::path& config_file)
+{
+    const std::optional<std::string> text = core::read_file_limited(config_file, 65536);
+    constexpr std::string_view setting = "$cfg['DefaultLang'] = '";
+    const std::size_t at = text ? text->find(setting) : std::string::npos;
+    if (at == std::string::npos)
+        return "en";
+    const std::size_t start = at + setting.size();
+    return core::phpmyadmin_language(std::string_view(*text).substr(start, text->find('\'', start) - start));
+}
+
+}  // namespace
+
+PhpMyAdminService::PhpMyAdminService(fs::path data_folder, const core::SecretStore& secrets, ServerList list_servers)
+    : data_folder_(std::move(data_folder))
+    , secrets_(secrets)
+    , list_servers_(std::move(list_servers))
+{
+}
+
+void PhpMyAdminService::set_language(const std::string& language)
+{
+    std::lock_guard guard(lock_);
+    language_ = core::phpmyadmin_language(language);
+}
+
+bool PhpMyAdminService::load_secret_locked(std::string& error)
+{
+    if (!blowfish_secret_.empty())
+        return true;
+    if (auto stored = secrets_.read_secret(core::kBlowfishSecretName); stored && is_secret_text(*stored)) {
+        blowfish_secret_ = std::move(*stored);
+        return true;
+    }
+    std::array<std::uint8_t, 32> bytes{};
+    if (!core::random_bytes(bytes, error))
+        return false;
+    std::string made = core::hex_encode(bytes);
+    if (!secrets_.write_secret(core::kBlowfishSecretName, made, error))
+        return false;
+    blowfish_secret_ = std::move(made);
+    return true;
+}
+
+bool PhpMyAdminService::write_phpmyadmin_config(std::string& error, std::vector<core::PhpMyAdminServer>* servers)
+{
+    const std::vector<core::PhpMyAdminServer> offered =
+        core::clean_phpmyadmin_servers(list_servers_ ? list_servers_() : std::vector<core::PhpMyAdminServer>());
+    const core::PhpMyAdminPaths paths = core::phpmyadmin_paths(data_folder_);
+    std::lock_guard guard(lock_);
+    if (!language_)
+        language_ = language_of_file(paths.config_file);
+    if (!load_secret_locked(error))
+        return false;
+    const std::optional<std::string> text =
+        core::phpmyadmin_config_text({blowfish_secret_, paths, offered, *language_}, error);
+    if (!text)
+        return false;
+    if (servers != nullptr)
+        *servers = offered;
+    std::error_code ignored;
+    if (*text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
+        return true;
+    if (!core::make_phpmyadmin_folders(paths, error) || !core::write_sensitive_file(paths.config_file, *text, error))
+        return false;
+    last_config_text_ = *text;
+    return true;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "core/app_config.h"
+#include "core/service_refusal.h"
+
+// The one place through which the running service reads and changes config.json. It keeps no
+// copy of the settings: every change takes the registry lock, reads the file afresh, changes it in
+// memory, saves it atomically and releases the lock after the save, so two requests never lose
+// each other's changes. The registry lock is a leaf lock: nothing else is locked while it is held,
+// so a change must not call into another service.
+namespace zephrakon::service {
+using namespace core;
+
+class ConfigStore {
+public:
+    // A change of the settings in memory; false with the reason in the refusal, and nothing is saved.
+    using Change = std::function<bool(AppConfig& settings, ServiceRefusal& refusal)>;
+
+    explicit ConfigStore(std::filesystem::path data_folder);
+    ConfigStore(const ConfigStore&) = delete;
+    ConfigStore& operator=(const ConfigStore&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
+
+    // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
+    // read or isn't valid.
+    [[nodiscard]] std::optional<AppConfig> read(ServiceRefusal& refusal);
+
+    // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
+    // `config_unwritable`, or the change's own refusal.
+    [[nodiscard]] std::optional<AppConfig> edit(const Change& change, ServiceRefusal& refusal);
+
+    // The registry lock, for a caller that must do more between its read and its save than a
+    // Change can (a folder moved and moved back); it then calls the two `_locked` functions below.
+    [[nodiscard]] std::unique_lock<std::mutex> lock() { return std::unique_lock(registry_lock_); }
+
+    // Both expect the caller to hold lock(). The refusals are read's and edit's.
+    [[nodiscard]] std::optional<AppConfig> read_locked(ServiceRefusal& refusal) const;
+    [[nodiscard]] bool save_locked(const AppConfig& settings, ServiceRefusal& refusal) const;
+
+private:
+    const std::filesystem::path data_folder_;  // the data folder; config.json lies in it
+    std::mutex registry_lock_;                 // serialises every read-change-save of config.json
+};
+
+}  // namespace zephrakon::service

@@ -1,0 +1,272 @@
+#include <set>
+#include <system_error>
+
+#include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/mariadb/mariadb_options.h"
+#include "core/mariadb/mariadb_paths.h"
+#include "core/mariadb/mariadb_settings.h"
+#include "core/mariadb/option_list.h"
+#include "core/protocol/database_codes.h"
+#include "core/protocol/host_codes.h"
+#include "core/protocol/registry_codes.h"
+#include "core/protocol/shared_codes.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "platform/net/port_probe.h"
+#include "service/projects/mariadb_settings_service.h"
+#include "service/projects/project_loader.h"
+#include "service/projects/runtime_choice.h"
+#include "service/projects/wanted_runtimes.h"
+
+// The MariaDB settings of one series: the view of the Database page and its change.
+namespace zephrakon::service {
+using namespace core;
+namespace {
+
+using nlohmann::json;
+
+constexpr std::uint32_t kProbeTimeoutMs = 10000;
+constexpr auto kProbeRetryWait = std::chrono::seconds(600);
+constexpr std::uint16_t kFirstInternalPort = 33100;
+constexpr std::uint16_t kLastInternalPort = 33199;
+
+ServiceRefusal bad_params(std::string message)
+{
+    return {std::string(protocol::codes::BadParams), std::move(message)};
+}
+
+// The port that a series' folder in data/ last used, when its port file holds exactly it.
+bool port_file_holds(const std::filesystem::path& home, std::uint16_t port)
+{
+    const auto text = read_file_limited(home / "port", 32);
+    return text && text->substr(0, text->find_first_of("\r\n")) == std::to_string(port);
+}
+
+// Why the series can't have `port`, or nothing when it can.
+std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_folder, const std::string& series,
+                                           const std::map<std::string, MariadbSettings>& all, std::uint16_t port)
+{
+    const std::string text = std::to_string(port);
+    if (port >= kFirstInternalPort && port <= kLastInternalPort)
+        return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
+    for (const auto& [other, settings] : all)
+        if (other != series && settings.port == port)
+            return ServiceRefusal{std::string(protocol::codes::PortTaken),
+                                  "port " + text + " is MariaDB " + other + "'s"};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(data_folder / "data", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with("mariadb-"))
+            continue;
+        const auto other = parse_series(name.substr(8));
+        if (!other || *other == series || all.contains(*other))
+            continue;
+        if (port_file_holds(it->path(), port))
+            return ServiceRefusal{std::string(protocol::codes::PortTaken),
+                                  "port " + text + " is MariaDB " + *other + "'s"};
+    }
+    if (!port_file_holds(data_folder / "data" / ("mariadb-" + series), port) && !platform::port_is_free(port))
+        return ServiceRefusal{std::string(protocol::codes::PortTaken),
+                              "port " + text + " is in use by another program"};
+    return std::nullopt;
+}
+
+// Applies the request's option values to the series' map; a refusal changes nothing saved.
+bool change_options(MariadbSettings& settings, const json& ini, ServiceRefusal& refusal)
+{
+    for (const auto& [name, value] : ini.items()) {
+        if (const auto message = check_option_name(name)) {
+            refusal = bad_params(*message);
+            return false;
+        }
+        const std::string normal = normalize_option_name(name);
+        if (value.is_null()) {
+            settings.ini.erase(normal);
+            continue;
+        }
+        if (!value.is_string()) {
+            refusal = bad_params(name + " is text, or null for the default");
+            return false;
+        }
+        const std::string& text = value.get_ref<const std::string&>();
+        if (const auto message = check_option_value(text)) {
+            refusal = bad_params(name + ": " + *message);
+            return false;
+        }
+        if (text.empty())
+            settings.ini.erase(normal);
+        else
+            settings.ini[normal] = text;
+    }
+    return true;
+}
+
+}  // namespace
+
+MariadbSettingsService::MariadbSettingsService(ConfigStore& config)
+    : config_(config)
+{
+}
+
+std::optional<std::string> MariadbSettingsService::check_series(std::string_view series, ServiceRefusal& refusal)
+{
+    auto normal = parse_series(series);
+    if (!normal)
+        refusal = bad_params("\"" + std::string(series) + "\" isn't a MariaDB series such as 11.4");
+    return normal;
+}
+
+std::optional<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text, ServiceRefusal& refusal)
+{
+    const auto series = check_series(series_text, refusal);
+    if (!series)
+        return std::nullopt;
+    const auto settings = config_.read(refusal);
+    if (!settings)
+        return std::nullopt;
+    MariadbSeriesView view;
+    const auto all = read_mariadb_settings(*settings, &view.problems);
+    const auto found = all.find(*series);
+    const MariadbSettings own = found == all.end() ? MariadbSettings{} : found->second;
+    const auto installed = list_installed_runtimes(runtimes_dir(config_.data_folder()));
+    auto build = find_php_install(installed, "mariadb", *series);
+    if (build && version_to_series(build->version) != *series)
+        build.reset();
+
+    view.series = *series;
+    if (build)
+        view.version = build->version;
+    view.port = own.port;
+    view.keep_running = own.keep_running;
+    for (const auto& [name, value] : mariadb_default_options())
+        view.ini[name] = value;
+    for (const auto& [name, value] : own.ini) {
+        view.ini[name] = value;
+        view.changed[name] = value;
+    }
+    view.custom_ini = mariadb_custom_ini_path(config_.data_folder(), *series);
+    std::error_code error;
+    view.custom_ini_exists =
+        std::filesystem::symlink_status(view.custom_ini, error).type() == std::filesystem::file_type::regular;
+    CustomIniCheck check = check_custom_ini(load_custom_ini(config_.data_folder(), *series));
+    view.custom_problems = std::move(check.problems);
+    view.custom_keys = std::move(check.keys);
+
+    const auto wanted = wanted_runtimes(*settings, load_project_folder, installed);
+    for (const InstalledRuntime& runtime : installed) {
+        if (runtime.name != "mariadb" || version_to_series(runtime.version) != *series)
+            continue;
+        const auto listed = wanted.find("mariadb/" + path_to_utf8(runtime.folder.filename()));
+        if (listed != wanted.end())
+            view.used_by.insert(listed->second.begin(), listed->second.end());
+    }
+    for (const Project& project : settings->projects)
+        if (project.keep_running && view.used_by.contains(project.name))
+            view.kept_by.push_back(project.name);
+    if (build)
+        view.known_options = known_options(*build, view.custom_ini.parent_path());
+    return view;
+}
+
+std::optional<std::vector<std::string>> MariadbSettingsService::known_options(const InstalledRuntime& build,
+                                                                              const std::filesystem::path& folder)
+{
+    const MariadbPaths paths = find_mariadb(build.folder, build.version, config_.data_folder());
+    const std::string key = "mariadb\n" + path_to_utf8(build.folder);
+    const std::filesystem::path cache = folder / ("known-options-" + path_to_utf8(build.folder.filename()) + ".json");
+    const auto now = std::chrono::steady_clock::now();
+    std::error_code error;
+    const bool cached = std::filesystem::symlink_status(cache, error).type() == std::filesystem::file_type::regular;
+    {
+        std::lock_guard lock(probes_.lock);
+        const auto timed_out = probes_.timed_out.find(key);
+        const bool waiting = timed_out != probes_.timed_out.end() && now - timed_out->second < kProbeRetryWait;
+        if (!cached && (probes_.failed.contains(key) || waiting))
+            return std::nullopt;
+    }
+    std::string probe_error;
+    bool timed_out = false;
+    auto names = list_mariadbd_options(paths.server, cache, probe_error, timed_out, kProbeTimeoutMs);
+    if (!names) {
+        std::lock_guard lock(probes_.lock);
+        if (timed_out)
+            probes_.timed_out[key] = now;
+        else
+            probes_.failed.insert(key);
+    }
+    return names;
+}
+
+std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view series_text, const json& ini,
+                                                                const std::optional<json>& port,
+                                                                const std::optional<json>& keep_running, bool& restart,
+                                                                ServiceRefusal& refusal)
+{
+    restart = false;
+    const auto series = check_series(series_text, refusal);
+    if (!series)
+        return std::nullopt;
+    if (!ini.is_null() && !ini.is_object()) {
+        refusal = bad_params("ini is an object such as {\"max_connections\": \"300\"}");
+        return std::nullopt;
+    }
+    const bool port_number =
+        port && port->is_number_integer() && port->get<std::int64_t>() >= 1024 && port->get<std::int64_t>() <= 65535;
+    if (port && !port->is_null() && !port_number) {
+        refusal = bad_params("port: a number from 1024 to 65535");
+        return std::nullopt;
+    }
+    if (keep_running && !keep_running->is_boolean()) {
+        refusal = bad_params("keep_running is true or false");
+        return std::nullopt;
+    }
+    {
+        const auto hold = config_.lock();
+        auto settings = config_.read_locked(refusal);
+        if (!settings)
+            return std::nullopt;
+        const auto all = read_mariadb_settings(*settings, nullptr);
+        const auto found = all.find(*series);
+        MariadbSettings changed = found == all.end() ? MariadbSettings{} : found->second;
+        const auto before = changed.ini;
+        if (ini.is_object() && !change_options(changed, ini, refusal))
+            return std::nullopt;
+        if (port && port->is_null()) {
+            changed.port.reset();
+        } else if (port_number) {
+            const auto wanted = static_cast<std::uint16_t>(port->get<std::int64_t>());
+            if (changed.port != wanted) {
+                if (auto refused = port_refusal(config_.data_folder(), *series, all, wanted)) {
+                    refusal = std::move(*refused);
+                    return std::nullopt;
+                }
+                changed.port = wanted;
+            }
+        }
+        if (keep_running)
+            changed.keep_running = keep_running->get<bool>();
+        restart = changed.ini != before;
+        apply_mariadb_change(*settings, *series, changed);
+        if (!config_.save_locked(*settings, refusal))
+            return std::nullopt;
+    }
+    return view(*series, refusal);
+}
+
+std::optional<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text,
+                                                                                 ServiceRefusal& refusal)
+{
+    const auto series = check_series(series_text, refusal);
+    if (!series)
+        return std::nullopt;
+    std::string error;
+    if (!ensure_custom_ini(config_.data_folder(), *series, error)) {
+        refusal = {std::string(protocol::codes::FolderUnwritable), error};
+        return std::nullopt;
+    }
+    return mariadb_custom_ini_path(config_.data_folder(), *series);
+}
+
+}  // namespace zephrakon::service

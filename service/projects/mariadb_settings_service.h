@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/runtimes/installed_runtimes.h"
+#include "core/service_refusal.h"
+#include "service/projects/config_store.h"
+#include "service/projects/probe_records.h"
+
+// The MariaDB settings of each series (config.json's `mariadb`): the view of the Database page and
+// its change.
+namespace zephrakon::service {
+using namespace core;
+
+// One series' settings as the Database page shows them.
+struct MariadbSeriesView {
+    std::string series;                          // "11.4"
+    std::optional<std::string> version;          // the installed build of it; none: not installed
+    std::optional<std::uint16_t> port;           // its own public port; none: the one given at start
+    bool keep_running = false;                   // never stopped when idle
+    std::map<std::string, std::string> ini;      // the my.ini options in use: defaults, then changes
+    std::map<std::string, std::string> changed;  // the series' own changes
+    std::filesystem::path custom_ini;            // its custom.ini
+    bool custom_ini_exists = false;
+    std::vector<std::string> custom_problems;               // "line N: <reason>" of custom.ini
+    std::vector<std::string> custom_keys;                   // the options custom.ini sets
+    std::set<std::string> used_by;                          // who uses its installed build
+    std::vector<std::string> kept_by;                       // the users among them that keep running
+    std::vector<std::string> problems;                      // faults of the stored settings, skipped
+    std::optional<std::vector<std::string>> known_options;  // the names the build knows, when listed
+};
+
+class MariadbSettingsService {
+public:
+    explicit MariadbSettingsService(ConfigStore& config);
+
+    // The series is two numbers (011.4 reads as 11.4), else `bad_params`.
+    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, ServiceRefusal& refusal);
+
+    // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
+    [[nodiscard]] std::optional<MariadbSeriesView> view(std::string_view series, ServiceRefusal& refusal);
+
+    // Changes the given members (a missing one changes nothing) and answers the new view; `restart`
+    // says the option values changed. `bad_params`, `port_taken` or the settings file's refusals.
+    [[nodiscard]] std::optional<MariadbSeriesView> change(std::string_view series, const nlohmann::json& ini,
+                                                          const std::optional<nlohmann::json>& port,
+                                                          const std::optional<nlohmann::json>& keep_running,
+                                                          bool& restart, ServiceRefusal& refusal);
+
+    // The series' custom.ini, made with its header when missing; `folder_unwritable`.
+    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series,
+                                                                           ServiceRefusal& refusal);
+
+private:
+    // The option names the series' build knows, unless its probe failed before (or ran out of
+    // time in the last 600 s) and no cache file is there. Takes probes_.lock only.
+    [[nodiscard]] std::optional<std::vector<std::string>> known_options(const InstalledRuntime& build,
+                                                                        const std::filesystem::path& folder);
+
+    ConfigStore& config_;  // the settings file; outlives this object
+    ProbeRecords probes_;  // the builds whose option names couldn't be listed
+};
+
+}  // namespace zephrakon::service

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
+#include "service/projects/config_store.h"
+#include "service/projects/probe_records.h"
+
+// The PHP settings of each series (config.json's `php`), the two files of a series that the user
+// opens, and one project's own PHP changes (its zephrakon.json).
+namespace zephrakon::service {
+using namespace core;
+
+// One extension as the PHP settings page lists it.
+struct PhpExtensionEntry {
+    std::string name;
+    bool on = false;       // loaded for the series
+    bool base = false;     // one of the defaults, listed first in their order
+    bool missing = false;  // the series' build doesn't have it
+
+    bool operator==(const PhpExtensionEntry&) const = default;
+};
+
+// One series' settings as the settings pages show them.
+struct PhpSeriesView {
+    std::string series;                          // "8.5"
+    std::optional<std::string> version;          // the newest installed build of it; none: not installed
+    std::vector<PhpExtensionEntry> extensions;   // the defaults only without a build (fixed then)
+    std::map<std::string, std::string> ini;      // the php.ini values in use: defaults, then changes
+    std::map<std::string, std::string> changed;  // the series' own changes
+    std::filesystem::path custom_ini;            // its custom.ini
+    bool custom_ini_exists = false;
+    std::set<std::string> used_by;                      // who uses one of its installed builds
+    std::vector<std::string> problems;                  // faults of the stored settings, skipped
+    std::optional<std::vector<std::string>> known_ini;  // the names the build knows, when probed
+};
+
+class PhpSettingsService {
+public:
+    explicit PhpSettingsService(ConfigStore& config);
+
+    // The series is two numbers (08.5 reads as 8.5), else `bad_params`.
+    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, ServiceRefusal& refusal);
+
+    // The series' view; `bad_params` or the store's refusals.
+    [[nodiscard]] std::optional<PhpSeriesView> view(std::string_view series, ServiceRefusal& refusal);
+
+    // Changes the series' extensions and php.ini values (each null for no change) and answers the
+    // view of what was saved. `bad_params` with the first fault in name order; nothing is then saved.
+    [[nodiscard]] std::optional<PhpSeriesView> change(std::string_view series, const nlohmann::json& extensions,
+                                                      const nlohmann::json& ini, ServiceRefusal& refusal);
+
+    // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
+    [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, ServiceRefusal& refusal);
+
+    // The series' custom.ini, made with its header when missing; `folder_unwritable`.
+    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series,
+                                                                           ServiceRefusal& refusal);
+
+    // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
+    // its status entry; `bad_params`, `unknown_project`, `config_refused`.
+    [[nodiscard]] std::optional<nlohmann::json> change_project(std::string_view name, const nlohmann::json& extensions,
+                                                               const nlohmann::json& ini, ServiceRefusal& refusal);
+
+    // A change map of projects.php: null is none; members in name order, each text or null.
+    [[nodiscard]] static bool read_project_changes(ServiceRefusal& refusal, const nlohmann::json& value,
+                                                   std::string_view part,
+                                                   std::map<std::string, std::optional<std::string>>& changes);
+
+    // What the probes of this service's builds remember.
+    [[nodiscard]] ProbeRecords& probes() { return probes_; }
+
+private:
+    // The view for these settings; never fails. Takes probes_.lock only.
+    [[nodiscard]] PhpSeriesView series_view(const std::string& series, const AppConfig& settings);
+
+    ConfigStore& config_;  // the settings file; outlives this object
+    ProbeRecords probes_;  // the builds whose php.ini names couldn't be probed
+};
+
+}  // namespace zephrakon::service

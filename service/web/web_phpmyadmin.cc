@@ -1,0 +1,55 @@
+#include <system_error>
+
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/phpmyadmin/phpmyadmin_config.h"
+#include "core/phpmyadmin/signon_tokens.h"
+#include "service/web/web_service.h"
+
+// The reload's phpMyAdmin step: its sign-on script and the stub that points its folder at the
+// real settings, then the settings themselves through the hook.
+namespace zephrakon::service {
+using namespace core;
+
+std::string WebService::prepare_phpmyadmin_locked(const WebSitePlan& plan,
+                                                  const std::map<std::string, std::string>& pool_failures)
+{
+    const WebSiteEntry& entry = *plan.phpmyadmin;
+    if (!entry.pool || pool_failures.count(plan.pools[*entry.pool].name) != 0)
+        return {};  // the publication shows the pool's own problem
+    std::string error;
+    if (!install_phpmyadmin_config_locked(entry.served_folder, error))
+        return error.empty() ? "phpMyAdmin's files can't be written" : error;
+    // Without its settings phpMyAdmin would offer no server and no sign-on: that is its problem.
+    if (options_.phpmyadmin_hook && !options_.phpmyadmin_hook(error))
+        return "phpMyAdmin's settings can't be written: " + error;
+    return {};
+}
+
+bool WebService::install_phpmyadmin_config_locked(const std::filesystem::path& folder, std::string& error)
+{
+    const PhpMyAdminPaths paths = phpmyadmin_paths(options_.data_folder);
+    const std::optional<std::string> script = write_signon_script(paths);
+    const std::optional<std::string> stub = write_phpmyadmin_stub_config(paths.config_file);
+    if (!script || !stub) {
+        error = "phpMyAdmin's folder path can't be written into PHP: " + path_to_utf8(paths.folder);
+        return false;
+    }
+    const std::filesystem::path stub_file = folder / "config.inc.php";
+    std::string key = path_to_utf8(folder) + "\n" + *script + *stub;
+    std::error_code ignored;
+    if (key == phpmyadmin_key_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
+        return true;
+    if (!make_phpmyadmin_folders(paths, error) || !write_text_file(paths.signon_script, *script, error) ||
+        !write_text_file(stub_file, *stub, error))
+        return false;
+    phpmyadmin_key_ = std::move(key);
+    return true;
+}
+
+void WebService::forget_expired_logins_locked() const
+{
+    remove_expired_tokens(phpmyadmin_paths(options_.data_folder).tokens);
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,275 @@
+// App runners with real programs, driven by the web front's own loop: the first connection starts
+// the app and is relayed, an idle app sleeps and the next connection wakes it; a server that ends
+// at once answers the 502 page with its escaped log and isn't started again before the pause; a
+// stop during a set-up step ends that step at once; a keep-running app that dies is started again.
+#include "service/backends/app_runner.h"
+
+#include <chrono>
+#include <signal.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/steady_clock.h"
+#include "platform/net/loopback_sockets.h"
+#include "service/web/pool_loop.h"
+#include "service/wiring/app_runners_for_web.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+using namespace std::chrono_literals;
+using test::TempFolder;
+using test::wait_until;
+
+constexpr const char* kHttpServer = "exec /usr/bin/python3 -m http.server {port} --bind 127.0.0.1";
+
+bool process_exists(int pid)
+{
+    return ::kill(pid, 0) == 0;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class AppRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        front_port = test::free_ports(1).front();
+        first_internal = test::free_port_run(8);
+        ASSERT_NE(front_port, 0);
+        ASSERT_NE(first_internal, 0);
+        project.write("hello.txt", "hello from the app\n");
+    }
+
+    void TearDown() override
+    {
+        stop_loop = true;
+        if (loop.joinable())
+            loop.join();
+        if (apps)
+            apps->stop();
+    }
+
+    AppSpec spec(const char* command) const
+    {
+        AppSpec app;
+        app.name = "shop";
+        app.folder = project.path();
+        if (command != nullptr)
+            app.command = command;
+        app.port = front_port;
+        return app;
+    }
+
+    // The web front's loop over the runners, with this idle time.
+    void serve(const AppSpec& app, std::int64_t idle_seconds)
+    {
+        apps = make_web_apps(web.path(), first_internal, nullptr);
+        apps->reload({app});
+        ASSERT_EQ(apps->make_error("shop"), "");
+        PoolLoopHooks hooks;
+        hooks.apps = apps.get();
+        loop =
+            std::thread([this, hooks, idle_seconds] { run_pool_loop(mutex, nullptr, idle_seconds, hooks, stop_loop); });
+    }
+
+    nlohmann::json status()
+    {
+        std::lock_guard lock(mutex);
+        return apps->status()["shop"];
+    }
+
+    std::string get(const std::string& path) const
+    {
+        return platform::exchange_once(front_port, "GET " + path + " HTTP/1.0\r\n\r\n", 20s, 1 << 20).value_or("");
+    }
+
+    std::string log() const { return test::read_text(web / "apps" / "shop.log"); }
+
+    // A runner of its own, driven by the test rather than the loop.
+    std::shared_ptr<AppRunner> runner_for(const AppSpec& app) const
+    {
+        AppRunnerContext context;
+        context.folder = web.path();
+        context.first_internal_port = first_internal;
+        std::string error;
+        std::shared_ptr<AppRunner> runner = make_app_runner(app, context, error);
+        EXPECT_TRUE(runner) << error;
+        return runner;
+    }
+
+    TempFolder web;
+    TempFolder project;
+    std::uint16_t front_port = 0;
+    std::uint16_t first_internal = 0;
+    std::unique_ptr<WebApps> apps;
+    std::mutex mutex;
+    std::atomic<bool> stop_loop{false};
+    std::thread loop;
+};
+
+TEST_F(AppRunnerTest, TheFirstConnectionStartsTheAppWhichSleepsWhenIdleAndWakesAgain)
+{
+    serve(spec(kHttpServer), 2);
+    EXPECT_EQ(status()["state"], "sleeping");
+    const std::string reply = get("/hello.txt");
+    EXPECT_NE(reply.find("200 OK"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("hello from the app"), std::string::npos) << reply;
+
+    const nlohmann::json running = status();
+    EXPECT_EQ(running["state"], "running");
+    const int port = running["internal_port"];
+    EXPECT_GE(port, first_internal);
+    const std::string label = "exec /usr/bin/python3 -m http.server " + std::to_string(port) + " --bind 127.0.0.1";
+    EXPECT_EQ(running["command"], label);
+    EXPECT_NE(log().find("--- Zephrakon: " + label + " (port " + std::to_string(port) + ")\n"), std::string::npos);
+    const int pid = running["pid"];
+
+    EXPECT_TRUE(wait_until([&] { return status()["state"] == "sleeping"; }, 15s)) << status().dump();
+    EXPECT_TRUE(wait_until([&] { return !process_exists(pid); }, 15s));
+    EXPECT_FALSE(status().contains("pid"));
+
+    EXPECT_NE(get("/hello.txt").find("hello from the app"), std::string::npos);
+    EXPECT_EQ(count_of(log(), "--- Zephrakon: exec"), 2u);
+}
+
+TEST_F(AppRunnerTest, AServerThatEndsAtOnceAnswersTheEscapedLogAndWaitsBeforeTheNextStart)
+{
+    serve(spec("echo '<b>broken</b>'; exit 3"), 600);
+    const std::string reply = get("/");
+    EXPECT_EQ(reply.rfind("HTTP/1.1 502 Bad Gateway\r\n", 0), 0u) << reply;
+    EXPECT_NE(reply.find("Zephrakon: shop&#39;s server isn&#39;t running."), std::string::npos) << reply;
+    EXPECT_NE(reply.find(" ended (exit 3) before it took connections on port "), std::string::npos) << reply;
+    EXPECT_NE(reply.find("&lt;b&gt;broken&lt;/b&gt;"), std::string::npos) << reply;
+    EXPECT_EQ(reply.find("<b>"), std::string::npos);
+    EXPECT_EQ(status()["state"], "failed");
+
+    // Within the pause the stored failure is answered without a new start.
+    const std::string again = get("/");
+    EXPECT_NE(again.find("&lt;b&gt;broken&lt;/b&gt;"), std::string::npos) << again;
+    EXPECT_EQ(count_of(log(), "--- Zephrakon: echo"), 1u);
+}
+
+TEST_F(AppRunnerTest, AStopDuringASetUpStepEndsItAtOnceAndLeavesNoProcess)
+{
+    TempFolder runtime;
+    project.write("package.json", R"({"dependencies": {"left-pad": "1.0.0"}, "scripts": {"dev": "node ."}})");
+    // A "node" whose npm install never ends, leaving its process id where the test can see it.
+    const std::filesystem::path pid_file = runtime / "install.pid";
+    runtime.write("node", "#!/bin/sh\necho $$ > '" + pid_file.string() + "'\nexec sleep 600\n");
+    std::filesystem::permissions(runtime / "node", std::filesystem::perms::owner_all);
+    runtime.write("node_modules/npm/bin/npm-cli.js", "");
+    AppSpec app = spec(nullptr);
+    app.runtime_folder = runtime.path();
+    std::shared_ptr<AppRunner> runner = runner_for(app);
+    ASSERT_TRUE(runner);
+
+    std::string reason;
+    bool started = true;
+    std::thread start([&] { started = runner->ensure_started(reason); });
+    int pid = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const std::string text = test::read_text(pid_file);
+            pid = text.empty() ? 0 : std::stoi(text);
+            return pid != 0;
+        },
+        20s));
+    const auto stopped_at = std::chrono::steady_clock::now();
+    runner->stop();
+    start.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped_at, 1s);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(reason, "the project was turned off");
+    EXPECT_FALSE(process_exists(pid));
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+    EXPECT_NE(log().find("--- Zephrakon: npm install\n"), std::string::npos);
+}
+
+TEST_F(AppRunnerTest, AKeepRunningAppThatDiesIsStartedAgain)
+{
+    AppSpec app = spec(kHttpServer);
+    app.keep_running = true;
+    std::shared_ptr<AppRunner> runner = runner_for(app);
+    ASSERT_TRUE(runner);
+
+    runner->check(steady_now_ns(), 1);
+    ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
+    const int first = runner->status()["pid"];
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    // Seen from a minute on, the end is no quick failure: the runner sleeps, then wakes again.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            runner->check(steady_now_ns() + 60'000'000'000, 1);
+            return runner->state() != AppState::running;
+        },
+        10s));
+    const nlohmann::json stopped = runner->status();
+    EXPECT_EQ(stopped["state"], "sleeping");
+    EXPECT_EQ(stopped["error"].get<std::string>().rfind(stopped["command"].get<std::string>() + " stopped:\n", 0), 0u)
+        << stopped.dump();
+    runner->check(steady_now_ns(), 1);
+    ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
+    EXPECT_NE(runner->status()["pid"], first);
+    runner->stop_and_wait();
+}
+
+TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStartsTheNewCommand)
+{
+    // A server that listens only once the test says so keeps the start waiting past the change.
+    project.write("hold.sh",
+                  "echo waiting\nwhile [ ! -e go ]; do sleep 0.05; done\n"
+                  "exec /usr/bin/python3 -m http.server \"$PORT\" --bind 127.0.0.1\n");
+    std::shared_ptr<AppRunner> runner = runner_for(spec("exec /bin/sh hold.sh"));
+    ASSERT_TRUE(runner);
+    std::string reason;
+    bool started = true;
+    std::thread start([&] { started = runner->ensure_started(reason); });
+    ASSERT_TRUE(wait_until([&] { return log().find("waiting\n") != std::string::npos; }, 20s)) << log();
+    EXPECT_EQ(runner->state(), AppState::starting);
+    runner->update(spec(kHttpServer));
+    project.write("go", "");
+    start.join();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(reason, "the project's settings changed while it was starting; reload the page");
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+
+    std::string again;
+    EXPECT_TRUE(runner->ensure_started(again)) << again;
+    EXPECT_EQ(runner->status()["command"].get<std::string>().rfind("exec /usr/bin/python3 -m http.server ", 0), 0u);
+    runner->stop_and_wait();
+}
+
+TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
+{
+    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    ASSERT_TRUE(runner);
+    std::string reason;
+    ASSERT_TRUE(runner->ensure_started(reason)) << reason;
+    const int pid = runner->status()["pid"];
+    AppSpec kept = spec(kHttpServer);
+    kept.keep_running = true;
+    runner->update(kept);
+    EXPECT_EQ(runner->state(), AppState::running);
+    EXPECT_EQ(runner->status()["pid"], pid);
+    // A changed command stops it; the next connection starts the new one.
+    runner->update(spec("exec /usr/bin/python3 -m http.server {port} --bind 127.0.0.1 --directory ."));
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+    EXPECT_TRUE(wait_until([&] { return !process_exists(pid); }, 15s));
+    runner->stop_and_wait();
+}
+
+}  // namespace
+}  // namespace zephrakon::service

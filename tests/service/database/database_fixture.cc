@@ -1,0 +1,96 @@
+#include "tests/service/database/database_fixture.h"
+
+#include "core/config_file.h"
+#include "core/data_folder.h"
+#include "core/mariadb/mariadb_paths.h"
+#include "core/secrets/secret_names.h"
+#include "tests/support/debian_mariadb.h"
+
+namespace zephrakon::test {
+
+void DatabaseFixture::SetUp()
+{
+    version = debian_mariadb_version();
+    if (version.empty())
+        GTEST_SKIP() << "Debian's MariaDB isn't installed";
+    series = core::version_to_series(version);
+    make_debian_mariadb_runtime(core::runtimes_dir(data.path()));
+    secrets = std::make_unique<core::SecretStore>(core::secrets_dir(data.path()));
+    std::string error;
+    ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
+}
+
+void DatabaseFixture::TearDown()
+{
+    database.reset();
+}
+
+void DatabaseFixture::add_project(const std::string& name, const std::optional<std::string>& wanted, bool keep_running)
+{
+    const auto folder = projects_folder / name;
+    std::filesystem::create_directories(folder);
+    config.projects.push_back(core::Project{name, folder, true, keep_running, {}, {}});
+    if (wanted) {
+        std::lock_guard guard(versions_lock);
+        versions[name] = *wanted;
+    }
+    std::string error;
+    ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
+}
+
+void DatabaseFixture::set_series_settings(const nlohmann::json& settings)
+{
+    config.other["mariadb"] = {{series, settings}};
+    std::string error;
+    ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
+}
+
+void DatabaseFixture::start_service(std::int64_t idle_seconds)
+{
+    database.reset();
+    service::DatabaseOptions options;
+    options.data_folder = data.path();
+    options.idle_seconds = idle_seconds;
+    options.sources.sites = [this](const core::AppConfig& read, const std::vector<core::InstalledRuntime>&) {
+        std::vector<service::DatabaseSite> sites;
+        std::lock_guard guard(versions_lock);
+        for (const core::Project& project : read.projects)
+            if (const auto found = versions.find(project.name); found != versions.end() && project.on)
+                sites.push_back({project.name, found->second, project.keep_running});
+        return sites;
+    };
+    options.sources.project_database = [this](const core::Project& project) -> std::optional<std::string> {
+        std::lock_guard guard(versions_lock);
+        const auto found = versions.find(project.name);
+        if (found == versions.end())
+            return std::nullopt;
+        return found->second;
+    };
+    options.sources.shared_database = [](const core::AppConfig&, std::string&) {
+        return std::optional<service::SharedDatabase>(service::SharedDatabase{});
+    };
+    database = std::make_unique<service::DatabaseService>(std::move(options), *secrets);
+    database->start();
+}
+
+std::shared_ptr<service::DatabaseServer> DatabaseFixture::server()
+{
+    return database->find_server(series);
+}
+
+std::string DatabaseFixture::root_password()
+{
+    core::ServiceRefusal refusal;
+    return database->root_password_info(series, refusal).value_or("");
+}
+
+nlohmann::json DatabaseFixture::status()
+{
+    const nlohmann::json all = database->current_servers_json();
+    for (const auto& entry : all["servers"])
+        if (entry["series"] == series)
+            return entry;
+    return nullptr;
+}
+
+}  // namespace zephrakon::test

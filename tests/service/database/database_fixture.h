@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/app_config.h"
+#include "core/secrets/secret_store.h"
+#include "service/database/database_service.h"
+#include "tests/support/temp_folder.h"
+
+// A data folder with Debian's MariaDB installed as a runtime, a secret store and a database
+// service whose projects ask for the versions the test gives them.
+namespace zephrakon::test {
+
+class DatabaseFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers a project with a folder of its own whose settings name `version` (none: no database).
+    void add_project(const std::string& name, const std::optional<std::string>& version, bool keep_running = false);
+    // config.json's "mariadb" member for Debian's series: its port and keep_running.
+    void set_series_settings(const nlohmann::json& settings);
+    // Makes and starts the service (after stopping an earlier one).
+    void start_service(std::int64_t idle_seconds = 600);
+
+    [[nodiscard]] std::shared_ptr<service::DatabaseServer> server();
+    [[nodiscard]] std::string root_password();
+    [[nodiscard]] nlohmann::json status();
+
+    TempFolder data;
+    TempFolder projects_folder;
+    std::unique_ptr<core::SecretStore> secrets;
+    std::string version;  // Debian's MariaDB, such as 10.11.19
+    std::string series;   // 10.11
+    core::AppConfig config;
+    std::mutex versions_lock;
+    std::map<std::string, std::string> versions;  // project -> the MariaDB version it asks for
+    std::unique_ptr<service::DatabaseService> database;
+};
+
+}  // namespace zephrakon::test

@@ -1,0 +1,223 @@
+// Servers on demand: the first connection to a series' public port sets its data folder up and
+// starts mariadbd behind the relay; an idle server stops and the next connection starts it again.
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "core/mariadb/mariadb_paths.h"
+#include "platform/net/loopback_sockets.h"
+#include "service/database/mariadb_start.h"
+#include "tests/service/database/database_fixture.h"
+#include "tests/support/debian_mariadb.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/wait_until.h"
+
+namespace zephrakon::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class DatabaseServersTest : public DatabaseFixture { };
+
+TEST_F(DatabaseServersTest, FirstConnectionStartsTheServerAndAnIdleOneStops)
+{
+    start_service(1);
+    const auto first = status();
+    ASSERT_TRUE(first.is_object()) << database->current_servers_json();
+    EXPECT_EQ(first["state"], "sleeping");
+    EXPECT_FALSE(first.contains("pid"));
+    const std::uint16_t port = first["port"];
+    EXPECT_EQ(root_password(), "");
+
+    // The relay starts mariadbd while the client waits; root's password is made on the way.
+    const auto answer = mariadb_query(port, "root", "not yet known", "SELECT 1");
+    EXPECT_NE(answer.exit_code, 0);
+    EXPECT_NE(answer.err.find("ERROR 1045"), std::string::npos) << answer.err;
+    const std::string password = root_password();
+    ASSERT_EQ(password.size(), 24u);
+    const auto selected = mariadb_query(port, "root", password, "CREATE DATABASE kept; SELECT 1");
+    EXPECT_EQ(selected.exit_code, 0) << selected.err;
+    EXPECT_EQ(selected.out, "1\n");
+
+    const auto paths = server()->paths;
+    EXPECT_TRUE(fs::exists(paths.installed_marker));
+    EXPECT_TRUE(fs::exists(paths.home / "root-password-set"));
+    EXPECT_FALSE(fs::exists(paths.init_file));
+    const std::string ini = read_text(paths.my_ini);
+    EXPECT_EQ(ini.find("init-file"), std::string::npos);
+    EXPECT_EQ(ini.find('\r'), std::string::npos);
+    EXPECT_EQ(read_text(paths.home / "port"), std::to_string(port) + "\n");
+
+    // Idle for a second: stopped, and the next connection starts it again with its data.
+    ASSERT_TRUE(wait_until([&] { return status()["state"] == "sleeping"; }, 60s)) << status();
+    EXPECT_FALSE(status().contains("pid"));
+    const auto again = mariadb_query(port, "root", password, "SHOW DATABASES LIKE 'kept'");
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.out, "kept\n");
+}
+
+TEST_F(DatabaseServersTest, PublicPortSurvivesARestartAndTheDataStays)
+{
+    start_service();
+    const std::uint16_t port = status()["port"];
+    const std::string password_before = [&] {
+        std::string error;
+        EXPECT_TRUE(service::ensure_server_running(*server(), error)) << error;
+        return root_password();
+    }();
+    EXPECT_EQ(mariadb_query(port, "root", password_before, "CREATE DATABASE survives").exit_code, 0);
+    start_service();  // the first service stops its server on the way out
+    EXPECT_EQ(status()["port"], port);
+    const auto listed = mariadb_query(port, "root", root_password(), "SHOW DATABASES LIKE 'survives'");
+    EXPECT_EQ(listed.exit_code, 0) << listed.err;
+    EXPECT_EQ(listed.out, "survives\n");
+}
+
+TEST_F(DatabaseServersTest, KeepRunningAndOpenConnectionsHoldOffTheIdleStop)
+{
+    const auto ports = free_ports(1);
+    set_series_settings({{"port", ports[0]}, {"keep_running", true}});
+    start_service(1);
+    ASSERT_EQ(status()["port"], ports[0]);
+    EXPECT_EQ(status()["keep_running"], true);
+    std::string error;
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    const auto deadline = std::chrono::steady_clock::now() + 2500ms;
+    EXPECT_FALSE(wait_until([&] { return status()["state"] != "running"; }, 2500ms));
+    EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+}
+
+TEST_F(DatabaseServersTest, StopActionThenAConnectionStartsItAgain)
+{
+    start_service();
+    const std::uint16_t port = status()["port"];
+    std::string error;
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    core::ServiceRefusal refusal;
+    ASSERT_TRUE(database->server_action(series, "stop", refusal));
+    ASSERT_TRUE(wait_until([&] { return status()["state"] == "sleeping"; }, 60s));
+    EXPECT_EQ(mariadb_query(port, "root", root_password(), "SELECT 1").out, "1\n");
+    EXPECT_FALSE(database->server_action(series, "pause", refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    EXPECT_EQ(refusal.message, "action is start, stop or restart");
+    EXPECT_FALSE(database->server_action("9.9", "start", refusal));
+    EXPECT_EQ(refusal.code, "not_installed");
+    EXPECT_EQ(refusal.message,
+              "MariaDB 9.9 isn't installed: download it in Settings → Runtimes (or: zeph install mariadb 9.9)");
+}
+
+TEST_F(DatabaseServersTest, AnUnmarkedDataFolderWithDatabasesIsKeptAndReported)
+{
+    start_service();
+    const auto paths = server()->paths;
+    fs::create_directories(paths.datadir / "mysql");
+    fs::create_directories(paths.datadir / "shop");
+    std::string error;
+    EXPECT_FALSE(service::ensure_server_running(*server(), error));
+    EXPECT_EQ(error,
+              "the MariaDB " + series + " data folder " + paths.datadir.string() +
+                  " was never fully set up but holds the database shop; Zephrakon keeps it as it is: move it "
+                  "away to start afresh");
+    EXPECT_TRUE(fs::is_directory(paths.datadir / "shop"));
+    EXPECT_EQ(status()["state"], "failed");
+    EXPECT_EQ(status()["error"], error);
+}
+
+TEST_F(DatabaseServersTest, AnInterruptedSetUpIsMovedAsideAndDoneAgain)
+{
+    start_service();
+    const auto paths = server()->paths;
+    fs::create_directories(paths.datadir / "mysql");
+    std::string error;
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    bool moved = false;
+    for (const auto& entry : fs::directory_iterator(paths.home))
+        moved = moved || entry.path().filename().string().starts_with("data.failed-");
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(core::mariadb_initialized(paths));
+}
+
+TEST_F(DatabaseServersTest, RootPasswordChangesWithStoreAndServerInStep)
+{
+    start_service();
+    const std::uint16_t port = status()["port"];
+    core::ServiceRefusal refusal;
+    EXPECT_FALSE(database->root_password_info(series, refusal));
+    EXPECT_EQ(refusal.code, "no_password");
+    EXPECT_EQ(refusal.message, "MariaDB " + series + " has no root password yet: it gets one the first time it starts");
+    EXPECT_FALSE(database->set_root_password(series, "short", refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    EXPECT_EQ(refusal.message, "the password must be at least 8 characters long");
+
+    // A change while the server sleeps starts it first.
+    ASSERT_TRUE(database->set_root_password(series, "Fresh-Pass-1", refusal)) << refusal.message;
+    EXPECT_EQ(root_password(), "Fresh-Pass-1");
+    EXPECT_FALSE(secrets->read_secret("mariadb-" + series + "/root-new"));
+    EXPECT_NE(mariadb_query(port, "root", "old", "SELECT 1").exit_code, 0);
+    EXPECT_EQ(mariadb_query(port, "root", "Fresh-Pass-1", "SELECT 1").out, "1\n");
+
+    // A change that MariaDB took but the store never finished: the next start finds "-new".
+    ASSERT_EQ(mariadb_query(port, "root", "Fresh-Pass-1",
+                            "ALTER USER 'root'@'localhost' IDENTIFIED BY 'Half-Done-2';"
+                            "ALTER USER 'root'@'127.0.0.1' IDENTIFIED BY 'Half-Done-2';"
+                            "ALTER USER 'root'@'::1' IDENTIFIED BY 'Half-Done-2'")
+                  .exit_code,
+              0);
+    std::string error;
+    ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/root-new", "Half-Done-2", error));
+    service::stop_server(*server(), false);  // its shutdown as root fails: the process is ended
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    EXPECT_EQ(root_password(), "Half-Done-2");
+    EXPECT_FALSE(secrets->read_secret("mariadb-" + series + "/root-new"));
+    EXPECT_EQ(mariadb_query(port, "root", "Half-Done-2", "SELECT 1").out, "1\n");
+}
+
+TEST_F(DatabaseServersTest, ALostRootPasswordIsMadeAnewOnTheSecondTry)
+{
+    start_service();
+    const std::uint16_t port = status()["port"];
+    std::string error;
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    service::stop_server(*server(), false);
+    ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/root", "not-what-mariadb-has", error));
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    const std::string password = root_password();
+    EXPECT_EQ(password.size(), 24u);
+    EXPECT_EQ(mariadb_query(port, "root", password, "SELECT 1").out, "1\n");
+}
+
+TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinalIni)
+{
+    start_service();
+    data.write("mariadb/" + series + "/custom.ini", "max_connections = 50\nbind-address = 0.0.0.0\n");
+    core::ServiceRefusal refusal;
+    const auto path = database->final_ini(series, refusal);
+    ASSERT_TRUE(path) << refusal.message;
+    const std::string text = read_text(*path);
+    EXPECT_NE(text.find("\n# Your own lines (custom.ini)\nmax_connections=50\n# Zephrakon left out line 2\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("0.0.0.0"), std::string::npos);
+    EXPECT_NE(text.find("below is Zephrakon's own: projects connect to " + std::to_string(status()["port"].get<int>())),
+              std::string::npos);
+    struct stat info { };
+    ASSERT_EQ(::stat(path->c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0222, 0u);
+    // Asking again rewrites the read-only file.
+    EXPECT_TRUE(database->final_ini(series, refusal));
+
+    EXPECT_FALSE(database->final_ini("9.9", refusal));
+    EXPECT_EQ(refusal.code, "not_installed");
+    EXPECT_EQ(refusal.message, "MariaDB 9.9 isn't installed");
+
+    // The server reads the kept line.
+    std::string error;
+    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    EXPECT_EQ(mariadb_query(status()["port"], "root", root_password(), "SELECT @@max_connections").out, "50\n");
+}
+
+}  // namespace
+}  // namespace zephrakon::test

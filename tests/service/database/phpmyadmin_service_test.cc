@@ -1,0 +1,89 @@
+#include "service/database/phpmyadmin_service.h"
+
+#include <gtest/gtest.h>
+
+#include "core/secrets/secret_store.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::service {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A service over a temporary data folder whose servers the test sets.
+class PhpMyAdminServiceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<PhpMyAdminService> make()
+    {
+        return std::make_unique<PhpMyAdminService>(data, secrets, [this] { return servers; });
+    }
+
+    std::string config_text() const { return test::read_text(data / "phpmyadmin" / "config.inc.php"); }
+
+    test::TempFolder temp;
+    fs::path data = temp / "data";
+    core::SecretStore secrets{data / "secrets"};
+    std::vector<core::PhpMyAdminServer> servers{{"10.11", 3307}, {"10.6", 3306}};
+};
+
+TEST_F(PhpMyAdminServiceTest, TheConfigCarriesTheStoredSecretOwnerOnlyAndIsWrittenOnlyWhenItChanges)
+{
+    auto service = make();
+    std::string error;
+    std::vector<core::PhpMyAdminServer> offered;
+    ASSERT_TRUE(service->write_phpmyadmin_config(error, &offered)) << error;
+    EXPECT_EQ(offered, (std::vector<core::PhpMyAdminServer>{{"10.6", 3306}, {"10.11", 3307}}));
+    const auto secret = secrets.read_secret(core::kBlowfishSecretName);
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(secret->size(), 64u);
+    const fs::path file = data / "phpmyadmin" / "config.inc.php";
+    EXPECT_NE(config_text().find("hex2bin('" + *secret + "')"), std::string::npos);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // Unchanged: not written again, unless the file went.
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto written = fs::last_write_time(file);
+    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    EXPECT_EQ(fs::last_write_time(file), written);
+    fs::remove(file);
+    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    EXPECT_TRUE(fs::exists(file));
+
+    servers.push_back({"11.4", 3308});
+    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    EXPECT_NE(config_text().find("'MariaDB 11.4'"), std::string::npos);
+
+    // The next run keeps the secret and, with no login yet, the language written before.
+    service->set_language("ku_IQ");
+    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    auto next = make();
+    ASSERT_TRUE(next->write_phpmyadmin_config(error)) << error;
+    EXPECT_NE(config_text().find("hex2bin('" + *secret + "')"), std::string::npos);
+    EXPECT_NE(config_text().find("$cfg['DefaultLang'] = 'ckb';"), std::string::npos);
+}
+
+TEST_F(PhpMyAdminServiceTest, AStoredSecretThatIsNot32BytesIsReplacedAndAMissingFileMeansEnglish)
+{
+    std::string error;
+    ASSERT_TRUE(secrets.write_secret(core::kBlowfishSecretName, "short", error)) << error;
+    ASSERT_TRUE(make()->write_phpmyadmin_config(error)) << error;
+    const auto secret = secrets.read_secret(core::kBlowfishSecretName);
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(secret->size(), 64u);
+    EXPECT_NE(config_text().find("hex2bin('" + *secret + "')"), std::string::npos);
+    EXPECT_NE(config_text().find("$cfg['DefaultLang'] = 'en';"), std::string::npos);
+}
+
+TEST_F(PhpMyAdminServiceTest, AFolderThatCantBeMadeIsTheError)
+{
+    temp.write("data/phpmyadmin", "a file where the folder goes");
+    std::string error;
+    std::vector<core::PhpMyAdminServer> offered;
+    EXPECT_FALSE(make()->write_phpmyadmin_config(error, &offered));
+    EXPECT_EQ(error.rfind("can't make phpMyAdmin's folders in " + (data / "phpmyadmin").string() + ": ", 0), 0u)
+        << error;
+    EXPECT_EQ(offered.size(), 2u);  // the text was built
+}
+
+}  // namespace
+}  // namespace zephrakon::service

@@ -1,0 +1,99 @@
+#include "service/projects/config_store.h"
+
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/saved_config.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+class ConfigStoreTest : public ::testing::Test {
+protected:
+    ConfigStoreTest() { std::filesystem::create_directories(temp_ / "data"); }
+
+    [[nodiscard]] AppConfig saved() const { return test::saved_config(temp_ / "data"); }
+
+    test::TempFolder temp_;
+    ConfigStore store_{temp_ / "data"};
+};
+
+TEST_F(ConfigStoreTest, EditSavesOnlyWhenTheChangeAgrees)
+{
+    ServiceRefusal refusal;
+    const auto saved_settings = store_.edit(
+        [](AppConfig& settings, ServiceRefusal&) {
+            settings.other["web"] = {{"http_port", 8080}};
+            return true;
+        },
+        refusal);
+    ASSERT_TRUE(saved_settings);
+    EXPECT_EQ(saved_settings->other["web"]["http_port"], 8080);
+    EXPECT_EQ(saved().other["web"]["http_port"], 8080);
+    EXPECT_FALSE(store_.edit(
+        [](AppConfig& settings, ServiceRefusal& change_refusal) {
+            settings.other.erase("web");
+            change_refusal = {"bad_params", "no"};
+            return false;
+        },
+        refusal));
+    EXPECT_EQ(refusal.message, "no");
+    EXPECT_EQ(saved().other["web"]["http_port"], 8080);
+}
+
+TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
+{
+    constexpr int kEdits = 16;
+    std::vector<std::thread> threads;
+    for (int index = 0; index < kEdits; ++index) {
+        threads.emplace_back([&] {
+            ServiceRefusal refusal;
+            const auto done = store_.edit(
+                [](AppConfig& settings, ServiceRefusal&) {
+                    settings.other["count"] = settings.other.value("count", 0) + 1;
+                    return true;
+                },
+                refusal);
+            EXPECT_TRUE(done) << refusal.message;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(saved().other["count"], kEdits);
+}
+
+TEST_F(ConfigStoreTest, UnreadableOrUnwritableSettingsAreRefused)
+{
+    const auto file = temp_.write("data/config.json", "{not json");
+    ServiceRefusal refusal;
+    EXPECT_FALSE(store_.read(refusal));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
+    refusal = {};
+    bool changed = false;
+    EXPECT_FALSE(store_.edit(
+        [&](AppConfig&, ServiceRefusal&) {
+            changed = true;
+            return true;
+        },
+        refusal));
+    EXPECT_EQ(refusal.code, "config_unreadable");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(test::read_text(file), "{not json");
+
+    // A data folder that is a file can't take the settings.
+    ConfigStore blocked{temp_.write("blocked", "")};
+    refusal = {};
+    const auto lock = blocked.lock();
+    EXPECT_FALSE(blocked.save_locked(AppConfig{}, refusal));
+    EXPECT_EQ(refusal.code, "config_unwritable");
+    EXPECT_EQ(refusal.message.rfind("Zephrakon couldn't save its settings: ", 0), 0u) << refusal.message;
+}
+
+}  // namespace
+}  // namespace zephrakon::service

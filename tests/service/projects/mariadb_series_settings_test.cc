@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "core/encodings/text_paths.h"
+#include "core/mariadb/mariadb_options.h"
+#include "service/projects/mariadb_settings_service.h"
+#include "tests/support/debian_runtimes.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::service {
+using namespace core;
+namespace {
+
+using nlohmann::json;
+using test::TempFolder;
+
+// A data folder with MariaDB 11.4.5 and 10.11.6 installed (markers only) and the registry over it.
+class MariadbSeriesSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        environment_.set("HOME", path_to_utf8(home_.path()));
+        test::write_runtime_marker(data_ / "runtimes" / "mariadb" / "11.4.5", "mariadb", "11.4.5");
+        test::write_runtime_marker(data_ / "runtimes" / "mariadb" / "10.11.6", "mariadb", "10.11.6");
+    }
+
+    void write_config(const json& config) { data_.write("config.json", config.dump()); }
+    json stored() { return json::parse(test::read_text(data_ / "config.json")).value("mariadb", json()); }
+
+    static std::string outcome(const std::optional<MariadbSeriesView>& result, const ServiceRefusal& refusal)
+    {
+        return result ? "answered" : refusal.code + ": " + refusal.message;
+    }
+
+    TempFolder home_;
+    TempFolder data_;
+    test::EnvironmentGuard environment_;
+    ConfigStore config_{data_.path()};
+    MariadbSettingsService settings_{config_};
+};
+
+TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
+{
+    write_config(
+        {{"projects", json::array()},
+         {"mariadb", {{"011.4", {{"port", 3310}, {"ini", {{"max_connections", "300"}}}}}, {"12", json::object()}}}});
+    data_.write("mariadb/11.4/custom.ini", "bind-address=0.0.0.0\nslow_query_log=1\n");
+    ServiceRefusal refusal;
+    const auto view = settings_.view("11.04", refusal);
+    ASSERT_TRUE(view) << refusal.message;
+    EXPECT_EQ(view->series, "11.4");
+    EXPECT_EQ(view->version, "11.4.5");
+    EXPECT_EQ(view->port, 3310);
+    EXPECT_FALSE(view->keep_running);
+    EXPECT_EQ(view->ini.at("max_connections"), "300");
+    EXPECT_EQ(view->ini.at("innodb_buffer_pool_size"), "64M");
+    EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
+    EXPECT_EQ(view->custom_ini, data_ / "mariadb/11.4/custom.ini");
+    EXPECT_TRUE(view->custom_ini_exists);
+    EXPECT_EQ(view->custom_keys, std::vector<std::string>{"slow_query_log"});
+    ASSERT_EQ(view->custom_problems.size(), 1u);
+    EXPECT_EQ(view->problems, std::vector<std::string>{"config.json: mariadb 12 isn't a MariaDB series such as 11.4"});
+    EXPECT_FALSE(settings_.view("11", refusal));
+    EXPECT_EQ(refusal.message, "\"11\" isn't a MariaDB series such as 11.4");
+}
+
+TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
+{
+    const std::uint16_t free_port = test::free_ports(1)[0];
+    write_config({{"projects", json::array()}, {"mariadb", {{"10.11", {{"port", free_port}}}}}});
+    data_.write("data/mariadb-9.9/port", std::to_string(free_port + 1) + "\n");
+    const json object = json::object();
+    const struct {
+        const char* name;
+        json ini;
+        std::optional<json> port;
+        std::optional<json> keep_running;
+        std::string expected;
+    } rows[] = {
+        {"ini not an object", json::array(), std::nullopt, std::nullopt,
+         "bad_params: ini is an object such as {\"max_connections\": \"300\"}"},
+        {"low port", nullptr, json(80), std::nullopt, "bad_params: port: a number from 1024 to 65535"},
+        {"text port", nullptr, json("3306"), std::nullopt, "bad_params: port: a number from 1024 to 65535"},
+        {"keep_running null", nullptr, std::nullopt, json(nullptr), "bad_params: keep_running is true or false"},
+        {"refused option",
+         {{"bind-address", "0.0.0.0"}},
+         std::nullopt,
+         std::nullopt,
+         "bad_params: bind-address can't be set: Zephrakon keeps MariaDB on this computer only (127.0.0.1), reached "
+         "through its own port"},
+        {"number value",
+         {{"max_connections", 5}},
+         std::nullopt,
+         std::nullopt,
+         "bad_params: max_connections is text, or null for the default"},
+        {"internal port", nullptr, json(33150), std::nullopt,
+         "bad_params: port 33150 is one Zephrakon uses inside (33100-33199)"},
+        {"another series' port", nullptr, json(free_port), std::nullopt,
+         "port_taken: port " + std::to_string(free_port) + " is MariaDB 10.11's"},
+        {"a port another series last used", nullptr, json(free_port + 1), std::nullopt,
+         "port_taken: port " + std::to_string(free_port + 1) + " is MariaDB 9.9's"},
+    };
+    const std::string before = test::read_text(data_ / "config.json");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ServiceRefusal refusal;
+        bool restart = true;
+        const auto view = settings_.change("11.4", row.ini, row.port, row.keep_running, restart, refusal);
+        EXPECT_EQ(outcome(view, refusal), row.expected);
+        EXPECT_FALSE(restart);
+    }
+    EXPECT_EQ(test::read_text(data_ / "config.json"), before);
+}
+
+TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
+{
+    write_config({{"projects", json::array()}});
+    ServiceRefusal refusal;
+    bool restart = false;
+    auto view = settings_.change("11.4", nullptr, std::nullopt, json(true), restart, refusal);
+    ASSERT_TRUE(view) << refusal.message;
+    EXPECT_FALSE(restart);
+    EXPECT_EQ(stored(), json({{"11.4", {{"keep_running", true}}}}));
+
+    view = settings_.change("11.4", {{"Max-Connections", "300"}}, std::nullopt, std::nullopt, restart, refusal);
+    ASSERT_TRUE(view) << refusal.message;
+    EXPECT_TRUE(restart);
+    EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
+    view = settings_.change("11.4", {{"max_connections", "300"}}, std::nullopt, std::nullopt, restart, refusal);
+    EXPECT_FALSE(restart);
+    view = settings_.change("11.4", {{"max_connections", ""}}, std::nullopt, json(false), restart, refusal);
+    EXPECT_TRUE(restart);
+    EXPECT_TRUE(stored().is_null());
+}
+
+TEST_F(MariadbSeriesSettingsTest, CustomIniForEditIsMadeWithItsHeaderAndKeptWhenThere)
+{
+    ServiceRefusal refusal;
+    const auto made = settings_.custom_ini_for_edit("011.4", refusal);
+    ASSERT_TRUE(made) << refusal.message;
+    EXPECT_EQ(*made, data_ / "mariadb" / "11.4" / "custom.ini");
+    EXPECT_EQ(test::read_text(*made), custom_ini_header("11.4"));
+    data_.write("mariadb/11.4/custom.ini", "slow_query_log=1\n");
+    ASSERT_TRUE(settings_.custom_ini_for_edit("11.4", refusal));
+    EXPECT_EQ(test::read_text(*made), "slow_query_log=1\n");
+
+    EXPECT_FALSE(settings_.custom_ini_for_edit("11", refusal));
+    EXPECT_EQ(refusal.code, "bad_params");
+    data_.write("mariadb/10.11", "a file where the folder goes");
+    EXPECT_FALSE(settings_.custom_ini_for_edit("10.11", refusal));
+    EXPECT_EQ(refusal.code, "folder_unwritable");
+}
+
+}  // namespace
+}  // namespace zephrakon::service

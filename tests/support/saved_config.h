@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/app_config.h"
+
+namespace zephrakon::test {
+
+// The data folder's config.json as it is on disk; a test failure and empty settings when it can't
+// be read.
+[[nodiscard]] core::AppConfig saved_config(const std::filesystem::path& data_folder);
+
+}  // namespace zephrakon::test

@@ -1,0 +1,526 @@
+// The main window under Xvfb against a real zephrakond on a private instance: the list with its
+// states, the search filter, the switch with its pending mark, the download button against the
+// local runtime feed, the connection banner, the hand-over of a second start, the preferences
+// with the window made again in a new language, DPI changes, tooltips and accessible names, and
+// the warning when the service doesn't stop on quit, and the project menu's actions handed to
+// the desktop's programs.
+#include "window/main/main_window.h"
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "client/service_client.h"
+#include "core/processes/child_process.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/instance_lock.h"
+#include "platform/ui/synthetic_input.h"
+#include "platform/ui/ui_loop.h"
+#include "tests/platform/ui/display_fixture.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
+#include "tests/support/runtime_feed.h"
+#include "tests/support/service_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+
+namespace zephrakon::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class MainWindowService : public test::DisplayTest {
+protected:
+    void SetUp() override
+    {
+        test::DisplayTest::SetUp();
+        instance_value_ = test::unique_instance_value("mainwin");
+        fs::create_directories(temp_.path() / "home");
+        fs::create_directories(temp_.path() / "run");
+        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
+        environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
+        environment_.set("HOME", (temp_.path() / "home").string());
+        environment_.set("XDG_CONFIG_HOME", (temp_.path() / "home" / ".config").string());
+        environment_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
+        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
+    }
+
+    void TearDown() override
+    {
+        if (main_ && main_->native() && main_->native()->exists())
+            main_->native()->destroy();
+        main_.reset();
+        quit_service();
+    }
+
+    void start_service(const std::vector<std::pair<std::string, std::string>>& extra = {})
+    {
+        test::ServiceOptions options{
+            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
+        for (const auto& pair : extra)
+            options.environment.push_back(pair);
+        service_ = std::make_unique<test::ServiceProcess>(options);
+        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
+    }
+
+    void quit_service()
+    {
+        if (!service_ || service_->ended())
+            return;
+        (void)call("quit", json::object());
+        (void)service_->wait_exit(10s);
+    }
+
+    json call(const std::string& method, const json& params)
+    {
+        std::string error;
+        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto reply = client ? client->call(method, params) : std::nullopt;
+        return reply && reply->ok ? reply->result : json();
+    }
+
+    void add_project(const std::string& name, bool on)
+    {
+        auto folder = temp_.path() / "sites" / name;
+        fs::create_directories(folder);
+        auto added = call("projects.add", {{"path", folder.string()}});
+        ASSERT_EQ(added.value("name", ""), name) << added.dump();
+        if (on)
+            (void)call("projects.set", {{"name", name}, {"on", true}});
+    }
+
+    void open_window(bool show = true)
+    {
+        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{},
+                                             service_->instance(), temp_.path() / "data");
+        std::string error;
+        ASSERT_TRUE(main_->create_window(show, error)) << error;
+        if (show) {
+            // The search line's entry comes right after the first paint.
+            ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
+        }
+    }
+
+    // A shown window whose worker talks to the stand-in service.
+    void open_window_on(const test::FakeService& fake)
+    {
+        environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
+        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, fake.instance(),
+                                             temp_.path() / "data");
+        std::string error;
+        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
+    }
+
+    const RowLayout* row_of(const std::string& name)
+    {
+        for (const auto& row : main_->rows()) {
+            if (row.name == name)
+                return &row;
+        }
+        return nullptr;
+    }
+
+    // Paints now, so that the rows follow the latest snapshot.
+    void repaint() { (void)main_->native()->render(); }
+
+    bool until(const std::function<bool()>& done)
+    {
+        return loop_->run_until(
+            [&] {
+                repaint();
+                return done();
+            },
+            60s);
+    }
+
+    test::TempFolder temp_;
+    std::string instance_value_;
+    test::EnvironmentGuard environment_;
+    std::unique_ptr<test::ServiceProcess> service_;
+    std::unique_ptr<MainWindow> main_;
+};
+
+TEST_F(MainWindowService, ListsProjectsAndFiltersThemBySearch)
+{
+    start_service();
+    add_project("blog", false);
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    const auto* blog = row_of("blog");
+    ASSERT_NE(blog, nullptr);
+    EXPECT_EQ(blog->badge_text, "Off");
+    EXPECT_EQ(main_->snapshot().projects[blog->project].detail, (temp_.path() / "sites" / "blog").string());
+    EXPECT_EQ(main_->banner(), Banner{});
+
+    main_->search_box().control()->focus();
+    platform::type_text(*main_->native(), "SHO");
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 1; }));
+    EXPECT_EQ(main_->rows()[0].name, "shop");
+    main_->search_box().set_text("");
+    platform::type_text(*main_->native(), "zzz");
+    ASSERT_TRUE(until([this] { return main_->rows().empty(); }));
+}
+
+TEST_F(MainWindowService, SwitchClickStartsTheProjectWithAPendingMark)
+{
+    start_service();
+    add_project("blog", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr; }));
+    auto switch_rect = row_of("blog")->switch_rect;
+    platform::click_at(*main_->native(), (switch_rect.left + switch_rect.right) / 2,
+                       (switch_rect.top + switch_rect.bottom) / 2);
+    const auto& project = [this]() -> const window::ProjectInfo& {
+        return main_->snapshot().projects[row_of("blog")->project];
+    };
+    // The row shows the new value before the service has answered.
+    ASSERT_TRUE(until([&] { return main_->marks().shown_on_state(project()); }));
+    EXPECT_TRUE(main_->marks().switch_pending("blog"));
+    ASSERT_TRUE(until([&] { return project().on; }));
+    EXPECT_EQ(call("projects.list", json::object())["projects"][0]["on"], true);
+    EXPECT_TRUE(main_->marks().shown_on_state(project()));
+    // The snapshot that confirms the change also brought the reply's label: the mark is gone.
+    EXPECT_FALSE(main_->marks().switch_pending("blog"));
+}
+
+TEST_F(MainWindowService, BannerFollowsTheServiceAndTheWindowReconnects)
+{
+    start_service();
+    add_project("blog", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr; }));
+    quit_service();
+    ASSERT_TRUE(until([this] { return main_->banner().text == "Zephrakon isn't running. Click here to start it."; }));
+    EXPECT_TRUE(main_->banner().clickable);
+    start_service();
+    ASSERT_TRUE(until([this] { return main_->banner().text.empty() && row_of("blog") != nullptr; }));
+}
+
+TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        environment_.unset(name);
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    options.rate = 2'000'000;
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    if (!feed->find("nginx"))
+        GTEST_SKIP() << "Debian's nginx is needed for this test";
+    start_service(feed->environment());
+    add_project("blog", true);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("blog") && row_of("blog")->badge_kind == BadgeKind::download; }));
+    EXPECT_EQ(row_of("blog")->badge_text, "Download nginx");
+    auto badge = row_of("blog")->badge;
+    platform::click_at(*main_->native(), (badge.left + badge.right) / 2, (badge.top + badge.bottom) / 2);
+    ASSERT_TRUE(until([this] { return row_of("blog") && row_of("blog")->badge_kind == BadgeKind::progress; }));
+    EXPECT_EQ(row_of("blog")->badge_text.rfind("Installing nginx", 0) == 0 ||
+                  row_of("blog")->badge_text.rfind("Downloading nginx", 0) == 0,
+              true)
+        << row_of("blog")->badge_text;
+    ASSERT_TRUE(until([this] {
+        return row_of("blog") && main_->snapshot().installed_runtimes.count("nginx") != 0 &&
+            row_of("blog")->badge_kind == BadgeKind::state;
+    }));
+    EXPECT_NE(main_->snapshot().projects[row_of("blog")->project].state, window::ProjectState::needs_download);
+}
+
+TEST_F(MainWindowService, ClosingWithoutATrayHostKeepsTheWindowReachable)
+{
+    start_service();
+    open_window();
+    main_->native()->close();
+    settle();
+    ASSERT_TRUE(main_->native()->exists());
+    EXPECT_NE(main_->native()->show_state(), platform::ShowState::hidden);
+    EXPECT_TRUE(service_->wait_ready(1s));
+}
+
+TEST_F(MainWindowService, AFailedChangeShowsAnErrorNoticeUntilItIsClosed)
+{
+    test::FakeService fake("mainfake", [](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(request,
+                                          {{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}});
+        if (method == "projects.set")
+            return test::error_reply_for(request, "read_only", "the registry is read-only");
+        return test::result_reply_for(request, json::object());
+    });
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+    auto switch_rect = row_of("shop")->switch_rect;
+    platform::click_at(*main_->native(), (switch_rect.left + switch_rect.right) / 2,
+                       (switch_rect.top + switch_rect.bottom) / 2);
+    ASSERT_TRUE(until([this] { return main_->toast().shown(); }));
+    EXPECT_EQ(main_->notice().text, "Couldn't change shop: the registry is read-only");
+    EXPECT_EQ(main_->notice().error, 1);
+    // The pending mark went with the reply: the row shows the project's own state again.
+    EXPECT_FALSE(main_->marks().shown_on_state(main_->snapshot().projects[0]));
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([this] { return !main_->toast().shown(); }));
+    EXPECT_EQ(main_->notice(), NoticeState{});
+    main_->native()->destroy();
+    main_.reset();
+}
+
+TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
+{
+    start_service();
+    std::string error;
+    platform::LockOutcome outcome = platform::LockOutcome::failed;
+    auto lock = platform::InstanceLock::acquire(temp_.path() / "run", service_->instance(), outcome, error);
+    ASSERT_EQ(outcome, platform::LockOutcome::acquired) << error;
+    open_window(false);
+    ASSERT_FALSE(main_->native()->visible());
+
+    core::ProcessRequest request;
+    request.program = ZEPHRAKON_BUILD_DIR "/bin/Zephrakon";
+    auto second = core::start_process(request, error);
+    ASSERT_TRUE(second) << error;
+    std::optional<std::uint32_t> code;
+    ASSERT_TRUE(run_until([&] { return (code = second->wait(std::chrono::milliseconds(0))).has_value(); }));
+    EXPECT_EQ(*code, 0u);
+    ASSERT_TRUE(run_until([this] { return main_->native()->visible(); }));
+}
+
+TEST_F(MainWindowService, ALanguageChangeMakesTheWindowAgainAsItWas)
+{
+    start_service();
+    add_project("blog", false);
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    main_->search_box().control()->focus();
+    platform::type_text(*main_->native(), "sho");
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 1; }));
+    auto* before = main_->native();
+
+    ASSERT_TRUE(main_->native()->post_target().post(SettingsResultMessage, 0, 2));
+    ASSERT_TRUE(until([this] { return main_->language() == window::UiLanguage::arabic; }));
+    ASSERT_NE(main_->native(), before);
+    ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
+    EXPECT_FALSE(main_->destroyed());
+    EXPECT_EQ(main_->search_box().text(), "sho");
+    EXPECT_EQ(main_->native()->access_name(), "المشاريع");
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 1 && main_->rows()[0].name == "shop"; }));
+    EXPECT_EQ(main_->rows()[0].badge_text, "متوقف");
+    auto saved = json::parse(test::read_text(temp_.path() / "data" / "window.json"));
+    EXPECT_EQ(saved["language"], "ar");
+
+    // The worker carried on: the new window's switch still reaches the service.
+    auto switch_rect = main_->rows()[0].switch_rect;
+    auto x = main_->metrics().width - 1 - (switch_rect.left + switch_rect.right) / 2;
+    platform::click_at(*main_->native(), x, (switch_rect.top + switch_rect.bottom) / 2);
+    ASSERT_TRUE(
+        until([this] { return !main_->rows().empty() && main_->snapshot().projects[main_->rows()[0].project].on; }));
+
+    // A choice that resolves to the language shown only saves.
+    before = main_->native();
+    environment_.set("ZEPHRAKON_LANG", "ar");
+    main_->on_settings_result(0, 0);
+    EXPECT_EQ(main_->native(), before);
+    EXPECT_EQ(main_->settings().language, window::LanguageChoice::system);
+    EXPECT_EQ(json::parse(test::read_text(temp_.path() / "data" / "window.json"))["language"], "windows");
+}
+
+TEST_F(MainWindowService, PreferencesAreSavedAndApplied)
+{
+    start_service();
+    environment_.unset("ZEPHRAKON_THEME");
+    open_window();
+    struct Row {
+        const char* name;
+        std::uint64_t what;
+        std::int64_t value;
+        const char* key;
+        json saved;
+    };
+    const Row rows[] = {
+        {"dark theme", 1, 2, "theme", "dark"},
+        {"light theme", 1, 1, "theme", "light"},
+        {"closing quits", 2, 1, "close", "quit"},
+        {"start in the tray off", 3, 0, "start_in_tray", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        main_->on_settings_result(row.what, row.value);
+        auto saved = json::parse(test::read_text(temp_.path() / "data" / "window.json"));
+        EXPECT_EQ(saved[row.key], row.saved);
+        if (row.what == 1) {
+            EXPECT_EQ(main_->dark(), row.value == 2);
+        }
+    }
+    EXPECT_TRUE(main_->settings().close_quits);
+    EXPECT_FALSE(main_->settings().start_in_tray);
+
+    // Values out of range change nothing.
+    auto before = test::read_text(temp_.path() / "data" / "window.json");
+    main_->on_settings_result(0, 4);
+    main_->on_settings_result(1, 3);
+    main_->on_settings_result(9, 1);
+    EXPECT_EQ(test::read_text(temp_.path() / "data" / "window.json"), before);
+    EXPECT_EQ(main_->language(), window::UiLanguage::english);
+}
+
+TEST_F(MainWindowService, TooltipsAndAccessibleNamesNameTheDrawnParts)
+{
+    start_service();
+    open_window();
+    EXPECT_EQ(main_->native()->access_name(), "Projects");
+    EXPECT_EQ(main_->search_box().control()->access_name(), "Search projects");
+    auto centre = [](const Rect& rect) {
+        return std::pair{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    };
+    auto [settings_x, settings_y] = centre(settings_button_rect(main_->metrics()));
+    auto [new_x, new_y] = centre(new_button_rect(main_->metrics()));
+    EXPECT_EQ(main_->native()->tooltip_at(settings_x, settings_y), "Settings");
+    EXPECT_EQ(main_->native()->tooltip_at(new_x, new_y), "+ New project");
+    EXPECT_EQ(main_->native()->tooltip_at(5, 200), "");
+}
+
+TEST_F(MainWindowService, ADpiChangeRescalesTheWindowAndItsRows)
+{
+    start_service();
+    add_project("blog", false);
+    open_window();
+    main_->native()->resize(600, 400);
+    ASSERT_TRUE(until([this] { return main_->native()->client_width() == 600 && row_of("blog") != nullptr; }));
+    EXPECT_EQ(row_of("blog")->row.height(), 60);
+
+    platform::UiLoop::set_desktop_dpi(144);
+    bool rescaled = until([this] {
+        return main_->metrics().dpi == 144 && main_->native()->client_width() == 900 &&
+            main_->native()->client_height() == 600 && row_of("blog") != nullptr && row_of("blog")->row.height() == 90;
+    });
+    platform::UiLoop::set_desktop_dpi(96);
+    ASSERT_TRUE(rescaled) << main_->metrics().dpi << " " << main_->native()->client_width() << "x"
+                          << main_->native()->client_height();
+    ASSERT_TRUE(until([this] { return main_->metrics().dpi == 96 && main_->native()->client_width() == 600; }));
+}
+
+TEST_F(MainWindowService, AServiceThatDoesntStopIsReportedBeforeTheWindowCloses)
+{
+    test::FakeService fake("mainstop", [](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(request, {{"projects", json::array()}});
+        if (method == "quit")
+            return test::error_reply_for(request, "busy", "a job is running");
+        return test::result_reply_for(request, json::object());
+    });
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return service_ready(main_->snapshot()); }));
+    // The box runs its own loop; a timer of the window answers it from inside that loop.
+    std::optional<std::string> box;
+    main_->set_timer_hook([&box](std::uintptr_t id) {
+        if (id != 77)
+            return false;
+        if (!box)
+            box = platform::answer_message_box();
+        return true;
+    });
+    main_->native()->set_timer(77, 20);
+    main_->quit();
+    ASSERT_TRUE(until([this] { return main_->destroyed(); }));
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(*box, "Zephrakon\nZephrakon's service didn't stop (the service didn't accept the request to quit)");
+    main_.reset();
+}
+
+TEST_F(MainWindowService, ProjectActionsHandTheProjectToTheDesktopsPrograms)
+{
+    auto folder = temp_.path() / "sites" / "shop";
+    fs::create_directories(folder);
+    fs::create_directories(temp_.path() / "data" / "shims");
+    // Stand-ins for the desktop's programs: each writes what it was given.
+    auto bin = temp_.path() / "bin";
+    auto out = temp_.path() / "out";
+    fs::create_directories(out);
+    (void)temp_.write("bin/xdg-open", "#!/bin/sh\necho \"$@\" >> " + (out / "xdg-open").string() + "\n");
+    (void)temp_.write("bin/x-terminal-emulator",
+                      "#!/bin/sh\n{ pwd; echo \"$PATH\"; } > " + (out / "terminal.tmp").string() + " && mv " +
+                          (out / "terminal.tmp").string() + " " + (out / "terminal").string() + "\n");
+    for (const char* name : {"xdg-open", "x-terminal-emulator"})
+        fs::permissions(bin / name, fs::perms::owner_all);
+    environment_.set("PATH", bin.string() + ":/usr/bin:/bin");
+
+    std::mutex mutex;
+    std::vector<json> changes;
+    test::FakeService fake("mainmenu", [&](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(request,
+                                          {{"projects",
+                                            {{{"name", "shop"},
+                                              {"state", "ready"},
+                                              {"on", true},
+                                              {"address", "https://shop.localhost:8443"},
+                                              {"path", folder.string()}}}}});
+        if (method == "projects.set") {
+            std::lock_guard lock(mutex);
+            changes.push_back(request.value("params", json::object()));
+        }
+        return test::result_reply_for(request, json::object());
+    });
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+
+    main_->run_project_command("shop", MenuCommand::open_in_browser);
+    main_->run_project_command("shop", MenuCommand::open_folder);
+    // The two run side by side: their lines may come in either order.
+    auto opened = [&] {
+        auto text = test::read_text(out / "xdg-open");
+        std::multiset<std::string> lines;
+        for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.insert(text.substr(start, end - start));
+        return lines;
+    };
+    ASSERT_TRUE(until([&] { return opened().size() == 2; }));
+    EXPECT_EQ(opened(), (std::multiset<std::string>{"https://shop.localhost:8443", folder.string()}));
+
+    main_->run_project_command("shop", MenuCommand::open_terminal);
+    ASSERT_TRUE(until([&] { return !test::read_text(out / "terminal").empty(); }));
+    EXPECT_EQ(test::read_text(out / "terminal"),
+              folder.string() + "\n" + (temp_.path() / "data" / "shims").string() + ":" + bin.string() +
+                  ":/usr/bin:/bin\n");
+
+    main_->run_project_command("shop", MenuCommand::copy_address);
+    EXPECT_EQ(platform::clipboard_text(), "https://shop.localhost:8443");
+    EXPECT_EQ(main_->notice().text, "The address is on the clipboard");
+    EXPECT_EQ(main_->notice().error, 0);
+
+    main_->run_project_command("shop", MenuCommand::keep_running);
+    ASSERT_TRUE(until([&] {
+        std::lock_guard lock(mutex);
+        return !changes.empty();
+    }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(changes[0], (json{{"name", "shop"}, {"keep_running", true}}));
+    }
+
+    // A folder that went away is reported, and nothing is started for it.
+    fs::remove_all(folder);
+    main_->run_project_command("shop", MenuCommand::open_terminal);
+    EXPECT_EQ(main_->notice().text, "Couldn't open " + folder.string());
+    EXPECT_EQ(main_->notice().error, 1);
+    main_->native()->destroy();
+    main_.reset();
+}
+
+}  // namespace
+}  // namespace zephrakon::ui

@@ -1,0 +1,331 @@
+// The worker against a stand-in service on a private instance: the order of commands, where their
+// outcomes land, the connection states and the side requests.
+#include "window/worker/service_worker.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
+#include "tests/support/wait_until.h"
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t WorkerMessage = 0x8002;
+
+// A stand-in that answers the refresh chain and whatever the test puts in its table, and notes
+// every request it got.
+class FakeServiceState {
+public:
+    void answer(const std::string& method, json reply)
+    {
+        std::lock_guard lock(mutex_);
+        answers_[method] = std::move(reply);
+    }
+    std::vector<json> requests(const std::string& method)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<json> found;
+        for (const auto& request : requests_) {
+            if (request["method"] == method)
+                found.push_back(request["params"]);
+        }
+        return found;
+    }
+    json handle(const json& request)
+    {
+        std::unique_lock lock(mutex_);
+        requests_.push_back(request);
+        auto method = request.value("method", "");
+        if (method == stall_method_) {
+            stalled_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !stall_method_.size(); });
+        }
+        auto found = answers_.find(method);
+        if (found == answers_.end())
+            return test::result_reply_for(request, json::object());
+        if (found->second.is_null())
+            return nullptr;
+        if (found->second.contains("error"))
+            return test::error_reply_for(request, "refused", found->second["error"]);
+        return test::result_reply_for(request, found->second["result"]);
+    }
+    void stall(const std::string& method)
+    {
+        std::lock_guard lock(mutex_);
+        stall_method_ = method;
+        stalled_ = false;
+    }
+    bool wait_stalled()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [this] { return stalled_; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        stall_method_.clear();
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, json> answers_;
+    std::vector<json> requests_;
+    std::string stall_method_;
+    bool stalled_ = false;
+};
+
+json ok(json result)
+{
+    return {{"result", std::move(result)}};
+}
+json refused(const std::string& message)
+{
+    return {{"error", message}};
+}
+
+class ServiceWorkerTest : public ::testing::Test {
+protected:
+    ServiceWorkerTest()
+        : service_("worker", [this](const json& request) { return state_.handle(request); })
+    {
+        environment_.set("ZEPHRAKON_INSTANCE", service_.instance_value());
+        state_.answer(
+            "projects.list",
+            ok({{"projects", {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}, {"projects_dir", "/w"}}));
+    }
+    ~ServiceWorkerTest() override { worker_.reset(); }
+
+    void start()
+    {
+        worker_ = std::make_unique<ServiceWorker>(
+            [this](std::uint32_t message) {
+                EXPECT_EQ(message, WorkerMessage);
+                ++posts_;
+                return true;
+            },
+            WorkerMessage, UiLanguage::english);
+    }
+
+    // Takes copies until one satisfies `done`; every one-shot label seen on the way is kept.
+    bool take_until(const std::function<bool(const Snapshot&)>& done)
+    {
+        return test::wait_until(
+            [&] {
+                last_ = worker_->take_snapshot();
+                for (const auto& label : last_.done_labels)
+                    labels_.push_back(label);
+                return done(last_);
+            },
+            20s);
+    }
+
+    test::EnvironmentGuard environment_;
+    FakeServiceState state_;
+    test::FakeService service_;
+    std::unique_ptr<ServiceWorker> worker_;
+    std::atomic<int> posts_{0};
+    Snapshot last_;
+    std::vector<std::string> labels_;
+};
+
+TEST_F(ServiceWorkerTest, FreshSnapshotDefaults)
+{
+    Snapshot snapshot;
+    EXPECT_EQ(snapshot.state, ConnectionState::connecting);
+    EXPECT_EQ(snapshot.update.state, 0);
+    EXPECT_TRUE(snapshot.update.available);
+    EXPECT_EQ(snapshot.shared.web, "apache");
+}
+
+TEST_F(ServiceWorkerTest, ConnectsAndReadsTheProjectList)
+{
+    state_.answer("web.status", ok({{"nginx", {{"running", true}, {"http_port", 8080}, {"https_port", 8443}}}}));
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
+    EXPECT_TRUE(last_.projects_ok);
+    ASSERT_EQ(last_.projects.size(), 1u);
+    EXPECT_EQ(last_.projects[0].detail, "/w/shop");
+    EXPECT_EQ(last_.projects_dir, "/w");
+    EXPECT_EQ(last_.servers.nginx_line, "nginx on ports 8080 and 8443");
+    EXPECT_TRUE(last_.installed_runtimes_loaded);
+    EXPECT_TRUE(last_.shared.loaded);
+    EXPECT_GE(posts_.load(), 1);
+}
+
+TEST_F(ServiceWorkerTest, CommandsRunInQueuedOrderAndTheirLabelsComeBackOnce)
+{
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
+    labels_.clear();
+    worker_->set_project_on("shop", true);
+    worker_->set_keep_running("shop", true);
+    worker_->set_project_on("shop", false);
+    ASSERT_TRUE(take_until([this](const Snapshot&) { return labels_.size() >= 3; }));
+    EXPECT_EQ(labels_, (std::vector<std::string>{"on\nshop", "keep\nshop", "on\nshop"}));
+    EXPECT_EQ(state_.requests("projects.set"),
+              (std::vector<json>{{{"name", "shop"}, {"on", true}},
+                                 {{"name", "shop"}, {"keep_running", true}},
+                                 {{"name", "shop"}, {"on", false}}}));
+    EXPECT_TRUE(worker_->take_snapshot().done_labels.empty());
+}
+
+TEST_F(ServiceWorkerTest, FailedChangesNameTheProjectAndTheReason)
+{
+    state_.answer("projects.set", refused("no project is named \"shop\""));
+    start();
+    worker_->set_project_on("shop", true);
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.error.empty(); }));
+    EXPECT_EQ(last_.error, "Couldn't change shop: no project is named \"shop\"");
+}
+
+TEST_F(ServiceWorkerTest, AProjectListErrorStillReachesConnected)
+{
+    state_.answer("projects.list", refused("the registry can't be read"));
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
+    EXPECT_EQ(last_.message, "the registry can't be read");
+    EXPECT_FALSE(last_.projects_ok);
+    EXPECT_TRUE(last_.projects.empty());
+    EXPECT_EQ(last_.servers.summary, "0 running · 0 sleeping");
+}
+
+TEST_F(ServiceWorkerTest, NoReplyToTheLastStepKeepsConnectedAndReconnects)
+{
+    state_.answer("updates.status", nullptr);
+    start();
+    ASSERT_TRUE(take_until([this](const Snapshot& s) {
+        return s.state == ConnectionState::connected && state_.requests("updates.status").size() >= 2;
+    }));
+    EXPECT_EQ(last_.update.state, 0);
+}
+
+TEST_F(ServiceWorkerTest, AddingAFolderSwitchesTheNewProjectOnAndSelectsIt)
+{
+    state_.answer("projects.add", ok({{"name", "blog"}}));
+    start();
+    worker_->add_folder("/home/u/blog");
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.project_to_select.empty(); }));
+    EXPECT_EQ(last_.project_to_select, "blog");
+    EXPECT_EQ(state_.requests("projects.add"), (std::vector<json>{{{"path", "/home/u/blog"}}}));
+    EXPECT_EQ(state_.requests("projects.set"), (std::vector<json>{{{"name", "blog"}, {"on", true}}}));
+}
+
+TEST_F(ServiceWorkerTest, AddingAFolderFailures)
+{
+    const struct {
+        const char* name;
+        json reply;
+        const char* folder;
+        const char* error;
+    } rows[] = {
+        {"refused", refused("it is a project already"), "/home/u/site/",
+         "Couldn't add /home/u/site/: it is a project already"},
+        {"no name", ok(json::object()), "/home/u/site", "Couldn't add site: the service's reply had no project name"},
+    };
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        state_.answer("projects.add", row.reply);
+        worker_->add_folder(row.folder);
+        ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.error.empty(); }));
+        EXPECT_EQ(last_.error, row.error);
+    }
+}
+
+TEST_F(ServiceWorkerTest, InstallFollowsTheDownloadUntilItIsDone)
+{
+    state_.answer("runtimes.install", ok({{"job", 7}}));
+    state_.answer("jobs.get",
+                  ok({{"id", 7},
+                      {"name", "php"},
+                      {"version", "8.2"},
+                      {"state", "downloading"},
+                      {"received", 50},
+                      {"total", 200}}));
+    start();
+    worker_->install_runtimes("shop", {{"php", "8.2"}});
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.download_texts.count("shop") != 0; }));
+    EXPECT_EQ(last_.download_texts.at("shop"), "Downloading PHP 8.2… 25%");
+    ASSERT_EQ(last_.downloads.size(), 1u);
+    EXPECT_EQ(last_.downloads[0].id, 7);
+    EXPECT_EQ(labels_, (std::vector<std::string>{"install\nshop"}));
+    EXPECT_EQ(state_.requests("runtimes.install"), (std::vector<json>{{{"name", "php"}, {"version", "8.2"}}}));
+
+    auto reloads = state_.requests("web.reload").size();
+    state_.answer("jobs.get", ok({{"id", 7}, {"name", "php"}, {"state", "done"}}));
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.downloads.empty(); }));
+    EXPECT_TRUE(last_.download_texts.empty());
+    EXPECT_EQ(state_.requests("web.reload").size(), reloads + 1);
+}
+
+TEST_F(ServiceWorkerTest, FailedDownloadsReportThemselves)
+{
+    state_.answer("runtimes.install", ok({{"job", 9}}));
+    state_.answer("jobs.get",
+                  ok({{"id", 9}, {"name", "php"}, {"state", "failed"}, {"message", "the archive is damaged"}}));
+    start();
+    worker_->install_runtimes("shop", {{"php", "8.3"}});
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.error.empty(); }));
+    EXPECT_EQ(last_.error, "Couldn't download PHP 8.3: the archive is damaged");
+
+    worker_->install_runtimes("_firstrun", {{"php", "8.3"}});
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.download_results.empty(); }));
+    EXPECT_EQ(last_.download_results, (std::vector<DownloadOutcome>{{"php", "failed", "the archive is damaged"}}));
+}
+
+TEST_F(ServiceWorkerTest, AStalledServiceLeavesTheUiThreadFree)
+{
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
+    state_.stall("projects.list");
+    ASSERT_TRUE(state_.wait_stalled());
+    // The worker is inside a request now: copies and builders still return at once.
+    auto copy = worker_->take_snapshot();
+    EXPECT_EQ(copy.state, ConnectionState::connected);
+    worker_->set_project_on("shop", true);
+    worker_->send("folders.set", json::object(), "#1");
+    state_.release();
+    ASSERT_TRUE(take_until([this](const Snapshot&) { return !labels_.empty(); }));
+    EXPECT_EQ(labels_, (std::vector<std::string>{"on\nshop"}));
+}
+
+TEST(ServiceWorkerAlone, WithoutAServiceStartingFailsWithTheReason)
+{
+    test::EnvironmentGuard environment;
+    environment.set("ZEPHRAKON_INSTANCE", "winmain-none-" + std::to_string(::getpid()));
+    ServiceWorker worker([](std::uint32_t) { return true; }, WorkerMessage, UiLanguage::english);
+    Snapshot last;
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            last = worker.take_snapshot();
+            return last.state == ConnectionState::start_failed;
+        },
+        20s));
+    EXPECT_EQ(last.message, "zephrakond wasn't found next to this program");
+    worker.set_project_on("shop", true);
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            last = worker.take_snapshot();
+            return !last.error.empty();
+        },
+        20s));
+    EXPECT_EQ(last.error, "Couldn't change shop: Zephrakon stopped answering. Trying again…");
+    EXPECT_EQ(last.done_labels, (std::vector<std::string>{"on\nshop"}));
+    EXPECT_EQ(last.state, ConnectionState::not_running);
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,73 @@
+#include "window/main/desktop_programs.h"
+
+#include "client/service_control.h"
+#include "core/encodings/text_paths.h"
+#include "core/environment_variable.h"
+
+namespace zephrakon::ui {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> find_on_path(std::string_view name)
+{
+    auto path = core::get_env_utf8("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        auto end = path.find(':', start);
+        auto folder = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!folder.empty() && folder.front() == '/') {
+            std::error_code failure;
+            auto candidate = fs::path(folder) / name;
+            auto status = fs::status(candidate, failure);
+            if (!failure && fs::is_regular_file(status) &&
+                (status.permissions() & fs::perms::owner_exec) != fs::perms::none)
+                return candidate;
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool start_named(std::string_view name, const std::vector<std::string>& args, const fs::path& folder,
+                 std::string& error)
+{
+    auto program = find_on_path(name);
+    if (!program) {
+        error = std::string(name) + " wasn't found";
+        return false;
+    }
+    return client::start_exe(*program, args, folder, error);
+}
+
+}  // namespace
+
+bool open_address(std::string_view address, std::string& error)
+{
+    return start_named("xdg-open", {std::string(address)}, {}, error);
+}
+
+bool show_folder(const fs::path& folder, std::string& error)
+{
+    return start_named("xdg-open", {folder.string()}, {}, error);
+}
+
+bool open_terminal(const fs::path& folder, const fs::path& shims, std::string& error)
+{
+    if (shims.empty())
+        return start_named("x-terminal-emulator", {}, folder, error);
+    auto terminal = find_on_path("x-terminal-emulator");
+    if (!terminal) {
+        error = "x-terminal-emulator wasn't found";
+        return false;
+    }
+    // env(1) sets the one variable for the terminal alone; the window's own PATH stays.
+    auto path = core::get_env_utf8("PATH").value_or("");
+    auto first = core::path_to_utf8(shims) + (path.empty() ? "" : ":" + path);
+    return start_named("env", {"PATH=" + first, terminal->string()}, folder, error);
+}
+
+}  // namespace zephrakon::ui

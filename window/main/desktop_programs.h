@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The desktop's own programs that the window hands things to: the browser and file manager
+// through xdg-open, and the terminal (x-terminal-emulator on Debian).
+namespace zephrakon::ui {
+
+// The first executable file of that name in the folders of PATH.
+[[nodiscard]] std::optional<std::filesystem::path> find_on_path(std::string_view name);
+
+// Opens an address with the desktop's browser; false with `error`.
+[[nodiscard]] bool open_address(std::string_view address, std::string& error);
+
+// Opens a folder in the desktop's file manager; false with `error`.
+[[nodiscard]] bool show_folder(const std::filesystem::path& folder, std::string& error);
+
+// Opens a terminal in the folder; with a shims folder, the terminal's PATH begins with it, so
+// the tools typed there run the versions each project asks for. False with `error`.
+[[nodiscard]] bool open_terminal(const std::filesystem::path& folder, const std::filesystem::path& shims,
+                                 std::string& error);
+
+}  // namespace zephrakon::ui

@@ -1,0 +1,135 @@
+#include "window/main/list_state.h"
+
+#include "window/projects/missing_runtimes.h"
+#include "window/projects/project_rules.h"
+#include "window/shell/runtime_display_name.h"
+#include "window/shell/text_direction.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/command.h"
+
+namespace zephrakon::ui {
+
+using window::ConnectionState;
+using window::UiTextId;
+
+Banner connection_banner(const window::Snapshot& snapshot, window::UiLanguage language)
+{
+    auto text = [language](UiTextId id) { return std::string(window::ui_text(language, id)); };
+    switch (snapshot.state) {
+    case ConnectionState::connecting:
+        return {text(UiTextId::connecting_zephrakon), false, false};
+    case ConnectionState::starting:
+        return {text(UiTextId::starting_zephrakon), false, false};
+    case ConnectionState::not_running:
+        return {text(UiTextId::zephrakon_isnt_running_click_here), true, true};
+    case ConnectionState::start_failed:
+        return {window::ui_text_format(language, UiTextId::zephrakon_didnt_start, {snapshot.message}), true, true};
+    case ConnectionState::not_answering:
+        return {text(UiTextId::zephrakon_stopped_answering_trying_again), false, false};
+    case ConnectionState::stopping:
+        return {text(UiTextId::stopping_zephrakon), false, false};
+    default:
+        if (snapshot.message.empty())
+            return {};
+        return {window::is_rtl(language) ? window::force_ltr(snapshot.message) : snapshot.message, true, false};
+    }
+}
+
+bool service_ready(const window::Snapshot& snapshot)
+{
+    return snapshot.projects_ok &&
+        (snapshot.state == ConnectionState::connected || snapshot.state == ConnectionState::not_answering ||
+         snapshot.state == ConnectionState::stopping);
+}
+
+namespace {
+
+// The value waiting for its reply, else the project's own.
+bool shown_value(const std::map<std::string, bool>& pending, const std::string& name, bool own)
+{
+    auto found = pending.find(name);
+    return found == pending.end() ? own : found->second;
+}
+
+}  // namespace
+
+bool ListMarks::shown_on_state(const window::ProjectInfo& project) const
+{
+    return shown_value(pending_on_, project.name, project.on);
+}
+
+bool ListMarks::toggle(const window::ProjectInfo& project)
+{
+    return flip(pending_on_, project.name, project.on, window::on_label(project.name));
+}
+
+bool ListMarks::shown_keep_running(const window::ProjectInfo& project) const
+{
+    return shown_value(pending_keep_, project.name, project.keep_running);
+}
+
+bool ListMarks::toggle_keep_running(const window::ProjectInfo& project)
+{
+    return flip(pending_keep_, project.name, project.keep_running, window::keep_label(project.name));
+}
+
+bool ListMarks::flip(std::map<std::string, bool>& pending, const std::string& name, bool own, const std::string& label)
+{
+    bool value = !shown_value(pending, name, own);
+    pending[name] = value;
+    count(label);
+    return value;
+}
+
+bool ListMarks::start_download(const std::string& name)
+{
+    if (!downloading_.insert(name).second)
+        return false;
+    count(window::install_label(name));
+    return true;
+}
+
+void ListMarks::apply_done_labels(const std::vector<std::string>& labels)
+{
+    for (const auto& label : labels) {
+        auto found = in_flight_.find(label);
+        if (found == in_flight_.end())
+            continue;
+        if (--found->second > 0)
+            continue;
+        in_flight_.erase(found);
+        auto cut = label.find('\n');
+        auto kind = label.substr(0, cut);
+        auto name = cut == std::string::npos ? std::string() : label.substr(cut + 1);
+        if (kind == "on")
+            pending_on_.erase(name);
+        else if (kind == "keep")
+            pending_keep_.erase(name);
+        else if (kind == "install")
+            downloading_.erase(name);
+    }
+}
+
+RowBadge project_badge(const window::Snapshot& snapshot, const ListMarks& marks, const window::ProjectInfo& project,
+                       window::UiLanguage language)
+{
+    auto progress = snapshot.download_texts.find(project.name);
+    if (progress != snapshot.download_texts.end() && !progress->second.empty())
+        return {progress->second, BadgeKind::progress};
+    auto missing = window::missing_runtimes(project, snapshot.installed_runtimes);
+    if (marks.downloading(project.name)) {
+        std::string label;
+        if (!missing.empty()) {
+            label = window::runtime_display_name(missing.front().name);
+            if (!missing.front().version.empty())
+                label += " " + missing.front().version;
+        }
+        return {window::ui_text_format(language, UiTextId::main_installing, {label}), BadgeKind::progress};
+    }
+    if (project.state == window::ProjectState::needs_download && snapshot.state == ConnectionState::connected &&
+        snapshot.installed_runtimes_loaded && !missing.empty())
+        return {window::download_button_text(missing, language), BadgeKind::download};
+    return {std::string(window::ui_text(language, window::state_label_id(project.state))), BadgeKind::state};
+}
+
+}  // namespace zephrakon::ui

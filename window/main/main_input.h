@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "window/main/main_layout.h"
+
+// What lies under a point of the main window, and the list's keyboard handling, from the layout
+// alone (no window needed).
+namespace zephrakon::ui {
+
+enum class HitKind : std::uint8_t {
+    nothing = 0,
+    row = 1,
+    row_switch = 2,
+    row_address = 3,
+    new_project = 4,
+    settings = 5,
+    banner = 6,
+    row_download = 7,
+};
+
+struct HitTarget {
+    HitKind kind = HitKind::nothing;
+    int index = -1;
+    std::string name;
+    friend bool operator==(const HitTarget&, const HitTarget&) = default;
+};
+
+struct HitScene {
+    MainMetrics metrics;
+    const std::vector<RowLayout>* rows = nullptr;
+    bool banner_shown = false;   // the status strip holds the banner
+    bool list_bar_owns = false;  // the list's scroll bar owns the point
+};
+
+// The element under client point (x, y), with the row's index and project name for list kinds.
+[[nodiscard]] HitTarget hit_test(const HitScene& scene, std::int32_t x, std::int32_t y);
+
+// Whether the hand cursor shows over the target.
+[[nodiscard]] bool hand_cursor(const HitTarget& target, bool banner_clickable);
+
+// What a key asks of the window once the list has moved its focus.
+enum class KeyAction : std::uint8_t {
+    none,
+    select_focused,
+    close_panel,
+    toggle_focused,
+    focus_search,
+    select_search,  // focus the search box and select its text
+    start_service,
+    refresh,
+    open_settings,
+    open_wizard,
+};
+
+struct ListFocus {
+    int focused_row = -1;
+    bool focus_marks = false;
+};
+
+struct KeyInput {
+    std::uint32_t key = 0;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+// The list's keys: moves the focused row (focus marks on after a move) and names the action.
+// `page` is the rows that fit the view (at least 1).
+[[nodiscard]] KeyAction list_key(ListFocus& focus, const KeyInput& input, std::size_t rows, int page,
+                                 bool banner_clickable, bool& moved);
+
+// The list scroll offset that shows `row` whole (unchanged when it does already).
+[[nodiscard]] std::int32_t scroll_to_row(int row, std::int32_t offset, std::int32_t view_height,
+                                         std::int32_t row_height);
+
+}  // namespace zephrakon::ui

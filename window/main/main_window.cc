@@ -1,0 +1,830 @@
+#include "window/main/main_window.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/font_families.h"
+#include "platform/ui/questions.h"
+#include "platform/ui/window_messages.h"
+#include "window/main/desktop_programs.h"
+#include "window/main/main_painters.h"
+#include "window/projects/missing_runtimes.h"
+#include "window/projects/project_rules.h"
+#include "window/shell/canvas.h"
+#include "window/shell/text_width.h"
+#include "window/shell/theme.h"
+#include "window/shell/theme_palette.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::ui {
+
+using namespace platform;
+using window::UiTextId;
+
+namespace {
+
+constexpr std::int32_t SearchBoxId = 1;
+constexpr std::uintptr_t ListBarTimer = 3;
+constexpr std::uintptr_t NoticeTimer = 2;
+constexpr unsigned NoticeMilliseconds = 4000;
+
+}  // namespace
+
+MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
+                       std::optional<std::filesystem::path> data_folder)
+    : language_(language)
+    , right_to_left_(window::is_rtl(language))
+    , settings_(std::move(settings))
+    , instance_(std::move(instance))
+    , data_folder_(std::move(data_folder))
+    , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
+{
+}
+
+MainWindow::~MainWindow()
+{
+    worker_.reset();
+    handover_.reset();
+    window_.reset();
+}
+
+bool MainWindow::create_window(bool show, std::string& error)
+{
+    return make_window(show ? ShowState::normal : ShowState::hidden, std::nullopt, error);
+}
+
+bool MainWindow::make_window(ShowState show, const std::optional<PixelRect>& placement, std::string& error)
+{
+    WindowOptions options;
+    options.title = "Zephrakon";
+    options.role = "main";
+    options.width = 1120;
+    options.height = 720;
+    window_ = NativeWindow::create(*this, options, error);
+    if (!window_)
+        return false;
+    window_->set_min_size(metrics_.s(560), metrics_.s(380));
+    if (placement) {
+        window_->resize(placement->width, placement->height);
+        window_->move_to(placement->x, placement->y);
+    } else {
+        auto area = window_->work_area();
+        bool large = area.width >= metrics_.s(1160) && area.height >= metrics_.s(760);
+        auto width = std::min(metrics_.s(large ? 1120 : 960), area.width);
+        auto height = std::min(metrics_.s(large ? 720 : 640), area.height);
+        window_->resize(width, height);
+        window_->move_to(area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+    }
+    if (show != ShowState::hidden)
+        window_->show(show);
+    return true;
+}
+
+void MainWindow::on_create(NativeWindow& window)
+{
+    metrics_.dpi = window.dpi();
+    metrics_.width = window.client_width();
+    metrics_.height = window.client_height();
+    dark_ = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+    window.set_dark_frame(dark_);
+    update_fonts();
+    // The search line's GTK entry comes right after the first paint (make_search_box): the box
+    // around it is drawn, and the window shows that much sooner.
+    window.set_access_name(window::ui_text(language_, UiTextId::main_projects));
+    toast_.attach(&window, ToastMessage);
+    auto target = window.post_target();
+    std::string error;
+    handover_ = HandoverListener::create(instance_, target, HandoverArrived, error);
+    tray_ = TrayIcon::create("zephrakon-" + instance_, target, TrayMessage,
+                             window::ui_text(language_, UiTextId::open_zephrakon),
+                             window::ui_text(language_, UiTextId::main_quit_zephrakon));
+    tray_tip_.clear();
+    update_tray_tip();
+    auto post = [target](std::uint32_t message) { return target.post(message, 0, 0); };
+    if (worker_)
+        worker_->attach_window(post, language_);
+    else
+        worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
+}
+
+void MainWindow::make_search_box()
+{
+    if (!window_ || !window_->exists() || search_.control() != nullptr)
+        return;
+    search_.create(*window_, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
+        if (key == VK_ESCAPE && !search_.text().empty()) {
+            search_.set_text("");
+            return true;
+        }
+        if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
+            window_->focus();
+            if (focus_.focused_row < 0 && !rows_.empty())
+                focus_.focused_row = 0;
+            focus_.focus_marks = true;
+            window_->invalidate();
+            return true;
+        }
+        return false;
+    });
+    search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
+    search_.set_state(theme_palette(dark_)[2]);
+    // What screen readers call it: GTK shows them the drawn area and this line.
+    if (auto* control = search_.control())
+        control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
+    // A window made again gets the text typed before.
+    if (!search_text_.empty())
+        search_.set_text(search_text_);
+    layout();
+}
+
+void MainWindow::on_destroy()
+{
+    list_bar_.cancel(*window_);
+    window_->kill_timer(NoticeTimer);
+    toast_.destroy();
+    search_.destroy();
+    search_asked_ = false;
+    handover_.reset();
+    tray_.reset();
+    hover_ = {};
+    pressed_ = {};
+    if (recreating_)
+        return;
+    destroyed_ = true;
+    worker_.reset();
+    if (destroy_hook_)
+        destroy_hook_();
+}
+
+void MainWindow::recreate_window(window::UiLanguage language)
+{
+    if (quitting_ || !window_ || !window_->exists())
+        return;
+    auto show = window_->show_state();
+    auto frame = window_->placement();
+    PixelRect placement{frame.x, frame.y, window_->client_width(), window_->client_height()};
+    auto scroll = list_scroll_;
+    recreating_ = true;
+    window_->destroy();
+    recreating_ = false;
+    retired_window_ = std::move(window_);
+    language_ = language;
+    right_to_left_ = window::is_rtl(language);
+    std::string error;
+    if (!make_window(show, placement, error)) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        exit_code_ = 1;
+        destroyed_ = true;
+        worker_.reset();
+        if (destroy_hook_)
+            destroy_hook_();
+        return;
+    }
+    notice_.hold = 0;
+    arm_notice_timer();
+    apply_search();
+    set_list_scroll(scroll);
+    layout();
+    window_->invalidate();
+}
+
+void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
+{
+    auto changed = settings_;
+    switch (what) {
+    case 0:
+        if (value < 0 || value > 3)
+            return;
+        changed.language = static_cast<window::LanguageChoice>(value);
+        break;
+    case 1:
+        if (value < 0 || value > 2)
+            return;
+        changed.theme = static_cast<window::ThemeChoice>(value);
+        break;
+    case 2:
+        changed.close_quits = value == 1;
+        break;
+    case 3:
+        changed.start_in_tray = value == 1;
+        break;
+    default:
+        // The editor choice, the removal and the update come with their own pages.
+        return;
+    }
+    if (changed == settings_)
+        return;
+    bool theme_changed = changed.theme != settings_.theme;
+    bool language_changed = changed.language != settings_.language;
+    settings_ = std::move(changed);
+    // Until the settings window shows save results itself, a failure is the window's notice; the
+    // new values stay in force either way.
+    std::string error;
+    std::string kept_name;
+    if (!write_window_prefs(data_folder_, settings_, error, kept_name))
+        show_notice(error, true);
+    if (theme_changed) {
+        bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+        if (dark != dark_) {
+            dark_ = dark;
+            apply_theme();
+        }
+    }
+    if (language_changed) {
+        auto language = window::ui_language(settings_);
+        if (language != language_) {
+            recreate_window(language);
+            return;
+        }
+    }
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::apply_theme()
+{
+    if (!window_)
+        return;
+    window_->set_dark_frame(dark_);
+    search_.set_state(theme_palette(dark_)[2]);
+    window_->invalidate();
+}
+
+void MainWindow::on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size)
+{
+    metrics_.dpi = dpi;
+    update_fonts();
+    window_->set_min_size(metrics_.s(560), metrics_.s(380));
+    auto width = point_x(suggested_size);
+    auto height = point_y(suggested_size);
+    if (width > 0 && height > 0)
+        window_->resize(width, height);
+    layout();
+    window_->invalidate();
+}
+
+void MainWindow::update_fonts()
+{
+    make_fonts(fonts_, metrics_.dpi, right_to_left_ ? FontScript::arabic : FontScript::latin,
+               [](std::string_view family) { return font_installed(family); });
+    metrics_.new_label_width = text_width(measure_, window::ui_text(language_, UiTextId::main_new_project),
+                                          fonts_.semibold13, right_to_left_) +
+        metrics_.s(24);
+    search_.set_font(fonts_.regular13);
+}
+
+void MainWindow::layout()
+{
+    auto box = search_box_rect(metrics_);
+    Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
+    search_.place(field, 0, metrics_.s(20), field.width() > 0);
+    place_tooltips();
+}
+
+void MainWindow::place_tooltips()
+{
+    if (!window_)
+        return;
+    auto pixels = [this](const Rect& rect) {
+        auto left = right_to_left_ ? metrics_.width - rect.right : rect.left;
+        return PixelRect{left, rect.top, rect.width(), rect.height()};
+    };
+    window_->set_tooltip(1, pixels(new_button_rect(metrics_)), window::ui_text(language_, UiTextId::main_new_project));
+    window_->set_tooltip(2, pixels(settings_button_rect(metrics_)),
+                         window::ui_text(language_, UiTextId::main_settings));
+}
+
+void MainWindow::build_rows()
+{
+    std::vector<RowBadge> badges;
+    for (auto index : visible_)
+        badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
+    bool listed = snapshot_.projects_ok &&
+        (snapshot_.state == window::ConnectionState::connected ||
+         snapshot_.state == window::ConnectionState::not_answering ||
+         snapshot_.state == window::ConnectionState::stopping);
+    rows_ = listed
+        ? layout_rows(metrics_, snapshot_.projects, visible_, badges, list_scroll_, measure_, fonts_, right_to_left_)
+        : std::vector<RowLayout>{};
+    list_bar_.layout(list_view_rect(metrics_), static_cast<std::int32_t>(rows_.size()) * row_height(metrics_),
+                     list_scroll_, metrics_.dpi);
+}
+
+void MainWindow::paint(NativeWindow& window)
+{
+    metrics_.width = window.client_width();
+    metrics_.height = window.client_height();
+    auto* surface = window.paint_surface();
+    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
+        build_rows();
+        const auto& palette = theme_palette(dark_);
+        MainScene scene{metrics_, &snapshot_,         &rows_,   &marks_, banner(),  hover_,
+                        focus_,   window.has_focus(), &palette, &fonts_, language_, search_text_};
+        Canvas canvas(*surface, metrics_.width, right_to_left_);
+        canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, palette[0]);
+        for (int pass = 0; pass < 2; ++pass) {
+            paint_top_bar(canvas, scene, pass);
+            paint_list(canvas, scene, pass);
+            if (pass == 0 && !rows_.empty())
+                list_bar_.paint(canvas, palette);
+            paint_status_strip(canvas, scene, pass, measure_);
+            if (pass == 0)
+                canvas.end();
+        }
+        auto bottom = status_strip_rect(metrics_).top - metrics_.s(12);
+        auto layout =
+            Toast::measure(measure_, notice_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi, right_to_left_);
+        toast_.show(notice_, layout, fonts_.regular13, dark_, metrics_.dpi, right_to_left_);
+    }
+    if (!search_asked_ && search_.control() == nullptr) {
+        search_asked_ = true;
+        (void)window.post_target().post(MakeSearchMessage, 0, 0);
+    }
+    if (first_paint_) {
+        auto hook = std::move(first_paint_);
+        first_paint_ = nullptr;
+        hook();
+    }
+}
+
+HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
+{
+    auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
+    return hit_test(scene, mirrored, y);
+}
+
+std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
+                                     std::int64_t lparam)
+{
+    switch (message) {
+    case WM_CREATE:
+        on_create(window);
+        return 0;
+    case WM_DESTROY:
+        on_destroy();
+        return 0;
+    case WM_SIZE:
+        metrics_.width = low_word(static_cast<std::uint64_t>(lparam));
+        metrics_.height = high_word(static_cast<std::uint64_t>(lparam));
+        layout();
+        set_list_scroll(list_scroll_);
+        window.invalidate();
+        return 0;
+    case WM_DPICHANGED:
+        on_dpi_changed(static_cast<std::int32_t>(wparam), lparam);
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (wparam == 1) {
+            bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+            if (dark != dark_) {
+                dark_ = dark;
+                apply_theme();
+            }
+        }
+        return 0;
+    case SettingsResultMessage:
+        on_settings_result(wparam, lparam);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        window.invalidate();
+        return 0;
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    case WM_CLOSE:
+        if (quitting_)
+            return 0;
+        // Closing hides to the tray; where no tray shows the icon the window stays the way in.
+        if (settings_.close_quits)
+            quit();
+        else if (tray_ && tray_->hosted())
+            window.show(ShowState::hidden);
+        else
+            window.show(ShowState::minimised);
+        return 1;
+    case WM_COMMAND:
+        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text()) {
+            search_text_ = search_.text();
+            list_scroll_ = 0;
+            focus_.focused_row = -1;
+            apply_search();
+            window.invalidate();
+        }
+        return 0;
+    case WM_TIMER:
+        if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)))
+            return 0;
+        if (wparam == NoticeTimer) {
+            window.kill_timer(NoticeTimer);
+            notice_event(NoticeEvent::timer_ran_out);
+        } else if (timer_hook_) {
+            (void)timer_hook_(static_cast<std::uintptr_t>(wparam));
+        }
+        return 0;
+    case ToastMessage:
+        if (wparam == 0)
+            notice_event(NoticeEvent::pointer_entered);
+        else if (wparam == 1)
+            notice_event(NoticeEvent::pointer_left);
+        else
+            notice_event(NoticeEvent::closed);
+        return 0;
+    case WM_MOUSEMOVE:
+        on_mouse_move(point_x(lparam), point_y(lparam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        on_button_down(point_x(lparam), point_y(lparam));
+        return 0;
+    case WM_LBUTTONUP:
+        on_button_up(point_x(lparam), point_y(lparam));
+        return 0;
+    case WM_MOUSELEAVE:
+        if (list_bar_.take_hover() || hover_.kind != HitKind::nothing) {
+            hover_ = {};
+            window.invalidate();
+        }
+        return 0;
+    case WM_MOUSEWHEEL: {
+        auto delta = static_cast<std::int16_t>(high_word(wparam));
+        set_list_scroll(list_scroll_ - delta * metrics_.s(60) / 120);
+        return 0;
+    }
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+        list_bar_.cancel(window);
+        return 0;
+    case WM_KEYDOWN:
+        // A held Space doesn't switch the project again and again.
+        if (wparam == VK_SPACE && (lparam & (1 << 30)) != 0)
+            return 0;
+        on_key_down(static_cast<std::uint32_t>(wparam));
+        return 0;
+    case WM_CONTEXTMENU:
+        on_context_menu(lparam);
+        return 0;
+    case ShowWindowMessage:
+        show_window();
+        return 0;
+    case TrayMessage:
+        if (wparam == 1)
+            show_window();
+        else if (wparam == 2)
+            quit();
+        return 0;
+    case SnapshotMessage:
+        apply_snapshot();
+        return 0;
+    case MakeSearchMessage:
+        make_search_box();
+        return 0;
+    case HandoverArrived:
+        take_handovers();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void MainWindow::show_window()
+{
+    if (quitting_ || !window_ || !window_->exists())
+        return;
+    window_->show(ShowState::normal);
+    window_->focus();
+}
+
+void MainWindow::quit()
+{
+    if (quitting_ || !worker_)
+        return;
+    quitting_ = true;
+    if (tray_)
+        tray_->set_quit_enabled(false);
+    window_->show(ShowState::hidden);
+    worker_->stop_service();
+}
+
+void MainWindow::show_notice(std::string_view text, bool error)
+{
+    notice_ = notice_with_text(notice_, text, error);
+    arm_notice_timer();
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::notice_event(NoticeEvent event)
+{
+    auto next = notice_step(notice_, event);
+    if (next == notice_)
+        return;
+    notice_ = std::move(next);
+    arm_notice_timer();
+    if (notice_.text.empty())
+        toast_.hide();
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::arm_notice_timer()
+{
+    if (!window_)
+        return;
+    if (notice_is_plain(notice_))
+        window_->set_timer(NoticeTimer, NoticeMilliseconds);
+    else
+        window_->kill_timer(NoticeTimer);
+}
+
+void MainWindow::dismiss_error_notice()
+{
+    if (notice_.error == 1)
+        notice_event(NoticeEvent::closed);
+}
+
+std::string MainWindow::tray_tip() const
+{
+    std::string tip = "Zephrakon\n";
+    if (snapshot_.projects_ok && snapshot_.state == window::ConnectionState::connected)
+        tip += snapshot_.servers.summary;
+    else
+        tip += banner().text;
+    // At most 127 characters, never cutting one in two.
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < tip.size(); ++at) {
+        if ((static_cast<unsigned char>(tip[at]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > 127) {
+            tip.resize(at);
+            break;
+        }
+    }
+    return tip;
+}
+
+void MainWindow::update_tray_tip()
+{
+    if (!tray_)
+        return;
+    auto tip = tray_tip();
+    if (tip == tray_tip_)
+        return;
+    tray_tip_ = tip;
+    tray_->set_tooltip(tip);
+}
+
+void MainWindow::take_handovers()
+{
+    if (!handover_)
+        return;
+    for (const auto& message : handover_->take_messages()) {
+        // The backup and uninstall screens come with their own pages; each hand-over shows the window.
+        if (message.kind == HandoverShow || message.kind == HandoverUninstall || message.kind == HandoverBackup)
+            show_window();
+    }
+}
+
+void MainWindow::apply_snapshot()
+{
+    if (!worker_)
+        return;
+    auto copy = worker_->take_snapshot();
+    marks_.apply_done_labels(copy.done_labels);
+    if (!copy.error.empty())
+        show_notice(copy.error, true);
+    if (!copy.project_to_select.empty())
+        pending_selection_ = copy.project_to_select;
+    auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
+        ? rows_[focus_.focused_row].name
+        : "";
+    bool stopped = copy.stopped;
+    auto stop_error = copy.stop_error;
+    snapshot_ = std::move(copy);
+    apply_search();
+    if (!focused_name.empty()) {
+        auto found = std::find_if(visible_.begin(), visible_.end(),
+                                  [&](std::size_t index) { return snapshot_.projects[index].name == focused_name; });
+        focus_.focused_row = found == visible_.end() ? -1 : static_cast<int>(found - visible_.begin());
+    }
+    if (!pending_selection_.empty() && snapshot_.state == window::ConnectionState::connected &&
+        find_project(pending_selection_) != nullptr) {
+        select_project(pending_selection_);
+        pending_selection_.clear();
+    }
+    update_tray_tip();
+    if (window_)
+        window_->invalidate();
+    if (stopped && window_)
+        end_after_stop(stop_error);
+}
+
+void MainWindow::end_after_stop(const std::string& stop_error)
+{
+    // The window is hidden by now, so the box stands alone; the window closes either way.
+    if (!stop_error.empty())
+        show_message(nullptr, MessageKind::warning, "Zephrakon",
+                     window::ui_text_format(language_, UiTextId::zephrakons_service_didnt_stop, {stop_error}), "OK",
+                     right_to_left_);
+    quitting_ = true;
+    window_->destroy();
+}
+
+void MainWindow::apply_search()
+{
+    visible_.clear();
+    if (service_ready(snapshot_))
+        visible_ = window::visible_rows(snapshot_.projects, search_text_);
+    focus_.focused_row = std::min(focus_.focused_row, static_cast<int>(visible_.size()) - 1);
+    set_list_scroll(list_scroll_);
+}
+
+void MainWindow::set_list_scroll(std::int32_t offset)
+{
+    offset = std::clamp(offset, 0, largest_list_scroll(metrics_, visible_.size()));
+    if (offset == list_scroll_)
+        return;
+    list_scroll_ = offset;
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
+{
+    auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (list_bar_.on_mouse_move(*window_, mirrored, y))
+        return;
+    auto target = hit(x, y);
+    window_->set_cursor(hand_cursor(target, banner().clickable) ? CursorKind::hand : CursorKind::arrow);
+    if (target != hover_) {
+        hover_ = target;
+        window_->invalidate();
+    }
+}
+
+void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
+{
+    if (focus_.focus_marks) {
+        focus_.focus_marks = false;
+        window_->invalidate();
+    }
+    auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (list_bar_.on_mouse_down(*window_, mirrored, y))
+        return;
+    window_->focus();
+    pressed_ = hit(x, y);
+    window_->set_capture();
+}
+
+void MainWindow::on_button_up(std::int32_t x, std::int32_t y)
+{
+    if (list_bar_.on_mouse_up(*window_))
+        return;
+    window_->release_capture();
+    auto target = hit(x, y);
+    auto pressed = pressed_;
+    pressed_ = {};
+    if (target == pressed && target.kind != HitKind::nothing)
+        activate(target);
+}
+
+const window::ProjectInfo* MainWindow::find_project(const std::string& name) const
+{
+    for (const auto& project : snapshot_.projects) {
+        if (project.name == name)
+            return &project;
+    }
+    return nullptr;
+}
+
+void MainWindow::activate(const HitTarget& target)
+{
+    int index = target.index;
+    if (!target.name.empty()) {
+        auto found = std::find_if(visible_.begin(), visible_.end(),
+                                  [&](std::size_t at) { return snapshot_.projects[at].name == target.name; });
+        if (found == visible_.end())
+            return;
+        index = static_cast<int>(found - visible_.begin());
+    }
+    switch (target.kind) {
+    case HitKind::row:
+        focus_.focused_row = index;
+        focus_.focus_marks = false;
+        select_project(target.name);
+        window_->invalidate();
+        break;
+    case HitKind::row_switch:
+        focus_.focused_row = index;
+        focus_.focus_marks = false;
+        toggle_project(target.name);
+        break;
+    case HitKind::row_address: {
+        const auto* project = find_project(target.name);
+        std::string error;
+        if (project != nullptr && window::is_local_address(project->address))
+            (void)open_address(project->address, error);
+        break;
+    }
+    case HitKind::banner:
+        if (banner().clickable && worker_)
+            worker_->start_service();
+        break;
+    case HitKind::row_download:
+        install_missing_runtimes(target.name);
+        break;
+    default:
+        // The wizard and the settings window come with their own pages.
+        break;
+    }
+}
+
+void MainWindow::select_project(const std::string& name)
+{
+    selected_ = name;
+    if (worker_)
+        worker_->select_project(name);
+}
+
+const window::ProjectInfo* MainWindow::changeable_project(const std::string& name) const
+{
+    if (snapshot_.state != window::ConnectionState::connected || !worker_)
+        return nullptr;
+    return find_project(name);
+}
+
+void MainWindow::toggle_project(const std::string& name)
+{
+    const auto* project = changeable_project(name);
+    if (project == nullptr)
+        return;
+    dismiss_error_notice();
+    bool on = marks_.toggle(*project);
+    worker_->set_project_on(name, on);
+    window_->invalidate();
+}
+
+void MainWindow::install_missing_runtimes(const std::string& name)
+{
+    const auto* project = changeable_project(name);
+    if (project == nullptr)
+        return;
+    auto missing = window::missing_runtimes(*project, snapshot_.installed_runtimes);
+    if (missing.empty() || !marks_.start_download(name))
+        return;
+    dismiss_error_notice();
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& runtime : missing)
+        pairs.emplace_back(runtime.name, runtime.version);
+    worker_->install_runtimes(name, std::move(pairs));
+    window_->invalidate();
+}
+
+void MainWindow::on_key_down(std::uint32_t key)
+{
+    KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
+    if (key == VK_ESCAPE && !notice_.text.empty() && (notice_.error == 1 || !notice_.action_text.empty())) {
+        notice_event(NoticeEvent::closed);
+        return;
+    }
+    auto view = list_view_rect(metrics_);
+    int page = std::max(1, view.height() / row_height(metrics_));
+    bool moved = false;
+    auto action = list_key(focus_, input, rows_.size(), page, banner().clickable, moved);
+    if (moved) {
+        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)),
+                                  0, largest_list_scroll(metrics_, visible_.size()));
+        window_->invalidate();
+    }
+    switch (action) {
+    case KeyAction::select_focused:
+        if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
+            select_project(rows_[focus_.focused_row].name);
+        break;
+    case KeyAction::toggle_focused:
+        if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
+            toggle_project(rows_[focus_.focused_row].name);
+        break;
+    case KeyAction::close_panel:
+        selected_.clear();
+        break;
+    case KeyAction::focus_search:
+    case KeyAction::select_search:
+        if (auto* control = search_.control()) {
+            control->focus();
+            if (action == KeyAction::select_search)
+                control->select_all();
+        }
+        break;
+    case KeyAction::start_service:
+        worker_->start_service();
+        break;
+    case KeyAction::refresh:
+        worker_->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace zephrakon::ui

@@ -1,0 +1,230 @@
+// The main window's project actions outside the list's own clicks: the row's context menu and
+// what its entries do (open the project in the browser, the file manager, a terminal or the code
+// editor, copy its address, switch it on or off, keep it running).
+#include <algorithm>
+#include <system_error>
+
+#include "client/service_control.h"
+#include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/popup_menu.h"
+#include "window/main/desktop_programs.h"
+#include "window/main/main_window.h"
+#include "window/projects/project_rules.h"
+#include "window/shell/icon_bitmap.h"
+#include "window/shell/text_direction.h"
+#include "window/shell/theme_palette.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::ui {
+
+using namespace platform;
+using window::UiTextId;
+
+namespace {
+
+bool is_folder(const std::string& folder)
+{
+    std::error_code failure;
+    return !folder.empty() && std::filesystem::is_directory(core::utf8_to_path(folder), failure);
+}
+
+}  // namespace
+
+void MainWindow::on_context_menu(std::int64_t point)
+{
+    if (quitting_ || !window_ || !service_ready(snapshot_))
+        return;
+    if (point == -1) {
+        // From the keyboard: the focused row's menu, below the row's start.
+        if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size()))
+            return;
+        focus_.focus_marks = true;
+        auto view = list_view_rect(metrics_);
+        list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)),
+                                  0, largest_list_scroll(metrics_, visible_.size()));
+        build_rows();
+        window_->invalidate();
+        const auto& row = rows_[focus_.focused_row];
+        auto x = row.row.left + metrics_.s(16);
+        project_menu(row.name, right_to_left_ ? metrics_.width - x : x, row.row.bottom);
+        return;
+    }
+    auto [origin_x, origin_y] = window_->client_to_screen(0, 0);
+    auto x = point_x(point) - origin_x;
+    auto y = point_y(point) - origin_y;
+    auto target = hit(x, y);
+    if (target.kind != HitKind::row && target.kind != HitKind::row_switch && target.kind != HitKind::row_address &&
+        target.kind != HitKind::row_download)
+        return;
+    auto found = std::find_if(visible_.begin(), visible_.end(),
+                              [&](std::size_t at) { return snapshot_.projects[at].name == target.name; });
+    if (found == visible_.end())
+        return;
+    focus_.focused_row = static_cast<int>(found - visible_.begin());
+    focus_.focus_marks = false;
+    window_->invalidate();
+    project_menu(target.name, x, y);
+}
+
+void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int32_t y)
+{
+    const auto* project = find_project(name);
+    if (project == nullptr)
+        return;
+    ProjectMenuFlags flags{marks_.shown_on_state(*project), marks_.shown_keep_running(*project),
+                           snapshot_.state == window::ConnectionState::connected, false};
+    detect_editors_once();
+    std::string editor = chosen_editor_ ? chosen_editor_->name : "";
+    auto items = project_menu_items(*project, flags, editor);
+    const auto& palette = theme_palette(dark_);
+    // The pictures first, so the entries can point at them.
+    std::vector<std::optional<ImageSurface>> icons;
+    for (const auto& item : items) {
+        auto kind = menu_item_icon(item.command);
+        icons.push_back(kind ? make_icon_bitmap(*kind, metrics_.s(16), palette[item.enabled ? 1 : 2], right_to_left_)
+                             : std::nullopt);
+    }
+    std::vector<MenuEntry> entries;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const auto& item = items[at];
+        MenuEntry entry;
+        if (item.command == MenuCommand::separator) {
+            entry.separator = true;
+        } else {
+            entry.id = static_cast<int>(item.command) + 1;
+            entry.text = menu_item_text(item, language_, editor);
+            entry.enabled = item.enabled;
+            entry.checked = item.checked;
+            entry.icon = icons[at] ? &*icons[at] : nullptr;
+        }
+        entries.push_back(std::move(entry));
+    }
+    hover_ = {};
+    auto id = popup_menu(*window_, entries, x, y, right_to_left_);
+    if (auto command = chosen_command(items, id))
+        run_project_command(name, *command);
+}
+
+void MainWindow::run_project_command(const std::string& name, MenuCommand command)
+{
+    // The snapshot may have moved on while the menu was open.
+    const auto* project = find_project(name);
+    if (project == nullptr)
+        return;
+    auto address = project->address;
+    auto folder = project->path;
+    std::string error;
+    switch (command) {
+    case MenuCommand::open_in_browser:
+        if (window::is_local_address(address))
+            (void)open_address(address, error);
+        break;
+    case MenuCommand::open_folder:
+        explore_folder(folder);
+        break;
+    case MenuCommand::open_terminal:
+        open_terminal_in(folder);
+        break;
+    case MenuCommand::open_in_editor:
+        open_in_editor(folder);
+        break;
+    case MenuCommand::copy_address:
+        if (window::is_local_address(address))
+            copy_address(address);
+        break;
+    case MenuCommand::turn_on_off:
+        toggle_project(name);
+        break;
+    case MenuCommand::keep_running:
+        toggle_keep_running(name);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::show_couldnt_open(std::string_view what)
+{
+    show_notice(window::ui_text_format(language_, UiTextId::main_couldnt_open, {std::string(what)}), true);
+}
+
+void MainWindow::explore_folder(const std::string& folder)
+{
+    std::string error;
+    if (!is_folder(folder) || !show_folder(core::utf8_to_path(folder), error))
+        show_couldnt_open(folder);
+}
+
+void MainWindow::open_terminal_in(const std::string& folder)
+{
+    if (!is_folder(folder)) {
+        show_couldnt_open(folder);
+        return;
+    }
+    std::filesystem::path shims;
+    std::error_code failure;
+    if (data_folder_ && std::filesystem::is_directory(core::shims_dir(*data_folder_), failure))
+        shims = core::shims_dir(*data_folder_);
+    std::string error;
+    if (!open_terminal(core::utf8_to_path(folder), shims, error))
+        show_couldnt_open(folder);
+}
+
+void MainWindow::detect_editors_once()
+{
+    if (editors_checked_)
+        return;
+    editors_checked_ = true;
+    chosen_editor_ = window::find_usable_code_editor(settings_.code_editor,
+                                                     window::detect_editors(window::editor_search_from_environment()));
+}
+
+void MainWindow::open_in_editor(const std::string& folder)
+{
+    detect_editors_once();
+    if (!chosen_editor_)
+        return;
+    if (!is_folder(folder)) {
+        show_couldnt_open(folder);
+        return;
+    }
+    auto editor = *chosen_editor_;
+    std::string reason;
+    std::error_code failure;
+    if (!std::filesystem::exists(editor.program, failure)) {
+        reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
+        // The next attempt looks for the editors again.
+        editors_checked_ = false;
+        chosen_editor_.reset();
+    } else if (!client::start_exe(editor.program, {folder}, core::utf8_to_path(folder), reason) && reason.empty()) {
+        reason = "it didn't start";
+    }
+    if (reason.empty())
+        return;
+    auto name = right_to_left_ ? window::isolate_direction(editor.name) : editor.name;
+    auto why = right_to_left_ ? window::isolate_direction(reason) : reason;
+    show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
+}
+
+void MainWindow::copy_address(const std::string& address)
+{
+    if (copy_text(address))
+        show_notice(window::ui_text(language_, UiTextId::address_clipboard), false);
+    else
+        show_couldnt_open("clipboard");
+}
+
+void MainWindow::toggle_keep_running(const std::string& name)
+{
+    const auto* project = changeable_project(name);
+    if (project == nullptr)
+        return;
+    dismiss_error_notice();
+    bool keep = marks_.toggle_keep_running(*project);
+    worker_->set_keep_running(name, keep);
+    window_->invalidate();
+}
+
+}  // namespace zephrakon::ui

@@ -1,0 +1,149 @@
+#include "window/main/window_start.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "core/data_folder.h"
+#include "core/file_io.h"
+#include "core/ipc/channel_name.h"
+#include "platform/process/own_process.h"
+#include "platform/ui/handover_socket.h"
+#include "platform/ui/instance_lock.h"
+#include "platform/ui/ui_loop.h"
+#include "window/main/main_window.h"
+#include "window/shell/language_choice.h"
+#include "window/shell/theme.h"
+#include "window/shell/window_settings.h"
+
+namespace zephrakon::ui {
+
+std::optional<std::string> measure_argument(const std::vector<std::string>& arguments)
+{
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        if (arguments[at] != "--measure")
+            continue;
+        if (at + 1 < arguments.size() && !arguments[at + 1].empty() && arguments[at + 1].front() != '-')
+            return arguments[at + 1];
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string measure_report_line(const MeasureReport& report)
+{
+    nlohmann::ordered_json line;
+    line["first_window_ms"] = report.first_window_ms;
+    line["private_bytes"] = report.private_bytes;
+    line["working_set_bytes"] = report.working_set_bytes;
+    return line.dump() + "\n";
+}
+
+bool hand_over(const std::string& instance, const window::WindowArguments& arguments, bool uninstall)
+{
+    platform::HandoverMessage show{uninstall ? HandoverUninstall : HandoverShow, {}};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::string error;
+        if (platform::send_handover(instance, show, error)) {
+            if (!arguments.backup_path.empty())
+                (void)platform::send_handover(instance, {HandoverBackup, arguments.backup_path}, error);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+namespace {
+
+constexpr std::uintptr_t MeasureTimer = 9;
+
+std::optional<std::filesystem::path> lock_folder(const std::optional<std::filesystem::path>& data_folder)
+{
+    if (auto folder = platform::runtime_folder())
+        return folder;
+    return data_folder;
+}
+
+// The probe: the time to the first paint now, the memory two seconds later, then the window closes.
+void arm_measure(MainWindow& main, platform::UiLoop& loop, const std::string& path, bool& written)
+{
+    main.set_first_paint_hook([&main, &loop, path, &written] {
+        auto report = std::make_shared<MeasureReport>();
+        report->first_window_ms = platform::own_process_age_ms().value_or(0);
+        auto* window = main.native();
+        window->set_timer(MeasureTimer, 2000);
+        main.set_timer_hook([&main, &loop, path, &written, report](std::uintptr_t id) {
+            if (id != MeasureTimer)
+                return false;
+            main.native()->kill_timer(MeasureTimer);
+            auto private_bytes = platform::own_private_memory_bytes();
+            auto working_set = platform::own_working_set_bytes();
+            if (private_bytes && working_set) {
+                report->private_bytes = *private_bytes;
+                report->working_set_bytes = *working_set;
+                std::string error;
+                written = core::write_text_file(path, measure_report_line(*report), error);
+                if (!written)
+                    std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+            }
+            main.native()->destroy();
+            loop.quit();
+            return true;
+        });
+    });
+}
+
+}  // namespace
+
+int run_window_program(const std::vector<std::string>& arguments)
+{
+    // The service and the desktop's programs are started detached and never waited for.
+    platform::reap_children_automatically();
+    auto parsed = window::parse_window_arguments(arguments);
+    auto measure = measure_argument(arguments);
+    bool quiet = (parsed.tray || parsed.uninstall) && !measure;
+    bool uninstall = parsed.uninstall && !measure;
+    if (!parsed.instance.empty())
+        platform::set_own_environment("ZEPHRAKON_INSTANCE", parsed.instance.c_str());
+    auto instance = core::ipc::instance_name();
+    auto data_folder = core::locate_data_folder();
+
+    std::optional<platform::InstanceLock> lock;
+    if (auto folder = lock_folder(data_folder)) {
+        platform::LockOutcome outcome = platform::LockOutcome::failed;
+        std::string error;
+        lock = platform::InstanceLock::acquire(*folder, instance, outcome, error);
+        if (outcome == platform::LockOutcome::held_elsewhere) {
+            if (quiet && !uninstall)
+                return 0;
+            return hand_over(instance, parsed, uninstall) ? 0 : 1;
+        }
+    }
+
+    std::string error;
+    auto loop = platform::UiLoop::create(error);
+    if (!loop) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        return 1;
+    }
+    auto settings = window::read_window_prefs(data_folder);
+    auto language = window::ui_language(settings);
+    MainWindow main(language, settings, instance, data_folder);
+    bool written = false;
+    if (measure)
+        arm_measure(main, *loop, *measure, written);
+    main.set_destroy_hook([&loop] { loop->quit(); });
+    if (!main.create_window(!quiet, error)) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        return 1;
+    }
+    loop->run();
+    if (main.exit_code() != 0)
+        return main.exit_code();
+    return measure && !written ? 1 : 0;
+}
+
+}  // namespace zephrakon::ui

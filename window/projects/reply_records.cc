@@ -1,0 +1,264 @@
+#include "window/projects/reply_records.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "client/reply_fields.h"
+#include "window/shell/runtime_display_name.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+using client::json_string_or_empty;
+using client::json_true;
+using client::json_unsigned;
+
+namespace {
+
+std::uint64_t digits_at(std::string_view text, std::size_t& at)
+{
+    std::uint64_t value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        ++at;
+    }
+    return value;
+}
+
+const nlohmann::json* object_member(const nlohmann::json& value, std::string_view key)
+{
+    if (!value.is_object())
+        return nullptr;
+    auto member = value.find(key);
+    if (member == value.end() || !member->is_object())
+        return nullptr;
+    return &*member;
+}
+
+std::string tenths_text(std::uint64_t tenths, std::string_view unit)
+{
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + std::string(unit);
+}
+
+}  // namespace
+
+bool version_newer(std::string_view a, std::string_view b)
+{
+    std::size_t at_a = 0;
+    std::size_t at_b = 0;
+    while (at_a < a.size() || at_b < b.size()) {
+        auto part_a = digits_at(a, at_a);
+        auto part_b = digits_at(b, at_b);
+        if (part_a != part_b)
+            return part_a > part_b;
+        if (at_a < a.size())
+            ++at_a;
+        if (at_b < b.size())
+            ++at_b;
+    }
+    return false;
+}
+
+std::string memory_text(std::uint64_t bytes)
+{
+    if (bytes < 1048576)
+        return tenths_text((bytes * 10 + 512) >> 10, " KB");
+    return tenths_text((bytes * 10 + 524288) >> 20, " MB");
+}
+
+ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const nlohmann::json* status_result,
+                                const nlohmann::json* web_status_result, UiLanguage language)
+{
+    ServerStatus status;
+    std::uint64_t running = 0;
+    std::uint64_t sleeping = 0;
+    bool any_on = false;
+    for (const auto& project : projects) {
+        if (project.state == ProjectState::running || project.state == ProjectState::starting)
+            ++running;
+        else if (project.state == ProjectState::sleeping)
+            ++sleeping;
+        any_on = any_on || project.on;
+    }
+    status.any_running = running > 0;
+    status.summary =
+        ui_text_format(language, UiTextId::running_sleeping, {std::to_string(running), std::to_string(sleeping)});
+    if (web_status_result != nullptr && web_status_result->is_object()) {
+        if (const auto* nginx = object_member(*web_status_result, "nginx")) {
+            auto http = json_unsigned(*nginx, "http_port");
+            auto https = json_unsigned(*nginx, "https_port");
+            if (json_true(*nginx, "running")) {
+                if (http && https) {
+                    status.nginx_line = ui_text_format(language, UiTextId::nginx_ports,
+                                                       {std::to_string(*http), std::to_string(*https)});
+                    status.http_port = *http;
+                    status.https_port = *https;
+                    status.tls = json_true(*nginx, "tls");
+                }
+            } else if (any_on) {
+                status.nginx_line = ui_text(language, UiTextId::nginx_isnt_running);
+            }
+        }
+        if (auto idle = json_unsigned(*web_status_result, "idle_after_s"))
+            status.idle_minutes = std::max<std::uint64_t>(1, (*idle + 59) / 60);
+    }
+    if (status_result != nullptr) {
+        if (auto memory = json_unsigned(*status_result, "memory_bytes"))
+            status.memory_line = ui_text_format(language, UiTextId::service_memory, {memory_text(*memory)});
+    }
+    return status;
+}
+
+RuntimeInfo read_installed_runtimes(const nlohmann::json& result)
+{
+    RuntimeInfo runtimes;
+    if (!result.is_object())
+        return runtimes;
+    auto installed = result.find("installed");
+    if (installed == result.end() || !installed->is_array())
+        return runtimes;
+    for (const auto& element : *installed) {
+        auto name = json_string_or_empty(element, "name");
+        auto version = json_string_or_empty(element, "version");
+        if (!name.empty() && !version.empty())
+            runtimes[name].push_back(version);
+    }
+    for (auto& [name, versions] : runtimes)
+        std::stable_sort(versions.begin(), versions.end(),
+                         [](const std::string& a, const std::string& b) { return version_newer(a, b); });
+    return runtimes;
+}
+
+std::string two_digits(int number)
+{
+    number = std::clamp(number, 0, 99);
+    return std::string(1, static_cast<char>('0' + number / 10)) + static_cast<char>('0' + number % 10);
+}
+
+std::vector<LogEntry> read_request_log(const nlohmann::json& result, const ToLocalTime& to_local_time)
+{
+    std::vector<LogEntry> entries;
+    if (!result.is_object())
+        return entries;
+    auto list = result.find("entries");
+    if (list == result.end() || !list->is_array())
+        return entries;
+    for (const auto& element : *list) {
+        auto time = json_unsigned(element, "t");
+        auto status = json_unsigned(element, "status");
+        auto ms = json_unsigned(element, "ms");
+        if (!time || !status || !ms || *status > 999)
+            continue;
+        LogEntry entry;
+        auto local = to_local_time(*time);
+        entry.time = two_digits(local.hour) + ":" + two_digits(local.minute) + ":" + two_digits(local.second);
+        entry.method = json_string_or_empty(element, "method");
+        entry.uri = json_string_or_empty(element, "uri");
+        entry.status = *status;
+        if (*ms < 1000)
+            entry.duration = std::to_string(*ms) + " ms";
+        else
+            entry.duration = tenths_text((*ms + 50) / 100, " s");
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+LocalTime local_time_of_day(std::uint64_t milliseconds)
+{
+    auto seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm parts{};
+    if (localtime_r(&seconds, &parts) == nullptr)
+        return {};
+    return {parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+SharedSitesInfo read_shared_reply(const nlohmann::json& result)
+{
+    SharedSitesInfo shared;
+    shared.loaded = true;
+    shared.on = json_true(result, "on");
+    shared.dir = json_string_or_empty(result, "dir");
+    shared.php = json_string_or_empty(result, "php");
+    shared.web = json_string_or_empty(result, "web") == "nginx" ? "nginx" : "apache";
+    shared.database = json_string_or_empty(result, "database");
+    if (const auto* status = object_member(result, "status")) {
+        shared.address = json_string_or_empty(*status, "address");
+        shared.run = json_string_or_empty(*status, "run");
+        shared.state = json_string_or_empty(*status, "state");
+        shared.missing = json_text_list(*status, "missing");
+        shared.problem = json_string_or_empty(*status, "problem");
+    }
+    return shared;
+}
+
+std::string read_env_lines(const nlohmann::json& result)
+{
+    std::string lines;
+    if (!result.is_object())
+        return lines;
+    auto env = result.find("env");
+    if (env == result.end() || !env->is_array())
+        return lines;
+    auto is_pair = [](const nlohmann::json& element) {
+        return element.is_array() && element.size() == 2 && element[0].is_string() && element[1].is_string();
+    };
+    std::size_t room = 0;
+    for (const auto& element : *env) {
+        if (is_pair(element))
+            room +=
+                element[0].get_ref<const std::string&>().size() + element[1].get_ref<const std::string&>().size() + 3;
+    }
+    lines.reserve(room);
+    for (const auto& element : *env) {
+        if (!is_pair(element))
+            continue;
+        lines += element[0].get_ref<const std::string&>();
+        lines += '=';
+        lines += element[1].get_ref<const std::string&>();
+        lines += "\r\n";
+    }
+    return lines;
+}
+
+std::optional<DownloadJob> read_jobs_reply(const nlohmann::json& job)
+{
+    if (!job.is_object())
+        return std::nullopt;
+    auto id = job.find("id");
+    if (id == job.end() || !id->is_number_integer())
+        return std::nullopt;
+    DownloadJob read;
+    read.id = id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>()) : id->get<std::int64_t>();
+    read.name = json_string_or_empty(job, "name");
+    if (read.name.empty())
+        return std::nullopt;
+    read.version = json_string_or_empty(job, "version");
+    if (read.version.empty())
+        read.version = "requested";
+    read.state = json_string_or_empty(job, "state");
+    read.received = json_unsigned(job, "received").value_or(0);
+    read.total = json_unsigned(job, "total").value_or(0);
+    return read;
+}
+
+std::string download_progress_text(const nlohmann::json& job, UiLanguage language)
+{
+    auto state = json_string_or_empty(job, "state");
+    if (state.empty() || state == "done" || state == "failed" || state == "cancelled")
+        return {};
+    auto label = runtime_display_name(json_string_or_empty(job, "name"));
+    auto version = json_string_or_empty(job, "version");
+    if (!version.empty())
+        label += " " + version;
+    if (state != "downloading")
+        return ui_text_format(language, UiTextId::main_installing, {label});
+    std::string percent;
+    auto received = json_unsigned(job, "received");
+    auto total = json_unsigned(job, "total");
+    if (received && total && *total != 0)
+        percent = std::to_string(std::min<std::uint64_t>(100, *received * 100 / *total)) + "%";
+    return ui_text_format(language, UiTextId::main_downloading, {label, percent});
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// What a page asks of the service: one record per request, queued to the worker in order.
+namespace zephrakon::window {
+
+enum class CommandKind : std::uint8_t {
+    set_project_on = 0,
+    set_keep_running = 1,
+    use_version = 2,
+    database_login = 3,
+    add_folder = 4,
+    install_runtimes = 5,
+    set_shared = 6,
+    shared_login = 7,
+    list_templates = 8,
+    create_project = 9,
+    load_runtime_list = 10,
+    set_settings_open = 11,
+    remove_runtime = 12,
+    set_default_runtime = 13,
+    cancel_job = 14,
+    get_php = 15,
+    set_php = 16,
+    php_ini_files = 17,
+    set_project_php = 18,
+    web_settings = 19,
+    send = 20,
+    list_runtimes = 21,
+    check_update = 22,
+    cancel_update = 23,
+    // Read by the worker before it runs the others.
+    select_project = 24,
+    start_service = 25,
+    refresh = 26,
+    stop_service = 27,
+};
+
+struct Command {
+    CommandKind kind = CommandKind::refresh;
+    std::string text;   // a project name, a folder or a label, by kind
+    bool flag = false;  // on, keep running, final ini, settings open, by kind
+    std::string text2;  // a key, a version, a series, a label, a method or a web settings name
+    std::optional<std::string> value;
+    std::vector<std::pair<std::string, std::string>> pairs;  // (runtime, version) of an install
+    nlohmann::json params;                                   // null when the kind takes none
+};
+
+// The labels that tie a page's pending change to its outcome.
+[[nodiscard]] std::string on_label(std::string_view name);
+[[nodiscard]] std::string keep_label(std::string_view name);
+[[nodiscard]] std::string install_label(std::string_view label);
+[[nodiscard]] std::string use_label(std::string_view name, std::string_view key);
+[[nodiscard]] std::string remove_runtime_key(std::string_view name, std::string_view version);
+[[nodiscard]] std::string default_label(std::string_view name);
+
+// Downloads of the first-run wizard and of the settings window's Runtimes page.
+[[nodiscard]] bool is_first_run_label(std::string_view label);
+[[nodiscard]] bool is_settings_label(std::string_view label);
+
+}  // namespace zephrakon::window

@@ -1,0 +1,210 @@
+#include "window/worker/service_worker.h"
+
+#include <chrono>
+
+#include "client/service_control.h"
+#include "core/ipc/channel_name.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/worker_state.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::uint32_t ConnectLimitMs = 30000;
+constexpr std::uint32_t StartLimitMs = 5000;
+constexpr auto PassWait = std::chrono::seconds(2);
+
+}  // namespace
+
+ServiceWorker::ServiceWorker(WindowPost window, std::uint32_t message, UiLanguage language)
+    : window_(std::move(window))
+    , message_(message)
+    , language_(static_cast<std::uint8_t>(language))
+{
+    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+}
+
+ServiceWorker::~ServiceWorker()
+{
+    stop();
+}
+
+void ServiceWorker::stop()
+{
+    if (!thread_.joinable())
+        return;
+    thread_.request_stop();
+    wake();
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+}
+
+void ServiceWorker::wake()
+{
+    std::lock_guard lock(*wake_mutex_);
+    wake_.notify_all();
+}
+
+std::string ServiceWorker::lost_text() const
+{
+    auto language = static_cast<UiLanguage>(language_.load());
+    return std::string(ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again));
+}
+
+void ServiceWorker::attach_window(WindowPost window, UiLanguage language)
+{
+    language_.exchange(static_cast<std::uint8_t>(language));
+    {
+        std::lock_guard lock(mutex_);
+        window_ = std::move(window);
+        pending_ = window_ && window_(message_);
+    }
+    refresh();
+}
+
+void ServiceWorker::notify_window()
+{
+    if (pending_ || !window_)
+        return;
+    pending_ = window_(message_);
+}
+
+void ServiceWorker::set_state(ConnectionState state, std::string text)
+{
+    std::lock_guard lock(mutex_);
+    snapshot_.state = state;
+    snapshot_.message = std::move(text);
+    notify_window();
+}
+
+Snapshot ServiceWorker::take_snapshot()
+{
+    std::lock_guard lock(mutex_);
+    pending_ = false;
+    auto env_lines = std::move(snapshot_.env_lines);
+    snapshot_.env_lines.clear();
+    auto method_results = std::move(snapshot_.method_results);
+    snapshot_.method_results.clear();
+    Snapshot copy = snapshot_;
+    copy.env_lines = std::move(env_lines);
+    copy.method_results = std::move(method_results);
+    {
+        std::lock_guard side(side_box_->mutex);
+        for (auto& result : side_box_->results)
+            copy.method_results.push_back(std::move(result));
+        side_box_->results.clear();
+    }
+    {
+        std::lock_guard box(refresh_box_->mutex);
+        if (refresh_box_->done && !copy.runtime_list) {
+            refresh_box_->done = false;
+            copy.runtime_list_refreshed = true;
+            copy.runtime_list = std::move(refresh_box_->result);
+            copy.runtime_list_error = std::move(refresh_box_->error);
+            refresh_box_->result.reset();
+            refresh_box_->error.clear();
+        }
+    }
+    clear_one_shot_fields(snapshot_);
+    return copy;
+}
+
+void ServiceWorker::push_command(Command command)
+{
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(command));
+    }
+    wake();
+}
+
+bool ServiceWorker::connect(ThreadState& thread)
+{
+    std::string error;
+    thread.connection = client::connect_service(thread.instance, error, ConnectLimitMs);
+    if (thread.connection) {
+        thread.may_start = false;
+        return true;
+    }
+    if (!error.empty()) {
+        set_state(ConnectionState::start_failed, error);
+        return false;
+    }
+    if (!thread.may_start) {
+        set_state(ConnectionState::not_running, "");
+        return false;
+    }
+    thread.may_start = false;
+    set_state(ConnectionState::starting, "");
+    if (client::ensure_service(thread.instance, error, StartLimitMs) == client::EnsureOutcome::failed) {
+        set_state(ConnectionState::start_failed, error);
+        return false;
+    }
+    error.clear();
+    thread.connection = client::connect_service(thread.instance, error, ConnectLimitMs);
+    if (thread.connection)
+        return true;
+    set_state(ConnectionState::start_failed, error.empty() ? "it started but can't be reached" : error);
+    return false;
+}
+
+bool ServiceWorker::stop_requested_service(ThreadState& thread)
+{
+    thread.connection.reset();
+    set_state(ConnectionState::stopping, "");
+    std::string error;
+    bool stopped = client::stop_service(thread.instance, error, ConnectLimitMs);
+    std::lock_guard lock(mutex_);
+    snapshot_.stopped = true;
+    snapshot_.stop_error = stopped ? std::string() : error;
+    notify_window();
+    return true;
+}
+
+void ServiceWorker::run(std::stop_token stop)
+{
+    ThreadState thread;
+    thread.instance = core::ipc::instance_name();
+    bool first = true;
+    while (!stop.stop_requested()) {
+        std::vector<Command> commands;
+        {
+            std::unique_lock wait_lock(*wake_mutex_);
+            if (!first) {
+                wake_.wait_for(wait_lock, stop, PassWait, [this] {
+                    std::lock_guard lock(mutex_);
+                    return !queue_.empty();
+                });
+            }
+        }
+        first = false;
+        if (stop.stop_requested())
+            return;
+        {
+            std::lock_guard lock(mutex_);
+            commands.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+            queue_.clear();
+        }
+        bool quit = false;
+        for (const auto& command : commands) {
+            if (command.kind == CommandKind::stop_service)
+                quit = true;
+            if (command.kind == CommandKind::start_service)
+                thread.may_start = true;
+            if (command.kind == CommandKind::select_project && command.text != thread.current_project) {
+                thread.current_project = command.text;
+                thread.log = ProjectLog{command.text, false, {}};
+                thread.runtimes_stale = true;
+            }
+        }
+        if (quit) {
+            stop_requested_service(thread);
+            return;
+        }
+        run_pass(thread, commands);
+    }
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "window/shell/ui_language.h"
+#include "window/worker/command.h"
+#include "window/worker/snapshot.h"
+
+// The window's one connection to the service for its pages. Its thread works in passes: take the
+// queued commands, connect (or start the service), run them, refresh the snapshot and post one
+// message to the window. It never touches a window; the UI thread collects the results with
+// take_snapshot. Builders and take_snapshot run on the UI thread.
+namespace zephrakon::window {
+
+// Posts the worker's message to the window; false when the window is gone. Any thread.
+using WindowPost = std::function<bool(std::uint32_t message)>;
+
+class ServiceWorker {
+public:
+    // Shared with the refresh thread: one online refresh of the runtime list at a time.
+    struct RefreshBox {
+        std::mutex mutex;
+        bool running = false;
+        bool done = false;
+        std::optional<nlohmann::json> result;
+        std::string error;
+    };
+    // Shared with the side threads.
+    struct SideBox {
+        std::mutex mutex;
+        std::set<std::string> in_flight;
+        std::vector<MethodResult> results;
+    };
+
+    // Starts the thread; its first pass begins at once.
+    ServiceWorker(WindowPost window, std::uint32_t message, UiLanguage language);
+    ServiceWorker(const ServiceWorker&) = delete;
+    ServiceWorker& operator=(const ServiceWorker&) = delete;
+    ~ServiceWorker();
+
+    // Ends the thread after the pass under way; commands not taken are dropped. UI thread.
+    void stop();
+    // The window was made again (a language change): posts to the new one at once.
+    void attach_window(WindowPost window, UiLanguage language);
+    // An independent copy; the one-shot fields reach only this copy.
+    [[nodiscard]] Snapshot take_snapshot();
+
+    void push_command(Command command);
+
+    // Builders: one command each, in the queue's order.
+    void set_project_on(std::string_view name, bool on);
+    void set_keep_running(std::string_view name, bool keep);
+    void use_version(std::string_view name, std::string_view key, std::optional<std::string> value);
+    void database_login(std::string_view name);
+    void add_folder(std::string_view folder);
+    void install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs);
+    void set_shared(nlohmann::json params, std::string_view label);
+    void shared_login();
+    void list_templates();
+    void create_project(std::string_view template_id, std::string_view name, std::string_view parent,
+                        const std::map<std::string, std::optional<std::string>>& versions);
+    // true: the online refresh on a thread of its own; false: the cached list through the queue.
+    void load_runtime_list(bool refresh);
+    void set_settings_open(bool open);
+    void remove_runtime(std::string_view name, std::string_view version);
+    void set_default_runtime(std::string_view name, std::optional<std::string> series);
+    void cancel_job(nlohmann::json job_id);
+    void get_php(std::string_view series, std::string_view label);
+    void set_php(nlohmann::json params);
+    void php_ini_files(std::string_view series, bool final_ini);
+    void set_project_php(std::string_view name, nlohmann::json params);
+    void web_settings(std::string_view name, nlohmann::json params);
+    // Five methods run on side threads; every other one is queued.
+    void send(std::string_view method, nlohmann::json params, std::string_view label);
+    void list_runtimes();
+    void check_update();
+    void cancel_update();
+    void select_project(std::string_view name);
+    void start_service();
+    void refresh();
+    void stop_service();
+
+private:
+    struct ThreadState;
+    struct Pass;
+
+    void run(std::stop_token stop);
+    void set_state(ConnectionState state, std::string text);
+    // The caller holds mutex_.
+    void notify_window();
+    bool connect(ThreadState& thread);
+    void request_runtime_list(ThreadState& thread, Pass& pass);
+    void start_runtime_refresh();
+    void request_thread(std::string method, nlohmann::json params, std::string label);
+    void wake();
+    [[nodiscard]] std::string lost_text() const;
+
+    // Passes (service_worker_pass.cc, service_worker_commands.cc).
+    void run_pass(ThreadState& thread, std::vector<Command>& commands);
+    void run_command(ThreadState& thread, Pass& pass, const Command& command);
+    void install(ThreadState& thread, Pass& pass, const Command& command);
+    void refresh_state(ThreadState& thread, Pass& pass);
+    void track_downloads(ThreadState& thread, Pass& pass);
+    void after_downloads(ThreadState& thread, Pass& pass);
+    void poll_create_job(ThreadState& thread, Pass& pass);
+    void copy_into_snapshot(ThreadState& thread, Pass& pass);
+    bool stop_requested_service(ThreadState& thread);
+
+    WindowPost window_;
+    std::uint32_t message_;
+    std::atomic<std::uint8_t> language_;
+    std::mutex mutex_;  // guards queue_, snapshot_, window_ and pending_
+    std::shared_ptr<std::mutex> wake_mutex_ = std::make_shared<std::mutex>();
+    std::condition_variable_any wake_;
+    std::deque<Command> queue_;
+    Snapshot snapshot_;
+    bool pending_ = false;
+    std::shared_ptr<RefreshBox> refresh_box_ = std::make_shared<RefreshBox>();
+    std::shared_ptr<SideBox> side_box_ = std::make_shared<SideBox>();
+    std::jthread thread_;  // started last, joined first
+};
+
+}  // namespace zephrakon::window

@@ -1,0 +1,227 @@
+#include <thread>
+
+#include "client/reply_fields.h"
+#include "core/ipc/channel_name.h"
+#include "window/worker/service_worker.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+Command make(CommandKind kind, std::string text = {}, std::string text2 = {})
+{
+    Command command;
+    command.kind = kind;
+    command.text = std::move(text);
+    command.text2 = std::move(text2);
+    return command;
+}
+
+}  // namespace
+
+void ServiceWorker::set_project_on(std::string_view name, bool on)
+{
+    auto command = make(CommandKind::set_project_on, std::string(name));
+    command.flag = on;
+    push_command(std::move(command));
+}
+
+void ServiceWorker::set_keep_running(std::string_view name, bool keep)
+{
+    auto command = make(CommandKind::set_keep_running, std::string(name));
+    command.flag = keep;
+    push_command(std::move(command));
+}
+
+void ServiceWorker::use_version(std::string_view name, std::string_view key, std::optional<std::string> value)
+{
+    auto command = make(CommandKind::use_version, std::string(name), std::string(key));
+    command.value = std::move(value);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::database_login(std::string_view name)
+{
+    push_command(make(CommandKind::database_login, std::string(name)));
+}
+
+void ServiceWorker::add_folder(std::string_view folder)
+{
+    push_command(make(CommandKind::add_folder, std::string(folder)));
+}
+
+void ServiceWorker::install_runtimes(std::string_view label, std::vector<std::pair<std::string, std::string>> pairs)
+{
+    auto command = make(CommandKind::install_runtimes, std::string(label));
+    command.pairs = std::move(pairs);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::set_shared(nlohmann::json params, std::string_view label)
+{
+    auto command = make(CommandKind::set_shared, {}, std::string(label));
+    command.params = std::move(params);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::shared_login()
+{
+    push_command(make(CommandKind::shared_login));
+}
+
+void ServiceWorker::list_templates()
+{
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.templates_loaded = false;
+        snapshot_.templates_error.clear();
+    }
+    push_command(make(CommandKind::list_templates));
+}
+
+void ServiceWorker::create_project(std::string_view template_id, std::string_view name, std::string_view parent,
+                                   const std::map<std::string, std::optional<std::string>>& versions)
+{
+    nlohmann::json wanted = nlohmann::json::object();
+    for (const auto& [kind, version] : versions)
+        wanted[kind] = version ? nlohmann::json(*version) : nlohmann::json(nullptr);
+    auto command = make(CommandKind::create_project, std::string(name));
+    command.params = {{"template", template_id}, {"name", name}, {"parent", parent}, {"versions", wanted}};
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.create_job = CreateJob{};
+    }
+    push_command(std::move(command));
+}
+
+void ServiceWorker::load_runtime_list(bool refresh)
+{
+    if (refresh)
+        start_runtime_refresh();
+    else
+        push_command(make(CommandKind::load_runtime_list));
+}
+
+void ServiceWorker::set_settings_open(bool open)
+{
+    auto command = make(CommandKind::set_settings_open);
+    command.flag = open;
+    push_command(std::move(command));
+}
+
+void ServiceWorker::remove_runtime(std::string_view name, std::string_view version)
+{
+    push_command(make(CommandKind::remove_runtime, std::string(name), std::string(version)));
+}
+
+void ServiceWorker::set_default_runtime(std::string_view name, std::optional<std::string> series)
+{
+    auto command = make(CommandKind::set_default_runtime, std::string(name));
+    command.value = std::move(series);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::cancel_job(nlohmann::json job_id)
+{
+    auto command = make(CommandKind::cancel_job);
+    command.params = std::move(job_id);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::get_php(std::string_view series, std::string_view label)
+{
+    push_command(make(CommandKind::get_php, std::string(label), std::string(series)));
+}
+
+void ServiceWorker::set_php(nlohmann::json params)
+{
+    auto command = make(CommandKind::set_php, "_settings");
+    command.params = std::move(params);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::php_ini_files(std::string_view series, bool final_ini)
+{
+    auto command = make(CommandKind::php_ini_files, {}, std::string(series));
+    command.flag = final_ini;
+    push_command(std::move(command));
+}
+
+void ServiceWorker::set_project_php(std::string_view name, nlohmann::json params)
+{
+    auto command = make(CommandKind::set_project_php, std::string(name));
+    command.params = std::move(params);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::web_settings(std::string_view name, nlohmann::json params)
+{
+    auto command = make(CommandKind::web_settings, {}, std::string(name));
+    command.params = std::move(params);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::send(std::string_view method, nlohmann::json params, std::string_view label)
+{
+    if (method == "phpmyadmin.login") {
+        request_thread(std::string(method), std::move(params), std::string(label));
+        return;
+    }
+    if (method == "folders.get" || method == "folders.clean" || method == "projects.remove" ||
+        method == "projects.rename") {
+        request_thread(std::string(method), std::move(params), std::string(label.empty() ? method : label));
+        return;
+    }
+    auto command = make(CommandKind::send, std::string(label), std::string(method));
+    command.params = std::move(params);
+    push_command(std::move(command));
+}
+
+void ServiceWorker::list_runtimes()
+{
+    {
+        std::lock_guard lock(mutex_);
+        snapshot_.template_defaults_loaded = false;
+    }
+    push_command(make(CommandKind::list_runtimes));
+}
+
+void ServiceWorker::check_update()
+{
+    {
+        std::lock_guard lock(mutex_);
+        auto& update = snapshot_.update;
+        if (update.state != 0 && update.state != 3 && update.available) {
+            update.state = 2;
+            notify_window();
+        }
+    }
+    push_command(make(CommandKind::check_update));
+}
+
+void ServiceWorker::cancel_update()
+{
+    push_command(make(CommandKind::cancel_update));
+}
+
+void ServiceWorker::select_project(std::string_view name)
+{
+    push_command(make(CommandKind::select_project, std::string(name)));
+}
+
+void ServiceWorker::start_service()
+{
+    push_command(make(CommandKind::start_service));
+}
+
+void ServiceWorker::refresh()
+{
+    push_command(make(CommandKind::refresh));
+}
+
+void ServiceWorker::stop_service()
+{
+    push_command(make(CommandKind::stop_service));
+}
+
+}  // namespace zephrakon::window

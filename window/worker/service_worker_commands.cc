@@ -1,0 +1,375 @@
+#include <algorithm>
+
+#include "client/reply_fields.h"
+#include "platform/random/random.h"
+#include "window/shell/runtime_display_name.h"
+#include "window/shell/text_direction.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/worker_state.h"
+
+// Running each queued command of a pass: the requests it sends and where its outcome lands.
+namespace zephrakon::window {
+
+using client::json_string_or_empty;
+
+std::optional<client::Response> ServiceWorker::ThreadState::call(std::string_view method, const nlohmann::json& params)
+{
+    if (!connection)
+        return std::nullopt;
+    auto reply = connection->call(method, params);
+    if (!reply)
+        connection.reset();
+    return reply;
+}
+
+void wipe_text(std::string& text)
+{
+    if (!text.empty())
+        platform::wipe(text.data(), text.size());
+    text.clear();
+}
+
+void wipe_json_texts(nlohmann::json& value)
+{
+    if (value.is_string()) {
+        wipe_text(value.get_ref<std::string&>());
+    } else if (value.is_structured()) {
+        for (auto& element : value)
+            wipe_json_texts(element);
+    }
+}
+
+std::string folder_subject(std::string_view folder)
+{
+    auto cut = folder.find_last_of("/\\");
+    auto last = cut == std::string_view::npos ? folder : folder.substr(cut + 1);
+    return std::string(last.empty() ? folder : last);
+}
+
+namespace {
+
+std::optional<std::int64_t> integer_member(const nlohmann::json& result, std::string_view key)
+{
+    if (!result.is_object())
+        return std::nullopt;
+    auto member = result.find(key);
+    if (member == result.end() || !member->is_number_integer())
+        return std::nullopt;
+    return member->is_number_unsigned() ? static_cast<std::int64_t>(member->get<std::uint64_t>())
+                                        : member->get<std::int64_t>();
+}
+
+// A failure text of a change: the subject isolated and the reason kept left to right in a
+// right-to-left language; the lost-connection text goes in bare.
+std::string failure_text(UiLanguage language, UiTextId id, std::string_view subject, std::string_view reason,
+                         std::string_view lost)
+{
+    std::string shown_subject(subject);
+    std::string shown_reason(reason);
+    if (is_rtl(language)) {
+        shown_subject = isolate_direction(subject);
+        if (reason != lost)
+            shown_reason = force_ltr(reason);
+    }
+    std::string_view arguments[] = {shown_subject, shown_reason};
+    return fill_template(ui_text(language, id), ArgumentMarks::none, arguments);
+}
+
+// The reason of a failed request: the service's message, or the lost-connection text.
+std::string reason_of(const std::optional<client::Response>& reply, std::string_view lost)
+{
+    return reply ? reply->message : std::string(lost);
+}
+
+// Fills a result record's outcome from a reply.
+template <typename Record>
+void record_outcome(Record& record, std::optional<client::Response>& reply, std::string_view lost)
+{
+    if (reply && reply->ok)
+        record.result = std::move(reply->result);
+    else
+        record.error = reason_of(reply, lost);
+}
+
+}  // namespace
+
+void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& command)
+{
+    auto language = static_cast<UiLanguage>(language_.load());
+    auto lost = lost_text();
+    // The change report: true on success, else the pass's error names the subject and the reason.
+    auto change = [&](std::string_view method, const nlohmann::json& params, std::string_view subject) {
+        auto reply = thread.call(method, params);
+        if (reply && reply->ok)
+            return true;
+        pass.error = failure_text(language, UiTextId::main_couldnt_change, subject, reason_of(reply, lost), lost);
+        return false;
+    };
+    switch (command.kind) {
+    case CommandKind::set_project_on:
+        pass.done_labels.push_back(on_label(command.text));
+        change("projects.set", {{"name", command.text}, {"on", command.flag}}, command.text);
+        break;
+    case CommandKind::set_keep_running:
+        pass.done_labels.push_back(keep_label(command.text));
+        change("projects.set", {{"name", command.text}, {"keep_running", command.flag}}, command.text);
+        break;
+    case CommandKind::use_version: {
+        pass.done_labels.push_back(use_label(command.text, command.text2));
+        nlohmann::json value = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
+        if (change("projects.use", {{"name", command.text}, {"key", command.text2}, {"value", value}}, command.text))
+            thread.runtimes_stale = true;
+        break;
+    }
+    case CommandKind::database_login: {
+        auto reply = thread.call("databases.login", {{"name", command.text}});
+        if (reply && reply->ok) {
+            wipe_text(pass.env_text);
+            pass.env_text = read_env_lines(reply->result);
+        } else {
+            pass.error =
+                failure_text(language, UiTextId::main_couldnt_change, command.text, reason_of(reply, lost), lost);
+        }
+        if (reply)
+            wipe_json_texts(reply->result);
+        break;
+    }
+    case CommandKind::add_folder: {
+        auto subject = folder_subject(command.text);
+        auto reply = thread.call("projects.add", {{"path", command.text}});
+        if (!reply || !reply->ok) {
+            pass.error = failure_text(language, UiTextId::couldnt_add, subject, reason_of(reply, lost), lost);
+            break;
+        }
+        auto name = json_string_or_empty(reply->result, "name");
+        if (name.empty()) {
+            pass.error =
+                failure_text(language, UiTextId::couldnt_add, subject, "the service's reply had no project name", lost);
+            break;
+        }
+        change("projects.set", {{"name", name}, {"on", true}}, name);
+        if (pass.project_to_select.empty())
+            pass.project_to_select = name;
+        break;
+    }
+    case CommandKind::install_runtimes:
+        pass.done_labels.push_back(install_label(command.text));
+        install(thread, pass, command);
+        break;
+    case CommandKind::set_shared: {
+        pass.done_labels.push_back(command.text2);
+        auto params = command.params.is_object() ? command.params : nlohmann::json::object();
+        params["folders"] = false;
+        change("shared.set", params, ui_text(language, UiTextId::shared_shared_sites));
+        break;
+    }
+    case CommandKind::shared_login: {
+        auto reply = thread.call("shared.login", nlohmann::json::object());
+        if (!reply || !reply->ok)
+            pass.error = failure_text(language, UiTextId::main_couldnt_change,
+                                      ui_text(language, UiTextId::shared_shared_sites), reason_of(reply, lost), lost);
+        if (reply)
+            wipe_json_texts(reply->result);
+        break;
+    }
+    case CommandKind::list_templates: {
+        std::string error;
+        nlohmann::json templates = nlohmann::json::array();
+        auto reply = thread.call("templates.list", nlohmann::json::object());
+        if (reply && reply->ok && reply->result.is_object() && reply->result.contains("templates"))
+            templates = reply->result["templates"];
+        else if (!reply || !reply->ok)
+            error = reason_of(reply, lost);
+        std::lock_guard lock(mutex_);
+        snapshot_.templates_loaded = true;
+        snapshot_.templates_error = error;
+        if (error.empty())
+            snapshot_.templates = std::move(templates);
+        break;
+    }
+    case CommandKind::create_project: {
+        auto reply = thread.call("projects.create", command.params);
+        CreateJob job;
+        auto id = reply && reply->ok ? integer_member(reply->result, "job") : std::nullopt;
+        if (id) {
+            job.id = *id;
+            thread.create_job_id = *id;
+        } else {
+            job.state = "failed";
+            job.error = reply && reply->ok ? "no job" : reason_of(reply, lost);
+        }
+        std::lock_guard lock(mutex_);
+        snapshot_.create_job = std::move(job);
+        break;
+    }
+    case CommandKind::load_runtime_list:
+        request_runtime_list(thread, pass);
+        break;
+    case CommandKind::set_settings_open:
+        thread.settings_open = command.flag;
+        break;
+    case CommandKind::remove_runtime: {
+        pass.done_labels.push_back(remove_runtime_key(command.text, command.text2));
+        auto display = runtime_display_name(command.text) + " " + command.text2;
+        auto reply = thread.call("runtimes.remove", {{"name", command.text}, {"version", command.text2}});
+        if (reply && reply->ok) {
+            thread.runtimes_stale = true;
+            pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
+        } else if (reply) {
+            auto shown_display = is_rtl(language) ? force_ltr(display) : display;
+            auto shown_message = is_rtl(language) ? force_ltr(reply->message) : reply->message;
+            std::string_view arguments[] = {shown_display, shown_message};
+            pass.settings_error =
+                fill_template(ui_text(language, UiTextId::runtimes_couldnt_remove), ArgumentMarks::none, arguments);
+        } else {
+            pass.settings_error = ui_text_format(language, UiTextId::runtimes_couldnt_remove, {display, lost});
+        }
+        break;
+    }
+    case CommandKind::set_default_runtime: {
+        pass.done_labels.push_back(default_label(command.text));
+        nlohmann::json series = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
+        auto reply = thread.call("runtimes.default", {{"name", command.text}, {"series", series}});
+        if (reply && reply->ok)
+            pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
+        else
+            pass.settings_error = ui_text_format(language, UiTextId::couldnt_change_default, {reason_of(reply, lost)});
+        break;
+    }
+    case CommandKind::cancel_job:
+        if (command.params.is_number_integer())
+            (void)thread.call("jobs.cancel", {{"id", command.params}});
+        break;
+    case CommandKind::get_php:
+    case CommandKind::set_php:
+    case CommandKind::set_project_php: {
+        RequestResult record;
+        record.label = command.text;
+        const char* method = "projects.php";
+        nlohmann::json params = command.params;
+        if (command.kind == CommandKind::get_php) {
+            record.series = command.text2;
+            method = "php.get";
+            params = {{"series", command.text2}};
+        } else if (command.kind == CommandKind::set_php) {
+            record.series = json_string_or_empty(command.params, "series");
+            method = "php.set";
+        }
+        record.saving = command.kind != CommandKind::get_php;
+        auto reply = thread.call(method, params);
+        record_outcome(record, reply, lost);
+        pass.request_results.push_back(std::move(record));
+        break;
+    }
+    case CommandKind::php_ini_files: {
+        pass.ini_final = command.flag;
+        auto reply = thread.call(command.flag ? "php.final_ini" : "php.custom_ini", {{"series", command.text2}});
+        if (reply && reply->ok) {
+            pass.ini_path = json_string_or_empty(reply->result, "path");
+            if (pass.ini_path->empty())
+                pass.ini_error = "the service's reply had no path";
+        } else {
+            pass.ini_error = reason_of(reply, lost);
+        }
+        break;
+    }
+    case CommandKind::web_settings: {
+        WebResult record;
+        record.name = command.text2;
+        if (record.name == "reload" || record.name == "first-run-reload")
+            (void)thread.call("web.reload", nlohmann::json::object());
+        std::optional<client::Response> reply;
+        if (record.name == "set")
+            reply = thread.call("web.settings.set", command.params);
+        else if (record.name == "ca" || record.name == "first-run-ca")
+            reply = thread.call("certs.ensure_ca", nlohmann::json::object());
+        else
+            reply = thread.call("web.settings.get", nlohmann::json::object());
+        record_outcome(record, reply, lost);
+        pass.web_results.push_back(std::move(record));
+        break;
+    }
+    case CommandKind::send: {
+        MethodResult record;
+        record.method = command.text2;
+        record.series = json_string_or_empty(command.params, "series");
+        record.label = command.text;
+        auto reply = thread.call(command.text2, command.params);
+        record_outcome(record, reply, lost);
+        pass.method_results.push_back(std::move(record));
+        break;
+    }
+    case CommandKind::list_runtimes: {
+        std::map<std::string, std::string> defaults;
+        auto reply = thread.call("runtimes.list", {{"cached", true}});
+        if (reply && reply->ok && reply->result.is_object() && reply->result.contains("defaults") &&
+            reply->result["defaults"].is_object()) {
+            for (const auto& [kind, version] : reply->result["defaults"].items()) {
+                if (version.is_string())
+                    defaults[kind] = version.get<std::string>();
+            }
+        }
+        pass.template_defaults = std::move(defaults);
+        break;
+    }
+    case CommandKind::check_update:
+        (void)thread.call("updates.check", nlohmann::json::object());
+        break;
+    case CommandKind::cancel_update:
+        (void)thread.call("updates.cancel", nlohmann::json::object());
+        break;
+    default:
+        break;
+    }
+}
+
+void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& command)
+{
+    auto language = static_cast<UiLanguage>(language_.load());
+    auto lost = lost_text();
+    const auto& label = command.text;
+    bool first_run = is_first_run_label(label);
+    auto& target = is_settings_label(label) ? pass.settings_error : pass.error;
+    auto report = [&](const std::string& name, const std::string& display, const std::string& reason) {
+        if (first_run)
+            pass.download_results.push_back({name, "failed", reason});
+        else
+            target = ui_text_format(language, UiTextId::couldnt_download, {display, reason});
+    };
+    auto display_of = [](const std::pair<std::string, std::string>& pair) {
+        auto display = runtime_display_name(pair.first);
+        if (!pair.second.empty())
+            display += " " + pair.second;
+        return display;
+    };
+    std::size_t at = 0;
+    for (; at < command.pairs.size(); ++at) {
+        const auto& [name, version] = command.pairs[at];
+        nlohmann::json params = {{"name", name}};
+        if (!version.empty())
+            params["version"] = version;
+        if (!thread.connection)
+            break;
+        auto reply = thread.call("runtimes.install", params);
+        if (!reply)
+            break;
+        auto job = reply->ok ? integer_member(reply->result, "job") : std::nullopt;
+        if (!job) {
+            report(name, display_of(command.pairs[at]), reply->ok ? "no job" : reply->message);
+            continue;
+        }
+        auto tracked = std::find_if(thread.downloads.begin(), thread.downloads.end(),
+                                    [&](const TrackedDownload& download) { return download.id == *job; });
+        if (tracked != thread.downloads.end())
+            tracked->labels.insert(label);
+        else
+            thread.downloads.push_back({*job, {label}, display_of(command.pairs[at]), name});
+    }
+    for (auto failed = at; failed < command.pairs.size(); ++failed) {
+        report(command.pairs[failed].first, display_of(command.pairs[failed]), lost);
+        if (!first_run)
+            break;
+    }
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,297 @@
+#include <algorithm>
+
+#include "client/reply_fields.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/worker_state.h"
+
+// One pass of the worker after its commands ran: the refresh chain, the downloads and the
+// new-project job it follows, and the copy into the snapshot.
+namespace zephrakon::window {
+
+using client::json_string_or_empty;
+
+namespace {
+
+bool replied_ok(const std::optional<client::Response>& reply)
+{
+    return reply && reply->ok;
+}
+
+const nlohmann::json* ok_result(const std::optional<client::Response>& reply)
+{
+    return replied_ok(reply) ? &reply->result : nullptr;
+}
+
+}  // namespace
+
+void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands)
+{
+    if (!thread.connection && connect(thread)) {
+        for (auto& download : thread.downloads)
+            std::erase_if(download.labels, [](const std::string& label) { return !is_first_run_label(label); });
+        bool had_downloads = !thread.downloads.empty();
+        std::erase_if(thread.downloads, [](const TrackedDownload& download) { return download.labels.empty(); });
+        if (had_downloads)
+            thread.runtimes_stale = true;
+        if (thread.create_job_id != 0) {
+            std::lock_guard lock(mutex_);
+            snapshot_.create_job = CreateJob{thread.create_job_id, "failed", {}, {}, {}, lost_text()};
+            thread.create_job_id = 0;
+        }
+    }
+    Pass pass;
+    pass.download_results = std::move(thread.carried);
+    thread.carried.clear();
+    for (const auto& command : commands) {
+        if (static_cast<std::uint8_t>(command.kind) <= static_cast<std::uint8_t>(CommandKind::cancel_update))
+            run_command(thread, pass, command);
+    }
+    refresh_state(thread, pass);
+    track_downloads(thread, pass);
+    after_downloads(thread, pass);
+    if (pass.runtime_list_wanted && thread.connection && !pass.runtime_list)
+        request_runtime_list(thread, pass);
+    poll_create_job(thread, pass);
+    if (replied_ok(pass.log) && thread.log.project == thread.current_project) {
+        thread.log.loaded = true;
+        thread.log.entries = read_request_log(pass.log->result, local_time_of_day);
+    }
+    copy_into_snapshot(thread, pass);
+}
+
+void ServiceWorker::request_runtime_list(ThreadState& thread, Pass& pass)
+{
+    if (!thread.connection) {
+        pass.runtime_list_error = lost_text();
+        return;
+    }
+    auto reply = thread.call("runtimes.list", {{"cached", true}});
+    if (!reply) {
+        pass.runtime_list_error = lost_text();
+    } else if (!reply->ok) {
+        pass.runtime_list_error = reply->message;
+    } else {
+        pass.runtime_list = std::move(reply->result);
+        pass.runtime_list_error = std::string();
+    }
+}
+
+void ServiceWorker::refresh_state(ThreadState& thread, Pass& pass)
+{
+    if (!thread.connection)
+        return;
+    auto empty = nlohmann::json::object();
+    pass.projects = thread.call("projects.list", empty);
+    if (pass.projects)
+        pass.status = thread.call("status", empty);
+    if (pass.status)
+        pass.web = thread.call("web.status", empty);
+    if (pass.web)
+        pass.databases = thread.call("databases.list", empty);
+    if (pass.databases) {
+        if (thread.runtimes_stale || thread.pass_count % 5 == 0) {
+            pass.installed = thread.call("runtimes.list", {{"installed_only", true}});
+            thread.runtimes_stale = !pass.installed;
+        }
+        if (!thread.current_project.empty() && thread.connection)
+            pass.log = thread.call("projects.log", {{"name", thread.current_project}, {"lines", 60}});
+        if (thread.connection)
+            pass.shared = thread.call("shared.get", {{"folders", false}});
+    }
+    if (pass.shared)
+        pass.updates = thread.call("updates.status", empty);
+    if (!pass.databases || !pass.shared || !pass.updates)
+        thread.connection.reset();
+    ++thread.pass_count;
+}
+
+void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
+{
+    auto language = static_cast<UiLanguage>(language_.load());
+    std::vector<TrackedDownload> kept;
+    std::size_t at = 0;
+    for (; at < thread.downloads.size() && thread.connection; ++at) {
+        auto& download = thread.downloads[at];
+        auto reply = thread.call("jobs.get", {{"id", download.id}});
+        if (!reply)
+            break;
+        bool first_run = download.labels.count("_firstrun") != 0;
+        bool matches =
+            reply->ok && reply->result.is_object() && json_string_or_empty(reply->result, "name") == download.name;
+        if (!matches) {
+            thread.runtimes_stale = true;
+            auto message = reply->ok ? std::string("the service no longer knows this download") : reply->message;
+            if (first_run)
+                thread.carried.push_back({download.name, "failed", message});
+            continue;
+        }
+        const auto& job = reply->result;
+        auto state = json_string_or_empty(job, "state");
+        if (state == "done") {
+            pass.download_finished = true;
+            thread.runtimes_stale = true;
+            continue;
+        }
+        if (state == "failed" || state == "cancelled") {
+            if (first_run)
+                pass.download_results.push_back(
+                    {json_string_or_empty(job, "name"), state, json_string_or_empty(job, "message")});
+            bool all_first_run = std::all_of(download.labels.begin(), download.labels.end(),
+                                             [](const std::string& label) { return is_first_run_label(label); });
+            if (state == "failed" && !all_first_run) {
+                bool settings_only =
+                    std::all_of(download.labels.begin(), download.labels.end(), [](const std::string& label) {
+                        return is_first_run_label(label) || is_settings_label(label);
+                    });
+                auto text = ui_text_format(language, UiTextId::couldnt_download,
+                                           {download.display, json_string_or_empty(job, "message")});
+                (settings_only ? pass.settings_error : pass.error) = std::move(text);
+            }
+            continue;
+        }
+        if (auto read = read_jobs_reply(job))
+            pass.downloads.push_back(std::move(*read));
+        auto text = download_progress_text(job, language);
+        if (text.empty())
+            text = ui_text_format(language, UiTextId::main_installing, {download.display});
+        for (const auto& label : download.labels)
+            pass.download_texts.emplace(label, text);
+        kept.push_back(std::move(download));
+    }
+    for (; at < thread.downloads.size(); ++at)
+        kept.push_back(std::move(thread.downloads[at]));
+    thread.downloads = std::move(kept);
+}
+
+void ServiceWorker::after_downloads(ThreadState& thread, Pass& pass)
+{
+    if (!pass.download_finished)
+        return;
+    if (thread.settings_open)
+        pass.runtime_list_wanted = true;
+    if (!thread.connection)
+        return;
+    (void)thread.call("web.reload", nlohmann::json::object());
+    auto installed = thread.call("runtimes.list", {{"installed_only", true}});
+    if (replied_ok(installed)) {
+        pass.installed = std::move(installed);
+        thread.runtimes_stale = false;
+    }
+    if (auto projects = thread.call("projects.list", nlohmann::json::object()))
+        pass.projects = std::move(projects);
+    if (pass.shared) {
+        if (auto shared = thread.call("shared.get", {{"folders", false}}))
+            pass.shared = std::move(shared);
+    }
+}
+
+void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
+{
+    if (!thread.connection || thread.create_job_id == 0)
+        return;
+    auto reply = thread.call("create.get", {{"id", thread.create_job_id}});
+    if (!reply)
+        return;
+    CreateJob job;
+    job.id = thread.create_job_id;
+    if (reply->ok && reply->result.is_object()) {
+        const auto& result = reply->result;
+        job.state = json_string_or_empty(result, "state");
+        job.step = json_string_or_empty(result, "step");
+        job.project = json_string_or_empty(result, "project");
+        job.error = json_string_or_empty(result, "error");
+        if (result.contains("log") && result["log"].is_array()) {
+            for (const auto& line : result["log"]) {
+                if (line.is_string())
+                    job.log.push_back(line.get<std::string>());
+            }
+        }
+        if (job.state != "running") {
+            thread.create_job_id = 0;
+            thread.runtimes_stale = true;
+            if (auto projects = thread.call("projects.list", nlohmann::json::object()))
+                pass.projects = std::move(projects);
+        }
+    } else {
+        job.state = "failed";
+        job.error = reply->ok ? "the service's answer was unreadable" : reply->message;
+        thread.create_job_id = 0;
+    }
+    pass.create_update = std::move(job);
+}
+
+void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
+{
+    auto language = static_cast<UiLanguage>(language_.load());
+    // Everything is read before the lock; only moves happen under it.
+    std::optional<std::vector<ProjectInfo>> projects;
+    ServerStatus servers;
+    if (pass.databases) {
+        projects = replied_ok(pass.projects) ? read_projects_list(pass.projects->result, language)
+                                             : std::vector<ProjectInfo>{};
+        servers = read_servers_reply(*projects, ok_result(pass.status), ok_result(pass.web), language);
+    }
+    std::lock_guard lock(mutex_);
+    auto& snapshot = snapshot_;
+    for (auto& label : pass.done_labels)
+        snapshot.done_labels.push_back(std::move(label));
+    if (!pass.error.empty())
+        snapshot.error = std::move(pass.error);
+    if (!pass.env_text.empty()) {
+        wipe_text(snapshot.env_lines);
+        snapshot.env_lines = std::move(pass.env_text);
+    }
+    if (!pass.project_to_select.empty() && snapshot.project_to_select.empty())
+        snapshot.project_to_select = std::move(pass.project_to_select);
+    snapshot.log = thread.log;
+    snapshot.download_texts = std::move(pass.download_texts);
+    snapshot.downloads = std::move(pass.downloads);
+    if (!pass.settings_error.empty())
+        snapshot.settings_error = std::move(pass.settings_error);
+    if (pass.runtime_list) {
+        snapshot.runtime_list = std::move(pass.runtime_list);
+        snapshot.runtime_list_error.clear();
+    } else if (pass.runtime_list_error) {
+        snapshot.runtime_list.reset();
+        snapshot.runtime_list_error = std::move(*pass.runtime_list_error);
+    }
+    for (auto& result : pass.request_results)
+        snapshot.request_results.push_back(std::move(result));
+    for (auto& result : pass.web_results)
+        snapshot.web_results.push_back(std::move(result));
+    for (auto& result : pass.method_results)
+        snapshot.method_results.push_back(std::move(result));
+    for (auto& result : pass.download_results)
+        snapshot.download_results.push_back(std::move(result));
+    if (pass.ini_path || pass.ini_error) {
+        snapshot.ini_path = pass.ini_path.value_or("");
+        snapshot.ini_error = pass.ini_error.value_or("");
+        snapshot.ini_final = pass.ini_final;
+    }
+    if (pass.template_defaults) {
+        snapshot.template_defaults = std::move(*pass.template_defaults);
+        snapshot.template_defaults_loaded = true;
+    }
+    if (pass.create_update)
+        snapshot.create_job = std::move(*pass.create_update);
+    if (pass.databases) {
+        snapshot.state = ConnectionState::connected;
+        snapshot.message = replied_ok(pass.projects) || !pass.projects ? std::string() : pass.projects->message;
+        snapshot.projects_ok = replied_ok(pass.projects);
+        snapshot.projects = std::move(*projects);
+        snapshot.projects_dir = snapshot.projects_ok ? json_string_or_empty(pass.projects->result, "projects_dir") : "";
+        snapshot.servers = std::move(servers);
+        snapshot.databases = replied_ok(pass.databases) ? pass.databases->result : nlohmann::json(nullptr);
+        snapshot.shared = replied_ok(pass.shared) ? read_shared_reply(pass.shared->result) : SharedSitesInfo{};
+        snapshot.update = replied_ok(pass.updates) ? read_update_status(pass.updates->result) : UpdateStatus{};
+        if (replied_ok(pass.installed)) {
+            snapshot.installed_runtimes = read_installed_runtimes(pass.installed->result);
+            snapshot.installed_runtimes_loaded = true;
+        }
+    } else if (snapshot.state == ConnectionState::connected) {
+        snapshot.state = ConnectionState::not_answering;
+    }
+    notify_window();
+}
+
+}  // namespace zephrakon::window

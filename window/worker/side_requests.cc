@@ -1,0 +1,114 @@
+#include <exception>
+#include <thread>
+
+#include "client/reply_fields.h"
+#include "client/service_client.h"
+#include "core/ipc/channel_name.h"
+#include "window/worker/service_worker.h"
+
+// Requests that must not wait behind the queue: each on a short-lived thread with its own
+// connection, its answer left in a box shared with the worker.
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::uint32_t RefreshLimitMs = 30000;
+constexpr std::uint32_t SideLimitMs = 200000;
+
+// Sends one request on a connection of its own: the result, or the reason in `error`.
+std::optional<nlohmann::json> call_alone(const std::string& method, const nlohmann::json& params,
+                                         std::uint32_t limit_ms, const std::string& fallback, std::string& error)
+{
+    try {
+        std::string connect_error;
+        auto client = client::connect_service(core::ipc::instance_name(), connect_error, limit_ms);
+        if (!client) {
+            error = connect_error.empty() ? fallback : connect_error;
+            return std::nullopt;
+        }
+        auto reply = client->call(method, params);
+        if (!reply) {
+            error = fallback;
+            return std::nullopt;
+        }
+        if (!reply->ok) {
+            error = reply->message;
+            return std::nullopt;
+        }
+        return std::move(reply->result);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+}
+
+void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, WindowPost window, std::uint32_t message,
+                          std::string fallback)
+{
+    std::string error;
+    auto result = call_alone("runtimes.list", {{"refresh", true}}, RefreshLimitMs, fallback, error);
+    {
+        std::lock_guard lock(box->mutex);
+        box->result = std::move(result);
+        box->error = std::move(error);
+        box->done = true;
+        box->running = false;
+    }
+    if (window)
+        window(message);
+}
+
+void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window, std::uint32_t message,
+                  std::string method, nlohmann::json params, std::string label, std::string fallback)
+{
+    MethodResult outcome;
+    outcome.method = method;
+    outcome.series = client::json_string_or_empty(params, "series");
+    outcome.label = label;
+    outcome.result = call_alone(method, params, SideLimitMs, fallback, outcome.error);
+    {
+        std::lock_guard lock(box->mutex);
+        box->in_flight.erase(label);
+        box->results.push_back(std::move(outcome));
+    }
+    if (window)
+        window(message);
+}
+
+}  // namespace
+
+void ServiceWorker::start_runtime_refresh()
+{
+    {
+        std::lock_guard lock(refresh_box_->mutex);
+        if (refresh_box_->running)
+            return;
+        refresh_box_->running = true;
+        refresh_box_->done = false;
+    }
+    WindowPost window;
+    {
+        std::lock_guard lock(mutex_);
+        window = window_;
+    }
+    std::thread(refresh_runtime_list, refresh_box_, std::move(window), message_, lost_text()).detach();
+}
+
+void ServiceWorker::request_thread(std::string method, nlohmann::json params, std::string label)
+{
+    {
+        std::lock_guard lock(side_box_->mutex);
+        if (!side_box_->in_flight.insert(label).second)
+            return;
+    }
+    WindowPost window;
+    {
+        std::lock_guard lock(mutex_);
+        window = window_;
+    }
+    std::thread(side_request, side_box_, std::move(window), message_, std::move(method), std::move(params),
+                std::move(label), lost_text())
+        .detach();
+}
+
+}  // namespace zephrakon::window

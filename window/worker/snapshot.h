@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "window/projects/project_info.h"
+#include "window/projects/reply_records.h"
+
+// The window's copy of what it last learnt from the service. The worker writes it under its
+// mutex; the UI thread gets an independent copy with ServiceWorker::take_snapshot.
+namespace zephrakon::window {
+
+enum class ConnectionState : std::uint8_t {
+    connecting = 0,
+    starting = 1,
+    connected = 2,
+    not_running = 3,
+    start_failed = 4,
+    not_answering = 5,
+    stopping = 6,
+};
+
+struct ProjectLog {
+    std::string project;
+    bool loaded = false;
+    std::vector<LogEntry> entries;
+    friend bool operator==(const ProjectLog&, const ProjectLog&) = default;
+};
+
+// The new-project job the wizard started.
+struct CreateJob {
+    std::int64_t id = 0;
+    std::string state;  // empty while asked for; "running", "done", "failed", "cancelled"
+    std::string step;
+    std::vector<std::string> log;
+    std::string project;
+    std::string error;
+    friend bool operator==(const CreateJob&, const CreateJob&) = default;
+};
+
+struct DownloadOutcome {
+    std::string name;
+    std::string state;  // "failed" or "cancelled"
+    std::string message;
+    friend bool operator==(const DownloadOutcome&, const DownloadOutcome&) = default;
+};
+
+// In each result record exactly one of result and error carries the outcome.
+struct RequestResult {
+    std::string label;
+    std::string series;
+    std::optional<nlohmann::json> result;
+    std::string error;
+    bool saving = false;
+};
+
+struct WebResult {
+    std::string name;
+    std::optional<nlohmann::json> result;
+    std::string error;
+};
+
+struct MethodResult {
+    std::string method;
+    std::string series;
+    std::string label;
+    std::optional<nlohmann::json> result;
+    std::string error;
+};
+
+// updates.status as the window keeps it: 0 not yet read, 1 idle, 2 checking, 3 downloading,
+// 4 ready, 5 failed; the rest of the reply as it came.
+struct UpdateStatus {
+    std::uint8_t state = 0;
+    bool available = true;
+    std::string version;
+    nlohmann::json reply;
+};
+
+[[nodiscard]] UpdateStatus read_update_status(const nlohmann::json& result);
+
+struct Snapshot {
+    // Replaced by each refresh.
+    ConnectionState state = ConnectionState::connecting;
+    std::string message;
+    bool projects_ok = false;
+    std::vector<ProjectInfo> projects;
+    ServerStatus servers;
+    RuntimeInfo installed_runtimes;
+    bool installed_runtimes_loaded = false;
+    nlohmann::json databases;
+    ProjectLog log;
+    bool project_is_cms = false;
+    bool cms_studio_found = false;
+    std::map<std::string, std::string> download_texts;  // request label to progress text
+    std::vector<DownloadJob> downloads;
+    std::vector<DownloadOutcome> download_results;  // one-shot
+    std::string projects_dir;
+    SharedSitesInfo shared;
+    UpdateStatus update;
+    // Kept until the page asks again.
+    bool templates_loaded = false;
+    std::string templates_error;
+    nlohmann::json templates = nlohmann::json::array();
+    CreateJob create_job;
+    bool template_defaults_loaded = false;
+    std::map<std::string, std::string> template_defaults;
+    // One-shot: each reaches exactly one copy.
+    std::optional<nlohmann::json> runtime_list;
+    std::string runtime_list_error;
+    bool runtime_list_refreshed = false;
+    std::string settings_error;
+    std::vector<std::string> done_labels;
+    std::vector<RequestResult> request_results;
+    std::vector<WebResult> web_results;
+    std::vector<MethodResult> method_results;
+    std::string ini_path;
+    std::string ini_error;
+    bool ini_final = false;
+    std::string error;
+    std::string env_lines;  // secret: holds a password
+    std::string project_to_select;
+    bool stopped = false;
+    std::string stop_error;
+};
+
+// Empties the one-shot fields that take_snapshot leaves behind in the worker's copy (env_lines and
+// method_results are moved out before).
+void clear_one_shot_fields(Snapshot& snapshot);
+
+}  // namespace zephrakon::window

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "client/service_client.h"
+#include "window/worker/service_worker.h"
+
+// What the worker thread keeps between passes, and what one pass collects before it is copied
+// into the snapshot. Worker thread only.
+namespace zephrakon::window {
+
+struct TrackedDownload {
+    std::int64_t id = 0;
+    std::set<std::string> labels;
+    std::string display;
+    std::string name;
+};
+
+struct ServiceWorker::ThreadState {
+    std::string instance;
+    std::optional<client::ServiceClient> connection;
+    bool may_start = true;
+    std::string current_project;
+    ProjectLog log;
+    bool runtimes_stale = true;
+    std::int32_t pass_count = 0;
+    bool settings_open = false;
+    std::vector<TrackedDownload> downloads;
+    std::int64_t create_job_id = 0;
+    std::vector<DownloadOutcome> carried;
+
+    // Sends over the kept connection; no value without one, and a request without reply drops it.
+    std::optional<client::Response> call(std::string_view method, const nlohmann::json& params);
+};
+
+struct ServiceWorker::Pass {
+    std::vector<std::string> done_labels;
+    std::vector<RequestResult> request_results;
+    std::vector<WebResult> web_results;
+    std::vector<MethodResult> method_results;
+    std::vector<DownloadOutcome> download_results;
+    std::string error;
+    std::string settings_error;
+    std::string env_text;
+    std::string project_to_select;
+    std::optional<nlohmann::json> runtime_list;
+    std::optional<std::string> runtime_list_error;
+    std::optional<std::string> ini_path;
+    std::optional<std::string> ini_error;
+    bool ini_final = false;
+    std::optional<CreateJob> create_update;
+    std::optional<std::map<std::string, std::string>> template_defaults;
+    bool runtime_list_wanted = false;
+
+    // The refresh's replies.
+    std::optional<client::Response> projects;
+    std::optional<client::Response> status;
+    std::optional<client::Response> web;
+    std::optional<client::Response> databases;
+    std::optional<client::Response> installed;
+    std::optional<client::Response> log;
+    std::optional<client::Response> shared;
+    std::optional<client::Response> updates;
+    bool download_finished = false;
+    std::map<std::string, std::string> download_texts;
+    std::vector<DownloadJob> downloads;
+};
+
+// Overwrites every text inside the value with zero bytes (objects and arrays walked).
+void wipe_json_texts(nlohmann::json& value);
+void wipe_text(std::string& text);
+
+// The folder's last name, or the whole text when that is empty.
+[[nodiscard]] std::string folder_subject(std::string_view folder);
+
+}  // namespace zephrakon::window
