@@ -12,13 +12,14 @@
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
 
-// One php-cgi pool at run time. The service listens on every worker port for the pool's whole life;
+// One php-cgi pool at run time. The service listens on every pool port for the pool's whole life;
 // a sleeping pool has no processes, and a connection waiting on one of its sockets is what wakes it.
-// Each worker is one php-cgi that gets its port's listening socket as its standard input: a parent
-// that forks the one child that accepts on it, and forks it again from its own warm start once the
-// child has served its request limit (or crashed), so PHP's state is new after every 500 requests
-// without a new exec. The runner has no lock: its owner serialises every call (the web service
-// under its lock). Times are steady-clock nanoseconds.
+// Each worker is one php-cgi that gets a port's listening socket as its standard input (the
+// service plans one port that all of a pool's workers share): a parent that forks the one child
+// that accepts on it, and forks it again from its own warm start once the child has served its
+// request limit (or crashed), so PHP's state is new after every 500 requests without a new exec.
+// The runner has no lock: its owner serialises every call (the web service under its lock). Times
+// are steady-clock nanoseconds.
 namespace zephrakon::service {
 using namespace core;
 
@@ -32,12 +33,12 @@ inline constexpr std::int64_t PoolQuickExitWindowNs = 60'000'000'000;
 inline constexpr std::size_t PoolQuickExitsToFail = 3;
 inline constexpr std::int64_t PoolRetryDelayNs = 30'000'000'000;
 inline constexpr std::uintmax_t PoolAccessLogLimit = 8'388'608;  // emptied past this size
-inline constexpr std::string_view PhpFcgiChildren = "1";         // one serving child per port's parent
+inline constexpr std::string_view PhpFcgiChildren = "1";         // one serving child per parent
 inline constexpr std::string_view PhpFcgiMaxRequests = "500";    // each child ends after this many
 
 // One worker: php-cgi's parent, whose group holds its serving child.
 struct PoolWorker {
-    std::size_t port_index = 0;             // its port and listening socket
+    std::size_t slot = 0;                   // its place among the pool's workers, which names its port
     std::unique_ptr<ChildProcess> process;  // owned: going ends its process group, child and all
     std::int64_t started_at = 0;
 };
@@ -90,7 +91,9 @@ public:
     [[nodiscard]] const std::filesystem::path& access_log() const { return access_log_; }
 
 private:
-    [[nodiscard]] bool start_worker(std::size_t port_index, std::int64_t now, std::string& error);
+    // The plan's worker count, or one per port; none without ports.
+    [[nodiscard]] std::size_t worker_count() const;
+    [[nodiscard]] bool start_worker(std::size_t slot, std::int64_t now, std::string& error);
     void start_all(std::int64_t now);
     void fail(std::int64_t now, const std::string& message);
     void stop_workers();

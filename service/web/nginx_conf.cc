@@ -223,10 +223,7 @@ void NginxConfWriter::upstreams()
     for (const UpstreamSource& source : sources) {
         if (source.pool_ports.empty() || !pools_seen.insert(source.pool_ports.front()).second)
             continue;
-        // Each port has one worker serving it: a request goes to the port with the fewest open,
-        // rather than in turn to one whose worker is still busy while another is free.
-        out_ << "\n    upstream " << pool_upstream_name(source.pool_ports) << " {\n"
-             << "        least_conn;\n";
+        out_ << "\n    upstream " << pool_upstream_name(source.pool_ports) << " {\n";
         for (const std::uint16_t port : source.pool_ports) {
             out_ << "        server 127.0.0.1:" << port << " max_fails=0;\n";
         }

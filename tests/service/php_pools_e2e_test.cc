@@ -141,7 +141,8 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     ASSERT_TRUE(sleeping.is_object()) << call("web.status").dump();
     EXPECT_EQ(sleeping["state"], "sleeping");
     EXPECT_EQ(sleeping["sites"], nlohmann::json::array({"shop"}));
-    EXPECT_EQ(sleeping["ports"].size(), 2u);
+    // Its two workers share one port.
+    EXPECT_EQ(sleeping["ports"].size(), 1u);
     // The test build searches the pool ports from where the test said, not from 9100.
     EXPECT_GE(sleeping["ports"][0], first_pool_port);
     EXPECT_LT(sleeping["ports"][0], first_pool_port + 100);
@@ -159,8 +160,8 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     EXPECT_EQ(running["state"], "running") << running.dump();
     EXPECT_EQ(running["pids"].size(), 2u);
     EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "running");
-    // Each worker is a php-cgi parent and the child it serves through (the other port's parent may
-    // still be forking it); the status names the parents.
+    // Each worker is a php-cgi parent and the child it serves through (the other parent may still
+    // be forking it); the status names the parents.
     EXPECT_TRUE(wait_until([&] { return php_workers().size() == 4; }, 10s)) << php_workers().size();
     std::vector<int> named = running["pids"].get<std::vector<int>>();
     std::sort(named.begin(), named.end());

@@ -1,11 +1,14 @@
-// A pool's workers with Debian's real php-cgi, driven by the service's pool loop: each worker is a
-// php-cgi parent with one serving child, forked again after the request limit; a crashed child is
-// forked again by its parent, a parent that dies is replaced and takes its child along, and the
-// status names one process per worker throughout.
+// A pool's workers with Debian's real php-cgi, driven by the service's pool loop, in the shape the
+// service plans: all workers on one port. Each worker is a php-cgi parent with one serving child,
+// forked again after the request limit; a crashed child is forked again by its parent, a parent
+// that dies is replaced and takes its child along, and the status names one process per worker
+// throughout.
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <signal.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,14 +44,15 @@ protected:
         script_ = folder_.write("site/pid.php", PidScript);
     }
 
-    // Starts a pool of `workers` in the host and wakes it with a first request.
+    // Starts a pool of `workers` on one port in the host and wakes it with a first request.
     void start_pool(std::size_t workers)
     {
         plan_.php_version = test::debian_php_version();
         plan_.name = "php-" + plan_.php_version + "-workers";
         plan_.php_folder = php_folder_;
         plan_.sites = {"hello"};
-        plan_.ports = test::free_ports(workers);
+        plan_.ports = test::free_ports(1);
+        plan_.workers = workers;
         host_.reload({plan_});
         ASSERT_EQ(host_.status()[0]["state"], "sleeping") << host_.status().dump();
         ASSERT_NE(serving_pid(plan_.ports[0]), 0);
@@ -103,18 +107,47 @@ protected:
     PhpPoolHost host_{folder_ / "web", 600};
 };
 
-TEST_F(PhpPoolWorkersTest, EachWorkerIsOneParentWhoseChildServes)
+TEST_F(PhpPoolWorkersTest, EveryWorkersChildTakesRequestsFromTheOnePort)
 {
-    start_pool(2);
+    start_pool(3);
     const std::vector<int> pids = status_pids();
-    ASSERT_EQ(pids.size(), 2u);
-    for (std::size_t index = 0; index < pids.size(); ++index) {
-        SCOPED_TRACE(index);
-        const std::vector<platform::ProcessStatus> below = live_descendants(pids[index]);
+    ASSERT_EQ(pids.size(), 3u);
+    std::set<int> children;
+    for (int pid : pids) {
+        SCOPED_TRACE(pid);
+        const std::vector<platform::ProcessStatus> below = live_descendants(pid);
         ASSERT_EQ(below.size(), 1u);
-        EXPECT_EQ(below[0].group, pids[index]);
-        EXPECT_EQ(serving_pid(plan_.ports[index]), below[0].pid);
+        EXPECT_EQ(below[0].group, pid);
+        children.insert(below[0].pid);
     }
+
+    // Three requests held open at once, each by a page that notes its arrival and waits for the
+    // release: all three children must have taken one from the shared port.
+    const fs::path marks = folder_ / "marks";
+    fs::create_directories(marks);
+    const fs::path held = folder_.write("site/held.php",
+                                        "<?php\n$marks = '" + marks.string() +
+                                            "';\ntouch(\"$marks/\" . getmypid());\n"
+                                            "while (!file_exists(\"$marks/release\")) usleep(10000);\n"
+                                            "echo 'pid=', getmypid(), \"\\n\";\n");
+    std::vector<std::optional<std::string>> pages(3);
+    std::vector<std::thread> clients;
+    for (std::optional<std::string>& page : pages)
+        clients.emplace_back([&] {
+            page = test::fastcgi_exchange(plan_.ports[0], FastCgiRequest{held.string(), "GET", "", "", {}});
+        });
+    const bool all_arrived =
+        wait_until([&] { return std::distance(fs::directory_iterator(marks), fs::directory_iterator()) == 3; }, 10s);
+    folder_.write("marks/release", "");
+    for (std::thread& client : clients)
+        client.join();
+    EXPECT_TRUE(all_arrived);
+    std::set<int> answered;
+    for (const std::optional<std::string>& page : pages) {
+        ASSERT_TRUE(page);
+        answered.insert(std::stoi(page->substr(page->find("pid=") + 4)));
+    }
+    EXPECT_EQ(answered, children);
 }
 
 TEST_F(PhpPoolWorkersTest, PhpsStateIsNewAfterFiveHundredRequestsWithoutANewWorker)
@@ -152,7 +185,7 @@ TEST_F(PhpPoolWorkersTest, ACrashedChildIsForkedAgainByItsParent)
             return now.size() == 1 && now[0].pid != children[0].pid;
         },
         10s));
-    const int answered = serving_pid(plan_.ports[1]);
+    const int answered = serving_pid(plan_.ports[0]);
     EXPECT_NE(answered, 0);
     EXPECT_NE(answered, children[0].pid);
     // The worker stayed: same parent, still running, nothing counted against the pool.

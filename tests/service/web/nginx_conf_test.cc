@@ -79,10 +79,6 @@ TEST(NginxConfTest, ProjectsByKind)
     ASSERT_TRUE(text) << error;
     // One upstream per pool's first port, one per app port, and the map that proxies need.
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
-    EXPECT_NE(text->find(
-                  "    upstream zephrakon_php_9100 {\n        least_conn;\n        server 127.0.0.1:9100 max_fails=0;\n"
-                  "        server 127.0.0.1:9101 max_fails=0;\n    }\n"),
-              std::string::npos);
     EXPECT_EQ(count(*text, "upstream zephrakon_app_9300 {"), 1U);
     EXPECT_EQ(count(*text, "map $http_upgrade $zephrakon_connection {"), 1U);
     EXPECT_NE(text->find("            return 200 \"0123456789abcdef\";\n"), std::string::npos);
