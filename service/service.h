@@ -33,6 +33,7 @@
 #include "service/runtimes/runtime_service.h"
 #include "service/runtimes/update_service.h"
 #include "service/service_log.h"
+#include "service/templates/template_service.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
@@ -99,6 +100,10 @@ struct Service {
     std::unique_ptr<PhpMyAdminService> phpmyadmin;
     // Keeps database work away from a project being renamed or removed until the hold ends.
     std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
+
+    // New projects from templates; only with a runtime service. Declared after the services its
+    // hooks reach, so it goes (joining its job threads) before them.
+    std::unique_ptr<TemplateService> templates;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 

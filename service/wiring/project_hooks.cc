@@ -1,0 +1,57 @@
+#include "service/wiring/project_hooks.h"
+
+#include "core/protocol/keys.h"
+#include "service/project_changes.h"
+#include "service/requests/refusals.h"
+#include "service/service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+// The name a registry entry answers, or `fallback` when it has none.
+std::string entry_name(const nlohmann::json& entry, const std::string& fallback)
+{
+    const auto name = entry.find(protocol::keys::Name);
+    if (name == entry.end() || !name->is_string() || name->get<std::string>().empty())
+        return fallback;
+    return name->get<std::string>();
+}
+
+}  // namespace
+
+std::optional<DatabaseLogin> get_database_login(Service& service, const std::string& name, std::string& error)
+{
+    if (!service.databases) {
+        error = no_data_folder(kKeepsSettings).message;
+        return std::nullopt;
+    }
+    ServiceRefusal refusal;
+    auto login = service.databases->project_database_login(name, refusal, false);
+    if (!login)
+        error = refusal.message;
+    return login;
+}
+
+std::optional<std::string> register_project(Service& service, const std::filesystem::path& folder,
+                                            const std::string& name, std::string& error)
+{
+    if (!service.projects) {
+        error = no_data_folder(kKeepsSettings).message;
+        return std::nullopt;
+    }
+    ServiceRefusal refusal;
+    const auto added = add_project(service, folder, name, refusal);
+    if (!added) {
+        error = refusal.message;
+        return std::nullopt;
+    }
+    const std::string registered = entry_name(*added, name);
+    // A project that is registered but off is still the job's result; the user can switch it on.
+    ServiceRefusal ignored;
+    (void)set_project(service, registered, true, std::nullopt, ignored);
+    return registered;
+}
+
+}  // namespace zephrakon::service
