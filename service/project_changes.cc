@@ -24,16 +24,16 @@ namespace keys = protocol::keys;
 constexpr std::string_view kSiteFields[] = {keys::Address, keys::Run,     keys::Error,  keys::State,
                                             keys::Missing, keys::Problem, keys::Command};
 
-void add_site_fields(nlohmann::json& entry, const nlohmann::json& sites)
+void add_site_fields(ProjectStatus& entry, const nlohmann::json& sites)
 {
-    if (!entry.is_object() || !sites.is_object() || !entry.contains(keys::Name) || !entry[keys::Name].is_string())
+    if (!sites.is_object())
         return;
-    const auto site = sites.find(entry[keys::Name].get<std::string>());
+    const auto site = sites.find(entry.name);
     if (site == sites.end() || !site->is_object())
         return;
     for (const auto field : kSiteFields) {
         if (const auto value = site->find(field); value != site->end())
-            entry[std::string(field)] = *value;
+            entry.site[std::string(field)] = *value;
     }
 }
 
@@ -46,7 +46,7 @@ nlohmann::json sites_of(const std::optional<nlohmann::json>& answer)
 }
 
 // The web front serves the changed registry, and the entry gets its site's fields.
-void reload_web(Service& service, nlohmann::json& entry)
+void reload_web(Service& service, ProjectStatus& entry)
 {
     if (service.web_reload)
         add_site_fields(entry, sites_of(service.web_reload()));
@@ -67,7 +67,7 @@ nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
 }
 
 // What follows every saved change of one project's entry.
-std::optional<nlohmann::json> after_change(Service& service, std::optional<nlohmann::json> entry)
+std::optional<ProjectStatus> after_change(Service& service, std::optional<ProjectStatus> entry)
 {
     if (!entry)
         return std::nullopt;
@@ -78,45 +78,44 @@ std::optional<nlohmann::json> after_change(Service& service, std::optional<nlohm
 
 }  // namespace
 
-std::optional<nlohmann::json> list_projects(Service& service, ServiceRefusal& refusal)
+std::optional<ProjectList> list_projects(Service& service, ServiceRefusal& refusal)
 {
-    auto list = service.projects->projects_list_json(refusal);
+    auto list = service.projects->projects_list(refusal);
     if (!list)
         return std::nullopt;
     if (service.web_status) {
         const nlohmann::json sites = sites_of(service.web_status());
-        for (auto& entry : (*list)[keys::Projects])
+        for (ProjectStatus& entry : list->projects)
             add_site_fields(entry, sites);
     }
     return list;
 }
 
-std::optional<nlohmann::json> add_project(Service& service, const std::filesystem::path& folder,
-                                          const std::string& name, ServiceRefusal& refusal)
+std::optional<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder, const std::string& name,
+                                         ServiceRefusal& refusal)
 {
     return after_change(service, service.projects->add(folder, name, refusal));
 }
 
-std::optional<nlohmann::json> set_project(Service& service, const std::string& name, std::optional<bool> on,
-                                          std::optional<bool> keep_running, ServiceRefusal& refusal)
+std::optional<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
+                                         std::optional<bool> keep_running, ServiceRefusal& refusal)
 {
     return after_change(service, service.projects->set(name, on, keep_running, refusal));
 }
 
-std::optional<nlohmann::json> use_in_project(Service& service, const std::string& name, const std::string& key,
-                                             const std::optional<std::string>& value, ServiceRefusal& refusal)
+std::optional<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
+                                            const std::optional<std::string>& value, ServiceRefusal& refusal)
 {
     return after_change(service, service.projects->project_use(name, key, value, refusal));
 }
 
-std::optional<nlohmann::json> set_project_php(Service& service, const std::string& name,
-                                              const nlohmann::json& extensions, const nlohmann::json& ini,
-                                              ServiceRefusal& refusal)
+std::optional<ProjectStatus> set_project_php(Service& service, const std::string& name,
+                                             const ProjectPhpChanges& changes, ServiceRefusal& refusal)
 {
-    return after_change(service, service.php_settings->change_project(name, extensions, ini, refusal));
+    return after_change(service, service.php_settings->change_project(name, changes, refusal));
 }
 
-std::optional<nlohmann::json> remove_project(Service& service, const std::string& name, DatabaseChoice database,
+std::optional<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database,
                                              ServiceRefusal& refusal)
 {
     const bool drop_database = database == DatabaseChoice::drop;
@@ -157,22 +156,18 @@ std::optional<nlohmann::json> remove_project(Service& service, const std::string
     const auto folder = service.projects->project_folder(name, refusal);
     if (!service.projects->remove(name, refusal))
         return std::nullopt;
-    nlohmann::json result = nlohmann::json::object();
-    if (folder)
-        result[keys::Path] = path_to_utf8(*folder);
-    if (dropped)
-        result[keys::DatabaseDropped] = *dropped;
+    const ProjectRemoval result{folder, dropped};
     std::error_code ignored;
     std::filesystem::remove(site_log_path(service.projects->data_folder() / "web", name), ignored);
     busy.reset();
-    nlohmann::json no_entry = nlohmann::json::object();
-    reload_web(service, no_entry);
+    if (service.web_reload)
+        (void)service.web_reload();
     reconcile_databases(service);
     return result;
 }
 
-std::optional<nlohmann::json> rename_project(Service& service, const std::string& name, const std::string& new_name,
-                                             FolderChoice folder, ServiceRefusal& refusal)
+std::optional<ProjectRename> rename_project(Service& service, const std::string& name, const std::string& new_name,
+                                            FolderChoice folder, ServiceRefusal& refusal)
 {
     const bool rename_folder = folder == FolderChoice::rename;
     // The mark comes before the dry run: the dry run waits for the registry, which a rename holds
@@ -201,7 +196,7 @@ std::optional<nlohmann::json> rename_project(Service& service, const std::string
     }
     const std::filesystem::path& data_folder = service.projects->data_folder();
     move_project_logs(data_folder, name, new_name);
-    reload_web(service, *renamed);
+    reload_web(service, renamed->status);
     // The web front may have written to the old logs until its reload.
     move_project_logs(data_folder, name, new_name);
     if (service.certificates) {
@@ -223,8 +218,8 @@ std::optional<SharedSitesState> shared_sites(Service& service, FolderListing fol
     return state;
 }
 
-std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohmann::json& changes, FolderListing folders,
-                                                 ServiceRefusal& refusal)
+std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
+                                                 FolderListing folders, ServiceRefusal& refusal)
 {
     auto view = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
     if (!view)
@@ -237,10 +232,9 @@ std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohman
 }
 
 std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
-                                            const nlohmann::json& extensions, const nlohmann::json& ini,
-                                            ServiceRefusal& refusal)
+                                            const PhpSeriesChanges& changes, ServiceRefusal& refusal)
 {
-    auto view = service.php_settings->change(series, extensions, ini, refusal);
+    auto view = service.php_settings->change(series, changes, refusal);
     if (view && service.web_reload)
         (void)service.web_reload();
     return view;

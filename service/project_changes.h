@@ -8,7 +8,9 @@
 
 #include "core/service_refusal.h"
 #include "service/projects/php_settings_service.h"
+#include "service/projects/project_status.h"
 #include "service/projects/shared_settings.h"
+#include "service/projects/shared_sites.h"
 
 // The changes of the registry and of the settings that reach past them: each calls the registry
 // (or the certificates), then brings the web front and the database side in line. None of those
@@ -35,35 +37,39 @@ enum class FolderListing {
 };
 
 // The web front's part of the list: each project's entry gets its site's fields.
-[[nodiscard]] std::optional<nlohmann::json> list_projects(Service& service, ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectList> list_projects(Service& service, ServiceRefusal& refusal);
 
 // The registry's add, set, project_use and project_php_set, then a web reload whose site fields
 // the returned entry gets, then a database reconcile.
-[[nodiscard]] std::optional<nlohmann::json> add_project(Service& service, const std::filesystem::path& folder,
-                                                        const std::string& name, ServiceRefusal& refusal);
-[[nodiscard]] std::optional<nlohmann::json> set_project(Service& service, const std::string& name,
-                                                        std::optional<bool> on, std::optional<bool> keep_running,
-                                                        ServiceRefusal& refusal);
-[[nodiscard]] std::optional<nlohmann::json> use_in_project(Service& service, const std::string& name,
-                                                           const std::string& key,
-                                                           const std::optional<std::string>& value,
-                                                           ServiceRefusal& refusal);
-[[nodiscard]] std::optional<nlohmann::json> set_project_php(Service& service, const std::string& name,
-                                                            const nlohmann::json& extensions, const nlohmann::json& ini,
-                                                            ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder,
+                                                       const std::string& name, ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectStatus> set_project(Service& service, const std::string& name,
+                                                       std::optional<bool> on, std::optional<bool> keep_running,
+                                                       ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectStatus> use_in_project(Service& service, const std::string& name,
+                                                          const std::string& key,
+                                                          const std::optional<std::string>& value,
+                                                          ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectStatus> set_project_php(Service& service, const std::string& name,
+                                                           const ProjectPhpChanges& changes, ServiceRefusal& refusal);
+
+// What a removal answers.
+struct ProjectRemoval {
+    std::optional<std::filesystem::path> path;  // the folder the project had
+    std::optional<bool> database_dropped;       // only when its database was to go
+};
 
 // Unregisters the project and removes its request log; with `drop`, the project is busy while its
 // database is dropped first (`busy` while a rename or removal holds it; `no_data_folder` without a
-// database side; a failed drop answers its own refusal and the project stays registered). The
-// answer holds "path" (the folder it had) and, with `drop`, "database_dropped".
-[[nodiscard]] std::optional<nlohmann::json> remove_project(Service& service, const std::string& name,
+// database side; a failed drop answers its own refusal and the project stays registered).
+[[nodiscard]] std::optional<ProjectRemoval> remove_project(Service& service, const std::string& name,
                                                            DatabaseChoice database, ServiceRefusal& refusal);
 
 // Renames the project, its logs and, with `rename`, its folder (its site off the web meanwhile);
 // its site certificate goes, to be made for the new name. `busy` while a rename or removal holds it.
-[[nodiscard]] std::optional<nlohmann::json> rename_project(Service& service, const std::string& name,
-                                                           const std::string& new_name, FolderChoice folder,
-                                                           ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectRename> rename_project(Service& service, const std::string& name,
+                                                          const std::string& new_name, FolderChoice folder,
+                                                          ServiceRefusal& refusal);
 
 // The shared sites' settings and the web front's view of them.
 struct SharedSitesState {
@@ -75,13 +81,12 @@ struct SharedSitesState {
                                                            ServiceRefusal& refusal);
 // Changes the shared sites' settings, brings the database side in line and reloads the web front,
 // whose answer becomes the status.
-[[nodiscard]] std::optional<SharedSitesState> set_shared_sites(Service& service, const nlohmann::json& changes,
+[[nodiscard]] std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
                                                                FolderListing folders, ServiceRefusal& refusal);
 
 // Changes one PHP series' settings, then reloads the web front so the pools use them.
 [[nodiscard]] std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
-                                                          const nlohmann::json& extensions, const nlohmann::json& ini,
-                                                          ServiceRefusal& refusal);
+                                                          const PhpSeriesChanges& changes, ServiceRefusal& refusal);
 
 // Removes the authority's files (`remove_failed` when they stay), then reloads the web front so
 // no site serves a certificate of it. Needs the Service's certificates.

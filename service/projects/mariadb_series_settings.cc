@@ -24,8 +24,6 @@ namespace zephrakon::service {
 using namespace core;
 namespace {
 
-using nlohmann::json;
-
 constexpr std::uint32_t kProbeTimeoutMs = 10000;
 constexpr auto kProbeRetryWait = std::chrono::seconds(600);
 constexpr std::uint16_t kFirstInternalPort = 33100;
@@ -73,34 +71,16 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
     return std::nullopt;
 }
 
-// Applies the request's option values to the series' map; a refusal changes nothing saved.
-bool change_options(MariadbSettings& settings, const json& ini, ServiceRefusal& refusal)
+// Applies the checked option values to the series' map; an empty text is the default too.
+void change_options(MariadbSettings& settings, const std::map<std::string, std::optional<std::string>>& ini)
 {
-    for (const auto& [name, value] : ini.items()) {
-        if (const auto message = check_option_name(name)) {
-            refusal = bad_params(*message);
-            return false;
-        }
+    for (const auto& [name, value] : ini) {
         const std::string normal = normalize_option_name(name);
-        if (value.is_null()) {
-            settings.ini.erase(normal);
-            continue;
-        }
-        if (!value.is_string()) {
-            refusal = bad_params(name + " is text, or null for the default");
-            return false;
-        }
-        const std::string& text = value.get_ref<const std::string&>();
-        if (const auto message = check_option_value(text)) {
-            refusal = bad_params(name + ": " + *message);
-            return false;
-        }
-        if (text.empty())
-            settings.ini.erase(normal);
+        if (value && !value->empty())
+            settings.ini[normal] = *value;
         else
-            settings.ini[normal] = text;
+            settings.ini.erase(normal);
     }
-    return true;
 }
 
 }  // namespace
@@ -199,29 +179,14 @@ std::optional<std::vector<std::string>> MariadbSettingsService::known_options(co
     return names;
 }
 
-std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view series_text, const json& ini,
-                                                                const std::optional<json>& port,
-                                                                const std::optional<json>& keep_running, bool& restart,
+std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view series_text,
+                                                                const MariadbSeriesChanges& changes, bool& restart,
                                                                 ServiceRefusal& refusal)
 {
     restart = false;
     const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    if (!ini.is_null() && !ini.is_object()) {
-        refusal = bad_params("ini is an object such as {\"max_connections\": \"300\"}");
-        return std::nullopt;
-    }
-    const bool port_number =
-        port && port->is_number_integer() && port->get<std::int64_t>() >= 1024 && port->get<std::int64_t>() <= 65535;
-    if (port && !port->is_null() && !port_number) {
-        refusal = bad_params("port: a number from 1024 to 65535");
-        return std::nullopt;
-    }
-    if (keep_running && !keep_running->is_boolean()) {
-        refusal = bad_params("keep_running is true or false");
-        return std::nullopt;
-    }
     {
         const auto hold = config_.lock();
         auto settings = config_.read_locked(refusal);
@@ -231,12 +196,11 @@ std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view
         const auto found = all.find(*series);
         MariadbSettings changed = found == all.end() ? MariadbSettings{} : found->second;
         const auto before = changed.ini;
-        if (ini.is_object() && !change_options(changed, ini, refusal))
-            return std::nullopt;
-        if (port && port->is_null()) {
+        change_options(changed, changes.ini);
+        if (changes.port && !*changes.port) {
             changed.port.reset();
-        } else if (port_number) {
-            const auto wanted = static_cast<std::uint16_t>(port->get<std::int64_t>());
+        } else if (changes.port) {
+            const std::uint16_t wanted = **changes.port;
             if (changed.port != wanted) {
                 if (auto refused = port_refusal(config_.data_folder(), *series, all, wanted)) {
                     refusal = std::move(*refused);
@@ -245,8 +209,8 @@ std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view
                 changed.port = wanted;
             }
         }
-        if (keep_running)
-            changed.keep_running = keep_running->get<bool>();
+        if (changes.keep_running)
+            changed.keep_running = *changes.keep_running;
         restart = changed.ini != before;
         apply_mariadb_change(*settings, *series, changed);
         if (!config_.save_locked(*settings, refusal))

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/runtimes/installed_runtimes.h"
 #include "core/service_refusal.h"
 #include "service/projects/config_store.h"
@@ -39,6 +37,13 @@ struct MariadbSeriesView {
     std::optional<std::vector<std::string>> known_options;  // the names the build knows, when listed
 };
 
+// A change of one series' settings, each value already checked; what is absent stays as it is.
+struct MariadbSeriesChanges {
+    std::map<std::string, std::optional<std::string>> ini;  // option names as given: text, or none for the default
+    std::optional<std::optional<std::uint16_t>> port;       // an empty one: back to the port given at start
+    std::optional<bool> keep_running;
+};
+
 class MariadbSettingsService {
 public:
     explicit MariadbSettingsService(ConfigStore& config);
@@ -49,11 +54,10 @@ public:
     // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
     [[nodiscard]] std::optional<MariadbSeriesView> view(std::string_view series, ServiceRefusal& refusal);
 
-    // Changes the given members (a missing one changes nothing) and answers the new view; `restart`
-    // says the option values changed. `bad_params`, `port_taken` or the settings file's refusals.
-    [[nodiscard]] std::optional<MariadbSeriesView> change(std::string_view series, const nlohmann::json& ini,
-                                                          const std::optional<nlohmann::json>& port,
-                                                          const std::optional<nlohmann::json>& keep_running,
+    // Applies the changes and answers the new view; `restart` says the option values changed.
+    // `bad_params` (the series, a port Zephrakon uses inside), `port_taken` or the settings file's
+    // refusals.
+    [[nodiscard]] std::optional<MariadbSeriesView> change(std::string_view series, const MariadbSeriesChanges& changes,
                                                           bool& restart, ServiceRefusal& refusal);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.

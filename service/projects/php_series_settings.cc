@@ -77,49 +77,21 @@ std::vector<PhpExtensionEntry> extension_entries(const PhpSeriesSettings& series
     return entries;
 }
 
-// Applies one member of the extensions changes; a refusal leaves the series as it was.
-bool change_extension(PhpSeriesSettings& series, const std::string& name, const json& value, ServiceRefusal& refusal)
+// Applies the checked changes to the series' settings.
+void apply_changes(PhpSeriesSettings& series, const PhpSeriesChanges& changes)
 {
-    if (!is_extension_name(name)) {
-        refusal = bad_params("\"" + name + "\" isn't an extension name (a-z, 0-9, _)");
-        return false;
+    for (const auto& [name, on] : changes.extensions) {
+        if (on && *on != is_default_extension(name))
+            series.extensions[name] = *on;
+        else
+            series.extensions.erase(name);
     }
-    if (name == "opcache") {
-        refusal = bad_params("opcache is always on");
-        return false;
+    for (const auto& [name, value] : changes.ini) {
+        if (value)
+            series.ini[name] = *value;
+        else
+            series.ini.erase(name);
     }
-    if (!value.is_null() && !value.is_boolean()) {
-        refusal = bad_params("extension " + name + " is true, false or null");
-        return false;
-    }
-    if (value.is_boolean() && value.get<bool>() != is_default_extension(name))
-        series.extensions[name] = value.get<bool>();
-    else
-        series.extensions.erase(name);
-    return true;
-}
-
-bool change_ini(PhpSeriesSettings& series, const std::string& name, const json& value, ServiceRefusal& refusal)
-{
-    if (const auto message = check_php_ini_name(name)) {
-        refusal = bad_params(*message);
-        return false;
-    }
-    if (value.is_null()) {
-        series.ini.erase(name);
-        return true;
-    }
-    if (!value.is_string()) {
-        refusal = bad_params(name + " is text, or null for the default");
-        return false;
-    }
-    const std::string& text = value.get_ref<const std::string&>();
-    if (const auto message = check_php_ini_value(text)) {
-        refusal = bad_params(name + ": " + *message);
-        return false;
-    }
-    series.ini[name] = text;
-    return true;
 }
 
 }  // namespace
@@ -205,20 +177,12 @@ std::optional<PhpSeriesView> PhpSettingsService::view(std::string_view series_te
     return series_view(*series, *settings);
 }
 
-std::optional<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const json& extensions,
-                                                        const json& ini, ServiceRefusal& refusal)
+std::optional<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes,
+                                                        ServiceRefusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)
         return std::nullopt;
-    if (!extensions.is_null() && !extensions.is_object()) {
-        refusal = bad_params("extensions is an object such as {\"bcmath\": true}");
-        return std::nullopt;
-    }
-    if (!ini.is_null() && !ini.is_object()) {
-        refusal = bad_params("ini is an object such as {\"memory_limit\": \"1G\"}");
-        return std::nullopt;
-    }
     std::optional<AppConfig> saved;
     {
         const auto hold = config_.lock();
@@ -228,19 +192,7 @@ std::optional<PhpSeriesView> PhpSettingsService::change(std::string_view series_
         const auto stored = read_php_settings(*settings, nullptr);
         const auto entry = stored.find(*series);
         PhpSeriesSettings changed = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
-        // The JSON library keeps object members in byte order of their names.
-        if (extensions.is_object()) {
-            for (const auto& [name, value] : extensions.items()) {
-                if (!change_extension(changed, name, value, refusal))
-                    return std::nullopt;
-            }
-        }
-        if (ini.is_object()) {
-            for (const auto& [name, value] : ini.items()) {
-                if (!change_ini(changed, name, value, refusal))
-                    return std::nullopt;
-            }
-        }
+        apply_changes(changed, changes);
         store_php_settings(*settings, *series, changed);
         if (!config_.save_locked(*settings, refusal))
             return std::nullopt;

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/projects/project_file_edits.h"
 #include "core/service_refusal.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
+#include "service/projects/project_status.h"
 
 // The PHP settings of each series (config.json's `php`), the two files of a series that the user
 // opens, and one project's own PHP changes (its zephrakon.json).
@@ -43,6 +43,19 @@ struct PhpSeriesView {
     std::optional<std::vector<std::string>> known_ini;  // the names the build knows, when probed
 };
 
+// A change of one series' settings, each name already checked: an extension on, off or back to
+// its default (none), a php.ini value or back to its default (none).
+struct PhpSeriesChanges {
+    std::map<std::string, std::optional<bool>> extensions;
+    std::map<std::string, std::optional<std::string>> ini;
+};
+
+// A change of one project's own PHP settings in its zephrakon.json; none takes the series' setting.
+struct ProjectPhpChanges {
+    ExtensionChanges extensions;
+    PhpIniChanges ini;
+};
+
 class PhpSettingsService {
 public:
     explicit PhpSettingsService(ConfigStore& config);
@@ -53,10 +66,10 @@ public:
     // The series' view; `bad_params` or the store's refusals.
     [[nodiscard]] std::optional<PhpSeriesView> view(std::string_view series, ServiceRefusal& refusal);
 
-    // Changes the series' extensions and php.ini values (each null for no change) and answers the
-    // view of what was saved. `bad_params` with the first fault in name order; nothing is then saved.
-    [[nodiscard]] std::optional<PhpSeriesView> change(std::string_view series, const nlohmann::json& extensions,
-                                                      const nlohmann::json& ini, ServiceRefusal& refusal);
+    // Changes the series' extensions and php.ini values and answers the view of what was saved;
+    // `bad_params` for the series, or the store's refusals.
+    [[nodiscard]] std::optional<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes,
+                                                      ServiceRefusal& refusal);
 
     // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
     [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, ServiceRefusal& refusal);
@@ -66,14 +79,9 @@ public:
                                                                            ServiceRefusal& refusal);
 
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
-    // its status entry; `bad_params`, `unknown_project`, `config_refused`.
-    [[nodiscard]] std::optional<nlohmann::json> change_project(std::string_view name, const nlohmann::json& extensions,
-                                                               const nlohmann::json& ini, ServiceRefusal& refusal);
-
-    // A change map of projects.php: null is none; members in name order, each text or null.
-    [[nodiscard]] static bool read_project_changes(ServiceRefusal& refusal, const nlohmann::json& value,
-                                                   std::string_view part,
-                                                   std::map<std::string, std::optional<std::string>>& changes);
+    // its status entry; `unknown_project`, `config_refused`.
+    [[nodiscard]] std::optional<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes,
+                                                              ServiceRefusal& refusal);
 
     // What the probes of this service's builds remember.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }

@@ -1,16 +1,14 @@
 #include "service/projects/project_entries.h"
 
 #include "core/data_folder.h"
-#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/projects/project_loader.h"
-#include "service/projects/project_status.h"
 #include "service/projects/site_planner.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-nlohmann::json project_entries(const AppConfig& settings, const std::filesystem::path& data_folder)
+std::vector<ProjectStatus> project_entries(const AppConfig& settings, const std::filesystem::path& data_folder)
 {
     // The plan describes every project as if it were served; the ones that are off say so after.
     AppConfig all_on = settings;
@@ -18,24 +16,25 @@ nlohmann::json project_entries(const AppConfig& settings, const std::filesystem:
         project.on = true;
     const auto installed = list_installed_runtimes(runtimes_dir(data_folder));
     const SitePlan plan = plan_site_entries(all_on, load_project_folder, installed);
-    nlohmann::json entries = nlohmann::json::array();
+    std::vector<ProjectStatus> entries;
     for (std::size_t index = 0; index < settings.projects.size() && index < plan.entries.size(); ++index) {
         const Project& project = settings.projects[index];
-        nlohmann::json entry = project_status(project, plan.entries[index], plan);
+        ProjectStatus entry = project_status(project, plan.entries[index], plan);
         if (!project.on)
-            entry[protocol::keys::State] = "off";
+            entry.state = SiteState::off;
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-nlohmann::json project_entry(const AppConfig& settings, const std::filesystem::path& data_folder, std::string_view name)
+std::optional<ProjectStatus> project_entry(const AppConfig& settings, const std::filesystem::path& data_folder,
+                                           std::string_view name)
 {
-    for (const auto& entry : project_entries(settings, data_folder)) {
-        if (entry.value(protocol::keys::Name, std::string{}) == name)
-            return entry;
+    for (auto& entry : project_entries(settings, data_folder)) {
+        if (entry.name == name)
+            return std::move(entry);
     }
-    return nlohmann::json::object();
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

@@ -1,22 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/app_config.h"
+#include "service/projects/project_status.h"
 
-// The status entries of the registered projects, as the project requests answer them.
+// The status records of the registered projects, as the project requests answer them.
 namespace zephrakon::service {
 using namespace core;
 
-// Every project's entry, built from the settings and the runtimes installed in the data folder as
+// Every project's status, built from the settings and the runtimes installed in the data folder as
 // they are now; loads each project's folder.
-[[nodiscard]] nlohmann::json project_entries(const AppConfig& settings, const std::filesystem::path& data_folder);
+[[nodiscard]] std::vector<ProjectStatus> project_entries(const AppConfig& settings,
+                                                         const std::filesystem::path& data_folder);
 
-// The entry of that project, or an empty object.
-[[nodiscard]] nlohmann::json project_entry(const AppConfig& settings, const std::filesystem::path& data_folder,
-                                           std::string_view name);
+// The status of that project; none when the settings have no project of that name.
+[[nodiscard]] std::optional<ProjectStatus> project_entry(const AppConfig& settings,
+                                                         const std::filesystem::path& data_folder,
+                                                         std::string_view name);
 
 }  // namespace zephrakon::service

@@ -4,10 +4,8 @@
 
 #include "core/config_file.h"
 #include "core/database_names.h"
-#include "core/encodings/text_paths.h"
 #include "core/projects/project_file_edits.h"
 #include "core/projects/project_list.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_entries.h"
@@ -17,8 +15,6 @@ namespace zephrakon::service {
 using namespace core;
 
 namespace {
-
-namespace keys = protocol::keys;
 
 ServiceRefusal unknown_project(std::string_view name)
 {
@@ -30,6 +26,16 @@ ServiceRefusal bad_params(std::string message)
     return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
+// The status of a project of these settings; `unknown_project` when it has none.
+std::optional<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem::path& data_folder,
+                                       std::string_view name, ServiceRefusal& refusal)
+{
+    auto status = project_entry(settings, data_folder, name);
+    if (!status)
+        refusal = unknown_project(name);
+    return status;
+}
+
 }  // namespace
 
 ProjectRegistry::ProjectRegistry(ConfigStore& config)
@@ -37,8 +43,8 @@ ProjectRegistry::ProjectRegistry(ConfigStore& config)
 {
 }
 
-std::optional<nlohmann::json> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name,
-                                                   ServiceRefusal& refusal)
+std::optional<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name,
+                                                  ServiceRefusal& refusal)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -56,7 +62,7 @@ std::optional<nlohmann::json> ProjectRegistry::add(const std::filesystem::path& 
     }
     if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
-    return project_entry(*settings, config_.data_folder(), added->name);
+    return status_of(*settings, config_.data_folder(), added->name, refusal);
 }
 
 std::optional<Project> ProjectRegistry::remove(std::string_view name, ServiceRefusal& refusal)
@@ -80,8 +86,8 @@ std::optional<Project> ProjectRegistry::remove(std::string_view name, ServiceRef
     return removed;
 }
 
-std::optional<nlohmann::json> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
-                                                   std::optional<bool> keep_running, ServiceRefusal& refusal)
+std::optional<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
+                                                  std::optional<bool> keep_running, ServiceRefusal& refusal)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -98,12 +104,12 @@ std::optional<nlohmann::json> ProjectRegistry::set(std::string_view name, std::o
         project->keep_running = *keep_running;
     if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
-    return project_entry(*settings, config_.data_folder(), name);
+    return status_of(*settings, config_.data_folder(), name, refusal);
 }
 
-std::optional<nlohmann::json> ProjectRegistry::project_use(std::string_view name, std::string_view key,
-                                                           const std::optional<std::string>& value,
-                                                           ServiceRefusal& refusal)
+std::optional<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
+                                                          const std::optional<std::string>& value,
+                                                          ServiceRefusal& refusal)
 {
     const auto hold = config_.lock();
     const auto settings = config_.read_locked(refusal);
@@ -125,7 +131,7 @@ std::optional<nlohmann::json> ProjectRegistry::project_use(std::string_view name
         refusal = {std::string(protocol::codes::ConfigRefused), error};
         return std::nullopt;
     }
-    return project_entry(*settings, config_.data_folder(), name);
+    return status_of(*settings, config_.data_folder(), name, refusal);
 }
 
 std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name, ServiceRefusal& refusal)
@@ -142,17 +148,14 @@ std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string
     return project->path;
 }
 
-std::optional<nlohmann::json> ProjectRegistry::projects_list_json(ServiceRefusal& refusal)
+std::optional<ProjectList> ProjectRegistry::projects_list(ServiceRefusal& refusal)
 {
     const auto hold = config_.lock();
     const auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
-    const auto folder = settings->projects_dir ? settings->projects_dir : default_projects_dir();
-    nlohmann::json list = nlohmann::json::object();
-    list[keys::Projects] = project_entries(*settings, config_.data_folder());
-    list[keys::ProjectsDir] = folder ? nlohmann::json(path_to_utf8(*folder)) : nlohmann::json(nullptr);
-    return list;
+    return ProjectList{project_entries(*settings, config_.data_folder()),
+                       settings->projects_dir ? settings->projects_dir : default_projects_dir()};
 }
 
 std::optional<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name,
@@ -174,8 +177,8 @@ std::optional<AppConfig> ProjectRegistry::check_rename(std::string_view name, st
     return settings;
 }
 
-std::optional<nlohmann::json> ProjectRegistry::rename(std::string_view name, std::string_view new_name,
-                                                      bool rename_folder, ServiceRefusal& refusal)
+std::optional<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name,
+                                                     bool rename_folder, ServiceRefusal& refusal)
 {
     const auto hold = config_.lock();
     const auto read = config_.read_locked(refusal);
@@ -207,11 +210,10 @@ std::optional<nlohmann::json> ProjectRegistry::rename(std::string_view name, std
     } else if (!config_.save_locked(renamed, refusal)) {
         return std::nullopt;
     }
-    nlohmann::json result = project_entry(renamed, config_.data_folder(), new_name);
-    result[keys::OldName] = std::string(name);
-    result[keys::OldPath] = path_to_utf8(old_folder);
-    result[keys::OldDatabaseName] = old_database_name;
-    return result;
+    auto status = status_of(renamed, config_.data_folder(), new_name, refusal);
+    if (!status)
+        return std::nullopt;
+    return ProjectRename{std::move(*status), std::string(name), old_folder, old_database_name};
 }
 
 }  // namespace zephrakon::service

@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "core/app_config.h"
 #include "core/service_refusal.h"
 #include "service/projects/config_store.h"
+#include "service/projects/project_status.h"
 
 // The registered projects of config.json: added, changed, looked up, renamed and removed, each
 // through the store's read-change-save under the registry lock.
@@ -24,8 +23,8 @@ public:
 
     // Registers the folder (a full path) under the name, or one made from the folder when the name
     // is empty; the new project is off. Its status entry; `bad_params` with the list rule it broke.
-    [[nodiscard]] std::optional<nlohmann::json> add(const std::filesystem::path& folder, std::string_view name,
-                                                    ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name,
+                                                   ServiceRefusal& refusal);
 
     // Forgets the project and saves; the project as it was registered, so that what belonged to it
     // (its database) can go after it is no longer registered. `unknown_project` when there is none.
@@ -33,30 +32,30 @@ public:
 
     // Switches the project on or off and sets keep_running, each when given; saves also when
     // neither is. The project's status entry.
-    [[nodiscard]] std::optional<nlohmann::json> set(std::string_view name, std::optional<bool> on,
-                                                    std::optional<bool> keep_running, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<ProjectStatus> set(std::string_view name, std::optional<bool> on,
+                                                   std::optional<bool> keep_running, ServiceRefusal& refusal);
 
     // Writes one runtime member (php, node, python, database or web; no value removes it) into the
     // project's own zephrakon.json; config.json is not changed. The project's status entry;
     // `bad_params` for another key, `config_refused` when the file can't be changed.
-    [[nodiscard]] std::optional<nlohmann::json> project_use(std::string_view name, std::string_view key,
-                                                            const std::optional<std::string>& value,
-                                                            ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<ProjectStatus> project_use(std::string_view name, std::string_view key,
+                                                           const std::optional<std::string>& value,
+                                                           ServiceRefusal& refusal);
 
     // The project's folder; `unknown_project`.
     [[nodiscard]] std::optional<std::filesystem::path> project_folder(std::string_view name, ServiceRefusal& refusal);
 
-    // {"projects": [status entries], "projects_dir": folder text or null}.
-    [[nodiscard]] std::optional<nlohmann::json> projects_list_json(ServiceRefusal& refusal);
+    // Every project's status entry and the projects folder.
+    [[nodiscard]] std::optional<ProjectList> projects_list(ServiceRefusal& refusal);
 
     // The settings as they would be after renaming; nothing is saved or moved.
     [[nodiscard]] std::optional<AppConfig> check_rename(std::string_view name, std::string_view new_name,
                                                         ServiceRefusal& refusal);
 
     // Renames the project and, when asked, its folder (moved back when the settings can't be
-    // saved). The renamed project's status entry with old_name, old_path and old_database_name.
-    [[nodiscard]] std::optional<nlohmann::json> rename(std::string_view name, std::string_view new_name,
-                                                       bool rename_folder, ServiceRefusal& refusal);
+    // saved). The renamed project's status entry with its old name, folder and database name.
+    [[nodiscard]] std::optional<ProjectRename> rename(std::string_view name, std::string_view new_name,
+                                                      bool rename_folder, ServiceRefusal& refusal);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

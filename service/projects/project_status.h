@@ -1,16 +1,63 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "core/app_config.h"
 #include "service/projects/site_plan.h"
 
-// The JSON object that describes one project to clients.
+// What the project requests say of one project, before it is written as JSON.
 namespace zephrakon::service {
 using namespace core;
 
-// name, path, on, keep_running, state, missing, database_name always; php, web, static,
-// php_files, python or node, node, problem, database and wants when the site entry has them. Pure.
-[[nodiscard]] nlohmann::json project_status(const Project& project, const SiteEntry& entry, const SitePlan& plan);
+// The runtime of a project that is served as an app.
+struct ProjectAppRuntime {
+    AppKind kind = AppKind::node;
+    std::string version;       // of the app's own runtime (Node.js or Python)
+    std::string node_version;  // the Node.js its set-up steps use too; empty when none
+};
+
+// One project as registered and as its site would be served.
+struct ProjectStatus {
+    std::string name;
+    std::filesystem::path path;
+    bool on = false;
+    bool keep_running = false;
+    SiteState state = SiteState::off;  // off whenever the project is, whatever its site could be
+    std::vector<std::string> missing;  // the runtimes its site still needs
+    std::string database_name;
+    std::optional<std::string> php;  // the version its PHP pool runs
+    bool apache = false;             // served through the Apache backend
+    bool static_files = false;
+    bool php_files = false;
+    std::optional<ProjectAppRuntime> app;
+    std::string problem;  // why the site can't be served; empty when it can
+    std::optional<DatabaseChoice> database;
+    std::optional<ProjectSettings> wants;  // its zephrakon.json as loaded, when it could be
+    // The web front's own members of the site (address, run, error...), laid over the others when
+    // written; only the project changes fill it, from the web front's answer.
+    nlohmann::json site = nlohmann::json::object();
+};
+
+// Every registered project, and the folder that new ones go into.
+struct ProjectList {
+    std::vector<ProjectStatus> projects;                // in config.json's order
+    std::optional<std::filesystem::path> projects_dir;  // none without a home folder
+};
+
+// A renamed project and what it was called and where it was before.
+struct ProjectRename {
+    ProjectStatus status;
+    std::string old_name;
+    std::filesystem::path old_path;
+    std::string old_database_name;
+};
+
+// The status of the project with this site entry of the plan. Pure.
+[[nodiscard]] ProjectStatus project_status(const Project& project, const SiteEntry& entry, const SitePlan& plan);
 
 }  // namespace zephrakon::service

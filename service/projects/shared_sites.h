@@ -1,8 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/service_refusal.h"
 #include "service/projects/config_store.h"
@@ -13,6 +13,15 @@
 namespace zephrakon::service {
 using namespace core;
 
+// A change of the shared sites' settings, each value already checked; what is absent stays.
+struct SharedSitesChanges {
+    std::optional<bool> on;
+    std::optional<std::optional<std::filesystem::path>> dir;  // an empty one: the default folder
+    std::optional<std::optional<std::string>> php;            // an empty one: the newest installed
+    std::optional<WebServer> web;
+    std::optional<std::optional<DatabaseChoice>> database;  // an empty one: none
+};
+
 class SharedSites {
 public:
     explicit SharedSites(ConfigStore& config);
@@ -20,11 +29,10 @@ public:
     // shared.get's answer; the folder list only `with_folders`. `config_unreadable`.
     [[nodiscard]] std::optional<SharedSitesView> settings(ServiceRefusal& refusal, bool with_folders);
 
-    // The change of shared.set answered from what was saved. `changes` are the request's own
-    // params, read in place: their "folders" member is the answer's flag, not a setting.
-    // `bad_params` with the first fault in name order, `folder_unwritable` for a www folder that
-    // can't be made, or the store's refusals.
-    [[nodiscard]] std::optional<SharedSitesView> change(const nlohmann::json& changes, ServiceRefusal& refusal,
+    // The change of shared.set answered from what was saved. `bad_params` for a www folder that
+    // is or holds the data folder, `folder_unwritable` for a default www folder that can't be
+    // made, or the store's refusals.
+    [[nodiscard]] std::optional<SharedSitesView> change(const SharedSitesChanges& changes, ServiceRefusal& refusal,
                                                         bool with_folders);
 
 private:

@@ -14,6 +14,7 @@
 #include "service/projects/mariadb_settings_service.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/project_registry.h"
+#include "service/requests/mariadb_change_params.h"
 #include "service/requests/mariadb_series_answer.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
@@ -58,14 +59,13 @@ json login_json(const DatabaseLogin& login)
 void add_env_lines(Service& service, const std::string& name, const DatabaseLogin& login, json& result)
 {
     ServiceRefusal ignored;
-    const auto list = service.projects->projects_list_json(ignored);
-    if (!list || !list->contains(keys::Projects))
+    const auto list = service.projects->projects_list(ignored);
+    if (!list)
         return;
-    for (const json& entry : (*list)[std::string(keys::Projects)]) {
-        if (!entry.is_object() || entry.value(keys::Name, std::string()) != name || !entry.contains(keys::Path) ||
-            !entry[std::string(keys::Path)].is_string())
+    for (const ProjectStatus& entry : list->projects) {
+        if (entry.name != name)
             continue;
-        const std::filesystem::path folder = utf8_to_path(entry[std::string(keys::Path)].get<std::string>());
+        const std::filesystem::path& folder = entry.path;
         const bool laravel = read_env_database(folder);
         json env = json::array();
         for (const auto& [key, value] : env_database_values(laravel, login))
@@ -155,13 +155,11 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
     const auto series = checked_series(service, params, refusal);
     if (!series)
         return refusal;
-    const auto member = [&](std::string_view key) -> std::optional<json> {
-        const auto found = params.find(key);
-        return found == params.end() ? std::nullopt : std::optional<json>(*found);
-    };
+    const auto changes = read_mariadb_changes(params, refusal);
+    if (!changes)
+        return refusal;
     bool restart = false;
-    auto view = service.mariadb_settings->change(*series, protocol::member_or_null(params, keys::Ini),
-                                                 member(keys::Port), member(keys::KeepRunning), restart, refusal);
+    auto view = service.mariadb_settings->change(*series, *changes, restart, refusal);
     if (!view)
         return refusal;
     // The server list brings the servers in line with the saved settings: a new port opens here.

@@ -5,6 +5,7 @@
 #include "core/protocol/params.h"
 #include "service/project_changes.h"
 #include "service/projects/php_settings_service.h"
+#include "service/requests/php_change_params.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -83,8 +84,14 @@ std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::
     if (!service.php_settings)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto view = set_php_series(service, series_of(params), protocol::member_or_null(params, keys::Extensions),
-                               protocol::member_or_null(params, keys::Ini), refusal);
+    const std::string series = series_of(params);
+    // The series is refused before anything in the changes.
+    if (!PhpSettingsService::check_series(series, refusal))
+        return refusal;
+    const auto changes = read_php_series_changes(params, refusal);
+    if (!changes)
+        return refusal;
+    auto view = set_php_series(service, series, *changes, refusal);
     if (!view)
         return refusal;
     result = php_series_json(*view);

@@ -10,6 +10,8 @@
 #include "service/project_changes.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
+#include "service/requests/php_change_params.h"
+#include "service/requests/project_answers.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
@@ -27,14 +29,25 @@ ServiceRefusal bad_params(std::string message)
     return refused(protocol::codes::BadParams, std::move(message));
 }
 
-// A registry answer as the handler's result, or its refusal.
-std::optional<ServiceRefusal> answer(std::optional<nlohmann::json> answered, ServiceRefusal refusal,
+// A change's record written as the handler's result, or its refusal.
+template <typename Record, typename Format>
+std::optional<ServiceRefusal> answer(const std::optional<Record>& answered, ServiceRefusal refusal, Format format,
                                      nlohmann::json& result)
 {
     if (!answered)
         return refusal;
-    result = std::move(*answered);
+    result = format(*answered);
     return std::nullopt;
+}
+
+nlohmann::json removal_json(const ProjectRemoval& removal)
+{
+    nlohmann::json answer = nlohmann::json::object();
+    if (removal.path)
+        answer[keys::Path] = path_to_utf8(*removal.path);
+    if (removal.database_dropped)
+        answer[keys::DatabaseDropped] = *removal.database_dropped;
+    return answer;
 }
 
 // An optional true/false member; false when it is missing, nullopt when it is something else.
@@ -56,7 +69,7 @@ std::optional<ServiceRefusal> projects_list_request(Service& service, const nloh
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     auto list = list_projects(service, refusal);
-    return answer(std::move(list), std::move(refusal), result);
+    return answer(list, std::move(refusal), project_list_json, result);
 }
 
 std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
@@ -70,7 +83,7 @@ std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohm
         return bad_params("the project folder must be a full path");
     ServiceRefusal refusal;
     auto entry = add_project(service, folder, name, refusal);
-    return answer(std::move(entry), std::move(refusal), result);
+    return answer(entry, std::move(refusal), project_status_json, result);
 }
 
 std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
@@ -84,7 +97,7 @@ std::optional<ServiceRefusal> projects_remove_request(Service& service, const nl
         return bad_params("drop_database is true or false");
     ServiceRefusal refusal;
     auto removed = remove_project(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep, refusal);
-    return answer(std::move(removed), std::move(refusal), result);
+    return answer(removed, std::move(refusal), removal_json, result);
 }
 
 std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
@@ -97,7 +110,7 @@ std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohm
     const auto keep_running = protocol::optional_bool_param(params, keys::KeepRunning);
     ServiceRefusal refusal;
     auto entry = set_project(service, name, on, keep_running, refusal);
-    return answer(std::move(entry), std::move(refusal), result);
+    return answer(entry, std::move(refusal), project_status_json, result);
 }
 
 std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
@@ -117,7 +130,7 @@ std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohm
         return bad_params("value is a string (false also turns PHP off), or null to remove the key");
     ServiceRefusal refusal;
     auto entry = use_in_project(service, name, key, value, refusal);
-    return answer(std::move(entry), std::move(refusal), result);
+    return answer(entry, std::move(refusal), project_status_json, result);
 }
 
 std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
@@ -126,10 +139,11 @@ std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohm
     if (!service.projects)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    auto entry = set_project_php(service, protocol::string_param(params, keys::Name),
-                                 protocol::member_or_null(params, keys::Extensions),
-                                 protocol::member_or_null(params, keys::Ini), refusal);
-    return answer(std::move(entry), std::move(refusal), result);
+    const auto changes = read_project_php_changes(params, refusal);
+    if (!changes)
+        return refusal;
+    auto entry = set_project_php(service, protocol::string_param(params, keys::Name), *changes, refusal);
+    return answer(entry, std::move(refusal), project_status_json, result);
 }
 
 std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
@@ -170,7 +184,7 @@ std::optional<ServiceRefusal> projects_rename_request(Service& service, const nl
     ServiceRefusal refusal;
     auto renamed =
         rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep, refusal);
-    return answer(std::move(renamed), std::move(refusal), result);
+    return answer(renamed, std::move(refusal), project_rename_json, result);
 }
 
 }  // namespace zephrakon::service

@@ -5,6 +5,7 @@
 #include "core/protocol/params.h"
 #include "service/project_changes.h"
 #include "service/requests/refusals.h"
+#include "service/requests/shared_change_params.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
@@ -78,7 +79,10 @@ std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohman
     if (!service.shared_sites)
         return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    const auto state = set_shared_sites(service, params, folder_listing(params), refusal);
+    const auto changes = read_shared_changes(params, refusal);
+    if (!changes)
+        return refusal;
+    const auto state = set_shared_sites(service, *changes, folder_listing(params), refusal);
     if (!state)
         return refusal;
     result = state_json(*state);

@@ -1,25 +1,11 @@
 #include "service/wiring/project_hooks.h"
 
-#include "core/protocol/keys.h"
 #include "service/project_changes.h"
 #include "service/requests/refusals.h"
 #include "service/service.h"
 
 namespace zephrakon::service {
 using namespace core;
-
-namespace {
-
-// The name a registry entry answers, or `fallback` when it has none.
-std::string entry_name(const nlohmann::json& entry, const std::string& fallback)
-{
-    const auto name = entry.find(protocol::keys::Name);
-    if (name == entry.end() || !name->is_string() || name->get<std::string>().empty())
-        return fallback;
-    return name->get<std::string>();
-}
-
-}  // namespace
 
 std::optional<DatabaseLogin> get_database_login(Service& service, const std::string& name, std::string& error)
 {
@@ -47,7 +33,7 @@ std::optional<std::string> register_project(Service& service, const std::filesys
         error = refusal.message;
         return std::nullopt;
     }
-    const std::string registered = entry_name(*added, name);
+    const std::string registered = added->name.empty() ? name : added->name;
     // A project that is registered but off is still the job's result; the user can switch it on.
     ServiceRefusal ignored;
     (void)set_project(service, registered, true, std::nullopt, ignored);

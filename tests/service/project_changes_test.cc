@@ -99,7 +99,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
     add("blog");
     struct Row {
         const char* name;
-        std::function<std::optional<json>(ServiceRefusal&)> change;
+        std::function<std::optional<ProjectStatus>(ServiceRefusal&)> change;
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
@@ -127,9 +127,7 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
             continue;
         }
         ASSERT_TRUE(entry);
-        const std::string name = (*entry)["name"];
-        EXPECT_EQ((*entry)["address"], "https://" + name + ".localhost");
-        EXPECT_FALSE(entry->contains("port")) << entry->dump();
+        EXPECT_EQ(entry->site, (json{{"address", "https://" + entry->name + ".localhost"}, {"state", "off"}}));
         EXPECT_EQ(reloads_, 1);
         EXPECT_EQ(reconciles_, 1);
     }
@@ -166,7 +164,8 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     drop_refusal_ = {};
     const auto removed = remove_project(service_, "blog", DatabaseChoice::drop, refusal);
     ASSERT_TRUE(removed) << refusal.message;
-    EXPECT_EQ(*removed, (json{{"path", path_to_utf8(folder("blog"))}, {"database_dropped", true}}));
+    EXPECT_EQ(removed->path, folder("blog"));
+    EXPECT_EQ(removed->database_dropped, true);
     EXPECT_EQ(dropped_, std::vector<std::string>{"blog"});
     EXPECT_FALSE(registered("blog"));
     EXPECT_FALSE(fs::exists(site_log("blog")));
@@ -177,7 +176,8 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     add("shop");
     const auto kept = remove_project(service_, "shop", DatabaseChoice::keep, refusal);
     ASSERT_TRUE(kept) << refusal.message;
-    EXPECT_EQ(*kept, (json{{"path", path_to_utf8(folder("shop"))}}));
+    EXPECT_EQ(kept->path, folder("shop"));
+    EXPECT_FALSE(kept->database_dropped);
     EXPECT_EQ(dropped_.size(), 1u);
 }
 
@@ -188,8 +188,9 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
     ServiceRefusal refusal;
     const auto renamed = rename_project(service_, "blog", "shop", FolderChoice::keep, refusal);
     ASSERT_TRUE(renamed) << refusal.message;
-    EXPECT_EQ((*renamed)["name"], "shop");
-    EXPECT_EQ((*renamed)["address"], "https://shop.localhost");
+    EXPECT_EQ(renamed->status.name, "shop");
+    EXPECT_EQ(renamed->status.site.value("address", ""), "https://shop.localhost");
+    EXPECT_EQ(renamed->old_name, "blog");
     EXPECT_FALSE(fs::exists(site_log("blog")));
     EXPECT_TRUE(fs::exists(site_log("shop")));
     EXPECT_TRUE(held_.empty());

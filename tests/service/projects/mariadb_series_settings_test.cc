@@ -70,35 +70,14 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
     const std::uint16_t free_port = test::free_ports(1)[0];
     write_config({{"projects", json::array()}, {"mariadb", {{"10.11", {{"port", free_port}}}}}});
     data_.write("data/mariadb-9.9/port", std::to_string(free_port + 1) + "\n");
-    const json object = json::object();
     const struct {
         const char* name;
-        json ini;
-        std::optional<json> port;
-        std::optional<json> keep_running;
+        std::uint16_t port;
         std::string expected;
     } rows[] = {
-        {"ini not an object", json::array(), std::nullopt, std::nullopt,
-         "bad_params: ini is an object such as {\"max_connections\": \"300\"}"},
-        {"low port", nullptr, json(80), std::nullopt, "bad_params: port: a number from 1024 to 65535"},
-        {"text port", nullptr, json("3306"), std::nullopt, "bad_params: port: a number from 1024 to 65535"},
-        {"keep_running null", nullptr, std::nullopt, json(nullptr), "bad_params: keep_running is true or false"},
-        {"refused option",
-         {{"bind-address", "0.0.0.0"}},
-         std::nullopt,
-         std::nullopt,
-         "bad_params: bind-address can't be set: Zephrakon keeps MariaDB on this computer only (127.0.0.1), reached "
-         "through its own port"},
-        {"number value",
-         {{"max_connections", 5}},
-         std::nullopt,
-         std::nullopt,
-         "bad_params: max_connections is text, or null for the default"},
-        {"internal port", nullptr, json(33150), std::nullopt,
-         "bad_params: port 33150 is one Zephrakon uses inside (33100-33199)"},
-        {"another series' port", nullptr, json(free_port), std::nullopt,
-         "port_taken: port " + std::to_string(free_port) + " is MariaDB 10.11's"},
-        {"a port another series last used", nullptr, json(free_port + 1), std::nullopt,
+        {"internal port", 33150, "bad_params: port 33150 is one Zephrakon uses inside (33100-33199)"},
+        {"another series' port", free_port, "port_taken: port " + std::to_string(free_port) + " is MariaDB 10.11's"},
+        {"a port another series last used", static_cast<std::uint16_t>(free_port + 1),
          "port_taken: port " + std::to_string(free_port + 1) + " is MariaDB 9.9's"},
     };
     const std::string before = test::read_text(data_ / "config.json");
@@ -106,7 +85,10 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
         SCOPED_TRACE(row.name);
         ServiceRefusal refusal;
         bool restart = true;
-        const auto view = settings_.change("11.4", row.ini, row.port, row.keep_running, restart, refusal);
+        MariadbSeriesChanges changes;
+        changes.ini = {{"max_connections", "300"}};
+        changes.port = row.port;
+        const auto view = settings_.change("11.4", changes, restart, refusal);
         EXPECT_EQ(outcome(view, refusal), row.expected);
         EXPECT_FALSE(restart);
     }
@@ -118,18 +100,25 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
     write_config({{"projects", json::array()}});
     ServiceRefusal refusal;
     bool restart = false;
-    auto view = settings_.change("11.4", nullptr, std::nullopt, json(true), restart, refusal);
+    MariadbSeriesChanges changes;
+    changes.keep_running = true;
+    auto view = settings_.change("11.4", changes, restart, refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_FALSE(restart);
     EXPECT_EQ(stored(), json({{"11.4", {{"keep_running", true}}}}));
 
-    view = settings_.change("11.4", {{"Max-Connections", "300"}}, std::nullopt, std::nullopt, restart, refusal);
+    changes = {};
+    changes.ini = {{"Max-Connections", "300"}};
+    view = settings_.change("11.4", changes, restart, refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_TRUE(restart);
     EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
-    view = settings_.change("11.4", {{"max_connections", "300"}}, std::nullopt, std::nullopt, restart, refusal);
+    changes.ini = {{"max_connections", "300"}};
+    view = settings_.change("11.4", changes, restart, refusal);
     EXPECT_FALSE(restart);
-    view = settings_.change("11.4", {{"max_connections", ""}}, std::nullopt, json(false), restart, refusal);
+    changes.ini = {{"max_connections", ""}};
+    changes.keep_running = false;
+    view = settings_.change("11.4", changes, restart, refusal);
     EXPECT_TRUE(restart);
     EXPECT_TRUE(stored().is_null());
 }

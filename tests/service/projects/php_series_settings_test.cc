@@ -112,46 +112,26 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
     EXPECT_EQ(service_.probes().failed.size(), 1u);
 }
 
-TEST_F(PhpSeriesSettingsTest, ChangesAreCheckedInNameOrderAndStoredAsDifferences)
+TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
 {
     write_config(json::object());
     ServiceRefusal refusal;
-    const auto set = [&](const json& extensions, const json& ini) {
-        return refusal_of(service_.change("8.5", extensions, ini, refusal), refusal);
+    const auto set = [&](const PhpSeriesChanges& changes) {
+        return refusal_of(service_.change("8.5", changes, refusal), refusal);
     };
-    EXPECT_EQ(set({{"intl", false}, {"bcmath", true}}, nullptr), "answered");
+    EXPECT_EQ(set({{{"intl", false}, {"bcmath", true}}, {}}), "answered");
     EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"extensions": {"bcmath": true, "intl": false}}})"));
-    EXPECT_EQ(set({{"intl", true}, {"bcmath", nullptr}}, {{"memory_limit", "1G"}}), "answered");
+    EXPECT_EQ(set({{{"intl", true}, {"bcmath", std::nullopt}}, {{"memory_limit", "1G"}}}), "answered");
     EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"ini": {"memory_limit": "1G"}}})"));
-    EXPECT_EQ(set(nullptr, {{"memory_limit", nullptr}}), "answered");
+    EXPECT_EQ(set({{}, {{"memory_limit", std::nullopt}}}), "answered");
     EXPECT_EQ(stored_php(), nullptr);
 
     const std::string saved = test::read_text(data_ / "config.json");
-    const std::vector<std::tuple<std::string, json, json, std::string>> refused = {
-        {"opcache", {{"opcache", true}}, nullptr, "bad_params: opcache is always on"},
-        {"capital", {{"Intl", true}}, nullptr, "bad_params: \"Intl\" isn't an extension name (a-z, 0-9, _)"},
-        {"text value", {{"intl", "on"}}, nullptr, "bad_params: extension intl is true, false or null"},
-        {"number", nullptr, {{"memory_limit", 512}}, "bad_params: memory_limit is text, or null for the default"},
-        {"bad value", nullptr, {{"memory_limit", "1$"}}, "bad_params: memory_limit: the value can't contain $"},
-        {"first name decides",
-         {{"zip", 1}, {"bcmath", 1}},
-         nullptr,
-         "bad_params: extension bcmath is true, false or null"},
-        {"extensions first", {{"zip", 1}}, {{"a", 1}}, "bad_params: extension zip is true, false or null"},
-        {"not objects", "x", nullptr, "bad_params: extensions is an object such as {\"bcmath\": true}"},
-        {"ini not an object", nullptr, json::array(),
-         "bad_params: ini is an object such as {\"memory_limit\": \"1G\"}"},
-    };
-    for (const auto& [name, extensions, ini, expected] : refused) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(set(extensions, ini), expected);
-    }
+    EXPECT_EQ(refusal_of(service_.change("8", {{{"intl", false}}, {}}, refusal), refusal),
+              "bad_params: \"8\" isn't a PHP series such as 8.5");
     EXPECT_EQ(test::read_text(data_ / "config.json"), saved);
-
-    // The shape is checked before config.json is read.
     data_.write("config.json", "{");
-    EXPECT_EQ(set("x", nullptr), "bad_params: extensions is an object such as {\"bcmath\": true}");
-    EXPECT_EQ(set(nullptr, nullptr).substr(0, 18), "config_unreadable:");
+    EXPECT_EQ(set({}).substr(0, 18), "config_unreadable:");
 }
 
 TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
@@ -188,19 +168,15 @@ TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
     data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
     write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}}}}});
     ServiceRefusal refusal;
-    const auto entry = service_.change_project("shop", {{"intl", "off"}}, nullptr, refusal);
+    const auto entry = service_.change_project("shop", {{{"intl", "off"}}, {}}, refusal);
     ASSERT_TRUE(entry) << refusal.message;
-    EXPECT_EQ(entry->value("name", ""), "shop");
+    EXPECT_EQ(entry->name, "shop");
     const std::string changed = test::read_text(data_ / "shop" / "zephrakon.json");
     EXPECT_NE(changed.find("-intl"), std::string::npos) << changed;
 
-    EXPECT_EQ(refusal_of(service_.change_project("shop", nullptr, {{"memory_limit", 5}}, refusal), refusal),
-              "bad_params: ini memory_limit is text, or null for the series' setting");
-    EXPECT_EQ(refusal_of(service_.change_project("shop", "on", nullptr, refusal), refusal),
-              "bad_params: extensions must be an object");
-    EXPECT_EQ(refusal_of(service_.change_project("blog", nullptr, nullptr, refusal), refusal),
+    EXPECT_EQ(refusal_of(service_.change_project("blog", {}, refusal), refusal),
               "unknown_project: there's no project called blog");
-    EXPECT_EQ(refusal_of(service_.change_project("shop", {{"intl", "maybe"}}, nullptr, refusal), refusal).substr(0, 15),
+    EXPECT_EQ(refusal_of(service_.change_project("shop", {{{"intl", "maybe"}}, {}}, refusal), refusal).substr(0, 15),
               "config_refused:");
     EXPECT_EQ(test::read_text(data_ / "shop" / "zephrakon.json"), changed);
 }

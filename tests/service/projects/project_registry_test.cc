@@ -48,13 +48,13 @@ TEST_F(ProjectRegistryTest, AddDerivesFreeNamesAndSaves)
     ServiceRefusal refusal;
     const auto first = service_.add(folder("My Shop"), "", refusal);
     ASSERT_TRUE(first) << refusal.message;
-    EXPECT_EQ((*first)["name"], "my-shop");
-    EXPECT_EQ((*first)["on"], false);
-    EXPECT_EQ((*first)["state"], "off");
-    EXPECT_EQ((*first)["database_name"], "my_shop");
+    EXPECT_EQ(first->name, "my-shop");
+    EXPECT_FALSE(first->on);
+    EXPECT_EQ(first->state, SiteState::off);
+    EXPECT_EQ(first->database_name, "my_shop");
     const auto second = service_.add(folder("my-shop"), "", refusal);
     ASSERT_TRUE(second) << refusal.message;
-    EXPECT_EQ((*second)["name"], "my-shop-2");
+    EXPECT_EQ(second->name, "my-shop-2");
 
     EXPECT_FALSE(service_.add(folder("my-shop"), "", refusal));
     EXPECT_EQ(refusal.code, "bad_params");
@@ -85,12 +85,12 @@ TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
     ASSERT_TRUE(service_.add(shop, "shop", refusal));
     const auto on = service_.set("shop", true, std::nullopt, refusal);
     ASSERT_TRUE(on);
-    EXPECT_EQ((*on)["on"], true);
-    EXPECT_EQ((*on)["state"], "ready");
-    EXPECT_EQ((*on)["keep_running"], false);
+    EXPECT_TRUE(on->on);
+    EXPECT_EQ(on->state, SiteState::ready);
+    EXPECT_FALSE(on->keep_running);
     const auto unchanged = service_.set("shop", std::nullopt, std::nullopt, refusal);
     ASSERT_TRUE(unchanged);
-    EXPECT_EQ((*unchanged)["on"], true);
+    EXPECT_TRUE(unchanged->on);
 
     EXPECT_EQ(service_.project_folder("shop", refusal), shop);
     EXPECT_FALSE(service_.project_folder("Shop", refusal));
@@ -117,25 +117,25 @@ TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
     ASSERT_TRUE(service_.add(gone, "", refusal));
     ASSERT_TRUE(service_.set("gone", true, std::nullopt, refusal));
     std::filesystem::remove(gone);
-    const auto list = service_.projects_list_json(refusal);
+    const auto list = service_.projects_list(refusal);
     ASSERT_TRUE(list) << refusal.message;
-    EXPECT_EQ((*list)["projects_dir"], (temp_ / "home/Zephrakon/projects").string());
-    ASSERT_EQ((*list)["projects"].size(), 2u);
-    EXPECT_EQ((*list)["projects"][0]["state"], "off");
-    EXPECT_EQ((*list)["projects"][1]["state"], "problem");
-    EXPECT_EQ((*list)["projects"][1]["problem"], "the folder " + gone.string() + " is missing");
+    EXPECT_EQ(list->projects_dir, temp_ / "home/Zephrakon/projects");
+    ASSERT_EQ(list->projects.size(), 2u);
+    EXPECT_EQ(list->projects[0].state, SiteState::off);
+    EXPECT_EQ(list->projects[1].state, SiteState::problem);
+    EXPECT_EQ(list->projects[1].problem, "the folder " + gone.string() + " is missing");
 
     environment_.unset("HOME");
-    const auto without_home = service_.projects_list_json(refusal);
+    const auto without_home = service_.projects_list(refusal);
     ASSERT_TRUE(without_home);
-    EXPECT_TRUE((*without_home)["projects_dir"].is_null());
+    EXPECT_FALSE(without_home->projects_dir);
 }
 
 TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 {
     const auto file = temp_.write("data/config.json", "{not json");
     ServiceRefusal refusal;
-    EXPECT_FALSE(service_.projects_list_json(refusal));
+    EXPECT_FALSE(service_.projects_list(refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
     refusal = {};
@@ -164,18 +164,18 @@ TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 
     const auto renamed = service_.rename("shop", "store", true, refusal);
     ASSERT_TRUE(renamed) << refusal.message;
-    EXPECT_EQ((*renamed)["name"], "store");
-    EXPECT_EQ((*renamed)["path"], (temp_ / "sites/store").string());
-    EXPECT_EQ((*renamed)["old_name"], "shop");
-    EXPECT_EQ((*renamed)["old_path"], shop.string());
-    EXPECT_EQ((*renamed)["old_database_name"], "shop");
-    EXPECT_EQ((*renamed)["database_name"], "shop");
+    EXPECT_EQ(renamed->status.name, "store");
+    EXPECT_EQ(renamed->status.path, temp_ / "sites/store");
+    EXPECT_EQ(renamed->old_name, "shop");
+    EXPECT_EQ(renamed->old_path, shop);
+    EXPECT_EQ(renamed->old_database_name, "shop");
+    EXPECT_EQ(renamed->status.database_name, "shop");
     EXPECT_TRUE(std::filesystem::is_directory(temp_ / "sites/store"));
     EXPECT_EQ(saved().projects[0].path, temp_ / "sites/store");
 
     const auto kept = service_.rename("store", "shop", false, refusal);
     ASSERT_TRUE(kept) << refusal.message;
-    EXPECT_EQ((*kept)["path"], (*kept)["old_path"]);
+    EXPECT_EQ(kept->status.path, kept->old_path);
 }
 
 TEST_F(ProjectRegistryTest, UseWritesOneMemberOfTheProjectFile)
@@ -186,7 +186,7 @@ TEST_F(ProjectRegistryTest, UseWritesOneMemberOfTheProjectFile)
     ASSERT_TRUE(service_.add(shop, "shop", refusal));
     const auto entry = service_.project_use("shop", "php", std::string("8.2"), refusal);
     ASSERT_TRUE(entry) << refusal.message;
-    EXPECT_EQ((*entry)["name"], "shop");
+    EXPECT_EQ(entry->name, "shop");
     EXPECT_EQ(test::read_text(shop / "zephrakon.json"), "{\n  \"node\": \"20\",\n  \"php\": \"8.2\"\n}\n");
 
     EXPECT_FALSE(service_.project_use("shop", "mariadb", std::string("11.4"), refusal));

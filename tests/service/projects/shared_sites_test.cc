@@ -22,7 +22,7 @@ protected:
     void write_config(const json& config) { data_.write("config.json", config.dump()); }
     json stored_shared() { return json::parse(test::read_text(data_ / "config.json")).value("shared", json()); }
 
-    std::string set(const json& changes)
+    std::string set(const SharedSitesChanges& changes)
     {
         ServiceRefusal refusal;
         const auto result = service_.change(changes, refusal, false);
@@ -40,8 +40,12 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 {
     write_config({{"shared", {{"note", "mine"}, {"php", "8.2"}}}});
     ServiceRefusal refusal;
-    const auto result = service_.change(
-        {{"on", true}, {"php", "newest"}, {"web", "nginx"}, {"database", "mariadb-11.4"}}, refusal, true);
+    SharedSitesChanges changes;
+    changes.on = true;
+    changes.php = std::optional<std::string>();
+    changes.web = WebServer::nginx;
+    changes.database = DatabaseChoice{"mariadb", "11.4"};
+    const auto result = service_.change(changes, refusal, true);
     ASSERT_TRUE(result) << refusal.message;
     const fs::path www = home_ / "Zephrakon" / "www";
     EXPECT_TRUE(result->settings.on);
@@ -57,10 +61,16 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     EXPECT_EQ(stored_shared(), (json{{"note", "mine"}, {"on", true}, {"web", "nginx"}, {"database", "mariadb-11.4"}}));
 
     fs::create_directories(home_ / "sites");
-    EXPECT_EQ(set({{"database", nullptr}, {"dir", path_to_utf8(home_ / "sites")}}), "answered");
-    EXPECT_EQ(stored_shared().value("dir", ""), path_to_utf8(fs::canonical(home_ / "sites")));
+    changes = {};
+    changes.database = std::optional<DatabaseChoice>();
+    changes.dir = home_ / "sites";
+    EXPECT_EQ(set(changes), "answered");
+    EXPECT_EQ(stored_shared().value("dir", ""), path_to_utf8(home_ / "sites"));
     EXPECT_FALSE(stored_shared().contains("database"));
-    EXPECT_EQ(set({{"dir", nullptr}}), "answered");
+    EXPECT_EQ(stored_shared().value("web", ""), "nginx");
+    changes = {};
+    changes.dir = std::optional<fs::path>();
+    EXPECT_EQ(set(changes), "answered");
     EXPECT_FALSE(stored_shared().contains("dir"));
 
     const auto read = service_.settings(refusal, false);
@@ -68,7 +78,7 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     EXPECT_FALSE(read->folders);
 }
 
-TEST_F(SharedSitesTest, RefusedChangesSaveNothing)
+TEST_F(SharedSitesTest, AWwwFolderAtTheDataFolderIsRefusedAndNothingIsSaved)
 {
     write_config({{"shared", {{"on", false}}}});
     const std::string saved = test::read_text(data_ / "config.json");
@@ -76,30 +86,29 @@ TEST_F(SharedSitesTest, RefusedChangesSaveNothing)
     // Served to every local user, it would hand out the secrets and config.json.
     const std::string clash = "bad_params: the www folder can't be Zephrakon's data folder (" +
         path_to_utf8(data_.path()) + "), a folder that holds it or a folder inside it";
-    const std::vector<std::pair<json, std::string>> rows = {
-        {json::array(), "bad_params: the changes must be an object"},
-        {{{"on", "yes"}}, "bad_params: on must be true or false"},
-        {{{"dir", 5}}, "bad_params: dir must be a folder"},
-        {{{"dir", "www"}}, "bad_params: the folder must be a full path"},
-        {{{"php", false}}, "bad_params: php can't be false: shared sites always have PHP"},
-        {{{"php", true}},
-         "bad_params: php can be false (no PHP), \"newest\" or a version such as \"8.2\", but not true"},
-        {{{"web", "iis"}}, "bad_params: web must be \"nginx\" or \"apache\""},
-        {{{"colour", "red"}, {"on", true}}, "bad_params: unknown setting colour (on, dir, php, web, database)"},
-        {{{"on", true}, {"zone", 1}}, "bad_params: unknown setting zone (on, dir, php, web, database)"},
-        {{{"dir", path_to_utf8(data_.path())}}, clash},
-        {{{"on", true}, {"dir", path_to_utf8(data_ / "secrets")}}, clash},
-        {{{"dir", path_to_utf8(data_.path().parent_path())}}, clash},
+    const struct {
+        const char* name;
+        std::optional<bool> on;
+        fs::path dir;
+    } rows[] = {
+        {"the data folder", std::nullopt, data_.path()},
+        {"inside it, switched on", true, data_ / "secrets"},
+        {"holding it", std::nullopt, data_.path().parent_path()},
     };
-    for (const auto& [changes, expected] : rows) {
-        SCOPED_TRACE(changes.dump());
-        EXPECT_EQ(set(changes), expected);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SharedSitesChanges changes;
+        changes.on = row.on;
+        changes.dir = row.dir;
+        EXPECT_EQ(set(changes), clash);
     }
     EXPECT_EQ(test::read_text(data_ / "config.json"), saved);
     EXPECT_FALSE(fs::exists(home_ / "Zephrakon" / "www"));
 
     write_config({{"shared", "on"}});
-    EXPECT_EQ(set({{"on", true}}),
+    SharedSitesChanges on;
+    on.on = true;
+    EXPECT_EQ(set(on),
               "config_unreadable: Zephrakon's settings for shared sites can't be used: \"shared\" must be an object");
 }
 
@@ -107,7 +116,9 @@ TEST_F(SharedSitesTest, TheDefaultFolderThatCantBeMadeIsRefused)
 {
     write_config(json::object());
     home_.write("Zephrakon", "a file where the folder would go");
-    const std::string answer = set({{"on", true}});
+    SharedSitesChanges on;
+    on.on = true;
+    const std::string answer = set(on);
     EXPECT_TRUE(answer.starts_with("folder_unwritable: can't make " + path_to_utf8(home_ / "Zephrakon" / "www") + ": "))
         << answer;
     EXPECT_EQ(stored_shared(), nullptr);

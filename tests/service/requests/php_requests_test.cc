@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "service/service.h"
+#include "service/wiring/registry_wiring.h"
+#include "tests/support/temp_folder.h"
+
 namespace zephrakon::service {
 using namespace core;
 
@@ -39,6 +43,34 @@ TEST(PhpSeriesAnswer, NamesEveryMemberAndTheOptionalOnesOnlyWhenThere)
     EXPECT_EQ(answer["used_by"], json::parse(R"(["_shared", "shop"])"));
     EXPECT_EQ(answer["problems"], json::parse(R"(["config.json: php 9 isn't a PHP series such as 8.5"])"));
     EXPECT_EQ(answer["known_ini"], json::parse(R"(["memory_limit"])"));
+}
+
+TEST(PhpSetRequest, TheSeriesThenTheChangesAreRefusedBeforeTheSettingsAreRead)
+{
+    test::TempFolder data;
+    data.write("config.json", "{");
+    Service service;
+    make_registry(service, data.path());
+    const struct {
+        const char* name;
+        json params;
+        std::string expected;
+    } rows[] = {
+        {"series first", {{"series", "8"}, {"extensions", "x"}}, "bad_params: \"8\" isn't a PHP series such as 8.5"},
+        {"changes next",
+         {{"series", "8.5"}, {"extensions", {{"Intl", true}}}},
+         "bad_params: \"Intl\" isn't an extension name (a-z, 0-9, _)"},
+        {"then the settings", {{"series", "8.5"}, {"ini", {{"memory_limit", "1G"}}}}, "config_unreadable"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        json result;
+        const auto refusal = php_set_request(service, row.params, result);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->code == "config_unreadable" ? refusal->code : refusal->code + ": " + refusal->message,
+                  row.expected);
+    }
+    EXPECT_EQ(test::read_text(data / "config.json"), "{");
 }
 
 }  // namespace

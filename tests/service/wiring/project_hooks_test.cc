@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/protocol/keys.h"
+#include "service/requests/project_answers.h"
 #include "service/service.h"
 #include "service/wiring/registry_wiring.h"
 #include "tests/support/environment_guard.h"
@@ -45,10 +46,10 @@ protected:
     json entry(const std::string& name)
     {
         ServiceRefusal refusal;
-        const auto list = service_.projects->projects_list_json(refusal);
-        for (const auto& project : (*list)[protocol::keys::Projects])
-            if (project[protocol::keys::Name] == name)
-                return project;
+        const auto list = service_.projects->projects_list(refusal);
+        for (const auto& project : list->projects)
+            if (project.name == name)
+                return project_status_json(project);
         return nullptr;
     }
 

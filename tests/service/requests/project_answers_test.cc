@@ -1,4 +1,4 @@
-#include "service/projects/project_status.h"
+#include "service/requests/project_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,19 @@ Project project_named(const std::string& name)
     return project;
 }
 
-TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
+// The status of the project with this site entry, as the requests write it.
+nlohmann::json status_json(const Project& project, const SiteEntry& entry, const SitePlan& plan)
+{
+    return project_status_json(project_status(project, entry, plan));
+}
+
+TEST(ProjectStatusAnswer, AlwaysTheSevenKeysThenWhatTheEntryHas)
 {
     SitePlan plan;
     SiteEntry missing;
     missing.state = SiteState::needs_download;
     missing.missing = {"php 8.4"};
-    EXPECT_EQ(project_status(project_named("my-shop"), missing, plan), nlohmann::json::parse(R"({
+    EXPECT_EQ(status_json(project_named("my-shop"), missing, plan), nlohmann::json::parse(R"({
         "name": "my-shop", "path": "/sites/my-shop", "on": false, "keep_running": true,
         "state": "needs_download", "missing": ["php 8.4"], "database_name": "my_shop"})"));
 
@@ -51,7 +57,7 @@ TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
     ready.settings = settings;
     Project shop = project_named("shop");
     shop.database_name = "legacy";
-    const auto served = project_status(shop, ready, plan);
+    const auto served = status_json(shop, ready, plan);
     EXPECT_EQ(served["php"], "8.4.1");
     EXPECT_EQ(served["web"], "apache");
     EXPECT_EQ(served["database"], "mariadb-11.4");
@@ -63,7 +69,7 @@ TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
     SiteEntry python;
     python.state = SiteState::ready;
     python.app = 0;
-    const auto app_status = project_status(project_named("api"), python, plan);
+    const auto app_status = status_json(project_named("api"), python, plan);
     EXPECT_EQ(app_status["python"], "3.12.1");
     EXPECT_EQ(app_status["node"], "22.1.0");
     EXPECT_FALSE(app_status.contains("php"));
@@ -77,12 +83,40 @@ TEST(ProjectStatus, AlwaysTheSevenKeysThenWhatTheEntryHas)
     ProjectSettings no_php;
     no_php.php_choice = PhpChoice::none;
     quiet.settings = no_php;
-    const auto problem = project_status(project_named("x"), quiet, plan);
+    const auto problem = status_json(project_named("x"), quiet, plan);
     EXPECT_EQ(problem["state"], "problem");
     EXPECT_EQ(problem["problem"], "the folder /sites/x is missing");
     EXPECT_EQ(problem["static"], true);
     EXPECT_EQ(problem["php_files"], true);
     EXPECT_EQ(problem["wants"], nlohmann::json::parse(R"({"web": "nginx", "php": false})"));
+}
+
+TEST(ProjectStatusAnswer, TheWebFrontsMembersLieOverTheStatus)
+{
+    ProjectStatus status;
+    status.name = "shop";
+    status.path = "/sites/shop";
+    status.on = true;
+    status.state = SiteState::needs_download;
+    status.missing = {"php 8.4"};
+    status.site = {{"address", "https://shop.localhost"}, {"state", "ready"}, {"missing", nlohmann::json::array()}};
+    EXPECT_EQ(project_status_json(status), nlohmann::json::parse(R"({
+        "name": "shop", "path": "/sites/shop", "on": true, "keep_running": false, "state": "ready",
+        "missing": [], "database_name": "", "address": "https://shop.localhost"})"));
+
+    ProjectList list{{status}, std::nullopt};
+    EXPECT_EQ(project_list_json(list)["projects_dir"], nullptr);
+    EXPECT_EQ(project_list_json(list)["projects"][0]["address"], "https://shop.localhost");
+    list.projects_dir = "/home/me/Zephrakon/projects";
+    EXPECT_EQ(project_list_json(list)["projects_dir"], "/home/me/Zephrakon/projects");
+
+    const ProjectRename renamed{status, "blog", "/sites/blog", "blog_db"};
+    const auto answer = project_rename_json(renamed);
+    EXPECT_EQ(answer["name"], "shop");
+    EXPECT_EQ(answer["old_name"], "blog");
+    EXPECT_EQ(answer["old_path"], "/sites/blog");
+    EXPECT_EQ(answer["old_database_name"], "blog_db");
+    EXPECT_EQ(answer["state"], "ready");
 }
 
 }  // namespace

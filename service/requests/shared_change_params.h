@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "core/service_refusal.h"
+#include "service/projects/shared_sites.h"
+
+// shared.set's params read into the change that the shared sites take.
+namespace zephrakon::service {
+using namespace core;
+
+// The members on, dir, php, web and database of the params (dir, php and database null for their
+// defaults); "folders" is the answer's flag, not a setting. `bad_params` with the first fault in
+// name order.
+[[nodiscard]] std::optional<SharedSitesChanges> read_shared_changes(const nlohmann::json& params,
+                                                                    ServiceRefusal& refusal);
+
+}  // namespace zephrakon::service
