@@ -227,8 +227,9 @@ TEST_F(TemplateJobs, FailuresBeforeTheFolderLeaveNoFolder)
         ASSERT_TRUE(id) << refusal.message;
         const json job = finished(service, *id);
         EXPECT_EQ(job["state"], "failed");
-        if (!row.error.empty())
+        if (!row.error.empty()) {
             EXPECT_EQ(job["error"], row.error);
+        }
         EXPECT_FALSE(fs::exists(parent_ / row.request.name));
     }
 }
@@ -247,6 +248,8 @@ TEST_F(TemplateJobs, TwoJobsRunAtOnceAndCancelledOnesEndWithoutAFolder)
     EXPECT_TRUE(service.any_running());
     EXPECT_FALSE(service.begin_cleaning());
 
+    // The cancel lands while the first job waits for its install.
+    ASSERT_TRUE(test::wait_until([&] { return installs().size() == 2; }, 30s));
     ASSERT_TRUE(service.cancel(*first));
     EXPECT_EQ(finished(service, *first),
               json({{"id", 1},
