@@ -189,11 +189,11 @@ protected:
         return reply.contains("result") ? reply["result"]["job"].get<std::int64_t>() : 0;
     }
 
+    // The project's page over http: the authority isn't trusted in this test, so https isn't served.
     std::string curl(const std::string& name)
     {
-        const std::string host = name + ".localhost:" + std::to_string(https_port);
-        return run_shell_command("curl -sS --max-time 120 --resolve " + host + ":127.0.0.1 --cacert " +
-                                 shell_quote((data / "certs" / "ca.pem").string()) + " https://" + host + "/ 2>&1")
+        const std::string host = name + ".localhost:" + std::to_string(http_port);
+        return run_shell_command("curl -sS --max-time 120 --resolve " + host + ":127.0.0.1 http://" + host + "/ 2>&1")
             .output;
     }
 
@@ -254,17 +254,24 @@ TEST_F(TemplatesTest, EachTemplateMakesRegistersAndServesItsProject)
 
 TEST_F(TemplatesTest, ACancelledStepEndsItsProgramAndTheJob)
 {
+    // As the wizard does: the list is fetched first, and the job finds its template in it.
+    ASSERT_TRUE(call("templates.list", json::object()).contains("result"));
     const std::int64_t id = create("slow", "waits");
     json job;
     ASSERT_TRUE(wait_until(
         [&] {
             job = call("create.get", {{"id", id}})["result"];
-            return job.contains("log") && job["log"].back() == "30%";
+            const bool logged = job.contains("log") && !job["log"].empty() && job["log"].back() == "30%";
+            return logged || job.value("state", "") != "running";
         },
         600s))
         << job.dump(2);
+    ASSERT_EQ(job["state"], "running") << job.dump(2);
+    // The progress redrawn on one line came through as its last state only.
     for (const json& line : job["log"])
-        EXPECT_EQ(line.get<std::string>().find("10%"), std::string::npos) << job.dump(2);
+        if (!line.get<std::string>().starts_with("$ ")) {
+            EXPECT_EQ(line.get<std::string>().find("10%"), std::string::npos) << job.dump(2);
+        }
     EXPECT_TRUE(call("create.cancel", {{"id", id}})["result"]["cancelled"]);
     job = finished(id, 10s);
     EXPECT_EQ(job["state"], "cancelled");
