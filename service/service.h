@@ -34,6 +34,7 @@
 #include "service/runtimes/runtime_service.h"
 #include "service/runtimes/update_service.h"
 #include "service/service_log.h"
+#include "service/templates/template_service.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
@@ -104,6 +105,9 @@ struct Service {
     // Backups, restores and new projects from backups; only with a data folder. Declared after
     // everything its hooks reach, so it goes first; the shutdown has stopped it before.
     std::unique_ptr<BackupService> backups;
+    // New projects from templates; only with a runtime service. Declared after the services its
+    // hooks reach, so it goes (joining its job threads) before them.
+    std::unique_ptr<TemplateService> templates;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 

@@ -40,6 +40,7 @@ public:
     explicit CleaningMarks(Service& service)
         : service_(service)
         , runtimes_(!service.runtimes || service.runtimes->begin_download_cleanup())
+        , templates_(!service.templates || service.templates->begin_cleaning())
     {
     }
     CleaningMarks(const CleaningMarks&) = delete;
@@ -48,15 +49,18 @@ public:
     {
         if (service_.runtimes && runtimes_)
             service_.runtimes->end_download_cleanup();
+        if (service_.templates && templates_)
+            service_.templates->end_cleaning();
     }
 
     // Whether the clean-up may go into the runtime jobs' and the new-project jobs' places.
     [[nodiscard]] bool runtimes() const { return runtimes_; }
-    [[nodiscard]] bool templates() const { return true; }
+    [[nodiscard]] bool templates() const { return templates_; }
 
 private:
     Service& service_;
-    const bool runtimes_;  // no runtime job runs, and the runtime service's mark (if any) is ours to end
+    const bool runtimes_;   // no runtime job runs, and the runtime service's mark (if any) is ours to end
+    const bool templates_;  // the same for new-project jobs and the template service's mark
 };
 
 // What a clean-up could free now, and whether running work keeps its leftovers out of it.
@@ -65,7 +69,7 @@ void add_clean_figures(Service& service, const CleanContext& context, std::chron
 {
     const std::filesystem::path& data_folder = *service.data_folder;
     const bool runtimes_busy = service.runtimes && service.runtimes->busy();
-    const bool templates_busy = false;
+    const bool templates_busy = service.templates && service.templates->any_running();
     answer[keys::LogsBytes] = clean_bytes(list_old_logs(data_folder, context, nullptr));
     answer[keys::LeftoversBytes] =
         clean_bytes(list_leftovers(data_folder, runtimes_busy, templates_busy, deadline, context, nullptr));

@@ -16,6 +16,7 @@
 #include "service/requests/project_requests.h"
 #include "service/requests/runtime_requests.h"
 #include "service/requests/shared_site_requests.h"
+#include "service/requests/template_requests.h"
 #include "service/requests/update_requests.h"
 #include "service/requests/web_requests.h"
 #include "service/service.h"
@@ -68,6 +69,10 @@ const std::array kMethods{
     MethodRow{"folders.set", folders_set_request, MethodKind::work},
     MethodRow{"folders.clean", folders_clean_request, MethodKind::work},
     MethodRow{"phpmyadmin.login", phpmyadmin_login_request, MethodKind::work},
+    MethodRow{"templates.list", templates_list_request, MethodKind::status},
+    MethodRow{"projects.create", projects_create_request, MethodKind::work},
+    MethodRow{"create.get", create_get_request, MethodKind::status},
+    MethodRow{"create.cancel", create_cancel_request, MethodKind::status},
     MethodRow{"updates.status", updates_status_request, MethodKind::status},
     MethodRow{"updates.check", updates_check_request, MethodKind::work},
     MethodRow{"updates.cancel", updates_cancel_request, MethodKind::status},

@@ -20,6 +20,7 @@
 #include "service/wiring/database_wiring.h"
 #include "service/wiring/registry_wiring.h"
 #include "service/wiring/runtime_start_up.h"
+#include "service/wiring/template_wiring.h"
 #include "service/wiring/web_front_wiring.h"
 
 namespace zephrakon::service {
@@ -51,6 +52,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     make_phpmyadmin(service, data_folder);
     make_web_front(service, data_folder);
     make_backups(service, data_folder);
+    make_templates(service, data_folder);
     service.data_folder = data_folder;
 }
 
@@ -66,6 +68,9 @@ void stop_services(Service& service)
         service.updates->stop();
     if (service.backups)
         service.backups->stop();
+    // Before the runtime service: a job may be waiting for one of its installs.
+    if (service.templates)
+        service.templates->stop();
     if (service.runtimes)
         service.runtimes->stop();
     if (service.web)

@@ -44,6 +44,10 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
         request.args.push_back("--rate");
         request.args.push_back(std::to_string(options.rate));
     }
+    if (!options.templates.empty()) {
+        request.args.push_back("--templates");
+        request.args.push_back(options.templates.string());
+    }
     if (!options.app_version.empty()) {
         request.args.push_back("--app-version");
         request.args.push_back(options.app_version);

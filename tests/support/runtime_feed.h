@@ -40,6 +40,7 @@ public:
         // Packed archives are kept here between runs; empty: ZEPHRAKON_FEED_CACHE, else
         // <build dir>/runtime-feed-cache.
         std::filesystem::path cache;
+        std::filesystem::path templates;  // a JSON file of project templates the list carries; empty: none
     };
 
     // Starts the feed and waits until it serves (packing takes a while the first time). Null with

@@ -55,6 +55,7 @@ def parse_arguments():
     parser.add_argument("--expires-days", type=float, default=30, help="days until the list expires")
     parser.add_argument("--app-version", help="offer the product package Zephrakon-<version>-x64.zpk")
     parser.add_argument("--app-package", help="the product package file to offer (default: a placeholder)")
+    parser.add_argument("--templates", help="a JSON file with the project templates the list carries")
     parser.add_argument("--ready-file", help="where to write what a test needs, as JSON, once serving")
     parser.add_argument("--rate", type=int, default=0,
                         help="serve files at most this many bytes a second (0: as fast as possible), "
@@ -135,6 +136,14 @@ class FeedServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     allow_reuse_address = True
 
 
+def list_templates(args):
+    """The templates the list carries: those of --templates, else none (the built-in ones hold)."""
+    if not args.templates:
+        return []
+    with open(args.templates, encoding="utf-8") as source:
+        return json.load(source)
+
+
 def write_feed_folder(folder, base, packed, args, signing_key, sequence):
     """The list, its signature, the archives and the product package in `folder`, each named by its
     address under `base`. Gives the offered runtimes (with their cached files) and the app entry."""
@@ -155,7 +164,7 @@ def write_feed_folder(folder, base, packed, args, signing_key, sequence):
     now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
     manifest = {"schema": 1, "sequence": sequence,
                 "expires": iso_time(now + datetime.timedelta(days=args.expires_days)),
-                "runtimes": entries, "templates": []}
+                "runtimes": entries, "templates": list_templates(args)}
     app = None
     if args.app_version:
         package_name = "Zephrakon-%s-x64.zpk" % args.app_version
