@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "core/protocol/keys.h"
 #include "core/version.h"
 
 namespace zephrakon::service {
@@ -13,20 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxPhpFileEntries = 2000;
-
-// The Apache version that config.json's apache section chooses, as written.
-std::optional<std::string> chosen_apache_version(const AppConfig& settings)
-{
-    if (!settings.other.is_object())
-        return std::nullopt;
-    const auto apache = settings.other.find(protocol::keys::Apache);
-    if (apache == settings.other.end() || !apache->is_object())
-        return std::nullopt;
-    const auto version = apache->find(protocol::keys::Version);
-    if (version == apache->end() || !version->is_string())
-        return std::nullopt;
-    return version->get<std::string>();
-}
 
 bool ends_in_php(const std::string& name)
 {
@@ -66,18 +51,6 @@ std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRunt
     if (!best)
         return std::nullopt;
     return *best;
-}
-
-std::optional<InstalledRuntime> find_apache_install(const std::vector<InstalledRuntime>& installed,
-                                                    const AppConfig& settings)
-{
-    if (const auto chosen = chosen_apache_version(settings)) {
-        for (const InstalledRuntime& runtime : installed) {
-            if (runtime.name == "apache" && runtime.version == *chosen)
-                return runtime;
-        }
-    }
-    return find_php_install(installed, "apache", "");
 }
 
 bool has_php_file(const fs::path& folder, bool fallback)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/apache/apache_settings.h"
 #include "core/app_config.h"
 #include "core/runtimes/installed_runtimes.h"
 
@@ -19,11 +20,6 @@ using namespace core;
 // Of equal versions the first in list order wins.
 [[nodiscard]] std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRuntime>& installed,
                                                                std::string_view name, std::string_view wanted);
-
-// The Apache of exactly the version that config.json's apache section chooses when that is
-// installed, else the newest installed Apache.
-[[nodiscard]] std::optional<InstalledRuntime> find_apache_install(const std::vector<InstalledRuntime>& installed,
-                                                                  const AppConfig& settings);
 
 // Whether the folder's first 2000 entries hold a non-folder whose extension is .php, ignoring ASCII
 // case; `fallback` when the folder can't be listed.

@@ -1,0 +1,447 @@
+#include "core/apache/custom_conf_check.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/encodings/ascii_text.h"
+#include "core/encodings/text_paths.h"
+#include "core/lexical_path.h"
+
+namespace zephrakon::core {
+
+namespace {
+
+constexpr std::size_t kLongestLine = 1000;
+constexpr std::string_view kRunsPrograms = " can't be used: the shared Apache doesn't run programs (CGI, Lua or "
+                                           "server-side includes that exec)";
+constexpr std::string_view kProxiesAway =
+    " can't be used: the shared Apache proxies only to this computer (127.0.0.1, ::1 or localhost)";
+
+bool is_one_of(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool is_space_or_tab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::vector<std::string_view> words_of(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && is_space_or_tab(text[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !is_space_or_tab(text[at]))
+            ++at;
+        if (at > start)
+            words.push_back(text.substr(start, at - start));
+    }
+    return words;
+}
+
+// One logical line: physical lines joined by trailing backslashes.
+struct LogicalLine {
+    std::string text;
+    std::size_t first = 0;  // its first physical line, counted from 1
+    std::size_t last = 0;
+    bool too_long = false;
+};
+
+class LineReader {
+public:
+    explicit LineReader(std::string_view text)
+        : text_(text)
+    {
+    }
+
+    [[nodiscard]] bool done() const { return at_ >= text_.size(); }
+    [[nodiscard]] std::size_t count() const { return count_; }
+
+    LogicalLine next()
+    {
+        LogicalLine line;
+        line.first = count_ + 1;
+        for (;;) {
+            const std::string_view physical = take();
+            const std::string_view body = without_trailing_blanks(physical);
+            const bool continues = !body.empty() && body.back() == '\\';
+            line.text += continues ? body.substr(0, body.size() - 1) : physical;
+            if (line.text.size() > kLongestLine) {
+                line.too_long = true;
+                if (continues)
+                    skip_continuation();
+                break;
+            }
+            if (!continues || done())
+                break;
+        }
+        line.last = count_;
+        return line;
+    }
+
+private:
+    std::string_view take()
+    {
+        const std::size_t end = text_.find('\n', at_);
+        std::string_view line = text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
+        at_ = end == std::string_view::npos ? text_.size() : end + 1;
+        ++count_;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+
+    // The rest of an over-long line: up to and with the first physical line that doesn't continue.
+    void skip_continuation()
+    {
+        while (!done()) {
+            const std::string_view body = without_trailing_blanks(take());
+            if (body.empty() || body.back() != '\\')
+                return;
+        }
+    }
+
+    static std::string_view without_trailing_blanks(std::string_view text)
+    {
+        while (!text.empty() && is_space_or_tab(text.back()))
+            text.remove_suffix(1);
+        return text;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t count_ = 0;  // physical lines taken
+};
+
+// A directive split into its token and the rest, and what kind of tag the token is.
+struct Directive {
+    std::string_view token;
+    std::string_view rest;
+    bool opening = false;
+    bool closing = false;
+    std::string_view name;  // without "<", "</" and one trailing '>'
+};
+
+Directive split_directive(std::string_view line)
+{
+    Directive directive;
+    const std::size_t split = line.find_first_of(" \t>");
+    directive.token = line.substr(0, split);
+    if (split != std::string_view::npos) {
+        directive.rest = line.substr(split);
+        if (line[split] == '>') {
+            directive.token = line.substr(0, split + 1);
+            directive.rest = line.substr(split + 1);
+        }
+    }
+    directive.name = directive.token;
+    if (directive.name.rfind("</", 0) == 0) {
+        directive.closing = true;
+        directive.name.remove_prefix(2);
+    } else if (directive.name.rfind('<', 0) == 0) {
+        directive.opening = true;
+        directive.name.remove_prefix(1);
+    }
+    if (!directive.name.empty() && directive.name.back() == '>')
+        directive.name.remove_suffix(1);
+    return directive;
+}
+
+bool plain_directive_name(std::string_view name)
+{
+    if (name.empty() || !is_letter(name.front()))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return is_letter(c) || is_digit(c) || c == '_'; });
+}
+
+bool has_control_character(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t') || byte == 0x7F;
+    });
+}
+
+std::optional<std::string> log_rule(std::string_view name, std::string_view rest,
+                                    const std::filesystem::path& logs_folder)
+{
+    const std::string argument = first_directive_argument(rest);
+    if (argument.rfind('|', 0) == 0 || ascii_lower(argument).rfind("syslog", 0) == 0)
+        return std::string(name) + " can't send the log to a program";
+    if (!log_path_allowed(logs_folder, argument)) {
+        return std::string(name) + " may only write in Zephrakon's logs folder (" + path_to_utf8(logs_folder) +
+            "), with the full path";
+    }
+    return std::nullopt;
+}
+
+// Handlers and types that make Apache run a program for a request.
+bool names_a_program_handler(std::string_view rest)
+{
+    const std::string lower = ascii_lower(rest);
+    for (const std::string_view handler : {"cgi-script", "x-httpd-cgi", "lua-script"}) {
+        if (lower.find(handler) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The Options that let Apache run programs: CGI, and server-side includes with exec.
+std::optional<std::string> program_option(std::string_view rest)
+{
+    for (std::string_view word : words_of(rest)) {
+        if (word.rfind('-', 0) == 0)
+            continue;
+        if (word.rfind('+', 0) == 0)
+            word.remove_prefix(1);
+        if (is_one_of(ascii_lower(word), {"execcgi", "includes", "all"}))
+            return std::string(word);
+    }
+    return std::nullopt;
+}
+
+bool loopback_host(std::string_view host)
+{
+    const std::string lower = ascii_lower(host);
+    return lower == "127.0.0.1" || lower == "localhost" || lower == "[::1]";
+}
+
+// Every address in the text names this computer; "balancer://" names a group, whose members are
+// checked on their own lines.
+bool proxies_only_here(std::string_view text)
+{
+    std::size_t at = 0;
+    while ((at = text.find("://", at)) != std::string_view::npos) {
+        std::size_t scheme_start = at;
+        while (scheme_start > 0 &&
+               (is_letter(text[scheme_start - 1]) || is_digit(text[scheme_start - 1]) ||
+                text[scheme_start - 1] == '+' || text[scheme_start - 1] == '-' || text[scheme_start - 1] == '.'))
+            --scheme_start;
+        const std::string scheme = ascii_lower(text.substr(scheme_start, at - scheme_start));
+        at += 3;
+        std::size_t end = text.find_first_of("/?#\"' \t", at);
+        std::string_view authority = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        if (const std::size_t user = authority.rfind('@'); user != std::string_view::npos)
+            authority.remove_prefix(user + 1);
+        std::string_view host = authority;
+        if (host.rfind('[', 0) == 0) {
+            const std::size_t close = host.find(']');
+            host = host.substr(0, close == std::string_view::npos ? host.size() : close + 1);
+        } else {
+            host = host.substr(0, host.find(':'));
+        }
+        if (scheme != "balancer" && !loopback_host(host))
+            return false;
+    }
+    return true;
+}
+
+bool rewrite_proxies(std::string_view rest)
+{
+    const std::vector<std::string_view> words = words_of(rest);
+    if (words.empty() || words.back().rfind('[', 0) != 0)
+        return false;
+    std::string_view flags = words.back().substr(1);
+    if (!flags.empty() && flags.back() == ']')
+        flags.remove_suffix(1);
+    std::size_t at = 0;
+    while (at <= flags.size()) {
+        const std::size_t comma = flags.find(',', at);
+        const std::string flag =
+            ascii_lower(flags.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+        if (flag == "p" || flag == "proxy")
+            return true;
+        if (comma == std::string_view::npos)
+            break;
+        at = comma + 1;
+    }
+    return false;
+}
+
+// What keeps the shared Apache from running programs and from proxying beyond this computer.
+std::optional<std::string> program_or_proxy_rule(std::string_view name, std::string_view lower, std::string_view rest)
+{
+    if (is_one_of(lower, {"scriptalias", "scriptaliasmatch"}) || lower.rfind("lua", 0) == 0 ||
+        names_a_program_handler(rest))
+        return std::string(name) + std::string(kRunsPrograms);
+    if (lower == "options") {
+        if (const std::optional<std::string> option = program_option(rest))
+            return std::string(name) + " " + *option + std::string(kRunsPrograms);
+    }
+    if (lower == "proxyrequests" && ascii_lower(first_directive_argument(rest)) == "on")
+        return std::string(name) + " On" + std::string(kProxiesAway);
+    const bool proxies = is_one_of(lower,
+                                   {"proxypass", "proxypassmatch", "proxyremote", "proxyremotematch", "balancermember",
+                                    "authnzfcgidefineprovider"}) ||
+        (is_one_of(lower, {"sethandler", "addhandler"}) && ascii_lower(rest).find("proxy:") != std::string::npos) ||
+        (lower == "rewriterule" && rewrite_proxies(rest));
+    if (proxies && !proxies_only_here(rest))
+        return std::string(name) + std::string(kProxiesAway);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string trim_space_tab(std::string_view text)
+{
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && is_space_or_tab(text[first]))
+        ++first;
+    while (last > first && is_space_or_tab(text[last - 1]))
+        --last;
+    return std::string(text.substr(first, last - first));
+}
+
+std::string first_directive_argument(std::string_view rest)
+{
+    const std::string trimmed = trim_space_tab(rest);
+    const std::string_view s = trimmed;
+    if (s.empty())
+        return {};
+    if (s.front() == '"' || s.front() == '\'') {
+        const std::size_t close = s.find(s.front(), 1);
+        return std::string(s.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    }
+    return std::string(s.substr(0, s.find_first_of(" \t")));
+}
+
+bool log_path_allowed(const std::filesystem::path& logs_folder, std::string_view path)
+{
+    // A backslash is part of a Linux file name: a path holding one would be checked as one
+    // folder and opened as another.
+    if (path.empty() || path.find('$') != std::string_view::npos || path.find('\\') != std::string_view::npos)
+        return false;
+    const std::string normal = lexically_normal_path(std::filesystem::path(std::string(path))).native();
+    if (normal.empty() || normal.front() != '/')
+        return false;
+    std::string folder = lexically_normal_path(logs_folder).native();
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return normal.size() > folder.size() + 1 && normal.compare(0, folder.size(), folder) == 0 &&
+        normal[folder.size()] == '/' && normal.find("/../") == std::string::npos;
+}
+
+std::optional<std::string> filter_apache_directives(std::string_view token, std::string_view rest,
+                                                    const std::filesystem::path& logs_folder)
+{
+    std::string_view name = token;
+    if (name.rfind("</", 0) == 0)
+        name.remove_prefix(2);
+    else if (name.rfind('<', 0) == 0)
+        name.remove_prefix(1);
+    if (!name.empty() && name.back() == '>')
+        name.remove_suffix(1);
+    const std::string lower = ascii_lower(name);
+    const std::string shown(name);
+
+    if (is_one_of(lower,
+                  {"listen", "serverroot", "pidfile", "mutex", "defaultruntimedir", "scoreboardfile", "user", "group",
+                   "coredumpdirectory"}))
+        return shown + " is Zephrakon's: Apache listens only on 127.0.0.1 behind nginx, with its own files";
+    if (is_one_of(lower, {"include", "includeoptional"}))
+        return shown + " can't be used: every line must be here, where Zephrakon can check it";
+    if (is_one_of(lower, {"loadmodule", "loadfile"}))
+        return "modules are turned on with the tick boxes in Settings > Apache";
+    if (lower == "virtualhost")
+        return "<VirtualHost> can't be used: each project's host is Zephrakon's, and nginx only sends Apache those";
+    if (is_one_of(lower, {"define", "undefine"}))
+        return shown + " can't be used: Zephrakon's config doesn't read variables";
+    if (lower == "errorlog")
+        return "ErrorLog is Zephrakon's (logs/apache-error.log), shown in the project's Log tab";
+    if (is_one_of(lower, {"customlog", "transferlog", "globallog", "forensiclog", "scriptlog"}))
+        return log_rule(shown, rest, logs_folder);
+    if (lower == "rewritemap" &&
+        (ascii_lower(rest).find("prg:") != std::string::npos || rest.find("${") != std::string_view::npos))
+        return "a RewriteMap can't run a program";
+    if (is_one_of(lower, {"macro", "use", "undefmacro"}))
+        return "macros can't be used: the lines they'd write aren't here, where Zephrakon can check them";
+    if (is_one_of(lower, {"heartbeatlisten", "heartbeataddress", "heartbeatstorage"}))
+        return shown + " can't be used: the shared Apache doesn't talk to the network beyond this computer";
+    if (lower == "extfilterdefine")
+        return "ExtFilterDefine can't be used: it runs a program";
+    return program_or_proxy_rule(shown, lower, rest);
+}
+
+CustomConfCheck check_custom_conf(std::string_view text, const std::filesystem::path& logs_folder)
+{
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.remove_prefix(3);
+    CustomConfCheck check;
+    std::string section;  // lower-case name of a section being left out; empty when none
+    int depth = 0;
+    std::size_t section_first = 0;
+    LineReader reader(text);
+    while (!reader.done()) {
+        const LogicalLine line = reader.next();
+        const std::string label = line.first == line.last
+            ? "line " + std::to_string(line.first)
+            : "lines " + std::to_string(line.first) + "-" + std::to_string(line.last);
+        auto leave_out = [&](const std::string& reason) {
+            check.problems.push_back(label + ": " + reason);
+            check.text += "# Zephrakon left out " + label + "\n";
+        };
+        if (line.too_long) {
+            leave_out("the line is longer than 1000 characters");
+            continue;
+        }
+        const std::string trimmed = trim_space_tab(line.text);
+        if (trimmed.empty() || trimmed.front() == '#')
+            continue;
+        if (has_control_character(trimmed)) {
+            leave_out("the line has a control character");
+            continue;
+        }
+        const Directive directive = split_directive(trimmed);
+        const std::string lname = ascii_lower(directive.name);
+        if (!section.empty()) {
+            if (directive.opening && lname == section)
+                ++depth;
+            if (directive.closing && lname == section && --depth == 0) {
+                check.problems.push_back("lines " + std::to_string(section_first) + "-" + std::to_string(line.last) +
+                                         ": the <" + section + "> section is left out up to its end");
+                section.clear();
+            }
+            continue;
+        }
+        if (!plain_directive_name(directive.name)) {
+            leave_out("a directive is written as its plain name (no quotes or ${...})");
+            continue;
+        }
+        const std::optional<std::string> reason =
+            filter_apache_directives(directive.token, directive.rest, logs_folder);
+        if (!reason) {
+            check.text += trimmed + "\n";
+            continue;
+        }
+        leave_out(*reason);
+        if (directive.opening) {
+            section = lname;
+            depth = 1;
+            section_first = line.first;
+            check.text += "# Zephrakon left out the <" + std::string(directive.name) + "> section from line " +
+                std::to_string(line.first) + "\n";
+        }
+    }
+    if (!section.empty()) {
+        check.problems.push_back("lines " + std::to_string(section_first) + "-" + std::to_string(reader.count()) +
+                                 ": the <" + section + "> section is left out (it has no end)");
+    }
+    return check;
+}
+
+}  // namespace zephrakon::core

@@ -1,0 +1,62 @@
+#include "core/apache/custom_conf_file.h"
+
+#include <system_error>
+
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+
+namespace zephrakon::core {
+
+namespace {
+
+constexpr std::string_view kStarter =
+    "# Your own httpd.conf lines for Zephrakon's shared Apache.\n"
+    "# Zephrakon adds them at the end of the config it writes, so a line here wins.\n"
+    "# Apache stays on this computer behind nginx: lines that would change where it listens, its\n"
+    "# files or its modules (use the tick boxes in Settings > Apache) are left out, and so is\n"
+    "# <VirtualHost> (Show the final httpd.conf says which). Comments here aren't copied.\n"
+    "# Changes are used within a few seconds of saving this file, once Apache has checked them.\n"
+    "\n";
+
+}  // namespace
+
+std::filesystem::path custom_conf_path(const std::filesystem::path& data_folder)
+{
+    return data_folder / "apache" / "custom.conf";
+}
+
+std::string_view custom_conf_starter()
+{
+    return kStarter;
+}
+
+std::string read_custom_conf(const std::filesystem::path& data_folder)
+{
+    const std::filesystem::path file = custom_conf_path(data_folder);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return {};
+    std::optional<std::string> text = read_file_limited(file, CustomConfLimit);
+    if (!text || *text == kStarter)
+        return {};
+    return std::move(*text);
+}
+
+bool ensure_custom_conf(const std::filesystem::path& data_folder, std::string& error)
+{
+    const std::filesystem::path file = custom_conf_path(data_folder);
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, code);
+    if (!code && std::filesystem::exists(status))
+        return true;
+    const std::filesystem::path folder = file.parent_path();
+    code.clear();
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        error = "can't make " + path_to_utf8(folder) + ": " + system_error_text(code);
+        return false;
+    }
+    return write_text_file(file, kStarter, error);
+}
+
+}  // namespace zephrakon::core
