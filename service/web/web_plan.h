@@ -48,7 +48,9 @@ struct WebSitePlan {
     std::optional<WebSiteEntry> phpmyadmin;  // "_phpmyadmin"
     std::string phpmyadmin_version;
     std::vector<WebPlanPool> pools;
-    std::vector<WebPlanApp> apps;
+    std::vector<WebPlanApp> apps;         // "_apache" last, when a served site uses Apache
+    std::filesystem::path apache_folder;  // the Apache install for the sites that use it
+    std::string apache_version;
     PlanPortsFault ports_fault = PlanPortsFault::none;
 };
 
