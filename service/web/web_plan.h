@@ -48,9 +48,7 @@ struct WebSitePlan {
     std::optional<WebSiteEntry> phpmyadmin;  // "_phpmyadmin"
     std::string phpmyadmin_version;
     std::vector<WebPlanPool> pools;
-    std::vector<WebPlanApp> apps;         // "_apache" last, when a served site uses Apache
-    std::filesystem::path apache_folder;  // the Apache install for the sites that use it
-    std::string apache_version;
+    std::vector<WebPlanApp> apps;  // "_apache" last (its runtime the Apache install), when a site uses it
     PlanPortsFault ports_fault = PlanPortsFault::none;
 };
 
