@@ -281,6 +281,7 @@ TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer)
                        {{"docs", CertificateFiles{"/certs/docs.pem", "/certs/docs.key"}}},
                        std::nullopt,
                        "",
+                       "",
                        ""});
 
     ASSERT_EQ(publication.nginx_sites.size(), 2u);
@@ -333,7 +334,8 @@ TEST(SitePublicationTest, PhpMyAdminIsServedWithItsSignOnScriptUnlessItsFilesOrP
                            {{"_phpmyadmin", CertificateFiles{"/certs/phpmyadmin.pem", "/certs/phpmyadmin.key"}}},
                            std::nullopt,
                            row.files_failure,
-                           "/data/phpmyadmin/zephrakon-signon.php"});
+                           "/data/phpmyadmin/zephrakon-signon.php",
+                           ""});
         EXPECT_EQ(summary(publication.sites.at("_phpmyadmin")), row.expected);
         EXPECT_EQ(publication.sites.at("_phpmyadmin").version, "5.2.1");
         if (std::string(row.expected).rfind("problem", 0) == 0) {
@@ -360,7 +362,8 @@ TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName)
         std::vector<Project> projects = {{"shop", "/projects/shop", true, false, {}, {}}};
         if (taken)
             projects.push_back({"phpmyadmin", "/projects/phpmyadmin", false, false, {}, {}});
-        const SitePublication publication = publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}, "", ""});
+        const SitePublication publication =
+            publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}, "", "", ""});
         const ServedSite& site = publication.sites.at("_phpmyadmin");
         EXPECT_EQ(site.version, "5.2.1");
         EXPECT_EQ(site.name_taken, taken);
