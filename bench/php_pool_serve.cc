@@ -1,8 +1,10 @@
-// Serves one php-cgi pool on the given loopback ports until it is ended (SIGTERM): the pool
-// sleeps until a connection waits, and after the idle seconds without activity sleeps again.
+// Serves one php-cgi pool of the given number of workers on the given loopback port until it is
+// ended (SIGTERM): the pool sleeps until a connection waits, and after the idle seconds without
+// activity sleeps again. The plan has the shape the service gives its pools: one port that all
+// the workers share.
 // Used by bench/php-pool; its workers end with it. The pool is driven by the service's own pool
 // loop, so the figures are those of what the service runs.
-//   php_pool_serve <web folder> <php folder> <idle seconds> <port>...
+//   php_pool_serve <web folder> <php folder> <idle seconds> <workers> <port>
 // It prints "loop: " and the loop's name, "ready" once it listens, then every new state of the
 // pool (running, sleeping, failed).
 #include <chrono>
@@ -18,8 +20,8 @@
 int main(int argc, char** argv)
 {
     using namespace zephrakon::service;
-    if (argc < 5) {
-        std::fprintf(stderr, "usage: php_pool_serve <web folder> <php folder> <idle seconds> <port>...\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: php_pool_serve <web folder> <php folder> <idle seconds> <workers> <port>\n");
         return 2;
     }
     try {
@@ -28,8 +30,8 @@ int main(int argc, char** argv)
         plan.php_version = "bench";
         plan.php_folder = argv[2];
         plan.sites = {"bench"};
-        for (int i = 4; i < argc; ++i)
-            plan.ports.push_back(static_cast<std::uint16_t>(std::stoul(argv[i])));
+        plan.workers = std::stoul(argv[4]);
+        plan.ports = {static_cast<std::uint16_t>(std::stoul(argv[5]))};
         PhpPoolHost host(argv[1], std::stoll(argv[3]));
         host.reload({plan});
         nlohmann::json status = host.status();

@@ -14,6 +14,7 @@
 #include "cli/service_commands.h"
 #include "cli/shared_command.h"
 #include "cli/shims_command.h"
+#include "cli/studio_command.h"
 #include "cli/trust_commands.h"
 #include "cli/usage.h"
 #include "cli/use_command.h"
@@ -72,7 +73,7 @@ constexpr CommandRow Commands[] = {
     {"php", Arguments::any, php_command},           {"db", Arguments::none, db_command},
     {"env", Arguments::any, env_command},           {"check", Arguments::any, check_command},
     {"shims", Arguments::any, shims_row},           {"trust", Arguments::none, trust_command},
-    {"untrust", Arguments::none, untrust_command},
+    {"untrust", Arguments::none, untrust_command},  {"studio", Arguments::any, studio_command},
 };
 
 }  // namespace

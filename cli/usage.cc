@@ -41,6 +41,7 @@ Commands:
   trust                      Let your browsers trust Zephrakon's HTTPS certificates
   untrust                    Remove Zephrakon's certificate authority
   check [folder]             Check the zephrakon.json for a project
+  studio [project|folder]    Open a ZephCMS project in ZephCMS Studio
   shims [install|remove]     php, node, npm, composer, python... in your terminal, at each project's version
   version                    Show the version
   help                       Show this help

@@ -36,6 +36,11 @@ std::filesystem::path downloads_dir(const std::filesystem::path& data_folder)
     return data_folder / "downloads";
 }
 
+std::filesystem::path templates_dir(const std::filesystem::path& data_folder)
+{
+    return data_folder / "templates";
+}
+
 std::filesystem::path runtimes_dir(const std::filesystem::path& data_folder)
 {
     return data_folder / "runtimes";

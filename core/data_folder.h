@@ -25,6 +25,8 @@ namespace zephrakon::core {
 [[nodiscard]] std::filesystem::path runtimes_dir(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path updates_dir(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path shims_dir(const std::filesystem::path& data_folder);
+// templates: the working folders of new-project jobs, "job-<id>".
+[[nodiscard]] std::filesystem::path templates_dir(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path manifest_path(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path manifest_sig_path(const std::filesystem::path& data_folder);
 [[nodiscard]] std::filesystem::path manifest_state_path(const std::filesystem::path& data_folder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,7 +20,10 @@ struct PhpPoolPlan {
     PhpIniSettings settings;           // what the pool's php.ini is composed from
     std::vector<std::string> sites;    // the sites it serves, in the order they were added
     bool keep_running = false;         // any of its sites keeps running: never put to sleep
-    std::vector<std::uint16_t> ports;  // one loopback port per worker; empty until assign_pool_ports
+    std::vector<std::uint16_t> ports;  // its loopback ports; empty until assign_pool_ports
+    // How many php-cgi workers accept on the ports, taking them in turn (so all share the one port
+    // the service plans); 0: one per port.
+    std::size_t workers = 0;
 
     friend bool operator==(const PhpPoolPlan&, const PhpPoolPlan&) = default;
 };

@@ -16,9 +16,10 @@
 // still descend from it.
 namespace zephrakon::platform {
 
-// Whether the child also dies when the thread that started it ends (PR_SET_PDEATHSIG). Only a
-// thread that lives as long as the program may ask for it.
-enum class EndWithThread { no, yes };
+// Whether the child also dies when the thread that started it ends (PR_SET_PDEATHSIG): killed
+// (yes), or sent SIGTERM (asked), for a program that ends its own children when asked to end.
+// Only a thread that lives as long as the program may ask for it.
+enum class EndWithThread { no, yes, asked };
 
 // What to run. Every text is passed to the system as it stands: no search, no quoting.
 struct SpawnRequest {

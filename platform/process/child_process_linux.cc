@@ -55,8 +55,8 @@ int move_above_standard(int fd)
 [[noreturn]] void run_child(const SpawnRequest& request, char* const* argv, char* const* envp, int null_fd,
                             int report_fd, pid_t parent)
 {
-    if (request.end_with_thread == EndWithThread::yes) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (request.end_with_thread != EndWithThread::no) {
+        ::prctl(PR_SET_PDEATHSIG, request.end_with_thread == EndWithThread::asked ? SIGTERM : SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
     }

@@ -68,11 +68,18 @@ void PhpPoolRunner::start(std::int64_t now)
     start_all(now);
 }
 
+std::size_t PhpPoolRunner::worker_count() const
+{
+    if (listeners_.empty())
+        return 0;
+    return plan_.workers == 0 ? listeners_.size() : plan_.workers;
+}
+
 void PhpPoolRunner::start_all(std::int64_t now)
 {
-    for (std::size_t index = 0; index < listeners_.size(); ++index) {
+    for (std::size_t slot = 0; slot < worker_count(); ++slot) {
         std::string error;
-        if (!start_worker(index, now, error)) {
+        if (!start_worker(slot, now, error)) {
             fail(now, error);
             return;
         }
@@ -81,7 +88,7 @@ void PhpPoolRunner::start_all(std::int64_t now)
     last_activity_ = now;
 }
 
-bool PhpPoolRunner::start_worker(std::size_t port_index, std::int64_t now, std::string& error)
+bool PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now, std::string& error)
 {
     std::optional<std::filesystem::path> program = find_php_cgi(plan_.php_folder);
     if (!program) {
@@ -99,13 +106,16 @@ bool PhpPoolRunner::start_worker(std::size_t port_index, std::int64_t now, std::
     request.env_set.insert(request.env_set.end(),
                            {{"PHP_FCGI_CHILDREN", std::string(PhpFcgiChildren)},
                             {"PHP_FCGI_MAX_REQUESTS", std::string(PhpFcgiMaxRequests)}});
-    request.stdin_fd = listeners_[port_index]->socket.get();
-    request.end_with_thread = end_with_thread_;
+    // The slots take the ports in turn: with one port, every worker accepts on it.
+    request.stdin_fd = listeners_[slot % listeners_.size()]->socket.get();
+    // Asked rather than killed: php-cgi's parent ends its group, the serving child with it, on
+    // SIGTERM, whereas a killed parent would leave its child serving.
+    request.end_with_thread = end_with_thread_ == EndWithThread::no ? EndWithThread::no : EndWithThread::asked;
     request.ledger = ledger_;
     std::unique_ptr<ChildProcess> process = start_process(request, error);
     if (!process)
         return false;
-    workers_.push_back(PoolWorker{port_index, std::move(process), now});
+    workers_.push_back(PoolWorker{slot, std::move(process), now});
     return true;
 }
 
@@ -123,7 +133,6 @@ void PhpPoolRunner::stop_workers()
     for (PoolWorker& worker : workers_)
         worker.process->terminate();
     workers_.clear();
-    retired_.clear();
 }
 
 void PhpPoolRunner::collect_exits(std::int64_t now)
@@ -136,11 +145,11 @@ void PhpPoolRunner::collect_exits(std::int64_t now)
         }
         std::uint32_t code = worker->process->exit_code().value_or(1);
         last_exit_code_ = static_cast<std::int32_t>(code);
-        // A php-cgi that served its request limit ends with 0: that is its normal life, not a
-        // crash, however busy the pool was.
+        // A php-cgi that ends with 0 ended as asked, not a crash, however busy the pool was.
         if (code != 0 && now - worker->started_at <= PoolQuickExitNs)
             quick_exits_.push_back(now);
-        retired_.push_back(std::move(*worker));
+        // Released at once: a parent that died leaves its child in the group, still accepting on
+        // the port, and that child goes before the replacement starts.
         worker = workers_.erase(worker);
     }
 }
@@ -173,23 +182,19 @@ void PhpPoolRunner::check(std::int64_t now, std::int64_t idle_seconds)
         return;
     }
 
-    bool replaced = false;
     if (state_ == PoolState::running) {
-        for (std::size_t index = 0; index < listeners_.size(); ++index) {
+        for (std::size_t slot = 0; slot < worker_count(); ++slot) {
             bool has_worker = std::any_of(workers_.begin(), workers_.end(),
-                                          [index](const PoolWorker& worker) { return worker.port_index == index; });
+                                          [slot](const PoolWorker& worker) { return worker.slot == slot; });
             if (has_worker)
                 continue;
             std::string error;
-            if (!start_worker(index, now, error)) {
+            if (!start_worker(slot, now, error)) {
                 fail(now, error);
                 return;
             }
-            replaced = true;
         }
     }
-    if (!replaced)
-        retired_.clear();
 
     if (state_ == PoolState::running && !plan_.keep_running && last_activity_ &&
         now - *last_activity_ >= idle_seconds * 1'000'000'000) {

@@ -12,11 +12,14 @@
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
 
-// One php-cgi pool at run time. The service listens on every worker port for the pool's whole life;
+// One php-cgi pool at run time. The service listens on every pool port for the pool's whole life;
 // a sleeping pool has no processes, and a connection waiting on one of its sockets is what wakes it.
-// Each worker is one php-cgi that gets its port's listening socket as its standard input and
-// accepts on it itself. The runner has no lock: its owner serialises every call (the web service
-// under its lock). Times are steady-clock nanoseconds.
+// Each worker is one php-cgi that gets a port's listening socket as its standard input (the
+// service plans one port that all of a pool's workers share): a parent that forks the one child
+// that accepts on it, and forks it again from its own warm start once the child has served its
+// request limit (or crashed), so PHP's state is new after every 500 requests without a new exec.
+// The runner has no lock: its owner serialises every call (the web service under its lock). Times
+// are steady-clock nanoseconds.
 namespace zephrakon::service {
 using namespace core;
 
@@ -30,13 +33,13 @@ inline constexpr std::int64_t PoolQuickExitWindowNs = 60'000'000'000;
 inline constexpr std::size_t PoolQuickExitsToFail = 3;
 inline constexpr std::int64_t PoolRetryDelayNs = 30'000'000'000;
 inline constexpr std::uintmax_t PoolAccessLogLimit = 8'388'608;  // emptied past this size
-inline constexpr std::string_view PhpFcgiChildren = "0";         // one process per port
-inline constexpr std::string_view PhpFcgiMaxRequests = "500";    // each php-cgi ends after this many
+inline constexpr std::string_view PhpFcgiChildren = "1";         // one serving child per parent
+inline constexpr std::string_view PhpFcgiMaxRequests = "500";    // each child ends after this many
 
-// One php-cgi process.
+// One worker: php-cgi's parent, whose group holds its serving child.
 struct PoolWorker {
-    std::size_t port_index = 0;             // its port and listening socket
-    std::unique_ptr<ChildProcess> process;  // owned: going ends its process group
+    std::size_t slot = 0;                   // its place among the pool's workers, which names its port
+    std::unique_ptr<ChildProcess> process;  // owned: going ends its process group, child and all
     std::int64_t started_at = 0;
 };
 
@@ -63,12 +66,13 @@ public:
 
     // The listening sockets in port order, owned by the runner (valid while it lives).
     [[nodiscard]] std::vector<const platform::Listener*> listen_sockets() const;
-    // The first worker's process id; none without workers.
+    // The first worker's process id (its parent's); none without workers.
     [[nodiscard]] std::optional<int> pid() const;
+    // One id per worker, that of its parent.
     [[nodiscard]] std::vector<int> pids() const;
-    // The workers' exit descriptors, readable once a worker has ended (owned by the runner): a
-    // supervisor that waits on them too replaces a php-cgi that served its request limit at once
-    // rather than at the next check, so its port doesn't go unserved for up to a second.
+    // The workers' exit descriptors, readable once a worker's parent has ended (owned by the
+    // runner): a supervisor that waits on them too replaces a worker that died at once rather
+    // than at the next check, so its port doesn't go unserved for up to a second.
     [[nodiscard]] std::vector<int> exit_descriptors() const;
 
     // Replaces the copy of the plan; workers, sockets and state stay.
@@ -87,7 +91,9 @@ public:
     [[nodiscard]] const std::filesystem::path& access_log() const { return access_log_; }
 
 private:
-    [[nodiscard]] bool start_worker(std::size_t port_index, std::int64_t now, std::string& error);
+    // The plan's worker count, or one per port; none without ports.
+    [[nodiscard]] std::size_t worker_count() const;
+    [[nodiscard]] bool start_worker(std::size_t slot, std::int64_t now, std::string& error);
     void start_all(std::int64_t now);
     void fail(std::int64_t now, const std::string& message);
     void stop_workers();
@@ -98,12 +104,7 @@ private:
     std::vector<std::unique_ptr<platform::Listener>> listeners_;  // one per port, kept open for life
     std::filesystem::path ini_path_;                              // pools/<name>/php.ini
     std::filesystem::path access_log_;                            // logs/<name>.access.log, written by nginx
-    std::vector<PoolWorker> workers_;                             // the running php-cgi processes
-    // Ended workers not yet released. Releasing one sweeps the process table for strays of its
-    // group, which takes milliseconds; a check that replaces a worker leaves that to a later check
-    // with nothing to start, so that the ports of a pool whose workers reach their request limit
-    // together aren't kept waiting on it.
-    std::vector<PoolWorker> retired_;
+    std::vector<PoolWorker> workers_;                             // the running php-cgi parents
     PoolState state_ = PoolState::sleeping;
     std::string error_;                           // the last failure; a later start keeps it
     std::intmax_t access_log_size_ = 0;           // last seen size; 0 missing, -1 unreadable

@@ -18,11 +18,17 @@ struct Service;
 [[nodiscard]] nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice);
 
 // folders.get: the projects-folder description with data_dir, the data folder's size (data_bytes,
-// and data_complete false when the walk ran out of time) and installing.
+// and data_complete false when the walk ran out of time), what a clean-up could free (logs_bytes,
+// leftovers_bytes) and installing (runtime or new-project work keeps its leftovers out of it).
 [[nodiscard]] std::optional<ServiceRefusal> folders_get_request(Service& service, const nlohmann::json& params,
                                                                 nlohmann::json& result);
 // folders.set {"projects_dir": folder text or null}: the description after the change.
 [[nodiscard]] std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohmann::json& params,
                                                                 nlohmann::json& result);
+// folders.clean {"what": "logs" or "leftovers"}: removes old logs or leftovers, never inside a
+// project, the projects folder or the www folder and never through a link; the clean-up result
+// with the figures of folders.get. Refusals: no_data_folder, bad_params.
+[[nodiscard]] std::optional<ServiceRefusal> folders_clean_request(Service& service, const nlohmann::json& params,
+                                                                  nlohmann::json& result);
 
 }  // namespace zephrakon::service

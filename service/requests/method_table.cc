@@ -70,6 +70,7 @@ const std::array kMethods{
     MethodRow{"database.root_set", database_root_set, MethodKind::work},
     MethodRow{"folders.get", folders_get_request, MethodKind::status},
     MethodRow{"folders.set", folders_set_request, MethodKind::work},
+    MethodRow{"folders.clean", folders_clean_request, MethodKind::work},
     MethodRow{"phpmyadmin.login", phpmyadmin_login_request, MethodKind::work},
     MethodRow{"updates.status", updates_status_request, MethodKind::status},
     MethodRow{"updates.check", updates_check_request, MethodKind::work},

@@ -85,7 +85,11 @@ WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPla
     add_apache_backend(plan, inputs.config, data_folder);
     WebSitePlan web;
     const std::size_t workers = static_cast<std::size_t>(inputs.php_workers < 1 ? 1 : inputs.php_workers);
-    if (!assign_pool_ports(plan, inputs.pool_ports, inputs.port_check, workers, inputs.first_pool_port))
+    // All of a pool's workers accept on one port, as php-fpm's children share one socket: a free
+    // worker takes the next request, and a worker forking its child anew holds nobody up.
+    for (PlanPool& pool : plan.pools)
+        pool.workers = workers;
+    if (!assign_pool_ports(plan, inputs.pool_ports, inputs.port_check, 1, inputs.first_pool_port))
         web.ports_fault = PlanPortsFault::pools;
     else if (!assign_app_ports(plan, inputs.app_ports, inputs.port_check, inputs.first_app_port))
         web.ports_fault = PlanPortsFault::apps;

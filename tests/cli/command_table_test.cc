@@ -28,7 +28,7 @@ TEST(RunCommand, UsageOnRequest)
         EXPECT_EQ(result.code, 0);
         EXPECT_EQ(result.err, "");
         auto lines = lines_of(result.out);
-        ASSERT_EQ(lines.size(), 35u);
+        ASSERT_EQ(lines.size(), 36u);
         EXPECT_EQ(lines[0], "Zephrakon 0.1.0");
         EXPECT_EQ(lines[1], "");
         EXPECT_EQ(lines[2], "Usage: zeph <command>");
@@ -38,7 +38,8 @@ TEST(RunCommand, UsageOnRequest)
         EXPECT_EQ(lines[28],
                   "  env [project] [--write]    A project's database settings as .env lines (--show: the password)");
         EXPECT_EQ(lines[31], "  check [folder]             Check the zephrakon.json for a project");
-        EXPECT_EQ(lines[34], "  help                       Show this help");
+        EXPECT_EQ(lines[32], "  studio [project|folder]    Open a ZephCMS project in ZephCMS Studio");
+        EXPECT_EQ(lines[35], "  help                       Show this help");
         EXPECT_TRUE(result.out.ends_with("Show this help\n"));
     }
 }

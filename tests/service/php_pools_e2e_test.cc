@@ -4,6 +4,7 @@
 // php-cgi fails the pool until the pause is over; a settings change reloads and shows; killing the
 // service leaves no php-cgi behind; a pool that can't be made shows why on its site; the shared
 // sites are served through their own pool.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config_file.h"
+#include "platform/process/process_tree.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
@@ -89,6 +91,20 @@ protected:
 
     std::vector<int> php_workers() { return processes_working_in(data / "web" / "pools"); }
 
+    // The php-cgi processes whose parent isn't one of them, in ascending order.
+    std::vector<int> worker_parents()
+    {
+        const std::vector<int> all = php_workers();
+        std::vector<int> parents;
+        for (int pid : all) {
+            const std::optional<platform::ProcessStatus> status = platform::read_process_status(pid);
+            if (status && std::find(all.begin(), all.end(), status->parent) == all.end())
+                parents.push_back(pid);
+        }
+        std::sort(parents.begin(), parents.end());
+        return parents;
+    }
+
     CommandResult zeph(const std::string& arguments)
     {
         return zeph_for(service->instance(), data, environment, arguments);
@@ -125,7 +141,8 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     ASSERT_TRUE(sleeping.is_object()) << call("web.status").dump();
     EXPECT_EQ(sleeping["state"], "sleeping");
     EXPECT_EQ(sleeping["sites"], nlohmann::json::array({"shop"}));
-    EXPECT_EQ(sleeping["ports"].size(), 2u);
+    // Its two workers share one port.
+    EXPECT_EQ(sleeping["ports"].size(), 1u);
     // The test build searches the pool ports from where the test said, not from 9100.
     EXPECT_GE(sleeping["ports"][0], first_pool_port);
     EXPECT_LT(sleeping["ports"][0], first_pool_port + 100);
@@ -143,7 +160,12 @@ TEST_F(PhpPoolsTest, SleepingPoolWakesOnTheFirstRequestAndSleepsWhenIdle)
     EXPECT_EQ(running["state"], "running") << running.dump();
     EXPECT_EQ(running["pids"].size(), 2u);
     EXPECT_EQ(call("web.status")["sites"]["shop"]["run"], "running");
-    EXPECT_EQ(php_workers().size(), 2u);
+    // Each worker is a php-cgi parent and the child it serves through (the other parent may still
+    // be forking it); the status names the parents.
+    EXPECT_TRUE(wait_until([&] { return php_workers().size() == 4; }, 10s)) << php_workers().size();
+    std::vector<int> named = running["pids"].get<std::vector<int>>();
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(worker_parents(), named);
 
     // Idle for two seconds: the workers end, the sockets stay, and the next request wakes it.
     ASSERT_TRUE(wait_until([&] { return pool()["state"] == "sleeping"; }, 30s)) << pool().dump();

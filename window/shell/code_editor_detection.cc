@@ -5,8 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/desktop_entries.h"
 #include "core/encodings/ascii_text.h"
-#include "core/environment_variable.h"
+#include "core/runtimes/runtime_layout.h"
 
 namespace zephrakon::window {
 
@@ -32,23 +33,6 @@ const std::array<KnownEditor, 5>& known_editors()
     return editors;
 }
 
-bool executable_file(const fs::path& path)
-{
-    std::error_code failure;
-    auto status = fs::status(path, failure);
-    return !failure && fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
-}
-
-std::optional<fs::path> on_path(const EditorSearch& search, std::string_view name)
-{
-    for (const auto& folder : search.program_folders) {
-        auto candidate = folder / name;
-        if (executable_file(candidate))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
 std::optional<fs::path> from_desktop_entry(const EditorSearch& search, std::string_view file_name)
 {
     for (const auto& folder : search.application_folders) {
@@ -57,57 +41,30 @@ std::optional<fs::path> from_desktop_entry(const EditorSearch& search, std::stri
             continue;
         std::stringstream text;
         text << file.rdbuf();
-        auto program = desktop_entry_program(text.str());
+        auto program = core::desktop_entry_program(text.str());
         if (program.empty())
             continue;
         if (program.front() == '/') {
-            if (executable_file(program))
+            if (core::runtime_layout::is_executable_file_path(program))
                 return fs::path(program);
             continue;
         }
         if (program.find('/') == std::string::npos) {
-            if (auto found = on_path(search, program))
+            if (auto found = core::find_program(search.program_folders, program))
                 return found;
         }
     }
     return std::nullopt;
 }
 
-std::vector<fs::path> split_folders(const std::string& list)
-{
-    std::vector<fs::path> folders;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        auto end = list.find(':', start);
-        auto folder = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!folder.empty() && folder.front() == '/')
-            folders.emplace_back(folder);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return folders;
-}
-
 }  // namespace
 
 EditorSearch editor_search_from_environment()
 {
-    EditorSearch search;
-    search.program_folders = split_folders(core::get_env_utf8("PATH").value_or("/usr/local/bin:/usr/bin:/bin"));
-    auto home = core::get_env_utf8("HOME").value_or("");
-    auto data_home = core::get_env_utf8("XDG_DATA_HOME").value_or("");
-    if (data_home.empty() || data_home.front() != '/')
-        data_home = home.empty() ? "" : home + "/.local/share";
-    if (!data_home.empty()) {
-        search.program_folders.push_back(fs::path(data_home) / "JetBrains/Toolbox/scripts");
-        search.application_folders.push_back(fs::path(data_home) / "applications");
-    }
-    auto data_dirs = core::get_env_utf8("XDG_DATA_DIRS").value_or("");
-    if (data_dirs.empty())
-        data_dirs = "/usr/local/share:/usr/share";
-    for (const auto& folder : split_folders(data_dirs))
-        search.application_folders.push_back(folder / "applications");
+    core::ProgramSearch found = core::program_search_from_environment();
+    EditorSearch search{std::move(found.program_folders), std::move(found.application_folders)};
+    if (auto data_home = core::user_data_home())
+        search.program_folders.push_back(*data_home / "JetBrains/Toolbox/scripts");
     return search;
 }
 
@@ -115,34 +72,6 @@ std::string_view editor_name_by_index(std::uint8_t index)
 {
     const auto& editors = known_editors();
     return index < editors.size() ? editors[index].name : editors[0].name;
-}
-
-std::string desktop_entry_program(std::string_view entry)
-{
-    bool in_entry = false;
-    std::size_t at = 0;
-    while (at < entry.size()) {
-        auto end = entry.find('\n', at);
-        auto line = entry.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-        at = end == std::string_view::npos ? entry.size() : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.starts_with('[')) {
-            in_entry = line == "[Desktop Entry]";
-            continue;
-        }
-        if (!in_entry || !line.starts_with("Exec="))
-            continue;
-        auto command = line.substr(5);
-        while (!command.empty() && command.front() == ' ')
-            command.remove_prefix(1);
-        if (command.starts_with('"')) {
-            auto close = command.find('"', 1);
-            return std::string(command.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-        }
-        return std::string(command.substr(0, command.find(' ')));
-    }
-    return {};
 }
 
 std::vector<DetectedEditor> detect_editors(const EditorSearch& search)
@@ -158,7 +87,7 @@ std::vector<DetectedEditor> detect_editors(const EditorSearch& search)
         for (auto command : editors[index].commands) {
             if (program)
                 break;
-            program = on_path(search, command);
+            program = core::find_program(search.program_folders, command);
         }
         if (program)
             detected.push_back({index, *program});
@@ -207,7 +136,7 @@ std::optional<EditorLaunch> find_usable_code_editor(const CodeEditorChoice& choi
 {
     auto launch = resolve_code_editor(choice, detected);
     if (launch && choice.kind == CodeEditorKind::program &&
-        (!launch->program.is_absolute() || !executable_file(launch->program)))
+        (!launch->program.is_absolute() || !core::runtime_layout::is_executable_file_path(launch->program)))
         return std::nullopt;
     return launch;
 }

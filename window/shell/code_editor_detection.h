@@ -37,10 +37,6 @@ struct EditorSearch {
 // "VS Code", "Cursor", "VSCodium", "Sublime Text", "PhpStorm"; the first for an unknown index.
 [[nodiscard]] std::string_view editor_name_by_index(std::uint8_t index);
 
-// The program of a desktop entry's Exec= line in its [Desktop Entry] group: the first word,
-// unquoted; empty when there is none.
-[[nodiscard]] std::string desktop_entry_program(std::string_view entry);
-
 // At most one editor per index, sorted by index.
 [[nodiscard]] std::vector<DetectedEditor> detect_editors(const EditorSearch& search);
 

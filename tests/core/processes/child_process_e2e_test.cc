@@ -138,6 +138,40 @@ TEST_F(ChildProcessTest, ArgumentsRawShellTextAndWorkingFolder)
     EXPECT_EQ(output_of(helper({"cwd"})), test::process_helper_path().parent_path().string() + "\n");
 }
 
+// A child started to end with its thread is killed, or asked to end with SIGTERM (which a program
+// may catch to end its own children first), once that thread is gone.
+TEST_F(ChildProcessTest, AChildEndsWithTheThreadThatStartedIt)
+{
+    struct Row {
+        const char* name;
+        EndWithThread mode;
+        std::uint32_t code;
+    };
+    const Row rows[] = {
+        {"killed", EndWithThread::yes, 137},
+        {"asked", EndWithThread::asked, 7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(folder_ / "out.log");
+        ProcessRequest request = helper({});
+        request.program = "/bin/sh";
+        request.raw_args = "trap 'exit 7' TERM; echo ready; while :; do sleep 0.1; done";
+        request.end_with_thread = row.mode;
+        std::unique_ptr<ChildProcess> child;
+        std::string error;
+        std::thread([&] {
+            child = start_process(request, error);
+            // The thread ends once the child has set its trap.
+            if (child != nullptr) {
+                EXPECT_TRUE(test::wait_until([&] { return test::read_text(request.log_file) == "ready\n"; }, 10s));
+            }
+        }).join();
+        ASSERT_NE(child, nullptr) << error;
+        EXPECT_EQ(child->wait(10s), row.code);
+    }
+}
+
 TEST_F(ChildProcessTest, StandardInputFromFileOrCallersDescriptor)
 {
     ProcessRequest request = helper({"cat"});

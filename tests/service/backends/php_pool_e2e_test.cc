@@ -19,6 +19,7 @@
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -270,11 +271,10 @@ TEST_F(PhpPoolTest, PoolLoopWakesAndPutsToSleepOnItsOwn)
 
 TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
 {
-    std::vector<std::uint16_t> ports = free_ports(2);
+    const std::uint16_t port = free_ports(1)[0];
     ProcessRequest request;
     request.program = fs::path(ZEPHRAKON_BUILD_DIR) / "bin/zephrakon-pool-host-helper";
-    request.args = {(folder_ / "web").string(), php_folder_.string(), std::to_string(ports[0]),
-                    std::to_string(ports[1])};
+    request.args = {(folder_ / "web").string(), php_folder_.string(), "2", std::to_string(port)};
     request.log_file = folder_ / "helper.log";
     std::string error;
     std::unique_ptr<ChildProcess> host = start_process(request, error);
@@ -283,11 +283,19 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(test::read_text(folder_ / "helper.log"), "ready\n");
 
-    std::optional<std::string> page = test::fastcgi_exchange(ports[1], page_request());
+    std::optional<std::string> page = test::fastcgi_exchange(port, page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
-    std::vector<platform::ProcessStatus> workers = platform::descendants_of(platform::list_processes(), host->pid());
-    ASSERT_EQ(workers.size(), 2u);
+    // Two workers on the one port: each a php-cgi parent and its serving child, which the other
+    // parent may still be forking.
+    std::vector<platform::ProcessStatus> workers;
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            workers = platform::descendants_of(platform::list_processes(), host->pid());
+            return workers.size() == 4;
+        },
+        std::chrono::seconds(10)))
+        << workers.size();
 
     std::optional<platform::ProcessStatus> host_status = platform::read_process_status(host->pid());
     ASSERT_TRUE(host_status);

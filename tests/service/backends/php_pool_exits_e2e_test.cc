@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/net/loopback_sockets.h"
+#include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -190,6 +192,86 @@ TEST(PhpPoolExits, WhatAnEndedWorkerLeftInItsGroupEndsOnceItsReplacementRuns)
     EXPECT_TRUE(process_ended(stray));
     EXPECT_EQ(runner->state(), PoolState::running);
     EXPECT_EQ(runner->pids().size(), 1u);
+}
+
+// The service's shape: `workers` workers that share one port.
+PhpPoolPlan shared_plan(const fs::path& php_folder, std::size_t workers)
+{
+    PhpPoolPlan plan = fake_plan(php_folder, 1);
+    plan.workers = workers;
+    return plan;
+}
+
+// Each stand-in notes the socket it got as its standard input in <folder>/<pid>.socket.
+std::string noting_socket_body(const fs::path& folder)
+{
+    return "readlink /proc/$$/fd/0 >'" + folder.string() + "'/$$.socket\nexec sleep 60";
+}
+
+TEST(PhpPoolExits, WorkersShareThePortAndAnEndedOneIsReplacedInItsPlace)
+{
+    TempFolder folder;
+    std::string error;
+    std::unique_ptr<PhpPoolRunner> runner =
+        make_php_pool(shared_plan(fake_php(folder, noting_socket_body(folder.path())), 3), folder / "web", error);
+    ASSERT_NE(runner, nullptr) << error;
+    runner->start(Second);
+    ASSERT_EQ(runner->state(), PoolState::running);
+    const std::vector<int> pids = runner->pids();
+    ASSERT_EQ(pids.size(), 3u);
+    EXPECT_EQ(runner->pid(), pids[0]);
+    auto socket_of = [&](int pid) {
+        const fs::path note = folder / (std::to_string(pid) + ".socket");
+        EXPECT_TRUE(test::wait_until([&] { return !test::read_text(note).empty(); }, std::chrono::seconds(10)));
+        return test::read_text(note);
+    };
+    const std::string socket = socket_of(pids[0]);
+    EXPECT_EQ(socket.rfind("socket:[", 0), 0u) << socket;
+    EXPECT_EQ(socket_of(pids[1]), socket);
+    EXPECT_EQ(socket_of(pids[2]), socket);
+
+    // The middle worker ends: one new worker takes its place, last in the list, on the same port.
+    std::optional<platform::ProcessStatus> middle = platform::read_process_status(pids[1]);
+    ASSERT_TRUE(middle);
+    ASSERT_TRUE(platform::kill_if_same(*middle));
+    ASSERT_TRUE(test::wait_until([&] { return process_ended(pids[1]); }, std::chrono::seconds(10)));
+    runner->check(10 * Second, 600);
+    const std::vector<int> after = runner->pids();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], pids[0]);
+    EXPECT_EQ(after[1], pids[2]);
+    EXPECT_NE(after[2], pids[1]);
+    EXPECT_EQ(socket_of(after[2]), socket);
+    EXPECT_EQ(runner->state(), PoolState::running);
+}
+
+TEST(PhpPoolExits, AWorkerThatCantBeReplacedFailsThePoolAndEndsTheOthers)
+{
+    TempFolder folder;
+    const fs::path php = fake_php(folder, "exec sleep 60");
+    std::string error;
+    std::unique_ptr<PhpPoolRunner> runner = make_php_pool(shared_plan(php, 3), folder / "web", error);
+    ASSERT_NE(runner, nullptr) << error;
+    runner->start(Second);
+    const std::vector<int> pids = runner->pids();
+    ASSERT_EQ(pids.size(), 3u);
+
+    fs::remove(php / "php-cgi");
+    std::optional<platform::ProcessStatus> first = platform::read_process_status(pids[0]);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(platform::kill_if_same(*first));
+    ASSERT_TRUE(test::wait_until([&] { return process_ended(pids[0]); }, std::chrono::seconds(10)));
+    runner->check(10 * Second, 600);
+    EXPECT_EQ(runner->state(), PoolState::failed);
+    EXPECT_EQ(runner->error(), "php-cgi is missing from " + php.string());
+    EXPECT_TRUE(runner->pids().empty());
+    EXPECT_FALSE(runner->pid());
+    // The workers that still served the port went with the failure.
+    EXPECT_TRUE(process_ended(pids[1]));
+    EXPECT_TRUE(process_ended(pids[2]));
+    // Not before the retry pause.
+    EXPECT_FALSE(runner->start_due(39 * Second));
+    EXPECT_TRUE(runner->start_due(40 * Second));
 }
 
 TEST(PhpPoolExits, PoolsThatCantBeMade)

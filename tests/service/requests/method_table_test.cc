@@ -91,6 +91,7 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         {"database.root_set", MethodKind::work},
         {"folders.get", MethodKind::status},
         {"folders.set", MethodKind::work},
+        {"folders.clean", MethodKind::work},
         {"phpmyadmin.login", MethodKind::work},
         {"updates.status", MethodKind::status},
         {"updates.check", MethodKind::work},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/desktop_entries.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::window {
@@ -62,7 +63,7 @@ TEST_F(EditorDetection, DesktopEntryExecLine)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(desktop_entry_program(row.entry), row.program);
+        EXPECT_EQ(core::desktop_entry_program(row.entry), row.program);
     }
 }
 

@@ -1,5 +1,6 @@
 // Stands in for the service in pool tests: drives one pool with the service's pool loop until it
-// is killed.   zephrakon-pool-host-helper <web folder> <php folder> <port>...
+// is killed, in the shape the service plans: workers that share one port.
+//   zephrakon-pool-host-helper <web folder> <php folder> <workers> <port>
 // Prints "ready" once the pool listens, or the pool's error.
 #include <chrono>
 #include <cstdio>
@@ -11,14 +12,14 @@
 int main(int argc, char** argv)
 {
     using namespace zephrakon::service;
-    if (argc < 4)
+    if (argc != 5)
         return 2;
     PhpPoolPlan plan;
     plan.name = "php-helper";
     plan.php_version = "helper";
     plan.php_folder = argv[2];
-    for (int i = 3; i < argc; ++i)
-        plan.ports.push_back(static_cast<std::uint16_t>(std::stoul(argv[i])));
+    plan.workers = std::stoul(argv[3]);
+    plan.ports = {static_cast<std::uint16_t>(std::stoul(argv[4]))};
     PhpPoolHost host(argv[1], 600);
     host.reload({plan});
     nlohmann::json status = host.status();

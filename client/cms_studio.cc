@@ -1,0 +1,76 @@
+#include "client/cms_studio.h"
+
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "client/service_control.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::client {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+namespace keys = core::protocol::keys;
+
+constexpr std::size_t kComposerFileLimit = 1048576;
+constexpr std::string_view kCmsPackage = "tollvane/zephcms";
+constexpr std::string_view kCmsCorePackage = "tollvane/zephcms-core";
+constexpr std::string_view kDesktopEntry = "zephcms-studio.desktop";
+constexpr std::string_view kProgramName = "zephcms-studio";
+
+bool requires_core(const nlohmann::json& composer, std::string_view section)
+{
+    const auto member = composer.find(section);
+    return member != composer.end() && member->is_object() && member->contains(kCmsCorePackage);
+}
+
+// An existing regular file itself, not a link or folder.
+bool plain_program(const fs::path& path)
+{
+    std::error_code error;
+    return path.is_absolute() && fs::symlink_status(path, error).type() == fs::file_type::regular;
+}
+
+}  // namespace
+
+bool is_cms_project(const fs::path& folder)
+{
+    const auto text = core::read_file_limited(folder / "composer.json", kComposerFileLimit);
+    if (!text)
+        return false;
+    const nlohmann::json composer = nlohmann::json::parse(*text, nullptr, false);
+    if (!composer.is_object())
+        return false;
+    const auto name = composer.find(keys::Name);
+    if (name != composer.end() && name->is_string() && name->get<std::string>() == kCmsPackage)
+        return true;
+    return requires_core(composer, keys::Require) || requires_core(composer, keys::RequireDev);
+}
+
+std::optional<fs::path> find_cms_studio(const core::ProgramSearch& search)
+{
+    for (const fs::path& folder : search.application_folders) {
+        const auto entry = core::read_file_limited(folder / kDesktopEntry, kComposerFileLimit);
+        if (!entry)
+            continue;
+        const std::string program = core::desktop_entry_program(*entry);
+        if (program.empty() || !core::is_valid_utf8(program))
+            continue;
+        const fs::path path = core::utf8_to_path(program);
+        if (plain_program(path))
+            return path;
+    }
+    return core::find_program(search.program_folders, kProgramName);
+}
+
+bool open_in_cms_studio(const fs::path& program, const fs::path& folder, std::string& error)
+{
+    return start_exe(program, {"--open", core::path_to_utf8(folder)}, {}, error);
+}
+
+}  // namespace zephrakon::client
