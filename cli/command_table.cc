@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/backup_commands.h"
 #include "cli/check_command.h"
 #include "cli/db_command.h"
 #include "cli/env_command.h"
@@ -68,7 +69,8 @@ constexpr CommandRow Commands[] = {
     {"service", Arguments::any, service_row},       {"runtimes", Arguments::any, runtimes_command},
     {"install", Arguments::any, install_command},   {"uninstall", Arguments::any, uninstall_command},
     {"projects", Arguments::any, projects_command}, {"add", Arguments::any, add_command},
-    {"remove", Arguments::any, remove_command},     {"rename", Arguments::any, rename_command},
+    {"remove", Arguments::any, remove_command},     {"backup", Arguments::any, backup_command},
+    {"restore", Arguments::any, restore_command},   {"rename", Arguments::any, rename_command},
     {"use", Arguments::any, use_command},           {"shared", Arguments::any, shared_command},
     {"php", Arguments::any, php_command},           {"db", Arguments::none, db_command},
     {"env", Arguments::any, env_command},           {"check", Arguments::any, check_command},

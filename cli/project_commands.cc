@@ -5,9 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "cli/backup_commands.h"
 #include "cli/command_table.h"
 #include "cli/current_folder.h"
 #include "cli/project_lines.h"
+#include "cli/questions.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
@@ -38,15 +40,6 @@ std::string json_text(const json& value)
 bool is_option(const std::string& word)
 {
     return !word.empty() && word.front() == '-';
-}
-
-bool answered_yes(Console& console)
-{
-    console.out.flush();
-    std::string answer;
-    if (!std::getline(std::cin, answer))
-        return false;
-    return answer == "y" || answer == "Y" || answer == "yes";
 }
 
 // The runtime column of `zeph projects`.
@@ -174,6 +167,7 @@ int add_command(const CommandLine& line, Console& console)
     std::optional<std::filesystem::path> folder;
     std::optional<std::filesystem::path> backup;
     std::string name;
+    InstallChoice install = InstallChoice::not_given;
     bool as_json = false;
     bool usage = false;
     for (std::size_t index = 1; index < line.words.size(); ++index) {
@@ -184,7 +178,7 @@ int add_command(const CommandLine& line, Console& console)
         } else if (word == "--from-backup" && has_value) {
             backup = line.paths[++index];
         } else if (word == "--install" || word == "--no-install") {
-            // Only a new project from a backup installs packages.
+            install = word == "--install" ? InstallChoice::install : InstallChoice::no_install;
         } else if (word == "--json") {
             as_json = true;
         } else if (folder || word.rfind("--", 0) == 0) {
@@ -203,11 +197,8 @@ int add_command(const CommandLine& line, Console& console)
                        "(the new project goes in the projects folder: see Settings \xE2\x86\x92 Folders)\n";
         return ExitUsage;
     }
-    if (backup) {
-        // FIXME: hand over to the new-project-from-backup flow once the backup jobs exist.
-        console.err << "Zephrakon can't make a project from a backup yet\n";
-        return ExitFailed;
-    }
+    if (backup)
+        return add_from_backup(*backup, name, install, console);
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(folder.value_or(current_folder()), error);
     if (error) {
@@ -264,18 +255,7 @@ int remove_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     if (drop && !yes) {
-        std::string database = name;
-        const auto list = service->call("projects.list", json::object());
-        if (list && list->ok && list->result.is_object() && list->result.contains(keys::Projects) &&
-            list->result[keys::Projects].is_array()) {
-            for (const auto& entry : list->result[keys::Projects]) {
-                if (json_string_or_empty(entry, keys::Name) == name &&
-                    !json_string_or_empty(entry, keys::DatabaseName).empty()) {
-                    database = json_string_or_empty(entry, keys::DatabaseName);
-                    break;
-                }
-            }
-        }
+        const std::string database = project_database_of(*service, name);
         console.out << "Remove " << name << " from Zephrakon and delete its database " << database
                     << " and its user? This can't be undone. Its folder stays where it is. [y/N] ";
         if (!answered_yes(console)) {

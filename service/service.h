@@ -19,6 +19,7 @@
 #include "core/processes/process_group_ledger.h"
 #include "core/protocol/request.h"
 #include "core/secrets/secret_store.h"
+#include "service/backups/backup_service.h"
 #include "service/connection_count.h"
 #include "service/database/database_service.h"
 #include "service/database/phpmyadmin_service.h"
@@ -101,6 +102,10 @@ struct Service {
     std::unique_ptr<PhpMyAdminService> phpmyadmin;
     // Keeps database work away from a project being renamed or removed until the hold ends.
     std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
+
+    // Backups, restores and new projects from backups; only with a data folder. Declared after
+    // everything its hooks reach, so it goes first; the shutdown has stopped it before.
+    std::unique_ptr<BackupService> backups;
 
     std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
 

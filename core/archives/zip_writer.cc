@@ -89,14 +89,14 @@ bool ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t>
     return true;
 }
 
-bool ZipWriter::finish(std::string& error)
+bool ZipWriter::finish(std::string& error, const std::function<bool(double)>& progress)
 {
     if (!state_->is_open()) {
         error = NotOpen;
         return false;
     }
     std::string library_error;
-    if (!state_->builder->close(library_error)) {
+    if (!state_->builder->close(library_error, progress)) {
         error = "can't finish the archive: " + library_error;
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,8 +29,9 @@ public:
     [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::string& error);
     [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error);
     // Writes the archive out: "the archive isn't open" or "can't finish the archive: <library
-    // error>" (the writer then stays unfinished).
-    [[nodiscard]] bool finish(std::string& error);
+    // error>" (the writer then stays unfinished). The files' bytes are read here: `progress`, when
+    // set, hears the share written (0 to 1) and answers false to stop, which fails the finish.
+    [[nodiscard]] bool finish(std::string& error, const std::function<bool(double)>& progress = {});
 
 private:
     struct State;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,8 +31,10 @@ public:
     // Adds a copy of `bytes`, deflated at level 5.
     [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes,
                                  std::string& library_error);
-    // Writes the central directory and every member. On failure the builder stays open.
-    [[nodiscard]] bool close(std::string& library_error);
+    // Writes the central directory and every member. `progress`, when set, hears the share done
+    // (0 to 1) as the members are written and answers false to stop: the close then fails and
+    // leaves no file behind. On failure the builder stays open.
+    [[nodiscard]] bool close(std::string& library_error, const std::function<bool(double)>& progress = {});
 
 private:
     explicit ZipBuilder(zip* archive)

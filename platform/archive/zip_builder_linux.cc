@@ -82,9 +82,41 @@ bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t
     return add_source(name, data, ZipCompression::deflate, 0644, library_error);
 }
 
-bool ZipBuilder::close(std::string& library_error)
+namespace {
+
+// What the library's progress and cancel callbacks share during one close.
+struct CloseProgress {
+    const std::function<bool(double)>* progress = nullptr;
+    bool stop = false;
+};
+
+void note_progress(zip_t*, double done, void* state)
 {
-    if (zip_close(archive_.get()) != 0) {
+    auto& watch = *static_cast<CloseProgress*>(state);
+    if (!watch.stop && !(*watch.progress)(done))
+        watch.stop = true;
+}
+
+int should_cancel(zip_t*, void* state)
+{
+    return static_cast<CloseProgress*>(state)->stop ? 1 : 0;
+}
+
+}  // namespace
+
+bool ZipBuilder::close(std::string& library_error, const std::function<bool(double)>& progress)
+{
+    CloseProgress watch{&progress};
+    if (progress) {
+        zip_register_progress_callback_with_state(archive_.get(), 0.0001, note_progress, nullptr, &watch);
+        zip_register_cancel_callback_with_state(archive_.get(), should_cancel, nullptr, &watch);
+    }
+    const int closed = zip_close(archive_.get());
+    if (progress && closed != 0) {
+        zip_register_progress_callback_with_state(archive_.get(), 0.0001, nullptr, nullptr, nullptr);
+        zip_register_cancel_callback_with_state(archive_.get(), nullptr, nullptr, nullptr);
+    }
+    if (closed != 0) {
         library_error = zip_strerror(archive_.get());
         return false;
     }

@@ -93,4 +93,15 @@ std::vector<std::filesystem::path> user_folders()
     return folders;
 }
 
+std::optional<std::filesystem::path> documents_folder()
+{
+    const auto home = absolute_variable("HOME");
+    if (!home)
+        return std::nullopt;
+    const std::filesystem::path config = absolute_variable("XDG_CONFIG_HOME").value_or(*home / ".config");
+    const auto named = read_user_dirs(config / "user-dirs.dirs", *home);
+    const auto found = named.find(std::string(kUserDirs[1].variable));
+    return found != named.end() ? found->second : *home / kUserDirs[1].default_name;
+}
+
 }  // namespace zephrakon::platform

@@ -7,6 +7,7 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
 #include "service/requests/apache_requests.h"
+#include "service/requests/backup_requests.h"
 #include "service/requests/certificate_requests.h"
 #include "service/requests/database_requests.h"
 #include "service/requests/folder_requests.h"
@@ -75,6 +76,13 @@ const std::array kMethods{
     MethodRow{"updates.status", updates_status_request, MethodKind::status},
     MethodRow{"updates.check", updates_check_request, MethodKind::work},
     MethodRow{"updates.cancel", updates_cancel_request, MethodKind::status},
+    MethodRow{"backup.plan", backup_plan_request, MethodKind::status},
+    MethodRow{"backup.inspect", backup_inspect_request, MethodKind::status},
+    MethodRow{"backup.start", backup_start_request, MethodKind::work},
+    MethodRow{"backup.get", backup_get_request, MethodKind::status},
+    MethodRow{"backup.cancel", backup_cancel_request, MethodKind::status},
+    MethodRow{"backup.restore", backup_restore_request, MethodKind::work},
+    MethodRow{"projects.from_backup", projects_from_backup_request, MethodKind::work},
     MethodRow{"quit", quit_request, MethodKind::quit},
 };
 

@@ -16,6 +16,7 @@
 #include "service/connection_loop.h"
 #include "service/service.h"
 #include "service/upkeep_thread.h"
+#include "service/wiring/backup_wiring.h"
 #include "service/wiring/database_wiring.h"
 #include "service/wiring/registry_wiring.h"
 #include "service/wiring/runtime_start_up.h"
@@ -49,6 +50,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     make_database_front(service, data_folder);
     make_phpmyadmin(service, data_folder);
     make_web_front(service, data_folder);
+    make_backups(service, data_folder);
     service.data_folder = data_folder;
 }
 
@@ -62,6 +64,8 @@ void stop_services(Service& service)
         service.work_gate.unlock();
     if (service.updates)
         service.updates->stop();
+    if (service.backups)
+        service.backups->stop();
     if (service.runtimes)
         service.runtimes->stop();
     if (service.web)

@@ -28,18 +28,18 @@ TEST(RunCommand, UsageOnRequest)
         EXPECT_EQ(result.code, 0);
         EXPECT_EQ(result.err, "");
         auto lines = lines_of(result.out);
-        ASSERT_EQ(lines.size(), 36u);
+        ASSERT_EQ(lines.size(), 39u);
         EXPECT_EQ(lines[0], "Zephrakon 0.1.0");
         EXPECT_EQ(lines[1], "");
         EXPECT_EQ(lines[2], "Usage: zeph <command>");
         EXPECT_EQ(lines[4], "Commands:");
         EXPECT_EQ(lines[5], "  status [--json]            Show whether Zephrakon is running");
-        EXPECT_EQ(lines[24], "  db                         Show the databases and the projects using them");
-        EXPECT_EQ(lines[28],
+        EXPECT_EQ(lines[27], "  db                         Show the databases and the projects using them");
+        EXPECT_EQ(lines[31],
                   "  env [project] [--write]    A project's database settings as .env lines (--show: the password)");
-        EXPECT_EQ(lines[31], "  check [folder]             Check the zephrakon.json for a project");
-        EXPECT_EQ(lines[32], "  studio [project|folder]    Open a ZephCMS project in ZephCMS Studio");
-        EXPECT_EQ(lines[35], "  help                       Show this help");
+        EXPECT_EQ(lines[34], "  check [folder]             Check the zephrakon.json for a project");
+        EXPECT_EQ(lines[35], "  studio [project|folder]    Open a ZephCMS project in ZephCMS Studio");
+        EXPECT_EQ(lines[38], "  help                       Show this help");
         EXPECT_TRUE(result.out.ends_with("Show this help\n"));
     }
 }

@@ -73,16 +73,11 @@ TEST(Zeph, HelpListsOnlyTheCommandsThatAreBuilt)
         if (line.starts_with("  ") && line.size() > 2 && line[2] != ' ')
             listed.insert(line.substr(2, line.find(' ', 2) - 2));
     }
-    EXPECT_EQ(listed, (std::set<std::string>{"add",    "check",     "db",      "env",    "help",     "install",
-                                             "php",    "projects",  "remove",  "rename", "runtimes", "service",
-                                             "shared", "shims",     "start",   "status", "stop",     "studio",
-                                             "trust",  "uninstall", "untrust", "use",    "version"}));
-    for (const char* word : {"backup", "restore"}) {
-        SCOPED_TRACE(word);
-        ZephRun unbuilt = zeph(scratch, scratch.path(), word);
-        EXPECT_EQ(unbuilt.code, 2u);
-        EXPECT_TRUE(unbuilt.err.starts_with(std::string("Unknown command: ") + word + "\n")) << unbuilt.err;
-    }
+    EXPECT_EQ(listed,
+              (std::set<std::string>{"add",       "backup",   "check",  "db",     "env",     "help",     "install",
+                                     "php",       "projects", "remove", "rename", "restore", "runtimes", "service",
+                                     "shared",    "shims",    "start",  "status", "stop",    "studio",   "trust",
+                                     "uninstall", "untrust",  "use",    "version"}));
     EXPECT_EQ(help.out.find("(D"), std::string::npos);
 }
 

@@ -96,6 +96,13 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
         {"updates.status", MethodKind::status},
         {"updates.check", MethodKind::work},
         {"updates.cancel", MethodKind::status},
+        {"backup.plan", MethodKind::status},
+        {"backup.inspect", MethodKind::status},
+        {"backup.start", MethodKind::work},
+        {"backup.get", MethodKind::status},
+        {"backup.cancel", MethodKind::status},
+        {"backup.restore", MethodKind::work},
+        {"projects.from_backup", MethodKind::work},
         {"quit", MethodKind::quit},
     };
     auto table = method_table();

@@ -1,0 +1,256 @@
+#include "cli/backup_commands.h"
+
+#include <system_error>
+
+#include "cli/command_table.h"
+#include "cli/job_follower.h"
+#include "cli/project_lines.h"
+#include "cli/questions.h"
+#include "cli/service_connection.h"
+#include "cli/stopped_answering.h"
+#include "cli/text_formats.h"
+#include "client/reply_fields.h"
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::cli {
+namespace {
+
+namespace keys = core::protocol::keys;
+using client::json_integer_or_zero;
+using client::json_string_or_empty;
+using nlohmann::json;
+
+constexpr std::uint32_t kBackupTimeLimitMs = 200000;
+constexpr const char* kRestoreUsage =
+    "Usage: zeph restore <project> <backup.zip> [--files-only | --database-only] [--install | --no-install] [--yes]\n";
+
+std::filesystem::path full_path(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
+    return ignored ? path : full.lexically_normal();
+}
+
+std::string path_text(const std::filesystem::path& path)
+{
+    const std::string& bytes = path.native();
+    return core::is_valid_utf8(bytes) ? bytes : std::string();
+}
+
+bool is_job_reply(const std::optional<client::Response>& reply)
+{
+    return reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Job);
+}
+
+// Starts the job of the request and follows it; its last state, or none (already said why).
+std::optional<json> run_job(client::ServiceClient& service, const std::optional<client::Response>& reply,
+                            Console& console)
+{
+    const auto id = json_integer_or_zero(reply->result, keys::Job);
+    return wait_for_job(service, static_cast<std::uint64_t>(id), console.out, console.err);
+}
+
+}  // namespace
+
+bool print_restore_notes(const json& inspected, InstallChoice install, Console& console)
+{
+    if (install != InstallChoice::not_given)
+        return install == InstallChoice::install;
+    const auto made_here = inspected.find(keys::MadeHere);
+    if (made_here != inspected.end() && made_here->is_boolean() && made_here->get<bool>())
+        return true;
+    const auto left_out = inspected.find(keys::LeftOut);
+    if (left_out != inspected.end() && left_out->is_array() && !left_out->empty())
+        console.out << "This backup was made on another computer, so the packages it left out aren't installed\n"
+                       "(installing runs the packages' own scripts as you). Add --install to install them.\n";
+    return false;
+}
+
+int backup_command(const CommandLine& line, Console& console)
+{
+    std::string project;
+    std::optional<std::filesystem::path> to;
+    bool database = true;
+    bool usage = false;
+    for (std::size_t index = 1; index < line.words.size(); ++index) {
+        const std::string& word = line.words[index];
+        if (word == "--to" && index + 1 < line.words.size())
+            to = line.paths[++index];
+        else if (word == "--no-database")
+            database = false;
+        else if (!project.empty() || word.starts_with("-"))
+            usage = true;
+        else
+            project = word;
+    }
+    if (usage || project.empty()) {
+        console.err << "Usage: zeph backup <project> [--to <file.zip>] [--no-database]\n"
+                       "(vendor, node_modules and .venv are left out; composer, npm and pip bring them back)\n";
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    json params = {{keys::Name, project}, {keys::Database, database}};
+    if (to)
+        params[keys::To] = path_text(full_path(*to));
+    const auto reply = service->call("backup.start", params);
+    if (!is_job_reply(reply))
+        return print_stopped_answering(reply, console.err);
+    const auto job = run_job(*service, reply, console);
+    if (!job)
+        return ExitFailed;
+    const std::string state = json_string_or_empty(*job, keys::State);
+    if (state == "done") {
+        console.out << "Backed up " << project << ": " << json_string_or_empty(*job, keys::File) << " ("
+                    << format_byte_size(static_cast<std::uint64_t>(json_integer_or_zero(*job, keys::Size))) << ")\n";
+        return ExitDone;
+    }
+    if (state == "cancelled") {
+        console.out << "Backup cancelled; nothing was saved.\n";
+        return ExitCancelled;
+    }
+    console.err << "The backup failed: " << json_string_or_empty(*job, keys::Error) << "\n";
+    return ExitFailed;
+}
+
+int restore_command(const CommandLine& line, Console& console)
+{
+    if (line.words.size() < 2) {
+        console.err << kRestoreUsage;
+        return ExitUsage;
+    }
+    bool files = true;
+    bool database = true;
+    bool yes = false;
+    bool usage = false;
+    InstallChoice install = InstallChoice::not_given;
+    std::string project;
+    std::optional<std::filesystem::path> file;
+    for (std::size_t index = 1; index < line.words.size(); ++index) {
+        const std::string& word = line.words[index];
+        if (word == "--files-only")
+            database = false;
+        else if (word == "--database-only")
+            files = false;
+        else if (word == "--install" || word == "--no-install")
+            install = word == "--install" ? InstallChoice::install : InstallChoice::no_install;
+        else if (word == "--yes" || word == "-y")
+            yes = true;
+        else if (word.starts_with("-") || (!project.empty() && file))
+            usage = true;
+        else if (project.empty())
+            project = word;
+        else
+            file = line.paths[index];
+    }
+    if (usage || project.empty() || !file || (!files && !database)) {
+        console.err << kRestoreUsage;
+        return ExitUsage;
+    }
+    auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    const std::string backup = path_text(full_path(*file));
+    const auto inspected = service->call("backup.inspect", json{{keys::File, backup}});
+    if (!inspected || !inspected->ok || !inspected->result.is_object())
+        return print_stopped_answering(inspected, console.err);
+    const json& info = inspected->result;
+    const bool has_database = info.contains(keys::Database) && info[keys::Database] == true;
+    if (!yes) {
+        console.out << "Restore " << project << " from the backup of " << json_string_or_empty(info, keys::Date)
+                    << "?\n";
+        if (files)
+            console.out << "  Its files are replaced; today's are moved to a folder beside it.\n";
+        if (database && has_database)
+            console.out << "  Its database " << project_database_of(*service, project)
+                        << " is replaced; today's is saved as a .sql next to the backup.\n";
+        console.out << "  The project stops while it's restored, then starts again. [y/N] ";
+        if (!answered_yes(console)) {
+            console.out << "Nothing was changed.\n";
+            return ExitFailed;
+        }
+    }
+    const bool install_flag = files && print_restore_notes(info, install, console);
+    const auto reply = service->call("backup.restore",
+                                     json{{keys::Name, project},
+                                          {keys::File, backup},
+                                          {keys::Files, files},
+                                          {keys::Database, database && has_database},
+                                          {keys::Install, install_flag}});
+    if (!is_job_reply(reply))
+        return print_stopped_answering(reply, console.err);
+    const auto job = run_job(*service, reply, console);
+    if (!job)
+        return ExitFailed;
+    const std::string state = json_string_or_empty(*job, keys::State);
+    if (state == "done") {
+        console.out << project << " is restored from the backup.\n";
+        if (job->contains(keys::SetAside))
+            console.out << "Today's files are in " << json_string_or_empty(*job, keys::SetAside) << "\n";
+        if (job->contains(keys::SavedDatabase))
+            console.out << "Today's database is in " << json_string_or_empty(*job, keys::SavedDatabase) << "\n";
+        // A restore that couldn't finish everything says what is left.
+        if (job->contains(keys::Error))
+            console.err << json_string_or_empty(*job, keys::Error) << "\n";
+        return ExitDone;
+    }
+    if (state == "cancelled") {
+        console.out << "Restore cancelled; nothing was changed.\n";
+        return ExitCancelled;
+    }
+    console.err << "The restore failed: " << json_string_or_empty(*job, keys::Error) << "\n";
+    return ExitFailed;
+}
+
+int add_from_backup(const std::filesystem::path& backup, const std::string& name, InstallChoice install,
+                    Console& console)
+{
+    const std::string file = path_text(full_path(backup));
+    auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
+    if (!service)
+        return ExitFailed;
+    const auto inspected = service->call("backup.inspect", json{{keys::File, file}});
+    if (!inspected) {
+        console.err << "Zephrakon stopped answering.\n";
+        return ExitFailed;
+    }
+    if (!inspected->ok || !inspected->result.is_object()) {
+        console.err << inspected->message << "\n";
+        return ExitFailed;
+    }
+    json params = {{keys::File, file}, {keys::Install, print_restore_notes(inspected->result, install, console)}};
+    if (!name.empty())
+        params[keys::Name] = name;
+    const auto reply = service->call("projects.from_backup", params);
+    if (!is_job_reply(reply))
+        return print_stopped_answering(reply, console.err);
+    std::string project = json_string_or_empty(reply->result, keys::Name);
+    if (project.empty())
+        project = name;
+    console.out << "Making " << project << " in " << json_string_or_empty(reply->result, keys::Folder) << "\n";
+    const auto job = run_job(*service, reply, console);
+    if (!job)
+        return ExitFailed;
+    const std::string state = json_string_or_empty(*job, keys::State);
+    if (state == "done") {
+        console.out << "Added " << project << " from the backup.\n";
+        const auto list = service->call("projects.list", json::object());
+        if (list && list->ok && list->result.is_object() && list->result.contains(keys::Projects) &&
+            list->result[keys::Projects].is_array())
+            for (const json& entry : list->result[keys::Projects])
+                if (json_string_or_empty(entry, keys::Name) == project)
+                    print_project_line(entry, console);
+        return ExitDone;
+    }
+    if (state == "cancelled") {
+        const std::string error = json_string_or_empty(*job, keys::Error);
+        console.out << (error.empty() ? "cancelled" : error) << "\n";
+        return ExitCancelled;
+    }
+    console.err << "It couldn't be made: " << json_string_or_empty(*job, keys::Error) << "\n";
+    return ExitFailed;
+}
+
+}  // namespace zephrakon::cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "cli/command_line.h"
+#include "client/service_client.h"
+
+namespace zephrakon::cli {
+
+// Reads one line from standard input after flushing the question; true for "y", "Y" or "yes".
+[[nodiscard]] bool answered_yes(Console& console);
+
+// The project's database name as projects.list gives it, else the project's name.
+[[nodiscard]] std::string project_database_of(client::ServiceClient& service, const std::string& name);
+
+}  // namespace zephrakon::cli

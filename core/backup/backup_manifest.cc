@@ -1,0 +1,208 @@
+#include "core/backup/backup_manifest.h"
+
+#include "core/archives/zip_archive.h"
+#include "core/backup/backup_seal.h"
+#include "core/backup/computer_id.h"
+#include "core/backup/display_text.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/projects/project_names.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::core {
+namespace {
+
+namespace keys = protocol::keys;
+using nlohmann::json;
+
+constexpr std::size_t kMaxProjectFileBytes = 1048576;
+// A recipe file larger than this is recorded as unreadable: the seal then never matches.
+constexpr std::uint64_t kMaxRecipeBytes = 16 * 1048576;
+constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Python, keys::Database, keys::Web};
+
+std::string string_member(const json& object, std::string_view key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The format number read whole: a number that doesn't fit 64 bits isn't an integer JSON
+// value, so only true integers reach the comparison, and nothing is cut to 32 bits.
+bool check_format(const json& manifest, std::string& error)
+{
+    const auto format = manifest.find(keys::Format);
+    if (format == manifest.end() || !format->is_number_integer()) {
+        error = "its zephrakon-backup.json has no format number";
+        return false;
+    }
+    // JSON integers come as signed or unsigned 64-bit values; neither is cut to 32 bits here.
+    const bool negative = !format->is_number_unsigned() && format->get<std::int64_t>() < 0;
+    const std::uint64_t number = negative ? 0 : format->get<std::uint64_t>();
+    constexpr auto kKnown = static_cast<std::uint64_t>(kBackupFormat);
+    if (number == kKnown)
+        return true;
+    if (number < kKnown) {
+        error = "its zephrakon-backup.json has no format number";
+        return false;
+    }
+    error = "it was made by a newer Zephrakon (backup format " + format->dump() + "); update Zephrakon to open it";
+    return false;
+}
+
+json read_versions(const json& manifest)
+{
+    json versions = json::object();
+    const auto found = manifest.find(keys::Versions);
+    if (found == manifest.end() || !found->is_object())
+        return versions;
+    for (const auto& [key, value] : found->items())
+        if (value.is_string())
+            versions[display_text(key)] = display_text(value.get<std::string>());
+    return versions;
+}
+
+std::vector<std::string> read_left_out(const json& manifest)
+{
+    std::vector<std::string> left_out;
+    const auto found = manifest.find(keys::LeftOut);
+    if (found == manifest.end() || !found->is_array())
+        return left_out;
+    for (const auto& element : *found)
+        if (element.is_string() && is_dependency_folder(element.get<std::string>()))
+            left_out.push_back(element.get<std::string>());
+    return left_out;
+}
+
+bool read_database(const json& manifest, BackupInfo& info, std::string& error)
+{
+    const auto database = manifest.find(keys::Database);
+    info.database = database != manifest.end() && database->is_boolean() && database->get<bool>();
+    if (!info.database)
+        return true;
+    const std::string file = string_member(manifest, keys::DatabaseFile);
+    if (!file.empty() && file != kDatabaseMember) {
+        error = "its zephrakon-backup.json names a database file Zephrakon doesn't write";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_dependency_folder(std::string_view name)
+{
+    for (const DependencyFolder& row : kDependencyFolders)
+        if (row.folder == name)
+            return true;
+    return false;
+}
+
+bool BackupInfo::made_here(const std::filesystem::path& data_folder) const
+{
+    const auto id = read_computer_id(data_folder);
+    if (!id || computer.empty() || *id != computer || seal.empty())
+        return false;
+    const auto key = read_seal_key(data_folder);
+    return key && seal_matches(*key, *this);
+}
+
+json backup_manifest_json(const BackupInfo& info)
+{
+    json manifest = json::object();
+    manifest[keys::Computer] = info.computer;
+    manifest[keys::Database] = info.database;
+    if (info.database)
+        manifest[keys::DatabaseFile] = info.database_file;
+    manifest[keys::Date] = info.date;
+    manifest[keys::Format] = info.format;
+    manifest[keys::LeftOut] = info.left_out;
+    manifest[keys::MadeBy] = "Zephrakon " + info.made_by;
+    manifest[keys::Name] = info.name;
+    manifest[keys::Versions] = info.versions.is_object() ? info.versions : json::object();
+    return manifest;
+}
+
+std::string backup_manifest_text(const BackupInfo& info)
+{
+    json manifest = backup_manifest_json(info);
+    if (!info.seal.empty())
+        manifest[keys::Seal] = info.seal;
+    return manifest.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::optional<BackupInfo> parse_backup_manifest(std::string_view text, std::string& error)
+{
+    const json manifest = json::parse(text, nullptr, false);
+    if (manifest.is_discarded() || !manifest.is_object()) {
+        error = "its zephrakon-backup.json can't be read";
+        return std::nullopt;
+    }
+    BackupInfo info;
+    if (!check_format(manifest, error))
+        return std::nullopt;
+    info.name = string_member(manifest, keys::Name);
+    info.date = display_text(string_member(manifest, keys::Date));
+    info.made_by = display_text(string_member(manifest, keys::MadeBy));
+    info.computer = string_member(manifest, keys::Computer);
+    info.seal = string_member(manifest, keys::Seal);
+    info.versions = read_versions(manifest);
+    info.left_out = read_left_out(manifest);
+    if (!read_database(manifest, info, error))
+        return std::nullopt;
+    json unsealed = manifest;
+    unsealed.erase(std::string(keys::Seal));
+    info.sealed_manifest = unsealed.dump(-1, ' ', true, json::error_handler_t::replace);
+    // The name goes into paths and names later (a copy's name, its folder): it must be a project
+    // name before anything else sees it.
+    if (info.name.empty() || check_project_name(info.name)) {
+        error = "its zephrakon-backup.json has no project name Zephrakon can use";
+        return std::nullopt;
+    }
+    return info;
+}
+
+std::optional<BackupInfo> read_backup_info(const std::filesystem::path& zip, std::string& error)
+{
+    std::string read_error;
+    const auto text = read_zip_member(zip, kManifestName, kMaxManifestBytes, read_error);
+    if (!text) {
+        error = read_error.empty()
+            ? path_to_utf8(zip.filename()) + " isn't a Zephrakon backup (it has no zephrakon-backup.json)"
+            : read_error;
+        return std::nullopt;
+    }
+    auto info = parse_backup_manifest(*text, error);
+    if (!info)
+        return std::nullopt;
+    info->recipes = recipe_digests([&zip](std::string_view name) -> std::optional<std::string> {
+        std::string member_error;
+        auto content = read_zip_member(zip, name, kMaxRecipeBytes, member_error);
+        if (!content && !member_error.empty())
+            return std::string("\x01unreadable");
+        return content;
+    });
+    return info;
+}
+
+json backup_versions(const std::filesystem::path& project_folder)
+{
+    json versions = json::object();
+    const auto text = read_file_limited(project_folder / "zephrakon.json", kMaxProjectFileBytes);
+    if (!text)
+        return versions;
+    const json project = json::parse(*text, nullptr, false);
+    if (project.is_discarded() || !project.is_object())
+        return versions;
+    for (const auto member : kVersionMembers) {
+        const auto found = project.find(member);
+        if (found == project.end())
+            continue;
+        if (found->is_string())
+            versions[std::string(member)] = found->get<std::string>();
+        else if (member == keys::Php && found->is_boolean() && !found->get<bool>())
+            versions[std::string(member)] = "none";
+    }
+    return versions;
+}
+
+}  // namespace zephrakon::core

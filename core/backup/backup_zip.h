@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/backup/backup_files.h"
+#include "core/backup/backup_manifest.h"
+
+namespace zephrakon::core {
+
+// Writes a whole backup to `zip`: the files in list order, the dump (when given) as the record's
+// database_file, and the manifest last. `progress` hears the number of project files written so
+// far and answers false to stop; `cancelled` then turns true and the error is "cancelled". On any
+// failure the partly written file may remain: the caller writes to a temporary name.
+[[nodiscard]] bool write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files,
+                                    const BackupInfo& info, const std::optional<std::filesystem::path>& dump,
+                                    const std::function<bool(std::uint64_t)>& progress, bool& cancelled,
+                                    std::string& error);
+
+}  // namespace zephrakon::core

@@ -1,0 +1,103 @@
+#include "core/backup/dump_splitter.h"
+
+#include <array>
+
+#include "core/backup/backup_files.h"
+#include "core/mariadb/sql_statements.h"
+
+namespace zephrakon::core {
+namespace {
+
+constexpr std::size_t kBlockBytes = 65536;
+
+}  // namespace
+
+bool DumpSplitter::open(const std::filesystem::path& main, const std::filesystem::path& extras,
+                        std::string_view database, std::string& error)
+{
+    main_path_ = main;
+    main_.open(main, std::ios::binary | std::ios::trunc);
+    extras_.open(extras, std::ios::binary | std::ios::trunc);
+    if (!main_ || !extras_) {
+        error = "can't write " + shown_path(main.parent_path());
+        return false;
+    }
+    const std::string name = quote_sql_name(database);
+    main_ << "DROP DATABASE IF EXISTS " << name << ";\n"
+          << "CREATE DATABASE " << name << " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
+          << "USE " << name << ";\n";
+    extras_ << "USE " << name << ";\n";
+    return true;
+}
+
+bool DumpSplitter::handle_line(std::string& error)
+{
+    if (!scanner_.line(pending_, error))
+        return false;
+    std::ofstream& output = scanner_.extras_reached() ? extras_ : main_;
+    wrote_extras_ = wrote_extras_ || scanner_.extras_reached();
+    output.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    output.put('\n');
+    pending_.clear();
+    return true;
+}
+
+bool DumpSplitter::feed(std::string_view bytes, std::string& error)
+{
+    while (!bytes.empty()) {
+        const std::size_t line_end = bytes.find('\n');
+        if (line_end == std::string_view::npos) {
+            pending_.append(bytes);
+            return true;
+        }
+        pending_.append(bytes.substr(0, line_end));
+        if (!handle_line(error))
+            return false;
+        bytes.remove_prefix(line_end + 1);
+    }
+    return true;
+}
+
+bool DumpSplitter::finish(std::string& error)
+{
+    if (!pending_.empty() && !handle_line(error))
+        return false;
+    main_.close();
+    extras_.close();
+    if (main_.fail() || extras_.fail()) {
+        error = "can't write " + shown_path(main_path_) + " (is the disk full?)";
+        return false;
+    }
+    return true;
+}
+
+bool split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
+                     const std::filesystem::path& extras, std::string_view database, bool& has_extras,
+                     std::string& error)
+{
+    std::ifstream input(dump, std::ios::binary);
+    if (!input) {
+        error = "can't read " + shown_path(dump);
+        return false;
+    }
+    DumpSplitter splitter;
+    if (!splitter.open(main, extras, database, error))
+        return false;
+    std::array<char, kBlockBytes> block{};
+    while (input) {
+        input.read(block.data(), block.size());
+        const auto got = static_cast<std::size_t>(input.gcount());
+        if (got > 0 && !splitter.feed(std::string_view(block.data(), got), error))
+            return false;
+    }
+    if (input.bad()) {
+        error = "can't read " + shown_path(dump);
+        return false;
+    }
+    if (!splitter.finish(error))
+        return false;
+    has_extras = splitter.wrote_extras();
+    return true;
+}
+
+}  // namespace zephrakon::core

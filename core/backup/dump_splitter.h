@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "core/backup/dump_scanner.h"
+
+namespace zephrakon::core {
+
+// Turns a dump into the two files the mariadb client runs against one database: the main part,
+// which first drops and makes that database again, and the routines and events, loaded after it.
+// Every input line gives one output line (a dropped line stays as an empty one). Fed in blocks
+// cut anywhere; one job thread; after a false answer it is abandoned and its files are the
+// caller's to delete.
+class DumpSplitter {
+public:
+    // Opens both files and writes their headers for `database`: "can't write <folder>".
+    [[nodiscard]] bool open(const std::filesystem::path& main, const std::filesystem::path& extras,
+                            std::string_view database, std::string& error);
+    // Adds bytes, handling each line now complete; false when a line is refused.
+    [[nodiscard]] bool feed(std::string_view bytes, std::string& error);
+    // Handles a last line without a line feed and closes both files: "can't write <main> (is the
+    // disk full?)" when any write failed.
+    [[nodiscard]] bool finish(std::string& error);
+    // At least one line went to the routines and events file.
+    [[nodiscard]] bool wrote_extras() const { return wrote_extras_; }
+
+private:
+    [[nodiscard]] bool handle_line(std::string& error);
+
+    std::ofstream main_;
+    std::ofstream extras_;
+    std::filesystem::path main_path_;
+    std::string pending_;  // the bytes after the last line feed
+    DumpLineScanner scanner_;
+    bool wrote_extras_ = false;
+};
+
+// Splits a dump file on disk: "can't read <dump>", or the splitter's texts. `has_extras` tells
+// whether the extras file holds more than its header.
+[[nodiscard]] bool split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
+                                   const std::filesystem::path& extras, std::string_view database, bool& has_extras,
+                                   std::string& error);
+
+}  // namespace zephrakon::core

@@ -1,0 +1,169 @@
+#include <system_error>
+
+#include "core/backup/backup_files.h"
+#include "core/backup/backup_names.h"
+#include "core/backup/backup_seal.h"
+#include "core/backup/backup_zip.h"
+#include "core/backup/computer_id.h"
+#include "core/backup/job_paths.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/protocol/backup_codes.h"
+#include "platform/fs/files.h"
+#include "service/backups/backup_leftovers.h"
+#include "service/backups/backup_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace codes = protocol::codes;
+
+constexpr std::size_t kMaxRecipeBytes = 16 * 1048576;
+constexpr std::size_t kShownUnkeptNames = 5;
+
+// The record the backup's manifest is written from; sealed with this computer's key when it has one.
+BackupInfo manifest_for(const fs::path& data_folder, const BackupProject& project, const FileList& list,
+                        const std::vector<std::string>& left_out, bool with_database)
+{
+    BackupInfo info;
+    info.name = project.name;
+    info.date = backup_time_text(local_now());
+    info.made_by = "0.1.0";
+    std::string error;
+    info.computer = computer_id(data_folder, error).value_or("");
+    info.versions = backup_versions(project.folder);
+    info.left_out = left_out;
+    info.database = with_database;
+    info.recipes = recipe_digests([&](std::string_view name) -> std::optional<std::string> {
+        for (const FileEntry& entry : list.entries)
+            if (entry.name == name)
+                return read_file_limited(entry.path, kMaxRecipeBytes).value_or("\x01unreadable");
+        return std::nullopt;
+    });
+    if (const auto key = seal_key(data_folder, error); key && !info.computer.empty())
+        info.seal = backup_seal(*key, info);
+    return info;
+}
+
+void log_unkept(BackupService::Job& job, const FileList& list)
+{
+    if (list.unkept.empty())
+        return;
+    std::string shown;
+    for (std::size_t index = 0; index < list.unkept.size() && index < kShownUnkeptNames; ++index)
+        shown += (index == 0 ? "" : ", ") + list.unkept[index];
+    if (list.unkept.size() > kShownUnkeptNames)
+        shown += ", …";
+    BackupService::job_log(job,
+                           "Left out " + std::to_string(list.unkept.size()) +
+                               " files or folders whose names a backup can't keep as they are: " + shown);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> BackupService::backup(const BackupRequest& request, ServiceRefusal& refusal)
+{
+    if (!is_full_zip_path(request.to)) {
+        refusal = {std::string(codes::BadParams), "the backup is a .zip file, named with its full path"};
+        return std::nullopt;
+    }
+    const auto project = project_for_request(request.name, refusal);
+    if (!project)
+        return std::nullopt;
+    if (is_inside_folder(request.to, project->folder)) {
+        refusal = {std::string(codes::BadParams), "the backup can't be saved inside the project's own folder"};
+        return std::nullopt;
+    }
+    if (request.leave_out)
+        for (const std::string& folder : *request.leave_out)
+            if (!is_dependency_folder(folder)) {
+                refusal = {std::string(codes::BadParams), "only vendor, node_modules and .venv can be left out"};
+                return std::nullopt;
+            }
+    std::shared_ptr<void> hold;
+    if (!hold_for_request(request.name, hold, refusal))
+        return std::nullopt;
+    return start_job(
+        "backup", request.name, path_to_utf8(request.to),
+        [this, request, hold](const JobPointer& job) { run_backup(*job, request); }, refusal);
+}
+
+void BackupService::run_backup(Job& job, const BackupRequest& request)
+{
+    const auto project = project_for_job(job, request.name);
+    if (!project)
+        return;
+    std::string error;
+    const std::vector<std::string> left_out = request.leave_out.value_or(present_dependency_folders(project->folder));
+    job_step(job, "Listing the files…");
+    const FileList list = collect_files(project->folder, left_out, error);
+    if (!list.ok) {
+        job_finish(job, "failed", error);
+        return;
+    }
+    job_update(job, [&](Job& fields) { fields.total_files = list.entries.size(); });
+    if (job_cancelled(job))
+        return;
+    const fs::path work = job_work_folder(data_folder_, job.id);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    fs::create_directories(work, ignored);
+    std::optional<fs::path> dump;
+    const bool with_database = request.database && project->has_database;
+    if (with_database) {
+        job_update(job, [](Job& fields) { fields.database = "saving"; });
+        job_step(job, "Saving the database…");
+        if (!hooks_.dump_database || !hooks_.dump_database(project->name, work, job.cancel, error)) {
+            if (!job_cancelled(job))
+                job_finish(job, "failed", "the database couldn't be saved: " + error);
+            fs::remove_all(work, ignored);
+            return;
+        }
+        dump = work / "database.sql";
+        job_update(job, [](Job& fields) { fields.database = "saved"; });
+    }
+    const BackupInfo info = manifest_for(data_folder_, *project, list, left_out, with_database);
+    fs::create_directories(request.to.parent_path(), ignored);
+    const fs::path part = request.to.parent_path() / (request.to.filename().string() + ".part");
+    LeftoverNote note(data_folder_);
+    note.add_partial_archive(part);
+    job_step(job, "Packing the files…");
+    bool cancelled = false;
+    const auto progress = [&job](std::uint64_t files) {
+        job_update(job, [files](Job& fields) { fields.files = files; });
+        return !job.cancel.load();
+    };
+    if (!write_backup_zip(part, list.entries, info, dump, progress, cancelled, error)) {
+        fs::remove(part, ignored);
+        if (cancelled || job_cancelled(job))
+            job_finish(job, "cancelled", "cancelled");
+        else
+            job_finish(job, "failed", error);
+        fs::remove_all(work, ignored);
+        return;
+    }
+    platform::SystemError rename_error;
+    if (!platform::replace_file(part, request.to, rename_error)) {
+        job_finish(job, "failed",
+                   "the backup was made as " + shown_path(part) +
+                       " but couldn't be renamed: " + system_error_text(rename_error.code));
+        fs::remove_all(work, ignored);
+        return;
+    }
+    const std::uintmax_t size = fs::file_size(request.to, ignored);
+    job_update(job, [&](Job& fields) {
+        fields.size = ignored ? 0 : size;
+        fields.files = fields.total_files;
+    });
+    if (list.links > 0)
+        job_log(job, "Left out " + std::to_string(list.links) + " links (they aren't followed)");
+    log_unkept(job, list);
+    job_step(job, "Done");
+    job_finish(job, "done", "");
+    fs::remove_all(work, ignored);
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,232 @@
+#include "service/backups/backup_service.h"
+
+#include <system_error>
+#include <vector>
+
+#include "core/backup/display_text.h"
+#include "core/protocol/backup_codes.h"
+#include "core/protocol/keys.h"
+#include "service/backups/backup_leftovers.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+namespace codes = protocol::codes;
+
+constexpr std::size_t kMaxLogLines = 400;
+constexpr std::size_t kKeptFinishedJobs = 8;
+constexpr int kMaxRunningJobs = 2;
+
+}  // namespace
+
+BackupService::BackupService(std::filesystem::path data_folder, BackupHooks hooks)
+    : data_folder_(std::move(data_folder))
+    , hooks_(std::move(hooks))
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(data_folder_ / "backups", ignored);
+    clear_leftovers(data_folder_);
+}
+
+BackupService::~BackupService()
+{
+    stop();
+}
+
+void BackupService::job_step(Job& job, const std::string& text)
+{
+    const std::string line = display_text(text);
+    std::lock_guard hold(job.lock);
+    job.step = line;
+    job.log.push_back(line);
+    while (job.log.size() > kMaxLogLines)
+        job.log.pop_front();
+}
+
+void BackupService::job_log(Job& job, const std::string& text)
+{
+    const std::string line = display_text(text);
+    std::lock_guard hold(job.lock);
+    job.log.push_back(line);
+    while (job.log.size() > kMaxLogLines)
+        job.log.pop_front();
+}
+
+void BackupService::job_update(Job& job, const std::function<void(Job&)>& change)
+{
+    std::lock_guard hold(job.lock);
+    change(job);
+}
+
+void BackupService::job_finish(Job& job, const std::string& state, const std::string& message)
+{
+    const std::string error = display_text(message);
+    std::lock_guard hold(job.lock);
+    job.state = state;
+    job.error = error;
+}
+
+bool BackupService::job_cancelled(Job& job)
+{
+    std::lock_guard hold(job.lock);
+    if (!job.cancel.load() || !job.cancellable)
+        return false;
+    job.state = "cancelled";
+    job.error = "cancelled";
+    return true;
+}
+
+std::optional<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
+                                                     const std::string& file, Body body, ServiceRefusal& refusal)
+{
+    std::lock_guard hold(lock_);
+    if (stopping_) {
+        refusal = {std::string(codes::Stopping), "Zephrakon is stopping"};
+        return std::nullopt;
+    }
+    std::vector<std::int64_t> finished;
+    int running = 0;
+    for (const auto& [id, job] : jobs_) {
+        std::lock_guard job_hold(job->lock);
+        if (job->state != "running") {
+            finished.push_back(id);
+        } else if (job->project == project) {
+            refusal = {std::string(codes::Busy),
+                       project + " is being backed up or restored; try again when that's done"};
+            return std::nullopt;
+        } else {
+            ++running;
+        }
+    }
+    if (running >= kMaxRunningJobs) {
+        refusal = {std::string(codes::Busy), "two backups are already running; try again when one is done"};
+        return std::nullopt;
+    }
+    for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
+        const auto old = jobs_.find(finished[index]);
+        if (old->second->thread.joinable())
+            old->second->thread.join();
+        jobs_.erase(old);
+    }
+    auto job = std::make_shared<Job>();
+    job->id = next_id_++;
+    job->kind = kind;
+    job->project = project;
+    job->file = file;
+    try {
+        job->thread = std::thread([job, body = std::move(body)] {
+            try {
+                body(job);
+            } catch (const std::exception& failure) {
+                job_finish(*job, "failed", std::string("something went wrong: ") + failure.what());
+            } catch (...) {
+                job_finish(*job, "failed", "something went wrong");
+            }
+        });
+    } catch (const std::system_error&) {
+        refusal = {std::string(codes::Busy), "Zephrakon couldn't start the job; try again"};
+        return std::nullopt;
+    }
+    jobs_[job->id] = job;
+    return job->id;
+}
+
+std::optional<BackupProject> BackupService::project_for_request(const std::string& name, ServiceRefusal& refusal)
+{
+    std::string error;
+    auto project = hooks_.lookup_project ? hooks_.lookup_project(name, error) : std::nullopt;
+    if (!project)
+        refusal = {std::string(codes::UnknownProject), error.empty() ? "there's no project called " + name : error};
+    return project;
+}
+
+bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<void>& hold, ServiceRefusal& refusal)
+{
+    if (!hooks_.hold_project)
+        return true;
+    std::string error;
+    hold = hooks_.hold_project(name, error);
+    if (!hold)
+        refusal = {std::string(codes::Busy), error};
+    return hold != nullptr;
+}
+
+std::optional<BackupProject> BackupService::project_for_job(Job& job, const std::string& name)
+{
+    std::string error;
+    auto project = hooks_.lookup_project ? hooks_.lookup_project(name, error) : std::nullopt;
+    if (!project)
+        job_finish(job, "failed", error.empty() ? "there's no project called " + name : error);
+    return project;
+}
+
+bool BackupService::cancel(std::int64_t id)
+{
+    std::lock_guard hold(lock_);
+    const auto found = jobs_.find(id);
+    if (found == jobs_.end())
+        return false;
+    Job& job = *found->second;
+    std::lock_guard job_hold(job.lock);
+    if (job.state != "running" || !job.cancellable)
+        return false;
+    job.cancel = true;
+    return true;
+}
+
+std::optional<nlohmann::json> BackupService::job_json(std::int64_t id)
+{
+    JobPointer job;
+    {
+        std::lock_guard hold(lock_);
+        const auto found = jobs_.find(id);
+        if (found == jobs_.end())
+            return std::nullopt;
+        job = found->second;
+    }
+    std::lock_guard job_hold(job->lock);
+    nlohmann::json status = {
+        {keys::Id, job->id},
+        {keys::Kind, job->kind},
+        {keys::State, job->state},
+        {keys::Step, job->step},
+        {keys::Project, job->project},
+        {keys::File, job->file},
+        {keys::Files, job->files},
+        {keys::TotalFiles, job->total_files},
+        {keys::Database, job->database},
+        {keys::Log, job->log},
+        {keys::Cancellable, job->cancellable && job->state == "running"},
+    };
+    if (job->size)
+        status[keys::Size] = *job->size;
+    const std::pair<std::string_view, const std::string*> texts[] = {{keys::Folder, &job->folder},
+                                                                     {keys::SavedDatabase, &job->saved_database},
+                                                                     {keys::SetAside, &job->set_aside},
+                                                                     {keys::Error, &job->error}};
+    for (const auto& [key, text] : texts)
+        if (!text->empty())
+            status[key] = *text;
+    return status;
+}
+
+void BackupService::stop()
+{
+    std::vector<JobPointer> jobs;
+    {
+        std::lock_guard hold(lock_);
+        stopping_ = true;
+        for (const auto& [id, job] : jobs_) {
+            job->cancel = true;
+            jobs.push_back(job);
+        }
+    }
+    for (const JobPointer& job : jobs)
+        if (job->thread.joinable())
+            job->thread.join();
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/backup/backup_manifest.h"
+#include "core/service_refusal.h"
+#include "service/backups/backup_hooks.h"
+
+// Backups, restores and new projects from backups, each a job on a thread of its own: at most two
+// at once and never two for one project. Requests test their input on the request thread and
+// answer the job's id; clients poll job_json and may cancel. Lock order: the service's lock before
+// a job's lock; job threads take only their own job's lock, and the hooks run with neither held.
+namespace zephrakon::service {
+using namespace core;
+
+struct BackupRequest {
+    std::string name;                                   // the project
+    std::filesystem::path to;                           // the .zip to make
+    bool database = true;                               // with the project's database
+    std::optional<std::vector<std::string>> leave_out;  // dependency folders to leave out; none: those present
+};
+
+struct RestoreRequest {
+    std::string name;             // the project
+    std::filesystem::path file;   // the backup
+    bool files = true;            // put its files back
+    bool database = true;         // put its database back
+    std::optional<bool> install;  // reinstall left-out packages; none: when the backup was made here
+};
+
+struct FromBackupRequest {
+    std::filesystem::path file;    // the backup
+    std::string name;              // the new project's name
+    std::filesystem::path folder;  // the folder to make it in
+    std::optional<bool> install;
+};
+
+class BackupService {
+public:
+    struct Job {
+        std::int64_t id = 0;
+        std::string kind;  // "backup", "restore" or "create"
+        std::thread thread;
+        std::atomic<bool> cancel{false};  // asked to stop; read by every long step
+
+        std::mutex lock;  // guards every field below
+        std::string state = "running";
+        std::string step;
+        std::deque<std::string> log;  // the newest 400 lines
+        std::string project;
+        std::string file;    // the .zip, UTF-8
+        std::string folder;  // the project folder once known, UTF-8
+        std::uint64_t files = 0;
+        std::uint64_t total_files = 0;
+        std::string database = "none";  // none, saving, saved, loading, loaded
+        std::optional<std::uint64_t> size;
+        std::string saved_database;
+        std::string set_aside;
+        std::string error;
+        bool cancellable = true;
+    };
+    using JobPointer = std::shared_ptr<Job>;
+
+    // Takes both over, removes <data>/backups (scratch of an earlier run) and finishes what a
+    // stopped run left half done.
+    BackupService(std::filesystem::path data_folder, BackupHooks hooks);
+    BackupService(const BackupService&) = delete;
+    BackupService& operator=(const BackupService&) = delete;
+    ~BackupService();  // stop
+
+    // Each tests the request, then starts its job; the job id, or none with the refusal.
+    [[nodiscard]] std::optional<std::int64_t> backup(const BackupRequest& request, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::int64_t> restore(const RestoreRequest& request, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::int64_t> create(const FromBackupRequest& request, ServiceRefusal& refusal);
+
+    // Asks a running, cancellable job to stop; false for an unknown id or any other job.
+    [[nodiscard]] bool cancel(std::int64_t id);
+    // The job's status, none for an id that isn't kept.
+    [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
+    // Refuses every later start, flags every job and waits for their threads.
+    void stop();
+
+    [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
+
+    // Progress calls of the job bodies; each takes the job's lock for its own duration only.
+    static void job_step(Job& job, const std::string& text);
+    static void job_log(Job& job, const std::string& text);
+    static void job_update(Job& job, const std::function<void(Job&)>& change);
+    static void job_finish(Job& job, const std::string& state, const std::string& message);
+    [[nodiscard]] static bool job_cancelled(Job& job);
+
+private:
+    using Body = std::function<void(const JobPointer&)>;
+    [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& kind, const std::string& project,
+                                                        const std::string& file, Body body, ServiceRefusal& refusal);
+
+    // The request tests every kind shares: the registered project, and the hold that keeps a
+    // rename or removal of it away for the job's life (none when the hooks have no holds).
+    [[nodiscard]] std::optional<BackupProject> project_for_request(const std::string& name, ServiceRefusal& refusal);
+    [[nodiscard]] bool hold_for_request(const std::string& name, std::shared_ptr<void>& hold, ServiceRefusal& refusal);
+    // The project looked up again when the job begins; none after finishing the job as failed.
+    [[nodiscard]] std::optional<BackupProject> project_for_job(Job& job, const std::string& name);
+
+    void run_backup(Job& job, const BackupRequest& request);
+    void run_restore(Job& job, const RestoreRequest& request);
+    void run_create(Job& job, const FromBackupRequest& request);
+
+    // Shared by restore and create.
+    [[nodiscard]] std::optional<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
+                                                                     const BackupInfo& info,
+                                                                     const std::filesystem::path& target,
+                                                                     std::string& error);
+    [[nodiscard]] bool check_database_room(const std::filesystem::path& zip, const BackupInfo& info,
+                                           const std::filesystem::path& folder, std::string& error);
+    [[nodiscard]] bool load_from_backup(Job& job, const std::filesystem::path& zip, const BackupInfo& info,
+                                        const std::string& project, const std::filesystem::path& work,
+                                        std::string& error);
+    [[nodiscard]] std::string load_target_database(const std::string& project);
+    [[nodiscard]] bool reload_saved_database(const std::string& project, const std::filesystem::path& kept,
+                                             const std::filesystem::path& work, std::string& error);
+    // Writes the login into .env and wp-config.php; what couldn't be written, one text each.
+    std::vector<std::string> write_database_settings(Job& job, const std::filesystem::path& folder,
+                                                     const std::string& project);
+    [[nodiscard]] bool reinstall_left_out(Job& job, const std::filesystem::path& folder,
+                                          const std::vector<std::string>& left_out, std::string& error);
+    [[nodiscard]] std::optional<std::uint64_t> free_space_of(const std::filesystem::path& path) const;
+
+    std::filesystem::path data_folder_;
+    BackupHooks hooks_;
+    std::mutex lock_;  // guards jobs_, next_id_ and stopping_
+    std::map<std::int64_t, JobPointer> jobs_;
+    std::int64_t next_id_ = 1;
+    bool stopping_ = false;
+};
+
+}  // namespace zephrakon::service

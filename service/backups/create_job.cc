@@ -1,0 +1,154 @@
+#include <system_error>
+
+#include "core/backup/backup_files.h"
+#include "core/backup/job_paths.h"
+#include "core/database_names.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/projects/project_names.h"
+#include "core/protocol/backup_codes.h"
+#include "platform/fs/files.h"
+#include "service/backups/backup_leftovers.h"
+#include "service/backups/backup_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace codes = protocol::codes;
+
+}  // namespace
+
+std::optional<std::int64_t> BackupService::create(const FromBackupRequest& request, ServiceRefusal& refusal)
+{
+    if (const auto reason = check_project_name(request.name)) {
+        refusal = {std::string(codes::BadName), "the name " + request.name + " can't be used: " + *reason};
+        return std::nullopt;
+    }
+    if (is_phpmyadmin_name(request.name)) {
+        refusal = {std::string(codes::BadName),
+                   request.name + ".localhost is kept for phpMyAdmin; choose another name"};
+        return std::nullopt;
+    }
+    if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file)) {
+        refusal = {std::string(codes::BadParams), "the backup must be an existing .zip file, named with its full path"};
+        return std::nullopt;
+    }
+    if (!request.folder.is_absolute() || request.folder.string().starts_with("//")) {
+        refusal = {std::string(codes::BadParams), "the folder to make it in must be a full path on this computer"};
+        return std::nullopt;
+    }
+    std::error_code code;
+    fs::create_directories(request.folder, code);
+    if (!fs::is_directory(fs::status(request.folder, code))) {
+        refusal = {std::string(codes::BadFolder), "can't make " + shown_path(request.folder)};
+        return std::nullopt;
+    }
+    const fs::path target = request.folder / request.name;
+    if (!missing_or_empty_folder(target)) {
+        refusal = {std::string(codes::FolderExists), shown_path(target) + " already exists and isn't an empty folder"};
+        return std::nullopt;
+    }
+    std::string error;
+    if (hooks_.lookup_project && hooks_.lookup_project(request.name, error)) {
+        refusal = {std::string(codes::NameTaken), "there's already a project called " + request.name};
+        return std::nullopt;
+    }
+    if (!read_backup_info(request.file, error)) {
+        refusal = {std::string(codes::NotABackup), error};
+        return std::nullopt;
+    }
+    return start_job(
+        "create", request.name, path_to_utf8(request.file),
+        [this, request](const JobPointer& job) { run_create(*job, request); }, refusal);
+}
+
+void BackupService::run_create(Job& job, const FromBackupRequest& request)
+{
+    std::string error;
+    const auto info = read_backup_info(request.file, error);
+    if (!info) {
+        job_finish(job, "failed", error);
+        return;
+    }
+    const bool install = request.install.value_or(info->made_here(data_folder_));
+    const fs::path target = request.folder / request.name;
+    const std::string shown_target = shown_path(target);
+    const std::string tail = " The folder " + shown_target + " is left as it is.";
+    job_update(job, [&](Job& fields) { fields.folder = shown_target; });
+    const fs::path work = job_work_folder(data_folder_, job.id);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    fs::create_directories(work, ignored);
+    LeftoverNote note(data_folder_);
+    const auto finish_here = [&](const std::string& state, const std::string& message) {
+        job_finish(job, state, message);
+        fs::remove_all(work, ignored);
+    };
+
+    job_step(job, "Unpacking the files…");
+    note.add_scratch_folder(request.folder / (".zeph-r" + std::to_string(job.id)));
+    const auto unpacked = unpack_beside(job, request.file, *info, target, error);
+    if (!unpacked) {
+        if (!job_cancelled(job))
+            job_finish(job, "failed", error);
+        fs::remove_all(work, ignored);
+        return;
+    }
+    if (info->database && !check_database_room(request.file, *info, work, error)) {
+        fs::remove_all(*unpacked, ignored);
+        finish_here("failed", error);
+        return;
+    }
+    if (!missing_or_empty_folder(target)) {
+        fs::remove_all(*unpacked, ignored);
+        finish_here("failed", shown_target + " already exists and isn't an empty folder");
+        return;
+    }
+    fs::remove(target, ignored);
+    platform::SystemError move_error;
+    if (!platform::move_without_replace(*unpacked, target, move_error)) {
+        fs::remove_all(*unpacked, ignored);
+        finish_here("failed", "couldn't make " + shown_target + ": " + system_error_text(move_error.code));
+        return;
+    }
+    if (install) {
+        if (!reinstall_left_out(job, target, info->left_out, error)) {
+            if (job.cancel.load())
+                finish_here("cancelled", "cancelled." + tail);
+            else
+                finish_here("failed", error + "." + tail);
+            return;
+        }
+    } else if (!info->left_out.empty() && !info->made_here(data_folder_)) {
+        job_log(job, "Made on another computer: the packages that were left out weren't installed");
+    }
+    if (job.cancel.load()) {
+        finish_here("cancelled", "cancelled." + tail);
+        return;
+    }
+    job_step(job, "Adding the project…");
+    const auto registered =
+        hooks_.register_project ? hooks_.register_project(target, request.name, error) : std::nullopt;
+    if (!registered) {
+        finish_here("failed", "couldn't add the project: " + error + "." + tail);
+        return;
+    }
+    job_update(job, [&](Job& fields) { fields.project = *registered; });
+    if (info->database) {
+        if (!load_from_backup(job, request.file, *info, *registered, work, error)) {
+            finish_here(job.cancel.load() ? "cancelled" : "failed",
+                        "the project was made, but its database couldn't be loaded from the backup (" + error +
+                            "): it's empty.");
+            return;
+        }
+        (void)write_database_settings(job, target, *registered);
+    }
+    job_update(job, [](Job& fields) { fields.cancellable = false; });
+    job_step(job, "Done");
+    finish_here("done", "");
+}
+
+}  // namespace zephrakon::service

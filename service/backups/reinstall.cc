@@ -1,0 +1,115 @@
+#include <chrono>
+#include <system_error>
+
+#include "core/backup/backup_files.h"
+#include "core/backup/job_paths.h"
+#include "core/file_io.h"
+#include "core/processes/child_process.h"
+#include "core/runtimes/tool_resolution.h"
+#include "service/backups/backup_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kStepLimit = std::chrono::seconds(1200);
+constexpr auto kWaitSlice = std::chrono::milliseconds(250);
+constexpr std::size_t kMaxStepLogBytes = 4194304;
+constexpr std::size_t kMaxLineBytes = 1000;
+constexpr std::size_t kShownLines = 20;
+
+// The last lines of a step's output as a terminal would show them: a progress display that
+// rewrites its line with carriage returns shows only its final state.
+std::vector<std::string> last_lines(const fs::path& log)
+{
+    const std::string text = read_file_limited(log, kMaxStepLogBytes).value_or("");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, std::min(end - start, kMaxLineBytes));
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (const std::size_t carriage = line.rfind('\r'); carriage != std::string::npos)
+            line = line.substr(carriage + 1);
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    if (lines.size() > kShownLines)
+        lines.erase(lines.begin(), lines.end() - kShownLines);
+    return lines;
+}
+
+}  // namespace
+
+bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const std::vector<std::string>& left_out,
+                                       std::string& error)
+{
+    const fs::path work = job_work_folder(data_folder_, job.id);
+    std::error_code ignored;
+    fs::create_directories(work, ignored);
+    int number = 0;
+    for (const InstallStep& step : restore_install_steps(folder, left_out)) {
+        ++number;
+        if (job.cancel.load()) {
+            error = "cancelled";
+            return false;
+        }
+        std::string resolve_error;
+        const auto plan = resolve_tool(step.tool, folder, data_folder_, resolve_error);
+        if (!plan) {
+            error = step.tool + ": " + resolve_error;
+            return false;
+        }
+        std::string shown = "$ " + step.tool;
+        for (const std::string& arg : step.args)
+            shown += " " + quote_arg(arg);
+        job_step(job, shown);
+        ProcessRequest request;
+        request.program = plan->program;
+        request.args = plan->args;
+        request.args.insert(request.args.end(), step.args.begin(), step.args.end());
+        request.working_dir = folder;
+        request.env_set = plan->env;
+        request.env_set.emplace_back("COMPOSER_NO_INTERACTION", "1");
+        request.env_set.emplace_back("NO_COLOR", "1");
+        request.env_set.emplace_back("npm_config_color", "false");
+        const fs::path log = work / ("step-" + std::to_string(number) + ".log");
+        request.log_file = log;
+        std::string start_error;
+        const auto child = start_process(request, start_error);
+        if (!child) {
+            error = step.tool + " didn't start: " + start_error;
+            return false;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        std::optional<std::uint32_t> code;
+        while (!(code = child->wait(kWaitSlice))) {
+            if (job.cancel.load()) {
+                child->terminate();
+                error = "cancelled";
+                return false;
+            }
+            if (std::chrono::steady_clock::now() - started > kStepLimit) {
+                child->terminate();
+                error = step.label + " ran for 20 minutes without finishing and was stopped";
+                return false;
+            }
+        }
+        for (const std::string& line : last_lines(log))
+            job_log(job, line);
+        if (*code != 0) {
+            error = step.label + " ended with exit code " + std::to_string(*code);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace zephrakon::service

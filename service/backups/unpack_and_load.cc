@@ -1,0 +1,191 @@
+#include <system_error>
+
+#include "core/archives/zip_archive.h"
+#include "core/backup/backup_files.h"
+#include "core/backup/dump_splitter.h"
+#include "core/backup/job_paths.h"
+#include "core/backup/wp_config.h"
+#include "core/database_names.h"
+#include "core/file_io.h"
+#include "core/mariadb/env_lines.h"
+#include "platform/fs/free_space.h"
+#include "service/backups/backup_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kMaxBackupFiles = 2000000;
+constexpr std::uint64_t kMaxBackupBytes = 21474836480ull;
+constexpr std::uint64_t kMegabyte = 1048576;
+constexpr std::size_t kMaxSettingsFileBytes = 1048576;
+
+}  // namespace
+
+std::optional<std::uint64_t> BackupService::free_space_of(const fs::path& path) const
+{
+    return hooks_.free_space ? hooks_.free_space(path) : platform::free_space(path);
+}
+
+std::optional<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zip, const BackupInfo& info,
+                                                     const fs::path& target, std::string& error)
+{
+    const fs::path folder = target.parent_path() / (".zeph-r" + std::to_string(job.id));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    ZipOptions options;
+    options.allow_unicode_names = true;
+    options.skip.emplace_back(kManifestName);
+    if (info.database)
+        options.skip.push_back(info.database_file);
+    options.free_space = [this](const fs::path& path) { return free_space_of(path); };
+    options.progress = [&job](std::uint64_t done, std::uint64_t total) {
+        job_update(job, [&](Job& fields) {
+            fields.files = done;
+            fields.total_files = total;
+        });
+        return !job.cancel.load();
+    };
+    const ZipResult result = unpack_zip(zip, folder, {kMaxBackupFiles, kMaxBackupBytes}, options);
+    if (result.ok)
+        return folder;
+    fs::remove_all(folder, ignored);
+    if (result.cancelled) {
+        error = "cancelled";
+        return std::nullopt;
+    }
+    if (result.error == "the archive has no files") {
+        fs::create_directories(folder, ignored);
+        return folder;
+    }
+    error = "the backup can't be unpacked: " + result.error;
+    return std::nullopt;
+}
+
+bool BackupService::check_database_room(const fs::path& zip, const BackupInfo& info, const fs::path& folder,
+                                        std::string& error)
+{
+    std::string lookup_error;
+    const auto size = zip_member_size(zip, info.database_file, lookup_error);
+    if (!size) {
+        error = "the backup's database can't be read" + (lookup_error.empty() ? "" : ": " + lookup_error);
+        return false;
+    }
+    if (*size > kMaxBackupBytes) {
+        error = "the backup's database is larger than Zephrakon restores";
+        return false;
+    }
+    const std::uint64_t need = *size + *size / 10;
+    const auto available = free_space_of(folder);
+    if (!available || *available >= need)
+        return true;
+    error = "there isn't enough free space for the backup's database: it needs " +
+        std::to_string(need / kMegabyte + 1) + " MB and has " + std::to_string(*available / kMegabyte) + " MB";
+    return false;
+}
+
+std::string BackupService::load_target_database(const std::string& project)
+{
+    std::string error;
+    const auto found = hooks_.lookup_project ? hooks_.lookup_project(project, error) : std::nullopt;
+    if (found && !found->database.empty())
+        return found->database;
+    return database_name_for(project);
+}
+
+bool BackupService::load_from_backup(Job& job, const fs::path& zip, const BackupInfo& info, const std::string& project,
+                                     const fs::path& work, std::string& error)
+{
+    job_update(job, [](Job& fields) { fields.database = "loading"; });
+    job_step(job, "Loading the database from the backup…");
+    DumpSplitter splitter;
+    if (!splitter.open(work / "load.sql", work / "load-extras.sql", load_target_database(project), error))
+        return false;
+    std::string splitter_error;
+    std::string stream_error;
+    bool streamed = unpack_zip_member(
+        zip, info.database_file,
+        [&](std::string_view block) { return !job.cancel.load() && splitter.feed(block, splitter_error); },
+        stream_error);
+    if (streamed)
+        streamed = splitter.finish(splitter_error);
+    if (!streamed) {
+        error = job.cancel.load() ? "cancelled" : !splitter_error.empty() ? splitter_error : stream_error;
+        return false;
+    }
+    std::string warning;
+    const fs::path extras = splitter.wrote_extras() ? work / "load-extras.sql" : fs::path();
+    if (!hooks_.load_database ||
+        !hooks_.load_database(project, work / "load.sql", extras, job.cancel, warning, error)) {
+        if (job.cancel.load())
+            error = "cancelled";
+        return false;
+    }
+    if (!warning.empty())
+        job_log(job, "Warning: " + warning);
+    std::error_code ignored;
+    fs::remove(work / "load.sql", ignored);
+    fs::remove(work / "load-extras.sql", ignored);
+    job_update(job, [](Job& fields) { fields.database = "loaded"; });
+    return true;
+}
+
+bool BackupService::reload_saved_database(const std::string& project, const fs::path& kept, const fs::path& work,
+                                          std::string& error)
+{
+    bool has_extras = false;
+    if (!split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project), has_extras,
+                         error))
+        return false;
+    // The roll-back itself is never cancelled.
+    const std::atomic<bool> never{false};
+    std::string warning;
+    return hooks_.load_database &&
+        hooks_.load_database(project, work / "back.sql", has_extras ? work / "back-extras.sql" : fs::path(), never,
+                             warning, error);
+}
+
+std::vector<std::string> BackupService::write_database_settings(Job& job, const fs::path& folder,
+                                                                const std::string& project)
+{
+    std::vector<std::string> problems;
+    const fs::path env = folder / ".env";
+    const fs::path wp_config = folder / "wp-config.php";
+    const bool has_env = is_file_or_link_to_one(env);
+    const bool has_wp_config = is_file_or_link_to_one(wp_config);
+    if (!has_env && !has_wp_config)
+        return problems;
+    std::string error;
+    const auto login = hooks_.get_database_login ? hooks_.get_database_login(project, error) : std::nullopt;
+    if (!login) {
+        job_log(job, "The database settings weren't updated: " + error);
+        problems.push_back("its database settings weren't updated (" + error + ")");
+        return problems;
+    }
+    const auto rewrite = [&](const fs::path& file, const std::string& shown,
+                             const std::function<std::optional<std::string>(const std::string&)>& change) {
+        const auto text = read_file_limited(file, kMaxSettingsFileBytes);
+        const auto changed = text ? change(*text) : std::nullopt;
+        std::string write_error;
+        if (changed && write_sensitive_file(file, *changed, write_error)) {
+            job_log(job, "Wrote the database lines into " + shown);
+            return;
+        }
+        const std::string why =
+            changed ? shown + " couldn't be updated: " + write_error : shown + " couldn't be updated";
+        job_log(job, why);
+        problems.push_back(why);
+    };
+    if (has_env)
+        rewrite(env, ".env", [&](const std::string& text) -> std::optional<std::string> {
+            return set_env_values(text, env_database_values(read_env_database(folder), *login));
+        });
+    if (has_wp_config)
+        rewrite(wp_config, "wp-config.php", [&](const std::string& text) { return update_wp_config(text, *login); });
+    return problems;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,122 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/backup/backup_manifest.h"
+#include "core/backup/backup_seal.h"
+#include "core/backup/computer_id.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::core {
+namespace {
+
+TEST(ComputerId, MadeOnceAndKept)
+{
+    test::TempFolder data;
+    EXPECT_FALSE(read_computer_id(data.path()));
+    std::string error;
+    const auto id = computer_id(data.path(), error);
+    ASSERT_TRUE(id) << error;
+    EXPECT_EQ(id->size(), 32u);
+    EXPECT_EQ(id->find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(test::read_text(computer_id_path(data.path())), *id + "\n");
+    EXPECT_EQ(computer_id(data.path(), error), id);
+}
+
+TEST(ComputerId, OnlyLowercaseHexCounts)
+{
+    test::TempFolder data;
+    data.write("state/computer-id", "0123456789abcdef0123456789abcdef\r\n");
+    EXPECT_EQ(read_computer_id(data.path()), std::optional<std::string>("0123456789abcdef0123456789abcdef"));
+    data.write("state/computer-id", "0123456789ABCDEF0123456789ABCDEF\n");
+    EXPECT_FALSE(read_computer_id(data.path()));
+    std::string error;
+    const auto replaced = computer_id(data.path(), error);
+    ASSERT_TRUE(replaced) << error;
+    EXPECT_NE(*replaced, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(read_computer_id(data.path()), replaced);
+}
+
+// A backup sealed on this computer, and the doctored copies of it that must not pass.
+class MadeHereTest : public ::testing::Test {
+protected:
+    MadeHereTest()
+    {
+        std::string error;
+        info_.name = "shop";
+        info_.computer = computer_id(data_.path(), error).value();
+        info_.recipes = "composer.json 00\n";
+        info_.seal = backup_seal(seal_key(data_.path(), error).value(), info_);
+    }
+
+    test::TempFolder data_;
+    BackupInfo info_;
+};
+
+TEST_F(MadeHereTest, ASealedBackupIsMadeHereAndADoctoredOneIsNot)
+{
+    EXPECT_TRUE(info_.made_here(data_.path()));
+    struct Row {
+        const char* name;
+        void (*doctor)(BackupInfo&);
+    };
+    const Row rows[] = {
+        {"no seal", [](BackupInfo& info) { info.seal.clear(); }},
+        {"another seal", [](BackupInfo& info) { info.seal[0] = info.seal[0] == 'a' ? 'b' : 'a'; }},
+        {"a package file changed", [](BackupInfo& info) { info.recipes = "composer.json 01\n"; }},
+        {"a package file added", [](BackupInfo& info) { info.recipes += "package.json 00\n"; }},
+        {"the manifest changed", [](BackupInfo& info) { info.left_out = {"vendor"}; }},
+        {"another computer", [](BackupInfo& info) { info.computer = std::string(32, 'a'); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BackupInfo doctored = info_;
+        row.doctor(doctored);
+        EXPECT_FALSE(doctored.made_here(data_.path()));
+    }
+}
+
+TEST_F(MadeHereTest, AManifestReadBackMatchesUntilItsTextChanges)
+{
+    const std::string text = backup_manifest_text(info_);
+    std::string error;
+    auto read = parse_backup_manifest(text, error);
+    ASSERT_TRUE(read) << error;
+    read->recipes = info_.recipes;
+    EXPECT_TRUE(read->made_here(data_.path()));
+
+    std::string doctored = text;
+    const std::size_t at = doctored.find("\"left_out\": []");
+    ASSERT_NE(at, std::string::npos) << text;
+    doctored.replace(at, std::string_view("\"left_out\": []").size(), "\"left_out\": [\"vendor\"]");
+    auto changed = parse_backup_manifest(doctored, error);
+    ASSERT_TRUE(changed) << error;
+    changed->recipes = info_.recipes;
+    EXPECT_FALSE(changed->made_here(data_.path()));
+}
+
+TEST_F(MadeHereTest, TheRightIdWithoutThisComputersKeyIsNotEnough)
+{
+    // The id travels with every backup; only the key in the secret store makes the seal.
+    test::TempFolder other;
+    other.write("state/computer-id", info_.computer + "\n");
+    EXPECT_FALSE(info_.made_here(other.path()));
+    std::string error;
+    ASSERT_TRUE(seal_key(other.path(), error)) << error;
+    EXPECT_FALSE(info_.made_here(other.path()));
+}
+
+TEST(RecipeDigests, ListsThePackageFilesThatExistInOrder)
+{
+    const auto digests = recipe_digests([](std::string_view name) -> std::optional<std::string> {
+        if (name == "package.json" || name == "composer.json")
+            return std::string("{}");
+        return std::nullopt;
+    });
+    EXPECT_EQ(digests,
+              "composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n"
+              "package.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n");
+}
+
+}  // namespace
+}  // namespace zephrakon::core
