@@ -35,6 +35,7 @@
 #include "service/runtimes/update_service.h"
 #include "service/service_log.h"
 #include "service/templates/template_service.h"
+#include "service/web/apache_settings_service.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/web_service.h"
 #include "service/web/web_settings_service.h"
@@ -76,6 +77,7 @@ struct Service {
     std::unique_ptr<CertificateService> certificates;          // the local authority; only with a data folder
     std::unique_ptr<WebService> web;                           // the nginx front; only with a data folder
     std::unique_ptr<WebSettingsService> web_settings;          // the web ports and HTTPS switches; with `web`
+    std::unique_ptr<ApacheSettingsService> apache_settings;    // Apache's version, modules and custom.conf; with `web`
 
     // What the project requests call after a change of the registry, wired once the web front and
     // the database side exist; until then they are empty and there is nothing to call.

@@ -214,11 +214,8 @@ std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_
 std::optional<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port, std::string& error)
 {
     std::optional<AppCommand> result;
-    if (spec.kind == AppKind::apache) {
-        // FIXME: httpd with its configuration comes with the Apache backend.
-        error = "the Apache backend has no start command in this build";
-        return std::nullopt;
-    }
+    if (spec.kind == AppKind::apache)
+        return apache_start_command(spec, port, error);
     if (spec.command) {
         result = explicit_command(*spec.command, port);
     } else if (spec.kind == AppKind::python) {

@@ -28,6 +28,11 @@ struct AppCommand {
 // "package.json isn't valid JSON", when the app can't be started.
 [[nodiscard]] std::optional<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port, std::string& error);
 
+// The Apache backend: httpd.conf written into the backend's folder for the port, then httpd in
+// the foreground. None with "httpd is missing from <install>" or the file's error.
+[[nodiscard]] std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port,
+                                                             std::string& error);
+
 // A Python project's server without an explicit command, from its own .venv.
 [[nodiscard]] std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port,
                                                              std::string& error);

@@ -6,6 +6,7 @@
 
 #include "core/protocol/host_codes.h"
 #include "core/protocol/reply.h"
+#include "service/requests/apache_requests.h"
 #include "service/requests/backup_requests.h"
 #include "service/requests/certificate_requests.h"
 #include "service/requests/database_requests.h"
@@ -55,6 +56,10 @@ const std::array kMethods{
     MethodRow{"web.reload", web_reload_request, MethodKind::work},
     MethodRow{"web.settings.get", web_settings_get_request, MethodKind::status},
     MethodRow{"web.settings.set", web_settings_set_request, MethodKind::work},
+    MethodRow{"apache.get", apache_get_request, MethodKind::status},
+    MethodRow{"apache.set", apache_set_request, MethodKind::work},
+    MethodRow{"apache.custom_conf", apache_custom_conf_request, MethodKind::work},
+    MethodRow{"apache.final_conf", apache_final_conf_request, MethodKind::work},
     MethodRow{"databases.list", databases_list, MethodKind::status},
     MethodRow{"databases.login", databases_login, MethodKind::work},
     MethodRow{"shared.login", shared_login, MethodKind::work},

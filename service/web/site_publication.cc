@@ -54,17 +54,42 @@ std::string app_kind_name(AppKind kind)
 }
 
 // A served project: through its app, its pool, or as plain files.
+const WebPlanApp* apache_app(const WebSitePlan& plan)
+{
+    for (const WebPlanApp& app : plan.apps) {
+        if (app.name == ApacheAppName)
+            return &app;
+    }
+    return nullptr;
+}
+
+// Why the sites that use Apache can't be served through it; empty when they can.
+std::string apache_error(const PublicationInputs& inputs, const std::string& pool_failure)
+{
+    std::string error = inputs.apache_failure;
+    if (error.empty())
+        error = failure_of(inputs.app_failures, std::string(ApacheAppName));
+    if (error.empty())
+        error = pool_failure;
+    if (error.empty() && apache_app(inputs.plan) == nullptr)
+        error = ApacheCantBeSetUp;
+    return error;
+}
+
 ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& entry,
                            std::vector<NginxSite>& nginx_sites)
 {
     if (!inputs.nginx_installed)
         return needs_download({"nginx"});
     const WebSitePlan& plan = inputs.plan;
+    const WebPlanPool* apache_pool = entry.apache && entry.pool ? &plan.pools[*entry.pool] : nullptr;
     if (entry.apache) {
-        const std::string failure = failure_of(inputs.app_failures, std::string(ApacheAppName));
-        return with_problem(failure.empty() ? ApacheNotRunYet : failure);
+        const std::string error =
+            apache_error(inputs, apache_pool ? failure_of(inputs.pool_failures, apache_pool->name) : std::string());
+        if (!error.empty())
+            return with_problem(error);
     }
-    const WebPlanApp* app = entry.app ? &plan.apps[*entry.app] : nullptr;
+    const WebPlanApp* app = entry.apache ? apache_app(plan) : entry.app ? &plan.apps[*entry.app] : nullptr;
     if (app != nullptr) {
         if (const std::string failure = failure_of(inputs.app_failures, app->name); !failure.empty())
             return with_problem(failure);
@@ -82,6 +107,8 @@ ServedSite publish_project(const PublicationInputs& inputs, const WebSiteEntry& 
     ServedSite site;
     if (app != nullptr) {
         nginx_site.app_port = app->port;
+        if (apache_pool != nullptr)
+            nginx_site.idle_log = pool_log(inputs, apache_pool->name);
         site.has_app = true;
         site.app_kind = app_kind_name(app->kind);
         site.app = app->name;
@@ -109,8 +136,8 @@ ServedSite publish_shared(const PublicationInputs& inputs, const WebSiteEntry& e
     const WebPlanPool* pool = entry.pool ? &inputs.plan.pools[*entry.pool] : nullptr;
     std::string error =
         pool == nullptr ? "the shared sites have no PHP pool" : failure_of(inputs.pool_failures, pool->name);
-    if (error.empty() && entry.apache)
-        error = ApacheNotRunYet;
+    if (entry.apache && error.empty())
+        error = apache_error(inputs, {});
     if (!error.empty())
         return with_problem(error);
     NginxSharedSites nginx;
@@ -124,9 +151,17 @@ ServedSite publish_shared(const PublicationInputs& inputs, const WebSiteEntry& e
         nginx.key_file = inputs.localhost_certificate->second;
         nginx.tls = true;
     }
-    shared = std::move(nginx);
     ServedSite site;
-    site.pool = pool->name;
+    if (entry.apache) {
+        const WebPlanApp* app = apache_app(inputs.plan);
+        nginx.apache_port = app->port;
+        site.has_app = true;
+        site.app_kind = app_kind_name(app->kind);
+        site.app = app->name;
+    } else {
+        site.pool = pool->name;
+    }
+    shared = std::move(nginx);
     site.has_server = true;
     site.https = inputs.localhost_certificate.has_value();
     return site;

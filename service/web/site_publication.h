@@ -17,8 +17,9 @@
 namespace zephrakon::service {
 using namespace core;
 
-// FIXME: the Apache backend comes with the app runners; until then its sites show this problem.
-inline constexpr const char* ApacheNotRunYet = "the Apache backend isn't run by this build yet";
+// The problem of the sites that use Apache when the backend can't be configured for a reason of
+// its own.
+inline constexpr const char* ApacheCantBeSetUp = "Apache can't be set up";
 
 // The last published state of one site; what the web status shows of it.
 struct ServedSite {
@@ -51,6 +52,8 @@ struct PublicationInputs {
     // the sign-on script nginx serves beside it.
     std::string phpmyadmin_failure;
     std::filesystem::path signon_script;
+    // Why the Apache backend has no configuration for its sites; empty when it has one.
+    std::string apache_failure;
 };
 
 struct SitePublication {

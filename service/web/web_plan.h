@@ -48,7 +48,7 @@ struct WebSitePlan {
     std::optional<WebSiteEntry> phpmyadmin;  // "_phpmyadmin"
     std::string phpmyadmin_version;
     std::vector<WebPlanPool> pools;
-    std::vector<WebPlanApp> apps;
+    std::vector<WebPlanApp> apps;  // "_apache" last (its runtime the Apache install), when a site uses it
     PlanPortsFault ports_fault = PlanPortsFault::none;
 };
 

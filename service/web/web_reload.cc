@@ -157,7 +157,7 @@ void WebService::reload_locked()
                                     options_.php_workers,
                                     options_.first_pool_port,
                                     options_.first_app_port};
-    const WebSitePlan plan = options_.plan_sites ? options_.plan_sites(plan_inputs) : WebSitePlan{};
+    WebSitePlan plan = options_.plan_sites ? options_.plan_sites(plan_inputs) : WebSitePlan{};
     const bool nginx_installed = look_up_nginx_locked();
     if (plan.ports_fault == PlanPortsFault::pools) {
         last_error_ = no_pool_port_message(options_.first_pool_port);
@@ -170,6 +170,7 @@ void WebService::reload_locked()
         last_error_ = no_app_port_message(options_.first_app_port);
         return;
     }
+    std::string apache_failure = prepare_apache_locked(config, plan, tls.localhost.has_value());
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
     std::map<std::string, std::string> app_failures = prepare_apps_locked(plan);
 
@@ -183,10 +184,10 @@ void WebService::reload_locked()
     SiteCertificates certificates;
     if (tls_on_ && nginx_installed)
         certificates = site_certificates(*certificates_, plan, last_error_);
-    SitePublication publication =
-        publish_sites({plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures),
-                       std::move(app_failures), pool_logs_locked(plan), std::move(certificates.files), tls.localhost,
-                       std::move(phpmyadmin_failure), phpmyadmin_paths(options_.data_folder).signon_script});
+    SitePublication publication = publish_sites(
+        {plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures), std::move(app_failures),
+         pool_logs_locked(plan), std::move(certificates.files), tls.localhost, std::move(phpmyadmin_failure),
+         phpmyadmin_paths(options_.data_folder).signon_script, std::move(apache_failure)});
     std::map<std::string, ServedSite>& sites = publication.sites;
     if (publication.nginx_sites.empty() && !publication.shared && !publication.phpmyadmin) {
         drop_nginx_locked();

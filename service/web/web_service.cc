@@ -32,6 +32,7 @@ WebService::WebService(WebServiceOptions options, CertificateService* certificat
     : options_(std::move(options))
     , certificates_(certificates)
     , web_folder_(web_dir(options_.data_folder))
+    , apache_(options_.data_folder, web_folder_)
 {
     if (!options_.port_check)
         options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };

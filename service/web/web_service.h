@@ -17,6 +17,7 @@
 
 #include "core/app_config.h"
 #include "core/processes/child_process.h"
+#include "service/web/apache_backend.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"
 #include "service/web/nginx_input.h"
@@ -65,6 +66,8 @@ struct WebServiceOptions {
         shared_page;
     // Whether ::1 is there; empty: asked of the system.
     std::function<bool()> ipv6_available;
+    // ZEPHRAKON_APACHE_TRACE is "1": the Apache backend traces its FastCGI requests.
+    bool apache_trace = false;
     // The service's note of its children's groups, passed to every child this front starts (nginx
     // and the pools' php-cgi). Not owned; outlives the web service. Null: nothing is noted.
     ProcessGroupLedger* ledger = nullptr;
@@ -122,6 +125,9 @@ public:
     void release_name(const std::string& name);
     // The pair nginx serves on; none while it isn't running.
     [[nodiscard]] std::optional<WebPorts> current_ports();
+    // The Apache backend's configuration in force (or one made afresh without hosts); none with
+    // `error`, such as "Apache isn't installed".
+    [[nodiscard]] std::optional<std::string> apache_final_config(std::string& error);
 
 private:
     // The reload's stages; the orchestrator, reload_locked, reads as the steps they make.
@@ -133,6 +139,10 @@ private:
     // Makes, updates and stops the app runners after the plan; why each app that can't run can't.
     [[nodiscard]] std::map<std::string, std::string> prepare_apps_locked(const WebSitePlan& plan);
     [[nodiscard]] std::map<std::string, std::filesystem::path> pool_logs_locked(const WebSitePlan& plan) const;
+    // Watches the running Apache backend, then gives the plan's "_apache" app its configuration,
+    // or takes the app out; why the Apache sites can't be served, empty when they can
+    // (web_apache.cc).
+    [[nodiscard]] std::string prepare_apache_locked(const AppConfig& config, WebSitePlan& plan, bool shared_https);
     // phpMyAdmin's sign-on script, its folder's stub and its settings (web_phpmyadmin.cc); why its
     // site can't be served, empty when it can or when its pool shows the reason.
     [[nodiscard]] std::string prepare_phpmyadmin_locked(const WebSitePlan& plan,
@@ -192,6 +202,7 @@ private:
     std::string phpmyadmin_key_;               // phpMyAdmin's folder and file texts last put in place
     bool stopping_ = false;                    // set by stop; reloads then do nothing
     std::string shared_page_text_;             // the shared-sites page last written
+    ApacheBackend apache_;                     // the Apache backend's configurations and refusals
     std::atomic<bool> stop_requested_{false};  // ends the supervisor loop
     std::thread supervisor_;
 };

@@ -84,8 +84,12 @@ nlohmann::json WebService::status_locked()
     if (!nginx_error_.empty())
         nginx[keys::Error] = nginx_error_;
     status[keys::Nginx] = std::move(nginx);
-    // FIXME: the Apache backend's object once it runs.
     status[keys::Apache] = nullptr;
+    const auto backend = status[keys::Apps].find(ApacheAppName);
+    if (backend != status[keys::Apps].end() || !apache_.conf_in_force().empty() || apache_.blocked()) {
+        const bool running = backend != status[keys::Apps].end() && backend->value(keys::State, "") == "running";
+        status[keys::Apache] = apache_.status(running);
+    }
     status[keys::Sites] = std::move(sites);
     status[keys::Shared] = std::move(shared);
     status[keys::PhpMyAdmin] = std::move(phpmyadmin);

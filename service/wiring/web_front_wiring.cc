@@ -2,6 +2,8 @@
 
 #include "core/config_file.h"
 #include "core/data_folder.h"
+#include "core/environment_variable.h"
+#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/version.h"
 #include "service/projects/shared_sites_page.h"
@@ -13,6 +15,18 @@
 
 namespace zephrakon::service {
 using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlohmann::json fallback)
+{
+    const auto found = status.find(key);
+    return found != status.end() ? *found : fallback;
+}
+
+}  // namespace
 
 std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
 {
@@ -44,6 +58,7 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     options.first_pool_port = environment.first_pool_port;
     options.first_app_port = environment.first_app_port;
     options.recheck_seconds = 5;
+    options.apache_trace = get_env_utf8("ZEPHRAKON_APACHE_TRACE") == std::optional<std::string>("1");
     options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
     options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
     options.shared_page = [data_folder](const std::filesystem::path& www, bool apache, std::uint16_t http_port) {
@@ -81,6 +96,16 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
                                 ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
+
+    ApacheSettingsHooks apache;
+    apache.reload = [owner] { (void)owner->web->reload(); };
+    apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
+    apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
+    apache.final_config = [owner](std::string& error) { return owner->web->apache_final_config(error); };
+    apache.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
+    apache.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
+                                 ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
+    service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
 }
 
 }  // namespace zephrakon::service

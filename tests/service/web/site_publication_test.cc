@@ -94,6 +94,7 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::vector<std::string> servers;
         bool shared_served = false;
         std::map<std::string, std::string> app_failures = {};
+        std::string apache_failure = {};
     };
     const CertificateFiles shop_files{"/certs/shop.pem", "/certs/shop.key"};
     const CertificateFiles localhost_files{"/certs/localhost.pem", "/certs/localhost.key"};
@@ -101,6 +102,10 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
     node_site.app = 0;
     WebSiteEntry apache_site = with_pool(entry("legacy"));
     apache_site.apache = true;
+    WebSiteEntry shared_apache = with_pool(entry("_shared"));
+    shared_apache.apache = true;
+    WebPlanApp backend = app("_apache", 9301);
+    backend.kind = AppKind::apache;
     WebSiteEntry phpmyadmin_problem = entry("_phpmyadmin", WebSiteState::problem);
     phpmyadmin_problem.problem = "the name phpmyadmin is taken";
     WebSiteEntry downloads = entry("wiki", WebSiteState::needs_download);
@@ -154,14 +159,41 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
          {},
          {{"docs", "needs_download: nginx"}, {"_shared", "needs_download: nginx"}},
          {}},
-        {"an app is proxied through its runner; the Apache backend isn't run yet",
-         {{node_site, apache_site}, {}, {}, {}, {pool()}, {app("chat", 9300)}, {}},
+        {"an app and the Apache backend are proxied through their runners",
+         {{node_site, apache_site}, {}, {}, {}, {pool()}, {app("chat", 9300), backend}, {}},
          true,
          {},
          {},
          {},
-         {{"chat", "node app chat over http"}, {"legacy", "problem: the Apache backend isn't run by this build yet"}},
-         {"chat"}},
+         {{"chat", "node app chat over http"}, {"legacy", "apache app _apache over http"}},
+         {"chat", "legacy"}},
+        {"without the backend the Apache sites show why",
+         {{apache_site}, {}, {}, {}, {pool()}, {}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"legacy", "problem: Apache can't be set up"}},
+         {}},
+        {"the backend's own failure comes before its pool's",
+         {{apache_site}, {}, {}, {}, {pool()}, {backend}, {}},
+         true,
+         {{"php-8.2", "php-cgi is missing"}},
+         {},
+         {},
+         {{"legacy", "problem: Apache listened beyond this computer"}},
+         {},
+         false,
+         {},
+         "Apache listened beyond this computer"},
+        {"the backend's pool can keep its sites off",
+         {{apache_site}, {}, {}, {}, {pool()}, {backend}, {}},
+         true,
+         {{"php-8.2", "php-cgi is missing"}},
+         {},
+         {},
+         {{"legacy", "problem: php-cgi is missing"}},
+         {}},
         {"an app without a runner shows why",
          {{node_site}, {}, {}, {}, {}, {app("chat", 9300)}, {}},
          true,
@@ -180,6 +212,15 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
          localhost_files,
          {{"docs", "static over http"}, {"_shared", "pool php-8.2 over https"}},
          {"docs"},
+         true},
+        {"shared sites through the Apache backend",
+         {{}, shared_apache, {}, {}, {pool()}, {backend}, {}},
+         true,
+         {},
+         {},
+         {},
+         {{"_shared", "apache app _apache over http"}},
+         {},
          true},
         {"shared sites without a pool",
          {{}, entry("_shared"), {}, {}, {}, {}, {}},
@@ -213,9 +254,9 @@ TEST(SitePublicationTest, PublishesEachPlannedSiteAsItCanBeServed)
         std::map<std::string, std::filesystem::path> pool_logs;
         for (const WebPlanPool& planned : row.plan.pools)
             pool_logs[planned.name] = "/web/logs/" + planned.name + ".log";
-        const SitePublication publication =
-            publish_sites({row.plan, projects, "/web", row.nginx_installed, row.pool_failures, row.app_failures,
-                           pool_logs, row.certificates, row.localhost, "", "/data/phpmyadmin/zephrakon-signon.php"});
+        const SitePublication publication = publish_sites(
+            {row.plan, projects, "/web", row.nginx_installed, row.pool_failures, row.app_failures, pool_logs,
+             row.certificates, row.localhost, "", "/data/phpmyadmin/zephrakon-signon.php", row.apache_failure});
         EXPECT_EQ(summaries(publication), row.expected);
         EXPECT_EQ(server_names(publication), row.servers);
         EXPECT_EQ(publication.shared.has_value(), row.shared_served);
@@ -239,6 +280,7 @@ TEST(SitePublicationTest, FillsInWhatNginxNeedsOfEachServer)
                        {{"php-8.2", "/web/logs/php-8.2.access.log"}},
                        {{"docs", CertificateFiles{"/certs/docs.pem", "/certs/docs.key"}}},
                        std::nullopt,
+                       "",
                        "",
                        ""});
 
@@ -292,7 +334,8 @@ TEST(SitePublicationTest, PhpMyAdminIsServedWithItsSignOnScriptUnlessItsFilesOrP
                            {{"_phpmyadmin", CertificateFiles{"/certs/phpmyadmin.pem", "/certs/phpmyadmin.key"}}},
                            std::nullopt,
                            row.files_failure,
-                           "/data/phpmyadmin/zephrakon-signon.php"});
+                           "/data/phpmyadmin/zephrakon-signon.php",
+                           ""});
         EXPECT_EQ(summary(publication.sites.at("_phpmyadmin")), row.expected);
         EXPECT_EQ(publication.sites.at("_phpmyadmin").version, "5.2.1");
         if (std::string(row.expected).rfind("problem", 0) == 0) {
@@ -319,7 +362,8 @@ TEST(SitePublicationTest, PhpMyAdminShowsItsVersionAndATakenName)
         std::vector<Project> projects = {{"shop", "/projects/shop", true, false, {}, {}}};
         if (taken)
             projects.push_back({"phpmyadmin", "/projects/phpmyadmin", false, false, {}, {}});
-        const SitePublication publication = publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}, "", ""});
+        const SitePublication publication =
+            publish_sites({plan, projects, "/web", true, {}, {}, {}, {}, {}, "", "", ""});
         const ServedSite& site = publication.sites.at("_phpmyadmin");
         EXPECT_EQ(site.version, "5.2.1");
         EXPECT_EQ(site.name_taken, taken);

@@ -1,0 +1,40 @@
+#include <system_error>
+
+#include "core/apache/apache_modules.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "service/backends/app_commands.h"
+
+// The Apache backend's start: its live httpd.conf for the internal port, then httpd in the
+// foreground, so that it stays the runner's child.
+namespace zephrakon::service {
+using namespace core;
+
+std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port, std::string& error)
+{
+    const std::optional<std::filesystem::path> httpd = find_httpd(spec.runtime_folder);
+    if (!httpd) {
+        error = "httpd is missing from " + path_to_utf8(spec.runtime_folder);
+        return std::nullopt;
+    }
+    const std::string text_port = std::to_string(port);
+    for (const std::filesystem::path& folder : {spec.folder / "empty", spec.folder / ("run-" + text_port)}) {
+        std::error_code code;
+        std::filesystem::create_directories(folder, code);
+        if (code) {
+            error = "can't make " + path_to_utf8(folder) + ": " + system_error_text(code);
+            return std::nullopt;
+        }
+    }
+    const std::filesystem::path conf = spec.folder / "httpd.conf";
+    if (!write_text_file(conf, replace_all(spec.config_text, "{port}", text_port), error))
+        return std::nullopt;
+    AppCommand command;
+    command.request.program = *httpd;
+    command.request.args = {"-d", path_to_utf8(apache_root(spec.runtime_folder)), "-f", path_to_utf8(conf),
+                            "-DFOREGROUND"};
+    command.label = "httpd -DFOREGROUND";
+    return command;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,222 @@
+#include "service/web/apache_backend.h"
+
+#include <system_error>
+
+#include "core/apache/apache_modules.h"
+#include "core/apache/apache_settings.h"
+#include "core/apache/custom_conf_check.h"
+#include "core/apache/custom_conf_file.h"
+#include "core/config_file.h"
+#include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/runtimes/runtime_layout.h"
+#include "platform/net/tcp_listeners.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+constexpr const char* kTestPort = "65000";
+
+std::function<bool(const std::string&)> module_file_exists(const std::filesystem::path& folder)
+{
+    return [folder](const std::string& name) {
+        return runtime_layout::is_regular_file_path(folder / ("mod_" + name + ".so"));
+    };
+}
+
+// The test copy: every "{port}" becomes the test port.
+std::string with_test_port(std::string text)
+{
+    constexpr std::string_view placeholder = "{port}";
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at))
+        text.replace(at, placeholder.size(), kTestPort);
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+}  // namespace
+
+ApacheBackend::ApacheBackend(std::filesystem::path data_folder, std::filesystem::path web_folder)
+    : data_folder_(std::move(data_folder))
+    , web_folder_(std::move(web_folder))
+{
+}
+
+std::string ApacheBackend::custom_lines() const
+{
+    const std::string text = read_custom_conf(data_folder_);
+    return text.empty() ? text : check_custom_conf(text, web_folder_ / "logs").text;
+}
+
+std::optional<std::string> ApacheBackend::configure(const AppConfig& config, const ApacheSpec& spec,
+                                                    const std::filesystem::path& install, const std::string& version,
+                                                    std::string& error)
+{
+    version_ = version;
+    blocked_ = false;
+    std::optional<std::string> text = choose(config, spec, install, error);
+    // A text Apache listened beyond this computer with is never started again.
+    if (text && !stopped_text_.empty() && *text == stopped_text_) {
+        refusal_ = stopped_message_;
+        error = stopped_message_;
+        blocked_ = true;
+        return std::nullopt;
+    }
+    if (text)
+        conf_in_force_ = *text;
+    return text;
+}
+
+std::optional<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheSpec& spec,
+                                                 const std::filesystem::path& install, std::string& error)
+{
+    const ApacheSettings settings = read_apache_settings(config, nullptr);
+    const ApacheModulePlan plan = plan_apache_modules(settings.modules, module_file_exists(spec.modules_folder));
+    const ApacheChoices choices{plan.modules, custom_lines()};
+    const bool changed = !settings.modules.empty() || !choices.lines.empty();
+    ApacheSpec full_spec = spec;
+    full_spec.modules = choices.modules;
+    full_spec.custom_lines = choices.lines;
+    full_spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
+    std::optional<std::string> full = write_apache_conf(full_spec, error);
+    modules_used_ = choices.modules;
+
+    if (!full || !changed || *full == good_text_) {
+        refusal_.clear();
+        last_good_ = in_force_ = choices;
+        changes_in_force_ = changed;
+        return full;
+    }
+    if (*full != refused_text_) {
+        std::error_code ignored;
+        const std::filesystem::path folder = apache_folder(web_folder_);
+        for (const std::filesystem::path& made : {web_folder_ / "logs", folder / "run-65000", folder / "empty"})
+            std::filesystem::create_directories(made, ignored);
+        std::optional<std::string> outcome;
+        if (const std::optional<std::filesystem::path> httpd = find_httpd(install)) {
+            outcome = test_apache_config(*httpd, spec, folder / "httpd-test.conf", with_test_port(*full));
+        } else {
+            outcome = "httpd is missing from " + path_to_utf8(install);
+        }
+        if (!outcome) {
+            good_text_ = *full;
+            refused_text_.clear();
+            refusal_.clear();
+            last_good_ = in_force_ = choices;
+            changes_in_force_ = true;
+            return full;
+        }
+        refused_text_ = *full;
+        refusal_ = *outcome;
+    }
+    return fall_back(full_spec, error);
+}
+
+std::optional<std::string> ApacheBackend::fall_back(const ApacheSpec& spec, std::string& error)
+{
+    ApacheChoices choice = last_good_;
+    if (choice.modules.empty())
+        choice = ApacheChoices{plan_apache_modules({}, module_file_exists(spec.modules_folder)).modules, {}};
+    modules_used_ = choice.modules;
+    in_force_ = choice;
+    changes_in_force_ = false;
+    ApacheSpec fallback = spec;
+    fallback.modules = choice.modules;
+    fallback.custom_lines = choice.lines;
+    return write_apache_conf(fallback, error);
+}
+
+void ApacheBackend::refuse_running(const std::string& config_text, const std::string& message)
+{
+    refused_text_ = config_text;
+    good_text_.clear();
+    refusal_ = message;
+    last_good_ = ran_known_ ? ran_with_ : ApacheChoices{};
+}
+
+void ApacheBackend::check(const std::optional<ApacheRunnerView>& runner)
+{
+    if (!runner)
+        return;
+    if (runner->state == "running") {
+        const auto pid = runner->status.find(keys::Pid);
+        if (pid != runner->status.end() && pid->is_number_integer() && pid->get<std::int64_t>() > 0 &&
+            pid->get<std::int64_t>() != listener_pid_) {
+            listener_pid_ = static_cast<std::uint32_t>(pid->get<std::int64_t>());
+            const std::vector<std::string> listeners = platform::non_loopback_listeners(listener_pid_);
+            if (!listeners.empty()) {
+                const std::string message =
+                    "Apache listened beyond this computer (" + joined(listeners) + "), so Zephrakon stopped it";
+                refuse_running(runner->config_text, message);
+                // The same text would listen there again: it isn't handed out while it stays.
+                stopped_text_ = runner->config_text;
+                stopped_message_ = message;
+                return;
+            }
+        }
+        ran_with_ = in_force_;
+        ran_known_ = true;
+        return;
+    }
+    if (runner->state != "failed" || !changes_in_force_)
+        return;
+    if (ran_known_ && ran_with_ == in_force_)
+        return;  // these choices ran before
+    const auto error = runner->status.find(keys::Error);
+    const std::string why =
+        error != runner->status.end() && error->is_string() ? error->get<std::string>() : "it stopped";
+    refuse_running(runner->config_text,
+                   "Apache didn't start with these settings, so the last ones that ran are used: " + why);
+}
+
+std::optional<std::string> ApacheBackend::final_config(std::string& error) const
+{
+    if (!conf_in_force_.empty())
+        return conf_in_force_;
+    std::string load_error;
+    const std::optional<AppConfig> config = load_config(config_path(data_folder_), load_error);
+    if (!config) {
+        error = load_error;
+        return std::nullopt;
+    }
+    const std::optional<InstalledRuntime> install =
+        find_apache_install(list_installed_runtimes(runtimes_dir(data_folder_)), *config);
+    if (!install) {
+        error = "Apache isn't installed";
+        return std::nullopt;
+    }
+    ApacheSpec spec;
+    spec.server_root = apache_root(install->folder);
+    spec.modules_folder = spec.server_root / "modules";
+    spec.web_folder = web_folder_;
+    spec.modules =
+        plan_apache_modules(read_apache_settings(*config, nullptr).modules, module_file_exists(spec.modules_folder))
+            .modules;
+    spec.custom_lines = custom_lines();
+    if (!spec.custom_lines.empty())
+        spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
+    return write_apache_conf(spec, error);
+}
+
+nlohmann::json ApacheBackend::status(bool running) const
+{
+    nlohmann::json status = {{keys::Version, version_}, {keys::Running, running}, {keys::Modules, modules_used_}};
+    if (!refusal_.empty())
+        status[keys::Refused] = refusal_;
+    return status;
+}
+
+}  // namespace zephrakon::service

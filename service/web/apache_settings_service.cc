@@ -1,0 +1,309 @@
+#include "service/web/apache_settings_service.h"
+
+#include <set>
+#include <system_error>
+
+#include "core/apache/apache_modules.h"
+#include "core/apache/custom_conf_check.h"
+#include "core/apache/custom_conf_file.h"
+#include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/shared_codes.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/version.h"
+#include "service/web/web_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+namespace codes = protocol::codes;
+
+constexpr std::string_view kFinalHeader =
+    "# What Zephrakon's shared Apache runs, written when you asked to see it: edits here are lost and do nothing.\n"
+    "# Turn modules on or off in Settings > Apache; add your own lines to custom.conf beside this file.\n"
+    "# {port} is the port Apache is started on.\n"
+    "\n";
+
+ServiceRefusal refusal_of(std::string_view code, std::string message)
+{
+    return {std::string(code), std::move(message)};
+}
+
+std::vector<InstalledRuntime> installed_runtimes(const std::filesystem::path& data_folder)
+{
+    return list_installed_runtimes(runtimes_dir(data_folder));
+}
+
+std::set<std::string> modules_of(const std::optional<InstalledRuntime>& apache)
+{
+    if (!apache)
+        return {};
+    const std::vector<std::string> names = list_apache_modules(apache_root(apache->folder) / "modules");
+    return {names.begin(), names.end()};
+}
+
+nlohmann::json module_entry(const std::string& name, const ApacheModulePlan& plan)
+{
+    const ApacheModuleInfo info = classify_apache_module(name);
+    const bool planned = std::find(plan.modules.begin(), plan.modules.end(), name) != plan.modules.end();
+    nlohmann::json entry = {{keys::Name, name},
+                            {keys::On, planned || info.kind == ApacheModuleKind::needed},
+                            {keys::Kind, apache_module_kind_name(info.kind)}};
+    if (!info.why.empty())
+        entry[keys::Why] = info.why;
+    if (!info.needs.empty())
+        entry[keys::Needs] = info.needs;
+    if (const auto pulled = plan.needed_by.find(name); pulled != plan.needed_by.end() && !pulled->second.empty())
+        entry[keys::NeededBy] = pulled->second;
+    return entry;
+}
+
+// One module switch of apache.set; false with the refusal.
+bool apply_switch(ApacheSettings& settings, const std::string& name, const nlohmann::json& value,
+                  const std::set<std::string>& available, ServiceRefusal& refusal)
+{
+    if (!is_apache_module_name(name)) {
+        refusal = refusal_of(codes::BadParams, "\"" + name + "\" isn't a module name such as expires");
+        return false;
+    }
+    const ApacheModuleInfo info = classify_apache_module(name);
+    if (value.is_null()) {
+        settings.modules.erase(name);
+        return true;
+    }
+    if (!value.is_boolean()) {
+        refusal = refusal_of(codes::BadParams, "modules " + name + " must be true, false or null");
+        return false;
+    }
+    const bool on = value.get<bool>();
+    if (info.kind == ApacheModuleKind::needed || info.kind == ApacheModuleKind::off) {
+        if (info.kind == ApacheModuleKind::needed && !on) {
+            refusal = refusal_of(codes::BadParams, name + " can't be turned off: Zephrakon's config uses it");
+            return false;
+        }
+        if (info.kind == ApacheModuleKind::off && on) {
+            refusal = refusal_of(codes::BadParams, name + " can't be turned on: it doesn't apply behind nginx");
+            return false;
+        }
+        settings.modules.erase(name);
+        return true;
+    }
+    if (on) {
+        if (available.count(name) == 0) {
+            refusal = refusal_of(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
+            return false;
+        }
+        for (const std::string& dependency : info.needs) {
+            if (classify_apache_module(dependency).kind != ApacheModuleKind::needed &&
+                available.count(dependency) == 0) {
+                refusal =
+                    refusal_of(codes::NotInstalled, name + " needs " + dependency + ", which this Apache doesn't have");
+                return false;
+            }
+        }
+    }
+    const bool by_default = info.kind == ApacheModuleKind::standard;
+    if (on == by_default) {
+        settings.modules.erase(name);
+    } else {
+        settings.modules[name] = on;
+    }
+    return true;
+}
+
+}  // namespace
+
+ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder, ApacheSettingsHooks hooks)
+    : data_folder_(std::move(data_folder))
+    , hooks_(std::move(hooks))
+{
+}
+
+std::optional<nlohmann::json> ApacheSettingsService::get(ServiceRefusal& refusal) const
+{
+    const std::optional<AppConfig> config = hooks_.read_config ? hooks_.read_config(refusal) : std::nullopt;
+    if (!config)
+        return std::nullopt;
+    return describe(*config);
+}
+
+nlohmann::json ApacheSettingsService::describe(const AppConfig& config) const
+{
+    std::vector<std::string> problems;
+    const ApacheSettings settings = read_apache_settings(config, &problems);
+    const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
+    const std::optional<InstalledRuntime> in_use = find_apache_install(installed, config);
+
+    nlohmann::json answer = nlohmann::json::object();
+    answer[keys::Version] = in_use ? nlohmann::json(in_use->version) : nlohmann::json(nullptr);
+    answer[keys::Chosen] = settings.version ? nlohmann::json(*settings.version) : nlohmann::json(nullptr);
+    nlohmann::json versions = nlohmann::json::array();
+    for (const InstalledRuntime& apache : installed_apache_versions(installed))
+        versions.push_back(apache.version);
+    answer[keys::Versions] = std::move(versions);
+    answer[keys::Modules] = nlohmann::json::array();
+    const std::filesystem::path custom = custom_conf_path(data_folder_);
+    answer[keys::CustomConf] = path_to_utf8(custom);
+    answer[keys::UsedBy] = nlohmann::json::array();
+    answer[keys::Running] = false;
+    std::error_code ignored;
+    answer[keys::CustomConfExists] = std::filesystem::is_regular_file(custom, ignored);
+
+    if (const std::string text = read_custom_conf(data_folder_); !text.empty()) {
+        const CustomConfCheck check = check_custom_conf(text, web_dir(data_folder_) / "logs");
+        if (!check.problems.empty())
+            answer[keys::CustomProblems] = check.problems;
+    }
+    if (in_use) {
+        const std::set<std::string> available = modules_of(in_use);
+        const ApacheModulePlan plan = plan_apache_modules(
+            settings.modules, [&available](const std::string& name) { return available.count(name) != 0; });
+        for (const std::string& name : available)
+            answer[keys::Modules].push_back(module_entry(name, plan));
+        for (const std::string& name : plan.missing) {
+            problems.push_back("the module " + name + " isn't in Apache " + in_use->version + ", so it's left out");
+        }
+    }
+    if (settings.version && (!in_use || in_use->version != *settings.version))
+        problems.push_back("Apache " + *settings.version + " isn't installed, so the newest is used");
+
+    if (hooks_.sites_status) {
+        const nlohmann::json sites = hooks_.sites_status();
+        if (sites.is_object()) {
+            for (const auto& [name, site] : sites.items()) {
+                if (!site.is_object())
+                    continue;
+                const auto app = site.find(keys::App);
+                if (app != site.end() && app->is_string() && app->get<std::string>() == keys::Apache)
+                    answer[keys::UsedBy].push_back(name);
+            }
+        }
+    }
+    if (hooks_.apache_status) {
+        const nlohmann::json status = hooks_.apache_status();
+        if (status.is_object()) {
+            const auto running = status.find(keys::Running);
+            answer[keys::Running] = running != status.end() && running->is_boolean() && running->get<bool>();
+            const auto refused = status.find(keys::Refused);
+            if (refused != status.end() && refused->is_string())
+                answer[keys::Refused] = *refused;
+        }
+    }
+    if (!problems.empty())
+        answer[keys::Problems] = problems;
+    return answer;
+}
+
+bool ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::json& changes,
+                                          const std::vector<InstalledRuntime>& installed, bool& changed,
+                                          ServiceRefusal& refusal) const
+{
+    ApacheSettings settings = read_apache_settings(config, nullptr);
+    const ApacheSettings before = settings;
+    if (const auto version = changes.find(keys::Version); version != changes.end()) {
+        if (version->is_null()) {
+            settings.version.reset();
+        } else if (version->is_string() && parse_version(version->get<std::string>())) {
+            const std::string wanted = version->get<std::string>();
+            bool found = false;
+            for (const InstalledRuntime& apache : installed_apache_versions(installed))
+                found = found || apache.version == wanted;
+            if (!found) {
+                refusal = refusal_of(codes::NotInstalled, "Apache " + wanted + " isn't installed");
+                return false;
+            }
+            settings.version = wanted;
+        } else {
+            refusal =
+                refusal_of(codes::BadParams, "version must be an installed Apache version such as \"2.4.69\", or null");
+            return false;
+        }
+    }
+    if (const auto modules = changes.find(keys::Modules); modules != changes.end()) {
+        if (!modules->is_object()) {
+            refusal = refusal_of(codes::BadParams, "modules must be an object such as {\"expires\": true}");
+            return false;
+        }
+        // The modules of the Apache the new settings would use.
+        AppConfig after = config;
+        write_apache_settings(after, settings);
+        const std::set<std::string> available = modules_of(find_apache_install(installed, after));
+        for (const auto& [name, value] : modules->items()) {
+            if (!apply_switch(settings, name, value, available, refusal))
+                return false;
+        }
+    }
+    changed = !(settings == before);
+    write_apache_settings(config, settings);
+    return true;
+}
+
+std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes, ServiceRefusal& refusal)
+{
+    if (!changes.is_object()) {
+        refusal = refusal_of(codes::BadParams, "the changes must be an object");
+        return std::nullopt;
+    }
+    const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
+    bool was_running = false;
+    if (hooks_.apache_status) {
+        const nlohmann::json status = hooks_.apache_status();
+        if (status.is_object() && status.contains(keys::Running) && status[keys::Running].is_boolean())
+            was_running = status[keys::Running].get<bool>();
+    }
+    bool changed = false;
+    const auto edit = [&](AppConfig& config, ServiceRefusal& edit_refusal) {
+        return apply_changes(config, changes, installed, changed, edit_refusal);
+    };
+    const std::optional<AppConfig> saved = hooks_.edit_config ? hooks_.edit_config(edit, refusal) : std::nullopt;
+    if (!saved)
+        return std::nullopt;
+    if (hooks_.reload)
+        hooks_.reload();
+    nlohmann::json answer = describe(*saved);
+    answer[keys::Restarting] = was_running && changed;
+    return answer;
+}
+
+std::optional<std::filesystem::path> ApacheSettingsService::custom_conf(ServiceRefusal& refusal) const
+{
+    std::string error;
+    if (!ensure_custom_conf(data_folder_, error)) {
+        refusal = refusal_of(codes::FolderUnwritable, error);
+        return std::nullopt;
+    }
+    return custom_conf_path(data_folder_);
+}
+
+std::optional<std::filesystem::path> ApacheSettingsService::final_conf(ServiceRefusal& refusal) const
+{
+    std::string error;
+    const std::optional<std::string> text = hooks_.final_config ? hooks_.final_config(error) : std::nullopt;
+    if (!text) {
+        refusal = refusal_of(codes::NotInstalled, error.empty() ? std::string("Apache isn't installed") : error);
+        return std::nullopt;
+    }
+    const std::filesystem::path file = data_folder_ / "apache" / "final-httpd.conf";
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                 ignored);
+    if (!write_text_file(file, std::string(kFinalHeader) + *text, error)) {
+        refusal = refusal_of(codes::FolderUnwritable, error);
+        return std::nullopt;
+    }
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove, ignored);
+    return file;
+}
+
+}  // namespace zephrakon::service

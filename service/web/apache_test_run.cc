@@ -1,0 +1,64 @@
+#include <chrono>
+#include <system_error>
+
+#include "core/encodings/text_paths.h"
+#include "core/file_io.h"
+#include "core/processes/child_process.h"
+#include "service/web/apache_backend.h"
+
+// httpd -t on a configuration before it is put in force.
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+constexpr auto kTestLimit = std::chrono::milliseconds(20000);
+constexpr std::size_t kLogLimit = 65536;
+constexpr std::size_t kTailBytes = 2000;
+
+std::string log_tail(const std::filesystem::path& log)
+{
+    std::string text = read_file_limited(log, kLogLimit).value_or(std::string());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (text.size() > kTailBytes)
+        text = "..." + text.substr(text.size() - kTailBytes);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> test_apache_config(const std::filesystem::path& httpd, const ApacheSpec& spec,
+                                              const std::filesystem::path& conf, const std::string& text)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(conf.parent_path(), ignored);
+    std::string error;
+    if (!write_text_file(conf, text, error))
+        return error;
+    std::filesystem::path log = conf;
+    log += ".log";
+    std::filesystem::remove(log, ignored);
+
+    ProcessRequest request;
+    request.program = httpd;
+    request.args = {"-t", "-d", path_to_utf8(spec.server_root), "-f", path_to_utf8(conf)};
+    request.working_dir = conf.parent_path();
+    request.log_file = log;
+    std::unique_ptr<ChildProcess> test = start_process(request, error);
+    if (!test)
+        return "httpd -t couldn't run: " + error;
+    const std::optional<std::uint32_t> code = test->wait(kTestLimit);
+    if (!code) {
+        test->terminate();
+        return std::string("httpd -t didn't finish in 20 seconds");
+    }
+    if (*code == 0)
+        return std::nullopt;
+    std::string tail = log_tail(log);
+    if (tail.empty())
+        tail = "httpd -t failed (exit " + std::to_string(*code) + ")";
+    return tail;
+}
+
+}  // namespace zephrakon::service
