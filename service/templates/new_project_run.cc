@@ -221,7 +221,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
     if (!project.project_template.steps.empty()) {
         if (!write_text_file(work / kProjectFile, project.settings_text, error))
             return failed(error + "." + project.folder_note);
-        const StepPlace place{project.target, work, data_folder_, request.name, project.folder_note};
+        const StepPlace place{project.target, work, data_folder_, request.name, project.folder_note, ledger_};
         if (auto end = run_template_steps(job, project.project_template, place))
             return *end;
     }

@@ -61,9 +61,10 @@ void remove_job_folder(const fs::path& folder)
 
 }  // namespace
 
-TemplateService::TemplateService(fs::path data_folder, TemplateHooks hooks)
+TemplateService::TemplateService(fs::path data_folder, TemplateHooks hooks, ProcessGroupLedger* ledger)
     : data_folder_(std::move(data_folder))
     , hooks_(std::move(hooks))
+    , ledger_(ledger)
 {
 }
 

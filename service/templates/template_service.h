@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/processes/process_group_ledger.h"
 #include "core/service_refusal.h"
 #include "service/templates/template_hooks.h"
 #include "service/templates/template_job.h"
@@ -37,7 +38,9 @@ struct JobEnd {
 
 class TemplateService {
 public:
-    TemplateService(std::filesystem::path data_folder, TemplateHooks hooks);
+    // `ledger` notes the steps' process groups, so a crashed service's next start ends them; may be
+    // null.
+    TemplateService(std::filesystem::path data_folder, TemplateHooks hooks, ProcessGroupLedger* ledger = nullptr);
     TemplateService(const TemplateService&) = delete;
     TemplateService& operator=(const TemplateService&) = delete;
     // Stops, waiting for every job thread.
@@ -68,6 +71,7 @@ private:
 
     const std::filesystem::path data_folder_;
     const TemplateHooks hooks_;
+    ProcessGroupLedger* const ledger_;  // not owned; may be null
 
     std::mutex lock_;  // guards everything below; taken before a job's lock, never by a job thread
     std::map<std::int64_t, std::shared_ptr<TemplateJob>> jobs_;  // finished ones too, until pruned

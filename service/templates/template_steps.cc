@@ -36,6 +36,7 @@ ProcessRequest step_request(const LaunchPlan& plan, const std::vector<std::strin
     request.env_set.emplace_back("NO_COLOR", "1");
     request.env_set.emplace_back("npm_config_color", "false");
     request.log_file = place.job_folder / ("step-" + std::to_string(number) + ".log");
+    request.ledger = place.ledger;
     return request;
 }
 

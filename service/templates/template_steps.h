@@ -15,11 +15,12 @@ using namespace core;
 
 // Where one job's steps run.
 struct StepPlace {
-    std::filesystem::path target;       // the new project's folder: each step's working folder
-    std::filesystem::path job_folder;   // the steps' tools resolve here; their output files go here
-    std::filesystem::path data_folder;  // the installed runtimes
-    std::string name;                   // the project's name, for {name}
-    std::string folder_note;            // " The folder <target> is left as it is."
+    std::filesystem::path target;          // the new project's folder: each step's working folder
+    std::filesystem::path job_folder;      // the steps' tools resolve here; their output files go here
+    std::filesystem::path data_folder;     // the installed runtimes
+    std::string name;                      // the project's name, for {name}
+    std::string folder_note;               // " The folder <target> is left as it is."
+    ProcessGroupLedger* ledger = nullptr;  // notes each step's process group; may be null
 };
 
 // Runs each step in order, its output lines logged, each stopped after 20 minutes or when the job

@@ -109,7 +109,8 @@ TemplateHooks template_hooks(Service& service)
 void make_templates(Service& service, const std::filesystem::path& data_folder)
 {
     if (service.runtimes)
-        service.templates = std::make_unique<TemplateService>(data_folder, template_hooks(service));
+        service.templates =
+            std::make_unique<TemplateService>(data_folder, template_hooks(service), service.process_groups.get());
 }
 
 }  // namespace zephrakon::service

@@ -332,11 +332,15 @@ TEST_F(TemplateJobs, ACancelStopsARunningStep)
     ProjectTemplate made = make_template("python-app", R"({"python": "3.11"})");
     made.steps = {{"python", {"wait"}}};
     add(std::move(made));
-    TemplateService service(data_, hooks());
+    // The step's group is noted while it runs, so a crashed service's next start would end it.
+    const fs::path groups = temp_ / "process-groups";
+    core::ProcessGroupLedger ledger(groups);
+    TemplateService service(data_, hooks(), &ledger);
     ServiceRefusal refusal;
     const auto id = service.create(request("python-app", "app"), refusal);
     ASSERT_TRUE(id);
     ASSERT_TRUE(test::wait_until([&] { return service.job_json(*id)->at("step") == "$ python wait"; }, 30s));
+    ASSERT_TRUE(test::wait_until([&] { return !test::read_text(groups).empty(); }, 30s));
     ASSERT_TRUE(service.cancel(*id));
     const auto asked = std::chrono::steady_clock::now();
     const json job = finished(service, *id);
@@ -344,6 +348,7 @@ TEST_F(TemplateJobs, ACancelStopsARunningStep)
     EXPECT_EQ(job["state"], "cancelled");
     EXPECT_EQ(job["error"], "cancelled." + note("app"));
     EXPECT_FALSE(fs::exists(data_ / "templates/job-1"));
+    EXPECT_EQ(test::read_text(groups), "");
 }
 
 }  // namespace
