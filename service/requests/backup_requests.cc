@@ -168,7 +168,6 @@ std::optional<ServiceRefusal> backup_inspect_request(Service& service, const jso
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
-    ServiceRefusal refusal;
     std::string error;
     const auto info = read_backup_info(*file, error);
     if (!info)
