@@ -28,7 +28,9 @@ BackupService::BackupService(std::filesystem::path data_folder, BackupHooks hook
 {
     std::error_code ignored;
     std::filesystem::remove_all(data_folder_ / "backups", ignored);
-    clear_leftovers(data_folder_);
+    interrupted_ = clear_leftovers(data_folder_);
+    for (const InterruptedJob& interrupted : interrupted_)
+        finishing_.insert(interrupted.project);
 }
 
 BackupService::~BackupService()
@@ -100,6 +102,10 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
         } else {
             ++running;
         }
+    }
+    if (finishing_.contains(project)) {
+        refusal = {std::string(codes::Busy), project + " is being backed up or restored; try again when that's done"};
+        return std::nullopt;
     }
     if (running >= kMaxRunningJobs) {
         refusal = {std::string(codes::Busy), "two backups are already running; try again when one is done"};
@@ -223,7 +229,11 @@ void BackupService::stop()
             job->cancel = true;
             jobs.push_back(job);
         }
+        if (finisher_)
+            finisher_->cancel = true;
     }
+    if (finishing_thread_.joinable())
+        finishing_thread_.join();
     for (const JobPointer& job : jobs)
         if (job->thread.joinable())
             job->thread.join();

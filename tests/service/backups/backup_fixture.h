@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +47,12 @@ public:
     bool hold_refused = false;
     // While set, a dump waits until the job's cancel flag is set, so the job stays running.
     bool dump_blocks = false;
+    // While set, a load waits likewise; `loads_waiting` counts the loads that wait now.
+    bool load_blocks = false;
+    int loads_waiting = 0;
+    std::vector<std::string> logged;  // the lines for the service's log
+    // Called at the start of every load, with no lock held.
+    std::function<void()> before_load;
     std::condition_variable changed;
 
 private:
