@@ -9,11 +9,13 @@
 #include "tests/cli/backup_e2e_fixture.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using nlohmann::json;
 
 using BackupCommandsTest = BackupE2eTest;
@@ -24,12 +26,10 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
     const ZephRun backed_up = zeph("backup shop --to " + zip.string());
     ASSERT_EQ(backed_up.code, 0u) << backed_up.err;
     EXPECT_NE(backed_up.out.find("Backed up shop: " + zip.string() + " ("), std::string::npos) << backed_up.out;
-    EXPECT_TRUE(has_member(zip, "index.php"));
-    EXPECT_TRUE(has_member(zip, ".env"));
-    EXPECT_TRUE(has_member(zip, ".zephrakon/database.sql"));
-    EXPECT_TRUE(has_member(zip, "zephrakon-backup.json"));
-    EXPECT_FALSE(has_member(zip, "vendor/autoload.php"));
-    EXPECT_FALSE(has_member(zip, "outside-link/secret.txt"));
+    // The project's files in byte order, without vendor/ and the link; the dump and the manifest last.
+    EXPECT_EQ(member_names(zip),
+              (std::vector<std::string>{".env", "index.php", "zephrakon.json", ".zephrakon/database.sql",
+                                        "zephrakon-backup.json"}));
     EXPECT_FALSE(fs::exists(home / "saved/shop.zip.part"));
 
     // Files and rows change; the restore brings both back and keeps today's aside.
@@ -91,6 +91,10 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
     for (const json& entry : listed["result"]["projects"])
         served = served || (entry["name"] == "shop-copy" && entry.value("on", false));
     EXPECT_TRUE(served) << listed;
+    if (serves_pages) {
+        std::string answer;
+        EXPECT_TRUE(wait_until([&] { return (answer = page("shop-copy")) == "first"; }, 120s)) << answer;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <chrono>
 
-#include "core/archives/zip_archive.h"
 #include "core/config_file.h"
 #include "core/data_folder.h"
-#include "tests/support/channel_calls.h"
+#include "platform/archive/zip_file.h"
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/nginx_runtime.h"
+#include "tests/support/served_service.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
 
@@ -24,6 +26,11 @@ void BackupE2eTest::SetUp()
         GTEST_SKIP() << "Debian's MariaDB isn't installed";
     series = version.substr(0, version.rfind('.'));
     make_debian_mariadb_runtime(core::runtimes_dir(data));
+    // Served pages need Debian's nginx and php-cgi; the tests that ask for them skip that part without.
+    if (!make_nginx_runtime(core::runtimes_dir(data) / "nginx/debian").empty() && !debian_php_version().empty()) {
+        (void)make_debian_php_runtime(core::runtimes_dir(data));
+        serves_pages = true;
+    }
     home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
     home.write("sites/shop/.env", "APP_NAME=Shop\nDB_DATABASE=old\n");
     home.write("sites/shop/index.php", "<?php echo 'first';");
@@ -39,9 +46,8 @@ void BackupE2eTest::SetUp()
     ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
     instance = unique_instance_value("backups");
     const auto [http, https] = free_port_pair();
-    environment = {{"HOME", home.path().string()},
-                   {"XDG_DATA_HOME", (home / "user-data").string()},
-                   {"ZEPHRAKON_WEB_PORTS", std::to_string(http) + "," + std::to_string(https)}};
+    http_port = http;
+    environment = web_front_environment(home.path(), http, https);
     ASSERT_NO_FATAL_FAILURE(start_service());
     ASSERT_NO_FATAL_FAILURE(start_database());
     const json login = call("databases.login", {{"name", "shop"}});
@@ -52,11 +58,8 @@ void BackupE2eTest::SetUp()
 
 void BackupE2eTest::TearDown()
 {
-    if (service && !service->ended()) {
-        auto connection = connect_served(service->instance());
-        (void)round_trip(connection, request_text(99, "quit"));
-        EXPECT_EQ(service->wait_exit(60s), 0);
-    }
+    if (service && !service->ended())
+        quit_service(*service, 60s);
 }
 
 void BackupE2eTest::start_service()
@@ -80,9 +83,14 @@ void BackupE2eTest::start_database()
 
 json BackupE2eTest::call(const std::string& method, const json& params)
 {
-    auto connection = connect_served(service->instance());
-    const json request = {{"v", 1}, {"id", 7}, {"method", method}, {"params", params}};
-    return round_trip(connection, request.dump()).value_or(json());
+    return call_reply(service->instance(), method, params);
+}
+
+std::string BackupE2eTest::page(const std::string& name)
+{
+    const std::string host = name + ".localhost:" + std::to_string(http_port);
+    return run_shell_command("curl -sS --max-time 60 --resolve " + host + ":127.0.0.1 http://" + host + "/ 2>&1")
+        .output;
 }
 
 std::string BackupE2eTest::query(const std::string& database, const std::string& sql)
@@ -108,10 +116,19 @@ RunningZeph BackupE2eTest::start_zeph(const std::string& arguments)
     return RunningZeph(home.path(), arguments, zeph_environment());
 }
 
-bool BackupE2eTest::has_member(const fs::path& zip, const std::string& name)
+std::vector<std::string> BackupE2eTest::member_names(const fs::path& zip)
 {
+    std::vector<std::string> names;
+    platform::ZipOpenFailure failure{};
     std::string error;
-    return core::read_zip_member(zip, name, 1 << 20, error).has_value();
+    const auto archive = platform::ZipFile::open(zip, failure, error);
+    EXPECT_TRUE(archive) << zip << ": " << error;
+    for (std::uint64_t index = 0; archive && index < archive->entry_count(); ++index) {
+        platform::ZipEntryInfo info;
+        EXPECT_TRUE(archive->entry_info(index, info, error)) << error;
+        names.push_back(info.name);
+    }
+    return names;
 }
 
 std::vector<std::string> BackupE2eTest::names_starting(const fs::path& folder, const std::string& prefix)
