@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     std::optional<std::string> switch_on_failure;
     bool login_fails = false;
     bool hold_refused = false;
+    std::set<std::string> held;  // the projects whose busy mark a job holds, as the registry's
     // While set, a dump waits until the job's cancel flag is set, so the job stays running.
     bool dump_blocks = false;
     // While set, a load waits likewise; `loads_waiting` counts the loads that wait now.
