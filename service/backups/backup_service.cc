@@ -125,7 +125,7 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
         }
     }
     if (finishing_.contains(project)) {
-        refusal = {std::string(codes::Busy), project + " is being backed up or restored; try again when that's done"};
+        refusal = {std::string(codes::Busy), busy_with_job_text(project)};
         return std::nullopt;
     }
     if (running >= kMaxRunningJobs) {
@@ -180,8 +180,11 @@ bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<vo
     hold = hooks_.hold_project(name, error);
     if (hold)
         return true;
-    // The project's own running job holds it: that is what the user needs to hear.
+    // The project's own running job holds it, or what a stopped job left of it is being finished:
+    // that is what the user needs to hear.
     std::lock_guard service_hold(lock_);
+    if (finishing_.contains(name))
+        error = busy_with_job_text(name);
     for (const auto& [id, job] : jobs_) {
         std::lock_guard job_hold(job->lock);
         if (job->state == "running" && job->project == name)
