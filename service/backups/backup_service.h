@@ -55,6 +55,9 @@ public:
         std::string kind;  // "backup", "restore" or "create"
         std::thread thread;
         std::atomic<bool> cancel{false};  // asked to stop; read by every long step
+        // The project's busy mark, which keeps a rename or removal away; let go as the job ends,
+        // before its end is seen, so that a client may start the next job at once.
+        std::shared_ptr<void> hold;
 
         std::mutex lock;  // guards every field below
         std::string state = "running";
@@ -105,7 +108,9 @@ public:
 private:
     using Body = std::function<void(const JobPointer&)>;
     [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& kind, const std::string& project,
-                                                        const std::string& file, Body body, ServiceRefusal& refusal);
+                                                        const std::string& file, std::shared_ptr<void> hold, Body body,
+                                                        ServiceRefusal& refusal);
+    static void let_go_of_project(Job& job);
 
     // The request tests every kind shares: the registered project, and the hold that keeps a
     // rename or removal of it away for the job's life (none when the hooks have no holds).

@@ -61,7 +61,7 @@ std::optional<std::int64_t> BackupService::create(const FromBackupRequest& reque
         return std::nullopt;
     }
     return start_job(
-        "create", request.name, path_to_utf8(request.file),
+        "create", request.name, path_to_utf8(request.file), nullptr,
         [this, request](const JobPointer& job) { run_create(*job, request); }, refusal);
 }
 

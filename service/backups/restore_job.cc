@@ -92,8 +92,8 @@ std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request
     if (!hold_for_request(request.name, hold, refusal))
         return std::nullopt;
     return start_job(
-        "restore", request.name, path_to_utf8(request.file),
-        [this, request, hold](const JobPointer& job) { run_restore(*job, request); }, refusal);
+        "restore", request.name, path_to_utf8(request.file), std::move(hold),
+        [this, request](const JobPointer& job) { run_restore(*job, request); }, refusal);
 }
 
 void BackupService::run_restore(Job& job, const RestoreRequest& request)

@@ -110,11 +110,15 @@ BackupHooks BackupFixture::hooks()
     };
     hooks.hold_project = [this](const std::string& name, std::string& error) -> std::shared_ptr<void> {
         std::lock_guard hold(lock);
-        if (hold_refused) {
+        if (hold_refused || held.contains(name)) {
             error = name + " is being renamed or removed just now; try again in a moment";
             return nullptr;
         }
-        return std::make_shared<int>(0);
+        held.insert(name);
+        return std::shared_ptr<void>(static_cast<void*>(this), [this, name](void*) {
+            std::lock_guard release(lock);
+            held.erase(name);
+        });
     };
     return hooks;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ public:
     std::optional<std::string> switch_on_failure;
     bool login_fails = false;
     bool hold_refused = false;
+    std::set<std::string> held;  // the projects whose busy mark a job holds, as the registry's
     // While set, a dump waits until the job's cancel flag is set, so the job stays running.
     bool dump_blocks = false;
     std::condition_variable changed;
