@@ -147,7 +147,7 @@ std::optional<InterruptedJob> interrupted_job(const fs::path& file, const json& 
     job.switched_off = switched_off != note.end() && switched_off->is_boolean() && switched_off->get<bool>();
     if (job.project.empty())
         return std::nullopt;
-    if (job.kind == "restore" && (job.switched_off || !job.saved.empty()))
+    if (job.kind == "restore" && (job.switched_off || !job.saved.empty() || job.database == "loaded"))
         return job;
     if (job.kind == "create" && job.folder.is_absolute() && !job.backup.empty())
         return job;
@@ -224,11 +224,17 @@ void LeftoverNote::set_loading()
     save();
 }
 
-void LeftoverNote::set_restored()
+void LeftoverNote::set_restored(bool settings_left)
 {
     aside_.clear();
     files_placed_ = false;
     saved_.clear();
+    database_ = settings_left ? "loaded" : "";
+    save();
+}
+
+void LeftoverNote::set_settings_written()
+{
     database_.clear();
     save();
 }

@@ -35,8 +35,11 @@ public:
     // The load into the project's database begins: from now on the next start loads `saved` back.
     void set_loading();
     // The restore is made: the files put in place and the database step are no longer undone (one
-    // write, so that a kill sees either the whole roll-back or none of it).
-    void set_restored();
+    // write, so that a kill sees either the whole roll-back or none of it). With `settings_left`
+    // the next start still writes the project's login into its settings files.
+    void set_restored(bool settings_left);
+    // The settings files of a restored project hold its login.
+    void set_settings_written();
     // A new project from the backup is about to be made in the folder; until it is registered the
     // next start removes the folder, and after that it finishes the project's database.
     void set_new_project(const std::string& project, const std::filesystem::path& folder,
@@ -57,7 +60,7 @@ private:
     std::string project_;
     std::filesystem::path backup_;
     std::filesystem::path saved_;
-    std::string database_;  // "saved", "loading" or "loaded"
+    std::string database_;  // "saved", "loading" or "loaded" (a restore's: its settings files are left)
     bool switched_off_ = false;
 };
 
@@ -70,7 +73,7 @@ struct InterruptedJob {
     std::filesystem::path folder;  // create: the new project's folder
     std::filesystem::path backup;  // create: the backup it is made from
     std::filesystem::path saved;   // restore: today's database, kept
-    std::string database;          // the database step the job had reached
+    std::string database;          // the database step the job had reached ("loaded": the restore is made)
     bool switched_off = false;     // restore: the job had switched the project off
 };
 

@@ -155,6 +155,7 @@ private:
     [[nodiscard]] bool finish_interrupted(const InterruptedJob& interrupted, const std::filesystem::path& work);
     [[nodiscard]] bool finish_restore(const InterruptedJob& interrupted, const BackupProject& project,
                                       const std::filesystem::path& work);
+    void finish_settings(const std::string& name, const std::filesystem::path& folder);
     [[nodiscard]] bool finish_create(const InterruptedJob& interrupted, const std::optional<BackupProject>& project,
                                      const std::filesystem::path& work);
     void note(const std::string& text) const;

@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_files.h"
 #include "core/backup/backup_manifest.h"
+#include "core/backup/job_paths.h"
 #include "core/file_io.h"
 #include "service/backups/backup_service.h"
 
@@ -125,6 +126,8 @@ bool BackupService::finish_restore(const InterruptedJob& interrupted, const Back
     } else if (!interrupted.saved.empty()) {
         note("Zephrakon was stopped while it restored " + name +
              ", before its database changed; a dump of it is kept in " + kept);
+    } else if (interrupted.database == "loaded") {
+        finish_settings(name, project.folder);
     }
     if (interrupted.switched_off && hooks_.switch_project && is_folder(project.folder)) {
         if (hooks_.switch_project(name, true, error))
@@ -133,6 +136,21 @@ bool BackupService::finish_restore(const InterruptedJob& interrupted, const Back
             note(name + " couldn't be switched on again after its restore was stopped: " + error);
     }
     return true;
+}
+
+// The restore was made, but its settings files still held the backup's login.
+void BackupService::finish_settings(const std::string& name, const fs::path& folder)
+{
+    if (!is_file_or_link_to_one(folder / ".env") && !is_file_or_link_to_one(folder / "wp-config.php"))
+        return;
+    const std::vector<std::string> problems = write_database_settings(*finisher_, folder, name);
+    std::string text =
+        "Zephrakon was stopped after it restored " + name + ", before its settings files held its login: ";
+    if (problems.empty())
+        text += "they do now";
+    for (std::size_t index = 0; index < problems.size(); ++index)
+        text += (index == 0 ? "" : "; ") + problems[index];
+    note(text);
 }
 
 bool BackupService::finish_create(const InterruptedJob& interrupted, const std::optional<BackupProject>& project,

@@ -274,11 +274,13 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         }
         state.changed = true;
     }
-    note.set_restored();
+    note.set_restored(state.plan_database);
     job_update(job, [](Job& fields) { fields.cancellable = false; });
-    if (state.plan_database)
+    if (state.plan_database) {
         for (const std::string& problem : write_database_settings(job, folder, name))
             state.problems.push_back(problem);
+        note.set_settings_written();
+    }
     if (state.plan_files) {
         if (state.install) {
             if (!reinstall_left_out(job, folder, info->left_out, error)) {

@@ -230,7 +230,8 @@ TEST_F(InterruptedJobTest, EachKillPointOfARestore)
              off_and_saved(note);
              note.set_moved_aside(folder_, aside);
              note.set_loading();
-             note.set_restored();
+             note.set_restored(true);
+             note.set_settings_written();
          },
          false,
          "backed up",
@@ -242,7 +243,8 @@ TEST_F(InterruptedJobTest, EachKillPointOfARestore)
              off_and_saved(note);
              note.set_files_placed(folder_);
              note.set_loading();
-             note.set_restored();
+             note.set_restored(true);
+             note.set_settings_written();
          },
          false,
          "backed up",
@@ -272,6 +274,37 @@ TEST_F(InterruptedJobTest, EachKillPointOfARestore)
             EXPECT_NE(loaded[0].find("INSERT INTO t VALUES ('today');"), std::string::npos) << loaded[0];
         }
         EXPECT_EQ(switches, row.switches);
+    }
+}
+
+// Killed once the restore was made but before the project's login was written into its settings
+// files: the next start writes it, and it isn't written again once it was.
+TEST_F(InterruptedJobTest, ARestoreKilledBeforeItsSettingsFilesAreWrittenGetsThemAtTheNextStart)
+{
+    for (const bool written : {false, true}) {
+        SCOPED_TRACE(written ? "once written" : "before they are written");
+        temp.write("projects/shop/.env", "DB_DATABASE=old\nDB_PASSWORD=from-the-backup\n");
+        killed_after([&](LeftoverNote& note) {
+            note.set_switched_off("shop");
+            note.set_saved_database("shop", kept_);
+            note.set_loading();
+            note.set_restored(true);
+            if (written)
+                note.set_settings_written();
+        });
+        {
+            std::lock_guard hold(lock);
+            loaded.clear();
+            logged.clear();
+        }
+        ASSERT_TRUE(next_start());
+        const std::string env = read_text(folder_ / ".env");
+        EXPECT_EQ(env.find("DB_PASSWORD=new-secret") != std::string::npos, !written) << env;
+        std::lock_guard hold(lock);
+        EXPECT_EQ(loaded.size(), 0u);
+        const std::string settings_line =
+            "Zephrakon was stopped after it restored shop, before its settings files held its login: they do now";
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), settings_line), written ? 0 : 1);
     }
 }
 
