@@ -45,6 +45,9 @@ MainWindow::~MainWindow()
 {
     worker_.reset();
     handover_.reset();
+    // Destroyed while window_ still names it: its destroy handler needs the window.
+    if (window_)
+        window_->destroy();
     window_.reset();
 }
 

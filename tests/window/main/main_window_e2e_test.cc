@@ -237,6 +237,13 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
     EXPECT_NE(main_->snapshot().projects[row_of("blog")->project].state, window::ProjectState::needs_download);
 }
 
+TEST_F(MainWindowService, AWindowStillOpenIsDestroyedWithTheMainWindow)
+{
+    start_service();
+    open_window();
+    main_.reset();
+}
+
 TEST_F(MainWindowService, ClosingWithoutATrayHostKeepsTheWindowReachable)
 {
     start_service();
