@@ -87,19 +87,31 @@ namespace {
 // What the library's progress and cancel callbacks share during one close.
 struct CloseProgress {
     const std::function<bool(double)>* progress = nullptr;
+    double done = 0;
     bool stop = false;
+
+    void ask()
+    {
+        if (!stop && !(*progress)(done))
+            stop = true;
+    }
 };
 
 void note_progress(zip_t*, double done, void* state)
 {
     auto& watch = *static_cast<CloseProgress*>(state);
-    if (!watch.stop && !(*watch.progress)(done))
-        watch.stop = true;
+    watch.done = done;
+    watch.ask();
 }
 
+// The library reports progress in the share of each member's compressed output, which hardly moves
+// while a large, well-compressing file is packed; its cancel test comes with every block it
+// writes, so the caller is asked again there.
 int should_cancel(zip_t*, void* state)
 {
-    return static_cast<CloseProgress*>(state)->stop ? 1 : 0;
+    auto& watch = *static_cast<CloseProgress*>(state);
+    watch.ask();
+    return watch.stop ? 1 : 0;
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ struct BackupHooks {
     // Keeps renames and removals of the project away while a job works on it: a hold that ends when
     // the last owner lets go, or none with the refusal's text when a rename or removal has it now.
     std::function<std::shared_ptr<void>(const std::string& name, std::string& error)> hold_project;
+    // One line in the service's own log: what the start-up did with what a stopped run left.
+    std::function<void(const std::string& text)> log;
 };
 
 }  // namespace zephrakon::service

@@ -87,8 +87,8 @@ std::optional<std::int64_t> BackupService::backup(const BackupRequest& request, 
     if (!hold_for_request(request.name, hold, refusal))
         return std::nullopt;
     return start_job(
-        "backup", request.name, path_to_utf8(request.to),
-        [this, request, hold](const JobPointer& job) { run_backup(*job, request); }, refusal);
+        "backup", request.name, path_to_utf8(request.to), std::move(hold),
+        [this, request](const JobPointer& job) { run_backup(*job, request); }, refusal);
 }
 
 void BackupService::run_backup(Job& job, const BackupRequest& request)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -65,19 +66,27 @@ void remove_scratch_folder(const fs::path& folder)
         fs::remove_all(folder, ignored);
 }
 
+// What the job had put in the project folder's place goes; false when it is still there.
+bool remove_placed(const fs::path& project)
+{
+    std::error_code ignored;
+    if (fs::symlink_status(project, ignored).type() == fs::file_type::not_found)
+        return true;
+    const fs::path away = project.parent_path() / (".zeph-u" + random_digits());
+    platform::SystemError error;
+    if (!platform::move_without_replace(project, away, error))
+        return false;
+    remove_scratch_folder(away);
+    return true;
+}
+
 // Today's folder back in place of whatever the job had put there.
 void move_back(const fs::path& project, const fs::path& aside)
 {
     std::error_code ignored;
-    if (!fs::is_directory(fs::symlink_status(aside, ignored)))
+    if (!fs::is_directory(fs::symlink_status(aside, ignored)) || !remove_placed(project))
         return;
     platform::SystemError error;
-    if (fs::symlink_status(project, ignored).type() != fs::file_type::not_found) {
-        const fs::path away = project.parent_path() / (".zeph-u" + random_digits());
-        if (!platform::move_without_replace(project, away, error))
-            return;
-        remove_scratch_folder(away);
-    }
     (void)platform::move_without_replace(aside, project, error);
 }
 
@@ -101,17 +110,48 @@ std::vector<fs::path> paths_of(const json& note, std::string_view key)
     return paths;
 }
 
+std::string text_of(const json& note, std::string_view key)
+{
+    const auto found = note.find(key);
+    return found != note.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 void undo(const json& note)
 {
     for (const fs::path& part : paths_of(note, keys::File))
         remove_partial_archive(part);
-    const auto project = note.find(keys::Folder);
-    const auto aside = note.find(keys::SetAside);
-    if (project != note.end() && aside != note.end() && project->is_string() && aside->is_string() &&
-        !aside->get<std::string>().empty())
-        move_back(project->get<std::string>(), aside->get<std::string>());
+    const std::string project = text_of(note, keys::Folder);
+    const std::string aside = text_of(note, keys::SetAside);
+    if (!project.empty() && !aside.empty())
+        move_back(project, aside);
+    // The project folder was missing or empty before the backup's files went there.
+    const auto placed = note.find(keys::FilesPlaced);
+    if (!project.empty() && aside.empty() && placed != note.end() && placed->is_boolean() && placed->get<bool>())
+        (void)remove_placed(project);
     for (const fs::path& folder : paths_of(note, keys::Leftovers))
         remove_scratch_folder(folder);
+}
+
+// The work a note leaves for the hooks, if any.
+std::optional<InterruptedJob> interrupted_job(const fs::path& file, const json& note)
+{
+    InterruptedJob job;
+    job.note = file;
+    job.kind = text_of(note, keys::Kind);
+    job.project = text_of(note, keys::Project);
+    job.folder = text_of(note, keys::Folder);
+    job.backup = text_of(note, keys::Backup);
+    job.saved = text_of(note, keys::SavedDatabase);
+    job.database = text_of(note, keys::Database);
+    const auto switched_off = note.find(keys::SwitchedOff);
+    job.switched_off = switched_off != note.end() && switched_off->is_boolean() && switched_off->get<bool>();
+    if (job.project.empty())
+        return std::nullopt;
+    if (job.kind == "restore" && (job.switched_off || !job.saved.empty()))
+        return job;
+    if (job.kind == "create" && job.folder.is_absolute() && !job.backup.empty())
+        return job;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -143,7 +183,7 @@ void LeftoverNote::add_scratch_folder(const fs::path& folder)
 
 void LeftoverNote::set_moved_aside(const fs::path& project, const fs::path& aside)
 {
-    project_ = project;
+    project_folder_ = project;
     aside_ = aside;
     save();
 }
@@ -154,31 +194,110 @@ void LeftoverNote::clear_moved_aside()
     save();
 }
 
+void LeftoverNote::set_files_placed(const fs::path& project)
+{
+    project_folder_ = project;
+    files_placed_ = true;
+    save();
+}
+
+void LeftoverNote::set_switched_off(const std::string& project)
+{
+    kind_ = "restore";
+    project_ = project;
+    switched_off_ = true;
+    save();
+}
+
+void LeftoverNote::set_saved_database(const std::string& project, const fs::path& saved)
+{
+    kind_ = "restore";
+    project_ = project;
+    saved_ = saved;
+    database_ = "saved";
+    save();
+}
+
+void LeftoverNote::set_loading()
+{
+    database_ = "loading";
+    save();
+}
+
+void LeftoverNote::set_restored()
+{
+    aside_.clear();
+    files_placed_ = false;
+    saved_.clear();
+    database_.clear();
+    save();
+}
+
+void LeftoverNote::set_new_project(const std::string& project, const fs::path& folder, const fs::path& backup)
+{
+    kind_ = "create";
+    project_ = project;
+    project_folder_ = folder;
+    backup_ = backup;
+    save();
+}
+
+void LeftoverNote::set_loaded()
+{
+    database_ = "loaded";
+    save();
+}
+
 void LeftoverNote::save() const
 {
-    const json note = {{keys::File, texts_of(partial_archives_)},
-                       {keys::Leftovers, texts_of(scratch_folders_)},
-                       {keys::Folder, project_.string()},
-                       {keys::SetAside, aside_.string()}};
+    json note = {{keys::File, texts_of(partial_archives_)},
+                 {keys::Leftovers, texts_of(scratch_folders_)},
+                 {keys::Folder, project_folder_.string()},
+                 {keys::SetAside, aside_.string()},
+                 {keys::FilesPlaced, files_placed_}};
+    if (!kind_.empty()) {
+        note[keys::Kind] = kind_;
+        note[keys::Project] = project_;
+        note[keys::Backup] = backup_.string();
+        note[keys::SavedDatabase] = saved_.string();
+        note[keys::Database] = database_;
+        note[keys::SwitchedOff] = switched_off_;
+    }
     std::string ignored;
     (void)core::write_text_file(file_, note.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ignored);
 }
 
-void clear_leftovers(const fs::path& data_folder)
+std::vector<InterruptedJob> clear_leftovers(const fs::path& data_folder)
 {
     std::error_code ignored;
     std::vector<fs::path> notes;
     for (fs::directory_iterator entry(notes_folder(data_folder), ignored);
          !ignored && entry != fs::directory_iterator(); entry.increment(ignored))
         notes.push_back(entry->path());
+    std::vector<InterruptedJob> left;
     for (const fs::path& file : notes) {
-        const auto text = core::read_file_limited(file, kMaxNoteBytes);
-        const json note = text ? json::parse(*text, nullptr, false) : json();
-        if (note.is_object())
+        // A writer's temporary that a kill left is no note, even when it is whole.
+        const auto text = file.extension() == ".json" ? core::read_file_limited(file, kMaxNoteBytes) : std::nullopt;
+        json note = text ? json::parse(*text, nullptr, false) : json();
+        if (note.is_object()) {
             undo(note);
+            if (auto job = interrupted_job(file, note)) {
+                // Done on disk; a kill before the hooks' part is done repeats only that part.
+                note[keys::File] = json::array();
+                note[keys::Leftovers] = json::array();
+                note[keys::SetAside] = "";
+                note[keys::FilesPlaced] = false;
+                std::string write_error;
+                (void)core::write_text_file(file, note.dump(2, ' ', false, json::error_handler_t::replace) + "\n",
+                                            write_error);
+                left.push_back(std::move(*job));
+                continue;
+            }
+        }
         std::error_code remove_error;
         fs::remove(file, remove_error);
     }
+    return left;
 }
 
 }  // namespace zephrakon::service

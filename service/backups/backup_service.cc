@@ -20,6 +20,11 @@ constexpr std::size_t kMaxLogLines = 400;
 constexpr std::size_t kKeptFinishedJobs = 8;
 constexpr int kMaxRunningJobs = 2;
 
+std::string busy_with_job_text(const std::string& project)
+{
+    return project + " is being backed up or restored; try again when that's done";
+}
+
 }  // namespace
 
 BackupService::BackupService(std::filesystem::path data_folder, BackupHooks hooks)
@@ -28,7 +33,9 @@ BackupService::BackupService(std::filesystem::path data_folder, BackupHooks hook
 {
     std::error_code ignored;
     std::filesystem::remove_all(data_folder_ / "backups", ignored);
-    clear_leftovers(data_folder_);
+    interrupted_ = clear_leftovers(data_folder_);
+    for (const InterruptedJob& interrupted : interrupted_)
+        finishing_.insert(interrupted.project);
 }
 
 BackupService::~BackupService()
@@ -61,8 +68,20 @@ void BackupService::job_update(Job& job, const std::function<void(Job&)>& change
     change(job);
 }
 
+void BackupService::let_go_of_project(Job& job)
+{
+    std::shared_ptr<void> hold;
+    {
+        std::lock_guard job_hold(job.lock);
+        hold = std::move(job.hold);
+    }
+    // Released outside the job's lock: the registry takes its own.
+    hold.reset();
+}
+
 void BackupService::job_finish(Job& job, const std::string& state, const std::string& message)
 {
+    let_go_of_project(job);
     const std::string error = display_text(message);
     std::lock_guard hold(job.lock);
     job.state = state;
@@ -71,18 +90,23 @@ void BackupService::job_finish(Job& job, const std::string& state, const std::st
 
 bool BackupService::job_cancelled(Job& job)
 {
+    {
+        std::lock_guard hold(job.lock);
+        if (!job.cancel.load() || !job.cancellable)
+            return false;
+    }
+    let_go_of_project(job);
     std::lock_guard hold(job.lock);
-    if (!job.cancel.load() || !job.cancellable)
-        return false;
     job.state = "cancelled";
     job.error = "cancelled";
     return true;
 }
 
 std::optional<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
-                                                     const std::string& file, Body body, ServiceRefusal& refusal)
+                                                     const std::string& file, std::shared_ptr<void> hold, Body body,
+                                                     ServiceRefusal& refusal)
 {
-    std::lock_guard hold(lock_);
+    std::lock_guard service_hold(lock_);
     if (stopping_) {
         refusal = {std::string(codes::Stopping), "Zephrakon is stopping"};
         return std::nullopt;
@@ -94,12 +118,15 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
         if (job->state != "running") {
             finished.push_back(id);
         } else if (job->project == project) {
-            refusal = {std::string(codes::Busy),
-                       project + " is being backed up or restored; try again when that's done"};
+            refusal = {std::string(codes::Busy), busy_with_job_text(project)};
             return std::nullopt;
         } else {
             ++running;
         }
+    }
+    if (finishing_.contains(project)) {
+        refusal = {std::string(codes::Busy), busy_with_job_text(project)};
+        return std::nullopt;
     }
     if (running >= kMaxRunningJobs) {
         refusal = {std::string(codes::Busy), "two backups are already running; try again when one is done"};
@@ -116,6 +143,7 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
     job->kind = kind;
     job->project = project;
     job->file = file;
+    job->hold = std::move(hold);
     try {
         job->thread = std::thread([job, body = std::move(body)] {
             try {
@@ -125,6 +153,7 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
             } catch (...) {
                 job_finish(*job, "failed", "something went wrong");
             }
+            let_go_of_project(*job);
         });
     } catch (const std::system_error&) {
         refusal = {std::string(codes::Busy), "Zephrakon couldn't start the job; try again"};
@@ -149,9 +178,20 @@ bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<vo
         return true;
     std::string error;
     hold = hooks_.hold_project(name, error);
-    if (!hold)
-        refusal = {std::string(codes::Busy), error};
-    return hold != nullptr;
+    if (hold)
+        return true;
+    // The project's own running job holds it, or what a stopped job left of it is being finished:
+    // that is what the user needs to hear.
+    std::lock_guard service_hold(lock_);
+    if (finishing_.contains(name))
+        error = busy_with_job_text(name);
+    for (const auto& [id, job] : jobs_) {
+        std::lock_guard job_hold(job->lock);
+        if (job->state == "running" && job->project == name)
+            error = busy_with_job_text(name);
+    }
+    refusal = {std::string(codes::Busy), error};
+    return false;
 }
 
 std::optional<BackupProject> BackupService::project_for_job(Job& job, const std::string& name)
@@ -223,7 +263,11 @@ void BackupService::stop()
             job->cancel = true;
             jobs.push_back(job);
         }
+        if (finisher_)
+            finisher_->cancel = true;
     }
+    if (finishing_thread_.joinable())
+        finishing_thread_.join();
     for (const JobPointer& job : jobs)
         if (job->thread.joinable())
             job->thread.join();

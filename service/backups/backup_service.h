@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/backup/backup_manifest.h"
 #include "core/service_refusal.h"
 #include "service/backups/backup_hooks.h"
+#include "service/backups/backup_leftovers.h"
 
 // Backups, restores and new projects from backups, each a job on a thread of its own: at most two
 // at once and never two for one project. Requests test their input on the request thread and
@@ -55,6 +57,9 @@ public:
         std::string kind;  // "backup", "restore" or "create"
         std::thread thread;
         std::atomic<bool> cancel{false};  // asked to stop; read by every long step
+        // The project's busy mark, which keeps a rename or removal away; let go as the job ends,
+        // before its end is seen, so that a client may start the next job at once.
+        std::shared_ptr<void> hold;
 
         std::mutex lock;  // guards every field below
         std::string state = "running";
@@ -74,7 +79,7 @@ public:
     };
     using JobPointer = std::shared_ptr<Job>;
 
-    // Takes both over, removes <data>/backups (scratch of an earlier run) and finishes what a
+    // Takes both over, removes <data>/backups (scratch of an earlier run) and undoes on disk what a
     // stopped run left half done.
     BackupService(std::filesystem::path data_folder, BackupHooks hooks);
     BackupService(const BackupService&) = delete;
@@ -90,7 +95,12 @@ public:
     [[nodiscard]] bool cancel(std::int64_t id);
     // The job's status, none for an id that isn't kept.
     [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
-    // Refuses every later start, flags every job and waits for their threads.
+    // Finishes on a thread of its own what the stopped run's jobs left for the hooks: a restore's
+    // database loaded back and its project switched on again, a new project's stray folder removed
+    // or its database loaded. Called once, when the hooks can reach everything; no job starts for
+    // such a project until its turn is done.
+    void finish_interrupted_jobs();
+    // Refuses every later start, flags every job (and the finishing above) and waits for their threads.
     void stop();
 
     [[nodiscard]] const std::filesystem::path& data_folder() const { return data_folder_; }
@@ -105,7 +115,9 @@ public:
 private:
     using Body = std::function<void(const JobPointer&)>;
     [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& kind, const std::string& project,
-                                                        const std::string& file, Body body, ServiceRefusal& refusal);
+                                                        const std::string& file, std::shared_ptr<void> hold, Body body,
+                                                        ServiceRefusal& refusal);
+    static void let_go_of_project(Job& job);
 
     // The request tests every kind shares: the registered project, and the hold that keeps a
     // rename or removal of it away for the job's life (none when the hooks have no holds).
@@ -130,7 +142,8 @@ private:
                                         std::string& error);
     [[nodiscard]] std::string load_target_database(const std::string& project);
     [[nodiscard]] bool reload_saved_database(const std::string& project, const std::filesystem::path& kept,
-                                             const std::filesystem::path& work, std::string& error);
+                                             const std::filesystem::path& work, const std::atomic<bool>& cancel,
+                                             std::string& error);
     // Writes the login into .env and wp-config.php; what couldn't be written, one text each.
     std::vector<std::string> write_database_settings(Job& job, const std::filesystem::path& folder,
                                                      const std::string& project);
@@ -138,12 +151,25 @@ private:
                                           const std::vector<std::string>& left_out, std::string& error);
     [[nodiscard]] std::optional<std::uint64_t> free_space_of(const std::filesystem::path& path) const;
 
+    // What finish_interrupted_jobs does for one note; false when it was stopped and the note stays.
+    [[nodiscard]] bool finish_interrupted(const InterruptedJob& interrupted, const std::filesystem::path& work);
+    [[nodiscard]] bool finish_restore(const InterruptedJob& interrupted, const BackupProject& project,
+                                      const std::filesystem::path& work);
+    [[nodiscard]] bool finish_create(const InterruptedJob& interrupted, const std::optional<BackupProject>& project,
+                                     const std::filesystem::path& work);
+    void note(const std::string& text) const;
+
     std::filesystem::path data_folder_;
     BackupHooks hooks_;
     std::mutex lock_;  // guards jobs_, next_id_ and stopping_
     std::map<std::int64_t, JobPointer> jobs_;
     std::int64_t next_id_ = 1;
     bool stopping_ = false;
+    std::set<std::string> finishing_;  // projects whose interrupted job is still being finished
+
+    std::vector<InterruptedJob> interrupted_;  // what the constructor found for the hooks
+    JobPointer finisher_;                      // the finishing's progress record and cancel flag
+    std::thread finishing_thread_;
 };
 
 }  // namespace zephrakon::service

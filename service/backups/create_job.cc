@@ -61,7 +61,7 @@ std::optional<std::int64_t> BackupService::create(const FromBackupRequest& reque
         return std::nullopt;
     }
     return start_job(
-        "create", request.name, path_to_utf8(request.file),
+        "create", request.name, path_to_utf8(request.file), nullptr,
         [this, request](const JobPointer& job) { run_create(*job, request); }, refusal);
 }
 
@@ -108,6 +108,8 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         return;
     }
     fs::remove(target, ignored);
+    // Noted first: a kill before the project is registered leaves a folder the next start removes.
+    note.set_new_project(request.name, target, request.file);
     platform::SystemError move_error;
     if (!platform::move_without_replace(*unpacked, target, move_error)) {
         fs::remove_all(*unpacked, ignored);
@@ -145,6 +147,7 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
             return;
         }
         (void)write_database_settings(job, target, *registered);
+        note.set_loaded();
     }
     job_update(job, [](Job& fields) { fields.cancellable = false; });
     job_step(job, "Done");

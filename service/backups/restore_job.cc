@@ -92,8 +92,8 @@ std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request
     if (!hold_for_request(request.name, hold, refusal))
         return std::nullopt;
     return start_job(
-        "restore", request.name, path_to_utf8(request.file),
-        [this, request, hold](const JobPointer& job) { run_restore(*job, request); }, refusal);
+        "restore", request.name, path_to_utf8(request.file), std::move(hold),
+        [this, request](const JobPointer& job) { run_restore(*job, request); }, refusal);
 }
 
 void BackupService::run_restore(Job& job, const RestoreRequest& request)
@@ -174,6 +174,8 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         return;
     if (project->on && hooks_.switch_project) {
         job_step(job, "Stopping " + name + "…");
+        // Noted first: switching on a project that a kill left on changes nothing.
+        note.set_switched_off(name);
         if (!hooks_.switch_project(name, false, error)) {
             fail("failed", name + " couldn't be stopped, so nothing was changed: " + error + ".");
             return;
@@ -195,6 +197,7 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
             return;
         }
         state.saved = *kept;
+        note.set_saved_database(name, state.saved);
         job_update(job, [](Job& fields) { fields.database = "saved"; });
         job_log(job, "Today's database is kept in " + shown_path(state.saved));
     }
@@ -205,6 +208,7 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         job_step(job, "Putting the files in place…");
         if (missing_or_empty_folder(folder)) {
             fs::remove(folder, ignored);
+            note.set_files_placed(folder);
         } else {
             const fs::path aside =
                 free_file_name(parent, folder.filename().string() + " before restore " + file_time_text(state.now), "");
@@ -234,6 +238,7 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         job_update(job, [&](Job& fields) { fields.folder = shown_path(folder); });
     }
     if (state.plan_database) {
+        note.set_loading();
         if (!load_from_backup(job, request.file, *info, name, work, error)) {
             const bool was_cancelled = job.cancel.load();
             std::string notes;
@@ -252,8 +257,10 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
                     notes += " Today's files are back in place.";
                 }
             }
+            // The roll-back itself is never cancelled.
+            const std::atomic<bool> never{false};
             std::string reload_error;
-            if (reload_saved_database(name, state.saved, work, reload_error)) {
+            if (reload_saved_database(name, state.saved, work, never, reload_error)) {
                 notes += " Today's database was loaded back.";
             } else {
                 state.changed = true;
@@ -267,7 +274,7 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         }
         state.changed = true;
     }
-    note.clear_moved_aside();
+    note.set_restored();
     job_update(job, [](Job& fields) { fields.cancellable = false; });
     if (state.plan_database)
         for (const std::string& problem : write_database_settings(job, folder, name))

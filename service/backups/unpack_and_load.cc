@@ -134,17 +134,15 @@ bool BackupService::load_from_backup(Job& job, const fs::path& zip, const Backup
 }
 
 bool BackupService::reload_saved_database(const std::string& project, const fs::path& kept, const fs::path& work,
-                                          std::string& error)
+                                          const std::atomic<bool>& cancel, std::string& error)
 {
     bool has_extras = false;
     if (!split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project), has_extras,
                          error))
         return false;
-    // The roll-back itself is never cancelled.
-    const std::atomic<bool> never{false};
     std::string warning;
     return hooks_.load_database &&
-        hooks_.load_database(project, work / "back.sql", has_extras ? work / "back-extras.sql" : fs::path(), never,
+        hooks_.load_database(project, work / "back.sql", has_extras ? work / "back-extras.sql" : fs::path(), cancel,
                              warning, error);
 }
 

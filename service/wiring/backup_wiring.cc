@@ -87,6 +87,7 @@ BackupHooks backup_hooks(Service& service)
         error = busy_refusal(name).message;
         return nullptr;
     };
+    hooks.log = [host](const std::string& text) { host->note(text); };
     return hooks;
 }
 

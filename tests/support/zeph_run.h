@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/processes/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
 
@@ -22,5 +26,24 @@ struct ZephRun {
 [[nodiscard]] ZephRun run_zeph(const std::filesystem::path& scratch, const std::filesystem::path& folder,
                                const std::string& arguments,
                                const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// The built zeph started in the background the same way, its streams kept in files of its own, for
+// a test that presses Ctrl+C or runs commands side by side. Ended and reaped when it goes.
+class RunningZeph {
+public:
+    RunningZeph(const std::filesystem::path& folder, const std::string& arguments,
+                const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+    // What Ctrl+C in its terminal does.
+    void interrupt();
+    // Waits for its end (up to a minute) and gives what it wrote.
+    ZephRun finish();
+    // What it has written to standard output so far.
+    [[nodiscard]] std::string output() const;
+
+private:
+    TempFolder outputs_;
+    std::unique_ptr<core::ChildProcess> child_;
+};
 
 }  // namespace zephrakon::test

@@ -1,5 +1,6 @@
 #include "core/archives/zip_writer.h"
 
+#include <fstream>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,33 @@ TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
     EXPECT_EQ(error, "can't write " + (folder / "no/such/folder/x.zip").string());
     EXPECT_FALSE(writer.add_bytes("x", {}, error));
     EXPECT_EQ(error, "the archive isn't open");
+}
+
+// A large member that compresses well barely moves the library's own progress; a stop must still be
+// heard while it is packed, not only once it is done.
+TEST(ZipWriter, AStopIsHeardInsideALargeMember)
+{
+    test::TempFolder folder;
+    const fs::path zeros = folder / "zeros.bin";
+    {
+        std::ofstream{zeros};
+    }
+    fs::resize_file(zeros, std::uintmax_t(1) << 30);
+    ZipWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.start(folder / "big.zip", error)) << error;
+    ASSERT_TRUE(writer.add_file("zeros.bin", zeros, error)) << error;
+    constexpr int kSmallMembers = 20;
+    for (int index = 0; index < kSmallMembers; ++index)
+        ASSERT_TRUE(writer.add_bytes("small-" + std::to_string(index), bytes_of("small"), error)) << error;
+    // The first answer lets the packing begin; the next one stops it.
+    std::vector<double> asked;
+    EXPECT_FALSE(writer.finish(error, [&](double done) {
+        asked.push_back(done);
+        return asked.size() < 2;
+    }));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_LT(asked[1], 1.0 / (kSmallMembers + 1));
 }
 
 TEST(ZipWriter, StoredExtensions)

@@ -71,11 +71,22 @@ BackupHooks BackupFixture::hooks()
             << "INSERT INTO t VALUES ('" << today_database << "');\n";
         return true;
     };
-    hooks.load_database = [this](const std::string&, const fs::path& sql, const fs::path&, const std::atomic<bool>&,
-                                 std::string&, std::string& error) {
+    hooks.load_database = [this](const std::string&, const fs::path& sql, const fs::path&,
+                                 const std::atomic<bool>& cancel, std::string&, std::string& error) {
+        if (before_load)
+            before_load();
         std::ifstream input(sql, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-        std::lock_guard hold(lock);
+        std::unique_lock hold(lock);
+        if (load_blocks) {
+            ++loads_waiting;
+            changed.notify_all();
+            for (int slice = 0; slice < 2000 && !cancel.load(); ++slice)
+                changed.wait_for(hold, std::chrono::milliseconds(10));
+            --loads_waiting;
+            error = "cancelled";
+            return false;
+        }
         loaded.push_back(text);
         if (load_failure) {
             error = *load_failure;
@@ -110,11 +121,19 @@ BackupHooks BackupFixture::hooks()
     };
     hooks.hold_project = [this](const std::string& name, std::string& error) -> std::shared_ptr<void> {
         std::lock_guard hold(lock);
-        if (hold_refused) {
+        if (hold_refused || held.contains(name)) {
             error = name + " is being renamed or removed just now; try again in a moment";
             return nullptr;
         }
-        return std::make_shared<int>(0);
+        held.insert(name);
+        return std::shared_ptr<void>(static_cast<void*>(this), [this, name](void*) {
+            std::lock_guard release(lock);
+            held.erase(name);
+        });
+    };
+    hooks.log = [this](const std::string& text) {
+        std::lock_guard hold(lock);
+        logged.push_back(text);
     };
     return hooks;
 }

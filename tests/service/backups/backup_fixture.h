@@ -3,8 +3,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,15 @@ public:
     std::optional<std::string> switch_on_failure;
     bool login_fails = false;
     bool hold_refused = false;
+    std::set<std::string> held;  // the projects whose busy mark a job holds, as the registry's
     // While set, a dump waits until the job's cancel flag is set, so the job stays running.
     bool dump_blocks = false;
+    // While set, a load waits likewise; `loads_waiting` counts the loads that wait now.
+    bool load_blocks = false;
+    int loads_waiting = 0;
+    std::vector<std::string> logged;  // the lines for the service's log
+    // Called at the start of every load, with no lock held.
+    std::function<void()> before_load;
     std::condition_variable changed;
 
 private:

@@ -1,0 +1,145 @@
+#include "tests/cli/backup_e2e_fixture.h"
+
+#include <chrono>
+
+#include "core/config_file.h"
+#include "core/data_folder.h"
+#include "platform/archive/zip_file.h"
+#include "tests/support/debian_mariadb.h"
+#include "tests/support/debian_runtimes.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/nginx_runtime.h"
+#include "tests/support/served_service.h"
+#include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
+
+namespace zephrakon::test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using nlohmann::json;
+
+void BackupE2eTest::SetUp()
+{
+    const std::string version = debian_mariadb_version();
+    if (version.empty())
+        GTEST_SKIP() << "Debian's MariaDB isn't installed";
+    series = version.substr(0, version.rfind('.'));
+    make_debian_mariadb_runtime(core::runtimes_dir(data));
+    // Served pages need Debian's nginx and php-cgi; the tests that ask for them skip that part without.
+    if (!make_nginx_runtime(core::runtimes_dir(data) / "nginx/debian").empty() && !debian_php_version().empty()) {
+        (void)make_debian_php_runtime(core::runtimes_dir(data));
+        serves_pages = true;
+    }
+    home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
+    home.write("sites/shop/.env", "APP_NAME=Shop\nDB_DATABASE=old\n");
+    home.write("sites/shop/index.php", "<?php echo 'first';");
+    home.write("sites/shop/vendor/autoload.php", "<?php");
+    home.write("outside/secret.txt", "secret");
+    fs::create_symlink(home / "outside", home / "sites/shop/outside-link");
+    core::AppConfig config;
+    config.projects.push_back(core::Project{"shop", home / "sites" / "shop", true, false, {}, {}});
+    config.projects_dir = home / "sites";
+    port = free_ports(1)[0];
+    config.other["mariadb"] = {{series, {{"port", port}}}};
+    std::string error;
+    ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+    instance = unique_instance_value("backups");
+    const auto [http, https] = free_port_pair();
+    http_port = http;
+    environment = web_front_environment(home.path(), http, https);
+    ASSERT_NO_FATAL_FAILURE(start_service());
+    ASSERT_NO_FATAL_FAILURE(start_database());
+    const json login = call("databases.login", {{"name", "shop"}});
+    ASSERT_TRUE(login.contains("result")) << login;
+    password = login["result"]["password"];
+    ASSERT_EQ(query("shop", "CREATE TABLE t (id INT, note TEXT); INSERT INTO t VALUES (1, 'it''s first')"), "");
+}
+
+void BackupE2eTest::TearDown()
+{
+    if (service && !service->ended())
+        quit_service(*service, 60s);
+}
+
+void BackupE2eTest::start_service()
+{
+    service.reset();
+    service.emplace(ServiceOptions{instance, data, {}, environment, {}});
+    ASSERT_TRUE(service->wait_ready()) << service->error_output();
+}
+
+void BackupE2eTest::start_database()
+{
+    const json started = call("database.server", {{"series", series}, {"action", "start"}});
+    ASSERT_TRUE(started.contains("result")) << started;
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const json listed = call("databases.list", json::object());
+            return listed.contains("result") && listed["result"]["servers"][0]["state"] == "running";
+        },
+        180s));
+}
+
+json BackupE2eTest::call(const std::string& method, const json& params)
+{
+    return call_reply(service->instance(), method, params);
+}
+
+std::string BackupE2eTest::page(const std::string& name)
+{
+    const std::string host = name + ".localhost:" + std::to_string(http_port);
+    return run_shell_command("curl -sS --max-time 60 --resolve " + host + ":127.0.0.1 http://" + host + "/ 2>&1")
+        .output;
+}
+
+std::string BackupE2eTest::query(const std::string& database, const std::string& sql)
+{
+    return mariadb_query(port, database, password, "USE " + database + "; " + sql).out;
+}
+
+std::vector<std::pair<std::string, std::string>> BackupE2eTest::zeph_environment() const
+{
+    auto env = environment;
+    env.emplace_back("ZEPHRAKON_INSTANCE", instance);
+    env.emplace_back("ZEPHRAKON_DATA_DIR", data.string());
+    return env;
+}
+
+ZephRun BackupE2eTest::zeph(const std::string& arguments)
+{
+    return run_zeph(scratch.path(), home.path(), arguments, zeph_environment());
+}
+
+RunningZeph BackupE2eTest::start_zeph(const std::string& arguments)
+{
+    return RunningZeph(home.path(), arguments, zeph_environment());
+}
+
+std::vector<std::string> BackupE2eTest::member_names(const fs::path& zip)
+{
+    std::vector<std::string> names;
+    platform::ZipOpenFailure failure{};
+    std::string error;
+    const auto archive = platform::ZipFile::open(zip, failure, error);
+    EXPECT_TRUE(archive) << zip << ": " << error;
+    for (std::uint64_t index = 0; archive && index < archive->entry_count(); ++index) {
+        platform::ZipEntryInfo info;
+        EXPECT_TRUE(archive->entry_info(index, info, error)) << error;
+        names.push_back(info.name);
+    }
+    return names;
+}
+
+std::vector<std::string> BackupE2eTest::names_starting(const fs::path& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (fs::directory_iterator entry(folder, ignored); !ignored && entry != fs::directory_iterator();
+         entry.increment(ignored))
+        if (entry->path().filename().string().starts_with(prefix))
+            names.push_back(entry->path().filename().string());
+    return names;
+}
+
+}  // namespace zephrakon::test
