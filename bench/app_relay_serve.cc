@@ -1,6 +1,6 @@
-// Runs two Node.js apps behind app runners until it is ended (SIGTERM), driven by the web front's
-// own loop: "relay", which keeps running, and "cold", which sleeps after the idle seconds. Used by
-// bench/app-relay; the apps end with it.
+// Runs two Node.js apps behind app runners until its standard input ends, driven by the web
+// front's own loop: "relay", which keeps running, and "cold", which sleeps after the idle seconds.
+// Used by bench/app-relay; the apps are stopped before it exits (a signal would leave them behind).
 //   app_relay_serve <web folder> <project folder> <idle seconds> <relay front port> <cold front port>
 //                   <first internal port>
 // Each app runs "exec <node> server.js" in the project folder. It prints "ready" once both fronts
@@ -53,12 +53,17 @@ int main(int argc, char** argv)
         PoolLoopHooks hooks;
         hooks.apps = runners.get();
         std::thread loop([&] { run_pool_loop(mutex, nullptr, std::stoll(argv[3]), hooks, stop); });
-        loop.detach();
+        std::atomic<bool> input_ended{false};
+        std::thread input([&] {
+            while (std::getchar() != EOF) { }
+            input_ended = true;
+        });
+        input.detach();
         std::printf("ready\n");
         std::fflush(stdout);
         // Each change of state as a line, for the script that watches the apps.
         std::map<std::string, std::string> last;
-        for (;;) {
+        while (!input_ended) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             nlohmann::json status;
             {
@@ -76,6 +81,10 @@ int main(int argc, char** argv)
                 }
             }
         }
+        stop = true;
+        loop.join();
+        runners->stop();
+        return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "app_relay_serve: %s\n", error.what());
         return 1;

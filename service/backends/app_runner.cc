@@ -53,7 +53,25 @@ std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext contex
         context.ports = std::make_shared<PortSet>();
     if (!context.port_check)
         context.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
-    return std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
+    auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
+    if (!runner->open_relay(error))
+        return nullptr;
+    return runner;
+}
+
+bool AppRunner::open_relay(std::string& error)
+{
+    platform::RelayHooks hooks;
+    hooks.activity = [this] { last_activity_ = steady_now_ns(); };
+    hooks.closed = [this] {
+        last_activity_ = steady_now_ns();
+        --connections_;
+    };
+    hooks.unreachable = [this](platform::FileDescriptor client, std::uint16_t port) {
+        answer_unreachable(std::move(client), port);
+    };
+    relay_ = platform::RelayLoop::start(std::move(hooks), error);
+    return relay_ != nullptr;
 }
 
 AppRunner::AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<platform::Listener> front)
@@ -67,6 +85,7 @@ AppRunner::AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<pla
 
 AppRunner::~AppRunner()
 {
+    relay_.reset();  // its hooks use the counters below
     std::lock_guard lock(mutex_);
     child_.reset();  // ends its whole group
     if (internal_port_)
@@ -96,12 +115,28 @@ void AppRunner::accept()
     if (connections_ >= AppMostConnections)
         return;  // closed without a reply
     ++connections_;
+    last_activity_ = steady_now_ns();
+    // A running app needs no thread: the loop connects and relays without blocking this one.
+    if (const auto server = running_server()) {
+        relay(std::move(*client), server->first, server->second);
+        return;
+    }
     auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(*client));
-    if (!detach([this, shared_client] {
-            serve(std::move(*shared_client));
-            --connections_;
-        }))
+    if (!detach([this, shared_client] { serve(std::move(*shared_client)); }))
         --connections_;
+}
+
+std::optional<std::pair<std::uint16_t, bool>> AppRunner::running_server()
+{
+    std::lock_guard lock(mutex_);
+    if (turned_off_ || state_ != AppState::running || !internal_port_ || !child_ || !child_->running())
+        return std::nullopt;
+    return std::pair{*internal_port_, ipv6_};
+}
+
+void AppRunner::relay(platform::FileDescriptor client, std::uint16_t port, bool ipv6)
+{
+    relay_->connect_and_relay(std::move(client), port, ipv6 ? platform::IpFamily::v6 : platform::IpFamily::v4);
 }
 
 void AppRunner::serve(platform::FileDescriptor client)
@@ -116,17 +151,37 @@ void AppRunner::serve(platform::FileDescriptor client)
             port = internal_port_;
             ipv6 = ipv6_;
         }
-        std::optional<platform::FileDescriptor> server;
-        if (port)
-            server = platform::connect_loopback(*port, ipv6 ? platform::IpFamily::v6 : platform::IpFamily::v4);
-        if (server) {
-            platform::relay_sockets(std::move(client), std::move(*server),
-                                    [this] { last_activity_ = steady_now_ns(); });
-            last_activity_ = steady_now_ns();
+        if (port) {
+            relay(std::move(client), *port, ipv6);
             return;
         }
-        reason = "the server isn't answering on port " + (port ? std::to_string(*port) : std::string("?"));
+        reason = "the server isn't answering on port ?";
     }
+    answer_bad_gateway(std::move(client), reason);
+}
+
+void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_t port)
+{
+    // The thread takes the runner only from a weak pointer: a copy made here could be the last
+    // one, and the loop can't end itself.
+    auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(client));
+    ++threads_;
+    try {
+        std::thread([this, weak = weak_from_this(), shared_client, port] {
+            const std::shared_ptr<AppRunner> self = weak.lock();
+            if (!self)
+                return;  // the runner went meanwhile; the client just closes
+            answer_bad_gateway(std::move(*shared_client), "the server isn't answering on port " + std::to_string(port));
+            --threads_;
+        }).detach();
+    } catch (const std::system_error&) {
+        --threads_;
+        --connections_;
+    }
+}
+
+void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::string& reason)
+{
     std::string name;
     {
         std::lock_guard lock(mutex_);
@@ -134,6 +189,7 @@ void AppRunner::serve(platform::FileDescriptor client)
     }
     platform::send_and_close(std::move(client), bad_gateway_page(name, reason, log_path_));
     last_activity_ = steady_now_ns();
+    --connections_;
 }
 
 bool AppRunner::ensure_started(std::string& reason)
@@ -249,7 +305,7 @@ void AppRunner::stop_and_wait()
 {
     stop();
     const auto deadline = std::chrono::steady_clock::now() + kStopWaitLimit;
-    while (threads_ > 0 && std::chrono::steady_clock::now() < deadline)
+    while ((threads_ > 0 || connections_ > 0) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kStopWaitStep);
 }
 

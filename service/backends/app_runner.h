@@ -17,6 +17,7 @@
 #include "core/port_ranges.h"
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
+#include "platform/net/relay_loop.h"
 #include "service/backends/app_commands.h"
 #include "service/backends/port_set.h"
 
@@ -25,7 +26,8 @@
 // a 502 page while it can't, notices when it ends and puts it to sleep when idle. The app's
 // programs run in process groups of their own, noted in the service's ledger; they are started
 // from short-lived threads and so never tied to the thread that started them. Every thread the
-// runner starts holds a shared pointer to it. Times are steady-clock nanoseconds.
+// runner starts holds a shared pointer to it. Relayed connections are carried by the runner's one
+// relay loop, which it owns and ends first when it goes. Times are steady-clock nanoseconds.
 namespace zephrakon::service {
 using namespace core;
 
@@ -59,10 +61,11 @@ public:
     // Ends a held program and releases its port; then the front socket closes.
     ~AppRunner();
 
-    // Accepts one waiting connection and serves it on a thread of its own. Called when the front
-    // socket is readable.
+    // Accepts one waiting connection: straight to the relay loop while the app runs, else served
+    // on a thread of its own. Called when the front socket is readable.
     void accept();
-    // Serves one client connection to its end: relayed once the app runs, else the 502 page.
+    // Serves one client connection: once the app runs it goes to the relay loop, else it gets the
+    // 502 page. It counts in `connections_` from its accept until it ends.
     void serve(platform::FileDescriptor client);
     // True when the app runs and takes connections; else false with the reason. Runs a start
     // itself when none is under way; waits for one that is.
@@ -99,6 +102,15 @@ private:
     void stop_locked();
     // Runs `work` on a detached thread that holds the runner; false when no thread could be made.
     [[nodiscard]] bool detach(std::function<void()> work);
+    // The running server's port and whether it answered on ::1; none unless it runs now.
+    [[nodiscard]] std::optional<std::pair<std::uint16_t, bool>> running_server();
+    void relay(platform::FileDescriptor client, std::uint16_t port, bool ipv6);
+    // The 502 page for a client whose server took no connection, on a thread of its own; called on
+    // the relay loop's thread, which never holds the runner.
+    void answer_unreachable(platform::FileDescriptor client, std::uint16_t port);
+    void answer_bad_gateway(platform::FileDescriptor client, const std::string& reason);
+    [[nodiscard]] bool open_relay(std::string& error);
+    friend std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error);
 
     AppRunnerContext context_;
     std::unique_ptr<platform::Listener> front_;  // on the app's front port, for the runner's life
@@ -119,6 +131,8 @@ private:
     std::atomic<std::uint32_t> connections_{0};   // client connections served now
     std::atomic<std::int64_t> last_activity_;     // the last client traffic
     std::atomic<std::int32_t> threads_{0};        // connection, start and stopper threads still running
+    // Last, so it ends (and closes the connections it still carries) before the counters go.
+    std::unique_ptr<platform::RelayLoop> relay_;
 };
 
 // A runner listening on the app's front port, sleeping. Null with "port <port> is taken" (or

@@ -1,11 +1,15 @@
 // App runners with real programs, driven by the web front's own loop: the first connection starts
 // the app and is relayed, an idle app sleeps and the next connection wakes it; a server that ends
 // at once answers the 502 page with its escaped log and isn't started again before the pause; a
-// stop during a set-up step ends that step at once; a keep-running app that dies is started again.
+// stop during a set-up step ends that step at once; a keep-running app that dies is started again;
+// a relayed connection, however quiet, keeps the app awake and holds up a stop until it ends; a
+// server that stops taking connections is named in the 502 page.
 #include "service/backends/app_runner.h"
 
 #include <chrono>
+#include <optional>
 #include <signal.h>
+#include <sys/socket.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -269,6 +273,72 @@ TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
     EXPECT_EQ(runner->state(), AppState::sleeping);
     EXPECT_TRUE(wait_until([&] { return !process_exists(pid); }, 15s));
     runner->stop_and_wait();
+}
+
+TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForItsEnd)
+{
+    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    ASSERT_TRUE(runner);
+    const auto connect = [&] {
+        std::optional<platform::FileDescriptor> client = platform::connect_loopback(front_port);
+        EXPECT_TRUE(client);
+        runner->accept();
+        return client ? std::move(*client) : platform::FileDescriptor();
+    };
+    const auto connections = [&] { return runner->status()["connections"].get<int>(); };
+    const auto fetch = [](const platform::FileDescriptor& client) {
+        const std::string request = "GET /hello.txt HTTP/1.0\r\n\r\n";
+        EXPECT_EQ(::send(client.get(), request.data(), request.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.size()));
+        std::string reply;
+        char buffer[4096];
+        for (ssize_t got; (got = ::recv(client.get(), buffer, sizeof buffer, 0)) > 0;)
+            reply.append(buffer, static_cast<std::size_t>(got));
+        return reply;
+    };
+    const std::int64_t hour_later = steady_now_ns() + 3'600'000'000'000;
+
+    // The first connection starts the app; it says nothing for an hour of the runner's time.
+    platform::FileDescriptor quiet = connect();
+    ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
+    // One more, taken while the app runs, is answered.
+    platform::FileDescriptor second = connect();
+    EXPECT_NE(fetch(second).find("hello from the app"), std::string::npos);
+    ASSERT_TRUE(wait_until([&] { return connections() == 1; }, 5s)) << connections();
+    runner->check(hour_later, 600);
+    EXPECT_EQ(runner->state(), AppState::running);
+    // It was relayed all along, and its end lets the app sleep.
+    EXPECT_NE(fetch(quiet).find("hello from the app"), std::string::npos);
+    ASSERT_TRUE(wait_until([&] { return connections() == 0; }, 5s)) << connections();
+    runner->check(hour_later, 600);
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+
+    // A stop ends the app, and with it a connection still open, before stop_and_wait returns.
+    platform::FileDescriptor open = connect();
+    ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
+    const auto port = static_cast<std::uint16_t>(runner->status()["internal_port"].get<int>());
+    ASSERT_TRUE(wait_until([&] { return platform::port_has_connection(port); }, 5s));
+    runner->stop_and_wait();
+    EXPECT_EQ(connections(), 0);
+    char byte;
+    EXPECT_LE(::recv(open.get(), &byte, 1, 0), 0);
+}
+
+TEST_F(AppRunnerTest, AServerThatStopsTakingConnectionsIsNamedInThe502Page)
+{
+    // Takes the runner's first connection, which finds it answering, then listens no more.
+    serve(spec("exec /usr/bin/python3 -c \"import os, socket, time; s = socket.create_server(('127.0.0.1', "
+               "int(os.environ['PORT']))); s.accept(); s.close(); open('closed', 'w').close(); time.sleep(600)\""),
+          600);
+    (void)get("/");  // starts it; it may still have reached the server before the listener closed
+    ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(project / "closed"); }, 20s)) << log();
+    const std::string reply = get("/");
+    EXPECT_EQ(reply.rfind("HTTP/1.1 502 Bad Gateway\r\n", 0), 0u) << reply;
+    const nlohmann::json running = status();
+    EXPECT_EQ(running["state"], "running");
+    const std::string port = std::to_string(running["internal_port"].get<int>());
+    EXPECT_NE(reply.find("the server isn&#39;t answering on port " + port), std::string::npos) << reply;
+    EXPECT_TRUE(wait_until([&] { return status()["connections"] == 0; }, 5s));
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/fs/file_descriptor.h"
+#include "platform/net/loopback_sockets.h"
+
+// One thread that relays any number of client connections to loopback servers, waiting on all of
+// them at once: a busy relay then costs no thread wake-up per chunk, and a new connection costs no
+// thread of its own. Each pair is relayed as relay_sockets does (both ways, TCP_NODELAY, both ends
+// closed once either side ends), except that what was already read still reaches the other side.
+namespace zephrakon::platform {
+
+// What the loop tells its owner about the pairs it relays. Each runs on the loop's thread, except
+// `closed` for pairs still open when the loop is destroyed: those run on the destroying thread.
+struct RelayHooks {
+    std::function<void()> activity;  // after each chunk passed on, either way
+    std::function<void()> closed;    // a pair ended and both its sockets are closed
+    // The server's port took no connection: the client is handed back, blocking and unread. The
+    // pair counts as ended without `closed`.
+    std::function<void(FileDescriptor client, std::uint16_t port)> unreachable;
+};
+
+class RelayLoop {
+public:
+    // Null with "can't start the relay loop (<errno>)" when the loop's descriptors or thread can't
+    // be made. The hooks live as long as the loop.
+    [[nodiscard]] static std::unique_ptr<RelayLoop> start(RelayHooks hooks, std::string& error);
+    RelayLoop(const RelayLoop&) = delete;
+    RelayLoop& operator=(const RelayLoop&) = delete;
+    // Ends the thread, then closes every open pair (its `closed` runs). Never call it from a hook.
+    ~RelayLoop();
+
+    // Connects to the port on ::1 or 127.0.0.1 without blocking the caller or the loop, then relays
+    // between the client and the server. Safe on any thread.
+    void connect_and_relay(FileDescriptor client, std::uint16_t port, IpFamily family);
+
+    struct State;
+
+private:
+    RelayLoop(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+    std::thread thread_;
+};
+
+}  // namespace zephrakon::platform
