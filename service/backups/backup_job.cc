@@ -117,9 +117,9 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
         job_update(job, [](Job& fields) { fields.database = "saving"; });
         job_step(job, "Saving the database…");
         if (!hooks_.dump_database || !hooks_.dump_database(project->name, work, job.cancel, error)) {
+            fs::remove_all(work, ignored);
             if (!job_cancelled(job))
                 job_finish(job, "failed", "the database couldn't be saved: " + error);
-            fs::remove_all(work, ignored);
             return;
         }
         dump = work / "database.sql";
@@ -138,19 +138,19 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
     };
     if (!write_backup_zip(part, list.entries, info, dump, progress, cancelled, error)) {
         fs::remove(part, ignored);
+        fs::remove_all(work, ignored);
         if (cancelled || job_cancelled(job))
             job_finish(job, "cancelled", "cancelled");
         else
             job_finish(job, "failed", error);
-        fs::remove_all(work, ignored);
         return;
     }
     platform::SystemError rename_error;
+    fs::remove_all(work, ignored);
     if (!platform::replace_file(part, request.to, rename_error)) {
         job_finish(job, "failed",
                    "the backup was made as " + shown_path(part) +
                        " but couldn't be renamed: " + system_error_text(rename_error.code));
-        fs::remove_all(work, ignored);
         return;
     }
     const std::uintmax_t size = fs::file_size(request.to, ignored);
@@ -163,7 +163,6 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
     log_unkept(job, list);
     job_step(job, "Done");
     job_finish(job, "done", "");
-    fs::remove_all(work, ignored);
 }
 
 }  // namespace zephrakon::service

@@ -84,17 +84,17 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
     fs::create_directories(work, ignored);
     LeftoverNote note(data_folder_);
     const auto finish_here = [&](const std::string& state, const std::string& message) {
-        job_finish(job, state, message);
         fs::remove_all(work, ignored);
+        job_finish(job, state, message);
     };
 
     job_step(job, "Unpacking the files…");
     note.add_scratch_folder(request.folder / (".zeph-r" + std::to_string(job.id)));
     const auto unpacked = unpack_beside(job, request.file, *info, target, error);
     if (!unpacked) {
+        fs::remove_all(work, ignored);
         if (!job_cancelled(job))
             job_finish(job, "failed", error);
-        fs::remove_all(work, ignored);
         return;
     }
     if (info->database && !check_database_room(request.file, *info, work, error)) {

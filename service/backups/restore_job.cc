@@ -121,12 +121,17 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
     const fs::path parent = folder.parent_path();
     LeftoverNote note(data_folder_);
 
-    const auto end_with_note = [&](const std::string& end_state, const std::string& message) {
+    // Scratch goes and the kept things are named before the end is published, so that a client
+    // that sees the end sees all of it.
+    const auto end_with = [&](const std::string& end_state, const std::string& message) {
+        if (state.unpacked)
+            fs::remove_all(*state.unpacked, ignored);
+        fs::remove_all(work, ignored);
         job_update(job, [&](Job& fields) {
             fields.saved_database = state.saved.empty() ? "" : shown_path(state.saved);
             fields.set_aside = state.aside.empty() ? "" : shown_path(state.aside);
         });
-        job_finish(job, end_state, message + state.closing_note());
+        job_finish(job, end_state, message);
     };
     const auto switch_back_on = [&] {
         if (!state.switched_off || !hooks_.switch_project || !is_folder_or_link_to_one(folder))
@@ -135,19 +140,13 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         if (!hooks_.switch_project(name, true, switch_error))
             state.problems.push_back(name + " couldn't be switched on again (" + switch_error + ")");
     };
-    const auto close_up = [&] {
-        if (state.unpacked)
-            fs::remove_all(*state.unpacked, ignored);
-        fs::remove_all(work, ignored);
-    };
     // Ends as failed (or cancelled) after the project was stopped: on again first, so that the
     // closing note can say whether that worked.
     const auto fail = [&](const std::string& end_state, std::string message) {
         switch_back_on();
         for (const std::string& problem : state.problems)
             message += " " + problem + ".";
-        end_with_note(end_state, message);
-        close_up();
+        end_with(end_state, message + state.closing_note());
     };
     const auto cancelled_now = [&] {
         if (!job.cancel.load())
@@ -302,10 +301,7 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
             message += (index == 0 ? " " : "; ") + state.problems[index];
         message += ".";
     }
-    end_with_note("done", message);
-    if (state.problems.empty())
-        job_update(job, [](Job& fields) { fields.error.clear(); });
-    close_up();
+    end_with("done", message.empty() ? message : message + state.closing_note());
 }
 
 }  // namespace zephrakon::service

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service::test_backups {
@@ -147,6 +149,8 @@ json BackupFixture::finished(std::int64_t id)
             return status.is_object() && status["state"] != "running";
         },
         std::chrono::seconds(20));
+    // A job's scratch is gone by the time anyone can see it ended.
+    EXPECT_FALSE(ended && fs::exists(data / "backups" / ("job-" + std::to_string(id))));
     return ended ? status : json();
 }
 
