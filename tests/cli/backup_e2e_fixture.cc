@@ -88,9 +88,7 @@ json BackupE2eTest::call(const std::string& method, const json& params)
 
 std::string BackupE2eTest::page(const std::string& name)
 {
-    const std::string host = name + ".localhost:" + std::to_string(http_port);
-    return run_shell_command("curl -sS --max-time 60 --resolve " + host + ":127.0.0.1 http://" + host + "/ 2>&1")
-        .output;
+    return http_page(name, http_port, 60);
 }
 
 std::string BackupE2eTest::query(const std::string& database, const std::string& sql)

@@ -12,8 +12,8 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
-#include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
@@ -80,13 +80,7 @@ protected:
     }
 
     // The page the project's http address answers, or curl's complaint.
-    std::string page(const std::string& name)
-    {
-        const std::string host = name + ".localhost:" + std::to_string(http_port_);
-        return test::run_shell_command("curl -sS --max-time 5 --resolve " + host + ":127.0.0.1 http://" + host +
-                                       "/ 2>&1")
-            .output;
-    }
+    std::string page(const std::string& name) { return test::http_page(name, http_port_, 5); }
 
     // Right after a reload nginx's old workers may still answer a connection for a moment with the
     // old settings, so the page is asked for again until `wanted` holds of it (or 10 s pass).

@@ -204,11 +204,7 @@ TEST_F(ApacheBackendTest, SharedSitesThroughApache)
     ASSERT_TRUE(wait_until([&] { return call("web.reload")["shared"].contains("address"); }, 30s))
         << call("web.status").dump();
     EXPECT_EQ(call("web.status")["shared"]["app"], "apache");
-    const std::string address = "demo.localhost:" + std::to_string(http_port);
-    EXPECT_EQ(
-        run_shell_command("curl -sS --max-time 30 --resolve " + address + ":127.0.0.1 http://" + address + "/ 2>&1")
-            .output,
-        "shared Apache\n");
+    EXPECT_EQ(http_page("demo", http_port, 30), "shared Apache\n");
 }
 
 }  // namespace

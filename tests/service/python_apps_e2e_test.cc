@@ -206,12 +206,7 @@ protected:
     nlohmann::json call(const std::string& method) { return call_result(service->instance(), method); }
     nlohmann::json app(const std::string& name) { return call("web.status")["apps"][name]; }
 
-    std::string get(const std::string& name)
-    {
-        const std::string host = name + ".localhost:" + std::to_string(http_port);
-        return run_shell_command("curl -sS --max-time 120 --resolve " + host + ":127.0.0.1 http://" + host + "/ 2>&1")
-            .output;
-    }
+    std::string get(const std::string& name) { return http_page(name, http_port, 120); }
 
     std::string log(const std::string& name) const { return read_text(data / "web" / "apps" / (name + ".log")); }
 

@@ -192,9 +192,7 @@ protected:
     // The project's page over http: the authority isn't trusted in this test, so https isn't served.
     std::string curl(const std::string& name)
     {
-        const std::string host = name + ".localhost:" + std::to_string(http_port);
-        return run_shell_command("curl -sS --max-time 120 --resolve " + host + ":127.0.0.1 http://" + host + "/ 2>&1")
-            .output;
+        return http_page(name, http_port, 120);
     }
 
     TempFolder home;

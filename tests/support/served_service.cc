@@ -60,4 +60,12 @@ CommandResult zeph_for(const std::string& instance, const std::filesystem::path&
                              " 2>&1 </dev/null");
 }
 
+std::string http_page(const std::string& name, std::uint16_t http_port, int seconds)
+{
+    const std::string host = name + ".localhost:" + std::to_string(http_port);
+    return run_shell_command("curl -sS --max-time " + std::to_string(seconds) + " --resolve " + host +
+                             ":127.0.0.1 http://" + host + "/ 2>&1")
+        .output;
+}
+
 }  // namespace zephrakon::test

@@ -40,4 +40,8 @@ void quit_service(ServiceProcess& service, std::chrono::seconds limit);
 [[nodiscard]] CommandResult zeph_for(const std::string& instance, const std::filesystem::path& data,
                                      const Environment& environment, const std::string& arguments);
 
+// The page http://<name>.localhost:<http_port>/ answers at 127.0.0.1, or curl's complaint; curl
+// gives up after `seconds`.
+[[nodiscard]] std::string http_page(const std::string& name, std::uint16_t http_port, int seconds);
+
 }  // namespace zephrakon::test
