@@ -27,7 +27,9 @@ std::string string_member(const json& object, std::string_view key)
 }
 
 // The format number read whole: a number that doesn't fit 64 bits isn't an integer JSON
-// value, so only true integers reach the comparison, and nothing is cut to 32 bits.
+// value, and nothing is cut to 32 bits, so 2^32 + 1 doesn't pass for 1. Any other integer, 0 and
+// negative ones too, is a format this program doesn't know, which only a later one could have
+// written.
 bool check_format(const json& manifest, std::string& error)
 {
     const auto format = manifest.find(keys::Format);
@@ -35,16 +37,11 @@ bool check_format(const json& manifest, std::string& error)
         error = "its zephrakon-backup.json has no format number";
         return false;
     }
-    // JSON integers come as signed or unsigned 64-bit values; neither is cut to 32 bits here.
-    const bool negative = !format->is_number_unsigned() && format->get<std::int64_t>() < 0;
-    const std::uint64_t number = negative ? 0 : format->get<std::uint64_t>();
-    constexpr auto kKnown = static_cast<std::uint64_t>(kBackupFormat);
-    if (number == kKnown)
+    const bool known = format->is_number_unsigned()
+        ? format->get<std::uint64_t>() == static_cast<std::uint64_t>(kBackupFormat)
+        : format->get<std::int64_t>() == kBackupFormat;
+    if (known)
         return true;
-    if (number < kKnown) {
-        error = "its zephrakon-backup.json has no format number";
-        return false;
-    }
     error = "it was made by a newer Zephrakon (backup format " + format->dump() + "); update Zephrakon to open it";
     return false;
 }
