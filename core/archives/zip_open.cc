@@ -44,4 +44,9 @@ bool is_zip_executable(const platform::ZipEntryInfo& info)
     return info.made_on_unix && (info.external_attributes & UnixAnyExecute) != 0;
 }
 
+unsigned zip_unix_mode(const platform::ZipEntryInfo& info)
+{
+    return info.made_on_unix ? (info.external_attributes >> 16) & 0777 : 0;
+}
+
 }  // namespace zephrakon::core

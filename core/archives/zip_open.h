@@ -25,4 +25,7 @@ namespace zephrakon::core {
 // An entry made on Unix with any execute bit in its mode.
 [[nodiscard]] bool is_zip_executable(const platform::ZipEntryInfo& info);
 
+// The read, write and execute bits of an entry made on Unix; 0 when it wasn't.
+[[nodiscard]] unsigned zip_unix_mode(const platform::ZipEntryInfo& info);
+
 }  // namespace zephrakon::core

@@ -1,7 +1,6 @@
 #include "core/archives/zip_writer.h"
 
 #include <cctype>
-#include <fstream>
 #include <optional>
 
 #include "core/encodings/text_paths.h"
@@ -33,12 +32,9 @@ ZipWriter::~ZipWriter() = default;
 bool ZipWriter::start(const std::filesystem::path& path, std::string& error)
 {
     state_ = std::make_unique<State>();
-    {
-        std::ofstream output(path, std::ios::binary | std::ios::trunc);
-        if (!output) {
-            error = "can't write " + path_to_utf8(path);
-            return false;
-        }
+    if (!platform::create_private_file(path)) {
+        error = "can't write " + path_to_utf8(path);
+        return false;
     }
     std::string library_error;
     state_->builder = platform::ZipBuilder::create(path, library_error);

@@ -20,10 +20,11 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
     ~ZipWriter();
 
-    // Begins a new archive at `path`, ending any previous one: "can't write <path>" or "can't start
-    // the archive: <library error>".
+    // Begins a new archive at `path`, ending any previous one; the file has mode 0600 from its
+    // first byte on. "can't write <path>" or "can't start the archive: <library error>".
     [[nodiscard]] bool start(const std::filesystem::path& path, std::string& error);
-    // Adds the file's current bytes; stored when is_stored_extension(name), else deflated at level 5.
+    // Adds the file's current bytes with its permission bits; stored when is_stored_extension(name),
+    // else deflated at level 5.
     // "the archive isn't open", "can't read <source>: <system error>", "can't read <source>" or
     // "can't add <name>: <library error>".
     [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::string& error);

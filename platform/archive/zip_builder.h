@@ -25,7 +25,7 @@ public:
                                                           std::string& library_error);
 
     // Adds the first `size` bytes of `source`, read when the archive is closed. `unix_mode` is the
-    // member's permission bits (0644 or 0755).
+    // member's permission bits (read, write and execute of owner, group and others).
     [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
                                 ZipCompression compression, unsigned unix_mode, std::string& library_error);
     // Adds a copy of `bytes`, deflated at level 5.
@@ -47,11 +47,16 @@ private:
     ZipHandle archive_;  // the library's writer; discarded unless close() succeeded
 };
 
-// Whether a file can be opened for reading now.
+// Creates the file at `path`, or empties the one there, with mode 0600 (also when it had a wider
+// one). An archive written over it keeps that mode: what it holds may be secret. False when the
+// file can't be opened for writing.
+[[nodiscard]] bool create_private_file(const std::filesystem::path& path);
+
+// Whether a regular file can be opened for reading now; never waits in open (a FIFO is refused).
 [[nodiscard]] bool can_open_for_reading(const std::filesystem::path& path);
 
-// The permission bits of a file as an archive should record them: 0755 when any execute bit is set,
-// else 0644.
+// The permission bits of a file as an archive should record them, so that an unpack can give
+// them back: read, write and execute of owner, group and others (0644 when they can't be read).
 [[nodiscard]] unsigned archive_mode_of(const std::filesystem::path& path);
 
 }  // namespace zephrakon::platform

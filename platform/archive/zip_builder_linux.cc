@@ -137,21 +137,35 @@ bool ZipBuilder::close(std::string& library_error, const std::function<bool(doub
     return true;
 }
 
+bool create_private_file(const std::filesystem::path& path)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    while (fd < 0 && errno == EINTR);
+    const FileDescriptor file(fd);
+    struct stat status;
+    return file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::fchmod(file.get(), 0600) == 0;
+}
+
 bool can_open_for_reading(const std::filesystem::path& path)
 {
     int fd;
     do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd).valid();
+    const FileDescriptor file(fd);
+    struct stat status;
+    return file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 unsigned archive_mode_of(const std::filesystem::path& path)
 {
     struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 0111) != 0)
-        return 0755;
-    return 0644;
+    if (::stat(path.c_str(), &status) != 0)
+        return 0644;
+    return static_cast<unsigned>(status.st_mode) & 0777;
 }
 
 }  // namespace zephrakon::platform

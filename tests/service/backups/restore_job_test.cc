@@ -142,6 +142,42 @@ TEST_F(RestoreJobTest, ADoctoredMadeHereDoesNotInstall)
     EXPECT_FALSE(fs::exists(folder_ / "vendor"));
 }
 
+TEST_F(RestoreJobTest, FilesComeBackWithTheirModesAndWhatHoldsSecretsIsPrivate)
+{
+    const auto mode_of = [](const fs::path& path) {
+        std::error_code ignored;
+        return static_cast<unsigned>(fs::status(path, ignored).permissions() & fs::perms::mask);
+    };
+    const auto set_mode = [](const fs::path& path, unsigned mode) {
+        fs::permissions(path, static_cast<fs::perms>(mode), fs::perm_options::replace);
+    };
+    temp.write("projects/shop/.env", "DB_PASSWORD=secret\n");
+    temp.write("projects/shop/run.sh", "#!/bin/sh\n");
+    temp.write("projects/shop/shared.txt", "everyone may write\n");
+    set_mode(folder_ / ".env", 0600);
+    set_mode(folder_ / "run.sh", 0750);
+    set_mode(folder_ / "shared.txt", 0666);
+    set_mode(folder_ / "index.php", 0644);
+    const fs::path zip = back_up("shop", "modes.zip");
+    ASSERT_FALSE(zip.empty());
+    EXPECT_EQ(mode_of(zip), 0600u);
+
+    const json files_only = restore({"shop", zip, true, false, false});
+    ASSERT_EQ(files_only["state"], "done") << files_only.dump();
+    const struct {
+        const char* name;
+        unsigned mode;
+    } rows[] = {{".env", 0600}, {"run.sh", 0750}, {"shared.txt", 0666}, {"index.php", 0644}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(mode_of(folder_ / row.name), row.mode);
+    }
+
+    const json with_database = restore({"shop", zip, false, true, false});
+    ASSERT_EQ(with_database["state"], "done") << with_database.dump();
+    EXPECT_EQ(mode_of(with_database["saved_database"].get<std::string>()), 0600u);
+}
+
 TEST_F(RestoreJobTest, HoldsOfARenameOrRemovalAreRespected)
 {
     {
