@@ -46,7 +46,8 @@ bool ZipWriter::start(const std::filesystem::path& path, std::string& error)
     return true;
 }
 
-bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& source, std::string& error)
+bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& source, std::string& error,
+                         platform::ZipReadWatch watch)
 {
     if (!state_->is_open()) {
         error = NotOpen;
@@ -64,7 +65,8 @@ bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& s
     }
     auto compression = is_stored_extension(name) ? platform::ZipCompression::store : platform::ZipCompression::deflate;
     std::string library_error;
-    if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), library_error)) {
+    if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), std::move(watch),
+                                   library_error)) {
         error = "can't add " + name + ": " + library_error;
         return false;
     }
@@ -79,6 +81,20 @@ bool ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t>
     }
     std::string library_error;
     if (!state_->builder->add_bytes(name, bytes, library_error)) {
+        error = "can't add " + name + ": " + library_error;
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::add_made_later(const std::string& name, std::function<std::string()> make, std::string& error)
+{
+    if (!state_->is_open()) {
+        error = NotOpen;
+        return false;
+    }
+    std::string library_error;
+    if (!state_->builder->add_made_later(name, std::move(make), library_error)) {
         error = "can't add " + name + ": " + library_error;
         return false;
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/archive/zip_builder.h"
+
 // Writes a .zip archive member by member (backups). Call start, then add_file and add_bytes any
 // number of times, then finish. Member names are UTF-8 with '/' between parts, written unchanged.
 // One thread per writer.
@@ -27,8 +29,13 @@ public:
     // else deflated at level 5.
     // "the archive isn't open", "can't read <source>: <system error>", "can't read <source>" or
     // "can't add <name>: <library error>".
-    [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::string& error);
+    // `watch` hears the bytes as finish reads them.
+    [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::string& error,
+                                platform::ZipReadWatch watch = {});
     [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error);
+    // Adds the bytes `make` answers when finish reaches the member, after every member added
+    // before it was read: "the archive isn't open" or "can't add <name>: <library error>".
+    [[nodiscard]] bool add_made_later(const std::string& name, std::function<std::string()> make, std::string& error);
     // Writes the archive out: "the archive isn't open" or "can't finish the archive: <library
     // error>" (the writer then stays unfinished). The files' bytes are read here: `progress`, when
     // set, hears the share written (0 to 1) and answers false to stop, which fails the finish.

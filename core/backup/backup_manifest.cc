@@ -16,8 +16,6 @@ namespace keys = protocol::keys;
 using nlohmann::json;
 
 constexpr std::size_t kMaxProjectFileBytes = 1048576;
-// A recipe file larger than this is recorded as unreadable: the seal then never matches.
-constexpr std::uint64_t kMaxRecipeBytes = 16 * 1048576;
 constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Python, keys::Database, keys::Web};
 
 std::string string_member(const json& object, std::string_view key)
@@ -97,7 +95,7 @@ bool is_dependency_folder(std::string_view name)
 bool BackupInfo::made_here(const std::filesystem::path& data_folder) const
 {
     const auto id = read_computer_id(data_folder);
-    if (!id || computer.empty() || *id != computer || seal.empty())
+    if (!id || computer.empty() || *id != computer || seal.empty() || !members)
         return false;
     const auto key = read_seal_key(data_folder);
     return key && seal_matches(*key, *this);
@@ -168,17 +166,7 @@ std::optional<BackupInfo> read_backup_info(const std::filesystem::path& zip, std
             : read_error;
         return std::nullopt;
     }
-    auto info = parse_backup_manifest(*text, error);
-    if (!info)
-        return std::nullopt;
-    info->recipes = recipe_digests([&zip](std::string_view name) -> std::optional<std::string> {
-        std::string member_error;
-        auto content = read_zip_member(zip, name, kMaxRecipeBytes, member_error);
-        if (!content && !member_error.empty())
-            return std::string("\x01unreadable");
-        return content;
-    });
-    return info;
+    return parse_backup_manifest(*text, error);
 }
 
 json backup_versions(const std::filesystem::path& project_folder)

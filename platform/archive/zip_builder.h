@@ -17,6 +17,15 @@ namespace zephrakon::platform {
 
 enum class ZipCompression { store, deflate };
 
+// Hears a member's bytes as the library reads them to write it: `start` before the first (again
+// should the library read the member anew), `bytes` with each piece in order, `end` once every byte
+// was read. Any of them may be empty. Called on the thread that closes the builder.
+struct ZipReadWatch {
+    std::function<void()> start;
+    std::function<void(std::span<const std::uint8_t>)> bytes;
+    std::function<void()> end;
+};
+
 class ZipBuilder {
 public:
     // Prepares `path` for a new archive (an existing file is replaced at close); no answer with the
@@ -24,10 +33,18 @@ public:
     [[nodiscard]] static std::optional<ZipBuilder> create(const std::filesystem::path& path,
                                                           std::string& library_error);
 
-    // Adds the first `size` bytes of `source`, read when the archive is closed. `unix_mode` is the
-    // member's permission bits (read, write and execute of owner, group and others).
+    // Adds the first `size` bytes of `source` (fewer when it has shrunk), read when the archive is
+    // closed, never waiting in open (a FIFO is a read error); `watch` hears them as they are read.
+    // `unix_mode` is the member's permission bits (read, write and execute of owner, group and
+    // others).
     [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
-                                ZipCompression compression, unsigned unix_mode, std::string& library_error);
+                                ZipCompression compression, unsigned unix_mode, ZipReadWatch watch,
+                                std::string& library_error);
+    // Adds the bytes that `make` answers, deflated at level 5 with mode 0644. `make` is called
+    // once, when the library first asks about the member while the archive is closed: after every
+    // member added before it has been read.
+    [[nodiscard]] bool add_made_later(const std::string& name, std::function<std::string()> make,
+                                      std::string& library_error);
     // Adds a copy of `bytes`, deflated at level 5.
     [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes,
                                  std::string& library_error);

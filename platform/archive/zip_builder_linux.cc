@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include "platform/archive/zip_sources.h"
 #include "platform/fs/file_descriptor.h"
 
 namespace zephrakon::platform {
@@ -56,10 +57,17 @@ bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipComp
 }
 
 bool ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
-                          ZipCompression compression, unsigned unix_mode, std::string& library_error)
+                          ZipCompression compression, unsigned unix_mode, ZipReadWatch watch,
+                          std::string& library_error)
 {
-    zip_source_t* data = zip_source_file(archive_.get(), source.c_str(), 0, static_cast<zip_int64_t>(size));
+    zip_source_t* data = watched_file_source(archive_.get(), source, size, std::move(watch));
     return add_source(name, data, compression, unix_mode, library_error);
+}
+
+bool ZipBuilder::add_made_later(const std::string& name, std::function<std::string()> make, std::string& library_error)
+{
+    zip_source_t* data = made_later_source(archive_.get(), std::move(make));
+    return add_source(name, data, ZipCompression::deflate, 0644, library_error);
 }
 
 bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& library_error)

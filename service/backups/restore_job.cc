@@ -37,7 +37,7 @@ bool move_folder(const fs::path& from, const fs::path& to, std::string& error)
 struct RestoreState {
     bool plan_files = false;
     bool plan_database = false;
-    bool install = false;
+    InstallChoice install;
     LocalTime now;
     fs::path saved;        // today's database, kept
     fs::path aside;        // today's files, moved aside
@@ -111,7 +111,7 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
     RestoreState state;
     state.plan_files = request.files;
     state.plan_database = request.database && info->database && project->has_database;
-    state.install = request.install.value_or(info->made_here(data_folder_));
+    state.install = choose_install(request.file, *info, request.install);
     state.now = local_now();
     const fs::path work = job_work_folder(data_folder_, job.id);
     std::error_code ignored;
@@ -281,13 +281,13 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         note.set_settings_written();
     }
     if (state.plan_files) {
-        if (state.install) {
+        if (state.install.install) {
             if (!reinstall_left_out(job, folder, info->left_out, error)) {
                 fail("failed", "the project is restored, but " + error + ".");
                 return;
             }
-        } else if (!info->left_out.empty() && !info->made_here(data_folder_)) {
-            job_log(job, "Made on another computer: the packages that were left out weren't installed");
+        } else if (!state.install.not_installed.empty()) {
+            job_log(job, state.install.not_installed);
         }
     }
     switch_back_on();

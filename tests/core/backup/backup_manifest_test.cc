@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/backup/backup_seal.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -149,7 +150,10 @@ TEST(BackupManifest, ReadFromAZip)
     const auto info = read_backup_info(good, error);
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->name, "shop");
-    EXPECT_EQ(info->recipes, "composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n");
+    EXPECT_FALSE(info->members);
+    EXPECT_EQ(archive_member_digests(good, error),
+              std::optional<std::string>(
+                  "13 composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n"));
 }
 
 TEST(BackupManifest, VersionsComeFromTheProjectFile)
