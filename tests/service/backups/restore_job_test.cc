@@ -259,6 +259,25 @@ TEST_F(RestoreJobTest, AnyFileChangedAfterABackupMadeHereKeepsItsPackagesUninsta
     EXPECT_NE(status.dump().find("npm"), std::string::npos) << status.dump();
 }
 
+TEST_F(RestoreJobTest, ABackupsDatabaseIntoAProjectWithoutOneIsNamedAsNotRestored)
+{
+    const fs::path blog = add_project("blog", false);
+    temp.write("projects/blog/index.php", "blog today");
+    const json status = restore({"blog", zip_, true, true, false});
+    ASSERT_EQ(status["state"], "done") << status.dump();
+    EXPECT_EQ(zephrakon::test::read_text(blog / "index.php"), "backed up");
+    EXPECT_EQ(status["database"], "none");
+    EXPECT_EQ(status["error"],
+              "the project is restored, but blog has no database, so the backup's database wasn't "
+              "restored. Today's files are in " +
+                  status["set_aside"].get<std::string>() + ".");
+    EXPECT_NE(std::find(status["log"].begin(), status["log"].end(),
+                        "The backup's database isn't restored: blog has no database"),
+              status["log"].end());
+    std::lock_guard hold(lock);
+    EXPECT_TRUE(loaded.empty());
+}
+
 TEST_F(RestoreJobTest, HoldsOfARenameOrRemovalAreRespected)
 {
     {
@@ -295,6 +314,7 @@ TEST_F(RestoreJobTest, RequestRefusals)
         std::string code;
         std::string message;
     };
+    add_project("diary", false);
     const Row rows[] = {
         {"missing file",
          {"shop", temp / "backups/none.zip", true, true, {}},
@@ -309,6 +329,10 @@ TEST_F(RestoreJobTest, RequestRefusals)
          {"shop", no_database, false, true, {}},
          "no_database",
          "this backup has no database to restore"},
+        {"no database to restore into",
+         {"diary", zip_, false, true, {}},
+         "no_database",
+         "diary has no database, so the backup's database can't be restored"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
