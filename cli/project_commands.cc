@@ -12,6 +12,7 @@
 #include "cli/questions.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
+#include "client/project_state.h"
 #include "client/reply_fields.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
@@ -222,7 +223,7 @@ int add_command(const CommandLine& line, Console& console)
     const std::string stored = json_string_or_empty(reply->result, keys::Path);
     console.out << "Added " << json_string_or_empty(reply->result, keys::Name) << " ("
                 << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
-    const std::string missing = missing_runtimes_text(reply->result);
+    const std::string missing = client::missing_runtimes_text(reply->result);
     if (!missing.empty())
         console.out << "It needs " << missing << ". Install with: zeph install <name> <version>\n";
     return ExitDone;

@@ -1,5 +1,6 @@
 #include "window/projects/project_info.h"
 
+#include "client/project_state.h"
 #include "client/reply_fields.h"
 #include "core/encodings/ascii_text.h"
 #include "window/shell/text_direction.h"
@@ -32,26 +33,6 @@ std::vector<std::string> json_text_list(const nlohmann::json& object, std::strin
     return texts;
 }
 
-std::string missing_text(const nlohmann::json& entry)
-{
-    std::string joined;
-    if (!entry.is_object())
-        return joined;
-    auto member = entry.find("missing");
-    if (member == entry.end() || !member->is_array())
-        return joined;
-    bool first = true;
-    for (const auto& element : *member) {
-        if (!element.is_string())
-            continue;
-        if (!first)
-            joined += ", ";
-        joined += element.get_ref<const std::string&>();
-        first = false;
-    }
-    return joined;
-}
-
 namespace {
 
 ProjectWants read_wants(const nlohmann::json& wants)
@@ -79,40 +60,48 @@ ProjectWants read_wants(const nlohmann::json& wants)
     return read;
 }
 
-void read_state(const nlohmann::json& entry, const std::string& missing, UiLanguage language, ProjectInfo& project)
+// The window's state of a project and the detail line it brings.
+void read_state(const client::ProjectCondition& condition, UiLanguage language, ProjectInfo& project)
 {
-    auto state = json_string_or_empty(entry, "state");
-    auto run = json_string_or_empty(entry, "run");
-    if (state == "ready") {
-        if (run == "failed") {
-            project.state = ProjectState::problem;
-            bool other_server = !json_string_or_empty(entry, "node").empty() ||
-                !json_string_or_empty(entry, "python").empty() || json_string_or_empty(entry, "web") == "apache";
-            project.detail =
-                ui_text(language, other_server ? UiTextId::projects_server_cant_start : UiTextId::php_cant_start);
-        } else if (run == "starting") {
-            project.state = ProjectState::starting;
-        } else if (run == "sleeping") {
-            project.state = ProjectState::sleeping;
-        } else {
-            project.state = ProjectState::running;
-        }
-    } else if (state == "off") {
-        project.state = ProjectState::off;
-        if (!missing.empty())
-            project.detail = ui_text_format(language, UiTextId::needs, {missing});
-    } else if (state == "needs_download") {
-        project.state = ProjectState::needs_download;
-        project.detail = ui_text_format(language, UiTextId::needs, {missing});
-    } else {
+    switch (condition.state) {
+    case client::ProjectState::on:
+        project.state = ProjectState::on;
+        return;
+    case client::ProjectState::running:
+        project.state = ProjectState::running;
+        return;
+    case client::ProjectState::starting:
+        project.state = ProjectState::starting;
+        return;
+    case client::ProjectState::sleeping:
+        project.state = ProjectState::sleeping;
+        return;
+    case client::ProjectState::failed:
         project.state = ProjectState::problem;
-        project.detail = embed_ltr(json_string_or_empty(entry, "problem"), language);
+        project.detail = ui_text(language,
+                                 condition.server == client::ProjectServer::php ? UiTextId::php_cant_start
+                                                                                : UiTextId::projects_server_cant_start);
+        return;
+    case client::ProjectState::off:
+        project.state = ProjectState::off;
+        if (!condition.missing.empty())
+            project.detail = ui_text_format(language, UiTextId::needs, {condition.missing});
+        return;
+    case client::ProjectState::needs_download:
+        project.state = ProjectState::needs_download;
+        project.detail = ui_text_format(language, UiTextId::needs, {condition.missing});
+        return;
+    case client::ProjectState::problem:
+        break;
     }
+    project.state = ProjectState::problem;
+    project.detail = embed_ltr(condition.problem, language);
 }
 
 bool is_served(ProjectState state)
 {
-    return state == ProjectState::running || state == ProjectState::sleeping || state == ProjectState::starting;
+    return state == ProjectState::running || state == ProjectState::sleeping || state == ProjectState::starting ||
+        state == ProjectState::on;
 }
 
 }  // namespace
@@ -143,8 +132,7 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     project.on = json_true(entry, "on");
     project.keep_running = json_true(entry, "keep_running");
     auto path = json_string_or_empty(entry, "path");
-    auto missing = missing_text(entry);
-    read_state(entry, missing, language, project);
+    read_state(client::read_project_condition(entry), language, project);
     if (is_served(project.state))
         project.address = json_string_or_empty(entry, "address");
     if (project.address.empty() && project.detail.empty() && !path.empty())

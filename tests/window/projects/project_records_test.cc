@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "window/projects/project_info.h"
+#include "window/projects/project_rules.h"
 #include "window/projects/reply_records.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -30,6 +32,12 @@ TEST(ProjectRecords, ReadsEachProjectStateWithItsDetail)
          "",
          "https://a.localhost"},
         {"ready and starting", {{"state", "ready"}, {"run", "starting"}}, ProjectState::starting, "", ""},
+        {"ready with no run is on",
+         {{"state", "ready"}, {"address", "https://a.localhost"}, {"path", "/w/a"}},
+         ProjectState::on,
+         "",
+         "https://a.localhost"},
+        {"ready with another run text sleeps", {{"state", "ready"}, {"run", "idle"}}, ProjectState::sleeping, "", ""},
         {"failed apache server",
          {{"state", "ready"}, {"run", "failed"}, {"web", "apache"}},
          ProjectState::problem,
@@ -168,6 +176,17 @@ TEST(ServerStatus, ReadsTheFrontLine)
     EXPECT_EQ(partial.nginx_line, "");
     EXPECT_EQ(partial.http_port, 0u);
     EXPECT_EQ(partial.idle_minutes, 0u);
+}
+
+TEST(ServerStatus, AnOnProjectWithNoRunCountsAsNeitherRunningNorSleeping)
+{
+    const json result = {{"projects",
+                          {{{"name", "a"}, {"state", "ready"}, {"on", true}},
+                           {{"name", "b"}, {"state", "ready"}, {"on", true}, {"run", "running"}}}}};
+    const auto projects = read_projects_list(result, English);
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(ui_text(English, state_label_id(projects[0].state)), "On");
+    EXPECT_EQ(read_servers_reply(projects, nullptr, nullptr, English).summary, "1 running · 0 sleeping");
 }
 
 TEST(ServerStatus, MemoryText)
