@@ -18,6 +18,7 @@
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         if (test::make_nginx_runtime(temp_ / "data/runtimes/nginx/debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         std::tie(http_port_, https_port_) = test::free_port_pair();
         ASSERT_NE(http_port_, 0);
         fs::create_directories(temp_ / "scratch");

@@ -14,6 +14,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -41,7 +42,7 @@ protected:
         feed_ = test::RuntimeFeed::start(options, error);
         ASSERT_NE(feed_, nullptr) << error;
         if (!feed_->find("nginx") || !feed_->find("php"))
-            GTEST_SKIP() << "Debian's nginx and php-cgi are needed for this test";
+            FAIL() << test::missing_package("nginx and php8.2-cgi");
 
         test::ServiceOptions service;
         service.instance_value = test::unique_instance_value("runtimes");

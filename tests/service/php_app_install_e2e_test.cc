@@ -19,6 +19,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {
@@ -34,12 +35,12 @@ protected:
     void SetUp() override
     {
         if (!fs::exists(WordPress / "wp-admin" / "setup-config.php"))
-            GTEST_SKIP() << "Debian's wordpress isn't installed";
+            FAIL() << test::missing_package("wordpress");
         const std::string mariadb = debian_mariadb_version();
         if (debian_php_version().empty() || mariadb.empty())
-            GTEST_SKIP() << "Debian's php8.2 or MariaDB isn't installed";
+            FAIL() << test::missing_package("php8.2-cgi or mariadb-server");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_php_runtime(data / "runtimes");
         (void)make_debian_mariadb_runtime(data / "runtimes");
         series = mariadb.substr(0, mariadb.rfind('.'));

@@ -16,6 +16,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {
@@ -39,7 +40,7 @@ protected:
     {
         const std::filesystem::path nginx = data / "runtimes" / "nginx" / "debian";
         if (make_nginx_runtime(nginx).empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         std::filesystem::remove(nginx / "nginx");
         std::string script = kWrapper;
         script.replace(script.find("#!/bin/sh\n") + 10, 0, "ORPHANS='" + orphans.path().string() + "'\n");

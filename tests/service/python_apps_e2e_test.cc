@@ -21,6 +21,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {
@@ -121,9 +122,9 @@ protected:
         const CommandResult version = run_shell_command("/usr/bin/python3 -c 'import platform, ensurepip; "
                                                         "print(platform.python_version())' 2>/dev/null");
         if (version.exit_code != 0)
-            GTEST_SKIP() << "Debian's python3 with venv isn't installed";
+            FAIL() << test::missing_package("python3-venv");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         python_version = version.output.substr(0, version.output.find('\n'));
         (void)make_debian_python_runtime(data / "runtimes", python_version);
         build_wheels();

@@ -11,6 +11,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::core {
 namespace {
@@ -35,7 +36,7 @@ struct LineRow {
 TEST(PhpIniSyntax, TheChecksAcceptExactlyWhatPhpParses)
 {
     if (test::debian_php_version().empty())
-        GTEST_SKIP() << "Debian's php8.2 is needed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     const std::vector<LineRow> rows = {
         {"plain text", "x", "1024M", "1024M"},
         {"text with blanks", "x", "a b  c", "a b  c"},
@@ -95,7 +96,7 @@ TEST(PhpIniSyntax, TheChecksAcceptExactlyWhatPhpParses)
 TEST(PhpIniSyntax, AValueThatPhpCantParseIsLeftOutAndTheLaterSettingsStay)
 {
     if (test::debian_php_version().empty())
-        GTEST_SKIP() << "Debian's php8.2 is needed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     test::TempFolder data;
     fs::path php = test::make_debian_php_runtime(data / "runtimes");
     PhpIniSettings settings;

@@ -18,6 +18,7 @@
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {
@@ -31,7 +32,7 @@ protected:
     {
         version = debian_mariadb_version();
         if (version.empty())
-            GTEST_SKIP() << "Debian's MariaDB isn't installed";
+            FAIL() << test::missing_package("mariadb-server");
         series = version.substr(0, version.rfind('.'));
         make_debian_mariadb_runtime(core::runtimes_dir(data));
         home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");

@@ -26,6 +26,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::ui {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
     auto feed = test::RuntimeFeed::start(options, error);
     ASSERT_NE(feed, nullptr) << error;
     if (!feed->find("nginx"))
-        GTEST_SKIP() << "Debian's nginx is needed for this test";
+        FAIL() << test::missing_package("nginx");
     start_service(feed->environment());
     add_project("blog", true);
     open_window();
