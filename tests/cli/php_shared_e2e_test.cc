@@ -5,10 +5,10 @@
 #include "tests/cli/command_run.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::cli {
 namespace {

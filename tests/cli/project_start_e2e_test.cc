@@ -11,6 +11,7 @@
 #include "core/processes/child_process.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
@@ -18,7 +19,6 @@
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::cli {
 namespace {

@@ -10,11 +10,11 @@
 #include "core/processes/child_process.h"
 #include "platform/process/run_with_timeout.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::cli {
 namespace {

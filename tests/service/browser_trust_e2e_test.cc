@@ -10,10 +10,10 @@
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {

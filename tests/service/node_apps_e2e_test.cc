@@ -11,6 +11,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
@@ -19,7 +20,6 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {

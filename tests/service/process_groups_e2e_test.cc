@@ -10,13 +10,13 @@
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {

@@ -3,8 +3,8 @@
 #include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
 #include "tests/support/debian_runtimes.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/temp_folder.h"
 
 namespace zephrakon::shim {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/unique_instance.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 

@@ -9,8 +9,8 @@
 #include "core/archives/zip_archive.h"
 #include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
 namespace {

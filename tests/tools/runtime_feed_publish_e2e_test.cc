@@ -5,12 +5,12 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/https_test_server.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/zeph_run.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {

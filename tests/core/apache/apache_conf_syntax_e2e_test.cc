@@ -6,9 +6,9 @@
 #include "core/apache/custom_conf_file.h"
 #include "core/app_config.h"
 #include "tests/support/debian_apache.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::core {
 namespace {

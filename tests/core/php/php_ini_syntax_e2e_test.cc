@@ -9,9 +9,9 @@
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings_check.h"
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::core {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/trust/trust_cache.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::core {
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::platform {
 namespace {

@@ -18,9 +18,9 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -4,9 +4,9 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -12,13 +12,13 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 namespace {

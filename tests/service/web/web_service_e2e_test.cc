@@ -12,11 +12,11 @@
 #include "core/trust/root_store.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::service {
 using namespace core;

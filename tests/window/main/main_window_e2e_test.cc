@@ -22,11 +22,11 @@
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
-#include "tests/support/missing_package.h"
 
 namespace zephrakon::ui {
 namespace {
