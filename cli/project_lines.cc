@@ -4,6 +4,7 @@
 
 #include "client/project_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -79,7 +80,7 @@ void print_project_line(const nlohmann::json& entry, Console& console)
 
 void print_web_notes(client::ServiceClient& service, Console& console)
 {
-    const auto reply = service.call("web.status", nlohmann::json::object());
+    const auto reply = service.call(client::requests::web_status());
     if (!reply || !reply->ok)
         return;
     const nlohmann::json& result = reply->result;
