@@ -13,7 +13,7 @@ namespace {
 
 namespace keys = core::protocol::keys;
 
-constexpr std::array<std::pair<std::string_view, JobState>, 7> kStates{{
+constexpr std::array<std::pair<std::string_view, JobState>, 8> kStates{{
     {"running", JobState::running},
     {"queued", JobState::queued},
     {"checking", JobState::checking},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<std::string_view, JobState>, 7> kStates{{
     {"installing", JobState::installing},
     {"done", JobState::done},
     {"cancelled", JobState::cancelled},
+    {"failed", JobState::failed},
 }};
 
 constexpr std::string_view kBackupKind = "backup";
@@ -30,11 +31,13 @@ constexpr std::string_view kBackupKind = "backup";
 JobState read_job_state(const nlohmann::json& job)
 {
     const std::string state = json_string_or_empty(job, keys::State);
+    if (state.empty())
+        return JobState::none;
     for (const auto& [name, value] : kStates) {
         if (state == name)
             return value;
     }
-    return JobState::failed;
+    return JobState::other;
 }
 
 bool is_backup_job(const nlohmann::json& job)

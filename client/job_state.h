@@ -9,6 +9,7 @@
 namespace zephrakon::client {
 
 enum class JobState : std::uint8_t {
+    none,         // no "state" text, or an empty one
     running,      // "running": a backup, restore or new-project job at work
     queued,       // "queued": a runtime install waiting for another one
     checking,     // "checking": a runtime install reading the runtime list
@@ -16,10 +17,11 @@ enum class JobState : std::uint8_t {
     installing,   // "installing"
     done,         // "done"
     cancelled,    // "cancelled"
-    failed,       // "failed", any other text, or none
+    failed,       // "failed"
+    other,        // any other text
 };
 
-// The job's state; a job object without a known "state" text has failed.
+// The job's state as its "state" member names it.
 [[nodiscard]] JobState read_job_state(const nlohmann::json& job);
 
 // True when the job's "kind" is "backup" (and not a restore or a new project from a backup).

@@ -219,9 +219,10 @@ Request runtime_remove(std::string_view name, std::string_view version)
     return {methods::RuntimesRemove, {{key(keys::Name), name}, {key(keys::Version), version}}};
 }
 
-Request runtime_default(std::string_view name, std::string_view series)
+Request runtime_default(std::string_view name, const std::optional<std::string>& series)
 {
-    return {methods::RuntimesDefault, {{key(keys::Name), name}, {key(keys::Series), series}}};
+    const json value = series ? json(*series) : json(nullptr);
+    return {methods::RuntimesDefault, {{key(keys::Name), name}, {key(keys::Series), value}}};
 }
 
 Request runtime_job(std::int64_t id)

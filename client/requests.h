@@ -74,7 +74,8 @@ namespace requests {
 // Without a version the newest one is installed.
 [[nodiscard]] Request runtime_install(std::string_view name, std::optional<std::string_view> version);
 [[nodiscard]] Request runtime_remove(std::string_view name, std::string_view version);
-[[nodiscard]] Request runtime_default(std::string_view name, std::string_view series);
+// Without a series the default is cleared.
+[[nodiscard]] Request runtime_default(std::string_view name, const std::optional<std::string>& series);
 [[nodiscard]] Request runtime_job(std::int64_t id);
 [[nodiscard]] Request runtime_job_cancel(const nlohmann::json& id);
 [[nodiscard]] Request templates_list();

@@ -5,7 +5,7 @@
 namespace zephrakon::client {
 namespace {
 
-TEST(JobState, ReadsEachStateAndCountsAnythingElseAsFailed)
+TEST(JobState, ReadsEachStateByItsName)
 {
     const struct {
         const char* name;
@@ -20,10 +20,11 @@ TEST(JobState, ReadsEachStateAndCountsAnythingElseAsFailed)
         {"done", R"({"state": "done"})", JobState::done},
         {"cancelled", R"({"state": "cancelled"})", JobState::cancelled},
         {"failed", R"({"state": "failed"})", JobState::failed},
-        {"another text", R"({"state": "Running"})", JobState::failed},
-        {"no state", R"({})", JobState::failed},
-        {"a state that isn't text", R"({"state": 1})", JobState::failed},
-        {"no object", R"("running")", JobState::failed},
+        {"another text", R"({"state": "Running"})", JobState::other},
+        {"an empty state", R"({"state": ""})", JobState::none},
+        {"no state", R"({})", JobState::none},
+        {"a state that isn't text", R"({"state": 1})", JobState::none},
+        {"no object", R"("running")", JobState::none},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -3,10 +3,13 @@
 #include "client/project_state.h"
 #include "client/reply_fields.h"
 #include "core/encodings/ascii_text.h"
+#include "core/protocol/keys.h"
 #include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 using client::json_true;
@@ -38,19 +41,19 @@ namespace {
 ProjectWants read_wants(const nlohmann::json& wants)
 {
     ProjectWants read;
-    auto php = wants.find("php");
+    auto php = wants.find(keys::Php);
     if (php != wants.end()) {
         if (php->is_string())
             read.php = php->get<std::string>();
         else if (php->is_boolean() && !php->get<bool>())
             read.php_off = true;
     }
-    read.node = json_string_or_empty(wants, "node");
-    read.python = json_string_or_empty(wants, "python");
-    read.database = json_string_or_empty(wants, "database");
-    read.web = json_string_or_empty(wants, "web") == "apache" ? "apache" : "nginx";
-    read.extensions = json_text_list(wants, "extensions");
-    auto ini = wants.find("php_ini");
+    read.node = json_string_or_empty(wants, keys::Node);
+    read.python = json_string_or_empty(wants, keys::Python);
+    read.database = json_string_or_empty(wants, keys::Database);
+    read.web = json_string_or_empty(wants, keys::Web) == "apache" ? "apache" : "nginx";
+    read.extensions = json_text_list(wants, keys::Extensions);
+    auto ini = wants.find(keys::PhpIni);
     if (ini != wants.end() && ini->is_object()) {
         for (const auto& [key, value] : ini->items()) {
             if (value.is_string())
@@ -128,20 +131,20 @@ std::string database_kind_name(std::string_view database)
 ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language)
 {
     ProjectInfo project;
-    project.name = json_string_or_empty(entry, "name");
-    project.on = json_true(entry, "on");
-    project.keep_running = json_true(entry, "keep_running");
-    auto path = json_string_or_empty(entry, "path");
+    project.name = json_string_or_empty(entry, keys::Name);
+    project.on = json_true(entry, keys::On);
+    project.keep_running = json_true(entry, keys::KeepRunning);
+    auto path = json_string_or_empty(entry, keys::Path);
     read_state(client::read_project_condition(entry), language, project);
     if (is_served(project.state))
-        project.address = json_string_or_empty(entry, "address");
+        project.address = json_string_or_empty(entry, keys::Address);
     if (project.address.empty() && project.detail.empty() && !path.empty())
         project.detail = embed_ltr(path, language);
 
-    project.php = json_string_or_empty(entry, "php");
-    project.python = json_string_or_empty(entry, "python");
-    project.node = json_string_or_empty(entry, "node");
-    project.database = json_string_or_empty(entry, "database");
+    project.php = json_string_or_empty(entry, keys::Php);
+    project.python = json_string_or_empty(entry, keys::Python);
+    project.node = json_string_or_empty(entry, keys::Node);
+    project.database = json_string_or_empty(entry, keys::Database);
     if (!project.php.empty())
         project.chips.push_back("PHP " + project.php);
     if (!project.python.empty())
@@ -151,19 +154,19 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     if (!project.database.empty())
         project.chips.push_back(database_kind_name(project.database));
 
-    project.missing = json_text_list(entry, "missing");
+    project.missing = json_text_list(entry, keys::Missing);
     project.path = path;
-    project.database_name = json_string_or_empty(entry, "database_name");
+    project.database_name = json_string_or_empty(entry, keys::DatabaseName);
     if (entry.is_object()) {
-        auto wants = entry.find("wants");
+        auto wants = entry.find(keys::Wants);
         if (wants != entry.end() && wants->is_object())
             project.wants = read_wants(*wants);
     }
-    project.static_site = json_true(entry, "static");
-    project.php_files = json_true(entry, "php_files");
+    project.static_site = json_true(entry, keys::Static);
+    project.php_files = json_true(entry, keys::PhpFiles);
     if (project.static_site)
         project.chips.push_back("Static");
-    if (json_string_or_empty(entry, "web") == "apache")
+    if (json_string_or_empty(entry, keys::Web) == "apache")
         project.chips.push_back("Apache");
     else if (project.wants && project.wants->web == "nginx")
         project.chips.push_back("nginx");
@@ -175,11 +178,11 @@ std::vector<ProjectInfo> read_projects_list(const nlohmann::json& result, UiLang
     std::vector<ProjectInfo> projects;
     if (!result.is_object())
         return projects;
-    auto list = result.find("projects");
+    auto list = result.find(keys::Projects);
     if (list == result.end() || !list->is_array())
         return projects;
     for (const auto& entry : *list) {
-        if (json_string_or_empty(entry, "name").empty())
+        if (json_string_or_empty(entry, keys::Name).empty())
             continue;
         projects.push_back(read_project_detail(entry, language));
     }

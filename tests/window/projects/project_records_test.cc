@@ -303,9 +303,15 @@ TEST(ReplyRecords, DownloadProgress)
 
 TEST(ReplyRecords, DownloadJobs)
 {
-    auto job = read_jobs_reply({{"id", 4}, {"name", "php"}, {"state", "queued"}, {"received", -1}, {"total", 9}});
+    auto job = read_jobs_reply({{"id", 4},
+                                {"name", "php"},
+                                {"version", ""},
+                                {"requested", "8.3"},
+                                {"state", "queued"},
+                                {"received", -1},
+                                {"total", 9}});
     ASSERT_TRUE(job.has_value());
-    EXPECT_EQ(*job, (DownloadJob{4, "php", "requested", "queued", 0, 9}));
+    EXPECT_EQ(*job, (DownloadJob{4, "php", "8.3", "queued", 0, 9}));
     EXPECT_FALSE(read_jobs_reply({{"id", "4"}, {"name", "php"}}).has_value());
     EXPECT_FALSE(read_jobs_reply({{"id", 4}, {"name", ""}}).has_value());
 }
