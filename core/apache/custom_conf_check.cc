@@ -56,7 +56,8 @@ std::vector<std::string_view> words_of(std::string_view text)
 
 // One logical line, joined as Apache joins them: a line whose text so far ends in a backslash
 // just before its line feed (a carriage return may come between) goes on with the next one, the
-// backslash taken out. The text so far counts, so after "a \\\\" even an empty line goes on.
+// backslash taken out. The text so far counts: a line ending in two backslashes keeps one after
+// the join, so even an empty line after it goes on with the next.
 struct LogicalLine {
     std::string text;
     std::size_t first = 0;  // its first physical line, counted from 1
@@ -85,6 +86,8 @@ public:
             if (!continues)
                 break;
             line.text.pop_back();
+            if (done())
+                break;
         }
         line.too_long = line.text.size() > kLongestLine;
         line.last = count_;
