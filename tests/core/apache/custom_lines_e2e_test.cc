@@ -13,6 +13,7 @@
 #include "core/processes/child_process.h"
 #include "tests/support/debian_apache.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -46,9 +47,8 @@ class CustomLinesInApache : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(test::debian_apache_version().empty())
-            << "Debian's apache2-bin isn't installed; scripts/setup installs it";
-        ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "Debian's python3 isn't installed; scripts/setup installs it";
+        ASSERT_FALSE(test::debian_apache_version().empty()) << test::missing_package("apache2-bin");
+        ASSERT_TRUE(fs::exists("/usr/bin/python3")) << test::missing_package("python3-venv");
         root = apache_root(test::make_debian_apache_runtime(data / "runtimes"));
         for (const char* folder : {"logs", "apache/empty", "site/ssi"})
             fs::create_directories(web / folder);
