@@ -6,6 +6,7 @@
 #include "core/secrets/secret_names.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 
@@ -13,7 +14,7 @@ void DatabaseFixture::SetUp()
 {
     version = debian_mariadb_version();
     if (version.empty())
-        GTEST_SKIP() << "Debian's MariaDB isn't installed";
+        FAIL() << test::missing_package("mariadb-server");
     series = core::version_to_series(version);
     first_public_port = free_port_run(100);
     ASSERT_NE(first_public_port, 0);
