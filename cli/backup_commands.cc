@@ -95,6 +95,7 @@ int backup_command(const CommandLine& line, Console& console)
     json params = {{keys::Name, project}, {keys::Database, database}};
     if (to)
         params[keys::To] = path_text(full_path(*to));
+    catch_interrupts();
     const auto reply = service->call("backup.start", params);
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
@@ -173,6 +174,7 @@ int restore_command(const CommandLine& line, Console& console)
         }
     }
     const bool install_flag = files && print_restore_notes(info, install, console);
+    catch_interrupts();
     const auto reply = service->call("backup.restore",
                                      json{{keys::Name, project},
                                           {keys::File, backup},
@@ -223,6 +225,7 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
     json params = {{keys::File, file}, {keys::Install, print_restore_notes(inspected->result, install, console)}};
     if (!name.empty())
         params[keys::Name] = name;
+    catch_interrupts();
     const auto reply = service->call("projects.from_backup", params);
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);

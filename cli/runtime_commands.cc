@@ -1,7 +1,6 @@
 #include "cli/runtime_commands.h"
 
 #include <chrono>
-#include <csignal>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -132,20 +131,19 @@ int install_command(const CommandLine& line, Console& console)
     json params = {{keys::Name, line.words[1]}};
     if (line.words.size() == 3)
         params[keys::Version] = line.words[2];
+    catch_interrupts();
     auto reply = service->call("runtimes.install", params);
     if (failed_reply(reply) || !reply->result.contains(keys::Job))
         return print_stopped_answering(reply, console.err);
     const std::int64_t id = client::json_integer_or_zero(reply->result, keys::Job);
 
-    std::signal(SIGINT, on_interrupt);
     ProgressLine progress(console.out);
     bool cancel_sent = false;
     json job;
     for (;;) {
         if (cancel_requested() && !cancel_sent) {
-            // The handler stays in place: a second Ctrl+C changes nothing more.
-            std::signal(SIGINT, on_interrupt);
             (void)service->call("jobs.cancel", json{{keys::Id, id}});
+            release_interrupts();
             cancel_sent = true;
         }
         auto polled = service->call("jobs.get", json{{keys::Id, id}});
