@@ -96,6 +96,7 @@ int backup_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     const std::optional<std::string> target = to ? std::optional(path_text(full_path(*to))) : std::nullopt;
+    catch_interrupts();
     const auto reply = service->call(client::requests::backup_start(project, database, target));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
@@ -174,6 +175,7 @@ int restore_command(const CommandLine& line, Console& console)
         }
     }
     const bool install_flag = files && print_restore_notes(info, install, console);
+    catch_interrupts();
     const auto reply =
         service->call(client::requests::backup_restore(project, backup, files, database && has_database, install_flag));
     if (!is_job_reply(reply))
@@ -218,6 +220,7 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
         return ExitFailed;
     }
     const bool install_flag = print_restore_notes(inspected->result, install, console);
+    catch_interrupts();
     const auto reply = service->call(client::requests::project_from_backup(file, install_flag, name));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
