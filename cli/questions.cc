@@ -2,29 +2,14 @@
 
 #include <iostream>
 
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
 
 namespace keys = core::protocol::keys;
-
-namespace {
-
-// The project's entry in projects.list; none when the list can't be read or doesn't hold it.
-std::optional<nlohmann::json> listed_project(client::ServiceClient& service, const std::string& name)
-{
-    const auto list = service.call("projects.list", nlohmann::json::object());
-    if (!list || !list->ok || !list->result.is_object() || !list->result.contains(keys::Projects) ||
-        !list->result[keys::Projects].is_array())
-        return std::nullopt;
-    for (const auto& entry : list->result[keys::Projects])
-        if (client::json_string_or_empty(entry, keys::Name) == name)
-            return entry;
-    return std::nullopt;
-}
-
-}  // namespace
 
 bool answered_yes(Console& console)
 {
@@ -37,17 +22,27 @@ bool answered_yes(Console& console)
 
 std::string project_database_of(client::ServiceClient& service, const std::string& name)
 {
-    const auto entry = listed_project(service, name);
-    const std::string database = entry ? client::json_string_or_empty(*entry, keys::DatabaseName) : "";
-    return database.empty() ? name : database;
+    const auto list = service.call(client::requests::projects_list());
+    const auto entries = list && list->ok ? client::read_project_entries(list->result) : std::nullopt;
+    if (!entries)
+        return name;
+    for (const client::ProjectEntry& entry : *entries)
+        if (entry.name == name && !entry.database_name.empty())
+            return entry.database_name;
+    return name;
 }
 
 std::optional<bool> project_has_database(client::ServiceClient& service, const std::string& name)
 {
-    const auto entry = listed_project(service, name);
-    if (!entry)
+    // The entry names a database for every project; only one that has a database says which kind.
+    const auto list = service.call(client::requests::projects_list());
+    if (!list || !list->ok || !list->result.is_object() || !list->result.contains(keys::Projects) ||
+        !list->result[keys::Projects].is_array())
         return std::nullopt;
-    return entry->is_object() && entry->contains(keys::Database);
+    for (const auto& entry : list->result[keys::Projects])
+        if (entry.is_object() && client::json_string_or_empty(entry, keys::Name) == name)
+            return entry.contains(keys::Database);
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::cli
