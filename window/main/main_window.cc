@@ -28,6 +28,15 @@ constexpr std::uintptr_t ListBarTimer = 3;
 constexpr std::uintptr_t NoticeTimer = 2;
 constexpr unsigned NoticeMilliseconds = 4000;
 
+// The line's typed text and placeholder in the theme's colours: GTK's own theme may be the other one.
+void colour_line(EditBox& line, bool dark)
+{
+    const auto& palette = theme_palette(dark);
+    line.set_state(palette[2]);
+    if (auto* control = line.control())
+        control->set_text_colour(palette[1]);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
@@ -131,7 +140,7 @@ void MainWindow::make_search_box()
         return false;
     });
     search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
-    search_.set_state(theme_palette(dark_)[2]);
+    colour_line(search_, dark_);
     // What screen readers call it: GTK shows them the drawn area and this line.
     if (auto* control = search_.control())
         control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
@@ -250,7 +259,7 @@ void MainWindow::apply_theme()
     if (!window_)
         return;
     window_->set_dark_frame(dark_);
-    search_.set_state(theme_palette(dark_)[2]);
+    colour_line(search_, dark_);
     window_->invalidate();
 }
 

@@ -341,6 +341,44 @@ TEST_F(MainWindowService, TheSearchLineSitsInItsBoxInEveryDirection)
     }
 }
 
+TEST_F(MainWindowService, TheSearchTextFollowsTheWindowsTheme)
+{
+    open_window_on(counting_service("maintheme"));
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    main_->search_box().control()->focus();
+    platform::type_text(*main_->native(), "WWWW");
+    ASSERT_TRUE(until([this] { return main_->rows().empty(); }));
+    // The brightest and the darkest channel value inside the line.
+    auto extremes = [this] {
+        std::pair<std::uint32_t, std::uint32_t> found{0, 255};
+        auto shot = main_->native()->capture();
+        if (!shot)
+            return found;
+        const auto& line = main_->search_box().placed();
+        for (int y = line.top; y < line.bottom; ++y) {
+            for (int x = line.left; x < line.right; ++x) {
+                const std::uint32_t green = (shot->pixel(x, y) >> 8) & 0xFF;
+                found = {std::max(found.first, green), std::min(found.second, green)};
+            }
+        }
+        return found;
+    };
+    const struct {
+        const char* name;
+        std::int64_t theme;
+    } rows[] = {{"dark", 2}, {"light", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        main_->on_settings_result(1, row.theme);
+        // Light text on the dark field, dark text on the light one.
+        ASSERT_TRUE(until([&] {
+            auto [brightest, darkest] = extremes();
+            return row.theme == 2 ? brightest > 0xC0 : darkest < 0x40;
+        }));
+    }
+    close_window();
+}
+
 TEST_F(MainWindowService, EscapeEmptiesTheSearchAndShowsEveryProjectAgain)
 {
     const auto& fake = counting_service("mainescape");
