@@ -10,6 +10,7 @@
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
 #include "client/job_state.h"
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
@@ -234,11 +235,10 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
     if (state == client::JobState::done) {
         console.out << "Added " << project << " from the backup.\n";
         const auto list = service->call(client::requests::projects_list());
-        if (list && list->ok && list->result.is_object() && list->result.contains(keys::Projects) &&
-            list->result[keys::Projects].is_array())
-            for (const json& entry : list->result[keys::Projects])
-                if (json_string_or_empty(entry, keys::Name) == project)
-                    print_project_line(entry, console);
+        const auto entries = list && list->ok ? client::read_project_entries(list->result) : std::nullopt;
+        for (const client::ProjectEntry& entry : entries.value_or(std::vector<client::ProjectEntry>{}))
+            if (entry.name == project)
+                print_project_line(entry, console);
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {
