@@ -14,6 +14,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/served_service.h"
@@ -120,7 +121,7 @@ protected:
         GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON installs from the local feed";
 #endif
         if (debian_php_version().empty() || debian_npm_folder().empty() || !fs::exists("/usr/bin/python3"))
-            GTEST_SKIP() << "Debian's php8.2, node with npm or python3 isn't installed";
+            FAIL() << test::missing_package("php8.2-cgi, nodejs, npm or python3-venv");
         build_flask_wheel(home / "wheels", home);
         const fs::path templates = home.write("templates.json", catalogue(home / "wheels").dump(2));
         RuntimeFeed::Options options;
@@ -130,7 +131,7 @@ protected:
         feed = RuntimeFeed::start(options, error);
         ASSERT_NE(feed, nullptr) << error;
         if (!feed->find("nginx"))
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_php_runtime(data / "runtimes");
         (void)make_debian_node_runtime(data / "runtimes", "20.99.1");
         (void)make_debian_python_runtime(data / "runtimes", "3.11.99");

@@ -3,6 +3,7 @@
 #include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::shim {
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (test::debian_php_version().empty() || test::debian_npm_folder().empty())
-            GTEST_SKIP() << "Debian's php8.2 and node with npm are needed";
+            FAIL() << test::missing_package("php8.2-cli, nodejs and npm");
         test::make_debian_php_runtime(data_ / "runtimes");
         test::make_debian_node_runtime(data_ / "runtimes", "20.99.1");
         test::make_debian_python_runtime(data_ / "runtimes", "3.11.2");

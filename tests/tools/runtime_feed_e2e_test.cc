@@ -9,6 +9,7 @@
 #include "core/archives/zip_archive.h"
 #include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -76,7 +77,7 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
     for (const auto& [name, reason] : feed->skipped())
         std::cout << "skipped " << name << ": " << reason << "\n";
     if (feed->runtimes().empty())
-        GTEST_SKIP() << "none of nginx, python and composer is installed here";
+        FAIL() << test::missing_package("nginx, python3 and composer");
 
     TempFolder folder;
     EXPECT_TRUE(feed->release_url().starts_with("https://127.0.0.1:"));

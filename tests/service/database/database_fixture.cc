@@ -5,6 +5,7 @@
 #include "core/mariadb/mariadb_paths.h"
 #include "core/secrets/secret_names.h"
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 
@@ -12,7 +13,7 @@ void DatabaseFixture::SetUp()
 {
     version = debian_mariadb_version();
     if (version.empty())
-        GTEST_SKIP() << "Debian's MariaDB isn't installed";
+        FAIL() << test::missing_package("mariadb-server");
     series = core::version_to_series(version);
     make_debian_mariadb_runtime(core::runtimes_dir(data.path()));
     secrets = std::make_unique<core::SecretStore>(core::secrets_dir(data.path()));

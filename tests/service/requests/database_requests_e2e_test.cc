@@ -12,6 +12,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -31,7 +32,7 @@ protected:
     {
         version = debian_mariadb_version();
         if (version.empty())
-            GTEST_SKIP() << "Debian's MariaDB isn't installed";
+            FAIL() << test::missing_package("mariadb-server");
         series = version.substr(0, version.rfind('.'));
         make_debian_mariadb_runtime(core::runtimes_dir(data));
         home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
