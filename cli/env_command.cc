@@ -9,6 +9,7 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/mariadb/env_lines.h"
@@ -136,7 +137,7 @@ int env_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     if (request.project.empty()) {
-        const auto listed = service->call("projects.list", json::object());
+        const auto listed = service->call(client::requests::projects_list());
         if (!listed || !listed->ok)
             return print_stopped_answering(listed, console.err);
         request.project = project_of_current_folder(
@@ -146,7 +147,7 @@ int env_command(const CommandLine& line, Console& console)
             return ExitUsage;
         }
     }
-    const auto reply = service->call("databases.login", json{{keys::Name, request.project}});
+    const auto reply = service->call(client::requests::database_login(request.project));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     if (!reply->result.is_object() || !reply->result.contains(keys::Env)) {

@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "cli/progress_line.h"
+#include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -44,12 +46,12 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
     for (;;) {
         if (cancel_requested() && !cancel_sent) {
             cancel_sent = true;
-            auto cancel = service.call("backup.cancel", json{{protocol::keys::Id, id}});
+            auto cancel = service.call(client::requests::backup_job_cancel(id));
             if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::keys::Cancelled))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         }
 
-        auto reply = service.call("backup.get", json{{protocol::keys::Id, id}});
+        auto reply = service.call(client::requests::backup_job(id));
         if (!reply || !reply->ok || !reply->result.is_object()) {
             out << '\n';
             err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
@@ -58,7 +60,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         const json& job = reply->result;
 
         if (auto log = job.find(protocol::keys::Log); log != job.end() && log->is_array()) {
-            bool backup = client::json_string_or_empty(job, protocol::keys::Kind) == "backup";
+            const bool backup = client::is_backup_job(job);
             for (; handled_lines < log->size(); ++handled_lines) {
                 const json& line = (*log)[handled_lines];
                 std::string text = line.is_string() ? line.get<std::string>() : std::string();
@@ -69,7 +71,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
             }
         }
 
-        if (client::json_string_or_empty(job, protocol::keys::State) != "running") {
+        if (client::read_job_state(job) != client::JobState::running) {
             progress.clear();
             return job;
         }

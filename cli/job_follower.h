@@ -19,11 +19,10 @@ void on_interrupt(int signal_number);
 // Whether Ctrl+C was pressed since the program started; never reset (one command per process).
 [[nodiscard]] bool cancel_requested();
 
-// Polls "backup.get" for job `id` every 250 ms until its "state" is no longer "running" and gives
-// that last job object. Log lines are written to `out` as they come (of a backup only those that
-// begin with "$ "); the progress ("<step> <files> of <total> files") is one line rewritten in
-// place. After Ctrl+C one "backup.cancel" is sent. No value when the service stopped answering or
-// refused; the message is then already written to `err`.
+// Asks for backup job `id` every 250 ms until it no longer runs and gives that last job object. Log lines are written
+// to `out` as they come (of a backup only those that begin with "$ "); the progress ("<step> <files> of <total> files")
+// is one line rewritten in place. After Ctrl+C the job is asked once to stop. No value when the service stopped
+// answering or refused; the message is then already written to `err`.
 [[nodiscard]] std::optional<nlohmann::json> wait_for_job(client::ServiceClient& service, std::uint64_t id,
                                                          std::ostream& out, std::ostream& err);
 

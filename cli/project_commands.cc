@@ -12,7 +12,9 @@
 #include "cli/questions.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
+#include "client/project_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
@@ -45,7 +47,7 @@ bool is_option(const std::string& word)
 // The runtime column of `zeph projects`.
 std::string runtime_text(const json& entry)
 {
-    for (const char* runtime : {"php", "python", "node"}) {
+    for (const std::string_view runtime : {keys::Php, keys::Python, keys::Node}) {
         const std::string version = json_string_or_empty(entry, runtime);
         if (!version.empty())
             return std::string(runtime) + " " + version;
@@ -67,7 +69,7 @@ std::optional<std::filesystem::path> project_for_folder(const std::filesystem::p
     auto service = client::connect_service(core::ipc::instance_name(), error, kProjectsTimeLimitMs);
     if (!service)
         return std::nullopt;
-    const auto reply = service->call("projects.list", json::object());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains(keys::Projects) ||
         !reply->result[keys::Projects].is_array())
         return std::nullopt;
@@ -98,12 +100,12 @@ int projects_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto reply = service->call("projects.list", json::object());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok || !reply->result.is_object())
         return print_stopped_answering(reply, console.err);
     const json projects = reply->result.contains(keys::Projects) ? reply->result[keys::Projects] : json(nullptr);
     if (as_json) {
-        console.out << json_text(json{{"projects", projects}}) << "\n";
+        console.out << json_text(json{{keys::Projects, projects}}) << "\n";
         return ExitDone;
     }
     if (!projects.is_array() || projects.empty()) {
@@ -135,15 +137,15 @@ int start_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     if (line.words.size() == 2) {
-        const auto reply = service->call("projects.set", json{{"name", line.words[1]}, {"on", true}});
+        const auto reply = service->call(client::requests::project_on(line.words[1], true));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_project_line(reply->result, console);
         print_web_notes(*service, console);
         return json_string_or_empty(reply->result, keys::Address).empty() ? ExitFailed : ExitDone;
     }
-    (void)service->call("web.reload", json::object());
-    const auto reply = service->call("projects.list", json::object());
+    (void)service->call(client::requests::web_reload());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     bool printed = false;
@@ -208,10 +210,7 @@ int add_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    json params{{"path", core::path_to_utf8(full)}};
-    if (!name.empty())
-        params[keys::Name] = name;
-    const auto reply = service->call("projects.add", params);
+    const auto reply = service->call(client::requests::project_add(core::path_to_utf8(full), name));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     if (as_json) {
@@ -222,7 +221,7 @@ int add_command(const CommandLine& line, Console& console)
     const std::string stored = json_string_or_empty(reply->result, keys::Path);
     console.out << "Added " << json_string_or_empty(reply->result, keys::Name) << " ("
                 << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
-    const std::string missing = missing_runtimes_text(reply->result);
+    const std::string missing = client::missing_runtimes_text(reply->result);
     if (!missing.empty())
         console.out << "It needs " << missing << ". Install with: zeph install <name> <version>\n";
     return ExitDone;
@@ -263,10 +262,7 @@ int remove_command(const CommandLine& line, Console& console)
             return ExitFailed;
         }
     }
-    json params{{"name", name}};
-    if (drop)
-        params[keys::DropDatabase] = true;
-    const auto reply = service->call("projects.remove", params);
+    const auto reply = service->call(client::requests::project_remove(name, drop));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     console.out << name << " is no longer a Zephrakon project";
@@ -298,8 +294,7 @@ int rename_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto reply = service->call(
-        "projects.rename", json{{"name", names[0]}, {"new_name", names[1]}, {"rename_folder", rename_folder}});
+    const auto reply = service->call(client::requests::project_rename(names[0], names[1], rename_folder));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;

@@ -10,9 +10,6 @@
 // How zeph shows a project in one line, and the notes about the web front after a start.
 namespace zephrakon::cli {
 
-// The "missing" texts of a project entry joined with ", ".
-[[nodiscard]] std::string missing_runtimes_text(const nlohmann::json& entry);
-
 // "on", "on, running", "off (needs php 8.4)", "needs php 8.4", "problem: ..." and the like.
 [[nodiscard]] std::string describe_project_state(const nlohmann::json& entry);
 

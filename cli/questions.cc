@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -20,7 +21,7 @@ bool answered_yes(Console& console)
 
 std::string project_database_of(client::ServiceClient& service, const std::string& name)
 {
-    const auto list = service.call("projects.list", nlohmann::json::object());
+    const auto list = service.call(client::requests::projects_list());
     if (!list || !list->ok || !list->result.is_object() || !list->result.contains(keys::Projects) ||
         !list->result[keys::Projects].is_array())
         return name;

@@ -11,6 +11,7 @@
 #include "cli/service_connection.h"
 #include "client/cms_studio.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 
@@ -40,7 +41,7 @@ std::optional<fs::path> registered_project(const std::string& name)
     auto service = connect_or_start_service(kStudioTimeLimitMs, quiet);
     if (!service)
         return std::nullopt;
-    const auto reply = service->call("projects.list", nlohmann::json::object());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok || !reply->result.is_object())
         return std::nullopt;
     const auto projects = reply->result.find(keys::Projects);

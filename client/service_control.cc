@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "client/service_client.h"
 #include "core/ipc/channel_client.h"
 #include "core/protocol/keys.h"
@@ -77,12 +78,12 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
 
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
-    if (auto status = client->call("status", nlohmann::json::object()); status && status->ok) {
+    if (auto status = client->call(requests::status()); status && status->ok) {
         auto pid = json_unsigned(status->result, core::protocol::keys::Pid);
         if (pid && *pid <= UINT32_MAX)
             process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }
-    auto quit = client->call("quit", nlohmann::json::object());
+    auto quit = client->call(requests::quit());
     if (!quit || !quit->ok) {
         error = "the service didn't accept the request to quit";
         return false;
