@@ -10,6 +10,7 @@
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
 #include "client/job_state.h"
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
@@ -95,6 +96,7 @@ int backup_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     const std::optional<std::string> target = to ? std::optional(path_text(full_path(*to))) : std::nullopt;
+    catch_interrupts();
     const auto reply = service->call(client::requests::backup_start(project, database, target));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
@@ -173,6 +175,7 @@ int restore_command(const CommandLine& line, Console& console)
         }
     }
     const bool install_flag = files && print_restore_notes(info, install, console);
+    catch_interrupts();
     const auto reply =
         service->call(client::requests::backup_restore(project, backup, files, database && has_database, install_flag));
     if (!is_job_reply(reply))
@@ -217,6 +220,7 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
         return ExitFailed;
     }
     const bool install_flag = print_restore_notes(inspected->result, install, console);
+    catch_interrupts();
     const auto reply = service->call(client::requests::project_from_backup(file, install_flag, name));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
@@ -231,11 +235,10 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
     if (state == client::JobState::done) {
         console.out << "Added " << project << " from the backup.\n";
         const auto list = service->call(client::requests::projects_list());
-        if (list && list->ok && list->result.is_object() && list->result.contains(keys::Projects) &&
-            list->result[keys::Projects].is_array())
-            for (const json& entry : list->result[keys::Projects])
-                if (json_string_or_empty(entry, keys::Name) == project)
-                    print_project_line(entry, console);
+        const auto entries = list && list->ok ? client::read_project_entries(list->result) : std::nullopt;
+        for (const client::ProjectEntry& entry : entries.value_or(std::vector<client::ProjectEntry>{}))
+            if (entry.name == project)
+                print_project_line(entry, console);
         return ExitDone;
     }
     if (state == client::JobState::cancelled) {

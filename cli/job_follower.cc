@@ -24,10 +24,20 @@ volatile std::sig_atomic_t interrupted = 0;
 
 }  // namespace
 
-void on_interrupt(int signal_number)
+void on_interrupt(int)
 {
     interrupted = 1;
-    std::signal(signal_number, SIG_DFL);
+}
+
+void catch_interrupts()
+{
+    if (!cancel_requested())
+        std::signal(SIGINT, on_interrupt);
+}
+
+void release_interrupts()
+{
+    std::signal(SIGINT, SIG_DFL);
 }
 
 bool cancel_requested()
@@ -37,9 +47,7 @@ bool cancel_requested()
 
 std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out, std::ostream& err)
 {
-    // Once it has run, SIGINT keeps its default: a second Ctrl+C ends the program.
-    if (!cancel_requested())
-        std::signal(SIGINT, on_interrupt);
+    catch_interrupts();
     std::size_t handled_lines = 0;
     ProgressLine progress(out);
     bool cancel_sent = false;
@@ -47,6 +55,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         if (cancel_requested() && !cancel_sent) {
             cancel_sent = true;
             auto cancel = service.call(client::requests::backup_job_cancel(id));
+            release_interrupts();
             if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::keys::Cancelled))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         }

@@ -47,9 +47,8 @@ std::string failed_words(const client::ProjectCondition& condition)
 
 }  // namespace
 
-std::string describe_project_state(const nlohmann::json& entry)
+std::string describe_project_state(const client::ProjectCondition& condition)
 {
-    const client::ProjectCondition condition = client::read_project_condition(entry);
     switch (condition.state) {
     case client::ProjectState::on:
         return "on";
@@ -71,11 +70,10 @@ std::string describe_project_state(const nlohmann::json& entry)
     return "problem: " + condition.problem;
 }
 
-void print_project_line(const nlohmann::json& entry, Console& console)
+void print_project_line(const client::ProjectEntry& entry, Console& console)
 {
-    const std::string address = json_string_or_empty(entry, keys::Address);
-    console.out << "  " << std::left << std::setw(20) << json_string_or_empty(entry, keys::Name)
-                << (address.empty() ? describe_project_state(entry) : address) << "\n";
+    console.out << "  " << std::left << std::setw(20) << entry.name
+                << (entry.address.empty() ? describe_project_state(entry.condition) : entry.address) << "\n";
 }
 
 void print_web_notes(client::ServiceClient& service, Console& console)

@@ -1,7 +1,6 @@
 #include "cli/runtime_commands.h"
 
 #include <chrono>
-#include <csignal>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -133,20 +132,19 @@ int install_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     const auto version = line.words.size() == 3 ? std::optional<std::string_view>(line.words[2]) : std::nullopt;
+    catch_interrupts();
     auto reply = service->call(client::requests::runtime_install(line.words[1], version));
     if (failed_reply(reply) || !reply->result.contains(keys::Job))
         return print_stopped_answering(reply, console.err);
     const std::int64_t id = client::json_integer_or_zero(reply->result, keys::Job);
 
-    std::signal(SIGINT, on_interrupt);
     ProgressLine progress(console.out);
     bool cancel_sent = false;
     json job;
     for (;;) {
         if (cancel_requested() && !cancel_sent) {
-            // The handler stays in place: a second Ctrl+C changes nothing more.
-            std::signal(SIGINT, on_interrupt);
             (void)service->call(client::requests::runtime_job_cancel(id));
+            release_interrupts();
             cancel_sent = true;
         }
         auto polled = service->call(client::requests::runtime_job(id));

@@ -9,6 +9,7 @@
 #include "client/service_client.h"
 #include "core/ipc/channel_client.h"
 #include "core/protocol/keys.h"
+#include "platform/channel/channel_socket.h"
 #include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
@@ -49,6 +50,12 @@ EnsureOutcome ensure_service(std::string_view instance, std::string& error, std:
     if (!error.empty())
         return EnsureOutcome::failed;
 
+    // zephrakond refuses root and ends at once; starting it would only wait out the time limit.
+    if (platform::current_user_id() == 0) {
+        error = "Zephrakon doesn't run as root (its web servers couldn't read the data folder); start it as your own "
+                "user, without sudo";
+        return EnsureOutcome::failed;
+    }
     auto program = platform::sibling_program_path("zephrakond");
     std::error_code ignored;
     if (!program || !std::filesystem::is_regular_file(*program, ignored)) {

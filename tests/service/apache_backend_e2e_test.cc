@@ -131,6 +131,7 @@ TEST_F(ApacheBackendTest, PhpAnswersThroughApacheAndModulesSwitch)
     const nlohmann::json status = call("web.status");
     EXPECT_EQ(status["sites"]["legacy"]["app"], "apache") << status.dump();
     EXPECT_EQ(status["apps"]["_apache"]["state"], "running");
+    EXPECT_EQ(status["apps"]["_apache"]["command"], "httpd -f " + (data / "web" / "apache" / "httpd.conf").string());
     EXPECT_EQ(status["apache"]["running"], true);
     EXPECT_EQ(status["apache"]["version"], apache_version);
     EXPECT_EQ(status["apache"]["modules"][0], "mpm_event");

@@ -15,7 +15,7 @@ import tempfile
 import zipfile
 
 # Raised whenever a layout changes, so that cached archives of an older layout are not reused.
-LAYOUT_REVISION = 1
+LAYOUT_REVISION = 2
 
 PLATFORM = "linux-x64"
 PHP_API_FOLDER = "/usr/lib/php/20220829"
@@ -111,8 +111,22 @@ def node_files():
     return [(need("/usr/bin/node"), "node")] + tree("/usr/lib/node_modules/npm", "node_modules/npm")
 
 
+def wheel_files(pattern, target):
+    """The members of the one wheel that matches `pattern`, unpacked below `target`."""
+    wheels = sorted(glob.glob(pattern))
+    if not wheels:
+        raise Unavailable("%s is missing" % pattern)
+    with zipfile.ZipFile(wheels[-1]) as wheel:
+        return [(wheel.read(member), target + "/" + member) for member in wheel.namelist()
+                if not member.endswith("/")]
+
+
 def python_files():
-    return [(need("/usr/bin/python3.11"), "python")] + tree(PYTHON_LIB, "lib/python3.11", PYTHON_SKIPPED)
+    files = [(need("/usr/bin/python3.11"), "python")] + tree(PYTHON_LIB, "lib/python3.11", PYTHON_SKIPPED)
+    # Python's own distributions carry pip, and template steps run "python -m pip" with the runtime's
+    # Python. Debian keeps pip as a wheel (python3-pip-whl, which python3-venv brings); unpacked into
+    # a folder on the copy's own path it runs from there.
+    return files + wheel_files("/usr/share/python-wheels/pip-*.whl", "lib/python3.11/dist-packages")
 
 
 def phpmyadmin_files():

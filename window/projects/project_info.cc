@@ -1,6 +1,6 @@
 #include "window/projects/project_info.h"
 
-#include "client/project_state.h"
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "core/encodings/ascii_text.h"
 #include "core/protocol/keys.h"
@@ -130,20 +130,20 @@ std::string database_kind_name(std::string_view database)
 
 ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language)
 {
+    const client::ProjectEntry read = client::read_project_entry(entry);
     ProjectInfo project;
-    project.name = json_string_or_empty(entry, keys::Name);
-    project.on = json_true(entry, keys::On);
-    project.keep_running = json_true(entry, keys::KeepRunning);
-    auto path = json_string_or_empty(entry, keys::Path);
-    read_state(client::read_project_condition(entry), language, project);
+    project.name = read.name;
+    project.on = read.on;
+    project.keep_running = read.keep_running;
+    read_state(read.condition, language, project);
     if (is_served(project.state))
-        project.address = json_string_or_empty(entry, keys::Address);
-    if (project.address.empty() && project.detail.empty() && !path.empty())
-        project.detail = embed_ltr(path, language);
+        project.address = read.address;
+    if (project.address.empty() && project.detail.empty() && !read.path.empty())
+        project.detail = embed_ltr(read.path, language);
 
-    project.php = json_string_or_empty(entry, keys::Php);
-    project.python = json_string_or_empty(entry, keys::Python);
-    project.node = json_string_or_empty(entry, keys::Node);
+    project.php = read.php;
+    project.python = read.python;
+    project.node = read.node;
     project.database = json_string_or_empty(entry, keys::Database);
     if (!project.php.empty())
         project.chips.push_back("PHP " + project.php);
@@ -155,8 +155,8 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
         project.chips.push_back(database_kind_name(project.database));
 
     project.missing = json_text_list(entry, keys::Missing);
-    project.path = path;
-    project.database_name = json_string_or_empty(entry, keys::DatabaseName);
+    project.path = read.path;
+    project.database_name = read.database_name;
     if (entry.is_object()) {
         auto wants = entry.find(keys::Wants);
         if (wants != entry.end() && wants->is_object())

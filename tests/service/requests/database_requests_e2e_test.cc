@@ -184,8 +184,15 @@ TEST_F(DatabaseRequestsTest, AKilledServiceTakesItsServerAlongAndTheDataStays)
     EXPECT_TRUE(wait_until([&] { return !mariadbd.runs(); }, 30s));
     mariadbd.kill_if_left();
 
+    // The series takes its own port again, even if a test beside this one held it for a while.
     start_service();
-    EXPECT_EQ(call("databases.list", json::object())["result"]["servers"][0]["port"], port);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const json servers = call("databases.list", json::object())["result"]["servers"];
+            return servers.size() == 1 && servers[0]["port"] == port;
+        },
+        60s))
+        << call("databases.list", json::object());
     const auto rows = mariadb_query(port, "shop", password, "SELECT id FROM shop.kept");
     EXPECT_EQ(rows.exit_code, 0) << rows.err;
     EXPECT_EQ(rows.out, "4\n");
