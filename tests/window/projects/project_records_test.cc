@@ -99,6 +99,24 @@ TEST(ProjectRecords, ChipsComeInTheirFixedOrder)
     EXPECT_TRUE(read_project_detail({{"name", "a"}}, English).chips.empty());
 }
 
+TEST(ProjectRecords, TheStaticChipIsInTheWindowsLanguage)
+{
+    const struct {
+        const char* name;
+        UiLanguage language;
+        std::vector<std::string> chips;
+    } rows[] = {
+        {"English", English, {"PHP 8.3", "Static", "Apache"}},
+        {"Arabic", UiLanguage::arabic, {"PHP 8.3", "ثابت", "Apache"}},
+        {"Central Kurdish", UiLanguage::central_kurdish, {"PHP 8.3", "جێگیر", "Apache"}},
+    };
+    json entry = {{"name", "a"}, {"php", "8.3"}, {"static", true}, {"web", "apache"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(read_project_detail(entry, row.language).chips, row.chips);
+    }
+}
+
 TEST(ProjectRecords, MistypedMembersGiveDefaults)
 {
     json entry = {
