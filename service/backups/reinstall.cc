@@ -60,10 +60,11 @@ InstallChoice BackupService::choose_install(const fs::path& zip, const BackupInf
     if (backup_made_here(zip, info, data_folder_))
         return {asked.value_or(true), ""};
     const bool this_computer = !info.computer.empty() && read_computer_id(data_folder_) == info.computer;
-    return {false,
-            this_computer
-                ? "Changed since it was made on this computer: the packages that were left out weren't installed"
-                : "Made on another computer: the packages that were left out weren't installed"};
+    if (!this_computer)
+        return {false, "Made on another computer: the packages that were left out weren't installed"};
+    if (has_older_seal(info))
+        return {false, "Made by an older Zephrakon: the packages that were left out weren't installed"};
+    return {false, "Changed since it was made on this computer: the packages that were left out weren't installed"};
 }
 
 bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const std::vector<std::string>& left_out,
