@@ -9,6 +9,7 @@
 #include "core/config_file.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
+#include "core/log_tail.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/sql_statements.h"
@@ -294,7 +295,7 @@ std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t l
     const std::string kept = error_lines(fresh);
     if (!kept.empty())
         return kept;
-    return read_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
+    return core::quoted_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
 }
 
 bool init_data_dir(DatabaseServer& server, std::string& error)
@@ -338,7 +339,7 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
         const std::string errors =
             error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
         error = "setting up MariaDB " + paths.series +
-            " failed: " + (errors.empty() ? read_log_tail(paths.home / "install.log", 800) : errors);
+            " failed: " + (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors);
         return false;
     }
     return core::write_text_file(paths.installed_marker, "1\n", error);
