@@ -143,7 +143,12 @@ std::optional<std::string> seal_key(const std::filesystem::path& data_folder, st
 
 std::string backup_seal(std::string_view key, const BackupInfo& info)
 {
-    return hex_encode(keyed_digest(key, sealed_text(info)));
+    return std::string(kSealPrefix) + hex_encode(keyed_digest(key, sealed_text(info)));
+}
+
+bool has_older_seal(const BackupInfo& info)
+{
+    return !info.seal.empty() && !info.seal.starts_with(kSealPrefix);
 }
 
 bool seal_matches(std::string_view key, const BackupInfo& info)

@@ -39,9 +39,14 @@ struct SealedMember {
 // The stored key; none when there is none (nothing is made).
 [[nodiscard]] std::optional<std::string> read_seal_key(const std::filesystem::path& data_folder);
 
-// The seal of the record (its manifest without the seal, and its members), as lowercase hex; the
-// record's members must be known.
+// What a seal of this kind starts with; the older kind was lowercase hex alone.
+inline constexpr std::string_view kSealPrefix = "2:";
+
+// The seal of the record (its manifest without the seal, and its members): kSealPrefix and
+// lowercase hex; the record's members must be known.
 [[nodiscard]] std::string backup_seal(std::string_view key, const BackupInfo& info);
+// Whether the record carries a seal of the older kind, which no longer counts.
+[[nodiscard]] bool has_older_seal(const BackupInfo& info);
 // Whether the record's members are known and its seal is the one the key gives, compared in
 // constant time.
 [[nodiscard]] bool seal_matches(std::string_view key, const BackupInfo& info);

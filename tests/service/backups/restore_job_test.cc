@@ -135,16 +135,28 @@ TEST_F(RestoreJobTest, ADoctoredMadeHereDoesNotInstall)
     // The computer id is this computer's, but the seal doesn't match: nothing is installed.
     std::string error;
     const std::string id = core::computer_id(data, error).value();
-    const fs::path doctored =
-        hand_made("doctored.zip", {{"composer.json", "{\"scripts\": {\"post-install-cmd\": \"touch /tmp/pwned\"}}"}},
-                  {{"computer", id}, {"left_out", {"vendor"}}, {"seal", std::string(64, 'a')}});
-    const json status = restore({"shop", doctored, true, false, std::nullopt});
-    ASSERT_EQ(status["state"], "done") << status.dump();
-    EXPECT_NE(std::find(status["log"].begin(), status["log"].end(),
-                        "Changed since it was made on this computer: the packages that were left out weren't "
-                        "installed"),
-              status["log"].end());
-    EXPECT_FALSE(fs::exists(folder_ / "vendor"));
+    struct Row {
+        const char* name;
+        std::string seal;
+        std::string logged;
+    };
+    const Row rows[] = {
+        {"a seal that doesn't match", "2:" + std::string(64, 'a'),
+         "Changed since it was made on this computer: the packages that were left out weren't installed"},
+        {"a seal of the older kind", std::string(64, 'a'),
+         "Made by an older Zephrakon: the packages that were left out weren't installed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path doctored = hand_made(
+            "doctored.zip", {{"composer.json", "{\"scripts\": {\"post-install-cmd\": \"touch /tmp/pwned\"}}"}},
+            {{"computer", id}, {"left_out", {"vendor"}}, {"seal", row.seal}});
+        const json status = restore({"shop", doctored, true, false, std::nullopt});
+        ASSERT_EQ(status["state"], "done") << status.dump();
+        EXPECT_NE(std::find(status["log"].begin(), status["log"].end(), row.logged), status["log"].end())
+            << status.dump();
+        EXPECT_FALSE(fs::exists(folder_ / "vendor"));
+    }
 }
 
 TEST_F(RestoreJobTest, FilesComeBackWithTheirModesAndWhatHoldsSecretsIsPrivate)

@@ -2,7 +2,6 @@
 // (dbus-daemon), as a desktop's panel runs one. The icon registers with it, carries the window's
 // tooltip as its title, its menu opens the window, and closing the window hides it to the tray.
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <gio/gio.h>
@@ -13,6 +12,7 @@
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/first_line.h"
 #include "tests/support/temp_folder.h"
 #include "window/main/main_window.h"
 
@@ -32,23 +32,6 @@ constexpr const char* WatcherInterface = R"(<node>
     <signal name="StatusNotifierHostRegistered"/>
   </interface>
 </node>)";
-
-// The first line the bus writes: its address.
-std::string read_line(int fd)
-{
-    std::string text;
-    while (text.find('\n') == std::string::npos) {
-        pollfd wait{fd, POLLIN, 0};
-        if (::poll(&wait, 1, 20000) <= 0)
-            return {};
-        char buffer[256];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count <= 0)
-            return {};
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    return text.substr(0, text.find('\n'));
-}
 
 // A tray host: the watcher's name on a private bus, answering on the test's GLib main context.
 // Without the watcher it is a desktop's bus where no tray runs (plain GNOME).
@@ -75,7 +58,7 @@ public:
         write_end.reset();
         if (!bus_)
             return;
-        address_ = read_line(read_end.get());
+        address_ = test::read_first_line(read_end.get());
         if (address_.empty())
             return;
         GError* failure = nullptr;
