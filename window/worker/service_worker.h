@@ -27,6 +27,10 @@
 // queued commands, connect (or start the service), run them, refresh the snapshot and post one
 // message to the window. It never touches a window; the UI thread collects the results with
 // take_snapshot. Builders and take_snapshot run on the UI thread.
+namespace zephrakon::client {
+struct Request;
+}  // namespace zephrakon::client
+
 namespace zephrakon::window {
 
 // Posts the worker's message to the window; false when the window is gone. Any thread.
@@ -115,6 +119,29 @@ private:
     // Passes (service_worker_pass.cc, service_worker_commands.cc).
     void run_pass(ThreadState& thread, std::vector<Command>& commands);
     void run_command(ThreadState& thread, Pass& pass, const Command& command);
+    // The language a command's outcome is told in and the lost-connection text, fixed as it starts.
+    struct Wording {
+        UiLanguage language;
+        std::string lost;
+    };
+    // A change request: true on success, else the pass's error names the subject and the reason.
+    bool change(ThreadState& thread, Pass& pass, const Wording& wording, const client::Request& request,
+                std::string_view subject);
+    // One step per command or group of commands; each fills the pass or the snapshot as the command asks.
+    void run_project_setting(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_login(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_add_folder(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_set_shared(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_list_templates(ThreadState& thread, const Wording& wording);
+    void run_create_project(ThreadState& thread, const Command& command, const Wording& wording);
+    void run_remove_runtime(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_set_default_runtime(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_unread_request(ThreadState& thread, const Command& command);
+    void run_php(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_php_ini_files(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_web_settings(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_send(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording);
+    void run_list_runtimes(ThreadState& thread, Pass& pass);
     void install(ThreadState& thread, Pass& pass, const Command& command);
     void refresh_state(ThreadState& thread, Pass& pass);
     void track_downloads(ThreadState& thread, Pass& pass);

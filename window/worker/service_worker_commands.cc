@@ -123,227 +123,300 @@ void record_outcome(Record& record, std::optional<client::Response>& reply, std:
 
 void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& command)
 {
-    auto language = static_cast<UiLanguage>(language_.load());
-    auto lost = lost_text();
-    // The change report: true on success, else the pass's error names the subject and the reason.
-    auto change = [&](const client::Request& request, std::string_view subject) {
-        auto reply = thread.call(request);
-        if (reply && reply->ok)
-            return true;
-        pass.error = failure_text(language, UiTextId::main_couldnt_change, subject, reason_of(reply, lost), lost);
-        return false;
-    };
-    // A login's answer becomes the pass's .env text; the reply, which holds a password, is wiped.
-    auto login = [&](std::optional<client::Response> reply, std::string_view subject,
-                     std::string (*env_lines)(const nlohmann::json&)) {
-        if (reply && reply->ok) {
-            wipe_text(pass.env_text);
-            pass.env_text = env_lines(reply->result);
-        } else {
-            pass.error = failure_text(language, UiTextId::main_couldnt_change, subject, reason_of(reply, lost), lost);
-        }
-        if (reply)
-            wipe_json_texts(reply->result);
-    };
+    Wording wording{static_cast<UiLanguage>(language_.load()), lost_text()};
     switch (command.kind) {
     case CommandKind::set_project_on:
-        pass.done_labels.push_back(on_label(command.text));
-        change(client::requests::project_on(command.text, command.flag), command.text);
-        break;
     case CommandKind::set_keep_running:
-        pass.done_labels.push_back(keep_label(command.text));
-        change(client::requests::project_keep_running(command.text, command.flag), command.text);
+    case CommandKind::use_version:
+        run_project_setting(thread, pass, command, wording);
         break;
-    case CommandKind::use_version: {
-        pass.done_labels.push_back(use_label(command.text, command.text2));
-        nlohmann::json value = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
-        if (change(client::requests::project_use(command.text, command.text2, value), command.text))
-            thread.runtimes_stale = true;
-        break;
-    }
     case CommandKind::database_login:
-        login(thread.call(client::requests::database_login(command.text)), command.text, read_env_lines);
+    case CommandKind::shared_login:
+        run_login(thread, pass, command, wording);
         break;
-    case CommandKind::add_folder: {
-        auto subject = folder_subject(command.text);
-        auto reply = thread.call(client::requests::project_add(command.text));
-        if (!reply || !reply->ok) {
-            pass.error = failure_text(language, UiTextId::couldnt_add, subject, reason_of(reply, lost), lost);
-            break;
-        }
-        auto name = json_string_or_empty(reply->result, keys::Name);
-        if (name.empty()) {
-            pass.error =
-                failure_text(language, UiTextId::couldnt_add, subject, "the service's reply had no project name", lost);
-            break;
-        }
-        change(client::requests::project_on(name, true), name);
-        if (pass.project_to_select.empty())
-            pass.project_to_select = name;
+    case CommandKind::add_folder:
+        run_add_folder(thread, pass, command, wording);
         break;
-    }
     case CommandKind::install_runtimes:
         pass.done_labels.push_back(install_label(command.text));
         install(thread, pass, command);
         break;
-    case CommandKind::set_shared: {
-        pass.done_labels.push_back(command.text2);
-        auto params = command.params.is_object() ? command.params : nlohmann::json::object();
-        params[keys::Folders] = false;
-        change(client::requests::shared_settings_change(params), ui_text(language, UiTextId::shared_shared_sites));
+    case CommandKind::set_shared:
+        run_set_shared(thread, pass, command, wording);
         break;
-    }
-    case CommandKind::shared_login:
-        login(thread.call(client::requests::shared_login()), ui_text(language, UiTextId::shared_shared_sites),
-              shared_env_lines);
+    case CommandKind::list_templates:
+        run_list_templates(thread, wording);
         break;
-    case CommandKind::list_templates: {
-        std::string error;
-        nlohmann::json templates = nlohmann::json::array();
-        auto reply = thread.call(client::requests::templates_list());
-        if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Templates))
-            templates = reply->result[keys::Templates];
-        else if (!reply || !reply->ok)
-            error = reason_of(reply, lost);
-        std::lock_guard lock(mutex_);
-        snapshot_.templates_loaded = true;
-        snapshot_.templates_error = error;
-        if (error.empty())
-            snapshot_.templates = std::move(templates);
+    case CommandKind::create_project:
+        run_create_project(thread, command, wording);
         break;
-    }
-    case CommandKind::create_project: {
-        auto reply = thread.call(client::requests::project_create(command.params));
-        CreateJob job;
-        auto id = reply && reply->ok ? integer_member(reply->result, keys::Job) : std::nullopt;
-        if (id) {
-            job.id = *id;
-            thread.create_job_id = *id;
-        } else {
-            job.state = "failed";
-            job.error = reply && reply->ok ? "no job" : reason_of(reply, lost);
-        }
-        std::lock_guard lock(mutex_);
-        snapshot_.create_job = std::move(job);
-        break;
-    }
     case CommandKind::load_runtime_list:
         request_runtime_list(thread, pass);
         break;
     case CommandKind::set_settings_open:
         thread.settings_open = command.flag;
         break;
-    case CommandKind::remove_runtime: {
-        pass.done_labels.push_back(remove_runtime_key(command.text, command.text2));
-        auto display = runtime_display_name(command.text) + " " + command.text2;
-        auto reply = thread.call(client::requests::runtime_remove(command.text, command.text2));
-        if (reply && reply->ok) {
-            thread.runtimes_stale = true;
-            pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
-        } else if (reply) {
-            auto shown_display = is_rtl(language) ? force_ltr(display) : display;
-            auto shown_message = is_rtl(language) ? force_ltr(reply->message) : reply->message;
-            std::string_view arguments[] = {shown_display, shown_message};
-            pass.settings_error =
-                fill_template(ui_text(language, UiTextId::runtimes_couldnt_remove), ArgumentMarks::none, arguments);
-        } else {
-            pass.settings_error = ui_text_format(language, UiTextId::runtimes_couldnt_remove, {display, lost});
-        }
+    case CommandKind::remove_runtime:
+        run_remove_runtime(thread, pass, command, wording);
         break;
-    }
-    case CommandKind::set_default_runtime: {
-        pass.done_labels.push_back(default_label(command.text));
-        auto reply = thread.call(client::requests::runtime_default(command.text, command.value));
-        if (reply && reply->ok)
-            pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
-        else
-            pass.settings_error = ui_text_format(language, UiTextId::couldnt_change_default, {reason_of(reply, lost)});
+    case CommandKind::set_default_runtime:
+        run_set_default_runtime(thread, pass, command, wording);
         break;
-    }
     case CommandKind::cancel_job:
-        if (command.params.is_number_integer())
-            (void)thread.call(client::requests::runtime_job_cancel(command.params));
+    case CommandKind::check_update:
+    case CommandKind::cancel_update:
+        run_unread_request(thread, command);
         break;
     case CommandKind::get_php:
     case CommandKind::set_php:
-    case CommandKind::set_project_php: {
-        RequestResult record;
-        record.label = command.text;
-        client::Request request = client::requests::project_php(command.params);
-        if (command.kind == CommandKind::get_php) {
-            record.series = command.text2;
-            request = client::requests::php_series(command.text2);
-        } else if (command.kind == CommandKind::set_php) {
-            record.series = json_string_or_empty(command.params, keys::Series);
-            request = client::requests::php_series_change(command.params);
-        }
-        record.saving = command.kind != CommandKind::get_php;
-        auto reply = thread.call(request);
-        record_outcome(record, reply, lost);
-        pass.request_results.push_back(std::move(record));
+    case CommandKind::set_project_php:
+        run_php(thread, pass, command, wording);
         break;
-    }
-    case CommandKind::php_ini_files: {
-        pass.ini_final = command.flag;
-        auto reply = thread.call(command.flag ? client::requests::php_final_ini(command.text2)
-                                              : client::requests::php_custom_ini(command.text2));
-        if (reply && reply->ok) {
-            pass.ini_path = json_string_or_empty(reply->result, keys::Path);
-            if (pass.ini_path->empty())
-                pass.ini_error = "the service's reply had no path";
-        } else {
-            pass.ini_error = reason_of(reply, lost);
-        }
+    case CommandKind::php_ini_files:
+        run_php_ini_files(thread, pass, command, wording);
         break;
-    }
-    case CommandKind::web_settings: {
-        WebResult record;
-        record.name = command.text2;
-        if (record.name == "reload" || record.name == "first-run-reload")
-            (void)thread.call(client::requests::web_reload());
-        std::optional<client::Response> reply;
-        if (record.name == "set")
-            reply = thread.call(client::requests::web_settings_change(command.params));
-        else if (record.name == "ca" || record.name == "first-run-ca")
-            reply = thread.call(client::requests::ensure_certificate_authority());
-        else
-            reply = thread.call(client::requests::web_settings());
-        record_outcome(record, reply, lost);
-        pass.web_results.push_back(std::move(record));
+    case CommandKind::web_settings:
+        run_web_settings(thread, pass, command, wording);
         break;
-    }
-    case CommandKind::send: {
-        MethodResult record;
-        record.method = command.text2;
-        record.series = json_string_or_empty(command.params, keys::Series);
-        record.label = command.text;
-        auto reply = thread.call(command.text2, command.params);
-        record_outcome(record, reply, lost);
-        pass.method_results.push_back(std::move(record));
+    case CommandKind::send:
+        run_send(thread, pass, command, wording);
         break;
-    }
-    case CommandKind::list_runtimes: {
-        std::map<std::string, std::string> defaults;
-        auto reply = thread.call(client::requests::cached_runtimes_list());
-        if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Defaults) &&
-            reply->result[keys::Defaults].is_object()) {
-            for (const auto& [kind, version] : reply->result[keys::Defaults].items()) {
-                if (version.is_string())
-                    defaults[kind] = version.get<std::string>();
-            }
-        }
-        pass.template_defaults = std::move(defaults);
-        break;
-    }
-    case CommandKind::check_update:
-        (void)thread.call(client::requests::updates_check());
-        break;
-    case CommandKind::cancel_update:
-        (void)thread.call(client::requests::updates_cancel());
+    case CommandKind::list_runtimes:
+        run_list_runtimes(thread, pass);
         break;
     default:
         break;
     }
+}
+
+bool ServiceWorker::change(ThreadState& thread, Pass& pass, const Wording& wording, const client::Request& request,
+                           std::string_view subject)
+{
+    auto reply = thread.call(request);
+    if (reply && reply->ok)
+        return true;
+    pass.error = failure_text(wording.language, UiTextId::main_couldnt_change, subject, reason_of(reply, wording.lost),
+                              wording.lost);
+    return false;
+}
+
+void ServiceWorker::run_project_setting(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    switch (command.kind) {
+    case CommandKind::set_project_on:
+        pass.done_labels.push_back(on_label(command.text));
+        change(thread, pass, wording, client::requests::project_on(command.text, command.flag), command.text);
+        break;
+    case CommandKind::set_keep_running:
+        pass.done_labels.push_back(keep_label(command.text));
+        change(thread, pass, wording, client::requests::project_keep_running(command.text, command.flag), command.text);
+        break;
+    default: {
+        pass.done_labels.push_back(use_label(command.text, command.text2));
+        nlohmann::json value = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
+        if (change(thread, pass, wording, client::requests::project_use(command.text, command.text2, value),
+                   command.text))
+            thread.runtimes_stale = true;
+        break;
+    }
+    }
+}
+
+// A login's answer becomes the pass's .env text; the reply, which holds a password, is wiped.
+void ServiceWorker::run_login(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    bool shared = command.kind == CommandKind::shared_login;
+    auto reply = shared ? thread.call(client::requests::shared_login())
+                        : thread.call(client::requests::database_login(command.text));
+    std::string subject = shared ? std::string(ui_text(wording.language, UiTextId::shared_shared_sites)) : command.text;
+    if (reply && reply->ok) {
+        wipe_text(pass.env_text);
+        pass.env_text = shared ? shared_env_lines(reply->result) : read_env_lines(reply->result);
+    } else {
+        pass.error = failure_text(wording.language, UiTextId::main_couldnt_change, subject,
+                                  reason_of(reply, wording.lost), wording.lost);
+    }
+    if (reply)
+        wipe_json_texts(reply->result);
+}
+
+void ServiceWorker::run_add_folder(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    auto subject = folder_subject(command.text);
+    auto reply = thread.call(client::requests::project_add(command.text));
+    if (!reply || !reply->ok) {
+        pass.error = failure_text(wording.language, UiTextId::couldnt_add, subject, reason_of(reply, wording.lost),
+                                  wording.lost);
+        return;
+    }
+    auto name = json_string_or_empty(reply->result, keys::Name);
+    if (name.empty()) {
+        pass.error = failure_text(wording.language, UiTextId::couldnt_add, subject,
+                                  "the service's reply had no project name", wording.lost);
+        return;
+    }
+    change(thread, pass, wording, client::requests::project_on(name, true), name);
+    if (pass.project_to_select.empty())
+        pass.project_to_select = name;
+}
+
+void ServiceWorker::run_set_shared(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    pass.done_labels.push_back(command.text2);
+    auto params = command.params.is_object() ? command.params : nlohmann::json::object();
+    params[keys::Folders] = false;
+    change(thread, pass, wording, client::requests::shared_settings_change(params),
+           ui_text(wording.language, UiTextId::shared_shared_sites));
+}
+
+void ServiceWorker::run_list_templates(ThreadState& thread, const Wording& wording)
+{
+    std::string error;
+    nlohmann::json templates = nlohmann::json::array();
+    auto reply = thread.call(client::requests::templates_list());
+    if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Templates))
+        templates = reply->result[keys::Templates];
+    else if (!reply || !reply->ok)
+        error = reason_of(reply, wording.lost);
+    std::lock_guard lock(mutex_);
+    snapshot_.templates_loaded = true;
+    snapshot_.templates_error = error;
+    if (error.empty())
+        snapshot_.templates = std::move(templates);
+}
+
+void ServiceWorker::run_create_project(ThreadState& thread, const Command& command, const Wording& wording)
+{
+    auto reply = thread.call(client::requests::project_create(command.params));
+    CreateJob job;
+    auto id = reply && reply->ok ? integer_member(reply->result, keys::Job) : std::nullopt;
+    if (id) {
+        job.id = *id;
+        thread.create_job_id = *id;
+    } else {
+        job.state = "failed";
+        job.error = reply && reply->ok ? "no job" : reason_of(reply, wording.lost);
+    }
+    std::lock_guard lock(mutex_);
+    snapshot_.create_job = std::move(job);
+}
+
+void ServiceWorker::run_remove_runtime(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    auto language = wording.language;
+    pass.done_labels.push_back(remove_runtime_key(command.text, command.text2));
+    auto display = runtime_display_name(command.text) + " " + command.text2;
+    auto reply = thread.call(client::requests::runtime_remove(command.text, command.text2));
+    if (reply && reply->ok) {
+        thread.runtimes_stale = true;
+        pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
+    } else if (reply) {
+        auto shown_display = is_rtl(language) ? force_ltr(display) : display;
+        auto shown_message = is_rtl(language) ? force_ltr(reply->message) : reply->message;
+        std::string_view arguments[] = {shown_display, shown_message};
+        pass.settings_error =
+            fill_template(ui_text(language, UiTextId::runtimes_couldnt_remove), ArgumentMarks::none, arguments);
+    } else {
+        pass.settings_error = ui_text_format(language, UiTextId::runtimes_couldnt_remove, {display, wording.lost});
+    }
+}
+
+void ServiceWorker::run_set_default_runtime(ThreadState& thread, Pass& pass, const Command& command,
+                                            const Wording& wording)
+{
+    pass.done_labels.push_back(default_label(command.text));
+    auto reply = thread.call(client::requests::runtime_default(command.text, command.value));
+    if (reply && reply->ok)
+        pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
+    else
+        pass.settings_error =
+            ui_text_format(wording.language, UiTextId::couldnt_change_default, {reason_of(reply, wording.lost)});
+}
+
+void ServiceWorker::run_unread_request(ThreadState& thread, const Command& command)
+{
+    if (command.kind == CommandKind::cancel_job) {
+        if (command.params.is_number_integer())
+            (void)thread.call(client::requests::runtime_job_cancel(command.params));
+    } else if (command.kind == CommandKind::check_update) {
+        (void)thread.call(client::requests::updates_check());
+    } else {
+        (void)thread.call(client::requests::updates_cancel());
+    }
+}
+
+void ServiceWorker::run_php(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    RequestResult record;
+    record.label = command.text;
+    client::Request request = client::requests::project_php(command.params);
+    if (command.kind == CommandKind::get_php) {
+        record.series = command.text2;
+        request = client::requests::php_series(command.text2);
+    } else if (command.kind == CommandKind::set_php) {
+        record.series = json_string_or_empty(command.params, keys::Series);
+        request = client::requests::php_series_change(command.params);
+    }
+    record.saving = command.kind != CommandKind::get_php;
+    auto reply = thread.call(request);
+    record_outcome(record, reply, wording.lost);
+    pass.request_results.push_back(std::move(record));
+}
+
+void ServiceWorker::run_php_ini_files(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    pass.ini_final = command.flag;
+    auto reply = thread.call(command.flag ? client::requests::php_final_ini(command.text2)
+                                          : client::requests::php_custom_ini(command.text2));
+    if (reply && reply->ok) {
+        pass.ini_path = json_string_or_empty(reply->result, keys::Path);
+        if (pass.ini_path->empty())
+            pass.ini_error = "the service's reply had no path";
+    } else {
+        pass.ini_error = reason_of(reply, wording.lost);
+    }
+}
+
+void ServiceWorker::run_web_settings(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    WebResult record;
+    record.name = command.text2;
+    if (record.name == "reload" || record.name == "first-run-reload")
+        (void)thread.call(client::requests::web_reload());
+    std::optional<client::Response> reply;
+    if (record.name == "set")
+        reply = thread.call(client::requests::web_settings_change(command.params));
+    else if (record.name == "ca" || record.name == "first-run-ca")
+        reply = thread.call(client::requests::ensure_certificate_authority());
+    else
+        reply = thread.call(client::requests::web_settings());
+    record_outcome(record, reply, wording.lost);
+    pass.web_results.push_back(std::move(record));
+}
+
+void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& command, const Wording& wording)
+{
+    MethodResult record;
+    record.method = command.text2;
+    record.series = json_string_or_empty(command.params, keys::Series);
+    record.label = command.text;
+    auto reply = thread.call(command.text2, command.params);
+    record_outcome(record, reply, wording.lost);
+    pass.method_results.push_back(std::move(record));
+}
+
+void ServiceWorker::run_list_runtimes(ThreadState& thread, Pass& pass)
+{
+    std::map<std::string, std::string> defaults;
+    auto reply = thread.call(client::requests::cached_runtimes_list());
+    if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Defaults) &&
+        reply->result[keys::Defaults].is_object()) {
+        for (const auto& [kind, version] : reply->result[keys::Defaults].items()) {
+            if (version.is_string())
+                defaults[kind] = version.get<std::string>();
+        }
+    }
+    pass.template_defaults = std::move(defaults);
 }
 
 void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& command)
