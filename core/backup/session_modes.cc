@@ -285,12 +285,11 @@ bool SessionModes::after(std::string_view statement, bool truncated, std::string
         return true;
     const bool is_set = is_word(list.front(), "set") && !(list.size() > 1 && is_word(list[1], "statement"));
     if (!is_set) {
-        for (const Token& token : list)
-            if (token.kind == Kind::word && (token.text == "execute" || token.text == "prepare") &&
-                &token == &list.front()) {
-                error = kDynamic;
-                return false;
-            }
+        if (is_word(list.front(), "execute") || is_word(list.front(), "prepare")) {
+            error = kDynamic;
+            return false;
+        }
+        // A routine may set any variable, and so may the statement after SET STATEMENT ... FOR.
         if (truncated || is_word(list.front(), "call") || is_word(list.front(), "set"))
             copies_.clear();
         for (const Token& token : list)

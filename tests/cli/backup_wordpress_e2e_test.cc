@@ -25,8 +25,6 @@ class BackupWordPressTest : public BackupE2eTest {
 protected:
     void SetUp() override
     {
-        if (debian_mariadb_version().empty())
-            FAIL() << "Debian's mariadb-server isn't installed; scripts/setup installs it";
         const std::string missing = missing_php_site_packages();
         if (!missing.empty())
             FAIL() << missing;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/debian_mariadb.h"
 #include "tests/support/program_run.h"
 #include "tests/support/shell_command.h"
 
@@ -62,6 +63,8 @@ echo "installed\n";
 
 std::string missing_php_site_packages()
 {
+    if (debian_mariadb_version().empty())
+        return "Debian's mariadb-server isn't installed; scripts/setup installs it";
     if (!fs::exists(WordPress / "wp-admin" / "includes" / "upgrade.php"))
         return "Debian's wordpress isn't installed; scripts/setup installs it";
     if (!fs::exists(MediaWiki / "maintenance" / "install.php"))

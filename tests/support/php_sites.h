@@ -17,8 +17,8 @@ struct SiteDatabase {
     std::string password;
 };
 
-// Why these sites can't be installed here ("Debian's wordpress isn't installed; scripts/setup
-// installs it"), empty when they can.
+// Why these sites and their database can't be had here ("Debian's wordpress isn't installed;
+// scripts/setup installs it"), empty when they can.
 [[nodiscard]] std::string missing_php_site_packages();
 
 // Copies Debian's WordPress into `folder` (its own wp-config.php, which reads /etc, replaced by one
