@@ -9,7 +9,10 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
+#include "client/job_state.h"
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 
@@ -92,22 +95,21 @@ int backup_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    json params = {{keys::Name, project}, {keys::Database, database}};
-    if (to)
-        params[keys::To] = path_text(full_path(*to));
-    const auto reply = service->call("backup.start", params);
+    const std::optional<std::string> target = to ? std::optional(path_text(full_path(*to))) : std::nullopt;
+    catch_interrupts();
+    const auto reply = service->call(client::requests::backup_start(project, database, target));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
-    const std::string state = json_string_or_empty(*job, keys::State);
-    if (state == "done") {
+    const client::JobState state = client::read_job_state(*job);
+    if (state == client::JobState::done) {
         console.out << "Backed up " << project << ": " << json_string_or_empty(*job, keys::File) << " ("
                     << format_byte_size(static_cast<std::uint64_t>(json_integer_or_zero(*job, keys::Size))) << ")\n";
         return ExitDone;
     }
-    if (state == "cancelled") {
+    if (state == client::JobState::cancelled) {
         console.out << "Backup cancelled; nothing was saved.\n";
         return ExitCancelled;
     }
@@ -153,7 +155,7 @@ int restore_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     const std::string backup = path_text(full_path(*file));
-    const auto inspected = service->call("backup.inspect", json{{keys::File, backup}});
+    const auto inspected = service->call(client::requests::backup_inspect(backup));
     if (!inspected || !inspected->ok || !inspected->result.is_object())
         return print_stopped_answering(inspected, console.err);
     const json& info = inspected->result;
@@ -173,19 +175,16 @@ int restore_command(const CommandLine& line, Console& console)
         }
     }
     const bool install_flag = files && print_restore_notes(info, install, console);
-    const auto reply = service->call("backup.restore",
-                                     json{{keys::Name, project},
-                                          {keys::File, backup},
-                                          {keys::Files, files},
-                                          {keys::Database, database && has_database},
-                                          {keys::Install, install_flag}});
+    catch_interrupts();
+    const auto reply =
+        service->call(client::requests::backup_restore(project, backup, files, database && has_database, install_flag));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
-    const std::string state = json_string_or_empty(*job, keys::State);
-    if (state == "done") {
+    const client::JobState state = client::read_job_state(*job);
+    if (state == client::JobState::done) {
         console.out << project << " is restored from the backup.\n";
         if (job->contains(keys::SetAside))
             console.out << "Today's files are in " << json_string_or_empty(*job, keys::SetAside) << "\n";
@@ -196,7 +195,7 @@ int restore_command(const CommandLine& line, Console& console)
             console.err << json_string_or_empty(*job, keys::Error) << "\n";
         return ExitDone;
     }
-    if (state == "cancelled") {
+    if (state == client::JobState::cancelled) {
         console.out << "Restore cancelled; nothing was changed.\n";
         return ExitCancelled;
     }
@@ -211,7 +210,7 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
     auto service = connect_or_start_service(kBackupTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto inspected = service->call("backup.inspect", json{{keys::File, file}});
+    const auto inspected = service->call(client::requests::backup_inspect(file));
     if (!inspected) {
         console.err << "Zephrakon stopped answering.\n";
         return ExitFailed;
@@ -220,10 +219,9 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
         console.err << inspected->message << "\n";
         return ExitFailed;
     }
-    json params = {{keys::File, file}, {keys::Install, print_restore_notes(inspected->result, install, console)}};
-    if (!name.empty())
-        params[keys::Name] = name;
-    const auto reply = service->call("projects.from_backup", params);
+    const bool install_flag = print_restore_notes(inspected->result, install, console);
+    catch_interrupts();
+    const auto reply = service->call(client::requests::project_from_backup(file, install_flag, name));
     if (!is_job_reply(reply))
         return print_stopped_answering(reply, console.err);
     std::string project = json_string_or_empty(reply->result, keys::Name);
@@ -233,18 +231,17 @@ int add_from_backup(const std::filesystem::path& backup, const std::string& name
     const auto job = run_job(*service, reply, console);
     if (!job)
         return ExitFailed;
-    const std::string state = json_string_or_empty(*job, keys::State);
-    if (state == "done") {
+    const client::JobState state = client::read_job_state(*job);
+    if (state == client::JobState::done) {
         console.out << "Added " << project << " from the backup.\n";
-        const auto list = service->call("projects.list", json::object());
-        if (list && list->ok && list->result.is_object() && list->result.contains(keys::Projects) &&
-            list->result[keys::Projects].is_array())
-            for (const json& entry : list->result[keys::Projects])
-                if (json_string_or_empty(entry, keys::Name) == project)
-                    print_project_line(entry, console);
+        const auto list = service->call(client::requests::projects_list());
+        const auto entries = list && list->ok ? client::read_project_entries(list->result) : std::nullopt;
+        for (const client::ProjectEntry& entry : entries.value_or(std::vector<client::ProjectEntry>{}))
+            if (entry.name == project)
+                print_project_line(entry, console);
         return ExitDone;
     }
-    if (state == "cancelled") {
+    if (state == client::JobState::cancelled) {
         const std::string error = json_string_or_empty(*job, keys::Error);
         console.out << (error.empty() ? "cancelled" : error) << "\n";
         return ExitCancelled;

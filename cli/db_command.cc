@@ -6,6 +6,7 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -52,7 +53,7 @@ int db_command(const CommandLine&, Console& console)
     auto service = connect_or_start_service(kDbTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto reply = service->call("databases.list", json::object());
+    const auto reply = service->call(client::requests::databases_list());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     print_database_servers(reply->result, console.out);

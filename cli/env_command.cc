@@ -8,7 +8,9 @@
 #include "cli/project_commands.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/mariadb/env_lines.h"
@@ -51,7 +53,7 @@ EnvRequest parse(const CommandLine& line)
 }
 
 // The innermost project whose folder holds the current folder, or empty.
-std::string project_of_current_folder(const json& projects)
+std::string project_of_current_folder(const std::vector<client::ProjectEntry>& projects)
 {
     std::error_code ignored;
     fs::path folder = fs::weakly_canonical(current_folder(), ignored);
@@ -59,15 +61,12 @@ std::string project_of_current_folder(const json& projects)
         folder = current_folder();
     std::string name;
     std::size_t longest = 0;
-    if (!projects.is_array())
-        return name;
-    for (const json& entry : projects) {
-        const std::string path = client::json_string_or_empty(entry, keys::Path);
-        if (path.empty() || !core::is_valid_utf8(path))
+    for (const client::ProjectEntry& entry : projects) {
+        if (entry.path.empty() || !core::is_valid_utf8(entry.path))
             continue;
-        if (folder_in_project(folder, core::utf8_to_path(path)) && path.size() > longest) {
-            longest = path.size();
-            name = client::json_string_or_empty(entry, keys::Name);
+        if (folder_in_project(folder, core::utf8_to_path(entry.path)) && entry.path.size() > longest) {
+            longest = entry.path.size();
+            name = entry.name;
         }
     }
     return name;
@@ -136,17 +135,17 @@ int env_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     if (request.project.empty()) {
-        const auto listed = service->call("projects.list", json::object());
+        const auto listed = service->call(client::requests::projects_list());
         if (!listed || !listed->ok)
             return print_stopped_answering(listed, console.err);
         request.project = project_of_current_folder(
-            listed->result.is_object() ? listed->result.value(keys::Projects, json::array()) : json::array());
+            client::read_project_entries(listed->result).value_or(std::vector<client::ProjectEntry>{}));
         if (request.project.empty()) {
             console.err << "This folder isn't in a project. Name one: zeph env <project>\n";
             return ExitUsage;
         }
     }
-    const auto reply = service->call("databases.login", json{{keys::Name, request.project}});
+    const auto reply = service->call(client::requests::database_login(request.project));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     if (!reply->result.is_object() || !reply->result.contains(keys::Env)) {

@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "cli/progress_line.h"
+#include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -22,10 +24,20 @@ volatile std::sig_atomic_t interrupted = 0;
 
 }  // namespace
 
-void on_interrupt(int signal_number)
+void on_interrupt(int)
 {
     interrupted = 1;
-    std::signal(signal_number, SIG_DFL);
+}
+
+void catch_interrupts()
+{
+    if (!cancel_requested())
+        std::signal(SIGINT, on_interrupt);
+}
+
+void release_interrupts()
+{
+    std::signal(SIGINT, SIG_DFL);
 }
 
 bool cancel_requested()
@@ -35,21 +47,20 @@ bool cancel_requested()
 
 std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t id, std::ostream& out, std::ostream& err)
 {
-    // Once it has run, SIGINT keeps its default: a second Ctrl+C ends the program.
-    if (!cancel_requested())
-        std::signal(SIGINT, on_interrupt);
+    catch_interrupts();
     std::size_t handled_lines = 0;
     ProgressLine progress(out);
     bool cancel_sent = false;
     for (;;) {
         if (cancel_requested() && !cancel_sent) {
             cancel_sent = true;
-            auto cancel = service.call("backup.cancel", json{{protocol::keys::Id, id}});
+            auto cancel = service.call(client::requests::backup_job_cancel(id));
+            release_interrupts();
             if (cancel && cancel->ok && !client::json_true(cancel->result, protocol::keys::Cancelled))
                 out << "\rIt's replacing things now, so it can't be stopped; wait for it to finish.\n";
         }
 
-        auto reply = service.call("backup.get", json{{protocol::keys::Id, id}});
+        auto reply = service.call(client::requests::backup_job(id));
         if (!reply || !reply->ok || !reply->result.is_object()) {
             out << '\n';
             err << (reply ? reply->message : std::string("Zephrakon stopped answering.")) << '\n';
@@ -58,7 +69,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         const json& job = reply->result;
 
         if (auto log = job.find(protocol::keys::Log); log != job.end() && log->is_array()) {
-            bool backup = client::json_string_or_empty(job, protocol::keys::Kind) == "backup";
+            const bool backup = client::is_backup_job(job);
             for (; handled_lines < log->size(); ++handled_lines) {
                 const json& line = (*log)[handled_lines];
                 std::string text = line.is_string() ? line.get<std::string>() : std::string();
@@ -69,7 +80,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
             }
         }
 
-        if (client::json_string_or_empty(job, protocol::keys::State) != "running") {
+        if (client::read_job_state(job) != client::JobState::running) {
             progress.clear();
             return job;
         }

@@ -8,6 +8,7 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 #include "core/site_names.h"
 #include "core/version.h"
@@ -167,7 +168,7 @@ int php_command(const CommandLine& line, Console& console)
         return ExitFailed;
     const std::string& target = request->target;
     if (request->edit) {
-        const auto reply = service->call("php.custom_ini", json{{std::string(keys::Series), target}});
+        const auto reply = service->call(client::requests::php_custom_ini(target));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         console.out << client::json_string_or_empty(reply->result, keys::Path) << "\n"
@@ -177,27 +178,22 @@ int php_command(const CommandLine& line, Console& console)
         return ExitDone;
     }
     if (request->series) {
-        const auto reply = request->changes() ? service->call("php.set",
-                                                              json{{std::string(keys::Series), target},
-                                                                   {std::string(keys::Extensions), request->extensions},
-                                                                   {std::string(keys::Ini), request->ini}})
-                                              : service->call("php.get", json{{std::string(keys::Series), target}});
+        const auto reply = request->changes()
+            ? service->call(client::requests::php_series_change(target, request->extensions, request->ini))
+            : service->call(client::requests::php_series(target));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_series(reply->result, target, console.out);
         return ExitDone;
     }
     if (request->changes()) {
-        const auto reply = service->call("projects.php",
-                                         json{{std::string(keys::Name), target},
-                                              {std::string(keys::Extensions), request->extensions},
-                                              {std::string(keys::Ini), request->ini}});
+        const auto reply = service->call(client::requests::project_php(target, request->extensions, request->ini));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
         print_project(reply->result, console.out);
         return ExitDone;
     }
-    const auto reply = service->call("projects.list", json::object());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json projects =

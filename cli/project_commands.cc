@@ -12,7 +12,10 @@
 #include "cli/questions.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
+#include "client/project_entries.h"
+#include "client/project_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/ipc/channel_name.h"
@@ -43,13 +46,14 @@ bool is_option(const std::string& word)
 }
 
 // The runtime column of `zeph projects`.
-std::string runtime_text(const json& entry)
+std::string runtime_text(const client::ProjectEntry& entry)
 {
-    for (const char* runtime : {"php", "python", "node"}) {
-        const std::string version = json_string_or_empty(entry, runtime);
-        if (!version.empty())
-            return std::string(runtime) + " " + version;
-    }
+    if (!entry.php.empty())
+        return "php " + entry.php;
+    if (!entry.python.empty())
+        return "python " + entry.python;
+    if (!entry.node.empty())
+        return "node " + entry.node;
     return "-";
 }
 
@@ -67,20 +71,19 @@ std::optional<std::filesystem::path> project_for_folder(const std::filesystem::p
     auto service = client::connect_service(core::ipc::instance_name(), error, kProjectsTimeLimitMs);
     if (!service)
         return std::nullopt;
-    const auto reply = service->call("projects.list", json::object());
-    if (!reply || !reply->ok || !reply->result.is_object() || !reply->result.contains(keys::Projects) ||
-        !reply->result[keys::Projects].is_array())
+    const auto reply = service->call(client::requests::projects_list());
+    const auto entries = reply && reply->ok ? client::read_project_entries(reply->result) : std::nullopt;
+    if (!entries)
         return std::nullopt;
     std::error_code ignored;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ignored);
     if (canonical.empty())
         canonical = folder;
     std::optional<std::filesystem::path> inner;
-    for (const auto& entry : reply->result[keys::Projects]) {
-        const std::string text = json_string_or_empty(entry, keys::Path);
-        if (!core::is_valid_utf8(text))
+    for (const client::ProjectEntry& entry : *entries) {
+        if (!core::is_valid_utf8(entry.path))
             continue;
-        const std::filesystem::path path = core::utf8_to_path(text);
+        const std::filesystem::path path = core::utf8_to_path(entry.path);
         if (!path.empty() && folder_in_project(canonical, path) &&
             (!inner || path.native().size() > inner->native().size()))
             inner = path;
@@ -98,29 +101,28 @@ int projects_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto reply = service->call("projects.list", json::object());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok || !reply->result.is_object())
         return print_stopped_answering(reply, console.err);
     const json projects = reply->result.contains(keys::Projects) ? reply->result[keys::Projects] : json(nullptr);
     if (as_json) {
-        console.out << json_text(json{{"projects", projects}}) << "\n";
+        console.out << json_text(json{{keys::Projects, projects}}) << "\n";
         return ExitDone;
     }
-    if (!projects.is_array() || projects.empty()) {
+    const auto entries = client::read_project_entries(reply->result);
+    if (!entries || entries->empty()) {
         console.out << "No projects yet. Add a folder with: zeph add <folder>\n";
         return ExitDone;
     }
-    for (const auto& entry : projects) {
-        console.out << std::left << std::setw(22) << json_string_or_empty(entry, keys::Name) << std::setw(16)
-                    << runtime_text(entry) << (json_true(entry, keys::KeepRunning) ? "keep running  " : "")
-                    << describe_project_state(entry) << "\n";
-        const std::string address = json_string_or_empty(entry, keys::Address);
-        if (!address.empty())
-            console.out << "  " << address << "\n";
+    for (const client::ProjectEntry& entry : *entries) {
+        console.out << std::left << std::setw(22) << entry.name << std::setw(16) << runtime_text(entry)
+                    << (entry.keep_running ? "keep running  " : "") << describe_project_state(entry.condition) << "\n";
+        if (!entry.address.empty())
+            console.out << "  " << entry.address << "\n";
         // An app project's own server: what runs it.
-        if (const std::string command = json_string_or_empty(entry, keys::Command); !command.empty())
-            console.out << "  server: " << command << "\n";
-        console.out << "  " << json_string_or_empty(entry, keys::Path) << "\n";
+        if (!entry.command.empty())
+            console.out << "  server: " << entry.command << "\n";
+        console.out << "  " << entry.path << "\n";
     }
     return ExitDone;
 }
@@ -135,26 +137,25 @@ int start_command(const CommandLine& line, Console& console)
     if (!service)
         return ExitFailed;
     if (line.words.size() == 2) {
-        const auto reply = service->call("projects.set", json{{"name", line.words[1]}, {"on", true}});
+        const auto reply = service->call(client::requests::project_on(line.words[1], true));
         if (!reply || !reply->ok)
             return print_stopped_answering(reply, console.err);
-        print_project_line(reply->result, console);
+        const client::ProjectEntry entry = client::read_project_entry(reply->result);
+        print_project_line(entry, console);
         print_web_notes(*service, console);
-        return json_string_or_empty(reply->result, keys::Address).empty() ? ExitFailed : ExitDone;
+        return entry.address.empty() ? ExitFailed : ExitDone;
     }
-    (void)service->call("web.reload", json::object());
-    const auto reply = service->call("projects.list", json::object());
+    (void)service->call(client::requests::web_reload());
+    const auto reply = service->call(client::requests::projects_list());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     bool printed = false;
-    if (reply->result.is_object() && reply->result.contains(keys::Projects) &&
-        reply->result[keys::Projects].is_array()) {
-        for (const auto& entry : reply->result[keys::Projects]) {
-            if (!json_true(entry, keys::On))
-                continue;
-            print_project_line(entry, console);
-            printed = true;
-        }
+    for (const client::ProjectEntry& entry :
+         client::read_project_entries(reply->result).value_or(std::vector<client::ProjectEntry>{})) {
+        if (!entry.on)
+            continue;
+        print_project_line(entry, console);
+        printed = true;
     }
     if (!printed)
         console.out << "Zephrakon is running. No project is on yet: zeph start <project>\n";
@@ -208,10 +209,7 @@ int add_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    json params{{"path", core::path_to_utf8(full)}};
-    if (!name.empty())
-        params[keys::Name] = name;
-    const auto reply = service->call("projects.add", params);
+    const auto reply = service->call(client::requests::project_add(core::path_to_utf8(full), name));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     if (as_json) {
@@ -222,7 +220,7 @@ int add_command(const CommandLine& line, Console& console)
     const std::string stored = json_string_or_empty(reply->result, keys::Path);
     console.out << "Added " << json_string_or_empty(reply->result, keys::Name) << " ("
                 << (stored.empty() ? core::path_to_utf8(full) : stored) << ").\n";
-    const std::string missing = missing_runtimes_text(reply->result);
+    const std::string missing = client::missing_runtimes_text(reply->result);
     if (!missing.empty())
         console.out << "It needs " << missing << ". Install with: zeph install <name> <version>\n";
     return ExitDone;
@@ -263,10 +261,7 @@ int remove_command(const CommandLine& line, Console& console)
             return ExitFailed;
         }
     }
-    json params{{"name", name}};
-    if (drop)
-        params[keys::DropDatabase] = true;
-    const auto reply = service->call("projects.remove", params);
+    const auto reply = service->call(client::requests::project_remove(name, drop));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     console.out << name << " is no longer a Zephrakon project";
@@ -298,8 +293,7 @@ int rename_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(kProjectsTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const auto reply = service->call(
-        "projects.rename", json{{"name", names[0]}, {"new_name", names[1]}, {"rename_folder", rename_folder}});
+    const auto reply = service->call(client::requests::project_rename(names[0], names[1], rename_folder));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;

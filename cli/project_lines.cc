@@ -2,7 +2,9 @@
 
 #include <iomanip>
 
+#include "client/project_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -14,9 +16,8 @@ using client::json_string_or_empty;
 using client::json_true;
 
 // The first line of the error, without control characters.
-std::string first_error_line(const nlohmann::json& entry)
+std::string first_error_line(const std::string& error)
 {
-    const std::string error = json_string_or_empty(entry, keys::Error);
     std::string line;
     for (const char c : error.substr(0, error.find('\n'))) {
         const auto byte = static_cast<unsigned char>(c);
@@ -31,62 +32,53 @@ std::string with_error(std::string text, const std::string& error)
     return error.empty() ? text : text + ": " + error;
 }
 
+std::string failed_words(const client::ProjectCondition& condition)
+{
+    switch (condition.server) {
+    case client::ProjectServer::apache:
+        return with_error("on, Apache can't start", first_error_line(condition.error));
+    case client::ProjectServer::php:
+        return "on, PHP can't start";
+    case client::ProjectServer::app:
+        break;
+    }
+    return with_error("on, its server can't start", first_error_line(condition.error));
+}
+
 }  // namespace
 
-std::string missing_runtimes_text(const nlohmann::json& entry)
+std::string describe_project_state(const client::ProjectCondition& condition)
 {
-    std::string text;
-    const auto found = entry.is_object() ? entry.find(keys::Missing) : entry.end();
-    if (!entry.is_object() || found == entry.end() || !found->is_array())
-        return text;
-    for (const auto& item : *found) {
-        if (!item.is_string())
-            continue;
-        if (!text.empty())
-            text += ", ";
-        text += item.get<std::string>();
-    }
-    return text;
-}
-
-std::string describe_project_state(const nlohmann::json& entry)
-{
-    const std::string state = json_string_or_empty(entry, keys::State);
-    const std::string run = json_string_or_empty(entry, keys::Run);
-    const std::string missing = missing_runtimes_text(entry);
-    if (state == "ready") {
-        if (run == "failed") {
-            if (json_string_or_empty(entry, keys::Web) == "apache")
-                return with_error("on, Apache can't start", first_error_line(entry));
-            if (json_string_or_empty(entry, keys::Node).empty() && json_string_or_empty(entry, keys::Python).empty())
-                return "on, PHP can't start";
-            return with_error("on, its server can't start", first_error_line(entry));
-        }
-        if (run == "running")
-            return "on, running";
-        if (run == "starting")
-            return "on, starting";
-        if (run.empty())
-            return "on";
+    switch (condition.state) {
+    case client::ProjectState::on:
+        return "on";
+    case client::ProjectState::running:
+        return "on, running";
+    case client::ProjectState::starting:
+        return "on, starting";
+    case client::ProjectState::sleeping:
         return "on, asleep";
+    case client::ProjectState::failed:
+        return failed_words(condition);
+    case client::ProjectState::off:
+        return condition.missing.empty() ? "off" : "off (needs " + condition.missing + ")";
+    case client::ProjectState::needs_download:
+        return "needs " + condition.missing;
+    case client::ProjectState::problem:
+        break;
     }
-    if (state == "off")
-        return missing.empty() ? "off" : "off (needs " + missing + ")";
-    if (state == "needs_download")
-        return "needs " + missing;
-    return "problem: " + json_string_or_empty(entry, keys::Problem);
+    return "problem: " + condition.problem;
 }
 
-void print_project_line(const nlohmann::json& entry, Console& console)
+void print_project_line(const client::ProjectEntry& entry, Console& console)
 {
-    const std::string address = json_string_or_empty(entry, keys::Address);
-    console.out << "  " << std::left << std::setw(20) << json_string_or_empty(entry, keys::Name)
-                << (address.empty() ? describe_project_state(entry) : address) << "\n";
+    console.out << "  " << std::left << std::setw(20) << entry.name
+                << (entry.address.empty() ? describe_project_state(entry.condition) : entry.address) << "\n";
 }
 
 void print_web_notes(client::ServiceClient& service, Console& console)
 {
-    const auto reply = service.call("web.status", nlohmann::json::object());
+    const auto reply = service.call(client::requests::web_status());
     if (!reply || !reply->ok)
         return;
     const nlohmann::json& result = reply->result;

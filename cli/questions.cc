@@ -2,7 +2,9 @@
 
 #include <iostream>
 
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -20,14 +22,13 @@ bool answered_yes(Console& console)
 
 std::string project_database_of(client::ServiceClient& service, const std::string& name)
 {
-    const auto list = service.call("projects.list", nlohmann::json::object());
-    if (!list || !list->ok || !list->result.is_object() || !list->result.contains(keys::Projects) ||
-        !list->result[keys::Projects].is_array())
+    const auto list = service.call(client::requests::projects_list());
+    const auto entries = list && list->ok ? client::read_project_entries(list->result) : std::nullopt;
+    if (!entries)
         return name;
-    for (const auto& entry : list->result[keys::Projects])
-        if (client::json_string_or_empty(entry, keys::Name) == name &&
-            !client::json_string_or_empty(entry, keys::DatabaseName).empty())
-            return client::json_string_or_empty(entry, keys::DatabaseName);
+    for (const client::ProjectEntry& entry : *entries)
+        if (entry.name == name && !entry.database_name.empty())
+            return entry.database_name;
     return name;
 }
 

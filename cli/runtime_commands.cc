@@ -1,7 +1,6 @@
 #include "cli/runtime_commands.h"
 
 #include <chrono>
-#include <csignal>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -13,7 +12,9 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
+#include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -50,18 +51,18 @@ const json& array_member(const json& object, std::string_view key)
 // The progress text of an unfinished job; nothing once the job has ended.
 std::optional<std::string> progress_text(const json& job)
 {
-    const std::string state = json_string_or_empty(job, keys::State);
+    const client::JobState state = client::read_job_state(job);
     std::string version = json_string_or_empty(job, keys::Version);
     if (version.empty())
         version = json_string_or_empty(job, keys::Requested);
     const std::string label = json_string_or_empty(job, keys::Name) + " " + version;
-    if (state == "queued")
+    if (state == client::JobState::queued)
         return "Waiting for another install to finish...";
-    if (state == "checking")
+    if (state == client::JobState::checking)
         return "Checking the runtime list...";
-    if (state == "installing")
+    if (state == client::JobState::installing)
         return "Installing " + label + "...";
-    if (state != "downloading")
+    if (state != client::JobState::downloading)
         return std::nullopt;
     const std::uint64_t received = client::json_unsigned(job, keys::Received).value_or(0);
     const std::uint64_t total = client::json_unsigned(job, keys::Total).value_or(0);
@@ -79,7 +80,7 @@ int runtimes_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(RuntimesTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("runtimes.list", json{{keys::Refresh, refresh}});
+    auto reply = service->call(client::requests::runtimes_list(refresh));
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
@@ -129,26 +130,23 @@ int install_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(InstallTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    json params = {{keys::Name, line.words[1]}};
-    if (line.words.size() == 3)
-        params[keys::Version] = line.words[2];
-    auto reply = service->call("runtimes.install", params);
+    const auto version = line.words.size() == 3 ? std::optional<std::string_view>(line.words[2]) : std::nullopt;
+    catch_interrupts();
+    auto reply = service->call(client::requests::runtime_install(line.words[1], version));
     if (failed_reply(reply) || !reply->result.contains(keys::Job))
         return print_stopped_answering(reply, console.err);
     const std::int64_t id = client::json_integer_or_zero(reply->result, keys::Job);
 
-    std::signal(SIGINT, on_interrupt);
     ProgressLine progress(console.out);
     bool cancel_sent = false;
     json job;
     for (;;) {
         if (cancel_requested() && !cancel_sent) {
-            // The handler stays in place: a second Ctrl+C changes nothing more.
-            std::signal(SIGINT, on_interrupt);
-            (void)service->call("jobs.cancel", json{{keys::Id, id}});
+            (void)service->call(client::requests::runtime_job_cancel(id));
+            release_interrupts();
             cancel_sent = true;
         }
-        auto polled = service->call("jobs.get", json{{keys::Id, id}});
+        auto polled = service->call(client::requests::runtime_job(id));
         if (failed_reply(polled)) {
             console.out << "\n";
             return print_stopped_answering(polled, console.err);
@@ -162,12 +160,12 @@ int install_command(const CommandLine& line, Console& console)
     }
     progress.clear();
 
-    const std::string state = json_string_or_empty(job, keys::State);
-    if (state == "done") {
+    const client::JobState state = client::read_job_state(job);
+    if (state == client::JobState::done) {
         console.out << json_string_or_empty(job, keys::Message) << "\n";
         return ExitDone;
     }
-    if (state == "cancelled") {
+    if (state == client::JobState::cancelled) {
         console.out << "Install cancelled.\n";
         return ExitCancelled;
     }
@@ -185,7 +183,7 @@ int uninstall_command(const CommandLine& line, Console& console)
     auto service = connect_or_start_service(UninstallTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("runtimes.remove", json{{keys::Name, line.words[1]}, {keys::Version, line.words[2]}});
+    auto reply = service->call(client::requests::runtime_remove(line.words[1], line.words[2]));
     if (failed_reply(reply))
         return print_stopped_answering(reply, console.err);
     console.out << line.words[1] << " " << line.words[2] << " is removed.\n";

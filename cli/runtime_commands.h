@@ -8,8 +8,8 @@ namespace zephrakon::cli {
 
 // zeph runtimes [--refresh]: what is installed, then what the runtime list offers; 1 without a list.
 [[nodiscard]] int runtimes_command(const CommandLine& line, Console& console);
-// zeph install <name> [version]: follows the install job on one progress line; Ctrl+C sends one
-// cancel and a cancelled install ends with 130.
+// zeph install <name> [version]: follows the install job on one progress line; Ctrl+C (from the
+// request that starts the job on) sends one cancel, and a cancelled install ends with 130.
 [[nodiscard]] int install_command(const CommandLine& line, Console& console);
 // zeph uninstall <name> <version>
 [[nodiscard]] int uninstall_command(const CommandLine& line, Console& console);

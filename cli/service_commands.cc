@@ -7,6 +7,7 @@
 #include "cli/stopped_answering.h"
 #include "cli/text_formats.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "client/service_client.h"
 #include "client/service_control.h"
 #include "core/ipc/channel_name.h"
@@ -43,7 +44,7 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
         err << "Zephrakon: " << error << '\n';
         return ExitFailed;
     }
-    auto reply = service->call("status", json::object());
+    auto reply = service->call(client::requests::status());
     if (!reply || !reply->ok || !reply->result.is_object()) {
         err << "Zephrakon is running but didn't answer properly.\n";
         return ExitFailed;
@@ -96,7 +97,7 @@ int stop_command(const std::vector<std::string>& args, std::ostream& out, std::o
     auto service = connect_or_start_service(kProjectSwitchTimeLimitMs, err);
     if (!service)
         return ExitFailed;
-    auto reply = service->call("projects.set", json{{protocol::keys::Name, args[0]}, {protocol::keys::On, false}});
+    auto reply = service->call(client::requests::project_on(args[0], false));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, err);
     out << args[0] << " is off.\n";

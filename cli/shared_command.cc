@@ -7,6 +7,7 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
 #include "core/protocol/keys.h"
@@ -133,7 +134,7 @@ void print_shared(const json& result, std::ostream& out)
 
 int show_login(client::ServiceClient& service, bool show_password, Console& console)
 {
-    const auto reply = service.call("shared.login", json::object());
+    const auto reply = service.call(client::requests::shared_login());
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     const json& result = reply->result;
@@ -169,8 +170,9 @@ int shared_command(const CommandLine& line, Console& console)
         return ExitFailed;
     if (request.form == Form::login)
         return show_login(*service, request.show_password, console);
-    const auto reply = request.form == Form::show ? service->call("shared.get", json::object())
-                                                  : service->call("shared.set", request.change);
+    const auto reply = request.form == Form::show
+        ? service->call(client::requests::shared_settings())
+        : service->call(client::requests::shared_settings_change(request.change));
     if (!reply || !reply->ok)
         return print_stopped_answering(reply, console.err);
     print_shared(reply->result, console.out);

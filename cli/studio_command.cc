@@ -10,7 +10,9 @@
 #include "cli/project_commands.h"
 #include "cli/service_connection.h"
 #include "client/cms_studio.h"
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 
@@ -40,18 +42,15 @@ std::optional<fs::path> registered_project(const std::string& name)
     auto service = connect_or_start_service(kStudioTimeLimitMs, quiet);
     if (!service)
         return std::nullopt;
-    const auto reply = service->call("projects.list", nlohmann::json::object());
-    if (!reply || !reply->ok || !reply->result.is_object())
+    const auto reply = service->call(client::requests::projects_list());
+    const auto entries = reply && reply->ok ? client::read_project_entries(reply->result) : std::nullopt;
+    if (!entries)
         return std::nullopt;
-    const auto projects = reply->result.find(keys::Projects);
-    if (projects == reply->result.end() || !projects->is_array())
-        return std::nullopt;
-    for (const auto& project : *projects) {
-        if (client::json_string_or_empty(project, keys::Name) != name)
+    for (const client::ProjectEntry& project : *entries) {
+        if (project.name != name)
             continue;
-        const std::string path = client::json_string_or_empty(project, keys::Path);
-        if (!path.empty() && core::is_valid_utf8(path))
-            return core::utf8_to_path(path);
+        if (!project.path.empty() && core::is_valid_utf8(project.path))
+            return core::utf8_to_path(project.path);
     }
     return std::nullopt;
 }

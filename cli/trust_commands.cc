@@ -7,6 +7,7 @@
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
@@ -82,7 +83,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
     std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const std::optional<client::Response> ensured = service->call("certs.ensure_ca", json::object());
+    const std::optional<client::Response> ensured = service->call(client::requests::ensure_certificate_authority());
     if (!ensured)
         return print_stopped_answering(ensured, console.err);
     if (!has_object(ensured, keys::Ca)) {
@@ -117,7 +118,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
     for (const std::string& failure : report.failures)
         console.err << "Not added to " << failure << "\n";
     console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
-    const std::optional<client::Response> reloaded = service->call("web.reload", json::object());
+    const std::optional<client::Response> reloaded = service->call(client::requests::web_reload());
     print_trusted(has_object(reloaded, keys::Nginx) ? reloaded->result[keys::Nginx] : json::object(), console);
     return ExitDone;
 }
@@ -127,11 +128,11 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
     std::optional<client::ServiceClient> service = connect_or_start_service(kTrustTimeLimitMs, console.err);
     if (!service)
         return ExitFailed;
-    const std::optional<client::Response> status = service->call("certs.status", json::object());
+    const std::optional<client::Response> status = service->call(client::requests::certificate_status());
     if (!status)
         return print_stopped_answering(status, console.err);
     if (!status->ok && status->code == core::protocol::codes::CaDamaged) {
-        const std::optional<client::Response> removed = service->call("certs.remove", json::object());
+        const std::optional<client::Response> removed = service->call(client::requests::remove_certificates());
         if (removed && removed->ok) {
             print_damaged_hint(console);
             return ExitDone;
@@ -154,7 +155,7 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
             return ExitFailed;
         }
     }
-    const std::optional<client::Response> removed = service->call("certs.remove", json::object());
+    const std::optional<client::Response> removed = service->call(client::requests::remove_certificates());
     if (!removed || !removed->ok)
         return print_stopped_answering(removed, console.err);
     console.out << "Zephrakon's certificate authority and project certificates are removed.\n"

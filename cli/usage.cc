@@ -24,11 +24,11 @@ Commands:
   uninstall <name> <version> Remove an installed runtime: zeph uninstall php 8.5.12
   projects [--json]          List your projects and what each one needs
   add [folder] [--name <n>] [--json]  Add a folder as a project (this folder if none)
-  add --from-backup <zip> [--name <n>] [--install|--no-install]  Make a new project from a backup
+  add --from-backup <zip> [--name <n>]  A new project from a backup (its own copy of the database)
   remove <name> [--drop-database] [--yes]  Forget a project (its files are kept); also delete its database
-  backup <name> [--to <file.zip>] [--no-database]  Back a project up with its database
-  restore <name> <backup.zip> [--files-only|--database-only] [--install|--no-install] [--yes]  Put it back
   rename <name> <new> [--folder]  Rename a project (its address follows); --folder: its folder too
+  backup <project> [--to <zip>] [--no-database]  Back up a project as a .zip (Documents/Zephrakon Backups)
+  restore <project> <zip>    Put a project's files and database back from a backup
   use <php|node|python|mariadb> <v> Set a version in this project's zephrakon.json
   use php <none|newest|auto>  ...no PHP, always the newest PHP, or PHP when there are .php files
   php <series>               PHP settings for a series (8.5): extensions and php.ini values

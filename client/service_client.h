@@ -7,11 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/requests.h"
 #include "client/response.h"
 #include "core/ipc/connection.h"
 
-// One open conversation with zephrakond. It knows no method: callers name it and build the
-// params. Used by one thread at a time; threads that talk to the service at once each open their
+// One open conversation with zephrakond. It knows no method: callers send a request that
+// client/requests.h built. Used by one thread at a time; threads that talk to the service at once each open their
 // own client.
 namespace zephrakon::client {
 
@@ -30,6 +31,9 @@ public:
     // of up to 64 KiB), or the reply doesn't decode or answers another id; the connection is of
     // no further use after a failed transfer. A reply with id 0 is taken when it is an error.
     [[nodiscard]] std::optional<Response> call(std::string_view method, const nlohmann::json& params);
+
+    // The same for a request of client/requests.h.
+    [[nodiscard]] std::optional<Response> call(const Request& request) { return call(request.method, request.params); }
 
     // Closes the channel; later calls give nothing.
     void close() { connection_.close(); }

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "client/service_client.h"
 #include "core/ipc/channel_client.h"
 #include "core/protocol/keys.h"
+#include "platform/channel/channel_socket.h"
 #include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
@@ -48,6 +50,12 @@ EnsureOutcome ensure_service(std::string_view instance, std::string& error, std:
     if (!error.empty())
         return EnsureOutcome::failed;
 
+    // zephrakond refuses root and ends at once; starting it would only wait out the time limit.
+    if (platform::current_user_id() == 0) {
+        error = "Zephrakon doesn't run as root (its web servers couldn't read the data folder); start it as your own "
+                "user, without sudo";
+        return EnsureOutcome::failed;
+    }
     auto program = platform::sibling_program_path("zephrakond");
     std::error_code ignored;
     if (!program || !std::filesystem::is_regular_file(*program, ignored)) {
@@ -77,12 +85,12 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
 
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
-    if (auto status = client->call("status", nlohmann::json::object()); status && status->ok) {
+    if (auto status = client->call(requests::status()); status && status->ok) {
         auto pid = json_unsigned(status->result, core::protocol::keys::Pid);
         if (pid && *pid <= UINT32_MAX)
             process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }
-    auto quit = client->call("quit", nlohmann::json::object());
+    auto quit = client->call(requests::quit());
     if (!quit || !quit->ok) {
         error = "the service didn't accept the request to quit";
         return false;

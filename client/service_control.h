@@ -21,7 +21,9 @@ enum class EnsureOutcome {
 // stays busy) fails with that text and starts nothing. The program is zephrakond beside the
 // running program; it is then looked for every 100 ms for up to `time_limit_ms` (0: not at all).
 // Errors: "zephrakond wasn't found next to this program", "can't start zephrakond: <reason>",
-// "zephrakond was started but didn't answer" (it is left running).
+// "zephrakond was started but didn't answer" (it is left running), and as root (which the service
+// refuses) "Zephrakon doesn't run as root (its web servers couldn't read the data folder); start it
+// as your own user, without sudo".
 [[nodiscard]] EnsureOutcome ensure_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms);
 
 // Asks the service of `instance` for its process id, sends "quit" and waits until its channel is

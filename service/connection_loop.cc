@@ -1,11 +1,10 @@
 #include "service/connection_loop.h"
 
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #include "core/ipc/framing.h"
 #include "core/protocol/reply.h"
+#include "core/thread_start.h"
 #include "service/requests/method_table.h"
 #include "service/service.h"
 
@@ -86,12 +85,16 @@ void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connecti
     auto count = service->connections;
     if (!count->try_enter(kMaxConnections))
         return;  // closed without a reply; the client may come again later
-    try {
-        std::thread(connection_thread, service, count, std::move(connection)).detach();
-    } catch (const std::system_error&) {
-        // No thread: the connection (if not moved yet) closes here and its place is given back.
-        count->leave();
-    }
+    std::string error;
+    if (core::start_detached_thread(
+            [service, count, connection = std::move(connection)]() mutable {
+                connection_thread(service, count, std::move(connection));
+            },
+            error))
+        return;
+    // No thread: the connection closed with the thread's body; its place is given back.
+    count->leave();
+    service->note("a connection was closed without a reply: " + error);
 }
 
 }  // namespace zephrakon::service

@@ -11,7 +11,8 @@ struct Service;
 
 // Gives an accepted connection a detached thread of its own that serves it and keeps a shared
 // owner of the Service while it runs. When kMaxConnections are open already, or no thread can be
-// started, the connection is closed at once without a reply. Main thread (accept loop).
+// started, the connection is closed at once without a reply (the log names a thread that couldn't
+// be had). Main thread (accept loop).
 void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connection connection);
 
 }  // namespace zephrakon::service

@@ -12,14 +12,16 @@
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path called(argc > 0 ? argv[0] : "zephrakon-shim");
+    // The name it was started by is the tool: /proc/self/exe would name the shim itself when the
+    // tool's name is a symbolic link to it.
+    std::filesystem::path called = argc > 0 && argv[0][0] != '\0' ? argv[0] : "";
+    if (called.empty())
+        called = zephrakon::platform::own_program_path().value_or("zephrakon-shim");
     try {
         std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-        auto own = zephrakon::platform::own_program_path();
         const auto data_folder = zephrakon::core::locate_data_folder();
-        return zephrakon::shim::run_shim(own ? *own : called, data_folder, arguments);
+        return zephrakon::shim::run_shim(called, data_folder, arguments);
     } catch (const std::exception& problem) {
-        // Before the tool is known for sure: the name it was called by.
         const std::string tool = zephrakon::shim::shim_tool_name(called);
         std::fprintf(stderr, "%s (Zephrakon): unexpected error: %s\n", tool.c_str(), problem.what());
         return 127;

@@ -49,10 +49,10 @@ int run_tool(const std::string& tool, const std::optional<std::filesystem::path>
 
 }  // namespace
 
-int run_shim(const std::filesystem::path& own_path, const std::optional<std::filesystem::path>& data_folder,
+int run_shim(const std::filesystem::path& called, const std::optional<std::filesystem::path>& data_folder,
              const std::vector<std::string>& arguments)
 {
-    const std::string tool = shim_tool_name(own_path);
+    const std::string tool = shim_tool_name(called);
     // What the user typed is the tool, so even a failure nobody foresaw names it.
     try {
         return run_tool(tool, data_folder, arguments);

@@ -2,9 +2,9 @@
 
 namespace zephrakon::shim {
 
-std::string shim_tool_name(const std::filesystem::path& own_path)
+std::string shim_tool_name(const std::filesystem::path& called)
 {
-    std::string name = own_path.filename().native();
+    std::string name = called.filename().native();
     std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);

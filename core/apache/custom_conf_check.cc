@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/apache/proxy_targets.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/lexical_path.h"
@@ -53,7 +54,10 @@ std::vector<std::string_view> words_of(std::string_view text)
     return words;
 }
 
-// One logical line: physical lines joined by trailing backslashes.
+// One logical line, joined as Apache joins them: a line whose text so far ends in a backslash
+// just before its line feed (a carriage return may come between) goes on with the next one, the
+// backslash taken out. The text so far counts: a line ending in two backslashes keeps one after
+// the join, so even an empty line after it goes on with the next.
 struct LogicalLine {
     std::string text;
     std::size_t first = 0;  // its first physical line, counted from 1
@@ -76,50 +80,31 @@ public:
         LogicalLine line;
         line.first = count_ + 1;
         for (;;) {
-            const std::string_view physical = take();
-            const std::string_view body = without_trailing_blanks(physical);
-            const bool continues = !body.empty() && body.back() == '\\';
-            line.text += continues ? body.substr(0, body.size() - 1) : physical;
-            if (line.text.size() > kLongestLine) {
-                line.too_long = true;
-                if (continues)
-                    skip_continuation();
+            bool ended_by_line_feed = false;
+            line.text += take(ended_by_line_feed);
+            const bool continues = ended_by_line_feed && !line.text.empty() && line.text.back() == '\\';
+            if (!continues)
                 break;
-            }
-            if (!continues || done())
+            line.text.pop_back();
+            if (done())
                 break;
         }
+        line.too_long = line.text.size() > kLongestLine;
         line.last = count_;
         return line;
     }
 
 private:
-    std::string_view take()
+    std::string_view take(bool& ended_by_line_feed)
     {
         const std::size_t end = text_.find('\n', at_);
-        std::string_view line = text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_);
-        at_ = end == std::string_view::npos ? text_.size() : end + 1;
+        ended_by_line_feed = end != std::string_view::npos;
+        std::string_view line = text_.substr(at_, ended_by_line_feed ? end - at_ : std::string_view::npos);
+        at_ = ended_by_line_feed ? end + 1 : text_.size();
         ++count_;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         return line;
-    }
-
-    // The rest of an over-long line: up to and with the first physical line that doesn't continue.
-    void skip_continuation()
-    {
-        while (!done()) {
-            const std::string_view body = without_trailing_blanks(take());
-            if (body.empty() || body.back() != '\\')
-                return;
-        }
-    }
-
-    static std::string_view without_trailing_blanks(std::string_view text)
-    {
-        while (!text.empty() && is_space_or_tab(text.back()))
-            text.remove_suffix(1);
-        return text;
     }
 
     std::string_view text_;
@@ -214,64 +199,6 @@ std::optional<std::string> program_option(std::string_view rest)
     return std::nullopt;
 }
 
-bool loopback_host(std::string_view host)
-{
-    const std::string lower = ascii_lower(host);
-    return lower == "127.0.0.1" || lower == "localhost" || lower == "[::1]";
-}
-
-// Every address in the text names this computer; "balancer://" names a group, whose members are
-// checked on their own lines.
-bool proxies_only_here(std::string_view text)
-{
-    std::size_t at = 0;
-    while ((at = text.find("://", at)) != std::string_view::npos) {
-        std::size_t scheme_start = at;
-        while (scheme_start > 0 &&
-               (is_letter(text[scheme_start - 1]) || is_digit(text[scheme_start - 1]) ||
-                text[scheme_start - 1] == '+' || text[scheme_start - 1] == '-' || text[scheme_start - 1] == '.'))
-            --scheme_start;
-        const std::string scheme = ascii_lower(text.substr(scheme_start, at - scheme_start));
-        at += 3;
-        std::size_t end = text.find_first_of("/?#\"' \t", at);
-        std::string_view authority = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-        if (const std::size_t user = authority.rfind('@'); user != std::string_view::npos)
-            authority.remove_prefix(user + 1);
-        std::string_view host = authority;
-        if (host.rfind('[', 0) == 0) {
-            const std::size_t close = host.find(']');
-            host = host.substr(0, close == std::string_view::npos ? host.size() : close + 1);
-        } else {
-            host = host.substr(0, host.find(':'));
-        }
-        if (scheme != "balancer" && !loopback_host(host))
-            return false;
-    }
-    return true;
-}
-
-bool rewrite_proxies(std::string_view rest)
-{
-    const std::vector<std::string_view> words = words_of(rest);
-    if (words.empty() || words.back().rfind('[', 0) != 0)
-        return false;
-    std::string_view flags = words.back().substr(1);
-    if (!flags.empty() && flags.back() == ']')
-        flags.remove_suffix(1);
-    std::size_t at = 0;
-    while (at <= flags.size()) {
-        const std::size_t comma = flags.find(',', at);
-        const std::string flag =
-            ascii_lower(flags.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
-        if (flag == "p" || flag == "proxy")
-            return true;
-        if (comma == std::string_view::npos)
-            break;
-        at = comma + 1;
-    }
-    return false;
-}
-
 // What keeps the shared Apache from running programs and from proxying beyond this computer.
 std::optional<std::string> program_or_proxy_rule(std::string_view name, std::string_view lower, std::string_view rest)
 {
@@ -282,14 +209,16 @@ std::optional<std::string> program_or_proxy_rule(std::string_view name, std::str
         if (const std::optional<std::string> option = program_option(rest))
             return std::string(name) + " " + *option + std::string(kRunsPrograms);
     }
-    if (lower == "proxyrequests" && ascii_lower(first_directive_argument(rest)) == "on")
+    if (is_one_of(lower, {"proxyrequests", "proxyexpressenable"}) &&
+        ascii_lower(first_directive_argument(rest)) == "on")
         return std::string(name) + " On" + std::string(kProxiesAway);
-    const bool proxies = is_one_of(lower,
-                                   {"proxypass", "proxypassmatch", "proxyremote", "proxyremotematch", "balancermember",
-                                    "authnzfcgidefineprovider"}) ||
-        (is_one_of(lower, {"sethandler", "addhandler"}) && ascii_lower(rest).find("proxy:") != std::string::npos) ||
-        (lower == "rewriterule" && rewrite_proxies(rest));
-    if (proxies && !proxies_only_here(rest))
+    const bool proxies_away = (is_one_of(lower,
+                                         {"proxypass", "proxypassmatch", "proxyremote", "proxyremotematch",
+                                          "balancermember", "authnzfcgidefineprovider"}) &&
+                               !proxies_only_here(rest)) ||
+        (is_one_of(lower, {"sethandler", "addhandler"}) && handler_proxies_away(first_directive_argument(rest))) ||
+        (lower == "rewriterule" && rewrite_proxies_away(rest));
+    if (proxies_away)
         return std::string(name) + std::string(kProxiesAway);
     return std::nullopt;
 }
@@ -377,10 +306,24 @@ std::optional<std::string> filter_apache_directives(std::string_view token, std:
     return program_or_proxy_rule(shown, lower, rest);
 }
 
-CustomConfCheck check_custom_conf(std::string_view text, const std::filesystem::path& logs_folder)
+namespace {
+
+// The kept lines of a checked text, without the comments the check wrote in place of others.
+std::string without_comments(std::string_view checked)
 {
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.remove_prefix(3);
+    std::string kept;
+    while (!checked.empty()) {
+        const std::size_t end = checked.find('\n');
+        const std::string_view line = checked.substr(0, end == std::string_view::npos ? checked.size() : end + 1);
+        if (line.front() != '#')
+            kept += line;
+        checked.remove_prefix(line.size());
+    }
+    return kept;
+}
+
+CustomConfCheck check_each_line(std::string_view text, const std::filesystem::path& logs_folder)
+{
     CustomConfCheck check;
     std::string section;  // lower-case name of a section being left out; empty when none
     int depth = 0;
@@ -424,6 +367,10 @@ CustomConfCheck check_custom_conf(std::string_view text, const std::filesystem::
         }
         const std::optional<std::string> reason =
             filter_apache_directives(directive.token, directive.rest, logs_folder);
+        if (!reason && trimmed.back() == '\\') {
+            leave_out("the line ends in a backslash, so Apache would join the next line to it");
+            continue;
+        }
         if (!reason) {
             check.text += trimmed + "\n";
             continue;
@@ -440,6 +387,23 @@ CustomConfCheck check_custom_conf(std::string_view text, const std::filesystem::
     if (!section.empty()) {
         check.problems.push_back("lines " + std::to_string(section_first) + "-" + std::to_string(reader.count()) +
                                  ": the <" + section + "> section is left out (it has no end)");
+    }
+    return check;
+}
+
+}  // namespace
+
+CustomConfCheck check_custom_conf(std::string_view text, const std::filesystem::path& logs_folder)
+{
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.remove_prefix(3);
+    CustomConfCheck check = check_each_line(text, logs_folder);
+    // The kept text is what Apache reads, as a whole: each kept line must come back alone and
+    // pass again, or none is used.
+    const CustomConfCheck again = check_each_line(check.text, logs_folder);
+    if (again.text != without_comments(check.text) || !again.problems.empty()) {
+        check.problems.push_back("the lines would read differently in Apache than they were checked, so none is used");
+        check.text = "# Zephrakon left out every line\n";
     }
     return check;
 }

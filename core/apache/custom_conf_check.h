@@ -17,7 +17,10 @@ struct CustomConfCheck {
     std::vector<std::string> problems;  // one per line or section left out, in file order
 };
 
-// `logs_folder` is the web folder's logs folder, the one place custom logs may go.
+// Lines are joined where Apache joins them (a backslash just before the line feed). A kept line
+// never ends in a backslash, and the kept text, read again whole as Apache reads it, gives back
+// each kept line alone; should it not, nothing is kept. `logs_folder` is the web folder's logs
+// folder, the one place custom logs may go.
 [[nodiscard]] CustomConfCheck check_custom_conf(std::string_view text, const std::filesystem::path& logs_folder);
 
 // Why the shared Apache leaves the directive out; nothing when it may be used. `token` is the

@@ -18,13 +18,10 @@ std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_
         return std::nullopt;
     }
     const std::string text_port = std::to_string(port);
+    // A folder that can't be made is Apache's to complain about, in its log, once it starts.
     for (const std::filesystem::path& folder : {spec.folder / "empty", spec.folder / ("run-" + text_port)}) {
-        std::error_code code;
-        std::filesystem::create_directories(folder, code);
-        if (code) {
-            error = "can't make " + path_to_utf8(folder) + ": " + system_error_text(code);
-            return std::nullopt;
-        }
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
     }
     const std::filesystem::path conf = spec.folder / "httpd.conf";
     if (!write_text_file(conf, replace_all(spec.config_text, "{port}", text_port), error))
@@ -33,7 +30,7 @@ std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_
     command.request.program = *httpd;
     command.request.args = {"-d", path_to_utf8(apache_root(spec.runtime_folder)), "-f", path_to_utf8(conf),
                             "-DFOREGROUND"};
-    command.label = "httpd -DFOREGROUND";
+    command.label = "httpd -f " + path_to_utf8(conf);
     return command;
 }
 

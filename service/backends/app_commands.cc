@@ -214,9 +214,9 @@ std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_
 std::optional<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port, std::string& error)
 {
     std::optional<AppCommand> result;
-    if (spec.kind == AppKind::apache)
-        return apache_start_command(spec, port, error);
-    if (spec.command) {
+    if (spec.kind == AppKind::apache) {
+        result = apache_start_command(spec, port, error);
+    } else if (spec.command) {
         result = explicit_command(*spec.command, port);
     } else if (spec.kind == AppKind::python) {
         result = python_start_command(spec, port, error);

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <chrono>
-#include <system_error>
 #include <thread>
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/steady_clock.h"
+#include "core/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/backends/app_log.h"
 
@@ -21,6 +21,7 @@ namespace keys = protocol::keys;
 constexpr std::array<std::string_view, 4> kStateNames = {"sleeping", "starting", "running", "failed"};
 constexpr auto kStopWaitStep = std::chrono::milliseconds(20);
 constexpr auto kStopWaitLimit = std::chrono::seconds(10);
+constexpr std::string_view kClosedUnanswered = "a connection was closed without an answer";
 
 bool same_command(const std::optional<std::string>& a, const std::optional<std::string>& b)
 {
@@ -92,19 +93,25 @@ AppRunner::~AppRunner()
         context_.ports->release(*internal_port_);
 }
 
-bool AppRunner::detach(std::function<void()> work)
+bool AppRunner::detach(std::function<void()> work, std::string_view unless)
 {
     ++threads_;
-    try {
-        std::thread([self = shared_from_this(), work = std::move(work)] {
-            work();
-            --self->threads_;
-        }).detach();
+    std::string error;
+    if (start_detached_thread(
+            [self = shared_from_this(), work = std::move(work)] {
+                work();
+                --self->threads_;
+            },
+            error))
         return true;
-    } catch (const std::system_error&) {
-        --threads_;
-        return false;
-    }
+    --threads_;
+    note_no_thread(unless, error);
+    return false;
+}
+
+void AppRunner::note_no_thread(std::string_view unless, const std::string& error)
+{
+    append_log_line(log_path_, std::string(AppLogLinePrefix) + std::string(unless) + ": " + error);
 }
 
 void AppRunner::accept()
@@ -122,7 +129,7 @@ void AppRunner::accept()
         return;
     }
     auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(*client));
-    if (!detach([this, shared_client] { serve(std::move(*shared_client)); }))
+    if (!detach([this, shared_client] { serve(std::move(*shared_client)); }, kClosedUnanswered))
         --connections_;
 }
 
@@ -164,20 +171,21 @@ void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_
 {
     // The thread takes the runner only from a weak pointer: a copy made here could be the last
     // one, and the loop can't end itself.
-    auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(client));
     ++threads_;
-    try {
-        std::thread([this, weak = weak_from_this(), shared_client, port] {
-            const std::shared_ptr<AppRunner> self = weak.lock();
-            if (!self)
-                return;  // the runner went meanwhile; the client just closes
-            answer_bad_gateway(std::move(*shared_client), "the server isn't answering on port " + std::to_string(port));
-            --threads_;
-        }).detach();
-    } catch (const std::system_error&) {
-        --threads_;
-        --connections_;
-    }
+    std::string error;
+    if (start_detached_thread(
+            [this, weak = weak_from_this(), client = std::move(client), port]() mutable {
+                const std::shared_ptr<AppRunner> self = weak.lock();
+                if (!self)
+                    return;  // the runner went meanwhile; the client just closes
+                answer_bad_gateway(std::move(client), "the server isn't answering on port " + std::to_string(port));
+                --threads_;
+            },
+            error))
+        return;
+    --threads_;
+    --connections_;
+    note_no_thread(kClosedUnanswered, error);
 }
 
 void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::string& reason)
@@ -268,10 +276,12 @@ void AppRunner::start_in_background()
         if (turned_off_ || state_ != AppState::sleeping)
             return;
     }
-    (void)detach([this] {
-        std::string ignored;
-        (void)ensure_started(ignored);
-    });
+    (void)detach(
+        [this] {
+            std::string ignored;
+            (void)ensure_started(ignored);
+        },
+        "the app wasn't started ahead of its first connection");
 }
 
 void AppRunner::stop_locked()
@@ -290,7 +300,7 @@ void AppRunner::stop_locked()
         if (port)
             ports->release(*port);
     };
-    if (!detach(end))
+    if (!detach(end, "the app's server is ended on the caller's thread"))
         end();
 }
 

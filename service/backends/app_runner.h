@@ -100,8 +100,10 @@ private:
     [[nodiscard]] bool turned_off();
     // Ends the held program and releases its port on a stopper thread; the state becomes sleeping.
     void stop_locked();
-    // Runs `work` on a detached thread that holds the runner; false when no thread could be made.
-    [[nodiscard]] bool detach(std::function<void()> work);
+    // Runs `work` on a detached thread that holds the runner; false when no thread could be made,
+    // and the app's log then says `unless` (what is lost or done instead) and why.
+    [[nodiscard]] bool detach(std::function<void()> work, std::string_view unless);
+    void note_no_thread(std::string_view unless, const std::string& error);
     // The running server's port and whether it answered on ::1; none unless it runs now.
     [[nodiscard]] std::optional<std::pair<std::uint16_t, bool>> running_server();
     void relay(platform::FileDescriptor client, std::uint16_t port, bool ipv6);

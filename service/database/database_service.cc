@@ -4,6 +4,7 @@
 
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
+#include "core/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
@@ -90,9 +91,7 @@ void DatabaseService::supervise()
             const auto& server = servers[at];
             if (server->connections.load() >= kMaxConnections)
                 continue;  // the socket closes as it goes
-            server->connections.fetch_add(1);
-            note_server_use(*server);
-            std::thread(relay_connection, server, std::move(*client)).detach();
+            relay_on_thread(server, std::move(*client));
         }
         if (stop_flag_.load())
             break;
@@ -108,6 +107,25 @@ void DatabaseService::supervise()
             reconcile_locked();
         }
     }
+}
+
+void DatabaseService::relay_on_thread(const std::shared_ptr<DatabaseServer>& server, platform::FileDescriptor client)
+{
+    server->connections.fetch_add(1);
+    note_server_use(*server);
+    std::string error;
+    if (core::start_detached_thread(
+            [server, client = std::move(client)]() mutable { relay_connection(server, std::move(client)); }, error))
+        return;
+    // The client closed with the thread's body; the server and the other clients go on.
+    release_server_use(*server);
+    note("a connection to MariaDB " + server->paths.series + " was closed: " + error);
+}
+
+void DatabaseService::note(const std::string& text) const
+{
+    if (options_.log)
+        options_.log(text);
 }
 
 void DatabaseService::check_servers(const std::vector<std::shared_ptr<DatabaseServer>>& servers)
@@ -171,16 +189,22 @@ void DatabaseService::run_on_worker(std::function<void()> task)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto shared_task = std::make_shared<std::function<void()>>(std::move(task));
-    std::lock_guard guard(workers_lock_);
-    try {
-        workers_.push_back(Worker{std::thread([shared_task, done] {
-                                      (*shared_task)();
-                                      done->store(true);
-                                  }),
-                                  done});
-    } catch (const std::system_error&) {
-        (*shared_task)();
+    std::string error;
+    {
+        std::lock_guard guard(workers_lock_);
+        auto thread = core::start_thread(
+            [shared_task, done] {
+                (*shared_task)();
+                done->store(true);
+            },
+            error);
+        if (thread) {
+            workers_.push_back(Worker{std::move(*thread), done});
+            return;
+        }
     }
+    note("a database task runs on the thread that asked for it: " + error);
+    (*shared_task)();
 }
 
 void DatabaseService::reap_workers(bool all)
@@ -256,7 +280,7 @@ bool DatabaseService::server_action(const std::string& series, const std::string
     }
     const auto server = find_server(series);
     if (!server) {
-        unavailable_series_refusal(installed(), series, refusal);
+        series_off_refusal(installed(), series, refusal);
         return false;
     }
     if (action == "restart") {

@@ -65,8 +65,10 @@ struct DatabaseOptions {
     std::int64_t reconcile_seconds = 5;             // between reconciliations of the supervise thread
     std::int64_t start_seconds = 90;                // limit of a set-up and of a start
     std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
+    std::uint16_t first_public_port = 3306;         // of the 100 a series without a port tries
     core::ProcessGroupLedger* ledger = nullptr;     // notes the children's groups; may be null
     DatabaseSources sources;
+    std::function<void(const std::string&)> log;  // one line in the service's log; may be empty
 };
 
 // Why a hold keeps database work away from a project.
@@ -128,7 +130,7 @@ private:
 // outside 1 to 65535.
 [[nodiscard]] std::optional<std::uint16_t> read_port_file(const std::filesystem::path& home);
 
-// "not_installed" or "database_off" for a series without a server.
+// "not_installed" or "database_off" for a series without a server, not knowing of port clashes.
 void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
                                 core::ServiceRefusal& refusal);
 
@@ -217,7 +219,18 @@ private:
     };
 
     void reconcile_locked();
+    // Logs each clash that is new since the last reconciliation, then keeps these.
+    void note_new_clashes_locked(std::map<std::string, std::uint16_t> clashes);
+    // Why the series is off while someone else holds its port.
+    [[nodiscard]] std::string clash_text_locked(const std::string& series, std::uint16_t port);
+    // unavailable_series_refusal, or "database_off" naming the clash while the series' port is held.
+    void series_off_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
+                            core::ServiceRefusal& refusal);
     void supervise();
+    // Relays a client of the server's public port on a thread of its own, counted as a use; a
+    // client no thread can be had for is closed and logged.
+    void relay_on_thread(const std::shared_ptr<DatabaseServer>& server, platform::FileDescriptor client);
+    void note(const std::string& text) const;
     void check_servers(const std::vector<std::shared_ptr<DatabaseServer>>& servers);
     void stop_later(const std::shared_ptr<DatabaseServer>& server, bool turn_off);
     void retire_server_locked(const std::shared_ptr<DatabaseServer>& server);
@@ -246,6 +259,7 @@ private:
     std::vector<std::weak_ptr<DatabaseServer>> retiring_;             // out of `servers_`, still stopping
     std::map<std::string, int> held_versions_;                        // series out of service while a version goes
     std::map<std::string, ProjectCount> held_projects_;               // projects being removed or renamed
+    std::map<std::string, std::uint16_t> port_clashes_;               // series off: their own port is held
     bool stopping_ = false;                                           // stop_all has begun: no more reconciling
 
     std::atomic<bool> stop_flag_{false};  // ends the supervise thread

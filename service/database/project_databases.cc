@@ -35,13 +35,13 @@ const core::Project* find_project(const core::AppConfig& config, const std::stri
     return nullptr;
 }
 
+// One code for both holds, so that a client needs to know only one: the message tells a rename,
+// which ends soon, from a removal.
 void held_refusal(const std::string& name, HoldReason reason, core::ServiceRefusal& refusal)
 {
-    if (reason == HoldReason::renaming)
-        refusal = {std::string(core::protocol::codes::Busy),
-                   name + " is being renamed just now; try again in a moment"};
-    else
-        refusal = {std::string(core::protocol::codes::Removing), name + " is being removed from Zephrakon"};
+    refusal.code = std::string(core::protocol::codes::Removing);
+    refusal.message = reason == HoldReason::renaming ? name + " is being renamed just now; try again in a moment"
+                                                     : name + " is being removed from Zephrakon";
 }
 
 std::string not_installed_message(const std::string& version)
@@ -77,8 +77,7 @@ std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::strin
     const std::string series = core::version_to_series(install->version);
     auto server = find_server(series);
     if (!server)
-        refusal = {std::string(core::protocol::codes::DatabaseOff),
-                   "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds"};
+        series_off_refusal(installed(), series, refusal);
     return server;
 }
 
@@ -271,7 +270,7 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
         const auto server = find_server(series);
         if (!server) {
             core::ServiceRefusal off;
-            unavailable_series_refusal(runtimes, series, off);
+            series_off_refusal(runtimes, series, off);
             return fail(series, off);
         }
         const ServerUse use(*server);

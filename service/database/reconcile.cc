@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kFirstPublicPort = 3306;
 constexpr std::uint32_t kPublicPortCount = 100;
 
 struct WantedSeries {
@@ -47,6 +46,96 @@ std::unique_ptr<platform::Listener> listen_on(std::uint16_t port)
 {
     std::string ignored;
     return platform::listen_on_port(port, ignored);
+}
+
+// The series every reconciliation wants served, each with its newest fitting install.
+std::map<std::string, WantedSeries> wanted_series(const std::vector<DatabaseSite>& sites,
+                                                  const std::map<std::string, core::MariadbSettings>& settings,
+                                                  const std::vector<core::InstalledRuntime>& runtimes,
+                                                  const std::map<std::string, int>& held_versions)
+{
+    std::map<std::string, WantedSeries> wanted;
+    for (const DatabaseSite& site : sites) {
+        const auto install = find_installed_mariadb(runtimes, site.version);
+        if (!install)
+            continue;
+        WantedSeries& entry = wanted[core::version_to_series(install->version)];
+        offer_install(entry, *install);
+        entry.projects.push_back(site.name);
+        entry.keep_running = entry.keep_running || site.keep_running;
+    }
+    for (const auto& [series, series_settings] : settings) {
+        if (!series_settings.keep_running)
+            continue;
+        const auto install = find_installed_mariadb(runtimes, series);
+        if (install && core::version_to_series(install->version) == series)
+            offer_install(wanted[series], *install);
+    }
+    for (const core::InstalledRuntime& runtime : runtimes) {
+        if (runtime.name != "mariadb")
+            continue;
+        const std::string series = core::version_to_series(runtime.version);
+        if (series.empty() || wanted.contains(series))
+            continue;
+        const auto install = find_installed_mariadb(runtimes, series);
+        if (install && core::version_to_series(install->version) == series)
+            offer_install(wanted[series], *install);
+    }
+    for (const auto& [series, count] : held_versions)
+        wanted.erase(series);
+    for (auto& [series, entry] : wanted)
+        if (const auto found = settings.find(series); found != settings.end() && found->second.keep_running)
+            entry.keep_running = true;
+    return wanted;
+}
+
+// The public ports the service's servers hold.
+struct PortsInUse {
+    std::set<std::uint16_t> taken;     // by the servers in service
+    std::set<std::uint16_t> retiring;  // by retired servers that are still stopping
+};
+
+// Where a new server of a series is to listen.
+struct PortChoice {
+    std::unique_ptr<platform::Listener> listener;  // none: the series gets no server this time
+    bool missed = false;                           // the configured port couldn't be had
+    std::optional<std::uint16_t> clash;            // the series' own port, which someone else holds
+};
+
+// The configured port, else the series' own port (its port file); a series that never had a port
+// takes a free one from the first public port. One that had a port never moves away from it on
+// its own: its projects' settings files name that port, and a server of someone else listening
+// there would be sent their logins. It stays off instead, with the clash, until the port is free.
+PortChoice choose_public_port(std::optional<std::uint16_t> configured, std::optional<std::uint16_t> remembered,
+                              const PortsInUse& ports, const DatabaseOptions& options)
+{
+    PortChoice choice;
+    const auto preferred = configured ? configured : remembered;
+    if (preferred && ports.retiring.contains(*preferred))
+        return choice;  // the old server still owns it
+    if (preferred && !ports.taken.contains(*preferred))
+        choice.listener = listen_on(*preferred);
+    if (!choice.listener && configured) {
+        choice.missed = true;
+        if (remembered && !ports.taken.contains(*remembered) && !ports.retiring.contains(*remembered) &&
+            *remembered != *configured)
+            choice.listener = listen_on(*remembered);
+    }
+    if (choice.listener)
+        return choice;
+    if (remembered) {
+        if (!ports.retiring.contains(*remembered))
+            choice.clash = remembered;
+        return choice;
+    }
+    std::set<std::uint16_t> avoid = ports.taken;
+    avoid.insert(ports.retiring.begin(), ports.retiring.end());
+    if (configured)
+        avoid.insert(*configured);
+    const auto port = core::find_free_port(options.first_public_port, avoid, options.port_check, kPublicPortCount);
+    if (port)
+        choice.listener = listen_on(*port);
+    return choice;
 }
 
 }  // namespace
@@ -119,40 +208,8 @@ void DatabaseService::reconcile_locked()
         return;
     const auto runtimes = installed();
     const auto settings = core::read_mariadb_settings(*config, nullptr);
-
-    std::map<std::string, WantedSeries> wanted;
     const auto sites = options_.sources.sites ? options_.sources.sites(*config, runtimes) : std::vector<DatabaseSite>{};
-    for (const DatabaseSite& site : sites) {
-        const auto install = find_installed_mariadb(runtimes, site.version);
-        if (!install)
-            continue;
-        WantedSeries& entry = wanted[core::version_to_series(install->version)];
-        offer_install(entry, *install);
-        entry.projects.push_back(site.name);
-        entry.keep_running = entry.keep_running || site.keep_running;
-    }
-    for (const auto& [series, series_settings] : settings) {
-        if (!series_settings.keep_running)
-            continue;
-        const auto install = find_installed_mariadb(runtimes, series);
-        if (install && core::version_to_series(install->version) == series)
-            offer_install(wanted[series], *install);
-    }
-    for (const core::InstalledRuntime& runtime : runtimes) {
-        if (runtime.name != "mariadb")
-            continue;
-        const std::string series = core::version_to_series(runtime.version);
-        if (series.empty() || wanted.contains(series))
-            continue;
-        const auto install = find_installed_mariadb(runtimes, series);
-        if (install && core::version_to_series(install->version) == series)
-            offer_install(wanted[series], *install);
-    }
-    for (const auto& [series, count] : held_versions_)
-        wanted.erase(series);
-    for (auto& [series, entry] : wanted)
-        if (const auto found = settings.find(series); found != settings.end() && found->second.keep_running)
-            entry.keep_running = true;
+    auto wanted = wanted_series(sites, settings, runtimes, held_versions_);
 
     const auto configured_port = [&](const std::string& series) -> std::optional<std::uint16_t> {
         const auto found = settings.find(series);
@@ -172,18 +229,18 @@ void DatabaseService::reconcile_locked()
     }
     std::erase_if(retiring_, [](const std::weak_ptr<DatabaseServer>& server) { return server.expired(); });
 
-    std::set<std::uint16_t> taken;
+    PortsInUse ports;
     for (const auto& [series, server] : servers_)
-        taken.insert(server->public_port);
-    std::set<std::uint16_t> retiring_ports;
+        ports.taken.insert(server->public_port);
     std::set<std::string> retiring_series;
     for (const auto& weak : retiring_) {
         if (const auto server = weak.lock()) {
-            retiring_ports.insert(server->public_port);
+            ports.retiring.insert(server->public_port);
             retiring_series.insert(server->paths.series);
         }
     }
 
+    std::map<std::string, std::uint16_t> clashes;
     for (auto& [series, entry] : wanted) {
         if (!entry.install)
             continue;
@@ -196,35 +253,12 @@ void DatabaseService::reconcile_locked()
         core::MariadbPaths paths =
             core::find_mariadb(entry.install->folder, entry.install->version, options_.data_folder);
         const auto configured = configured_port(series);
-        const auto remembered = read_port_file(paths.home);
-        const auto preferred = configured ? configured : remembered;
-        if (preferred && retiring_ports.contains(*preferred))
+        PortChoice choice = choose_public_port(configured, read_port_file(paths.home), ports, options_);
+        if (choice.clash)
+            clashes[series] = *choice.clash;
+        if (!choice.listener)
             continue;
-        std::unique_ptr<platform::Listener> listener;
-        if (preferred && !taken.contains(*preferred))
-            listener = listen_on(*preferred);
-        bool missed = false;
-        if (!listener && configured) {
-            missed = true;
-            if (remembered && !taken.contains(*remembered) && !retiring_ports.contains(*remembered) &&
-                *remembered != *configured)
-                listener = listen_on(*remembered);
-        }
-        if (!listener) {
-            std::set<std::uint16_t> avoid = taken;
-            avoid.insert(retiring_ports.begin(), retiring_ports.end());
-            if (preferred)
-                avoid.insert(*preferred);
-            if (configured)
-                avoid.insert(*configured);
-            const auto port = core::find_free_port(kFirstPublicPort, avoid, options_.port_check, kPublicPortCount);
-            if (!port)
-                continue;
-            listener = listen_on(*port);
-            if (!listener)
-                continue;
-        }
-        const std::uint16_t public_port = listener->port;
+        const std::uint16_t public_port = choice.listener->port;
         const auto internal = internal_ports_->take(std::nullopt, public_port, options_.port_check);
         if (!internal)
             continue;
@@ -232,19 +266,52 @@ void DatabaseService::reconcile_locked()
         fs::create_directories(paths.home, ignored);
         std::string write_error;
         (void)core::write_text_file(paths.home / "port", std::to_string(public_port) + "\n", write_error);
-        taken.insert(public_port);
+        ports.taken.insert(public_port);
         ServerContext context{options_.data_folder,   &secrets_,      internal_ports_, options_.port_check,
                               options_.start_seconds, spawner_.get(), options_.ledger};
         auto server = std::make_shared<DatabaseServer>(std::move(context), std::move(paths), entry.install->version,
-                                                       public_port, *internal, std::move(listener));
+                                                       public_port, *internal, std::move(choice.listener));
         server->set_projects(entry.projects, entry.keep_running);
         {
             std::lock_guard guard(server->state_lock);
             server->port_wanted = configured;
-            server->port_wanted_missed = missed;
+            server->port_wanted_missed = choice.missed;
         }
         servers_.emplace(series, std::move(server));
     }
+    note_new_clashes_locked(std::move(clashes));
+}
+
+void DatabaseService::note_new_clashes_locked(std::map<std::string, std::uint16_t> clashes)
+{
+    for (const auto& [series, port] : clashes)
+        if (const auto known = port_clashes_.find(series); known == port_clashes_.end() || known->second != port)
+            note(clash_text_locked(series, port));
+    port_clashes_ = std::move(clashes);
+}
+
+std::string DatabaseService::clash_text_locked(const std::string& series, std::uint16_t port)
+{
+    const std::string text = std::to_string(port);
+    for (const auto& [other, server] : servers_)
+        if (server->public_port == port)
+            return "MariaDB " + series + " is off: MariaDB " + other + " was given its port " + text +
+                ", which its projects' settings name; give MariaDB " + other + " another port";
+    return "MariaDB " + series + " is off: another program listens on its port " + text +
+        ", which its projects' settings name; it takes the port back once that program lets go of it";
+}
+
+void DatabaseService::series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
+                                         const std::string& series, core::ServiceRefusal& refusal)
+{
+    {
+        std::lock_guard guard(lock_);
+        if (const auto clash = port_clashes_.find(series); clash != port_clashes_.end()) {
+            refusal = {std::string(core::protocol::codes::DatabaseOff), clash_text_locked(series, clash->second)};
+            return;
+        }
+    }
+    unavailable_series_refusal(installed, series, refusal);
 }
 
 VersionHold DatabaseService::hold_version(const std::string& version)

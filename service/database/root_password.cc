@@ -50,7 +50,7 @@ bool DatabaseService::set_root_password(const std::string& series, const std::st
     }
     const auto server = find_server(series);
     if (!server) {
-        unavailable_series_refusal(installed(), series, refusal);
+        series_off_refusal(installed(), series, refusal);
         return false;
     }
     std::string error;
@@ -65,7 +65,7 @@ std::optional<core::DatabaseLogin> DatabaseService::root_login(const std::string
 {
     const auto server = find_server(series);
     if (!server) {
-        unavailable_series_refusal(installed(), series, refusal);
+        series_off_refusal(installed(), series, refusal);
         return std::nullopt;
     }
     const ServerUse use(*server);

@@ -7,6 +7,7 @@
 #include "core/data_folder.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/runtime_codes.h"
+#include "core/thread_start.h"
 #include "core/version.h"
 #include "service/runtimes/runtime_removal.h"
 
@@ -121,6 +122,17 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
         return std::nullopt;
     }
 
+    if (!thread_started_) {
+        std::string error;
+        std::optional<std::thread> thread = start_thread([this] { job_loop(); }, error);
+        if (!thread) {
+            refusal = refusal_of(codes::Busy, "Zephrakon couldn't start the install: " + error + "; try again");
+            return std::nullopt;
+        }
+        job_thread_ = std::move(*thread);
+        thread_started_ = true;
+    }
+
     auto job = std::make_shared<Job>();
     job->id = next_id_++;
     job->name = name;
@@ -136,10 +148,6 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
     for (std::size_t at = 0; finished.size() - at > MaxFinishedJobs; ++at)
         jobs_.erase(finished[at]);
 
-    if (!thread_started_) {
-        job_thread_ = std::thread([this] { job_loop(); });
-        thread_started_ = true;
-    }
     jobs_changed_.notify_all();
     return job->id;
 }

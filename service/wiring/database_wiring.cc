@@ -71,6 +71,8 @@ void make_database_front(Service& host, const std::filesystem::path& data_folder
     options.idle_seconds = environment_settings().idle_seconds;
     options.ledger = host.process_groups.get();
     options.sources = database_sources();
+    // The shutdown stops the database service before the log goes.
+    options.log = [&host](const std::string& text) { host.note(text); };
     host.databases = std::make_unique<DatabaseService>(std::move(options), *host.secrets);
     host.databases->start();
     DatabaseService* databases = host.databases.get();

@@ -93,10 +93,8 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
     for (const json& entry : listed["result"]["projects"])
         served = served || (entry["name"] == "shop-copy" && entry.value("on", false));
     EXPECT_TRUE(served) << listed;
-    if (serves_pages) {
-        std::string answer;
-        EXPECT_TRUE(wait_until([&] { return (answer = page("shop-copy")) == "first"; }, 120s)) << answer;
-    }
+    std::string answer;
+    EXPECT_TRUE(wait_until([&] { return (answer = page("shop-copy")) == "first"; }, 120s)) << answer;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/unique_instance.h"
@@ -23,14 +24,13 @@ void BackupE2eTest::SetUp()
 {
     const std::string version = debian_mariadb_version();
     if (version.empty())
-        GTEST_SKIP() << "Debian's MariaDB isn't installed";
+        FAIL() << test::missing_package("mariadb-server");
     series = version.substr(0, version.rfind('.'));
     make_debian_mariadb_runtime(core::runtimes_dir(data));
-    // Served pages need Debian's nginx and php-cgi; the tests that ask for them skip that part without.
-    if (!make_nginx_runtime(core::runtimes_dir(data) / "nginx/debian").empty() && !debian_php_version().empty()) {
-        (void)make_debian_php_runtime(core::runtimes_dir(data));
-        serves_pages = true;
-    }
+    // Served pages need Debian's nginx and php-cgi.
+    if (make_nginx_runtime(core::runtimes_dir(data) / "nginx/debian").empty() || debian_php_version().empty())
+        FAIL() << test::missing_package("nginx and php8.2-cgi");
+    (void)make_debian_php_runtime(core::runtimes_dir(data));
     home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
     home.write("sites/shop/.env", "APP_NAME=Shop\nDB_DATABASE=old\n");
     home.write("sites/shop/index.php", "<?php echo 'first';");

@@ -14,9 +14,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/zeph_run.h"
 
-// A real zephrakond with Debian's MariaDB (and, where present, nginx and PHP) installed as runtimes,
+// A real zephrakond with Debian's MariaDB, nginx and PHP installed as runtimes,
 // and the project "shop": files, a .env, vendor/, a link to a folder outside it, and a database with
-// one row in table t. The test is skipped where Debian's MariaDB isn't installed.
+// one row in table t. The test fails, naming the package, where Debian's MariaDB isn't installed.
 namespace zephrakon::test {
 
 class BackupE2eTest : public ::testing::Test {
@@ -51,7 +51,6 @@ protected:
     std::string password;    // shop's database login
     std::uint16_t port = 0;  // the series' public port
     std::uint16_t http_port = 0;
-    bool serves_pages = false;  // nginx and PHP are installed as runtimes
     std::vector<std::pair<std::string, std::string>> environment;
     std::optional<ServiceProcess> service;
 };

@@ -34,6 +34,21 @@ TEST(RunCommand, UsageOnRequest)
         EXPECT_EQ(lines[2], "Usage: zeph <command>");
         EXPECT_EQ(lines[4], "Commands:");
         EXPECT_EQ(lines[5], "  status [--json]            Show whether Zephrakon is running");
+        // The project lines, in the order a project's life goes: add, forget, rename, back up, restore.
+        const std::pair<std::size_t, const char*> project_lines[] = {
+            {14, "  add [folder] [--name <n>] [--json]  Add a folder as a project (this folder if none)"},
+            {15, "  add --from-backup <zip> [--name <n>]  A new project from a backup (its own copy of the database)"},
+            {16,
+             "  remove <name> [--drop-database] [--yes]  Forget a project (its files are kept); also delete its "
+             "database"},
+            {17, "  rename <name> <new> [--folder]  Rename a project (its address follows); --folder: its folder too"},
+            {18,
+             "  backup <project> [--to <zip>] [--no-database]  Back up a project as a .zip (Documents/Zephrakon "
+             "Backups)"},
+            {19, "  restore <project> <zip>    Put a project's files and database back from a backup"},
+        };
+        for (const auto& [index, text] : project_lines)
+            EXPECT_EQ(lines[index], text);
         EXPECT_EQ(lines[27], "  db                         Show the databases and the projects using them");
         EXPECT_EQ(lines[31],
                   "  env [project] [--write]    A project's database settings as .env lines (--show: the password)");

@@ -5,6 +5,7 @@
 #include "tests/cli/command_run.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -21,7 +22,7 @@ TEST(PhpAndSharedCommandsE2e, ShowAndChangeTheSettingsThroughTheService)
 {
     const std::string version = test::debian_php_version();
     if (version.empty())
-        GTEST_SKIP() << "Debian's php8.2 isn't installed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     test::TempFolder data;
     test::TempFolder home;
     (void)test::make_debian_php_runtime(data / "runtimes");

@@ -36,7 +36,7 @@ TEST(DescribeProjectState, WordsEachState)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(describe_project_state(nlohmann::json::parse(row.entry)), row.words);
+        EXPECT_EQ(describe_project_state(client::read_project_condition(nlohmann::json::parse(row.entry))), row.words);
     }
 }
 
@@ -45,8 +45,12 @@ TEST(PrintProjectLine, NameInTwentyColumnsThenAddressOrState)
     std::ostringstream out;
     std::ostringstream err;
     Console console{out, err};
-    print_project_line(nlohmann::json::parse(R"({"name": "shop", "address": "https://shop.localhost"})"), console);
-    print_project_line(nlohmann::json::parse(R"({"name": "a-very-long-project-name", "state": "off"})"), console);
+    print_project_line(
+        client::read_project_entry(nlohmann::json::parse(R"({"name": "shop", "address": "https://shop.localhost"})")),
+        console);
+    print_project_line(
+        client::read_project_entry(nlohmann::json::parse(R"({"name": "a-very-long-project-name", "state": "off"})")),
+        console);
     EXPECT_EQ(out.str(),
               "  shop                https://shop.localhost\n"
               "  a-very-long-project-nameoff\n");

@@ -11,6 +11,7 @@
 #include "core/processes/child_process.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         if (test::make_nginx_runtime(temp_ / "data/runtimes/nginx/debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         std::tie(http_port_, https_port_) = test::free_port_pair();
         ASSERT_NE(http_port_, 0);
         fs::create_directories(temp_ / "scratch");

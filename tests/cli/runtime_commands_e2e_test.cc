@@ -10,6 +10,7 @@
 #include "core/processes/child_process.h"
 #include "platform/process/run_with_timeout.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -41,7 +42,7 @@ protected:
         feed_ = test::RuntimeFeed::start(options, error);
         ASSERT_NE(feed_, nullptr) << error;
         if (!feed_->find("nginx") || !feed_->find("php"))
-            GTEST_SKIP() << "Debian's nginx and php-cgi are needed for this test";
+            FAIL() << test::missing_package("nginx and php8.2-cgi");
 
         test::ServiceOptions service;
         service.instance_value = test::unique_instance_value("runtimes");

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,7 +79,8 @@ TEST(Zeph, HelpListsOnlyTheCommandsThatAreBuilt)
                                      "php",       "projects", "remove", "rename", "restore", "runtimes", "service",
                                      "shared",    "shims",    "start",  "status", "stop",    "studio",   "trust",
                                      "uninstall", "untrust",  "use",    "version"}));
-    EXPECT_EQ(help.out.find("(D"), std::string::npos);
+    // No reference mark, "(D" and a number, reaches the user; "(Documents/..." is a folder.
+    EXPECT_FALSE(std::regex_search(help.out, std::regex(R"(\(D[0-9])"))) << help.out;
 }
 
 TEST(Zeph, CheckFromTheCurrentFolder)

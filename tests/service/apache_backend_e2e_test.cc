@@ -12,6 +12,7 @@
 #include "tests/support/debian_apache.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
@@ -37,12 +38,12 @@ protected:
     void SetUp() override
     {
         if (debian_php_version().empty())
-            GTEST_SKIP() << "Debian's php8.2 is not installed";
+            FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
         apache_version = debian_apache_version();
         if (apache_version.empty())
-            GTEST_SKIP() << "Debian's apache2 isn't installed";
+            FAIL() << test::missing_package("apache2-bin");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_php_runtime(data / "runtimes");
         (void)make_debian_apache_runtime(data / "runtimes");
         std::tie(http_port, https_port) = free_port_pair();
@@ -130,6 +131,7 @@ TEST_F(ApacheBackendTest, PhpAnswersThroughApacheAndModulesSwitch)
     const nlohmann::json status = call("web.status");
     EXPECT_EQ(status["sites"]["legacy"]["app"], "apache") << status.dump();
     EXPECT_EQ(status["apps"]["_apache"]["state"], "running");
+    EXPECT_EQ(status["apps"]["_apache"]["command"], "httpd -f " + (data / "web" / "apache" / "httpd.conf").string());
     EXPECT_EQ(status["apache"]["running"], true);
     EXPECT_EQ(status["apache"]["version"], apache_version);
     EXPECT_EQ(status["apache"]["modules"][0], "mpm_event");

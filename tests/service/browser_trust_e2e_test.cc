@@ -10,6 +10,7 @@
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         if (run_shell_command("command -v certutil").exit_code != 0)
-            GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
+            FAIL() << test::missing_package("libnss3-tools");
         AlphaSiteTest::SetUp();
     }
 
@@ -65,7 +66,7 @@ protected:
 TEST_F(BrowserTrustTest, FirefoxAndChromiumLoadTheProjectFromTrustUntilUntrust)
 {
     if (!have_firefox())
-        GTEST_SKIP() << "firefox-esr isn't installed";
+        FAIL() << test::missing_package("firefox-esr");
     const bool as_root = ::geteuid() == 0;
     const std::filesystem::path one = profile("one");
     const std::filesystem::path spare = profile("spare");

@@ -13,6 +13,7 @@
 #include "service/service_log.h"
 #include "tests/support/channel_pair.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/thread_limit.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -102,6 +103,33 @@ TEST(ServeClient, AHandlersExceptionIsLoggedClosesItsConnectionAndTheNextOneIsSe
     pair.client.close();
     served.join();
     EXPECT_EQ(logged(service.log->file()).size(), 2u);
+}
+
+TEST(HandOverConnection, WithoutAThreadTheConnectionClosesIsLoggedAndTheNextOneIsServed)
+{
+    test::TempFolder data;
+    auto service = std::make_shared<Service>();
+    service->methods = kTable;
+    service->log = std::make_unique<ServiceLog>(service_log_path(data.path()));
+
+    auto refused = test::make_channel_pair();
+    {
+        test::NoNewThreads limit;
+        ASSERT_EQ(limit.failure(), "");
+        hand_over_connection(service, std::move(refused.served));
+    }
+    EXPECT_EQ(ipc::read_message(refused.client), std::nullopt);
+    EXPECT_EQ(service->connections->open(), 0);
+    EXPECT_EQ(logged(service->log->file()),
+              std::vector<std::string>{
+                  "a connection was closed without a reply: can't start a thread (Resource temporarily unavailable)"});
+
+    auto served = test::make_channel_pair();
+    hand_over_connection(service, std::move(served.served));
+    ASSERT_TRUE(ipc::write_message(served.client, R"({"v":1,"id":4,"method":"status"})"));
+    EXPECT_EQ(ipc::read_message(served.client), R"({"id":4,"result":{"served":true},"v":1})");
+    served.client.close();
+    EXPECT_TRUE(service->connections->wait_for_none(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
 }
 
 }  // namespace

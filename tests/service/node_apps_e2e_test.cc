@@ -11,6 +11,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
@@ -60,9 +61,9 @@ protected:
     void SetUp() override
     {
         if (debian_npm_folder().empty())
-            GTEST_SKIP() << "Debian's node and npm aren't installed";
+            FAIL() << test::missing_package("nodejs and npm");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_node_runtime(data / "runtimes", "20.99.1");
         std::tie(http_port, https_port) = free_port_pair();
         ASSERT_NE(http_port, 0);

@@ -12,6 +12,7 @@
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
@@ -34,12 +35,12 @@ protected:
     void SetUp() override
     {
         if (!fs::exists(WordPress / "wp-admin" / "setup-config.php"))
-            GTEST_SKIP() << "Debian's wordpress isn't installed";
+            FAIL() << test::missing_package("wordpress");
         const std::string mariadb = debian_mariadb_version();
         if (debian_php_version().empty() || mariadb.empty())
-            GTEST_SKIP() << "Debian's php8.2 or MariaDB isn't installed";
+            FAIL() << test::missing_package("php8.2-cgi or mariadb-server");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_php_runtime(data / "runtimes");
         (void)make_debian_mariadb_runtime(data / "runtimes");
         series = mariadb.substr(0, mariadb.rfind('.'));

@@ -17,6 +17,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
@@ -45,9 +46,9 @@ protected:
     {
         php_version = debian_php_version();
         if (php_version.empty())
-            GTEST_SKIP() << "Debian's php8.2 is not installed";
+            FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_php_runtime(data / "runtimes");
         std::tie(http_port, https_port) = free_port_pair();
         ASSERT_NE(http_port, 0);

@@ -15,6 +15,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/headless_browsers.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/served_service.h"
@@ -56,16 +57,16 @@ protected:
 #endif
         const std::string version = debian_mariadb_version();
         if (debian_php_version().empty() || version.empty())
-            GTEST_SKIP() << "Debian's php8.2 or MariaDB isn't installed";
+            FAIL() << test::missing_package("php8.2-cgi or mariadb-server");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         RuntimeFeed::Options options;
         options.runtimes = "phpmyadmin";
         std::string error;
         feed = RuntimeFeed::start(options, error);
         ASSERT_NE(feed, nullptr) << error;
         if (!feed->find("phpmyadmin"))
-            GTEST_SKIP() << "Debian's phpmyadmin isn't installed";
+            FAIL() << test::missing_package("phpmyadmin");
         (void)make_debian_php_runtime(data / "runtimes");
         (void)make_debian_mariadb_runtime(data / "runtimes");
         (void)make_debian_mariadb_runtime(data / "runtimes", OtherVersion);

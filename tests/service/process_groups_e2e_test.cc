@@ -10,6 +10,7 @@
 #include "core/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
@@ -39,7 +40,7 @@ protected:
     {
         const std::filesystem::path nginx = data / "runtimes" / "nginx" / "debian";
         if (make_nginx_runtime(nginx).empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         std::filesystem::remove(nginx / "nginx");
         std::string script = kWrapper;
         script.replace(script.find("#!/bin/sh\n") + 10, 0, "ORPHANS='" + orphans.path().string() + "'\n");

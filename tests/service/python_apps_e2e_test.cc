@@ -13,6 +13,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/served_service.h"
@@ -121,9 +122,9 @@ protected:
         const CommandResult version = run_shell_command("/usr/bin/python3 -c 'import platform, ensurepip; "
                                                         "print(platform.python_version())' 2>/dev/null");
         if (version.exit_code != 0)
-            GTEST_SKIP() << "Debian's python3 with venv isn't installed";
+            FAIL() << test::missing_package("python3-venv");
         if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         python_version = version.output.substr(0, version.output.find('\n'));
         (void)make_debian_python_runtime(data / "runtimes", python_version);
         build_wheels();

@@ -14,6 +14,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/served_service.h"
@@ -98,11 +99,13 @@ json catalogue(const fs::path& wheels)
     node_app["steps"] = {{{"tool", "npm"}, {"args", {"install", "--no-audit", "--no-fund"}}}};
     json python_app = template_entry("python-app", 40, {{"python", "3.11"}});
     python_app["files"] = {file_entry("app.py", "from flask import Flask\napp = Flask(__name__)\n")};
-    python_app["steps"] = {
-        {{"tool", "python"}, {"args", {"-m", "venv", "{dir}/.venv"}}},
-        {{"tool", "pip"},
-         {"args",
-          {"install", "--no-index", "--find-links", core::path_to_utf8(wheels), "--prefix", "{dir}/.venv", "flask"}}}};
+    // The runtime's own pip installs into the new .venv: --ignore-installed, so that a flask the
+    // runtime's Python already sees (Debian's python3-flask) doesn't keep it out of the .venv.
+    python_app["steps"] = {{{"tool", "python"}, {"args", {"-m", "venv", "{dir}/.venv"}}},
+                           {{"tool", "pip"},
+                            {"args",
+                             {"install", "--no-index", "--ignore-installed", "--find-links", core::path_to_utf8(wheels),
+                              "--prefix", "{dir}/.venv", "flask"}}}};
     json slow = template_entry("slow", 50, {{"python", "3.11"}});
     slow["steps"] = {{{"tool", "python"},
                       {"args",
@@ -120,7 +123,10 @@ protected:
         GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON installs from the local feed";
 #endif
         if (debian_php_version().empty() || debian_npm_folder().empty() || !fs::exists("/usr/bin/python3"))
-            GTEST_SKIP() << "Debian's php8.2, node with npm or python3 isn't installed";
+            FAIL() << test::missing_package("php8.2-cgi, nodejs, npm or python3-venv");
+        // The python runtime here is Debian's python3, whose "python -m pip" is python3-pip's.
+        if (!fs::exists("/usr/lib/python3/dist-packages/pip"))
+            FAIL() << test::missing_package("python3-pip");
         build_flask_wheel(home / "wheels", home);
         const fs::path templates = home.write("templates.json", catalogue(home / "wheels").dump(2));
         RuntimeFeed::Options options;
@@ -130,7 +136,7 @@ protected:
         feed = RuntimeFeed::start(options, error);
         ASSERT_NE(feed, nullptr) << error;
         if (!feed->find("nginx"))
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         (void)make_debian_php_runtime(data / "runtimes");
         (void)make_debian_node_runtime(data / "runtimes", "20.99.1");
         (void)make_debian_python_runtime(data / "runtimes", "3.11.99");
@@ -242,8 +248,9 @@ TEST_F(TemplatesTest, EachTemplateMakesRegistersAndServesItsProject)
     const json python = finished(4, 1s);
     const std::vector<std::string> log = python["log"];
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "$ pip install --no-index --find-links " + core::path_to_utf8(home / "wheels") + " --prefix " +
-                            core::path_to_utf8(sites / "blog") + "/.venv flask"),
+                        "$ pip install --no-index --ignore-installed --find-links " +
+                            core::path_to_utf8(home / "wheels") + " --prefix " + core::path_to_utf8(sites / "blog") +
+                            "/.venv flask"),
               log.end())
         << python.dump(2);
     const json projects = call("projects.list", json::object())["result"]["projects"];

@@ -8,6 +8,7 @@
 
 #include "tests/support/alpha_site_test.h"
 #include "tests/support/headless_browsers.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/served_service.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -80,13 +81,11 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
                           shell_quote((data / "certs" / "ca.pem").string()) + " </dev/null 2>&1");
     EXPECT_NE(verified.output.find("Verify return code: 0 (ok)"), std::string::npos) << verified.output;
 
-    const bool have_chromium = run_shell_command("command -v chromium").exit_code == 0;
-    if (have_chromium) {
-        // A second try for a machine so busy that Chromium's first start runs out of time.
-        bool loaded = chromium(address(true)).find("hello from alpha") != std::string::npos;
-        loaded = loaded || chromium(address(true)).find("hello from alpha") != std::string::npos;
-        EXPECT_TRUE(loaded);
-    }
+    ASSERT_EQ(run_shell_command("command -v chromium").exit_code, 0) << test::missing_package("chromium");
+    // A second try for a machine so busy that Chromium's first start runs out of time.
+    bool loaded = chromium(address(true)).find("hello from alpha") != std::string::npos;
+    loaded = loaded || chromium(address(true)).find("hello from alpha") != std::string::npos;
+    EXPECT_TRUE(loaded);
 
     const nlohmann::json settings = call("web.settings.get");
     EXPECT_EQ(settings["ports"], "auto");
@@ -101,9 +100,7 @@ TEST_F(WebFrontTest, TrustedProjectsAnswerOverHttpsUntilUntrusted)
     EXPECT_FALSE(std::filesystem::exists(data / "certs"));
     status = call("web.status");
     EXPECT_EQ(status["nginx"]["tls"], false);
-    if (have_chromium) {
-        EXPECT_EQ(chromium(address(true)).find("hello from alpha"), std::string::npos);
-    }
+    EXPECT_EQ(chromium(address(true)).find("hello from alpha"), std::string::npos);
     EXPECT_NE(page_soon(false).find("hello from alpha"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::shim {
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         if (test::debian_php_version().empty() || test::debian_npm_folder().empty())
-            GTEST_SKIP() << "Debian's php8.2 and node with npm are needed";
+            FAIL() << test::missing_package("php8.2-cli, nodejs and npm");
         test::make_debian_php_runtime(data_ / "runtimes");
         test::make_debian_node_runtime(data_ / "runtimes", "20.99.1");
         test::make_debian_python_runtime(data_ / "runtimes", "3.11.2");
@@ -36,8 +37,14 @@ protected:
     ShimRun run(const std::string& tool, std::vector<std::string> args, const fs::path& folder,
                 std::vector<std::pair<std::string, std::string>> environment = {})
     {
+        return run_program(data_ / "shims" / tool, std::move(args), folder, std::move(environment));
+    }
+
+    ShimRun run_program(const fs::path& program, std::vector<std::string> args, const fs::path& folder,
+                        std::vector<std::pair<std::string, std::string>> environment = {})
+    {
         core::ProcessRequest request;
-        request.program = data_ / "shims" / tool;
+        request.program = program;
         request.args = std::move(args);
         request.working_dir = folder;
         request.log_file = output_ / ("run-" + std::to_string(runs_++) + ".log");
@@ -124,6 +131,31 @@ TEST_F(ShimTest, PythonAndPipUseTheProjectsVirtualEnvironment)
     ShimRun pip = run("pip", {"--version"}, project_.path());
     EXPECT_NE(pip.code, 127u);  // the venv's python ran "-m pip" (without pip installed it says so itself)
     EXPECT_NE(pip.output.find(".venv/bin/python: No module named pip"), std::string::npos) << pip.output;
+}
+
+// A tool's name may also be a symbolic link to the shim, or to one of its hard links: the name it
+// was started by is the tool, not the file behind the link.
+TEST_F(ShimTest, ASymbolicLinkRunsTheToolItIsNamedFor)
+{
+    const struct {
+        const char* name;
+        fs::path target;
+        std::vector<std::string> args;
+        std::string starts_with;
+    } rows[] = {
+        {"php", fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-shim", {"-v"}, "PHP " + test::debian_php_version()},
+        {"node", data_ / "shims" / "node", {"-e", "process.stdout.write(process.version)"}, "v"},
+        {"composer", fs::path(ZEPHRAKON_BUILD_DIR) / "bin" / "zephrakon-shim", {"--version"}, "composer (Zephrakon): "},
+    };
+    fs::create_directories(outside_ / "links");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path link = outside_ / "links" / row.name;
+        fs::create_symlink(row.target, link);
+        ShimRun ran = run_program(link, row.args, project_.path());
+        EXPECT_TRUE(ran.output.starts_with(row.starts_with)) << ran.output;
+        EXPECT_EQ(ran.output.find("zephrakon-shim"), std::string::npos) << ran.output;
+    }
 }
 
 TEST_F(ShimTest, ItsOwnFailuresEndWith127AndAMessage)

@@ -4,6 +4,7 @@
 
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/unique_instance.h"
 
@@ -12,7 +13,7 @@ namespace zephrakon::test {
 void AlphaSiteTest::SetUp()
 {
     if (make_nginx_runtime(data / "runtimes" / "nginx" / "debian").empty())
-        GTEST_SKIP() << "Debian's nginx isn't installed";
+        FAIL() << test::missing_package("nginx");
     std::tie(http_port, https_port) = free_port_pair();
     ASSERT_NE(http_port, 0);
     home.write("sites/alpha/index.html", "<html><body>hello from alpha</body></html>\n");

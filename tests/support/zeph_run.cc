@@ -2,8 +2,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {
@@ -25,6 +29,21 @@ std::unique_ptr<core::ChildProcess> start_zeph(const std::filesystem::path& outp
     auto child = core::start_process(request, error);
     EXPECT_TRUE(child) << error;
     return child;
+}
+
+// Whether SIGINT still waits to be delivered to process `pid`; false once it has ended.
+bool interrupt_pending(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("State:") && line.find('Z') != std::string::npos)
+            return false;
+        // Hexadecimal signal masks; SIGINT is bit 1.
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
+            pending = pending || (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
+    }
+    return pending;
 }
 
 ZephRun finish_zeph(core::ChildProcess* child, const std::filesystem::path& outputs)
@@ -54,8 +73,12 @@ RunningZeph::RunningZeph(const std::filesystem::path& folder, const std::string&
 
 void RunningZeph::interrupt()
 {
-    if (child_)
-        ::kill(child_->pid(), SIGINT);
+    if (!child_)
+        return;
+    const int pid = child_->pid();
+    ::kill(pid, SIGINT);
+    EXPECT_TRUE(wait_until([pid] { return !interrupt_pending(pid); }, std::chrono::seconds(10)))
+        << "zeph didn't take its Ctrl+C";
 }
 
 ZephRun RunningZeph::finish()

@@ -34,7 +34,8 @@ public:
     RunningZeph(const std::filesystem::path& folder, const std::string& arguments,
                 const std::vector<std::pair<std::string, std::string>>& environment = {});
 
-    // What Ctrl+C in its terminal does.
+    // What Ctrl+C in its terminal does; returns once zeph has taken the signal (or has ended), so
+    // a second one is a second press and not merged into the first.
     void interrupt();
     // Waits for its end (up to a minute) and gives what it wrote.
     ZephRun finish();

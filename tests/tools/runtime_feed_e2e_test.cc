@@ -9,6 +9,7 @@
 #include "core/archives/zip_archive.h"
 #include "core/encodings/base64_hex.h"
 #include "core/sha256.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -76,7 +77,7 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
     for (const auto& [name, reason] : feed->skipped())
         std::cout << "skipped " << name << ": " << reason << "\n";
     if (feed->runtimes().empty())
-        GTEST_SKIP() << "none of nginx, python and composer is installed here";
+        FAIL() << test::missing_package("nginx, python3 and composer");
 
     TempFolder folder;
     EXPECT_TRUE(feed->release_url().starts_with("https://127.0.0.1:"));
@@ -141,6 +142,12 @@ TEST(RuntimeFeed, ServesASignedListOfArchivesThatUnpackAndRun)
             auto prefix = run(install / "python", {"-c", "import sys, json, ssl, venv; print(sys.prefix)"}, folder);
             EXPECT_EQ(prefix.code, 0u) << prefix.output;
             EXPECT_EQ(prefix.output, install.string() + "\n");
+            // It carries its own pip, as Python's distributions do: template steps run "python -m pip".
+            auto pip = run(install / "python", {"-m", "pip", "--version"}, folder);
+            EXPECT_EQ(pip.code, 0u) << pip.output;
+            EXPECT_NE(pip.output.find("from " + install.string() + "/lib/python3.11/dist-packages/pip"),
+                      std::string::npos)
+                << pip.output;
         } else if (name == "composer") {
             EXPECT_EQ(archive, "file");
             EXPECT_TRUE(entry["urls"][0].get<std::string>().ends_with("/composer.phar"));
@@ -194,8 +201,10 @@ TEST(RuntimeFeed, EveryRuntimeUnpacksIntoItsLayoutAndRuns)
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.runtime) + " " + row.program);
         const FeedRuntime* runtime = feed->find(row.runtime);
-        if (runtime == nullptr)
-            continue;  // not installed on this machine; reported above
+        if (runtime == nullptr) {
+            ADD_FAILURE() << "the feed packed no " << row.runtime << " (see above); scripts/setup installs it";
+            continue;
+        }
         auto install = folder / row.runtime;
         if (installed.insert(row.runtime).second) {
             core::ZipLimits limits{200000, 8589934592};

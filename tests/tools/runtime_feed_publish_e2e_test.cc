@@ -5,6 +5,7 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/https_test_server.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -58,7 +59,7 @@ TEST_F(PublishedFeed, AServiceInstallsFromTheFolderAndARepublishReplacesIt)
     ProgramRun first = publish("feed", {"--base-url", base + "/"});
     ASSERT_EQ(first.exit_code, 0) << first.err;
     if (ready()["runtimes"].empty())
-        GTEST_SKIP() << "Debian's nginx is needed for this test";
+        FAIL() << test::missing_package("nginx");
     const std::string key = ready().value("ZEPHRAKON_TRUSTED_KEYS", "");
     EXPECT_TRUE(key.starts_with("local-feed:")) << key;
     EXPECT_EQ(first.out, "ZEPHRAKON_RELEASE_URL=" + base + "\nZEPHRAKON_TRUSTED_KEYS=" + key + "\n");

@@ -5,6 +5,7 @@ installer drops."""
 import glob
 import hashlib
 import io
+import json
 import os
 import re
 import shutil
@@ -15,7 +16,7 @@ import tempfile
 import zipfile
 
 # Raised whenever a layout changes, so that cached archives of an older layout are not reused.
-LAYOUT_REVISION = 1
+LAYOUT_REVISION = 3
 
 PLATFORM = "linux-x64"
 PHP_API_FOLDER = "/usr/lib/php/20220829"
@@ -107,12 +108,78 @@ def apache_files():
     return files
 
 
+# Where npm lives: a Node.js build that bundles it (NodeSource's) or Debian's own npm package, whose
+# other modules stay in /usr/share/nodejs, on the module path of Debian's node.
+NPM_FOLDERS = ("/usr/lib/node_modules/npm", "/usr/share/nodejs/npm")
+
+
+def npm_folder():
+    for folder in NPM_FOLDERS:
+        if os.path.isfile(os.path.join(folder, "bin", "npm-cli.js")):
+            return folder
+    raise Unavailable("npm is missing (looked in %s)" % " and ".join(NPM_FOLDERS))
+
+
+# Node's global module folders on Debian, where Debian's npm finds the modules it doesn't carry.
+DEBIAN_NODE_MODULES = ("/usr/share/nodejs", "/usr/lib/x86_64-linux-gnu/nodejs", "/usr/lib/nodejs")
+
+
+def module_dependencies(folder):
+    try:
+        with open(os.path.join(folder, "package.json"), encoding="utf-8") as source:
+            meta = json.load(source)
+    except (OSError, ValueError):
+        return []
+    return list(meta.get("dependencies", {})) + list(meta.get("optionalDependencies", {}))
+
+
+def global_modules(npm):
+    """The modules npm needs from node's global folders, by name: a copy of npm in a runtime folder
+    doesn't see those folders (Debian's node finds them beside /usr/bin/node), so they go beside it."""
+    found, walked, queue = {}, {npm}, [npm]
+    while queue:
+        folder = queue.pop()
+        for name in module_dependencies(folder):
+            bases = [os.path.join(folder, "node_modules"), os.path.join(npm, "node_modules")]
+            for base in bases + list(DEBIAN_NODE_MODULES):
+                candidate = os.path.join(base, name)
+                if not os.path.isfile(os.path.join(candidate, "package.json")):
+                    continue
+                if base in DEBIAN_NODE_MODULES:
+                    found.setdefault(name, candidate)
+                if candidate not in walked:
+                    walked.add(candidate)
+                    queue.append(candidate)
+                break
+    return found
+
+
 def node_files():
-    return [(need("/usr/bin/node"), "node")] + tree("/usr/lib/node_modules/npm", "node_modules/npm")
+    # Debian's npm links its manual pages from /usr/share/man: they aren't needed, and following the
+    # link would pack every manual page of the system.
+    npm = npm_folder()
+    files = [(need("/usr/bin/node"), "node")] + tree(npm, "node_modules/npm", {"man"})
+    for name, folder in sorted(global_modules(npm).items()):
+        files += tree(folder, "node_modules/npm/node_modules/" + name, {"man"})
+    return files
+
+
+def wheel_files(pattern, target):
+    """The members of the one wheel that matches `pattern`, unpacked below `target`."""
+    wheels = sorted(glob.glob(pattern))
+    if not wheels:
+        raise Unavailable("%s is missing" % pattern)
+    with zipfile.ZipFile(wheels[-1]) as wheel:
+        return [(wheel.read(member), target + "/" + member) for member in wheel.namelist()
+                if not member.endswith("/")]
 
 
 def python_files():
-    return [(need("/usr/bin/python3.11"), "python")] + tree(PYTHON_LIB, "lib/python3.11", PYTHON_SKIPPED)
+    files = [(need("/usr/bin/python3.11"), "python")] + tree(PYTHON_LIB, "lib/python3.11", PYTHON_SKIPPED)
+    # Python's own distributions carry pip, and template steps run "python -m pip" with the runtime's
+    # Python. Debian keeps pip as a wheel (python3-pip-whl, which python3-venv brings); unpacked into
+    # a folder on the copy's own path it runs from there.
+    return files + wheel_files("/usr/share/python-wheels/pip-*.whl", "lib/python3.11/dist-packages")
 
 
 def phpmyadmin_files():

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "client/reply_fields.h"
+#include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 using client::json_unsigned;
@@ -70,13 +73,13 @@ const nlohmann::json* find_series_server(const nlohmann::json& databases, std::s
     auto dash = database.find('-');
     if (dash == std::string_view::npos || !databases.is_object())
         return nullptr;
-    auto servers = databases.find("servers");
+    auto servers = databases.find(keys::Servers);
     if (servers == databases.end() || !servers->is_array())
         return nullptr;
     auto wanted = version_series(database.substr(0, dash), database.substr(dash + 1));
     for (const auto& server : *servers) {
-        bool matches = first_parts(json_string_or_empty(server, "series"), 2) == wanted ||
-            first_parts(json_string_or_empty(server, "version"), 2) == wanted;
+        bool matches = first_parts(json_string_or_empty(server, keys::Series), 2) == wanted ||
+            first_parts(json_string_or_empty(server, keys::Version), 2) == wanted;
         if (matches && accept(server))
             return &server;
     }
@@ -111,11 +114,11 @@ std::vector<std::string> installed_series(const RuntimeInfo& runtimes, std::stri
 std::uint64_t series_server_port(const nlohmann::json& databases, std::string_view database)
 {
     auto has_port = [](const nlohmann::json& server) {
-        auto port = json_unsigned(server, "port");
+        auto port = json_unsigned(server, keys::Port);
         return port && *port >= 1 && *port <= 65535;
     };
     const auto* server = find_series_server(databases, database, has_port);
-    return server == nullptr ? 0 : *json_unsigned(*server, "port");
+    return server == nullptr ? 0 : *json_unsigned(*server, keys::Port);
 }
 
 ServerSeriesState series_server_state(const nlohmann::json& databases, std::string_view database)
@@ -123,7 +126,7 @@ ServerSeriesState series_server_state(const nlohmann::json& databases, std::stri
     const auto* server = find_series_server(databases, database, [](const nlohmann::json&) { return true; });
     if (server == nullptr)
         return {};
-    return {json_string_or_empty(*server, "series"), json_string_or_empty(*server, "state")};
+    return {json_string_or_empty(*server, keys::Series), json_string_or_empty(*server, keys::State)};
 }
 
 std::vector<MissingRuntime> missing_runtimes(const ProjectInfo& project, const RuntimeInfo& runtimes)

@@ -1,11 +1,15 @@
 #include "window/projects/project_info.h"
 
+#include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "core/encodings/ascii_text.h"
+#include "core/protocol/keys.h"
 #include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 using client::json_true;
@@ -32,44 +36,24 @@ std::vector<std::string> json_text_list(const nlohmann::json& object, std::strin
     return texts;
 }
 
-std::string missing_text(const nlohmann::json& entry)
-{
-    std::string joined;
-    if (!entry.is_object())
-        return joined;
-    auto member = entry.find("missing");
-    if (member == entry.end() || !member->is_array())
-        return joined;
-    bool first = true;
-    for (const auto& element : *member) {
-        if (!element.is_string())
-            continue;
-        if (!first)
-            joined += ", ";
-        joined += element.get_ref<const std::string&>();
-        first = false;
-    }
-    return joined;
-}
-
 namespace {
 
 ProjectWants read_wants(const nlohmann::json& wants)
 {
     ProjectWants read;
-    auto php = wants.find("php");
+    auto php = wants.find(keys::Php);
     if (php != wants.end()) {
         if (php->is_string())
             read.php = php->get<std::string>();
         else if (php->is_boolean() && !php->get<bool>())
             read.php_off = true;
     }
-    read.node = json_string_or_empty(wants, "node");
-    read.python = json_string_or_empty(wants, "python");
-    read.database = json_string_or_empty(wants, "database");
-    read.web = json_string_or_empty(wants, "web") == "apache" ? "apache" : "nginx";
-    read.extensions = json_text_list(wants, "extensions");
-    auto ini = wants.find("php_ini");
+    read.node = json_string_or_empty(wants, keys::Node);
+    read.python = json_string_or_empty(wants, keys::Python);
+    read.database = json_string_or_empty(wants, keys::Database);
+    read.web = json_string_or_empty(wants, keys::Web) == "apache" ? "apache" : "nginx";
+    read.extensions = json_text_list(wants, keys::Extensions);
+    auto ini = wants.find(keys::PhpIni);
     if (ini != wants.end() && ini->is_object()) {
         for (const auto& [key, value] : ini->items()) {
             if (value.is_string())
@@ -79,40 +63,48 @@ ProjectWants read_wants(const nlohmann::json& wants)
     return read;
 }
 
-void read_state(const nlohmann::json& entry, const std::string& missing, UiLanguage language, ProjectInfo& project)
+// The window's state of a project and the detail line it brings.
+void read_state(const client::ProjectCondition& condition, UiLanguage language, ProjectInfo& project)
 {
-    auto state = json_string_or_empty(entry, "state");
-    auto run = json_string_or_empty(entry, "run");
-    if (state == "ready") {
-        if (run == "failed") {
-            project.state = ProjectState::problem;
-            bool other_server = !json_string_or_empty(entry, "node").empty() ||
-                !json_string_or_empty(entry, "python").empty() || json_string_or_empty(entry, "web") == "apache";
-            project.detail =
-                ui_text(language, other_server ? UiTextId::projects_server_cant_start : UiTextId::php_cant_start);
-        } else if (run == "starting") {
-            project.state = ProjectState::starting;
-        } else if (run == "sleeping") {
-            project.state = ProjectState::sleeping;
-        } else {
-            project.state = ProjectState::running;
-        }
-    } else if (state == "off") {
-        project.state = ProjectState::off;
-        if (!missing.empty())
-            project.detail = ui_text_format(language, UiTextId::needs, {missing});
-    } else if (state == "needs_download") {
-        project.state = ProjectState::needs_download;
-        project.detail = ui_text_format(language, UiTextId::needs, {missing});
-    } else {
+    switch (condition.state) {
+    case client::ProjectState::on:
+        project.state = ProjectState::on;
+        return;
+    case client::ProjectState::running:
+        project.state = ProjectState::running;
+        return;
+    case client::ProjectState::starting:
+        project.state = ProjectState::starting;
+        return;
+    case client::ProjectState::sleeping:
+        project.state = ProjectState::sleeping;
+        return;
+    case client::ProjectState::failed:
         project.state = ProjectState::problem;
-        project.detail = embed_ltr(json_string_or_empty(entry, "problem"), language);
+        project.detail = ui_text(language,
+                                 condition.server == client::ProjectServer::php ? UiTextId::php_cant_start
+                                                                                : UiTextId::projects_server_cant_start);
+        return;
+    case client::ProjectState::off:
+        project.state = ProjectState::off;
+        if (!condition.missing.empty())
+            project.detail = ui_text_format(language, UiTextId::needs, {condition.missing});
+        return;
+    case client::ProjectState::needs_download:
+        project.state = ProjectState::needs_download;
+        project.detail = ui_text_format(language, UiTextId::needs, {condition.missing});
+        return;
+    case client::ProjectState::problem:
+        break;
     }
+    project.state = ProjectState::problem;
+    project.detail = embed_ltr(condition.problem, language);
 }
 
 bool is_served(ProjectState state)
 {
-    return state == ProjectState::running || state == ProjectState::sleeping || state == ProjectState::starting;
+    return state == ProjectState::running || state == ProjectState::sleeping || state == ProjectState::starting ||
+        state == ProjectState::on;
 }
 
 }  // namespace
@@ -138,22 +130,21 @@ std::string database_kind_name(std::string_view database)
 
 ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language)
 {
+    const client::ProjectEntry read = client::read_project_entry(entry);
     ProjectInfo project;
-    project.name = json_string_or_empty(entry, "name");
-    project.on = json_true(entry, "on");
-    project.keep_running = json_true(entry, "keep_running");
-    auto path = json_string_or_empty(entry, "path");
-    auto missing = missing_text(entry);
-    read_state(entry, missing, language, project);
+    project.name = read.name;
+    project.on = read.on;
+    project.keep_running = read.keep_running;
+    read_state(read.condition, language, project);
     if (is_served(project.state))
-        project.address = json_string_or_empty(entry, "address");
-    if (project.address.empty() && project.detail.empty() && !path.empty())
-        project.detail = embed_ltr(path, language);
+        project.address = read.address;
+    if (project.address.empty() && project.detail.empty() && !read.path.empty())
+        project.detail = embed_ltr(read.path, language);
 
-    project.php = json_string_or_empty(entry, "php");
-    project.python = json_string_or_empty(entry, "python");
-    project.node = json_string_or_empty(entry, "node");
-    project.database = json_string_or_empty(entry, "database");
+    project.php = read.php;
+    project.python = read.python;
+    project.node = read.node;
+    project.database = json_string_or_empty(entry, keys::Database);
     if (!project.php.empty())
         project.chips.push_back("PHP " + project.php);
     if (!project.python.empty())
@@ -163,19 +154,19 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     if (!project.database.empty())
         project.chips.push_back(database_kind_name(project.database));
 
-    project.missing = json_text_list(entry, "missing");
-    project.path = path;
-    project.database_name = json_string_or_empty(entry, "database_name");
+    project.missing = json_text_list(entry, keys::Missing);
+    project.path = read.path;
+    project.database_name = read.database_name;
     if (entry.is_object()) {
-        auto wants = entry.find("wants");
+        auto wants = entry.find(keys::Wants);
         if (wants != entry.end() && wants->is_object())
             project.wants = read_wants(*wants);
     }
-    project.static_site = json_true(entry, "static");
-    project.php_files = json_true(entry, "php_files");
+    project.static_site = json_true(entry, keys::Static);
+    project.php_files = json_true(entry, keys::PhpFiles);
     if (project.static_site)
         project.chips.push_back("Static");
-    if (json_string_or_empty(entry, "web") == "apache")
+    if (json_string_or_empty(entry, keys::Web) == "apache")
         project.chips.push_back("Apache");
     else if (project.wants && project.wants->web == "nginx")
         project.chips.push_back("nginx");
@@ -187,11 +178,11 @@ std::vector<ProjectInfo> read_projects_list(const nlohmann::json& result, UiLang
     std::vector<ProjectInfo> projects;
     if (!result.is_object())
         return projects;
-    auto list = result.find("projects");
+    auto list = result.find(keys::Projects);
     if (list == result.end() || !list->is_array())
         return projects;
     for (const auto& entry : *list) {
-        if (json_string_or_empty(entry, "name").empty())
+        if (json_string_or_empty(entry, keys::Name).empty())
             continue;
         projects.push_back(read_project_detail(entry, language));
     }

@@ -21,6 +21,7 @@ enum class ProjectState : std::uint8_t {
     off = 3,
     needs_download = 4,
     problem = 5,
+    on = 6,  // turned on, with no server reported running or asleep: shown as "On", counted as neither
 };
 
 // What the project's own file asks for.
@@ -60,9 +61,6 @@ struct ProjectInfo {
 
 // The non-empty texts of an array member, in order; empty when it is no array.
 [[nodiscard]] std::vector<std::string> json_text_list(const nlohmann::json& object, std::string_view key);
-
-// The "missing" texts joined by ", ".
-[[nodiscard]] std::string missing_text(const nlohmann::json& entry);
 
 [[nodiscard]] ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language);
 

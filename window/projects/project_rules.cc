@@ -10,6 +10,7 @@ UiTextId state_label_id(ProjectState state)
 {
     switch (state) {
     case ProjectState::running:
+    case ProjectState::on:
         return UiTextId::main_on;
     case ProjectState::sleeping:
         return UiTextId::sleeping;
@@ -26,7 +27,8 @@ UiTextId state_label_id(ProjectState state)
 
 std::array<std::uint32_t, 3> state_colours(const ui::Palette& palette, ProjectState state)
 {
-    auto value = static_cast<std::size_t>(state);
+    // An on project wears the running one's colours: both read "On".
+    auto value = static_cast<std::size_t>(state == ProjectState::on ? ProjectState::running : state);
     std::size_t first = value <= 4 ? 34 + 3 * value : 49;
     return {palette[first], palette[first + 1], palette[first + 2]};
 }

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <ctime>
 
+#include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "core/protocol/keys.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 using client::json_true;
@@ -84,26 +88,26 @@ ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const 
     status.summary =
         ui_text_format(language, UiTextId::running_sleeping, {std::to_string(running), std::to_string(sleeping)});
     if (web_status_result != nullptr && web_status_result->is_object()) {
-        if (const auto* nginx = object_member(*web_status_result, "nginx")) {
-            auto http = json_unsigned(*nginx, "http_port");
-            auto https = json_unsigned(*nginx, "https_port");
-            if (json_true(*nginx, "running")) {
+        if (const auto* nginx = object_member(*web_status_result, keys::Nginx)) {
+            auto http = json_unsigned(*nginx, keys::HttpPort);
+            auto https = json_unsigned(*nginx, keys::HttpsPort);
+            if (json_true(*nginx, keys::Running)) {
                 if (http && https) {
                     status.nginx_line = ui_text_format(language, UiTextId::nginx_ports,
                                                        {std::to_string(*http), std::to_string(*https)});
                     status.http_port = *http;
                     status.https_port = *https;
-                    status.tls = json_true(*nginx, "tls");
+                    status.tls = json_true(*nginx, keys::Tls);
                 }
             } else if (any_on) {
                 status.nginx_line = ui_text(language, UiTextId::nginx_isnt_running);
             }
         }
-        if (auto idle = json_unsigned(*web_status_result, "idle_after_s"))
+        if (auto idle = json_unsigned(*web_status_result, keys::IdleAfterS))
             status.idle_minutes = std::max<std::uint64_t>(1, (*idle + 59) / 60);
     }
     if (status_result != nullptr) {
-        if (auto memory = json_unsigned(*status_result, "memory_bytes"))
+        if (auto memory = json_unsigned(*status_result, keys::MemoryBytes))
             status.memory_line = ui_text_format(language, UiTextId::service_memory, {memory_text(*memory)});
     }
     return status;
@@ -114,12 +118,12 @@ RuntimeInfo read_installed_runtimes(const nlohmann::json& result)
     RuntimeInfo runtimes;
     if (!result.is_object())
         return runtimes;
-    auto installed = result.find("installed");
+    auto installed = result.find(keys::Installed);
     if (installed == result.end() || !installed->is_array())
         return runtimes;
     for (const auto& element : *installed) {
-        auto name = json_string_or_empty(element, "name");
-        auto version = json_string_or_empty(element, "version");
+        auto name = json_string_or_empty(element, keys::Name);
+        auto version = json_string_or_empty(element, keys::Version);
         if (!name.empty() && !version.empty())
             runtimes[name].push_back(version);
     }
@@ -140,20 +144,20 @@ std::vector<LogEntry> read_request_log(const nlohmann::json& result, const ToLoc
     std::vector<LogEntry> entries;
     if (!result.is_object())
         return entries;
-    auto list = result.find("entries");
+    auto list = result.find(keys::Entries);
     if (list == result.end() || !list->is_array())
         return entries;
     for (const auto& element : *list) {
-        auto time = json_unsigned(element, "t");
-        auto status = json_unsigned(element, "status");
-        auto ms = json_unsigned(element, "ms");
+        auto time = json_unsigned(element, keys::T);
+        auto status = json_unsigned(element, keys::Status);
+        auto ms = json_unsigned(element, keys::Ms);
         if (!time || !status || !ms || *status > 999)
             continue;
         LogEntry entry;
         auto local = to_local_time(*time);
         entry.time = two_digits(local.hour) + ":" + two_digits(local.minute) + ":" + two_digits(local.second);
-        entry.method = json_string_or_empty(element, "method");
-        entry.uri = json_string_or_empty(element, "uri");
+        entry.method = json_string_or_empty(element, keys::Method);
+        entry.uri = json_string_or_empty(element, keys::Uri);
         entry.status = *status;
         if (*ms < 1000)
             entry.duration = std::to_string(*ms) + " ms";
@@ -177,17 +181,17 @@ SharedSitesInfo read_shared_reply(const nlohmann::json& result)
 {
     SharedSitesInfo shared;
     shared.loaded = true;
-    shared.on = json_true(result, "on");
-    shared.dir = json_string_or_empty(result, "dir");
-    shared.php = json_string_or_empty(result, "php");
-    shared.web = json_string_or_empty(result, "web") == "nginx" ? "nginx" : "apache";
-    shared.database = json_string_or_empty(result, "database");
-    if (const auto* status = object_member(result, "status")) {
-        shared.address = json_string_or_empty(*status, "address");
-        shared.run = json_string_or_empty(*status, "run");
-        shared.state = json_string_or_empty(*status, "state");
-        shared.missing = json_text_list(*status, "missing");
-        shared.problem = json_string_or_empty(*status, "problem");
+    shared.on = json_true(result, keys::On);
+    shared.dir = json_string_or_empty(result, keys::Dir);
+    shared.php = json_string_or_empty(result, keys::Php);
+    shared.web = json_string_or_empty(result, keys::Web) == "nginx" ? "nginx" : "apache";
+    shared.database = json_string_or_empty(result, keys::Database);
+    if (const auto* status = object_member(result, keys::Status)) {
+        shared.address = json_string_or_empty(*status, keys::Address);
+        shared.run = json_string_or_empty(*status, keys::Run);
+        shared.state = json_string_or_empty(*status, keys::State);
+        shared.missing = json_text_list(*status, keys::Missing);
+        shared.problem = json_string_or_empty(*status, keys::Problem);
     }
     return shared;
 }
@@ -197,7 +201,7 @@ std::string read_env_lines(const nlohmann::json& result)
     std::string lines;
     if (!result.is_object())
         return lines;
-    auto env = result.find("env");
+    auto env = result.find(keys::Env);
     if (env == result.end() || !env->is_array())
         return lines;
     auto is_pair = [](const nlohmann::json& element) {
@@ -225,37 +229,38 @@ std::optional<DownloadJob> read_jobs_reply(const nlohmann::json& job)
 {
     if (!job.is_object())
         return std::nullopt;
-    auto id = job.find("id");
+    auto id = job.find(keys::Id);
     if (id == job.end() || !id->is_number_integer())
         return std::nullopt;
     DownloadJob read;
     read.id = id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>()) : id->get<std::int64_t>();
-    read.name = json_string_or_empty(job, "name");
+    read.name = json_string_or_empty(job, keys::Name);
     if (read.name.empty())
         return std::nullopt;
-    read.version = json_string_or_empty(job, "version");
+    read.version = json_string_or_empty(job, keys::Version);
     if (read.version.empty())
-        read.version = "requested";
-    read.state = json_string_or_empty(job, "state");
-    read.received = json_unsigned(job, "received").value_or(0);
-    read.total = json_unsigned(job, "total").value_or(0);
+        read.version = json_string_or_empty(job, keys::Requested);
+    read.state = json_string_or_empty(job, keys::State);
+    read.received = json_unsigned(job, keys::Received).value_or(0);
+    read.total = json_unsigned(job, keys::Total).value_or(0);
     return read;
 }
 
 std::string download_progress_text(const nlohmann::json& job, UiLanguage language)
 {
-    auto state = json_string_or_empty(job, "state");
-    if (state.empty() || state == "done" || state == "failed" || state == "cancelled")
+    const client::JobState state = client::read_job_state(job);
+    if (state == client::JobState::none || state == client::JobState::done || state == client::JobState::failed ||
+        state == client::JobState::cancelled)
         return {};
-    auto label = runtime_display_name(json_string_or_empty(job, "name"));
-    auto version = json_string_or_empty(job, "version");
+    auto label = runtime_display_name(json_string_or_empty(job, keys::Name));
+    auto version = json_string_or_empty(job, keys::Version);
     if (!version.empty())
         label += " " + version;
-    if (state != "downloading")
+    if (state != client::JobState::downloading)
         return ui_text_format(language, UiTextId::main_installing, {label});
     std::string percent;
-    auto received = json_unsigned(job, "received");
-    auto total = json_unsigned(job, "total");
+    auto received = json_unsigned(job, keys::Received);
+    auto total = json_unsigned(job, keys::Total);
     if (received && total && *total != 0)
         percent = std::to_string(std::min<std::uint64_t>(100, *received * 100 / *total)) + "%";
     return ui_text_format(language, UiTextId::main_downloading, {label, percent});

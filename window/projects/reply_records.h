@@ -61,7 +61,7 @@ struct SharedSitesInfo {
 struct DownloadJob {
     std::int64_t id = 0;
     std::string name;
-    std::string version;  // "requested" when the job names none
+    std::string version;  // the job's requested version when it names none yet
     std::string state;
     std::uint64_t received = 0;
     std::uint64_t total = 0;

@@ -6,11 +6,14 @@
 #include <tuple>
 
 #include "core/encodings/json_members.h"
+#include "core/protocol/keys.h"
 #include "platform/libraries/library_versions.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 namespace {
 
 using nlohmann::json;
@@ -79,14 +82,14 @@ std::vector<LicenceRow> runtime_licences(const json& runtimes_list)
     std::vector<LicenceRow> rows;
     if (!runtimes_list.is_object())
         return rows;
-    const auto installed = runtimes_list.find("installed");
+    const auto installed = runtimes_list.find(keys::Installed);
     if (installed == runtimes_list.end() || !installed->is_array())
         return rows;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
     for (const json& element : *installed) {
-        std::string name = member_text(element, "name");
-        std::string version = member_text(element, "version");
-        std::string licence = member_text(element, "license");
+        std::string name = member_text(element, keys::Name);
+        std::string version = member_text(element, keys::Version);
+        std::string licence = member_text(element, keys::License);
         if (name.empty() || version.empty() || !seen.emplace(name, version, licence).second)
             continue;
         rows.push_back({runtime_display_name(name), std::move(version), std::move(licence), {}, false});

@@ -2,9 +2,14 @@
 
 #include "client/reply_fields.h"
 #include "core/ipc/channel_name.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/methods.h"
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
+namespace methods = core::protocol::methods;
 
 namespace {
 
@@ -86,7 +91,8 @@ void ServiceWorker::create_project(std::string_view template_id, std::string_vie
     for (const auto& [kind, version] : versions)
         wanted[kind] = version ? nlohmann::json(*version) : nlohmann::json(nullptr);
     auto command = make(CommandKind::create_project, std::string(name));
-    command.params = {{"template", template_id}, {"name", name}, {"parent", parent}, {"versions", wanted}};
+    command.params = {
+        {keys::Template, template_id}, {keys::Name, name}, {keys::Parent, parent}, {keys::Versions, wanted}};
     {
         std::lock_guard lock(mutex_);
         snapshot_.create_job = CreateJob{};
@@ -163,12 +169,12 @@ void ServiceWorker::web_settings(std::string_view name, nlohmann::json params)
 
 void ServiceWorker::send(std::string_view method, nlohmann::json params, std::string_view label)
 {
-    if (method == "phpmyadmin.login") {
+    if (method == methods::PhpmyadminLogin) {
         request_thread(std::string(method), std::move(params), std::string(label));
         return;
     }
-    if (method == "folders.get" || method == "folders.clean" || method == "projects.remove" ||
-        method == "projects.rename") {
+    if (method == methods::FoldersGet || method == methods::FoldersClean || method == methods::ProjectsRemove ||
+        method == methods::ProjectsRename) {
         request_thread(std::string(method), std::move(params), std::string(label.empty() ? method : label));
         return;
     }

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "client/reply_fields.h"
+#include "client/requests.h"
+#include "core/protocol/keys.h"
 #include "platform/random/random.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/text_direction.h"
@@ -9,6 +11,8 @@
 
 // Running each queued command of a pass: the requests it sends and where its outcome lands.
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 
@@ -98,8 +102,8 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     auto language = static_cast<UiLanguage>(language_.load());
     auto lost = lost_text();
     // The change report: true on success, else the pass's error names the subject and the reason.
-    auto change = [&](std::string_view method, const nlohmann::json& params, std::string_view subject) {
-        auto reply = thread.call(method, params);
+    auto change = [&](const client::Request& request, std::string_view subject) {
+        auto reply = thread.call(request);
         if (reply && reply->ok)
             return true;
         pass.error = failure_text(language, UiTextId::main_couldnt_change, subject, reason_of(reply, lost), lost);
@@ -108,21 +112,21 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     switch (command.kind) {
     case CommandKind::set_project_on:
         pass.done_labels.push_back(on_label(command.text));
-        change("projects.set", {{"name", command.text}, {"on", command.flag}}, command.text);
+        change(client::requests::project_on(command.text, command.flag), command.text);
         break;
     case CommandKind::set_keep_running:
         pass.done_labels.push_back(keep_label(command.text));
-        change("projects.set", {{"name", command.text}, {"keep_running", command.flag}}, command.text);
+        change(client::requests::project_keep_running(command.text, command.flag), command.text);
         break;
     case CommandKind::use_version: {
         pass.done_labels.push_back(use_label(command.text, command.text2));
         nlohmann::json value = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
-        if (change("projects.use", {{"name", command.text}, {"key", command.text2}, {"value", value}}, command.text))
+        if (change(client::requests::project_use(command.text, command.text2, value), command.text))
             thread.runtimes_stale = true;
         break;
     }
     case CommandKind::database_login: {
-        auto reply = thread.call("databases.login", {{"name", command.text}});
+        auto reply = thread.call(client::requests::database_login(command.text));
         if (reply && reply->ok) {
             wipe_text(pass.env_text);
             pass.env_text = read_env_lines(reply->result);
@@ -136,18 +140,18 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     }
     case CommandKind::add_folder: {
         auto subject = folder_subject(command.text);
-        auto reply = thread.call("projects.add", {{"path", command.text}});
+        auto reply = thread.call(client::requests::project_add(command.text));
         if (!reply || !reply->ok) {
             pass.error = failure_text(language, UiTextId::couldnt_add, subject, reason_of(reply, lost), lost);
             break;
         }
-        auto name = json_string_or_empty(reply->result, "name");
+        auto name = json_string_or_empty(reply->result, keys::Name);
         if (name.empty()) {
             pass.error =
                 failure_text(language, UiTextId::couldnt_add, subject, "the service's reply had no project name", lost);
             break;
         }
-        change("projects.set", {{"name", name}, {"on", true}}, name);
+        change(client::requests::project_on(name, true), name);
         if (pass.project_to_select.empty())
             pass.project_to_select = name;
         break;
@@ -159,12 +163,12 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     case CommandKind::set_shared: {
         pass.done_labels.push_back(command.text2);
         auto params = command.params.is_object() ? command.params : nlohmann::json::object();
-        params["folders"] = false;
-        change("shared.set", params, ui_text(language, UiTextId::shared_shared_sites));
+        params[keys::Folders] = false;
+        change(client::requests::shared_settings_change(params), ui_text(language, UiTextId::shared_shared_sites));
         break;
     }
     case CommandKind::shared_login: {
-        auto reply = thread.call("shared.login", nlohmann::json::object());
+        auto reply = thread.call(client::requests::shared_login());
         if (!reply || !reply->ok)
             pass.error = failure_text(language, UiTextId::main_couldnt_change,
                                       ui_text(language, UiTextId::shared_shared_sites), reason_of(reply, lost), lost);
@@ -175,9 +179,9 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     case CommandKind::list_templates: {
         std::string error;
         nlohmann::json templates = nlohmann::json::array();
-        auto reply = thread.call("templates.list", nlohmann::json::object());
-        if (reply && reply->ok && reply->result.is_object() && reply->result.contains("templates"))
-            templates = reply->result["templates"];
+        auto reply = thread.call(client::requests::templates_list());
+        if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Templates))
+            templates = reply->result[keys::Templates];
         else if (!reply || !reply->ok)
             error = reason_of(reply, lost);
         std::lock_guard lock(mutex_);
@@ -188,9 +192,9 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         break;
     }
     case CommandKind::create_project: {
-        auto reply = thread.call("projects.create", command.params);
+        auto reply = thread.call(client::requests::project_create(command.params));
         CreateJob job;
-        auto id = reply && reply->ok ? integer_member(reply->result, "job") : std::nullopt;
+        auto id = reply && reply->ok ? integer_member(reply->result, keys::Job) : std::nullopt;
         if (id) {
             job.id = *id;
             thread.create_job_id = *id;
@@ -211,7 +215,7 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     case CommandKind::remove_runtime: {
         pass.done_labels.push_back(remove_runtime_key(command.text, command.text2));
         auto display = runtime_display_name(command.text) + " " + command.text2;
-        auto reply = thread.call("runtimes.remove", {{"name", command.text}, {"version", command.text2}});
+        auto reply = thread.call(client::requests::runtime_remove(command.text, command.text2));
         if (reply && reply->ok) {
             thread.runtimes_stale = true;
             pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
@@ -228,8 +232,7 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     }
     case CommandKind::set_default_runtime: {
         pass.done_labels.push_back(default_label(command.text));
-        nlohmann::json series = command.value ? nlohmann::json(*command.value) : nlohmann::json(nullptr);
-        auto reply = thread.call("runtimes.default", {{"name", command.text}, {"series", series}});
+        auto reply = thread.call(client::requests::runtime_default(command.text, command.value));
         if (reply && reply->ok)
             pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
         else
@@ -238,34 +241,33 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     }
     case CommandKind::cancel_job:
         if (command.params.is_number_integer())
-            (void)thread.call("jobs.cancel", {{"id", command.params}});
+            (void)thread.call(client::requests::runtime_job_cancel(command.params));
         break;
     case CommandKind::get_php:
     case CommandKind::set_php:
     case CommandKind::set_project_php: {
         RequestResult record;
         record.label = command.text;
-        const char* method = "projects.php";
-        nlohmann::json params = command.params;
+        client::Request request = client::requests::project_php(command.params);
         if (command.kind == CommandKind::get_php) {
             record.series = command.text2;
-            method = "php.get";
-            params = {{"series", command.text2}};
+            request = client::requests::php_series(command.text2);
         } else if (command.kind == CommandKind::set_php) {
-            record.series = json_string_or_empty(command.params, "series");
-            method = "php.set";
+            record.series = json_string_or_empty(command.params, keys::Series);
+            request = client::requests::php_series_change(command.params);
         }
         record.saving = command.kind != CommandKind::get_php;
-        auto reply = thread.call(method, params);
+        auto reply = thread.call(request);
         record_outcome(record, reply, lost);
         pass.request_results.push_back(std::move(record));
         break;
     }
     case CommandKind::php_ini_files: {
         pass.ini_final = command.flag;
-        auto reply = thread.call(command.flag ? "php.final_ini" : "php.custom_ini", {{"series", command.text2}});
+        auto reply = thread.call(command.flag ? client::requests::php_final_ini(command.text2)
+                                              : client::requests::php_custom_ini(command.text2));
         if (reply && reply->ok) {
-            pass.ini_path = json_string_or_empty(reply->result, "path");
+            pass.ini_path = json_string_or_empty(reply->result, keys::Path);
             if (pass.ini_path->empty())
                 pass.ini_error = "the service's reply had no path";
         } else {
@@ -277,14 +279,14 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         WebResult record;
         record.name = command.text2;
         if (record.name == "reload" || record.name == "first-run-reload")
-            (void)thread.call("web.reload", nlohmann::json::object());
+            (void)thread.call(client::requests::web_reload());
         std::optional<client::Response> reply;
         if (record.name == "set")
-            reply = thread.call("web.settings.set", command.params);
+            reply = thread.call(client::requests::web_settings_change(command.params));
         else if (record.name == "ca" || record.name == "first-run-ca")
-            reply = thread.call("certs.ensure_ca", nlohmann::json::object());
+            reply = thread.call(client::requests::ensure_certificate_authority());
         else
-            reply = thread.call("web.settings.get", nlohmann::json::object());
+            reply = thread.call(client::requests::web_settings());
         record_outcome(record, reply, lost);
         pass.web_results.push_back(std::move(record));
         break;
@@ -292,7 +294,7 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     case CommandKind::send: {
         MethodResult record;
         record.method = command.text2;
-        record.series = json_string_or_empty(command.params, "series");
+        record.series = json_string_or_empty(command.params, keys::Series);
         record.label = command.text;
         auto reply = thread.call(command.text2, command.params);
         record_outcome(record, reply, lost);
@@ -301,10 +303,10 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
     }
     case CommandKind::list_runtimes: {
         std::map<std::string, std::string> defaults;
-        auto reply = thread.call("runtimes.list", {{"cached", true}});
-        if (reply && reply->ok && reply->result.is_object() && reply->result.contains("defaults") &&
-            reply->result["defaults"].is_object()) {
-            for (const auto& [kind, version] : reply->result["defaults"].items()) {
+        auto reply = thread.call(client::requests::cached_runtimes_list());
+        if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Defaults) &&
+            reply->result[keys::Defaults].is_object()) {
+            for (const auto& [kind, version] : reply->result[keys::Defaults].items()) {
                 if (version.is_string())
                     defaults[kind] = version.get<std::string>();
             }
@@ -313,10 +315,10 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         break;
     }
     case CommandKind::check_update:
-        (void)thread.call("updates.check", nlohmann::json::object());
+        (void)thread.call(client::requests::updates_check());
         break;
     case CommandKind::cancel_update:
-        (void)thread.call("updates.cancel", nlohmann::json::object());
+        (void)thread.call(client::requests::updates_cancel());
         break;
     default:
         break;
@@ -345,15 +347,13 @@ void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& comm
     std::size_t at = 0;
     for (; at < command.pairs.size(); ++at) {
         const auto& [name, version] = command.pairs[at];
-        nlohmann::json params = {{"name", name}};
-        if (!version.empty())
-            params["version"] = version;
+        const auto wanted = version.empty() ? std::nullopt : std::optional<std::string_view>(version);
         if (!thread.connection)
             break;
-        auto reply = thread.call("runtimes.install", params);
+        auto reply = thread.call(client::requests::runtime_install(name, wanted));
         if (!reply)
             break;
-        auto job = reply->ok ? integer_member(reply->result, "job") : std::nullopt;
+        auto job = reply->ok ? integer_member(reply->result, keys::Job) : std::nullopt;
         if (!job) {
             report(name, display_of(command.pairs[at]), reply->ok ? "no job" : reply->message);
             continue;

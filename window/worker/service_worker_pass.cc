@@ -1,12 +1,17 @@
 #include <algorithm>
 
+#include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "client/requests.h"
+#include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
 
 // One pass of the worker after its commands ran: the refresh chain, the downloads and the
 // new-project job it follows, and the copy into the snapshot.
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 using client::json_string_or_empty;
 
@@ -65,7 +70,7 @@ void ServiceWorker::request_runtime_list(ThreadState& thread, Pass& pass)
         pass.runtime_list_error = lost_text();
         return;
     }
-    auto reply = thread.call("runtimes.list", {{"cached", true}});
+    auto reply = thread.call(client::requests::cached_runtimes_list());
     if (!reply) {
         pass.runtime_list_error = lost_text();
     } else if (!reply->ok) {
@@ -80,26 +85,25 @@ void ServiceWorker::refresh_state(ThreadState& thread, Pass& pass)
 {
     if (!thread.connection)
         return;
-    auto empty = nlohmann::json::object();
-    pass.projects = thread.call("projects.list", empty);
+    pass.projects = thread.call(client::requests::projects_list());
     if (pass.projects)
-        pass.status = thread.call("status", empty);
+        pass.status = thread.call(client::requests::status());
     if (pass.status)
-        pass.web = thread.call("web.status", empty);
+        pass.web = thread.call(client::requests::web_status());
     if (pass.web)
-        pass.databases = thread.call("databases.list", empty);
+        pass.databases = thread.call(client::requests::databases_list());
     if (pass.databases) {
         if (thread.runtimes_stale || thread.pass_count % 5 == 0) {
-            pass.installed = thread.call("runtimes.list", {{"installed_only", true}});
+            pass.installed = thread.call(client::requests::installed_runtimes_list());
             thread.runtimes_stale = !pass.installed;
         }
         if (!thread.current_project.empty() && thread.connection)
-            pass.log = thread.call("projects.log", {{"name", thread.current_project}, {"lines", 60}});
+            pass.log = thread.call(client::requests::project_log(thread.current_project, 60));
         if (thread.connection)
-            pass.shared = thread.call("shared.get", {{"folders", false}});
+            pass.shared = thread.call(client::requests::shared_settings_without_folders());
     }
     if (pass.shared)
-        pass.updates = thread.call("updates.status", empty);
+        pass.updates = thread.call(client::requests::updates_status());
     if (!pass.databases || !pass.shared || !pass.updates)
         thread.connection.reset();
     ++thread.pass_count;
@@ -112,12 +116,12 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
     std::size_t at = 0;
     for (; at < thread.downloads.size() && thread.connection; ++at) {
         auto& download = thread.downloads[at];
-        auto reply = thread.call("jobs.get", {{"id", download.id}});
+        auto reply = thread.call(client::requests::runtime_job(download.id));
         if (!reply)
             break;
         bool first_run = download.labels.count("_firstrun") != 0;
         bool matches =
-            reply->ok && reply->result.is_object() && json_string_or_empty(reply->result, "name") == download.name;
+            reply->ok && reply->result.is_object() && json_string_or_empty(reply->result, keys::Name) == download.name;
         if (!matches) {
             thread.runtimes_stale = true;
             auto message = reply->ok ? std::string("the service no longer knows this download") : reply->message;
@@ -126,25 +130,26 @@ void ServiceWorker::track_downloads(ThreadState& thread, Pass& pass)
             continue;
         }
         const auto& job = reply->result;
-        auto state = json_string_or_empty(job, "state");
-        if (state == "done") {
+        const client::JobState state = client::read_job_state(job);
+        if (state == client::JobState::done) {
             pass.download_finished = true;
             thread.runtimes_stale = true;
             continue;
         }
-        if (state == "failed" || state == "cancelled") {
+        if (state == client::JobState::failed || state == client::JobState::cancelled) {
             if (first_run)
-                pass.download_results.push_back(
-                    {json_string_or_empty(job, "name"), state, json_string_or_empty(job, "message")});
+                pass.download_results.push_back({json_string_or_empty(job, keys::Name),
+                                                 json_string_or_empty(job, keys::State),
+                                                 json_string_or_empty(job, keys::Message)});
             bool all_first_run = std::all_of(download.labels.begin(), download.labels.end(),
                                              [](const std::string& label) { return is_first_run_label(label); });
-            if (state == "failed" && !all_first_run) {
+            if (state == client::JobState::failed && !all_first_run) {
                 bool settings_only =
                     std::all_of(download.labels.begin(), download.labels.end(), [](const std::string& label) {
                         return is_first_run_label(label) || is_settings_label(label);
                     });
                 auto text = ui_text_format(language, UiTextId::couldnt_download,
-                                           {download.display, json_string_or_empty(job, "message")});
+                                           {download.display, json_string_or_empty(job, keys::Message)});
                 (settings_only ? pass.settings_error : pass.error) = std::move(text);
             }
             continue;
@@ -171,16 +176,16 @@ void ServiceWorker::after_downloads(ThreadState& thread, Pass& pass)
         pass.runtime_list_wanted = true;
     if (!thread.connection)
         return;
-    (void)thread.call("web.reload", nlohmann::json::object());
-    auto installed = thread.call("runtimes.list", {{"installed_only", true}});
+    (void)thread.call(client::requests::web_reload());
+    auto installed = thread.call(client::requests::installed_runtimes_list());
     if (replied_ok(installed)) {
         pass.installed = std::move(installed);
         thread.runtimes_stale = false;
     }
-    if (auto projects = thread.call("projects.list", nlohmann::json::object()))
+    if (auto projects = thread.call(client::requests::projects_list()))
         pass.projects = std::move(projects);
     if (pass.shared) {
-        if (auto shared = thread.call("shared.get", {{"folders", false}}))
+        if (auto shared = thread.call(client::requests::shared_settings_without_folders()))
             pass.shared = std::move(shared);
     }
 }
@@ -189,27 +194,27 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
 {
     if (!thread.connection || thread.create_job_id == 0)
         return;
-    auto reply = thread.call("create.get", {{"id", thread.create_job_id}});
+    auto reply = thread.call(client::requests::create_job(thread.create_job_id));
     if (!reply)
         return;
     CreateJob job;
     job.id = thread.create_job_id;
     if (reply->ok && reply->result.is_object()) {
         const auto& result = reply->result;
-        job.state = json_string_or_empty(result, "state");
-        job.step = json_string_or_empty(result, "step");
-        job.project = json_string_or_empty(result, "project");
-        job.error = json_string_or_empty(result, "error");
-        if (result.contains("log") && result["log"].is_array()) {
-            for (const auto& line : result["log"]) {
+        job.state = json_string_or_empty(result, keys::State);
+        job.step = json_string_or_empty(result, keys::Step);
+        job.project = json_string_or_empty(result, keys::Project);
+        job.error = json_string_or_empty(result, keys::Error);
+        if (result.contains(keys::Log) && result[keys::Log].is_array()) {
+            for (const auto& line : result[keys::Log]) {
                 if (line.is_string())
                     job.log.push_back(line.get<std::string>());
             }
         }
-        if (job.state != "running") {
+        if (client::read_job_state(result) != client::JobState::running) {
             thread.create_job_id = 0;
             thread.runtimes_stale = true;
-            if (auto projects = thread.call("projects.list", nlohmann::json::object()))
+            if (auto projects = thread.call(client::requests::projects_list()))
                 pass.projects = std::move(projects);
         }
     } else {
@@ -279,7 +284,8 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
         snapshot.message = replied_ok(pass.projects) || !pass.projects ? std::string() : pass.projects->message;
         snapshot.projects_ok = replied_ok(pass.projects);
         snapshot.projects = std::move(*projects);
-        snapshot.projects_dir = snapshot.projects_ok ? json_string_or_empty(pass.projects->result, "projects_dir") : "";
+        snapshot.projects_dir =
+            snapshot.projects_ok ? json_string_or_empty(pass.projects->result, keys::ProjectsDir) : "";
         snapshot.servers = std::move(servers);
         snapshot.databases = replied_ok(pass.databases) ? pass.databases->result : nlohmann::json(nullptr);
         snapshot.shared = replied_ok(pass.shared) ? read_shared_reply(pass.shared->result) : SharedSitesInfo{};

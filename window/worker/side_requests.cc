@@ -2,13 +2,17 @@
 #include <thread>
 
 #include "client/reply_fields.h"
+#include "client/requests.h"
 #include "client/service_client.h"
 #include "core/ipc/channel_name.h"
+#include "core/protocol/keys.h"
 #include "window/worker/service_worker.h"
 
 // Requests that must not wait behind the queue: each on a short-lived thread with its own
 // connection, its answer left in a box shared with the worker.
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -16,8 +20,8 @@ constexpr std::uint32_t RefreshLimitMs = 30000;
 constexpr std::uint32_t SideLimitMs = 200000;
 
 // Sends one request on a connection of its own: the result, or the reason in `error`.
-std::optional<nlohmann::json> call_alone(const std::string& method, const nlohmann::json& params,
-                                         std::uint32_t limit_ms, const std::string& fallback, std::string& error)
+std::optional<nlohmann::json> call_alone(const client::Request& request, std::uint32_t limit_ms,
+                                         const std::string& fallback, std::string& error)
 {
     try {
         std::string connect_error;
@@ -26,7 +30,7 @@ std::optional<nlohmann::json> call_alone(const std::string& method, const nlohma
             error = connect_error.empty() ? fallback : connect_error;
             return std::nullopt;
         }
-        auto reply = client->call(method, params);
+        auto reply = client->call(request);
         if (!reply) {
             error = fallback;
             return std::nullopt;
@@ -46,7 +50,7 @@ void refresh_runtime_list(std::shared_ptr<ServiceWorker::RefreshBox> box, Window
                           std::string fallback)
 {
     std::string error;
-    auto result = call_alone("runtimes.list", {{"refresh", true}}, RefreshLimitMs, fallback, error);
+    auto result = call_alone(client::requests::runtimes_list(true), RefreshLimitMs, fallback, error);
     {
         std::lock_guard lock(box->mutex);
         box->result = std::move(result);
@@ -63,9 +67,9 @@ void side_request(std::shared_ptr<ServiceWorker::SideBox> box, WindowPost window
 {
     MethodResult outcome;
     outcome.method = method;
-    outcome.series = client::json_string_or_empty(params, "series");
+    outcome.series = client::json_string_or_empty(params, keys::Series);
     outcome.label = label;
-    outcome.result = call_alone(method, params, SideLimitMs, fallback, outcome.error);
+    outcome.result = call_alone(client::Request{method, params}, SideLimitMs, fallback, outcome.error);
     {
         std::lock_guard lock(box->mutex);
         box->in_flight.erase(label);

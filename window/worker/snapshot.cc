@@ -1,19 +1,22 @@
 #include "window/worker/snapshot.h"
 
 #include "client/reply_fields.h"
+#include "core/protocol/keys.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 UpdateStatus read_update_status(const nlohmann::json& result)
 {
     static const std::map<std::string, std::uint8_t> states = {
         {"idle", 1}, {"checking", 2}, {"downloading", 3}, {"ready", 4}, {"failed", 5}};
     UpdateStatus status;
-    auto found = states.find(client::json_string_or_empty(result, "state"));
+    auto found = states.find(client::json_string_or_empty(result, keys::State));
     status.state = found == states.end() ? 1 : found->second;
-    if (result.is_object() && result.contains("available") && result["available"].is_boolean())
-        status.available = result["available"].get<bool>();
-    status.version = client::json_string_or_empty(result, "version");
+    if (result.is_object() && result.contains(keys::Available) && result[keys::Available].is_boolean())
+        status.available = result[keys::Available].get<bool>();
+    status.version = client::json_string_or_empty(result, keys::Version);
     status.reply = result;
     return status;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "client/requests.h"
 #include "client/service_client.h"
 #include "window/worker/service_worker.h"
 
@@ -39,6 +40,10 @@ struct ServiceWorker::ThreadState {
 
     // Sends over the kept connection; no value without one, and a request without reply drops it.
     std::optional<client::Response> call(std::string_view method, const nlohmann::json& params);
+    std::optional<client::Response> call(const client::Request& request)
+    {
+        return call(request.method, request.params);
+    }
 };
 
 struct ServiceWorker::Pass {

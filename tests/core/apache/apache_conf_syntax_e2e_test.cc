@@ -6,6 +6,7 @@
 #include "core/apache/custom_conf_file.h"
 #include "core/app_config.h"
 #include "tests/support/debian_apache.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,7 +25,7 @@ std::string replace_ports(std::string text)
 TEST(ApacheConfSyntax, DebiansApacheAcceptsTheConfiguration)
 {
     if (test::debian_apache_version().empty())
-        GTEST_SKIP() << "Debian's apache2 isn't installed";
+        FAIL() << test::missing_package("apache2-bin");
     test::TempFolder data;
     const std::filesystem::path install = test::make_debian_apache_runtime(data / "runtimes");
     const std::filesystem::path root = apache_root(install);

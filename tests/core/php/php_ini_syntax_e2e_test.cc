@@ -9,6 +9,7 @@
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings_check.h"
 #include "tests/support/debian_runtimes.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,7 +36,7 @@ struct LineRow {
 TEST(PhpIniSyntax, TheChecksAcceptExactlyWhatPhpParses)
 {
     if (test::debian_php_version().empty())
-        GTEST_SKIP() << "Debian's php8.2 is needed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     const std::vector<LineRow> rows = {
         {"plain text", "x", "1024M", "1024M"},
         {"text with blanks", "x", "a b  c", "a b  c"},
@@ -95,7 +96,7 @@ TEST(PhpIniSyntax, TheChecksAcceptExactlyWhatPhpParses)
 TEST(PhpIniSyntax, AValueThatPhpCantParseIsLeftOutAndTheLaterSettingsStay)
 {
     if (test::debian_php_version().empty())
-        GTEST_SKIP() << "Debian's php8.2 is needed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     test::TempFolder data;
     fs::path php = test::make_debian_php_runtime(data / "runtimes");
     PhpIniSettings settings;

@@ -6,6 +6,7 @@
 
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 TEST(PhpInstallProbe, LearnsTheSettingNamesOnceAndAnswersFromTheCacheAfterwards)
 {
     if (test::debian_php_version().empty())
-        GTEST_SKIP() << "Debian's php8.2 is needed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     test::TempFolder data;
     fs::path php = test::make_debian_php_runtime(data / "runtimes");
     fs::path cache = data / "php/8.2/known-ini-8.2.37.json";
@@ -43,7 +44,7 @@ TEST(PhpInstallProbe, LearnsTheSettingNamesOnceAndAnswersFromTheCacheAfterwards)
 TEST(PhpInstallProbe, RunsWithThePoolsEnvironmentNotTheHostsIniFiles)
 {
     if (test::debian_php_version().empty())
-        GTEST_SKIP() << "Debian's php8.2 is needed";
+        FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
     test::TempFolder data;
     fs::path php = test::make_debian_php_runtime(data / "runtimes");
     // A host ini folder the pools never read; read by the probe, it would stop the probe's script.

@@ -6,6 +6,7 @@
 
 #include "core/trust/trust_cache.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         if (test::run_shell_command("command -v certutil").exit_code != 0)
-            GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
+            FAIL() << test::missing_package("libnss3-tools");
         environment.set("HOME", home.path().string());
         std::filesystem::create_directories(home / ".pki/nssdb");
         auto made = test::run_shell_command(
@@ -121,7 +122,7 @@ protected:
     void SetUp() override
     {
         if (test::run_shell_command("command -v certutil").exit_code != 0)
-            GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
+            FAIL() << test::missing_package("libnss3-tools");
         environment.set("HOME", home.path().string());
         environment.set("XDG_CONFIG_HOME", (home / ".config").string());
         der = test::openssl_self_signed(home.path(), "Zephrakon local CA 0a1b2c3d", {LocalConstraints, ServerOnly});

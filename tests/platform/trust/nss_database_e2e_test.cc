@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         if (test::run_shell_command("command -v certutil").exit_code != 0)
-            GTEST_SKIP() << "certutil (libnss3-tools) is not installed";
+            FAIL() << test::missing_package("libnss3-tools");
         environment.set("HOME", home.path().string());
         database = home / ".pki/nssdb";
     }

@@ -179,5 +179,39 @@ TEST(PythonCommandTest, TheServerIsFoundFromTheProjectsFiles)
     }
 }
 
+// The Apache backend: httpd.conf for the port, httpd in the foreground with the environment every
+// app gets, started even when a folder of its own can't be made (Apache says so in its log).
+TEST(ApacheCommandTest, HttpdRunsTheConfigurationWrittenForThePort)
+{
+    TempFolder runtime;
+    TempFolder web;
+    runtime.write("Apache24/bin/httpd", "");
+    web.write("apache/empty", "a file where a folder belongs");
+    AppSpec spec;
+    spec.kind = AppKind::apache;
+    spec.name = "_apache";
+    spec.folder = web / "apache";
+    spec.runtime_folder = runtime.path();
+    spec.config_text = "Listen 127.0.0.1:{port}\n";
+    std::string error;
+    const std::optional<AppCommand> result = app_start_command(spec, 9601, error);
+    ASSERT_TRUE(result) << error;
+    const std::filesystem::path conf = web / "apache" / "httpd.conf";
+    EXPECT_EQ(result->request.program, runtime / "Apache24" / "bin" / "httpd");
+    EXPECT_EQ(joined(result->request.args),
+              "-d " + (runtime / "Apache24").string() + " -f " + conf.string() + " -DFOREGROUND");
+    EXPECT_EQ(result->label, "httpd -f " + conf.string());
+    EXPECT_EQ(test::read_text(conf), "Listen 127.0.0.1:9601\n");
+    EXPECT_TRUE(std::filesystem::is_directory(web / "apache" / "run-9601"));
+    const auto& env = result->request.env_set;
+    ASSERT_FALSE(env.empty());
+    EXPECT_EQ(env.front(), (std::pair<std::string, std::string>{"PORT", "9601"}));
+    EXPECT_EQ(result->request.stdin_file, "/dev/null");
+
+    std::filesystem::remove_all(runtime / "Apache24");
+    EXPECT_FALSE(app_start_command(spec, 9601, error));
+    EXPECT_EQ(error, "httpd is missing from " + runtime.path().string());
+}
+
 }  // namespace
 }  // namespace zephrakon::service

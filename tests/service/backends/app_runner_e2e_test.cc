@@ -11,15 +11,18 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "core/steady_clock.h"
+#include "platform/fs/descriptor_wait.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/web/pool_loop.h"
 #include "service/wiring/app_runners_for_web.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/thread_limit.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
@@ -339,6 +342,26 @@ TEST_F(AppRunnerTest, AServerThatStopsTakingConnectionsIsNamedInThe502Page)
     const std::string port = std::to_string(running["internal_port"].get<int>());
     EXPECT_NE(reply.find("the server isn&#39;t answering on port " + port), std::string::npos) << reply;
     EXPECT_TRUE(wait_until([&] { return status()["connections"] == 0; }, 5s));
+}
+
+TEST_F(AppRunnerTest, AConnectionNoThreadCanBeHadForIsClosedAndLoggedAndTheNextOneIsServed)
+{
+    serve(spec(kHttpServer), 600);
+    {
+        test::NoNewThreads limit;
+        ASSERT_EQ(limit.failure(), "");
+        auto client = platform::connect_loopback(front_port);
+        ASSERT_TRUE(client);
+        const std::string line =
+            "--- Zephrakon: a connection was closed without an answer: can't start a thread (Resource temporarily "
+            "unavailable)\n";
+        ASSERT_TRUE(wait_until([&] { return log().find(line) != std::string::npos; }, 30s)) << log();
+        ASSERT_EQ(platform::wait_descriptors({client->get()}, 30s), std::vector<std::size_t>{0});
+        char byte = 0;
+        EXPECT_EQ(::read(client->get(), &byte, 1), 0);
+    }
+    EXPECT_NE(get("/hello.txt").find("hello from the app"), std::string::npos) << log();
+    EXPECT_TRUE(wait_until([&] { return status()["connections"] == 0; }, 15s)) << status();
 }
 
 }  // namespace

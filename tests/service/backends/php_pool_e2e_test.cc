@@ -18,6 +18,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override
     {
         if (test::debian_php_version().empty())
-            GTEST_SKIP() << "Debian's php8.2 is not installed";
+            FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
         php_folder_ = test::make_debian_php_runtime(folder_ / "runtimes");
         page_ = folder_.write("site/index.php", PageScript);
     }

@@ -5,6 +5,8 @@
 #include "core/mariadb/mariadb_paths.h"
 #include "core/secrets/secret_names.h"
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 
 namespace zephrakon::test {
 
@@ -12,8 +14,10 @@ void DatabaseFixture::SetUp()
 {
     version = debian_mariadb_version();
     if (version.empty())
-        GTEST_SKIP() << "Debian's MariaDB isn't installed";
+        FAIL() << test::missing_package("mariadb-server");
     series = core::version_to_series(version);
+    first_public_port = free_port_run(100);
+    ASSERT_NE(first_public_port, 0);
     make_debian_mariadb_runtime(core::runtimes_dir(data.path()));
     secrets = std::make_unique<core::SecretStore>(core::secrets_dir(data.path()));
     std::string error;
@@ -51,6 +55,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
     service::DatabaseOptions options;
     options.data_folder = data.path();
     options.idle_seconds = idle_seconds;
+    options.first_public_port = first_public_port;
     options.sources.sites = [this](const core::AppConfig& read, const std::vector<core::InstalledRuntime>&) {
         std::vector<service::DatabaseSite> sites;
         std::lock_guard guard(versions_lock);
@@ -69,6 +74,10 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
     options.sources.shared_database = [](const core::AppConfig&, std::string&) {
         return std::optional<service::SharedDatabase>(service::SharedDatabase{});
     };
+    options.log = [this](const std::string& text) {
+        std::lock_guard guard(log_lock);
+        log_lines.push_back(text);
+    };
     database = std::make_unique<service::DatabaseService>(std::move(options), *secrets);
     database->start();
 }
@@ -82,6 +91,12 @@ std::string DatabaseFixture::root_password()
 {
     core::ServiceRefusal refusal;
     return database->root_password_info(series, refusal).value_or("");
+}
+
+std::vector<std::string> DatabaseFixture::logged()
+{
+    std::lock_guard guard(log_lock);
+    return log_lines;
 }
 
 nlohmann::json DatabaseFixture::status()

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ protected:
     [[nodiscard]] std::shared_ptr<service::DatabaseServer> server();
     [[nodiscard]] std::string root_password();
     [[nodiscard]] nlohmann::json status();
+    // The lines the service wrote to its log so far.
+    [[nodiscard]] std::vector<std::string> logged();
 
     TempFolder data;
     TempFolder projects_folder;
@@ -42,6 +45,11 @@ protected:
     std::mutex versions_lock;
     std::map<std::string, std::string> versions;  // project -> the MariaDB version it asks for
     std::unique_ptr<service::DatabaseService> database;
+    // The first of 100 free ports the series choose their public ports from: tests beside this one
+    // then don't take each other's ports while a service restarts.
+    std::uint16_t first_public_port = 0;
+    std::mutex log_lock;
+    std::vector<std::string> log_lines;  // guarded by log_lock
 };
 
 }  // namespace zephrakon::test

@@ -112,7 +112,7 @@ TEST_F(DatabaseLoginsTest, RefusalsOfTheLogin)
         {"www-blog", "reserved_name",
          "\"www_blog\" is one of MariaDB's or shared sites' names; remove the project and add it again under another "
          "name (zeph remove www-blog, then zeph add --name <other name>; its database www_blog stays)"},
-        {"moving", "busy", "moving is being renamed just now; try again in a moment"},
+        {"moving", "removing", "moving is being renamed just now; try again in a moment"},
         {"going", "removing", "going is being removed from Zephrakon"},
     };
     for (const auto& row : rows) {

@@ -3,15 +3,18 @@
 #include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_paths.h"
+#include "platform/fs/descriptor_wait.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/database/mariadb_start.h"
 #include "tests/service/database/database_fixture.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/thread_limit.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
@@ -74,6 +77,73 @@ TEST_F(DatabaseServersTest, PublicPortSurvivesARestartAndTheDataStays)
     const auto listed = mariadb_query(port, "root", root_password(), "SHOW DATABASES LIKE 'survives'");
     EXPECT_EQ(listed.exit_code, 0) << listed.err;
     EXPECT_EQ(listed.out, "survives\n");
+}
+
+// A series keeps the port it was given, which its projects' settings name: while another program
+// listens there it stays off (not on the next port), says why, and takes the port back later.
+TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree)
+{
+    add_project("shop", version);
+    start_service();
+    core::ServiceRefusal refusal;
+    const auto first = database->project_database_login("shop", refusal, false);
+    ASSERT_TRUE(first) << refusal.message;
+    const std::uint16_t port = first->port;
+    database.reset();
+
+    std::string error;
+    auto foreign = platform::listen_on_port(port, error);
+    ASSERT_TRUE(foreign) << error;
+    start_service();
+    EXPECT_EQ(status(), nullptr) << database->current_servers_json();
+    const std::string off = "MariaDB " + series + " is off: another program listens on its port " +
+        std::to_string(port) +
+        ", which its projects' settings name; it takes the port back once that program lets go "
+        "of it";
+    EXPECT_EQ(logged(), std::vector<std::string>{off});
+    EXPECT_FALSE(database->project_database_login("shop", refusal, false));
+    EXPECT_EQ(refusal.code, "database_off");
+    EXPECT_EQ(refusal.message, off);
+    EXPECT_FALSE(database->root_login(series, refusal));
+    EXPECT_EQ(refusal.message, off);
+
+    foreign.reset();
+    ASSERT_TRUE(wait_until([&] { return status().is_object(); }, 30s));
+    EXPECT_EQ(status()["port"], port);
+    const auto again = database->project_database_login("shop", refusal, false);
+    ASSERT_TRUE(again) << refusal.message;
+    EXPECT_EQ(again->port, port);
+    EXPECT_EQ(again->password, first->password);
+    EXPECT_EQ(logged(), std::vector<std::string>{off});
+}
+
+// A configured port another program holds: the series is served on its own port instead and
+// shows the port it wants; with its own port held too, it stays off.
+TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
+{
+    start_service();
+    const std::uint16_t own = status()["port"];
+    database.reset();
+    const std::uint16_t wanted = free_ports(1)[0];
+    std::string error;
+    auto holder = platform::listen_on_port(wanted, error);
+    ASSERT_TRUE(holder) << error;
+    set_series_settings({{"port", wanted}});
+    start_service();
+    ASSERT_TRUE(status().is_object()) << database->current_servers_json();
+    EXPECT_EQ(status()["port"], own);
+    EXPECT_EQ(status()["port_wanted"], wanted);
+    database.reset();
+
+    auto own_holder = platform::listen_on_port(own, error);
+    ASSERT_TRUE(own_holder) << error;
+    start_service();
+    EXPECT_EQ(status(), nullptr) << database->current_servers_json();
+    EXPECT_EQ(logged(),
+              std::vector<std::string>{"MariaDB " + series + " is off: another program listens on its port " +
+                                       std::to_string(own) +
+                                       ", which its projects' settings name; it takes the port back once "
+                                       "that program lets go of it"});
 }
 
 TEST_F(DatabaseServersTest, KeepRunningAndOpenConnectionsHoldOffTheIdleStop)
@@ -217,6 +287,30 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
     std::string error;
     ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
     EXPECT_EQ(mariadb_query(status()["port"], "root", root_password(), "SELECT @@max_connections").out, "50\n");
+}
+
+TEST_F(DatabaseServersTest, AClientNoThreadCanBeHadForIsClosedAndLoggedAndTheServerGoesOn)
+{
+    start_service();
+    const std::uint16_t port = status()["port"];
+    {
+        NoNewThreads limit;
+        ASSERT_EQ(limit.failure(), "");
+        auto client = platform::connect_loopback(port);
+        ASSERT_TRUE(client);
+        ASSERT_TRUE(wait_until([&] { return !logged().empty(); }, 30s));
+        EXPECT_EQ(logged(),
+                  std::vector<std::string>{"a connection to MariaDB " + series +
+                                           " was closed: can't start a thread (Resource temporarily "
+                                           "unavailable)"});
+        // Closed without a byte: MariaDB's greeting would come first otherwise.
+        ASSERT_EQ(platform::wait_descriptors({client->get()}, 30s), std::vector<std::size_t>{0});
+        char byte = 0;
+        EXPECT_EQ(::read(client->get(), &byte, 1), 0);
+    }
+    const auto answer = mariadb_query(port, "root", "not yet known", "SELECT 1");
+    EXPECT_NE(answer.err.find("ERROR 1045"), std::string::npos) << answer.err;
+    EXPECT_EQ(mariadb_query(port, "root", root_password(), "SELECT 1").out, "1\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,7 +30,7 @@ std::string render(const std::filesystem::path& page, const std::string& host, b
 TEST(SharedSitesPageE2eTest, ListsTheFoldersWithTheirLinksAndNotes)
 {
     if (!std::filesystem::exists("/usr/bin/php-cgi"))
-        GTEST_SKIP() << "php-cgi isn't installed";
+        FAIL() << test::missing_package("php8.2-cgi");
     TempFolder folder;
     folder.write("www/it's/My Site/index.php", "");
     folder.write("www/it's/api/index.html", "");

@@ -12,6 +12,7 @@
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/process_watch.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -31,7 +32,7 @@ protected:
     {
         version = debian_mariadb_version();
         if (version.empty())
-            GTEST_SKIP() << "Debian's MariaDB isn't installed";
+            FAIL() << test::missing_package("mariadb-server");
         series = version.substr(0, version.rfind('.'));
         make_debian_mariadb_runtime(core::runtimes_dir(data));
         home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
@@ -183,8 +184,15 @@ TEST_F(DatabaseRequestsTest, AKilledServiceTakesItsServerAlongAndTheDataStays)
     EXPECT_TRUE(wait_until([&] { return !mariadbd.runs(); }, 30s));
     mariadbd.kill_if_left();
 
+    // The series takes its own port again, even if a test beside this one held it for a while.
     start_service();
-    EXPECT_EQ(call("databases.list", json::object())["result"]["servers"][0]["port"], port);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const json servers = call("databases.list", json::object())["result"]["servers"];
+            return servers.size() == 1 && servers[0]["port"] == port;
+        },
+        60s))
+        << call("databases.list", json::object());
     const auto rows = mariadb_query(port, "shop", password, "SELECT id FROM shop.kept");
     EXPECT_EQ(rows.exit_code, 0) << rows.err;
     EXPECT_EQ(rows.out, "4\n");

@@ -12,6 +12,7 @@
 #include "tests/support/archive_builder.h"
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/thread_limit.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -189,6 +190,23 @@ TEST_F(RuntimeServiceTest, FailedJobsSayWhy)
         EXPECT_EQ(job["state"], "failed");
         EXPECT_EQ(job["message"], row.expected);
     }
+}
+
+TEST_F(RuntimeServiceTest, AnInstallNoThreadCanBeHadForIsRefusedAndTheNextOneRuns)
+{
+    serve({{entry_json("php", "8.4.16", php_zip_), php_zip_}});
+    auto service = make();
+    {
+        test::NoNewThreads limit;
+        ASSERT_EQ(limit.failure(), "");
+        ServiceRefusal refusal;
+        EXPECT_FALSE(service->start_job("php", "8.4", refusal));
+        EXPECT_EQ(refusal.code, "busy");
+        EXPECT_EQ(refusal.message,
+                  "Zephrakon couldn't start the install: can't start a thread (Resource temporarily unavailable); try "
+                  "again");
+    }
+    EXPECT_EQ(wait_finished(*service, start(*service, "php", "8.4"))["state"], "done");
 }
 
 TEST_F(RuntimeServiceTest, AListWhoseSequenceCantBeSavedIsNotUsed)

@@ -12,6 +12,7 @@
 #include "core/trust/root_store.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
@@ -32,7 +33,7 @@ protected:
         environment.set("XDG_DATA_HOME", (folder / "user-data").string());
         version = test::make_nginx_runtime(folder / "nginx-runtime");
         if (version.empty())
-            GTEST_SKIP() << "Debian's nginx isn't installed";
+            FAIL() << test::missing_package("nginx");
         std::tie(http_port, https_port) = test::free_port_pair();
         ASSERT_NE(http_port, 0);
         folder.write("alpha/index.html", "<html><body>hello from alpha</body></html>\n");

@@ -22,6 +22,7 @@
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -217,7 +218,7 @@ TEST_F(MainWindowService, DownloadButtonInstallsTheMissingRuntimeFromTheFeed)
     auto feed = test::RuntimeFeed::start(options, error);
     ASSERT_NE(feed, nullptr) << error;
     if (!feed->find("nginx"))
-        GTEST_SKIP() << "Debian's nginx is needed for this test";
+        FAIL() << test::missing_package("nginx");
     start_service(feed->environment());
     add_project("blog", true);
     open_window();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "window/projects/project_info.h"
+#include "window/projects/project_rules.h"
 #include "window/projects/reply_records.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -30,6 +32,12 @@ TEST(ProjectRecords, ReadsEachProjectStateWithItsDetail)
          "",
          "https://a.localhost"},
         {"ready and starting", {{"state", "ready"}, {"run", "starting"}}, ProjectState::starting, "", ""},
+        {"ready with no run is on",
+         {{"state", "ready"}, {"address", "https://a.localhost"}, {"path", "/w/a"}},
+         ProjectState::on,
+         "",
+         "https://a.localhost"},
+        {"ready with another run text sleeps", {{"state", "ready"}, {"run", "idle"}}, ProjectState::sleeping, "", ""},
         {"failed apache server",
          {{"state", "ready"}, {"run", "failed"}, {"web", "apache"}},
          ProjectState::problem,
@@ -170,6 +178,17 @@ TEST(ServerStatus, ReadsTheFrontLine)
     EXPECT_EQ(partial.idle_minutes, 0u);
 }
 
+TEST(ServerStatus, AnOnProjectWithNoRunCountsAsNeitherRunningNorSleeping)
+{
+    const json result = {{"projects",
+                          {{{"name", "a"}, {"state", "ready"}, {"on", true}},
+                           {{"name", "b"}, {"state", "ready"}, {"on", true}, {"run", "running"}}}}};
+    const auto projects = read_projects_list(result, English);
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(ui_text(English, state_label_id(projects[0].state)), "On");
+    EXPECT_EQ(read_servers_reply(projects, nullptr, nullptr, English).summary, "1 running · 0 sleeping");
+}
+
 TEST(ServerStatus, MemoryText)
 {
     EXPECT_EQ(memory_text(1000), "1.0 KB");
@@ -284,9 +303,15 @@ TEST(ReplyRecords, DownloadProgress)
 
 TEST(ReplyRecords, DownloadJobs)
 {
-    auto job = read_jobs_reply({{"id", 4}, {"name", "php"}, {"state", "queued"}, {"received", -1}, {"total", 9}});
+    auto job = read_jobs_reply({{"id", 4},
+                                {"name", "php"},
+                                {"version", ""},
+                                {"requested", "8.3"},
+                                {"state", "queued"},
+                                {"received", -1},
+                                {"total", 9}});
     ASSERT_TRUE(job.has_value());
-    EXPECT_EQ(*job, (DownloadJob{4, "php", "requested", "queued", 0, 9}));
+    EXPECT_EQ(*job, (DownloadJob{4, "php", "8.3", "queued", 0, 9}));
     EXPECT_FALSE(read_jobs_reply({{"id", "4"}, {"name", "php"}}).has_value());
     EXPECT_FALSE(read_jobs_reply({{"id", 4}, {"name", ""}}).has_value());
 }

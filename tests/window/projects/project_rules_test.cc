@@ -104,6 +104,8 @@ TEST(ProjectRules, StateLabelsAndColours)
     EXPECT_EQ(state_colours(light, ProjectState::needs_download),
               (std::array<std::uint32_t, 3>{0xFFFFFF, 0xA4262C, 0xE8A6AA}));
     EXPECT_EQ(state_colours(light, static_cast<ProjectState>(7))[0], light[49]);
+    EXPECT_EQ(ui_text(English, state_label_id(ProjectState::on)), "On");
+    EXPECT_EQ(state_colours(light, ProjectState::on), state_colours(light, ProjectState::running));
 }
 
 TEST(ProjectRules, ShownDatabaseNameAndLogLine)

@@ -1,0 +1,48 @@
+#include "client/job_state.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "client/reply_fields.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::client {
+namespace {
+
+namespace keys = core::protocol::keys;
+
+constexpr std::array<std::pair<std::string_view, JobState>, 8> kStates{{
+    {"running", JobState::running},
+    {"queued", JobState::queued},
+    {"checking", JobState::checking},
+    {"downloading", JobState::downloading},
+    {"installing", JobState::installing},
+    {"done", JobState::done},
+    {"cancelled", JobState::cancelled},
+    {"failed", JobState::failed},
+}};
+
+constexpr std::string_view kBackupKind = "backup";
+
+}  // namespace
+
+JobState read_job_state(const nlohmann::json& job)
+{
+    const std::string state = json_string_or_empty(job, keys::State);
+    if (state.empty())
+        return JobState::none;
+    for (const auto& [name, value] : kStates) {
+        if (state == name)
+            return value;
+    }
+    return JobState::other;
+}
+
+bool is_backup_job(const nlohmann::json& job)
+{
+    return json_string_or_empty(job, keys::Kind) == kBackupKind;
+}
+
+}  // namespace zephrakon::client

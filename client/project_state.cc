@@ -1,0 +1,89 @@
+#include "client/project_state.h"
+
+#include <string_view>
+
+#include "client/reply_fields.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::client {
+namespace {
+
+namespace keys = core::protocol::keys;
+
+constexpr std::string_view kReady = "ready";
+constexpr std::string_view kOff = "off";
+constexpr std::string_view kNeedsDownload = "needs_download";
+constexpr std::string_view kFailed = "failed";
+constexpr std::string_view kRunning = "running";
+constexpr std::string_view kStarting = "starting";
+constexpr std::string_view kApache = "apache";
+
+// A ready project by its "run": an empty one reports no server at all, so it is on and no more.
+ProjectState ready_state(std::string_view run)
+{
+    if (run.empty())
+        return ProjectState::on;
+    if (run == kFailed)
+        return ProjectState::failed;
+    if (run == kRunning)
+        return ProjectState::running;
+    if (run == kStarting)
+        return ProjectState::starting;
+    return ProjectState::sleeping;
+}
+
+ProjectServer failed_server(const nlohmann::json& entry)
+{
+    if (json_string_or_empty(entry, keys::Web) == kApache)
+        return ProjectServer::apache;
+    if (!json_string_or_empty(entry, keys::Node).empty() || !json_string_or_empty(entry, keys::Python).empty())
+        return ProjectServer::app;
+    return ProjectServer::php;
+}
+
+ProjectState state_of(const nlohmann::json& entry)
+{
+    const std::string state = json_string_or_empty(entry, keys::State);
+    if (state == kReady)
+        return ready_state(json_string_or_empty(entry, keys::Run));
+    if (state == kOff)
+        return ProjectState::off;
+    if (state == kNeedsDownload)
+        return ProjectState::needs_download;
+    return ProjectState::problem;
+}
+
+}  // namespace
+
+ProjectCondition read_project_condition(const nlohmann::json& entry)
+{
+    ProjectCondition condition;
+    condition.state = state_of(entry);
+    condition.server = failed_server(entry);
+    condition.missing = missing_runtimes_text(entry);
+    condition.problem = json_string_or_empty(entry, keys::Problem);
+    condition.error = json_string_or_empty(entry, keys::Error);
+    return condition;
+}
+
+std::string missing_runtimes_text(const nlohmann::json& entry)
+{
+    std::string text;
+    if (!entry.is_object())
+        return text;
+    const auto found = entry.find(keys::Missing);
+    if (found == entry.end() || !found->is_array())
+        return text;
+    bool first = true;
+    for (const auto& item : *found) {
+        if (!item.is_string())
+            continue;
+        if (!first)
+            text += ", ";
+        text += item.get_ref<const std::string&>();
+        first = false;
+    }
+    return text;
+}
+
+}  // namespace zephrakon::client

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+// The requests zeph and the window send, each built once: the method and its params as the
+// service reads them. A builder only shapes the params; the service checks them.
+namespace zephrakon::client {
+
+// One request: a method name of core/protocol/methods.h and its params (an object).
+struct Request {
+    std::string_view method;
+    nlohmann::json params = nlohmann::json::object();
+};
+
+namespace requests {
+
+// The service itself.
+[[nodiscard]] Request status();
+[[nodiscard]] Request quit();
+
+// Projects.
+[[nodiscard]] Request projects_list();
+[[nodiscard]] Request project_on(std::string_view name, bool on);
+[[nodiscard]] Request project_keep_running(std::string_view name, bool keep);
+[[nodiscard]] Request project_use(std::string_view name, std::string_view key, const nlohmann::json& value);
+// `name` is left out when empty: the service names the project after its folder.
+[[nodiscard]] Request project_add(std::string_view path, std::string_view name = {});
+[[nodiscard]] Request project_remove(std::string_view name, bool drop_database);
+[[nodiscard]] Request project_rename(std::string_view name, std::string_view new_name, bool rename_folder);
+[[nodiscard]] Request project_php(std::string_view name, const nlohmann::json& extensions, const nlohmann::json& ini);
+// `params` as the PHP tab built them (a project's name, extensions and ini).
+[[nodiscard]] Request project_php(const nlohmann::json& params);
+[[nodiscard]] Request project_log(std::string_view name, std::int64_t lines);
+// `params` as the new-project wizard built them.
+[[nodiscard]] Request project_create(const nlohmann::json& params);
+[[nodiscard]] Request create_job(std::int64_t id);
+
+// Web front and certificates.
+[[nodiscard]] Request web_status();
+[[nodiscard]] Request web_reload();
+[[nodiscard]] Request web_settings();
+[[nodiscard]] Request web_settings_change(const nlohmann::json& change);
+[[nodiscard]] Request certificate_status();
+[[nodiscard]] Request ensure_certificate_authority();
+[[nodiscard]] Request remove_certificates();
+
+// PHP series settings.
+[[nodiscard]] Request php_series(std::string_view series);
+[[nodiscard]] Request php_series_change(std::string_view series, const nlohmann::json& extensions,
+                                        const nlohmann::json& ini);
+// `params` as the PHP settings page built them (a series, extensions and ini).
+[[nodiscard]] Request php_series_change(const nlohmann::json& params);
+[[nodiscard]] Request php_custom_ini(std::string_view series);
+[[nodiscard]] Request php_final_ini(std::string_view series);
+
+// Databases and the shared sites.
+[[nodiscard]] Request databases_list();
+[[nodiscard]] Request database_login(std::string_view project);
+[[nodiscard]] Request shared_settings();
+// The shared sites' settings without their folder listing.
+[[nodiscard]] Request shared_settings_without_folders();
+[[nodiscard]] Request shared_settings_change(const nlohmann::json& change);
+[[nodiscard]] Request shared_login();
+
+// Runtimes and their jobs.
+[[nodiscard]] Request runtimes_list(bool refresh);
+[[nodiscard]] Request cached_runtimes_list();
+[[nodiscard]] Request installed_runtimes_list();
+// Without a version the newest one is installed.
+[[nodiscard]] Request runtime_install(std::string_view name, std::optional<std::string_view> version);
+[[nodiscard]] Request runtime_remove(std::string_view name, std::string_view version);
+// Without a series the default is cleared.
+[[nodiscard]] Request runtime_default(std::string_view name, const std::optional<std::string>& series);
+[[nodiscard]] Request runtime_job(std::int64_t id);
+[[nodiscard]] Request runtime_job_cancel(const nlohmann::json& id);
+[[nodiscard]] Request templates_list();
+[[nodiscard]] Request updates_status();
+[[nodiscard]] Request updates_check();
+[[nodiscard]] Request updates_cancel();
+
+// Backups.
+[[nodiscard]] Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to);
+[[nodiscard]] Request backup_inspect(std::string_view file);
+[[nodiscard]] Request backup_restore(std::string_view project, std::string_view file, bool files, bool database,
+                                     bool install);
+// `name` is left out when empty: the backup's own name is used.
+[[nodiscard]] Request project_from_backup(std::string_view file, bool install, std::string_view name);
+[[nodiscard]] Request backup_job(std::uint64_t id);
+[[nodiscard]] Request backup_job_cancel(std::uint64_t id);
+
+}  // namespace requests
+}  // namespace zephrakon::client

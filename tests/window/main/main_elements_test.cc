@@ -1,0 +1,129 @@
+#include "window/main/main_elements.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrakon::ui {
+namespace {
+
+using window::access::ElementTarget;
+using window::access::ElementTree;
+using window::access::UiElement;
+
+const UiElement& find(const ElementTree& tree, const std::string& id)
+{
+    const UiElement* element = element_at(tree, element_index_by_id(tree, id));
+    EXPECT_NE(element, nullptr) << id;
+    static const UiElement none;
+    return element == nullptr ? none : *element;
+}
+
+struct Window {
+    window::Snapshot snapshot;
+    std::vector<RowLayout> rows;
+    ListMarks marks;
+    MainElementInputs inputs;
+    Window()
+    {
+        snapshot.state = window::ConnectionState::connected;
+        snapshot.projects_ok = true;
+        snapshot.servers.summary = "1 running · 0 sleeping";
+        snapshot.servers.memory_line = "Service memory: 9 MB";
+        inputs.metrics = {800, 600, 96, 120};
+        inputs.list.view = list_view_rect(inputs.metrics);
+        inputs.list.connected = true;
+        inputs.list.service_ready = true;
+    }
+    ElementTree build()
+    {
+        inputs.snapshot = &snapshot;
+        inputs.list.rows = &rows;
+        inputs.list.projects = &snapshot.projects;
+        inputs.list.marks = &marks;
+        return main_element_tree(inputs);
+    }
+};
+
+TEST(MainElementsTest, TopBarListAndFooter)
+{
+    Window w;
+    w.snapshot.projects.push_back({});
+    w.snapshot.projects.back().name = "shop";
+    w.rows.push_back({});
+    w.rows.back().name = "shop";
+    w.rows.back().row = {0, 80, 500, 140};
+    w.inputs.window_focused = true;
+    w.inputs.focused_row = 0;
+    const ElementTree tree = w.build();
+    EXPECT_EQ(tree.child_ids(-1), (std::vector<std::string>{"top/title", "top/new", "top/settings", "list", "footer"}));
+    EXPECT_EQ(find(tree, "top/title").name, "Projects");
+    EXPECT_EQ(find(tree, "top/new").name, "New project");
+    EXPECT_EQ(find(tree, "top/new").accelerator, "Ctrl+N");
+    EXPECT_EQ(find(tree, "top/new").target, (ElementTarget{4, -1, ""}));
+    EXPECT_EQ(find(tree, "top/new").rect, new_button_rect(w.inputs.metrics));
+    EXPECT_EQ(find(tree, "top/settings").accelerator, "Ctrl+,");
+    EXPECT_EQ(find(tree, "footer").name, "1 running · 0 sleeping, Service memory: 9 MB");
+    EXPECT_EQ(find(tree, "footer").rect, status_strip_rect(w.inputs.metrics));
+    EXPECT_EQ(tree.focused_id, "row/shop");
+
+    w.inputs.window_focused = false;
+    w.snapshot.state = window::ConnectionState::not_answering;
+    const ElementTree away = w.build();
+    EXPECT_EQ(away.focused_id, "");
+    EXPECT_FALSE(find(away, "top/new").enabled);
+    EXPECT_EQ(element_index_by_id(away, "footer"), -1);
+}
+
+TEST(MainElementsTest, BannerAndToast)
+{
+    Window w;
+    w.inputs.banner = {"Zephrakon isn't running. Click here to start it.", true, true};
+    w.inputs.notice_text = "Couldn't change shop";
+    w.inputs.notice_error = true;
+    w.inputs.toast = {{100, 400, 500, 460}, {110, 410, 400, 450}, {460, 410, 490, 440}, {}};
+    const ElementTree tree = w.build();
+    EXPECT_EQ(tree.child_ids(-1),
+              (std::vector<std::string>{"top/title", "top/new", "top/settings", "list", "status", "toast"}));
+    const UiElement& status = find(tree, "status");
+    EXPECT_EQ(status.accelerator, "F5");
+    EXPECT_TRUE(status.invokable);
+    EXPECT_EQ(status.target, (ElementTarget{6, -1, ""}));
+    EXPECT_EQ(tree.child_ids(element_index_by_id(tree, "toast")),
+              (std::vector<std::string>{"toast/text", "toast/close"}));
+    EXPECT_EQ(find(tree, "toast/close").accelerator, "Esc");
+    EXPECT_EQ(find(tree, "toast/close").target, (ElementTarget{1000, -1, ""}));
+
+    w.inputs.notice_error = false;
+    w.inputs.notice_action = "Show log";
+    w.inputs.toast.action = {300, 410, 400, 440};
+    const ElementTree acted = w.build();
+    EXPECT_EQ(acted.child_ids(element_index_by_id(acted, "toast")),
+              (std::vector<std::string>{"toast/text", "toast/close", "toast/action"}));
+    EXPECT_EQ(find(acted, "toast/action").target, (ElementTarget{1001, -1, ""}));
+    EXPECT_EQ(find(acted, "toast/close").accelerator, "Esc");
+    w.inputs.notice_action.clear();
+    EXPECT_EQ(find(w.build(), "toast/close").accelerator, "");
+}
+
+TEST(MainElementsTest, ElementIdsOfHitTargets)
+{
+    const struct {
+        HitTarget target;
+        const char* expected;
+    } rows[] = {
+        {{HitKind::row, 2, "a/b"}, "row/a/b"},
+        {{HitKind::row_switch, 0, "shop"}, "row/shop/switch"},
+        {{HitKind::row_address, 0, "shop"}, "row/shop/address"},
+        {{HitKind::row_download, 0, "shop"}, "row/shop/download"},
+        {{HitKind::new_project, -1, ""}, "top/new"},
+        {{HitKind::settings, -1, ""}, "top/settings"},
+        {{HitKind::banner, -1, ""}, "status"},
+        {{HitKind::nothing, -1, ""}, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.expected);
+        EXPECT_EQ(element_id_of(row.target), row.expected);
+    }
+}
+
+}  // namespace
+}  // namespace zephrakon::ui

@@ -1,0 +1,122 @@
+#include "window/main/main_elements.h"
+
+#include <array>
+
+#include "window/access/element_makers.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::ui {
+namespace {
+
+namespace access = window::access;
+using window::UiTextId;
+
+access::UiElement placed(access::UiElement element, const Rect& rect, std::string accelerator, std::int32_t kind)
+{
+    element.rect = rect;
+    element.accelerator = std::move(accelerator);
+    element.target = {kind, -1, {}};
+    return element;
+}
+
+void add_top_bar(access::ElementTree& tree, const MainElementInputs& in)
+{
+    const MainMetrics& m = in.metrics;
+    const window::UiLanguage language = in.list.language;
+    access::UiElement title =
+        access::make_text_element("top/title", window::ui_text(language, UiTextId::main_projects));
+    title.rect = {m.s(20), 0, search_box_rect(m).left - m.s(12), m.s(56)};
+    tree.add(-1, std::move(title));
+    const bool can_create = in.snapshot->state == window::ConnectionState::connected && !in.wizard_busy;
+    tree.add(-1,
+             placed(access::make_button_element("top/new", window::ui_text(language, UiTextId::element_new_project),
+                                                can_create),
+                    new_button_rect(m), "Ctrl+N", static_cast<std::int32_t>(HitKind::new_project)));
+    tree.add(
+        -1,
+        placed(access::make_button_element("top/settings", window::ui_text(language, UiTextId::main_settings), true),
+               settings_button_rect(m), "Ctrl+,", static_cast<std::int32_t>(HitKind::settings)));
+}
+
+void add_status_strip(access::ElementTree& tree, const MainElementInputs& in)
+{
+    const MainMetrics& m = in.metrics;
+    const Rect strip = status_strip_rect(m);
+    if (!in.banner.text.empty()) {
+        const Rect rect{m.s(20), strip.top, strip.right - m.s(20), strip.bottom};
+        tree.add(-1,
+                 placed(access::status_elements(in.banner.text, in.banner.clickable), rect,
+                        in.banner.clickable ? "F5" : "", static_cast<std::int32_t>(HitKind::banner)));
+        return;
+    }
+    if (!service_ready(*in.snapshot) || in.snapshot->state != window::ConnectionState::connected)
+        return;
+    const auto& servers = in.snapshot->servers;
+    const std::array<std::string, 3> texts{servers.summary, servers.nginx_line, servers.memory_line};
+    access::UiElement footer = access::footer_elements(texts, in.list.language);
+    footer.rect = strip;
+    tree.add(-1, std::move(footer));
+}
+
+void add_toast(access::ElementTree& tree, const MainElementInputs& in)
+{
+    if (in.notice_text.empty() || in.toast.window.empty())
+        return;
+    auto parts = access::toast_elements(in.notice_text, in.list.language, in.notice_action);
+    parts[0].rect = in.toast.window;
+    const std::int32_t group = tree.add(-1, std::move(parts[0]));
+    parts[1].rect = in.toast.text;
+    tree.add(group, std::move(parts[1]));
+    const bool escape_closes = in.notice_error || !in.notice_action.empty();
+    tree.add(group, placed(std::move(parts[2]), in.toast.close, escape_closes ? "Esc" : "", kToastCloseKind));
+    if (!parts[3].name.empty() && !in.toast.action.empty())
+        tree.add(group, placed(std::move(parts[3]), in.toast.action, "", kToastActionKind));
+}
+
+}  // namespace
+
+std::string element_id_of(const HitTarget& target)
+{
+    const std::string row = "row/" + target.name;
+    switch (target.kind) {
+    case HitKind::row:
+        return row;
+    case HitKind::row_switch:
+        return row + "/switch";
+    case HitKind::row_address:
+        return row + "/address";
+    case HitKind::row_download:
+        return row + "/download";
+    case HitKind::new_project:
+        return "top/new";
+    case HitKind::settings:
+        return "top/settings";
+    case HitKind::banner:
+        return "status";
+    case HitKind::nothing:
+        break;
+    }
+    return {};
+}
+
+std::string focused_element_id(const MainElementInputs& in)
+{
+    if (!in.window_focused || in.list.rows == nullptr || in.focused_row < 0 ||
+        static_cast<std::size_t>(in.focused_row) >= in.list.rows->size())
+        return {};
+    return "row/" + (*in.list.rows)[static_cast<std::size_t>(in.focused_row)].name;
+}
+
+access::ElementTree main_element_tree(const MainElementInputs& in)
+{
+    access::ElementTree tree;
+    add_top_bar(tree, in);
+    list_elements(tree, in.list);
+    add_status_strip(tree, in);
+    add_toast(tree, in);
+    tree.focused_id = focused_element_id(in);
+    tree.link_children();
+    return tree;
+}
+
+}  // namespace zephrakon::ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "window/access/element_tree.h"
+#include "window/main/list_elements.h"
+#include "window/main/list_state.h"
+#include "window/main/main_input.h"
+#include "window/main/main_layout.h"
+#include "window/shell/toast.h"
+#include "window/worker/snapshot.h"
+
+// The main window's element tree as far as the window shows parts today: the top bar, the project
+// list, the status strip (banner or footer) and the toast; and the element ids of its hit
+// targets, so that focus, hit tests and queued actions meet the same element. UI thread.
+namespace zephrakon::ui {
+
+// The toast's button kinds, beyond the hit targets' own.
+inline constexpr std::int32_t kToastCloseKind = 1000;
+inline constexpr std::int32_t kToastActionKind = 1001;
+
+struct MainElementInputs {
+    MainMetrics metrics;
+    const window::Snapshot* snapshot = nullptr;
+    Banner banner;
+    ListElementInputs list;
+    bool wizard_busy = false;     // a new project is being made: "New project" waits
+    std::string notice_text;      // the toast's text; empty: no toast
+    bool notice_error = false;    // the notice is an error
+    std::string notice_action;    // the toast's action text; empty for none
+    ToastLayout toast;            // where the toast lies in client pixels
+    bool window_focused = false;  // the window holds the keyboard focus
+    int focused_row = -1;         // the list's focused row, -1 for none
+};
+
+// "row/<name>", "row/<name>/switch", "row/<name>/address", "row/<name>/download", "top/new",
+// "top/settings", "status"; empty for nothing.
+[[nodiscard]] std::string element_id_of(const HitTarget& target);
+
+// The element with the keyboard focus: the focused row while the window has the focus; empty
+// otherwise.
+[[nodiscard]] std::string focused_element_id(const MainElementInputs& inputs);
+
+// The tree, linked, with its focused id.
+[[nodiscard]] window::access::ElementTree main_element_tree(const MainElementInputs& inputs);
+
+}  // namespace zephrakon::ui
