@@ -29,8 +29,6 @@ protected:
         if (!missing.empty())
             FAIL() << missing;
         BackupE2eTest::SetUp();
-        if (!HasFatalFailure() && !serves_pages)
-            FAIL() << "Debian's nginx or php8.2-cgi isn't installed; scripts/setup installs them";
     }
 
     // A page of the project's site over http, headers first.

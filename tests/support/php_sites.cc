@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
 #include "tests/support/shell_command.h"
 
@@ -64,13 +65,13 @@ echo "installed\n";
 std::string missing_php_site_packages()
 {
     if (debian_mariadb_version().empty())
-        return "Debian's mariadb-server isn't installed; scripts/setup installs it";
+        return missing_package("mariadb-server");
     if (!fs::exists(WordPress / "wp-admin" / "includes" / "upgrade.php"))
-        return "Debian's wordpress isn't installed; scripts/setup installs it";
+        return missing_package("wordpress");
     if (!fs::exists(MediaWiki / "maintenance" / "install.php"))
-        return "Debian's mediawiki isn't installed; scripts/setup installs it";
+        return missing_package("mediawiki");
     if (!fs::exists(Php))
-        return "Debian's php8.2-cli isn't installed; scripts/setup installs it";
+        return missing_package("php8.2-cli");
     return "";
 }
 
