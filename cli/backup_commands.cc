@@ -160,14 +160,22 @@ int restore_command(const CommandLine& line, Console& console)
         return print_stopped_answering(inspected, console.err);
     const json& info = inspected->result;
     const bool has_database = info.contains(keys::Database) && info[keys::Database] == true;
+    // Unknown counts as having one: the service then says what it did.
+    const bool into_database = !(database && has_database) || project_has_database(*service, project).value_or(true);
+    if (!files && has_database && !into_database) {
+        console.err << project << " has no database, so the backup's database can't be restored.\n";
+        return ExitFailed;
+    }
     if (!yes) {
         console.out << "Restore " << project << " from the backup of " << json_string_or_empty(info, keys::Date)
                     << "?\n";
         if (files)
             console.out << "  Its files are replaced; today's are moved to a folder beside it.\n";
-        if (database && has_database)
+        if (database && has_database && into_database)
             console.out << "  Its database " << project_database_of(*service, project)
                         << " is replaced; today's is saved as a .sql next to the backup.\n";
+        else if (database && has_database)
+            console.out << "  The backup's database isn't restored: " << project << " has no database.\n";
         console.out << "  The project stops while it's restored, then starts again. [y/N] ";
         if (!answered_yes(console)) {
             console.out << "Nothing was changed.\n";
@@ -185,7 +193,8 @@ int restore_command(const CommandLine& line, Console& console)
         return ExitFailed;
     const client::JobState state = client::read_job_state(*job);
     if (state == client::JobState::done) {
-        console.out << project << " is restored from the backup.\n";
+        console.out << project
+                    << (into_database ? " is restored from the backup.\n" : "'s files are restored from the backup.\n");
         if (job->contains(keys::SetAside))
             console.out << "Today's files are in " << json_string_or_empty(*job, keys::SetAside) << "\n";
         if (job->contains(keys::SavedDatabase))

@@ -32,4 +32,17 @@ std::string project_database_of(client::ServiceClient& service, const std::strin
     return name;
 }
 
+std::optional<bool> project_has_database(client::ServiceClient& service, const std::string& name)
+{
+    // The entry names a database for every project; only one that has a database says which kind.
+    const auto list = service.call(client::requests::projects_list());
+    if (!list || !list->ok || !list->result.is_object() || !list->result.contains(keys::Projects) ||
+        !list->result[keys::Projects].is_array())
+        return std::nullopt;
+    for (const auto& entry : list->result[keys::Projects])
+        if (entry.is_object() && client::json_string_or_empty(entry, keys::Name) == name)
+            return entry.contains(keys::Database);
+    return std::nullopt;
+}
+
 }  // namespace zephrakon::cli

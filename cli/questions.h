@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/command_line.h"
@@ -12,5 +13,9 @@ namespace zephrakon::cli {
 
 // The project's database name as projects.list gives it, else the project's name.
 [[nodiscard]] std::string project_database_of(client::ServiceClient& service, const std::string& name);
+
+// Whether projects.list gives the project a database; none when the list can't be read or doesn't
+// hold the project.
+[[nodiscard]] std::optional<bool> project_has_database(client::ServiceClient& service, const std::string& name);
 
 }  // namespace zephrakon::cli

@@ -15,6 +15,7 @@
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/progress_percent.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -68,7 +69,7 @@ std::optional<std::string> progress_text(const json& job)
     const std::uint64_t total = client::json_unsigned(job, keys::Total).value_or(0);
     std::string text = "Downloading " + label + ": " + format_byte_size(received) + " of " + format_byte_size(total);
     if (total != 0)
-        text += " (" + std::to_string(received * 100 / total) + "%)";
+        text += " (" + std::to_string(core::progress_percent(received, total)) + "%)";
     return text;
 }
 

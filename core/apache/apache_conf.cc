@@ -85,9 +85,12 @@ public:
 private:
     std::optional<std::string> check_apache_path(const std::filesystem::path& path)
     {
+        // The handler's regexes quote the folder again (in \Q...\E), where '"' and '\' aren't safe.
         std::optional<std::string> quoted = quote_conf_string(path);
-        if (!quoted) {
-            error_ = "Apache can't use the path " + shown_path(path) + " (it has a \" or $ or a control character)";
+        if (!quoted || path_to_utf8(path).find_first_of("\"\\") != std::string::npos) {
+            error_ =
+                "Apache can't use the path " + shown_path(path) + " (it has a \" or \\ or $ or a control character)";
+            return std::nullopt;
         }
         return quoted;
     }

@@ -154,7 +154,7 @@ private:
 
     bool write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
     {
-        auto file = create_unpack_file(target, entry.executable, message);
+        auto file = create_unpack_file(target, unpack_mode(entry.executable), message);
         if (!file)
             return false;
         bool written = true;

@@ -41,7 +41,7 @@ bool create_unpack_folder(const std::filesystem::path& target, std::string& erro
     return true;
 }
 
-std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, bool executable, std::string& error)
+std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, unsigned mode, std::string& error)
 {
     std::error_code code;
     std::filesystem::create_directories(target.parent_path(), code);
@@ -51,7 +51,7 @@ std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& targ
     }
     bool present = std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found;
     UnpackedFile::OpenFailure failure = UnpackedFile::OpenFailure::exists;
-    auto file = present && !code ? std::nullopt : UnpackedFile::create(target, executable, failure);
+    auto file = present && !code ? std::nullopt : UnpackedFile::create(target, mode, failure);
     if (!file)
         error = failure == UnpackedFile::OpenFailure::exists
             ? "the archive names the same file twice: " + path_to_utf8(target)

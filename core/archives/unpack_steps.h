@@ -24,8 +24,8 @@ namespace zephrakon::core {
 
 // Creates the file's parent folders and the file itself, which must not exist: "can't create
 // <parent>: <system error>", "the archive names the same file twice: <target>" or "can't write
-// <target>".
-[[nodiscard]] std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, bool executable,
+// <target>". The file gets `mode` once written (see UnpackedFile).
+[[nodiscard]] std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, unsigned mode,
                                                              std::string& error);
 
 // ok when any file was written, else the error "the archive has no files".

@@ -8,14 +8,19 @@
 
 namespace zephrakon::core {
 
-UnpackedFile::UnpackedFile(platform::FileDescriptor file, std::filesystem::path target, bool executable)
+unsigned unpack_mode(bool executable)
+{
+    return executable ? 0755 : 0644;
+}
+
+UnpackedFile::UnpackedFile(platform::FileDescriptor file, std::filesystem::path target, unsigned mode)
     : file_(std::move(file))
     , target_(std::move(target))
-    , executable_(executable)
+    , mode_(mode & 0777)
 {
 }
 
-std::optional<UnpackedFile> UnpackedFile::create(const std::filesystem::path& target, bool executable,
+std::optional<UnpackedFile> UnpackedFile::create(const std::filesystem::path& target, unsigned mode,
                                                  OpenFailure& failure)
 {
     platform::SystemError error;
@@ -24,7 +29,7 @@ std::optional<UnpackedFile> UnpackedFile::create(const std::filesystem::path& ta
         failure = error.code == std::errc::file_exists ? OpenFailure::exists : OpenFailure::cannot_open;
         return std::nullopt;
     }
-    return UnpackedFile(std::move(*file), target, executable);
+    return UnpackedFile(std::move(*file), target, mode);
 }
 
 bool UnpackedFile::write(std::span<const std::uint8_t> bytes)
@@ -41,12 +46,9 @@ bool UnpackedFile::write(std::span<const std::uint8_t> bytes)
 bool UnpackedFile::close()
 {
     file_.reset();
-    using std::filesystem::perms;
-    perms mode = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
-    if (executable_)
-        mode |= perms::owner_exec | perms::group_exec | perms::others_exec;
     std::error_code error;
-    std::filesystem::permissions(target_, mode, std::filesystem::perm_options::replace, error);
+    std::filesystem::permissions(target_, static_cast<std::filesystem::perms>(mode_),
+                                 std::filesystem::perm_options::replace, error);
     return !failed_ && !error;
 }
 

@@ -33,6 +33,10 @@ struct ZipOptions {
     bool strip_top_folder = false;
     // Name parts may hold non-ASCII characters (valid UTF-8); else printable ASCII only.
     bool allow_unicode_names = false;
+    // Files get the read, write and execute bits the archive recorded for them (when it was made on
+    // Unix and recorded any), as a backup records them, so that a 0600 file stays 0600; else 0755
+    // when the archive marked them executable and 0644 otherwise.
+    bool keep_modes = false;
     // Names of files (after the top folder was dropped) that are not unpacked; compared exactly.
     std::vector<std::string> skip;
     // Free bytes on the drive of the given folder; absent or an empty answer means no check.

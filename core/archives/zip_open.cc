@@ -16,9 +16,11 @@ std::optional<platform::ZipFile> open_zip_for_reading(const std::filesystem::pat
     platform::ZipOpenFailure failure;
     std::string library_error;
     auto reader = platform::ZipFile::open(archive, failure, library_error);
-    if (!reader)
-        error = failure == platform::ZipOpenFailure::cannot_read ? "can't read " + path_to_utf8(archive)
-                                                                 : "the archive can't be opened: " + library_error;
+    if (!reader && failure == platform::ZipOpenFailure::refused)
+        error = "the archive can't be opened: " + library_error;
+    else if (!reader)
+        error = "can't read " + path_to_utf8(archive) +
+            (failure == platform::ZipOpenFailure::not_a_file ? ": it isn't a regular file" : "");
     return reader;
 }
 
@@ -40,6 +42,11 @@ bool is_zip_symbolic_link(const platform::ZipEntryInfo& info)
 bool is_zip_executable(const platform::ZipEntryInfo& info)
 {
     return info.made_on_unix && (info.external_attributes & UnixAnyExecute) != 0;
+}
+
+unsigned zip_unix_mode(const platform::ZipEntryInfo& info)
+{
+    return info.made_on_unix ? (info.external_attributes >> 16) & 0777 : 0;
 }
 
 }  // namespace zephrakon::core

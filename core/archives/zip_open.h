@@ -9,8 +9,9 @@
 // The opening step and the link rule that every zip reading call shares.
 namespace zephrakon::core {
 
-// The archive open for reading, or no answer with "can't read <archive>" or "the archive can't be
-// opened: <library error>" in `error`.
+// The archive open for reading, or no answer with "can't read <archive>", "can't read <archive>:
+// it isn't a regular file" (a FIFO, a device or a folder, refused without waiting) or "the archive
+// can't be opened: <library error>" in `error`.
 [[nodiscard]] std::optional<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive,
                                                                     std::string& error);
 
@@ -23,5 +24,8 @@ namespace zephrakon::core {
 
 // An entry made on Unix with any execute bit in its mode.
 [[nodiscard]] bool is_zip_executable(const platform::ZipEntryInfo& info);
+
+// The read, write and execute bits of an entry made on Unix; 0 when it wasn't.
+[[nodiscard]] unsigned zip_unix_mode(const platform::ZipEntryInfo& info);
 
 }  // namespace zephrakon::core

@@ -19,7 +19,7 @@ struct PlannedEntry {
     std::vector<std::string> parts;
     bool is_folder = false;
     std::uint64_t size = 0;
-    bool executable = false;
+    unsigned mode = 0644;  // the permission bits the file gets
 };
 
 std::string join_parts(const std::vector<std::string>& parts)
@@ -35,7 +35,7 @@ std::string join_parts(const std::vector<std::string>& parts)
 
 // The first pass: every entry's information, checked, with nothing written.
 std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, const ZipLimits& limits,
-                                                      bool allow_unicode_names, std::string& error)
+                                                      const ZipOptions& options, std::string& error)
 {
     std::uint64_t count = reader.entry_count();
     if (count > limits.max_files) {
@@ -56,7 +56,7 @@ std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& r
             error = "the archive has a symbolic link, which isn't allowed: " + info.name;
             return std::nullopt;
         }
-        auto parts = split_archive_name(info.name, allow_unicode_names);
+        auto parts = split_archive_name(info.name, options.allow_unicode_names);
         if (!parts) {
             error = "the archive has an unsafe file name: " + info.name;
             return std::nullopt;
@@ -68,8 +68,9 @@ std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& r
             }
             sum += info.size;
         }
-        bool executable = is_zip_executable(info);
-        planned.push_back({index, std::move(*parts), info.is_folder, info.size, executable});
+        const unsigned recorded = zip_unix_mode(info);
+        const unsigned mode = options.keep_modes && recorded != 0 ? recorded : unpack_mode(is_zip_executable(info));
+        planned.push_back({index, std::move(*parts), info.is_folder, info.size, mode});
     }
     return planned;
 }
@@ -100,7 +101,7 @@ std::string needed_message(std::uint64_t needed, std::uint64_t free)
 bool write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry, const std::filesystem::path& target,
                       ZipResult& result)
 {
-    auto file = create_unpack_file(target, entry.executable, result.error);
+    auto file = create_unpack_file(target, entry.mode, result.error);
     if (!file)
         return false;
     std::uint64_t count = 0;
@@ -154,7 +155,7 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
     auto reader = open_zip_for_reading(archive, error);
     if (!reader)
         return unpack_failure(error);
-    auto planned = plan_entries(*reader, limits, options.allow_unicode_names, error);
+    auto planned = plan_entries(*reader, limits, options, error);
     if (!planned)
         return unpack_failure(error);
     if (options.strip_top_folder)

@@ -1,7 +1,6 @@
 #include "core/archives/zip_writer.h"
 
 #include <cctype>
-#include <fstream>
 #include <optional>
 
 #include "core/encodings/text_paths.h"
@@ -33,12 +32,9 @@ ZipWriter::~ZipWriter() = default;
 bool ZipWriter::start(const std::filesystem::path& path, std::string& error)
 {
     state_ = std::make_unique<State>();
-    {
-        std::ofstream output(path, std::ios::binary | std::ios::trunc);
-        if (!output) {
-            error = "can't write " + path_to_utf8(path);
-            return false;
-        }
+    if (!platform::create_private_file(path)) {
+        error = "can't write " + path_to_utf8(path);
+        return false;
     }
     std::string library_error;
     state_->builder = platform::ZipBuilder::create(path, library_error);
@@ -50,7 +46,8 @@ bool ZipWriter::start(const std::filesystem::path& path, std::string& error)
     return true;
 }
 
-bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& source, std::string& error)
+bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& source, std::string& error,
+                         platform::ZipReadWatch watch)
 {
     if (!state_->is_open()) {
         error = NotOpen;
@@ -68,7 +65,8 @@ bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& s
     }
     auto compression = is_stored_extension(name) ? platform::ZipCompression::store : platform::ZipCompression::deflate;
     std::string library_error;
-    if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), library_error)) {
+    if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), std::move(watch),
+                                   library_error)) {
         error = "can't add " + name + ": " + library_error;
         return false;
     }
@@ -83,6 +81,20 @@ bool ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t>
     }
     std::string library_error;
     if (!state_->builder->add_bytes(name, bytes, library_error)) {
+        error = "can't add " + name + ": " + library_error;
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::add_made_later(const std::string& name, std::function<std::string()> make, std::string& error)
+{
+    if (!state_->is_open()) {
+        error = NotOpen;
+        return false;
+    }
+    std::string library_error;
+    if (!state_->builder->add_made_later(name, std::move(make), library_error)) {
         error = "can't add " + name + ": " + library_error;
         return false;
     }

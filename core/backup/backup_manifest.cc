@@ -16,8 +16,6 @@ namespace keys = protocol::keys;
 using nlohmann::json;
 
 constexpr std::size_t kMaxProjectFileBytes = 1048576;
-// A recipe file larger than this is recorded as unreadable: the seal then never matches.
-constexpr std::uint64_t kMaxRecipeBytes = 16 * 1048576;
 constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Python, keys::Database, keys::Web};
 
 std::string string_member(const json& object, std::string_view key)
@@ -27,7 +25,9 @@ std::string string_member(const json& object, std::string_view key)
 }
 
 // The format number read whole: a number that doesn't fit 64 bits isn't an integer JSON
-// value, so only true integers reach the comparison, and nothing is cut to 32 bits.
+// value, and nothing is cut to 32 bits, so 2^32 + 1 doesn't pass for 1. Any other integer, 0 and
+// negative ones too, is a format this program doesn't know, which only a later one could have
+// written.
 bool check_format(const json& manifest, std::string& error)
 {
     const auto format = manifest.find(keys::Format);
@@ -35,16 +35,11 @@ bool check_format(const json& manifest, std::string& error)
         error = "its zephrakon-backup.json has no format number";
         return false;
     }
-    // JSON integers come as signed or unsigned 64-bit values; neither is cut to 32 bits here.
-    const bool negative = !format->is_number_unsigned() && format->get<std::int64_t>() < 0;
-    const std::uint64_t number = negative ? 0 : format->get<std::uint64_t>();
-    constexpr auto kKnown = static_cast<std::uint64_t>(kBackupFormat);
-    if (number == kKnown)
+    const bool known = format->is_number_unsigned()
+        ? format->get<std::uint64_t>() == static_cast<std::uint64_t>(kBackupFormat)
+        : format->get<std::int64_t>() == kBackupFormat;
+    if (known)
         return true;
-    if (number < kKnown) {
-        error = "its zephrakon-backup.json has no format number";
-        return false;
-    }
     error = "it was made by a newer Zephrakon (backup format " + format->dump() + "); update Zephrakon to open it";
     return false;
 }
@@ -100,7 +95,7 @@ bool is_dependency_folder(std::string_view name)
 bool BackupInfo::made_here(const std::filesystem::path& data_folder) const
 {
     const auto id = read_computer_id(data_folder);
-    if (!id || computer.empty() || *id != computer || seal.empty())
+    if (!id || computer.empty() || *id != computer || seal.empty() || !members)
         return false;
     const auto key = read_seal_key(data_folder);
     return key && seal_matches(*key, *this);
@@ -171,17 +166,7 @@ std::optional<BackupInfo> read_backup_info(const std::filesystem::path& zip, std
             : read_error;
         return std::nullopt;
     }
-    auto info = parse_backup_manifest(*text, error);
-    if (!info)
-        return std::nullopt;
-    info->recipes = recipe_digests([&zip](std::string_view name) -> std::optional<std::string> {
-        std::string member_error;
-        auto content = read_zip_member(zip, name, kMaxRecipeBytes, member_error);
-        if (!content && !member_error.empty())
-            return std::string("\x01unreadable");
-        return content;
-    });
-    return info;
+    return parse_backup_manifest(*text, error);
 }
 
 json backup_versions(const std::filesystem::path& project_folder)

@@ -52,13 +52,14 @@ struct BackupInfo {
     // The manifest as read, without its seal, as compact JSON: what the seal of a read record
     // covers. Empty in a record made to be written, whose seal covers backup_manifest_json.
     std::string sealed_manifest;
-    // What the seal covers beside the manifest: the digests of the files that package tools run
-    // from, taken from the archive when read and from the project when made. Never written.
-    std::string recipes;
+    // What the seal covers beside the manifest: the name and digest of every other member
+    // (member_digests), taken from the files packed when made and from the archive when checked
+    // (backup_made_here); none until then. Never written.
+    std::optional<std::string> members;
 
     // Whether this computer made the backup: its id file names the same id, and the seal proves,
-    // with this computer's own key from the secret store, that the manifest and the package files
-    // are as that backup wrote them. False when either is missing.
+    // with this computer's own key from the secret store, that the manifest and every member are
+    // as that backup wrote them. False when any of them, or the members, is missing.
     [[nodiscard]] bool made_here(const std::filesystem::path& data_folder) const;
 };
 
@@ -72,7 +73,7 @@ struct BackupInfo {
 // Reads and checks a manifest; none with the first problem in `error`.
 [[nodiscard]] std::optional<BackupInfo> parse_backup_manifest(std::string_view text, std::string& error);
 
-// The manifest of a .zip, checked, with the digests of its package files; none with the reason
+// The manifest of a .zip, checked (its members aren't read); none with the reason
 // ("<file> isn't a Zephrakon backup (it has no zephrakon-backup.json)", the reader's text, or the
 // manifest's problem).
 [[nodiscard]] std::optional<BackupInfo> read_backup_info(const std::filesystem::path& zip, std::string& error);

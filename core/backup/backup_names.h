@@ -35,8 +35,10 @@ using platform::LocalTime;
 [[nodiscard]] std::string copy_name(std::string_view name, const std::function<bool(const std::string&)>& is_taken);
 
 // Moves (or copies, never over a file) `file` into the first folder of `folders` that takes it,
-// as "<base>.<ext>", "<base> 2.<ext>" ... "<base> 99.<ext>", whichever is free first. Where it now
-// is; none with "it couldn't be kept anywhere (<folder>: <system error>)", the file left in place.
+// as "<base>.<ext>", "<base> 2.<ext>" ... "<base> 99.<ext>", whichever is free first, with mode
+// 0600 (what is kept is a database dump). Where it now is; none with "it couldn't be made private
+// (<system error>)" or "it couldn't be kept anywhere (<folder>: <system error>)", the file left in
+// place.
 [[nodiscard]] std::optional<std::filesystem::path> keep_file(const std::filesystem::path& file,
                                                              const std::vector<std::filesystem::path>& folders,
                                                              std::string_view base, std::string_view ext,

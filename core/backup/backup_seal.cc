@@ -1,21 +1,26 @@
 #include "core/backup/backup_seal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "core/archives/zip_open.h"
+#include "core/backup/computer_id.h"
 #include "core/encodings/base64_hex.h"
 #include "core/secrets/random_bytes.h"
 #include "core/secrets/secret_names.h"
 #include "core/secrets/secret_store.h"
-#include "core/sha256.h"
 
 namespace zephrakon::core {
 namespace {
 
 constexpr std::size_t kKeyBytes = 32;
-// Names what the seal covers, so that a seal can't be taken for some other keyed digest.
-constexpr std::string_view kSealContext = "zephrakon backup seal 1\n";
+// Names what the seal covers, so that a seal can't be taken for some other keyed digest, nor one
+// of the older kind (which covered fewer files) for this one.
+constexpr std::string_view kSealContext = "zephrakon backup seal 2\n";
+// As many as a restore unpacks.
+constexpr std::uint64_t kMaxMembers = 2000000;
 
 std::span<const std::uint8_t> bytes_of(std::string_view text)
 {
@@ -53,20 +58,64 @@ std::string sealed_text(const BackupInfo& info)
     const std::string manifest = info.sealed_manifest.empty()
         ? backup_manifest_json(info).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
         : info.sealed_manifest;
-    return std::string(kSealContext) + manifest + "\n" + info.recipes;
+    return std::string(kSealContext) + manifest + "\n" + info.members.value_or("");
+}
+
+// The digest of one member, read whole; none with the reader's message.
+std::optional<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint64_t index,
+                                            const std::string& name, std::string& error)
+{
+    Sha256 hash;
+    std::string library_error;
+    const auto outcome = reader.extract(
+        index,
+        [&hash](std::span<const std::uint8_t> chunk) {
+            hash.update(chunk);
+            return true;
+        },
+        library_error);
+    if (outcome != platform::ZipExtractOutcome::done) {
+        error = "the archive's " + name + " can't be read: " + library_error;
+        return std::nullopt;
+    }
+    return hash.finish();
 }
 
 }  // namespace
 
-std::string recipe_digests(const std::function<std::optional<std::string>(std::string_view)>& read)
+std::string member_digests(std::vector<SealedMember> members)
 {
+    std::sort(members.begin(), members.end(),
+              [](const SealedMember& left, const SealedMember& right) { return left.name < right.name; });
     std::string lines;
-    for (const auto name : kRecipeFiles) {
-        const auto content = read(name);
-        if (content)
-            lines += std::string(name) + " " + hex_encode(sha256(*content)) + "\n";
-    }
+    for (const SealedMember& member : members)
+        lines += std::to_string(member.name.size()) + " " + member.name + " " + hex_encode(member.digest) + "\n";
     return lines;
+}
+
+std::optional<std::string> archive_member_digests(const std::filesystem::path& zip, std::string& error)
+{
+    const auto reader = open_zip_for_reading(zip, error);
+    if (!reader)
+        return std::nullopt;
+    const std::uint64_t count = reader->entry_count();
+    if (count > kMaxMembers) {
+        error = "the archive has too many files";
+        return std::nullopt;
+    }
+    std::vector<SealedMember> members;
+    for (std::uint64_t index = 0; index < count; ++index) {
+        platform::ZipEntryInfo entry;
+        if (!read_zip_entry(*reader, index, entry, error))
+            return std::nullopt;
+        if (entry.name == kManifestName)
+            continue;
+        const auto digest = member_digest(*reader, index, entry.name, error);
+        if (!digest)
+            return std::nullopt;
+        members.push_back({entry.name, *digest});
+    }
+    return member_digests(std::move(members));
 }
 
 std::optional<std::string> read_seal_key(const std::filesystem::path& data_folder)
@@ -94,11 +143,18 @@ std::optional<std::string> seal_key(const std::filesystem::path& data_folder, st
 
 std::string backup_seal(std::string_view key, const BackupInfo& info)
 {
-    return hex_encode(keyed_digest(key, sealed_text(info)));
+    return std::string(kSealPrefix) + hex_encode(keyed_digest(key, sealed_text(info)));
+}
+
+bool has_older_seal(const BackupInfo& info)
+{
+    return !info.seal.empty() && !info.seal.starts_with(kSealPrefix);
 }
 
 bool seal_matches(std::string_view key, const BackupInfo& info)
 {
+    if (!info.members)
+        return false;
     const std::string expected = backup_seal(key, info);
     if (info.seal.size() != expected.size())
         return false;
@@ -106,6 +162,18 @@ bool seal_matches(std::string_view key, const BackupInfo& info)
     for (std::size_t index = 0; index < expected.size(); ++index)
         difference |= static_cast<unsigned char>(expected[index] ^ info.seal[index]);
     return difference == 0;
+}
+
+bool backup_made_here(const std::filesystem::path& zip, const BackupInfo& info,
+                      const std::filesystem::path& data_folder)
+{
+    const auto id = read_computer_id(data_folder);
+    if (!id || info.computer.empty() || *id != info.computer || info.seal.empty() || !read_seal_key(data_folder))
+        return false;
+    BackupInfo checked = info;
+    std::string error;
+    checked.members = archive_member_digests(zip, error);
+    return checked.made_here(data_folder);
 }
 
 }  // namespace zephrakon::core

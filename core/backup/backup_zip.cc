@@ -3,25 +3,72 @@
 #include <span>
 
 #include "core/archives/zip_writer.h"
+#include "core/backup/backup_seal.h"
 
 namespace zephrakon::core {
+namespace {
+
+// One member's digest, taken as the writer reads it.
+struct MemberDigest {
+    std::string name;
+    Sha256 hash;
+    std::optional<Sha256::Digest> digest;  // once every byte was read
+
+    [[nodiscard]] platform::ZipReadWatch watch()
+    {
+        return {[this] {
+                    hash = Sha256();
+                    digest.reset();
+                },
+                [this](std::span<const std::uint8_t> bytes) { hash.update(bytes); },
+                [this] { digest = hash.finish(); }};
+    }
+};
+
+// The manifest's text, sealed when there is a key and every member was read whole.
+std::string sealed_manifest_text(BackupInfo info, const std::optional<std::string>& key,
+                                 const std::vector<MemberDigest>& digests)
+{
+    info.seal.clear();
+    std::vector<SealedMember> members;
+    for (const MemberDigest& member : digests) {
+        if (!member.digest)
+            return backup_manifest_text(info);
+        members.push_back({member.name, *member.digest});
+    }
+    if (!key || info.computer.empty())
+        return backup_manifest_text(info);
+    info.members = member_digests(std::move(members));
+    info.seal = backup_seal(*key, info);
+    return backup_manifest_text(info);
+}
+
+}  // namespace
 
 bool write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files, const BackupInfo& info,
                       const std::optional<std::filesystem::path>& dump,
-                      const std::function<bool(std::uint64_t)>& progress, bool& cancelled, std::string& error)
+                      const std::function<bool(std::uint64_t)>& progress, bool& cancelled, std::string& error,
+                      const std::optional<std::string>& seal_key)
 {
     cancelled = false;
+    // Made before the writer, whose sources point into it, so that it outlives them; never resized.
+    std::vector<MemberDigest> digests(files.size() + (dump ? 1 : 0));
     ZipWriter writer;
     if (!writer.start(zip, error))
         return false;
-    for (const FileEntry& file : files)
-        if (!writer.add_file(file.name, file.path, error))
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        digests[index].name = files[index].name;
+        if (!writer.add_file(files[index].name, files[index].path, error, digests[index].watch()))
             return false;
-    if (dump && !writer.add_file(info.database_file, *dump, error))
-        return false;
-    const std::string manifest = backup_manifest_text(info);
-    if (!writer.add_bytes(std::string(kManifestName),
-                          std::span(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()), error))
+    }
+    if (dump) {
+        digests.back().name = info.database_file;
+        if (!writer.add_file(info.database_file, *dump, error, digests.back().watch()))
+            return false;
+    }
+    // Made once the library reaches it, after every other member was read.
+    if (!writer.add_made_later(
+            std::string(kManifestName), [&] { return sealed_manifest_text(info, seal_key, digests); }, error))
         return false;
     // The library reads every file while it finishes, so that is where the files are counted and
     // where a stop is heard; the dump and the manifest come last and aren't counted.

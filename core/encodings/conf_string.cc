@@ -6,6 +6,17 @@
 
 namespace zephrakon::core {
 
+std::string backslash_quoted(std::string_view text, std::string_view escaped)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (escaped.find(c) != std::string_view::npos)
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::optional<std::string> quote_conf_string(const std::filesystem::path& path)
 {
     std::string text;
@@ -16,15 +27,12 @@ std::optional<std::string> quote_conf_string(const std::filesystem::path& path)
     }
     if (text.empty())
         return std::nullopt;
-    std::string quoted = "\"";
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || c == '"' || c == '$' || c == '\\')
+        if (byte < 0x20 || byte == 0x7F || c == '$')
             return std::nullopt;
-        quoted += c;
     }
-    quoted += '"';
-    return quoted;
+    return backslash_quoted(text, "\"\\");
 }
 
 }  // namespace zephrakon::core

@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/conf_string.h"
 #include "core/encodings/text_paths.h"
-#include "core/php/php_ini_text.h"
 #include "core/sha256.h"
 #include "core/version.h"
 #include "platform/channel/channel_socket.h"
@@ -16,6 +16,13 @@ namespace fs = std::filesystem;
 
 // A line of custom.ini longer than this is not written (the check refuses it anyway).
 constexpr std::size_t kMaxCustomLineBytes = 1100;
+
+// A path as an option file value: its UTF-8 text in double quotes, '"' and '\' escaped by '\' as
+// MariaDB reads them there (a Linux file name may hold both; '#' is no comment inside quotes).
+std::string option_path_text(const fs::path& path)
+{
+    return backslash_quoted(path_to_utf8(path), "\"\\");
+}
 
 bool is_plain_file(const fs::path& path)
 {
@@ -134,11 +141,11 @@ std::string write_mariadb_ini(const MariadbPaths& paths, std::uint16_t port, boo
     text += "\n# Set by Zephrakon: where MariaDB keeps its files, and 127.0.0.1 only on Zephrakon's port.\n";
     text += "[mysqld]\n";
     // The install's own share/ and plugin folders, wherever the runtime was unpacked.
-    text += "basedir=" + ini_path_text(paths.install) + "\n";
-    text += "datadir=" + ini_path_text(paths.datadir) + "\n";
+    text += "basedir=" + option_path_text(paths.install) + "\n";
+    text += "datadir=" + option_path_text(paths.datadir) + "\n";
     text += "port=" + std::to_string(port) + "\n";
     text += "bind-address=127.0.0.1\n";
-    text += "socket=" + ini_path_text(paths.socket) + "\n";
+    text += "socket=" + option_path_text(paths.socket) + "\n";
     text += "pid-file=" + path_to_utf8(paths.pid_file.filename()) + "\n";
     text += "log-error=" + path_to_utf8(paths.error_log.filename()) + "\n";
     if (with_init_file)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/encodings/conf_string.h"
 #include "core/encodings/text_paths.h"
 #include "core/php/php_settings.h"
 #include "core/php/php_settings_check.h"
@@ -50,9 +51,7 @@ PhpEnvironmentChanges php_ini_only_environment()
 
 std::string ini_path_text(const std::filesystem::path& path)
 {
-    std::string text = path_to_utf8(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return "\"" + text + "\"";
+    return backslash_quoted(path_to_utf8(path), "\"\\$");
 }
 
 bool has_extension_dll(const std::filesystem::path& php_folder, std::string_view name)

@@ -49,7 +49,8 @@ struct PhpEnvironmentChanges {
 // never switched on or off.
 [[nodiscard]] const std::vector<std::string>& always_loaded_modules();
 
-// A path as a php.ini value: UTF-8, backslashes as '/', in double quotes.
+// A path as a php.ini value: its UTF-8 text in double quotes, with '"', '\' and '$' escaped by '\'
+// as PHP's ini reader takes them there (a Linux file name may hold all three).
 [[nodiscard]] std::string ini_path_text(const std::filesystem::path& path);
 
 // True when ext/<name>.so of the build is a regular file.

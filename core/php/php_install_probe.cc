@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t ListLimit = 524'288;
 constexpr const char* Script = "file_put_contents($argv[1], json_encode(array_keys(ini_get_all(null, false))));";
+constexpr const char* BuiltinScript =
+    "file_put_contents($argv[1], json_encode(array_map('strtolower', get_loaded_extensions())));";
 
 bool never_probed(const std::string& name)
 {
@@ -42,6 +45,26 @@ ProbeFiles probe_files(const fs::path& cache_file)
     return {folder / (stem + ".ini"), folder / (stem + ".out"), folder / (stem + ".log")};
 }
 
+// Runs php with `args` and then the output file's path, in the pools' environment, so that what it
+// tells is of the pools' PHP, not of the host's conf.d; the names it wrote, if any.
+std::optional<std::vector<std::string>> run_php_listing(const fs::path& php, std::vector<std::string> args,
+                                                        const fs::path& out, std::uint32_t timeout_ms,
+                                                        std::string& error, bool& timed_out)
+{
+    args.push_back(path_to_utf8(out));
+    bool this_timed_out = false;
+    PhpEnvironmentChanges changes = php_ini_only_environment();
+    std::vector<std::string> environment = build_environment_block(changes.set, changes.unset);
+    (void)platform::run_with_timeout(php, args, timeout_ms, error, &this_timed_out, &environment);
+    timed_out = timed_out || this_timed_out;
+    std::optional<std::vector<std::string>> names;
+    if (auto text = read_file_limited(out, ListLimit))
+        names = parse_setting_names(*text);
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    return names;
+}
+
 std::optional<std::vector<std::string>> run_once(const fs::path& php_folder, const fs::path& php,
                                                  const PhpIniSettings& settings, const ProbeFiles& files,
                                                  std::uint32_t timeout_ms, std::string& error, bool& timed_out)
@@ -49,35 +72,63 @@ std::optional<std::vector<std::string>> run_once(const fs::path& php_folder, con
     std::optional<std::vector<std::string>> names;
     PhpIniText ini = write_pool_php_ini(php_folder, settings, files.log);
     if (write_text_file(files.ini, ini.text, error)) {
-        std::vector<std::string> args = {"-c", path_to_utf8(files.ini), "-r", Script, path_to_utf8(files.out)};
-        bool this_timed_out = false;
-        // The pools' environment, so the names are those of the pools' PHP, not of the host's conf.d.
-        PhpEnvironmentChanges changes = php_ini_only_environment();
-        std::vector<std::string> environment = build_environment_block(changes.set, changes.unset);
-        (void)platform::run_with_timeout(php, args, timeout_ms, error, &this_timed_out, &environment);
-        timed_out = timed_out || this_timed_out;
-        if (auto text = read_file_limited(files.out, ListLimit))
-            names = parse_setting_names(*text);
+        names = run_php_listing(php, {"-c", path_to_utf8(files.ini), "-r", Script}, files.out, timeout_ms, error,
+                                timed_out);
     }
     std::error_code ignored;
     fs::remove(files.ini, ignored);
-    fs::remove(files.out, ignored);
     fs::remove(files.log, ignored);
     return names;
 }
 
-void remove_other_caches(const fs::path& cache_file)
+void remove_other_caches(const fs::path& cache_file, std::string_view prefix)
 {
     std::error_code error;
     std::vector<fs::path> old;
     for (fs::directory_iterator entries(cache_file.parent_path(), error); !error && entries != fs::directory_iterator();
          entries.increment(error)) {
         std::string name = entries->path().filename().native();
-        if (name.starts_with("known-ini-") && name.ends_with(".json") && entries->path() != cache_file)
+        if (name.starts_with(prefix) && name.ends_with(".json") && entries->path() != cache_file)
             old.push_back(entries->path());
     }
     for (const fs::path& path : old)
         fs::remove(path, error);
+}
+
+// What one kind of probe is called: its cache files' prefix and its error when php told nothing.
+struct ProbeKind {
+    std::string_view cache_prefix;
+    const char* no_list;
+};
+
+// The names in the cache file; else those `run` gets from the build's php, then cached (older
+// caches of the kind removed).
+std::optional<std::vector<std::string>> cached_probe(
+    const fs::path& php_folder, const fs::path& cache_file, const ProbeKind& kind, std::string& error, bool& timed_out,
+    const std::function<std::optional<std::vector<std::string>>(const fs::path&, std::string&)>& run)
+{
+    timed_out = false;
+    if (auto cached = read_file_limited(cache_file, ListLimit)) {
+        if (auto names = parse_setting_names(*cached))
+            return names;
+    }
+    auto php = find_php_exe(php_folder);
+    if (!php) {
+        error = "this PHP has no php program";
+        return std::nullopt;
+    }
+    std::error_code ignored;
+    fs::create_directories(cache_file.parent_path(), ignored);
+    std::string run_error;
+    auto names = run(*php, run_error);
+    if (!names) {
+        error = run_error.empty() ? kind.no_list : run_error;
+        return std::nullopt;
+    }
+    remove_other_caches(cache_file, kind.cache_prefix);
+    std::string write_error;
+    (void)write_text_file(cache_file, nlohmann::json(*names).dump(), write_error);
+    return names;
 }
 
 }  // namespace
@@ -100,37 +151,31 @@ std::optional<std::vector<std::string>> parse_setting_names(const std::string& t
 std::optional<std::vector<std::string>> probe_php_install(const fs::path& php_folder, const fs::path& cache_file,
                                                           std::string& error, bool& timed_out, std::uint32_t timeout_ms)
 {
-    timed_out = false;
-    if (auto cached = read_file_limited(cache_file, ListLimit)) {
-        if (auto names = parse_setting_names(*cached))
-            return names;
-    }
-    auto php = find_php_exe(php_folder);
-    if (!php) {
-        error = "this PHP has no php program";
-        return std::nullopt;
-    }
-    std::error_code ignored;
-    fs::create_directories(cache_file.parent_path(), ignored);
-    ProbeFiles files = probe_files(cache_file);
+    return cached_probe(php_folder, cache_file, {"known-ini-", "php didn't list its settings"}, error, timed_out,
+                        [&](const fs::path& php, std::string& run_error) {
+                            const ProbeFiles files = probe_files(cache_file);
+                            PhpIniSettings everything;
+                            for (const std::string& name : list_php_extensions(php_folder)) {
+                                if (!never_probed(name))
+                                    everything.added_extensions.push_back(name);
+                            }
+                            auto names = run_once(php_folder, php, everything, files, timeout_ms, run_error, timed_out);
+                            if (!names && !timed_out)
+                                names = run_once(php_folder, php, PhpIniSettings{}, files, timeout_ms, run_error,
+                                                 timed_out);
+                            return names;
+                        });
+}
 
-    std::string run_error;
-    PhpIniSettings everything;
-    for (const std::string& name : list_php_extensions(php_folder)) {
-        if (!never_probed(name))
-            everything.added_extensions.push_back(name);
-    }
-    auto names = run_once(php_folder, *php, everything, files, timeout_ms, run_error, timed_out);
-    if (!names && !timed_out)
-        names = run_once(php_folder, *php, PhpIniSettings{}, files, timeout_ms, run_error, timed_out);
-    if (!names) {
-        error = run_error.empty() ? "php didn't list its settings" : run_error;
-        return std::nullopt;
-    }
-    remove_other_caches(cache_file);
-    std::string write_error;
-    (void)write_text_file(cache_file, nlohmann::json(*names).dump(), write_error);
-    return names;
+std::optional<std::vector<std::string>> probe_builtin_extensions(const fs::path& php_folder, const fs::path& cache_file,
+                                                                 std::string& error, bool& timed_out,
+                                                                 std::uint32_t timeout_ms)
+{
+    return cached_probe(php_folder, cache_file, {"builtin-extensions-", "php didn't list its extensions"}, error,
+                        timed_out, [&](const fs::path& php, std::string& run_error) {
+                            return run_php_listing(php, {"-n", "-r", BuiltinScript}, probe_files(cache_file).out,
+                                                   timeout_ms, run_error, timed_out);
+                        });
 }
 
 }  // namespace zephrakon::core

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// Which php.ini setting names an installed PHP build knows, learnt by running its php once and
-// kept in a cache file per build.
+// Which php.ini setting names an installed PHP build knows and which extensions are compiled into
+// it, each learnt by running its php once and kept in a cache file per build.
 namespace zephrakon::core {
 
 // The setting names, ascending and without duplicates: from the cache file when it holds a list
@@ -19,6 +19,15 @@ namespace zephrakon::core {
                                                                         const std::filesystem::path& cache_file,
                                                                         std::string& error, bool& timed_out,
                                                                         std::uint32_t timeout_ms);
+
+// The extensions compiled into the build's php, in lower case, ascending: from the cache file when
+// it holds a list (without running anything), else from php run with no php.ini at all, then
+// cached. Errors: "this PHP has no php program", run_with_timeout's error, "php didn't list its
+// extensions". `timed_out` is set when the run hit the time limit. Leaves no temporary files.
+[[nodiscard]] std::optional<std::vector<std::string>> probe_builtin_extensions(const std::filesystem::path& php_folder,
+                                                                               const std::filesystem::path& cache_file,
+                                                                               std::string& error, bool& timed_out,
+                                                                               std::uint32_t timeout_ms);
 
 // The names of a cache or output text: a non-empty JSON array, its strings sorted and unique.
 [[nodiscard]] std::optional<std::vector<std::string>> parse_setting_names(const std::string& text);

@@ -121,8 +121,7 @@ std::optional<std::string> php_single_quoted(std::string_view text)
 
 std::optional<std::string> php_path_literal(const fs::path& path)
 {
-    std::string text = path_to_utf8(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
+    const std::string text = path_to_utf8(path);
     if (text.empty())
         return std::nullopt;
     return php_single_quoted(text);

@@ -58,7 +58,8 @@ inline constexpr std::string_view kBlowfishSecretName = "phpmyadmin/blowfish";
 
 // The text in single quotes with "'" and "\" escaped; none for a control character.
 [[nodiscard]] std::optional<std::string> php_single_quoted(std::string_view text);
-// A path as a PHP literal ("\" turned into "/"); none when it is empty or holds a control character.
+// A path as a PHP literal (php_single_quoted of its text); none when it is empty or holds a control
+// character.
 [[nodiscard]] std::optional<std::string> php_path_literal(const std::filesystem::path& path);
 
 // 1 to 16 digits and dots, with no dot at either end: a series phpMyAdmin's files may name.

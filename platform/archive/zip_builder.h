@@ -17,6 +17,15 @@ namespace zephrakon::platform {
 
 enum class ZipCompression { store, deflate };
 
+// Hears a member's bytes as the library reads them to write it: `start` before the first (again
+// should the library read the member anew), `bytes` with each piece in order, `end` once every byte
+// was read. Any of them may be empty. Called on the thread that closes the builder.
+struct ZipReadWatch {
+    std::function<void()> start;
+    std::function<void(std::span<const std::uint8_t>)> bytes;
+    std::function<void()> end;
+};
+
 class ZipBuilder {
 public:
     // Prepares `path` for a new archive (an existing file is replaced at close); no answer with the
@@ -24,10 +33,18 @@ public:
     [[nodiscard]] static std::optional<ZipBuilder> create(const std::filesystem::path& path,
                                                           std::string& library_error);
 
-    // Adds the first `size` bytes of `source`, read when the archive is closed. `unix_mode` is the
-    // member's permission bits (0644 or 0755).
+    // Adds the first `size` bytes of `source` (fewer when it has shrunk), read when the archive is
+    // closed, never waiting in open (a FIFO is a read error); `watch` hears them as they are read.
+    // `unix_mode` is the member's permission bits (read, write and execute of owner, group and
+    // others).
     [[nodiscard]] bool add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
-                                ZipCompression compression, unsigned unix_mode, std::string& library_error);
+                                ZipCompression compression, unsigned unix_mode, ZipReadWatch watch,
+                                std::string& library_error);
+    // Adds the bytes that `make` answers, deflated at level 5 with mode 0644. `make` is called
+    // once, when the library first asks about the member while the archive is closed: after every
+    // member added before it has been read.
+    [[nodiscard]] bool add_made_later(const std::string& name, std::function<std::string()> make,
+                                      std::string& library_error);
     // Adds a copy of `bytes`, deflated at level 5.
     [[nodiscard]] bool add_bytes(const std::string& name, std::span<const std::uint8_t> bytes,
                                  std::string& library_error);
@@ -47,11 +64,16 @@ private:
     ZipHandle archive_;  // the library's writer; discarded unless close() succeeded
 };
 
-// Whether a file can be opened for reading now.
+// Creates the file at `path`, or empties the one there, with mode 0600 (also when it had a wider
+// one). An archive written over it keeps that mode: what it holds may be secret. False when the
+// file can't be opened for writing.
+[[nodiscard]] bool create_private_file(const std::filesystem::path& path);
+
+// Whether a regular file can be opened for reading now; never waits in open (a FIFO is refused).
 [[nodiscard]] bool can_open_for_reading(const std::filesystem::path& path);
 
-// The permission bits of a file as an archive should record them: 0755 when any execute bit is set,
-// else 0644.
+// The permission bits of a file as an archive should record them, so that an unpack can give
+// them back: read, write and execute of owner, group and others (0644 when they can't be read).
 [[nodiscard]] unsigned archive_mode_of(const std::filesystem::path& path);
 
 }  // namespace zephrakon::platform

@@ -8,6 +8,7 @@
 
 #include <zip.h>
 
+#include "platform/archive/zip_sources.h"
 #include "platform/fs/file_descriptor.h"
 
 namespace zephrakon::platform {
@@ -56,10 +57,17 @@ bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipComp
 }
 
 bool ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
-                          ZipCompression compression, unsigned unix_mode, std::string& library_error)
+                          ZipCompression compression, unsigned unix_mode, ZipReadWatch watch,
+                          std::string& library_error)
 {
-    zip_source_t* data = zip_source_file(archive_.get(), source.c_str(), 0, static_cast<zip_int64_t>(size));
+    zip_source_t* data = watched_file_source(archive_.get(), source, size, std::move(watch));
     return add_source(name, data, compression, unix_mode, library_error);
+}
+
+bool ZipBuilder::add_made_later(const std::string& name, std::function<std::string()> make, std::string& library_error)
+{
+    zip_source_t* data = made_later_source(archive_.get(), std::move(make));
+    return add_source(name, data, ZipCompression::deflate, 0644, library_error);
 }
 
 bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& library_error)
@@ -137,21 +145,35 @@ bool ZipBuilder::close(std::string& library_error, const std::function<bool(doub
     return true;
 }
 
+bool create_private_file(const std::filesystem::path& path)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    while (fd < 0 && errno == EINTR);
+    const FileDescriptor file(fd);
+    struct stat status;
+    return file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::fchmod(file.get(), 0600) == 0;
+}
+
 bool can_open_for_reading(const std::filesystem::path& path)
 {
     int fd;
     do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
-    return FileDescriptor(fd).valid();
+    const FileDescriptor file(fd);
+    struct stat status;
+    return file.valid() && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 unsigned archive_mode_of(const std::filesystem::path& path)
 {
     struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && (status.st_mode & 0111) != 0)
-        return 0755;
-    return 0644;
+    if (::stat(path.c_str(), &status) != 0)
+        return 0644;
+    return static_cast<unsigned>(status.st_mode) & 0777;
 }
 
 }  // namespace zephrakon::platform

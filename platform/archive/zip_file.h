@@ -23,12 +23,13 @@ struct ZipEntryInfo {
     std::uint32_t external_attributes = 0;  // the Unix mode sits in the upper 16 bits when made on Unix
 };
 
-enum class ZipOpenFailure { cannot_read, refused };
+enum class ZipOpenFailure { cannot_read, not_a_file, refused };
 enum class ZipExtractOutcome { done, sink_refused, library_failed };
 
 class ZipFile {
 public:
-    // Opens `archive` as a regular file; on failure says whether the file couldn't be read or the
+    // Opens `archive` as a regular file, never waiting in open (a FIFO or a device is refused as
+    // not_a_file); on failure says whether the file couldn't be read, isn't a regular file, or the
     // library refused it (with the library's text in `library_error`).
     [[nodiscard]] static std::optional<ZipFile> open(const std::filesystem::path& archive, ZipOpenFailure& failure,
                                                      std::string& library_error);

@@ -21,13 +21,23 @@ constexpr std::uint8_t UnixHost = 3;
 std::optional<ZipFile> ZipFile::open(const std::filesystem::path& archive, ZipOpenFailure& failure,
                                      std::string& library_error)
 {
+    // Opened without blocking: a FIFO's open would otherwise wait for a writer that never comes.
     int fd;
     do
-        fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     FileDescriptor file(fd);
     struct stat status;
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!file || ::fstat(file.get(), &status) != 0) {
+        failure = ZipOpenFailure::cannot_read;
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failure = ZipOpenFailure::not_a_file;
+        return std::nullopt;
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         failure = ZipOpenFailure::cannot_read;
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/desktop_theme.h"
 
+#include <optional>
 #include <string_view>
 
 #include <gio/gio.h>
@@ -46,6 +47,30 @@ int portal_color_scheme()
     return scheme;
 }
 
+bool theme_name_is_dark(std::string_view name)
+{
+    return name.ends_with("-dark");
+}
+
+// GTK_THEME ("Name" or "Name:variant") as GTK itself reads it: when set it decides how this
+// program's GTK parts look, over the desktop's settings, so the window's drawing follows it too.
+std::optional<bool> theme_variable_is_dark()
+{
+    const char* value = g_getenv("GTK_THEME");
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    std::string_view theme(value);
+    const auto colon = theme.rfind(':');
+    if (colon != std::string_view::npos) {
+        if (theme.substr(colon + 1) == "dark") {
+            return true;
+        }
+        theme = theme.substr(0, colon);
+    }
+    return theme_name_is_dark(theme);
+}
+
 bool gtk_prefers_dark()
 {
     GtkSettings* settings = gtk_settings_get_default();
@@ -58,7 +83,7 @@ bool gtk_prefers_dark()
     bool dark = prefer_dark != FALSE;
     if (theme != nullptr) {
         const std::string_view name(theme);
-        dark = dark || (name.size() >= 5 && name.substr(name.size() - 5) == "-dark");
+        dark = dark || theme_name_is_dark(name);
         g_free(theme);
     }
     return dark;
@@ -68,6 +93,9 @@ bool gtk_prefers_dark()
 
 bool desktop_prefers_dark()
 {
+    if (const auto variable = theme_variable_is_dark()) {
+        return *variable;
+    }
     const int scheme = portal_color_scheme();
     if (scheme == 1) {
         return true;

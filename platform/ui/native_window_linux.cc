@@ -8,6 +8,7 @@
 #endif
 #include <gtk/gtk.h>
 
+#include "platform/ui/atk_access_objects.h"
 #include "platform/ui/cairo_drawing.h"
 #include "platform/ui/key_codes.h"
 #include "platform/ui/window_messages.h"
@@ -407,7 +408,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(WindowHandler& handler, const
         gtk_window_set_role(GTK_WINDOW(parts.window), options.role.c_str());
     }
     parts.overlay = gtk_overlay_new();
-    parts.area = gtk_drawing_area_new();
+    parts.area = access_drawing_area_new();
     parts.layer = parts.overlay;
     gtk_container_add(GTK_CONTAINER(parts.window), parts.overlay);
     gtk_container_add(GTK_CONTAINER(parts.overlay), parts.area);

@@ -14,6 +14,7 @@ struct TrayParts {
     PostTarget window;
     std::uint32_t message = 0;
     bool connected = false;
+    bool watcher = false;  // a tray host's watcher had its name on the bus when the icon was made
 };
 
 namespace {
@@ -35,6 +36,25 @@ void on_connection(AppIndicator*, gboolean connected, gpointer data)
     static_cast<TrayParts*>(data)->connected = connected != FALSE;
 }
 
+// Whether a tray host's watcher has its name on the session bus: the icon registers with it soon.
+bool watcher_on_bus()
+{
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr)
+        return false;
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "NameHasOwner", g_variant_new("(s)", "org.kde.StatusNotifierWatcher"),
+                                    G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+    g_object_unref(bus);
+    if (reply == nullptr)
+        return false;
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned != FALSE;
+}
+
 }  // namespace
 
 std::unique_ptr<TrayIcon> TrayIcon::create(std::string_view id, PostTarget window, std::uint32_t message,
@@ -48,6 +68,7 @@ std::unique_ptr<TrayIcon> TrayIcon::create(std::string_view id, PostTarget windo
     auto* parts = tray->parts_.get();
     parts->window = std::move(window);
     parts->message = message;
+    parts->watcher = watcher_on_bus();
     parts->menu = gtk_menu_new();
     g_object_ref_sink(parts->menu);
     auto* open = gtk_menu_item_new_with_label(std::string(open_text).c_str());
@@ -96,6 +117,11 @@ void TrayIcon::set_quit_enabled(bool enabled)
 bool TrayIcon::hosted() const
 {
     return parts_->connected;
+}
+
+bool TrayIcon::host_on_bus() const
+{
+    return parts_->watcher;
 }
 
 }  // namespace zephrakon::platform

@@ -201,8 +201,9 @@ std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_
     } else if (const char* flask = file_contains(folder / "app.py", "Flask(") ? "app"
                    : file_contains(folder / "wsgi.py", "Flask(")              ? "wsgi"
                                                                               : nullptr) {
-        result.request.args = {"-m", "flask", "--app", flask, "run", "--debug", "--host", "127.0.0.1", "--port", p};
-        result.label = std::string("flask --app ") + flask + " run --debug --host 127.0.0.1 --port " + p;
+        // --debug before run: Flask 2.2 (Debian 12's) takes it only there, later versions in both places.
+        result.request.args = {"-m", "flask", "--app", flask, "--debug", "run", "--host", "127.0.0.1", "--port", p};
+        result.label = std::string("flask --app ") + flask + " --debug run --host 127.0.0.1 --port " + p;
     } else {
         error = kNoPythonEntry;
         return std::nullopt;

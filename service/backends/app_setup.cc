@@ -53,6 +53,25 @@ bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b)
     return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
 }
 
+// Where a .venv that is a link (or a chain of them) that leads nowhere points; the .venv itself
+// when it is no link or the links go round. venv can't make an environment through such a link,
+// so it is given the end.
+std::filesystem::path link_end(const std::filesystem::path& venv)
+{
+    constexpr int kMostLinks = 40;
+    std::filesystem::path end = venv;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(end, error)))
+            return end;
+        const std::filesystem::path target = std::filesystem::read_symlink(end, error);
+        if (error)
+            break;
+        end = target.is_absolute() ? target : end.parent_path() / target;
+    }
+    return venv;
+}
+
 AppSetupStep step(const AppSpec& spec, std::uint16_t port, std::filesystem::path program, std::vector<std::string> args,
                   std::string label)
 {
@@ -85,12 +104,16 @@ bool venv_steps(const AppSpec& spec, std::uint16_t port, const std::filesystem::
 {
     const std::filesystem::path venv = layout::venv_folder(spec.folder);
     std::error_code code;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(venv, code);
+    // Links followed: a .venv that leads to a folder is used there, one that leads nowhere is made
+    // where it points, and a failed make removes what it made there, keeping the user's link.
+    const std::filesystem::file_status status = std::filesystem::status(venv, code);
     if (code || !std::filesystem::exists(status)) {
-        AppSetupStep make = step(spec, port, python, {"-m", "venv", ".venv"}, "python -m venv .venv");
-        make.on_failure = [venv] {
+        const std::filesystem::path made = link_end(venv);
+        const std::string where = made == venv ? std::string(".venv") : path_to_utf8(made);
+        AppSetupStep make = step(spec, port, python, {"-m", "venv", where}, "python -m venv .venv");
+        make.on_failure = [made] {
             std::error_code ignored;
-            std::filesystem::remove_all(venv, ignored);
+            std::filesystem::remove_all(made, ignored);
         };
         steps.push_back(std::move(make));
         return true;

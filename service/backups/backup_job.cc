@@ -21,11 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace codes = protocol::codes;
 
-constexpr std::size_t kMaxRecipeBytes = 16 * 1048576;
 constexpr std::size_t kShownUnkeptNames = 5;
 
-// The record the backup's manifest is written from; sealed with this computer's key when it has one.
-BackupInfo manifest_for(const fs::path& data_folder, const BackupProject& project, const FileList& list,
+// The record the backup's manifest is written from; write_backup_zip seals it.
+BackupInfo manifest_for(const fs::path& data_folder, const BackupProject& project,
                         const std::vector<std::string>& left_out, bool with_database)
 {
     BackupInfo info;
@@ -37,14 +36,6 @@ BackupInfo manifest_for(const fs::path& data_folder, const BackupProject& projec
     info.versions = backup_versions(project.folder);
     info.left_out = left_out;
     info.database = with_database;
-    info.recipes = recipe_digests([&](std::string_view name) -> std::optional<std::string> {
-        for (const FileEntry& entry : list.entries)
-            if (entry.name == name)
-                return read_file_limited(entry.path, kMaxRecipeBytes).value_or("\x01unreadable");
-        return std::nullopt;
-    });
-    if (const auto key = seal_key(data_folder, error); key && !info.computer.empty())
-        info.seal = backup_seal(*key, info);
     return info;
 }
 
@@ -125,7 +116,8 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
         dump = work / "database.sql";
         job_update(job, [](Job& fields) { fields.database = "saved"; });
     }
-    const BackupInfo info = manifest_for(data_folder_, *project, list, left_out, with_database);
+    const BackupInfo info = manifest_for(data_folder_, *project, left_out, with_database);
+    const auto key = seal_key(data_folder_, error);
     fs::create_directories(request.to.parent_path(), ignored);
     const fs::path part = request.to.parent_path() / (request.to.filename().string() + ".part");
     LeftoverNote note(data_folder_);
@@ -136,7 +128,7 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
         job_update(job, [files](Job& fields) { fields.files = files; });
         return !job.cancel.load();
     };
-    if (!write_backup_zip(part, list.entries, info, dump, progress, cancelled, error)) {
+    if (!write_backup_zip(part, list.entries, info, dump, progress, cancelled, error, key)) {
         fs::remove(part, ignored);
         fs::remove_all(work, ignored);
         if (cancelled || job_cancelled(job))

@@ -50,6 +50,13 @@ struct FromBackupRequest {
     std::optional<bool> install;
 };
 
+// Whether a restore or new project installs what its backup left out, and the log line that says
+// why not when it doesn't.
+struct InstallChoice {
+    bool install = false;
+    std::string not_installed;  // empty when there's nothing to say
+};
+
 class BackupService {
 public:
     struct Job {
@@ -152,6 +159,10 @@ private:
                                                      const std::string& project);
     [[nodiscard]] bool reinstall_left_out(Job& job, const std::filesystem::path& folder,
                                           const std::vector<std::string>& left_out, std::string& error);
+    // As `asked`, else only when the backup was made here and is as it was made: installing runs
+    // scripts that any of its files may hold.
+    [[nodiscard]] InstallChoice choose_install(const std::filesystem::path& zip, const BackupInfo& info,
+                                               std::optional<bool> asked) const;
     [[nodiscard]] std::optional<std::uint64_t> free_space_of(const std::filesystem::path& path) const;
 
     // What finish_interrupted_jobs does for one note; false when it was stopped and the note stays.

@@ -73,7 +73,7 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         job_finish(job, "failed", error);
         return;
     }
-    const bool install = request.install.value_or(info->made_here(data_folder_));
+    const InstallChoice install = choose_install(request.file, *info, request.install);
     const fs::path target = request.folder / request.name;
     const std::string shown_target = shown_path(target);
     const std::string tail = " The folder " + shown_target + " is left as it is.";
@@ -116,7 +116,7 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         finish_here("failed", "couldn't make " + shown_target + ": " + system_error_text(move_error.code));
         return;
     }
-    if (install) {
+    if (install.install) {
         if (!reinstall_left_out(job, target, info->left_out, error)) {
             if (job.cancel.load())
                 finish_here("cancelled", "cancelled." + tail);
@@ -124,8 +124,8 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
                 finish_here("failed", error + "." + tail);
             return;
         }
-    } else if (!info->left_out.empty() && !info->made_here(data_folder_)) {
-        job_log(job, "Made on another computer: the packages that were left out weren't installed");
+    } else if (!install.not_installed.empty()) {
+        job_log(job, install.not_installed);
     }
     if (job.cancel.load()) {
         finish_here("cancelled", "cancelled." + tail);

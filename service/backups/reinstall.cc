@@ -2,6 +2,8 @@
 #include <system_error>
 
 #include "core/backup/backup_files.h"
+#include "core/backup/backup_seal.h"
+#include "core/backup/computer_id.h"
 #include "core/backup/job_paths.h"
 #include "core/file_io.h"
 #include "core/processes/child_process.h"
@@ -47,6 +49,23 @@ std::vector<std::string> last_lines(const fs::path& log)
 }
 
 }  // namespace
+
+InstallChoice BackupService::choose_install(const fs::path& zip, const BackupInfo& info,
+                                            std::optional<bool> asked) const
+{
+    if (info.left_out.empty())
+        return {asked.value_or(false), ""};
+    if (asked && *asked)
+        return {true, ""};
+    if (backup_made_here(zip, info, data_folder_))
+        return {asked.value_or(true), ""};
+    const bool this_computer = !info.computer.empty() && read_computer_id(data_folder_) == info.computer;
+    if (!this_computer)
+        return {false, "Made on another computer: the packages that were left out weren't installed"};
+    if (has_older_seal(info))
+        return {false, "Made by an older Zephrakon: the packages that were left out weren't installed"};
+    return {false, "Changed since it was made on this computer: the packages that were left out weren't installed"};
+}
 
 bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const std::vector<std::string>& left_out,
                                        std::string& error)

@@ -24,6 +24,12 @@ bool is_folder_or_link_to_one(const fs::path& path)
     return fs::is_directory(fs::status(path, code)) && !code;
 }
 
+// Why the backup's database isn't restored into a project that has none.
+std::string no_database_text(const std::string& name)
+{
+    return name + " has no database, so the backup's database can't be restored";
+}
+
 bool move_folder(const fs::path& from, const fs::path& to, std::string& error)
 {
     platform::SystemError failure;
@@ -37,7 +43,7 @@ bool move_folder(const fs::path& from, const fs::path& to, std::string& error)
 struct RestoreState {
     bool plan_files = false;
     bool plan_database = false;
-    bool install = false;
+    InstallChoice install;
     LocalTime now;
     fs::path saved;        // today's database, kept
     fs::path aside;        // today's files, moved aside
@@ -75,7 +81,8 @@ std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request
                    "there's nothing to restore: neither its files nor its database was asked for"};
         return std::nullopt;
     }
-    if (!project_for_request(request.name, refusal))
+    const auto project = project_for_request(request.name, refusal);
+    if (!project)
         return std::nullopt;
     std::string error;
     const auto info = read_backup_info(request.file, error);
@@ -85,6 +92,10 @@ std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request
     }
     if (request.database && !request.files && !info->database) {
         refusal = {std::string(codes::NoDatabase), "this backup has no database to restore"};
+        return std::nullopt;
+    }
+    if (request.database && !request.files && !project->has_database) {
+        refusal = {std::string(codes::NoDatabase), no_database_text(project->name)};
         return std::nullopt;
     }
     // A rename or removal of the project must not run under the restore, nor the restore under one.
@@ -111,7 +122,16 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
     RestoreState state;
     state.plan_files = request.files;
     state.plan_database = request.database && info->database && project->has_database;
-    state.install = request.install.value_or(info->made_here(data_folder_));
+    // The project lost its database since the request: a restore of the database alone has
+    // nothing left to do, one with the files says what it left.
+    const bool database_left = request.database && info->database && !project->has_database;
+    if (database_left && !request.files) {
+        job_finish(job, "failed", no_database_text(name) + "; nothing was changed");
+        return;
+    }
+    if (database_left)
+        job_log(job, "The backup's database isn't restored: " + name + " has no database");
+    state.install = choose_install(request.file, *info, request.install);
     state.now = local_now();
     const fs::path work = job_work_folder(data_folder_, job.id);
     std::error_code ignored;
@@ -284,15 +304,17 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
         note.set_settings_written();
     }
     if (state.plan_files) {
-        if (state.install) {
+        if (state.install.install) {
             if (!reinstall_left_out(job, folder, info->left_out, error)) {
                 fail("failed", "the project is restored, but " + error + ".");
                 return;
             }
-        } else if (!info->left_out.empty() && !info->made_here(data_folder_)) {
-            job_log(job, "Made on another computer: the packages that were left out weren't installed");
+        } else if (!state.install.not_installed.empty()) {
+            job_log(job, state.install.not_installed);
         }
     }
+    if (database_left)
+        state.problems.push_back(name + " has no database, so the backup's database wasn't restored");
     switch_back_on();
     job_step(job, "Done");
     // A restore whose project couldn't be switched on again or whose settings files couldn't be

@@ -38,6 +38,7 @@ std::optional<fs::path> BackupService::unpack_beside(Job& job, const fs::path& z
     fs::remove_all(folder, ignored);
     ZipOptions options;
     options.allow_unicode_names = true;
+    options.keep_modes = true;
     options.skip.emplace_back(kManifestName);
     if (info.database)
         options.skip.push_back(info.database_file);

@@ -41,9 +41,11 @@ bool is_default_extension(const std::string& name)
 }
 
 // The extension entries of the view: the defaults in their order, then (with a build) every
-// other switchable extension the build has or the series turns on, by name.
+// other switchable extension the build has or the series turns on, by name. One compiled into
+// the build's php (`builtin`) is on and never missing, whatever the settings say.
 std::vector<PhpExtensionEntry> extension_entries(const PhpSeriesSettings& series,
-                                                 const std::optional<InstalledRuntime>& build)
+                                                 const std::optional<InstalledRuntime>& build,
+                                                 const std::set<std::string>& builtin)
 {
     std::set<std::string> found;
     if (build) {
@@ -52,11 +54,11 @@ std::vector<PhpExtensionEntry> extension_entries(const PhpSeriesSettings& series
     }
     std::vector<PhpExtensionEntry> entries;
     const auto add = [&](const std::string& name, bool on, bool base) {
-        entries.push_back({name, on, base, build && !found.contains(name)});
+        entries.push_back({name, on, base, build && !found.contains(name) && !builtin.contains(name)});
     };
     for (const std::string& name : default_php_extensions()) {
         const auto choice = series.extensions.find(name);
-        add(name, !build || choice == series.extensions.end() || choice->second, true);
+        add(name, !build || builtin.contains(name) || choice == series.extensions.end() || choice->second, true);
     }
     if (!build)
         return entries;
@@ -68,7 +70,7 @@ std::vector<PhpExtensionEntry> extension_entries(const PhpSeriesSettings& series
     for (const std::string& name : others) {
         // opcache and the always-loaded modules are on whatever the settings say: not offered.
         const auto& always = always_loaded_modules();
-        if (name == "opcache" || is_default_extension(name) ||
+        if (name == "opcache" || is_default_extension(name) || builtin.contains(name) ||
             std::find(always.begin(), always.end(), name) != always.end())
             continue;
         const auto choice = series.extensions.find(name);
@@ -124,7 +126,6 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
     view.series = series;
     if (build)
         view.version = build->version;
-    view.extensions = extension_entries(own, build);
     for (const auto& [name, value] : default_php_ini())
         view.ini[name] = value;
     for (const auto& [name, value] : own.ini) {
@@ -144,6 +145,7 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
             view.used_by.insert(listed->second.begin(), listed->second.end());
     }
 
+    std::set<std::string> builtin;
     if (build) {
         const std::string probe_key = path_to_utf8(build->folder);
         bool failed_before = false;
@@ -157,12 +159,20 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
             std::string error;
             bool timed_out = false;
             view.known_ini = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
-            if (!view.known_ini && !timed_out) {
+            bool builtin_timed_out = false;
+            const std::filesystem::path builtin_cache =
+                cache.parent_path() / ("builtin-extensions-" + path_to_utf8(build->folder.filename()) + ".json");
+            const auto compiled_in =
+                probe_builtin_extensions(build->folder, builtin_cache, error, builtin_timed_out, kProbeTimeoutMs);
+            if (compiled_in)
+                builtin.insert(compiled_in->begin(), compiled_in->end());
+            if ((!view.known_ini && !timed_out) || (!compiled_in && !builtin_timed_out)) {
                 std::lock_guard lock(probes_.lock);
                 probes_.failed.insert(probe_key);
             }
         }
     }
+    view.extensions = extension_entries(own, build, builtin);
     return view;
 }
 

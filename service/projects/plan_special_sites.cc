@@ -34,14 +34,14 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
     entry.served_folder = *www;
     entry.database = shared->database;
     if (!quote_conf_string(*www)) {
-        refuse(entry, "the www folder's path has a $, \" or \\ in it, which nginx can't use; choose another folder");
+        refuse(entry, "the www folder's path has a $ in it, which nginx can't use; choose another folder");
         plan.shared = std::move(entry);
         return;
     }
     const bool apache = shared->web == WebServer::apache;
-    if (apache && has_any_of(*www, "[]*?|%")) {
+    if (apache && has_any_of(*www, "[]*?|%\"\\")) {
         refuse(entry,
-               "the www folder's path has one of [ ] * ? | % in it, which Apache can't use; choose another "
+               "the www folder's path has one of [ ] * ? | % \" \\ in it, which Apache can't use; choose another "
                "folder");
         plan.shared = std::move(entry);
         return;
@@ -82,7 +82,7 @@ void phpmyadmin_site_entry(SitePlan& plan, SettingsContext& context, const AppCo
     if (find_project(settings.projects, kPhpMyAdminName)) {
         refuse(entry, "the project phpmyadmin has the address phpmyadmin.localhost, so phpMyAdmin can't use it");
     } else if (!quote_conf_string(phpmyadmin->folder)) {
-        refuse(entry, "phpMyAdmin's folder path has a $, \" or \\ in it, which nginx can't use");
+        refuse(entry, "phpMyAdmin's folder path has a $ in it, which nginx can't use");
     } else if (const auto php = find_php_install(installed, "php", ""); !php) {
         entry.state = SiteState::needs_download;
         entry.missing = {"php"};

@@ -19,17 +19,6 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-// The folder's UTF-8 text with '/' as separator, as the member is written.
-std::string generic_folder_text(const std::filesystem::path& folder)
-{
-    std::string text = path_to_utf8(folder);
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string_view web_server_name(WebServer web)
@@ -116,7 +105,7 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
     object.erase(std::string(keys::Database));
     object[std::string(keys::On)] = shared.on;
     if (shared.dir)
-        object[std::string(keys::Dir)] = generic_folder_text(*shared.dir);
+        object[std::string(keys::Dir)] = path_to_utf8(*shared.dir);
     if (shared.php)
         object[std::string(keys::Php)] = *shared.php;
     object[std::string(keys::Web)] = web_server_name(shared.web);

@@ -21,23 +21,13 @@ std::string php_quote(std::string_view text)
     return quoted;
 }
 
-std::string generic_path_text(const std::filesystem::path& path)
-{
-    std::string text = path_to_utf8(path);
-    for (char& c : text) {
-        if (c == '\\')
-            c = '/';
-    }
-    return text;
-}
-
 std::string expand_template(const std::filesystem::path& www_folder, const std::filesystem::path& config_file,
                             bool apache, std::uint16_t http_port)
 {
     const std::array<std::pair<std::string_view, std::string>, 4> replacements{{
         {"@HTTPPORT@", php_quote(http_port == 80 ? std::string() : ":" + std::to_string(http_port))},
-        {"@WWW@", php_quote(generic_path_text(www_folder))},
-        {"@CONFIG@", php_quote(generic_path_text(config_file))},
+        {"@WWW@", php_quote(path_to_utf8(www_folder))},
+        {"@CONFIG@", php_quote(path_to_utf8(config_file))},
         {"@WEB@", php_quote(apache ? "Apache" : "nginx")},
     }};
     const std::string_view page = kSharedSitesTemplate;

@@ -18,7 +18,4 @@ namespace zephrakon::service {
 // A PHP single-quoted literal that PHP reads back as exactly the text.
 [[nodiscard]] std::string php_quote(std::string_view text);
 
-// The path's UTF-8 text with every '\' turned into '/'.
-[[nodiscard]] std::string generic_path_text(const std::filesystem::path& path);
-
 }  // namespace zephrakon::service

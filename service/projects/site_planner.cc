@@ -93,11 +93,11 @@ void plan_project(SitePlan& plan, plan_steps::SettingsContext& context, SiteEntr
     entry.database = settings.database;
     const bool apache = settings.web == WebServer::apache;
     if (!quote_conf_string(entry.served_folder)) {
-        refuse(entry, "the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder");
+        refuse(entry, "the folder path has a $ in it, which nginx can't use; rename the folder");
         return;
     }
-    if (apache && plan_steps::has_any_of(entry.served_folder, "[]*?|")) {
-        refuse(entry, "the folder path has one of [ ] * ? | in it, which Apache can't use; rename the folder");
+    if (apache && plan_steps::has_any_of(entry.served_folder, "[]*?|\"\\")) {
+        refuse(entry, "the folder path has one of [ ] * ? | \" \\ in it, which Apache can't use; rename the folder");
         return;
     }
     const SiteKind kind = site_kind(settings, entry.served_folder);

@@ -5,6 +5,7 @@
 
 #include "core/backup/backup_files.h"
 #include "core/backup/backup_names.h"
+#include "core/backup/backup_seal.h"
 #include "core/config_file.h"
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_list.h"
@@ -177,7 +178,7 @@ std::optional<ServiceRefusal> backup_inspect_request(Service& service, const jso
     const std::uintmax_t bytes = fs::file_size(*file, size_error);
     result = backup_manifest_json(*info);
     result[keys::Path] = path_to_utf8(*file);
-    result[keys::MadeHere] = info->made_here(*service.data_folder);
+    result[keys::MadeHere] = backup_made_here(*file, *info, *service.data_folder);
     result[keys::Bytes] = size_error ? 0 : bytes;
     result[keys::NewName] = new_name;
     result[keys::NewFolder] = folders->projects_dir ? text_or_null(*folders->projects_dir / new_name) : json(nullptr);

@@ -36,12 +36,18 @@ bool usable_parent(const fs::path& parent)
     return fs::is_directory(parent, error);
 }
 
-std::optional<ServiceRefusal> check_request(const CreateRequest& request, const fs::path& target)
+// First of all, since the name becomes a path only once it is known to be a project name.
+std::optional<ServiceRefusal> check_name(const CreateRequest& request)
 {
     if (const auto reason = check_project_name(request.name))
         return refusal_of(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
     if (is_phpmyadmin_name(request.name))
         return refusal_of(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> check_request(const CreateRequest& request, const fs::path& target)
+{
     if (!usable_parent(request.parent))
         return refusal_of(codes::BadFolder, "the folder to make it in must be an existing full path on this computer");
     if (!is_missing_or_empty_folder(target))
@@ -75,6 +81,10 @@ TemplateService::~TemplateService()
 
 std::optional<std::int64_t> TemplateService::create(const CreateRequest& request, ServiceRefusal& refusal)
 {
+    if (auto refused = check_name(request)) {
+        refusal = std::move(*refused);
+        return std::nullopt;
+    }
     const fs::path target = request.parent / utf8_to_path(request.name);
     if (auto refused = check_request(request, target)) {
         refusal = std::move(*refused);

@@ -62,7 +62,7 @@ std::optional<std::string> NginxConfWriter::check_nginx_path(const std::filesyst
 {
     std::optional<std::string> quoted = quote_conf_string(path);
     if (!quoted) {
-        error_ = "nginx can't use the path " + path.string() + " (it has a \" or $ or \\ or a control character)";
+        error_ = "nginx can't use the path " + path.string() + " (it has a $ or a control character)";
     }
     return quoted;
 }

@@ -1,10 +1,10 @@
 #include "service/wiring/template_wiring.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "core/encodings/json_members.h"
+#include "core/progress_percent.h"
 #include "core/protocol/keys.h"
 #include "service/service.h"
 #include "service/wiring/project_hooks.h"
@@ -76,8 +76,7 @@ bool ensure_runtime(Service& service, const std::string& kind, const std::string
             std::string shown = text_or_empty(*status, keys::Version);
             if (shown.empty())
                 shown = version;
-            const std::uint64_t percent =
-                std::min<std::uint64_t>(count_member(*status, keys::Received) * 100 / total, 100);
+            const std::uint64_t percent = core::progress_percent(count_member(*status, keys::Received), total);
             progress("Downloading " + kind + " " + shown + "… " + std::to_string(percent) + "%");
         }
         std::this_thread::sleep_for(kInstallPoll);

@@ -112,5 +112,68 @@ TEST(BackupCommands, ARestoreWithYesAsksNothingAndSendsThePlan)
               R"(backup.restore {"database":false,"file":"/b/shop.zip","files":true,"install":false,"name":"shop"})");
 }
 
+TEST(BackupCommands, ABackupsDatabaseAndAProjectWithoutOne)
+{
+    const auto answer = [](bool project_database) {
+        return [project_database](const std::string& method, const json&) -> json {
+            if (method == "backup.inspect")
+                return {{"database", true}, {"made_here", false}, {"left_out", json::array()}, {"date", "2026-12-20"}};
+            if (method == "projects.list") {
+                json entry = {{"name", "shop"}, {"database_name", "shop"}};
+                if (project_database)
+                    entry["database"] = "mariadb";
+                return {{"projects", json::array({entry})}};
+            }
+            if (method == "backup.restore")
+                return {{"job", 2}};
+            return {{"id", 2}, {"state", "done"}, {"log", json::array()}};
+        };
+    };
+    struct Row {
+        const char* name;
+        bool project_database;
+        std::vector<std::string> words;
+        int code;
+        std::string out;
+        std::string err;
+        bool restored;
+    };
+    const Row rows[] = {
+        {"the whole backup",
+         true,
+         {"restore", "shop", "/b/shop.zip", "--yes"},
+         0,
+         "shop is restored from the backup.\n",
+         "",
+         true},
+        {"the whole backup into a project without a database",
+         false,
+         {"restore", "shop", "/b/shop.zip", "--yes"},
+         0,
+         "shop's files are restored from the backup.\n",
+         "",
+         true},
+        {"only the database, into a project without one",
+         false,
+         {"restore", "shop", "/b/shop.zip", "--database-only", "--yes"},
+         1,
+         "",
+         "shop has no database, so the backup's database can't be restored.\n",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const test::RecordingService service("restore", answer(row.project_database));
+        const auto outcome = test::run_words(row.words);
+        EXPECT_EQ(outcome.code, row.code) << outcome.err;
+        EXPECT_EQ(outcome.out, row.out);
+        EXPECT_EQ(outcome.err, row.err);
+        bool restore_asked = false;
+        for (const std::string& request : service.requests())
+            restore_asked = restore_asked || request.starts_with("backup.restore ");
+        EXPECT_EQ(restore_asked, row.restored);
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon

@@ -157,16 +157,15 @@ TEST_F(ProjectCommandsTest, AddRefusesTheDataFolderWhatHoldsItAndWhatIsInIt)
     EXPECT_TRUE(saved().projects.empty());
 }
 
-TEST_F(ProjectCommandsTest, AFolderWithABackslashIsAProblemNginxNeverSees)
+// A backslash is a file-name character that nginx gets escaped: the folder is no problem, and the
+// start only waits for nginx, which this service doesn't have.
+TEST_F(ProjectCommandsTest, AFolderWithABackslashIsNoProblemForNginx)
 {
     const auto add = zeph({"add", site("a\\b").string()});
     EXPECT_EQ(add.code, 0u) << add.err;
     const auto start = zeph({"start", "a-b"});
     EXPECT_EQ(start.code, 1u);
-    EXPECT_TRUE(start.out.starts_with("  a-b "));
-    EXPECT_TRUE(start.out.ends_with(
-        "problem: the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder\n"))
-        << start.out;
+    EXPECT_EQ(start.out, "  a-b                 needs nginx\n");
 }
 
 TEST_F(ProjectCommandsTest, TwoAddsAtOnceBothLand)

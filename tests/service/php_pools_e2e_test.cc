@@ -228,13 +228,20 @@ TEST_F(PhpPoolsTest, APoolThatCantBeMadeShowsWhyOnItsSite)
 
 TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
 {
-    home.write("www/blog/index.php", "<?php echo 'blog on PHP ', PHP_VERSION, \"\\n\";\n");
+    // A backslash and double quotes are file-name characters: the folder is served as it is named.
+    const std::string www = "w \\ \"w\"";
+    home.write(www + "/blog/index.php", "<?php echo 'blog on PHP ', PHP_VERSION, \"\\n\";\n");
     std::string error;
     std::optional<core::AppConfig> config = core::load_config(core::config_path(data), error);
     ASSERT_TRUE(config) << error;
     config->projects.front().on = false;
-    config->other["shared"] = {{"on", true}, {"dir", (home / "www").string()}, {"web", "nginx"}};
     ASSERT_TRUE(core::save_config(core::config_path(data), *config, error)) << error;
+    const nlohmann::json set =
+        call_reply(service->instance(), "shared.set", {{"on", true}, {"dir", (home / www).string()}, {"web", "nginx"}});
+    ASSERT_TRUE(set.contains("result")) << set.dump();
+    config = core::load_config(core::config_path(data), error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->other["shared"]["dir"], (home / www).string());
 
     const nlohmann::json status = call("web.reload");
     const nlohmann::json shared = status["shared"];
@@ -253,7 +260,7 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
         << fetch("blog.localhost");
     EXPECT_NE(fetch("localhost").find("blog"), std::string::npos);
     // The project that is off keeps its name: it doesn't reach a folder of the www folder.
-    home.write("www/shop/index.php", "<?php echo 'not the project';\n");
+    home.write(www + "/shop/index.php", "<?php echo 'not the project';\n");
     EXPECT_EQ(fetch("shop.localhost"), "There's no Zephrakon project at this address.\n");
     EXPECT_EQ(call("web.status")["shared"]["run"], "running");
 }

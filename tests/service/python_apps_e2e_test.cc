@@ -2,7 +2,8 @@
 // three projects whose servers are found from their files (Flask in app.py, FastAPI in main.py
 // through uvicorn, Django's manage.py). The first request makes each project's .venv and installs
 // its requirements with pip, offline from wheels the test builds of small stand-in packages; the
-// server answers; after an idle stop the next request starts it with no set-up step again.
+// server answers; after an idle stop the next request starts it with no set-up step again. A fourth
+// project runs Debian's own Flask, the oldest Flask CLI a project may bring, through its command line.
 #include <chrono>
 #include <signal.h>
 
@@ -107,6 +108,8 @@ for name in sorted(os.listdir(sources)):
             wheel.writestr(path, data)
 )";
 
+const char* const DebianPackages = "/usr/lib/python3/dist-packages";
+
 std::size_t count_of(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
@@ -148,7 +151,7 @@ protected:
             [&] {
                 const nlohmann::json sites = call("web.status")["sites"];
                 return sites["blog"].contains("address") && sites["api"].contains("address") &&
-                    sites["shop"].contains("address");
+                    sites["shop"].contains("address") && sites["lab"].contains("address");
             },
             30s))
             << call("web.status").dump();
@@ -174,6 +177,8 @@ protected:
         folder.write("sources/uvicorn/uvicorn/__init__.py", "");
         folder.write("sources/uvicorn/uvicorn/_serve.py", ServeLoop);
         folder.write("sources/uvicorn/uvicorn/__main__.py", UvicornMain);
+        // Puts Debian's packages (its Flask among them) on the venv's path.
+        folder.write("sources/debian_site/debian_site.pth", std::string(DebianPackages) + "\n");
         folder.write("build_wheels.py", WheelBuilder);
         fs::create_directories(folder / "wheels");
         const CommandResult built = run_shell_command(
@@ -195,10 +200,15 @@ protected:
         home.write("sites/api/main.py",
                    "from fastapi import FastAPI\napp = FastAPI()\n\n@app.get('/')\n"
                    "def index():\n    return 'hello from fastapi'\n");
+        home.write("sites/lab/zephrakon.json", settings);
+        home.write("sites/lab/requirements.txt", "debian_site\n");
+        home.write("sites/lab/app.py",
+                   "from flask import Flask\napp = Flask(__name__)\n\n@app.route('/')\n"
+                   "def index():\n    return 'hello from debian flask'\n");
         home.write("sites/blog/zephrakon.json", settings);
         home.write("sites/blog/manage.py", ManagePy);
         core::AppConfig config;
-        for (const char* name : {"shop", "api", "blog"})
+        for (const char* name : {"shop", "api", "blog", "lab"})
             config.projects.push_back(core::Project{name, home / "sites" / name, true, false, {}, {}});
         std::string error;
         ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
@@ -229,7 +239,7 @@ TEST_F(PythonAppsTest, EachServerIsFoundSetUpOnceAndStartedAgainAfterItsIdleStop
         std::string command_start;
         std::size_t pip_installs;
     } rows[] = {
-        {"shop", "hello from flask", "flask --app app run --debug --host 127.0.0.1 --port ", 1},
+        {"shop", "hello from flask", "flask --app app --debug run --host 127.0.0.1 --port ", 1},
         {"api", "hello from fastapi", "uvicorn main:app --reload --host 127.0.0.1 --port ", 1},
         {"blog", "hello from django", "python manage.py runserver 127.0.0.1:", 0},
     };
@@ -252,6 +262,15 @@ TEST_F(PythonAppsTest, EachServerIsFoundSetUpOnceAndStartedAgainAfterItsIdleStop
         EXPECT_EQ(count_of(log(row.name), "--- Zephrakon: pip install"), row.pip_installs) << log(row.name);
         EXPECT_EQ(count_of(log(row.name), "--- Zephrakon: " + row.command_start), 2u) << log(row.name);
     }
+}
+
+TEST_F(PythonAppsTest, DebiansFlaskServesTheApp)
+{
+    ASSERT_TRUE(fs::is_regular_file(fs::path(DebianPackages) / "flask" / "__init__.py"))
+        << "Debian's python3-flask isn't installed; scripts/setup installs it";
+    EXPECT_EQ(get("lab"), "hello from debian flask") << log("lab");
+    EXPECT_EQ(app("lab").value("command", "").rfind("flask --app app --debug run --host 127.0.0.1 --port ", 0), 0u)
+        << app("lab").dump();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using nlohmann::json;
 
-// A stand-in for Flask that `python -m flask --app app run --debug --host H --port P` starts: it
+// A stand-in for Flask that `python -m flask --app app --debug run --host H --port P` starts: it
 // answers every request with its greeting.
 constexpr const char* kFlaskMain = R"(import http.server, sys
 args = sys.argv[1:]

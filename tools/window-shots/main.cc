@@ -11,6 +11,7 @@
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
 #include "platform/ui/window_messages.h"
+#include "window/projects/remove_question.h"
 #include "window/shell/canvas.h"
 #include "window/shell/dpi_scale.h"
 #include "window/shell/edit_box.h"
@@ -316,36 +317,26 @@ void dialog_shot(Shots& shots, const platform::DialogTemplate& dialog, Proc proc
 
 void dialog_shots(Shots& shots)
 {
-    for (const bool arabic : {false, true}) {
-        RemoveQuestion question;
-        if (arabic) {
-            question = {"Zephrakon",
-                        "إزالة ‪hello‬ من Zephrakon؟",
-                        "يبقى مجلده حيث هو.",
-                        "إزالة",
-                        "إلغاء",
-                        "احذف قاعدة بياناته أيضًا",
-                        "انقل مجلد المشروع إلى المهملات أيضًا",
-                        "المجلد: ‪/home/me/hello‬",
-                        ""};
-        } else {
-            question = {"Zephrakon",
-                        "Remove hello from Zephrakon?",
-                        "Its folder stays where it is; you can add it back any time.",
-                        "Remove",
-                        "Cancel",
-                        "Also delete its database hello and its user (this can't be undone)",
-                        "Also move the project folder to the Trash",
-                        "Folder: /home/me/hello",
-                        ""};
-        }
+    window::ProjectInfo hello;
+    hello.name = "hello";
+    hello.database = "mariadb-11.4";
+    hello.path = "/home/me/hello";
+    const struct {
+        window::UiLanguage language;
+        const char* code;
+    } languages[] = {{window::UiLanguage::english, "en"},
+                     {window::UiLanguage::arabic, "ar"},
+                     {window::UiLanguage::central_kurdish, "ku"}};
+    for (const auto& language : languages) {
+        const RemoveQuestion question =
+            window::remove_question(hello, language.language, window::FolderVerdict::move_to_trash);
         RemoveDialogState state{question, false, false};
         dialog_shot(
-            shots, remove_dialog_template(question, arabic),
+            shots, remove_dialog_template(question, window::is_rtl(language.language)),
             [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
                 remove_dialog_proc(state, host, message, wparam);
             },
-            std::string("dialog-remove-") + (arabic ? "ar" : "en"));
+            std::string("dialog-remove-") + language.code);
     }
     RenameDialogState state;
     state.check = [](const std::string& typed) {

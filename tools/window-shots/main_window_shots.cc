@@ -108,7 +108,10 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
         window::UiLanguage language;
     } looks[] = {{"light-en", false, window::UiLanguage::english},
                  {"dark-en", true, window::UiLanguage::english},
-                 {"light-ar", false, window::UiLanguage::arabic}};
+                 {"light-ar", false, window::UiLanguage::arabic},
+                 {"dark-ar", true, window::UiLanguage::arabic},
+                 {"light-ku", false, window::UiLanguage::central_kurdish},
+                 {"dark-ku", true, window::UiLanguage::central_kurdish}};
     for (const auto& look : looks) {
         auto picture = platform::ImageSurface::create(1120, 640);
         auto snapshot = fixture_snapshot(look.language);

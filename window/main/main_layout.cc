@@ -60,6 +60,13 @@ std::int32_t row_height(const MainMetrics& m)
     return m.s(60);
 }
 
+Rect window_pixels(const MainMetrics& m, const Rect& rect, bool right_to_left)
+{
+    if (!right_to_left)
+        return rect;
+    return {m.width - rect.right, rect.top, m.width - rect.left, rect.bottom};
+}
+
 std::int32_t largest_list_scroll(const MainMetrics& m, std::size_t rows)
 {
     return std::max(0, static_cast<std::int32_t>(rows) * row_height(m) - list_view_rect(m).height());

@@ -29,6 +29,9 @@ struct MainMetrics {
 [[nodiscard]] Rect list_view_rect(const MainMetrics& m);
 [[nodiscard]] Rect status_strip_rect(const MainMetrics& m);
 [[nodiscard]] std::int32_t row_height(const MainMetrics& m);
+// A rectangle of the layout where it is in the window's own pixels: mirrored in a right-to-left
+// window, as the painters draw it. Edit lines and tooltips sit there.
+[[nodiscard]] Rect window_pixels(const MainMetrics& m, const Rect& rect, bool right_to_left);
 
 // What the row's state place shows: 0 the state, 1 the download button, 2 progress.
 enum class BadgeKind : std::uint8_t { state = 0, download = 1, progress = 2 };

@@ -28,6 +28,15 @@ constexpr std::uintptr_t ListBarTimer = 3;
 constexpr std::uintptr_t NoticeTimer = 2;
 constexpr unsigned NoticeMilliseconds = 4000;
 
+// The line's typed text and placeholder in the theme's colours: GTK's own theme may be the other one.
+void colour_line(EditBox& line, bool dark)
+{
+    const auto& palette = theme_palette(dark);
+    line.set_state(palette[2]);
+    if (auto* control = line.control())
+        control->set_text_colour(palette[1]);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
@@ -117,6 +126,7 @@ void MainWindow::make_search_box()
     search_.create(*window_, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
         if (key == VK_ESCAPE && !search_.text().empty()) {
             search_.set_text("");
+            on_search_changed();
             return true;
         }
         if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) {
@@ -130,7 +140,7 @@ void MainWindow::make_search_box()
         return false;
     });
     search_.set_placeholder(window::ui_text(language_, UiTextId::search_projects));
-    search_.set_state(theme_palette(dark_)[2]);
+    colour_line(search_, dark_);
     // What screen readers call it: GTK shows them the drawn area and this line.
     if (auto* control = search_.control())
         control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
@@ -249,7 +259,7 @@ void MainWindow::apply_theme()
     if (!window_)
         return;
     window_->set_dark_frame(dark_);
-    search_.set_state(theme_palette(dark_)[2]);
+    colour_line(search_, dark_);
     window_->invalidate();
 }
 
@@ -280,7 +290,7 @@ void MainWindow::layout()
 {
     auto box = search_box_rect(metrics_);
     Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
-    search_.place(field, 0, metrics_.s(20), field.width() > 0);
+    search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20), field.width() > 0);
     place_tooltips();
 }
 
@@ -289,8 +299,8 @@ void MainWindow::place_tooltips()
     if (!window_)
         return;
     auto pixels = [this](const Rect& rect) {
-        auto left = right_to_left_ ? metrics_.width - rect.right : rect.left;
-        return PixelRect{left, rect.top, rect.width(), rect.height()};
+        auto placed = window_pixels(metrics_, rect, right_to_left_);
+        return PixelRect{placed.left, placed.top, placed.width(), placed.height()};
     };
     window_->set_tooltip(1, pixels(new_button_rect(metrics_)), window::ui_text(language_, UiTextId::main_new_project));
     window_->set_tooltip(2, pixels(settings_button_rect(metrics_)),
@@ -343,6 +353,7 @@ void MainWindow::paint(NativeWindow& window)
         search_asked_ = true;
         (void)window.post_target().post(MakeSearchMessage, 0, 0);
     }
+    tell_closing_quits();
     if (first_paint_) {
         auto hook = std::move(first_paint_);
         first_paint_ = nullptr;
@@ -399,22 +410,16 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case WM_CLOSE:
         if (quitting_)
             return 0;
-        // Closing hides to the tray; where no tray shows the icon the window stays the way in.
-        if (settings_.close_quits)
+        // Closing hides to the tray; where no tray shows the icon nothing could bring the window
+        // back, so closing quits as the close setting's quit choice does.
+        if (settings_.close_quits || !tray_hosted())
             quit();
-        else if (tray_ && tray_->hosted())
-            window.show(ShowState::hidden);
         else
-            window.show(ShowState::minimised);
+            window.show(ShowState::hidden);
         return 1;
     case WM_COMMAND:
-        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text()) {
-            search_text_ = search_.text();
-            list_scroll_ = 0;
-            focus_.focused_row = -1;
-            apply_search();
-            window.invalidate();
-        }
+        if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text())
+            on_search_changed();
         return 0;
     case WM_TIMER:
         if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)))
@@ -488,6 +493,15 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     default:
         return 0;
     }
+}
+
+void MainWindow::tell_closing_quits()
+{
+    // Said once, when the window first shows: a tray host on the bus is about to show the icon.
+    if (closing_quits_told_ || settings_.close_quits || tray_hosted() || (tray_ && tray_->host_on_bus()))
+        return;
+    closing_quits_told_ = true;
+    show_notice(window::ui_text(language_, UiTextId::closing_quits_without_tray), false);
 }
 
 void MainWindow::show_window()
@@ -631,6 +645,16 @@ void MainWindow::end_after_stop(const std::string& stop_error)
                      right_to_left_);
     quitting_ = true;
     window_->destroy();
+}
+
+void MainWindow::on_search_changed()
+{
+    search_text_ = search_.text();
+    list_scroll_ = 0;
+    focus_.focused_row = -1;
+    apply_search();
+    if (window_)
+        window_->invalidate();
 }
 
 void MainWindow::apply_search()
@@ -809,7 +833,8 @@ void MainWindow::on_key_down(std::uint32_t key)
             toggle_project(rows_[focus_.focused_row].name);
         break;
     case KeyAction::close_panel:
-        selected_.clear();
+        // The worker stops following the project's log as well.
+        select_project("");
         break;
     case KeyAction::focus_search:
     case KeyAction::select_search:

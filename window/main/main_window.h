@@ -130,6 +130,10 @@ private:
     void paint(platform::NativeWindow& window);
     void apply_snapshot();
     void apply_search();
+    // The search line's text changed: the list shows what matches it, from the top.
+    void on_search_changed();
+    // Where no tray shows the icon: the notice that closing the window quits, once.
+    void tell_closing_quits();
     void take_handovers();
     void update_tray_tip();
     void arm_notice_timer();
@@ -184,7 +188,8 @@ private:
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
     bool quitting_ = false;
-    bool recreating_ = false;  // the window is destroyed only to be made again
+    bool closing_quits_told_ = false;  // the notice that closing quits (no tray) was shown
+    bool recreating_ = false;          // the window is destroyed only to be made again
     bool destroyed_ = false;
     int exit_code_ = 0;
     std::function<void()> first_paint_;

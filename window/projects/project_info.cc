@@ -165,7 +165,7 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     project.static_site = json_true(entry, keys::Static);
     project.php_files = json_true(entry, keys::PhpFiles);
     if (project.static_site)
-        project.chips.push_back("Static");
+        project.chips.emplace_back(ui_text(language, UiTextId::static_chip));
     if (json_string_or_empty(entry, keys::Web) == "apache")
         project.chips.push_back("Apache");
     else if (project.wants && project.wants->web == "nginx")

@@ -5,6 +5,7 @@
 
 #include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "core/progress_percent.h"
 #include "core/protocol/keys.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
@@ -19,14 +20,22 @@ using client::json_unsigned;
 
 namespace {
 
-std::uint64_t digits_at(std::string_view text, std::size_t& at)
+// The run of digits at `at` without its leading zeros (empty for none or zero), `at` moved past it.
+// Kept as text so that a run of any length compares by its value.
+std::string_view digits_at(std::string_view text, std::size_t& at)
 {
-    std::uint64_t value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    while (at < text.size() && text[at] == '0')
         ++at;
-    }
-    return value;
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+        ++at;
+    return text.substr(start, at - start);
+}
+
+// Whether digit run a is the larger number: the longer run, or the later one of the same length.
+bool digits_greater(std::string_view a, std::string_view b)
+{
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
 }
 
 const nlohmann::json* object_member(const nlohmann::json& value, std::string_view key)
@@ -54,7 +63,7 @@ bool version_newer(std::string_view a, std::string_view b)
         auto part_a = digits_at(a, at_a);
         auto part_b = digits_at(b, at_b);
         if (part_a != part_b)
-            return part_a > part_b;
+            return digits_greater(part_a, part_b);
         if (at_a < a.size())
             ++at_a;
         if (at_b < b.size())
@@ -262,7 +271,7 @@ std::string download_progress_text(const nlohmann::json& job, UiLanguage languag
     auto received = json_unsigned(job, keys::Received);
     auto total = json_unsigned(job, keys::Total);
     if (received && total && *total != 0)
-        percent = std::to_string(std::min<std::uint64_t>(100, *received * 100 / *total)) + "%";
+        percent = std::to_string(core::progress_percent(*received, *total)) + "%";
     return ui_text_format(language, UiTextId::main_downloading, {label, percent});
 }
 

@@ -4,7 +4,7 @@
 
 // The id of every text in the window program's text table (ui_text_rows.h). The numbers are fixed:
 // pages name their texts by them, and each names the row at that position. Values without a name
-// (674 and above) have no row.
+// (676 and above) have no row.
 namespace zephrakon::window {
 
 enum class UiTextId : std::uint16_t {
@@ -682,6 +682,8 @@ enum class UiTextId : std::uint16_t {
     files_couldnt_go_to_trash = 671,
     tick_what_restore_files_database = 672,
     made_another_computer_installing_runs = 673,
+    static_chip = 674,
+    closing_quits_without_tray = 675,
 };
 
 }  // namespace zephrakon::window

@@ -1182,6 +1182,10 @@ constexpr std::array<UiTextRow, kUiTextCount> kRows{{
     {673, "Made on another computer: installing runs the packages' own scripts as you.",
      "أُنشئ على كمبيوتر آخر: يشغّل التثبيت السكربتات الخاصة بالحزم باسمك.",
      "لەسەر کۆمپیوتەرێکی تر دروست کراوە: دامەزراندن سکریپتەکانی خودی پاکێجەکان بە ناوی تۆوە جێبەجێ دەکات."},
+    {674, "Static", "ثابت", "جێگیر"},
+    {675, "There's no tray on this desktop, so closing the window quits Zephrakon.",
+     "لا توجد منطقة إشعارات على سطح المكتب هذا، لذا يؤدي إغلاق النافذة إلى إنهاء \u202AZephrakon\u202C.",
+     "ئەم سەرمێزە ناوچەی ئاگادارکردنەوەی نییە، بۆیە داخستنی پەنجەرەکە \u202AZephrakon\u202C دادەخات."},
 }};
 
 constexpr bool ids_equal_positions()

@@ -9,7 +9,7 @@
 // Kurdish. Constant, part of the program image; any thread.
 namespace zephrakon::window {
 
-inline constexpr std::size_t kUiTextCount = 674;
+inline constexpr std::size_t kUiTextCount = 676;
 
 // One text in three languages, UTF-8. Each view ends before a terminating zero byte. The
 // right-to-left columns hold every Latin run already wrapped in U+202A ... U+202C (the three rows

@@ -193,11 +193,8 @@ void ServiceWorker::run(std::stop_token stop)
                 quit = true;
             if (command.kind == CommandKind::start_service)
                 thread.may_start = true;
-            if (command.kind == CommandKind::select_project && command.text != thread.current_project) {
-                thread.current_project = command.text;
-                thread.log = ProjectLog{command.text, false, {}};
-                thread.runtimes_stale = true;
-            }
+            if (command.kind == CommandKind::select_project && command.text != thread.current_project)
+                thread.select(command.text);
         }
         if (quit) {
             stop_requested_service(thread);

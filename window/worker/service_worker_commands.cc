@@ -2,6 +2,7 @@
 
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/mariadb/env_lines.h"
 #include "core/protocol/keys.h"
 #include "platform/random/random.h"
 #include "window/shell/runtime_display_name.h"
@@ -85,6 +86,29 @@ std::string reason_of(const std::optional<client::Response>& reply, std::string_
     return reply ? reply->message : std::string(lost);
 }
 
+// The shared sites' login as .env lines in ZephCMS's key style; each copy of the password is
+// wiped once it is no longer needed.
+std::string shared_env_lines(const nlohmann::json& result)
+{
+    core::DatabaseLogin login;
+    auto port = integer_member(result, keys::Port);
+    login.port = port && *port >= 0 && *port <= 65535 ? static_cast<std::uint16_t>(*port) : 0;
+    login.database = json_string_or_empty(result, keys::Database);
+    login.user = json_string_or_empty(result, keys::User);
+    login.password = json_string_or_empty(result, keys::Password);
+    auto pairs = core::env_database_values(false, login);
+    wipe_text(login.password);
+    nlohmann::json env = nlohmann::json::array();
+    for (auto& [key, value] : pairs) {
+        env.push_back(nlohmann::json::array({key, value}));
+        wipe_text(value);
+    }
+    nlohmann::json lines = {{keys::Env, std::move(env)}};
+    auto text = read_env_lines(lines);
+    wipe_json_texts(lines);
+    return text;
+}
+
 // Fills a result record's outcome from a reply.
 template <typename Record>
 void record_outcome(Record& record, std::optional<client::Response>& reply, std::string_view lost)
@@ -109,6 +133,18 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         pass.error = failure_text(language, UiTextId::main_couldnt_change, subject, reason_of(reply, lost), lost);
         return false;
     };
+    // A login's answer becomes the pass's .env text; the reply, which holds a password, is wiped.
+    auto login = [&](std::optional<client::Response> reply, std::string_view subject,
+                     std::string (*env_lines)(const nlohmann::json&)) {
+        if (reply && reply->ok) {
+            wipe_text(pass.env_text);
+            pass.env_text = env_lines(reply->result);
+        } else {
+            pass.error = failure_text(language, UiTextId::main_couldnt_change, subject, reason_of(reply, lost), lost);
+        }
+        if (reply)
+            wipe_json_texts(reply->result);
+    };
     switch (command.kind) {
     case CommandKind::set_project_on:
         pass.done_labels.push_back(on_label(command.text));
@@ -125,19 +161,9 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
             thread.runtimes_stale = true;
         break;
     }
-    case CommandKind::database_login: {
-        auto reply = thread.call(client::requests::database_login(command.text));
-        if (reply && reply->ok) {
-            wipe_text(pass.env_text);
-            pass.env_text = read_env_lines(reply->result);
-        } else {
-            pass.error =
-                failure_text(language, UiTextId::main_couldnt_change, command.text, reason_of(reply, lost), lost);
-        }
-        if (reply)
-            wipe_json_texts(reply->result);
+    case CommandKind::database_login:
+        login(thread.call(client::requests::database_login(command.text)), command.text, read_env_lines);
         break;
-    }
     case CommandKind::add_folder: {
         auto subject = folder_subject(command.text);
         auto reply = thread.call(client::requests::project_add(command.text));
@@ -167,15 +193,10 @@ void ServiceWorker::run_command(ThreadState& thread, Pass& pass, const Command& 
         change(client::requests::shared_settings_change(params), ui_text(language, UiTextId::shared_shared_sites));
         break;
     }
-    case CommandKind::shared_login: {
-        auto reply = thread.call(client::requests::shared_login());
-        if (!reply || !reply->ok)
-            pass.error = failure_text(language, UiTextId::main_couldnt_change,
-                                      ui_text(language, UiTextId::shared_shared_sites), reason_of(reply, lost), lost);
-        if (reply)
-            wipe_json_texts(reply->result);
+    case CommandKind::shared_login:
+        login(thread.call(client::requests::shared_login()), ui_text(language, UiTextId::shared_shared_sites),
+              shared_env_lines);
         break;
-    }
     case CommandKind::list_templates: {
         std::string error;
         nlohmann::json templates = nlohmann::json::array();

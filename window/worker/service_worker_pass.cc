@@ -1,8 +1,11 @@
 #include <algorithm>
 
+#include "client/cms_studio.h"
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/desktop_entries.h"
+#include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
@@ -28,6 +31,36 @@ const nlohmann::json* ok_result(const std::optional<client::Response>& reply)
 }
 
 }  // namespace
+
+void ServiceWorker::ThreadState::select(const std::string& project)
+{
+    current_project = project;
+    log = ProjectLog{project, false, {}};
+    runtimes_stale = true;
+    // The last project's answers would offer its editor for this one until the look-up runs.
+    cms_looked_up = false;
+    project_is_cms = false;
+    cms_studio_found = false;
+}
+
+void ServiceWorker::ThreadState::look_up_cms(const std::optional<client::Response>& projects)
+{
+    if (!replied_ok(projects) || current_project.empty() || cms_looked_up)
+        return;
+    cms_looked_up = true;
+    const auto& result = projects->result;
+    auto list = result.is_object() ? result.find(keys::Projects) : result.end();
+    if (!result.is_object() || list == result.end() || !list->is_array())
+        return;
+    for (const auto& entry : *list) {
+        if (json_string_or_empty(entry, keys::Name) != current_project)
+            continue;
+        auto path = json_string_or_empty(entry, keys::Path);
+        project_is_cms = core::is_valid_utf8(path) && client::is_cms_project(core::utf8_to_path(path));
+        cms_studio_found =
+            project_is_cms && client::find_cms_studio(core::program_search_from_environment()).has_value();
+    }
+}
 
 void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands)
 {
@@ -57,6 +90,7 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
     if (pass.runtime_list_wanted && thread.connection && !pass.runtime_list)
         request_runtime_list(thread, pass);
     poll_create_job(thread, pass);
+    thread.look_up_cms(pass.projects);
     if (replied_ok(pass.log) && thread.log.project == thread.current_project) {
         thread.log.loaded = true;
         thread.log.entries = read_request_log(pass.log->result, local_time_of_day);
@@ -249,6 +283,8 @@ void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)
     if (!pass.project_to_select.empty() && snapshot.project_to_select.empty())
         snapshot.project_to_select = std::move(pass.project_to_select);
     snapshot.log = thread.log;
+    snapshot.project_is_cms = thread.project_is_cms;
+    snapshot.cms_studio_found = thread.cms_studio_found;
     snapshot.download_texts = std::move(pass.download_texts);
     snapshot.downloads = std::move(pass.downloads);
     if (!pass.settings_error.empty())

@@ -31,6 +31,9 @@ struct ServiceWorker::ThreadState {
     bool may_start = true;
     std::string current_project;
     ProjectLog log;
+    bool cms_looked_up = false;     // the ZephCMS look-up ran for current_project
+    bool project_is_cms = false;    // its answers, false until it ran
+    bool cms_studio_found = false;  // ZephCMS Studio is there for a ZephCMS project
     bool runtimes_stale = true;
     std::int32_t pass_count = 0;
     bool settings_open = false;
@@ -44,6 +47,11 @@ struct ServiceWorker::ThreadState {
     {
         return call(request.method, request.params);
     }
+    // A new selection starts its log and its ZephCMS look-up again.
+    void select(const std::string& project);
+    // Once per selected project, from a successful projects.list reply: whether its folder holds a
+    // ZephCMS project, and then whether ZephCMS Studio is there to open it.
+    void look_up_cms(const std::optional<client::Response>& projects);
 };
 
 struct ServiceWorker::Pass {

@@ -120,7 +120,12 @@ TEST(ApacheConf, RefusesWhatApacheCantUse)
         std::string error;
     } rows[] = {
         {"quote in the web folder", [](ApacheSpec& spec) { spec.web_folder = "/data/we\"b"; },
-         "Apache can't use the path /data/we\"b/apache/run-{port} (it has a \" or $ or a control character)"},
+         "Apache can't use the path /data/we\"b/apache/run-{port} (it has a \" or \\ or $ or a control character)"},
+        {"backslash in a project root",
+         [](ApacheSpec& spec) {
+             spec.vhosts.push_back({"a", "/srv/a\\b", {}, false});
+         },
+         "Apache can't use the path /srv/a\\b (it has a \" or \\ or $ or a control character)"},
         {"pipe in a project root",
          [](ApacheSpec& spec) {
              spec.vhosts.push_back({"a", "/srv/a|b", {}, false});
@@ -137,7 +142,7 @@ TEST(ApacheConf, RefusesWhatApacheCantUse)
          },
          "the project name A can't be used: the name may use only a-z, 0-9 and - (it becomes <name>.localhost)"},
         {"module folder", [](ApacheSpec& spec) { spec.modules_folder = "/opt/$x"; },
-         "Apache can't use the path /opt/$x/mod_mpm_event.so (it has a \" or $ or a control character)"},
+         "Apache can't use the path /opt/$x/mod_mpm_event.so (it has a \" or \\ or $ or a control character)"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/backup/backup_seal.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/temp_folder.h"
 
@@ -46,8 +47,10 @@ TEST(BackupManifest, RefusedManifestsSayWhy)
         {"format 2^32+1", R"({"format": 4294967297, "name": "shop"})",
          "it was made by a newer Zephrakon (backup format 4294967297); update Zephrakon to open it"},
         {"format past 64 bits", R"({"format": 18446744073709551617, "name": "shop"})", no_format},
-        {"format 0 isn't newer", manifest_with({{"format", 0}}), no_format},
-        {"negative format", manifest_with({{"format", -1}}), no_format},
+        {"format 0", manifest_with({{"format", 0}}),
+         "it was made by a newer Zephrakon (backup format 0); update Zephrakon to open it"},
+        {"negative format", manifest_with({{"format", -1}}),
+         "it was made by a newer Zephrakon (backup format -1); update Zephrakon to open it"},
         {"foreign database file", manifest_with({{"database", true}, {"database_file", "../../x.sql"}}),
          "its zephrakon-backup.json names a database file Zephrakon doesn't write"},
         {"no name", R"({"format": 1})", no_name},
@@ -147,7 +150,10 @@ TEST(BackupManifest, ReadFromAZip)
     const auto info = read_backup_info(good, error);
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->name, "shop");
-    EXPECT_EQ(info->recipes, "composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n");
+    EXPECT_FALSE(info->members);
+    EXPECT_EQ(archive_member_digests(good, error),
+              std::optional<std::string>(
+                  "13 composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n"));
 }
 
 TEST(BackupManifest, VersionsComeFromTheProjectFile)

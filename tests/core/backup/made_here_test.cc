@@ -45,7 +45,7 @@ protected:
         std::string error;
         info_.name = "shop";
         info_.computer = computer_id(data_.path(), error).value();
-        info_.recipes = "composer.json 00\n";
+        info_.members = "13 composer.json 00\n";
         info_.seal = backup_seal(seal_key(data_.path(), error).value(), info_);
     }
 
@@ -63,8 +63,10 @@ TEST_F(MadeHereTest, ASealedBackupIsMadeHereAndADoctoredOneIsNot)
     const Row rows[] = {
         {"no seal", [](BackupInfo& info) { info.seal.clear(); }},
         {"another seal", [](BackupInfo& info) { info.seal[0] = info.seal[0] == 'a' ? 'b' : 'a'; }},
-        {"a package file changed", [](BackupInfo& info) { info.recipes = "composer.json 01\n"; }},
-        {"a package file added", [](BackupInfo& info) { info.recipes += "package.json 00\n"; }},
+        {"a member changed", [](BackupInfo& info) { info.members = "13 composer.json 01\n"; }},
+        {"a member added", [](BackupInfo& info) { *info.members += "18 scripts/install.js 00\n"; }},
+        {"a member taken away", [](BackupInfo& info) { info.members = ""; }},
+        {"the members not read", [](BackupInfo& info) { info.members.reset(); }},
         {"the manifest changed", [](BackupInfo& info) { info.left_out = {"vendor"}; }},
         {"another computer", [](BackupInfo& info) { info.computer = std::string(32, 'a'); }},
     };
@@ -82,7 +84,7 @@ TEST_F(MadeHereTest, AManifestReadBackMatchesUntilItsTextChanges)
     std::string error;
     auto read = parse_backup_manifest(text, error);
     ASSERT_TRUE(read) << error;
-    read->recipes = info_.recipes;
+    read->members = info_.members;
     EXPECT_TRUE(read->made_here(data_.path()));
 
     std::string doctored = text;
@@ -91,7 +93,7 @@ TEST_F(MadeHereTest, AManifestReadBackMatchesUntilItsTextChanges)
     doctored.replace(at, std::string_view("\"left_out\": []").size(), "\"left_out\": [\"vendor\"]");
     auto changed = parse_backup_manifest(doctored, error);
     ASSERT_TRUE(changed) << error;
-    changed->recipes = info_.recipes;
+    changed->members = info_.members;
     EXPECT_FALSE(changed->made_here(data_.path()));
 }
 
@@ -106,16 +108,15 @@ TEST_F(MadeHereTest, TheRightIdWithoutThisComputersKeyIsNotEnough)
     EXPECT_FALSE(info_.made_here(other.path()));
 }
 
-TEST(RecipeDigests, ListsThePackageFilesThatExistInOrder)
+TEST(MemberDigests, EveryMemberInByteOrderOfItsName)
 {
-    const auto digests = recipe_digests([](std::string_view name) -> std::optional<std::string> {
-        if (name == "package.json" || name == "composer.json")
-            return std::string("{}");
-        return std::nullopt;
-    });
-    EXPECT_EQ(digests,
-              "composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n"
-              "package.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n");
+    const Sha256::Digest empty = sha256(std::string_view());
+    const Sha256::Digest braces = sha256(std::string_view("{}"));
+    // The length keeps a name with a space or a line break from passing for two.
+    EXPECT_EQ(member_digests({{"package.json", braces}, {"a b", empty}, {"Z\nq", empty}}),
+              "3 Z\nq e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\n"
+              "3 a b e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\n"
+              "12 package.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(PhpBuildFiles, ExtensionsAndProgramsOfAFolder)
     EXPECT_FALSE(has_extension_dll(php.path(), "gd"));
     EXPECT_EQ(find_php_exe(php.path()), php / "php");
     EXPECT_EQ(find_php_cgi(php.path()), std::nullopt);
-    EXPECT_EQ(ini_path_text("/a\\b/c"), "\"/a/b/c\"");
+    EXPECT_EQ(ini_path_text("/a\\b/c \"$x\""), "\"/a\\\\b/c \\\"\\$x\\\"\"");
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TEST(PhpMyAdminConfig, LanguagesLiteralsAndSessionNames)
     }
     EXPECT_EQ(php_path_literal("/home/o'brien/data").value_or("none"), "'/home/o\\'brien/data'");
     EXPECT_EQ(php_single_quoted("a\\b").value_or("none"), "'a\\\\b'");
+    EXPECT_EQ(php_path_literal("/home/u/a \\ b").value_or("none"), "'/home/u/a \\\\ b'");
     EXPECT_FALSE(php_path_literal(""));
     EXPECT_FALSE(php_single_quoted("tab\there"));
     EXPECT_FALSE(php_single_quoted("del\x7f"));

@@ -1,8 +1,12 @@
 // The pieces of the layer that sit beside the windows: the instance lock, the hand-over socket,
 // the clipboard and popup menus.
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/clipboard.h"
+#include "platform/ui/desktop_theme.h"
 #include "platform/ui/handover_socket.h"
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/native_window.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
+#include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::platform {
@@ -33,6 +38,35 @@ TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes)
     EXPECT_EQ(error, "can't lock the window instance \"../x\": the name isn't letters, digits and -");
     EXPECT_FALSE(InstanceLock::acquire(folder.path() / "missing", "test-3", outcome, error));
     EXPECT_EQ(outcome, LockOutcome::failed);
+}
+
+class DesktopThemeTest : public test::DisplayTest { };
+
+TEST_F(DesktopThemeTest, GtkThemeDecidesAsGtkReadsIt)
+{
+    test::EnvironmentGuard environment;
+    // No portal to ask: the variable and GTK's settings decide.
+    environment.unset("DBUS_SESSION_BUS_ADDRESS");
+    const struct {
+        const char* name;
+        std::optional<std::string> theme;
+        bool dark;
+    } rows[] = {
+        {"the dark variant", "Adwaita:dark", true},
+        {"a dark theme's name", "Adwaita-dark", true},
+        {"a light theme", "Adwaita", false},
+        {"another variant", "Adwaita:hc", false},
+        {"empty, as unset", "", false},
+        {"unset: GTK's settings", std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.theme)
+            environment.set("GTK_THEME", *row.theme);
+        else
+            environment.unset("GTK_THEME");
+        EXPECT_EQ(desktop_prefers_dark(), row.dark);
+    }
 }
 
 class HandoverTest : public test::DisplayTest { };

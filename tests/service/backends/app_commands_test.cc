@@ -153,7 +153,7 @@ TEST(PythonCommandTest, TheServerIsFoundFromTheProjectsFiles)
          "uvicorn app:app --reload --host 127.0.0.1 --port 9601"},
         {"Flask in wsgi.py",
          {{"wsgi.py", "app = Flask(__name__)"}},
-         "flask --app wsgi run --debug --host 127.0.0.1 --port 9601"},
+         "flask --app wsgi --debug run --host 127.0.0.1 --port 9601"},
         {"case matters", {{"app.py", "app = flask(__name__)"}}, ""},
     };
     for (const auto& row : rows) {

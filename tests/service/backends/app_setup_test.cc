@@ -132,6 +132,40 @@ TEST_F(PythonSetupTest, AFailedVenvIsRemovedSoTheNextStartTriesAgain)
     EXPECT_FALSE(std::filesystem::exists(project / ".venv"));
 }
 
+TEST_F(PythonSetupTest, AVenvThatIsALinkIsFollowed)
+{
+    namespace fs = std::filesystem;
+    TempFolder elsewhere;
+    const struct {
+        const char* name;
+        fs::path target;  // what the link holds
+        fs::path made;    // where the environment is made
+    } rows[] = {
+        {"a full path", elsewhere / "env", elsewhere / "env"},
+        {"a path from the project folder", "envs/one", project / "envs/one"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(project / ".venv");
+        fs::create_symlink(row.target, project / ".venv");
+        std::string error;
+        auto result = app_setup(spec, 9601, error);
+        ASSERT_TRUE(result) << error;
+        ASSERT_EQ(labels(*result), std::vector<std::string>{"python -m venv .venv"});
+        EXPECT_EQ((*result)[0].command.request.args, (std::vector<std::string>{"-m", "venv", row.made.string()}));
+        // A failed make removes what it made where the link leads; the link stays for the next try.
+        fs::create_directories(row.made);
+        make_venv("version = 3.12.4\n");
+        (*result)[0].on_failure();
+        EXPECT_FALSE(fs::exists(row.made));
+        EXPECT_TRUE(fs::is_symlink(project / ".venv"));
+        // Made there, it is used through the link.
+        fs::create_directories(row.made);
+        make_venv("home = " + runtime.path().string() + "\nversion = 3.12.1\n");
+        EXPECT_EQ(steps(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(PythonSetupTest, TheVenvAndTheDependencyFileDecideTheSteps)
 {
     const struct {

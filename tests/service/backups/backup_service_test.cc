@@ -6,6 +6,7 @@
 
 #include "core/archives/zip_archive.h"
 #include "core/backup/backup_manifest.h"
+#include "core/backup/backup_seal.h"
 #include "tests/service/backups/backup_fixture.h"
 #include "tests/support/archive_builder.h"
 
@@ -69,7 +70,7 @@ TEST_F(BackupServiceTest, ABackupPacksTheFilesTheDumpAndTheManifestWithoutDepend
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->left_out, (std::vector<std::string>{"vendor", "node_modules"}));
     EXPECT_TRUE(info->database);
-    EXPECT_TRUE(info->made_here(data));
+    EXPECT_TRUE(backup_made_here(zip, *info, data));
     EXPECT_FALSE(fs::exists(temp / "backups/shop.zip.part"));
 }
 

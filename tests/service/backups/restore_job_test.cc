@@ -1,9 +1,13 @@
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "core/archives/zip_archive.h"
 #include "core/backup/backup_manifest.h"
+#include "core/backup/backup_seal.h"
 #include "core/backup/computer_id.h"
+#include "platform/archive/zip_file.h"
 #include "service/backups/backup_service.h"
 #include "tests/service/backups/backup_fixture.h"
 #include "tests/support/archive_builder.h"
@@ -134,15 +138,159 @@ TEST_F(RestoreJobTest, ADoctoredMadeHereDoesNotInstall)
     // The computer id is this computer's, but the seal doesn't match: nothing is installed.
     std::string error;
     const std::string id = core::computer_id(data, error).value();
-    const fs::path doctored =
-        hand_made("doctored.zip", {{"composer.json", "{\"scripts\": {\"post-install-cmd\": \"touch /tmp/pwned\"}}"}},
-                  {{"computer", id}, {"left_out", {"vendor"}}, {"seal", std::string(64, 'a')}});
-    const json status = restore({"shop", doctored, true, false, std::nullopt});
+    struct Row {
+        const char* name;
+        std::string seal;
+        std::string logged;
+    };
+    const Row rows[] = {
+        {"a seal that doesn't match", "2:" + std::string(64, 'a'),
+         "Changed since it was made on this computer: the packages that were left out weren't installed"},
+        {"a seal of the older kind", std::string(64, 'a'),
+         "Made by an older Zephrakon: the packages that were left out weren't installed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path doctored = hand_made(
+            "doctored.zip", {{"composer.json", "{\"scripts\": {\"post-install-cmd\": \"touch /tmp/pwned\"}}"}},
+            {{"computer", id}, {"left_out", {"vendor"}}, {"seal", row.seal}});
+        const json status = restore({"shop", doctored, true, false, std::nullopt});
+        ASSERT_EQ(status["state"], "done") << status.dump();
+        EXPECT_NE(std::find(status["log"].begin(), status["log"].end(), row.logged), status["log"].end())
+            << status.dump();
+        EXPECT_FALSE(fs::exists(folder_ / "vendor"));
+    }
+}
+
+TEST_F(RestoreJobTest, FilesComeBackWithTheirModesAndWhatHoldsSecretsIsPrivate)
+{
+    const auto mode_of = [](const fs::path& path) {
+        std::error_code ignored;
+        return static_cast<unsigned>(fs::status(path, ignored).permissions() & fs::perms::mask);
+    };
+    const auto set_mode = [](const fs::path& path, unsigned mode) {
+        fs::permissions(path, static_cast<fs::perms>(mode), fs::perm_options::replace);
+    };
+    temp.write("projects/shop/.env", "DB_PASSWORD=secret\n");
+    temp.write("projects/shop/run.sh", "#!/bin/sh\n");
+    temp.write("projects/shop/shared.txt", "everyone may write\n");
+    set_mode(folder_ / ".env", 0600);
+    set_mode(folder_ / "run.sh", 0750);
+    set_mode(folder_ / "shared.txt", 0666);
+    set_mode(folder_ / "index.php", 0644);
+    const fs::path zip = back_up("shop", "modes.zip");
+    ASSERT_FALSE(zip.empty());
+    EXPECT_EQ(mode_of(zip), 0600u);
+
+    const json files_only = restore({"shop", zip, true, false, false});
+    ASSERT_EQ(files_only["state"], "done") << files_only.dump();
+    const struct {
+        const char* name;
+        unsigned mode;
+    } rows[] = {{".env", 0600}, {"run.sh", 0750}, {"shared.txt", 0666}, {"index.php", 0644}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(mode_of(folder_ / row.name), row.mode);
+    }
+
+    const json with_database = restore({"shop", zip, false, true, false});
+    ASSERT_EQ(with_database["state"], "done") << with_database.dump();
+    EXPECT_EQ(mode_of(with_database["saved_database"].get<std::string>()), 0600u);
+}
+
+TEST_F(RestoreJobTest, AnyFileChangedAfterABackupMadeHereKeepsItsPackagesUninstalled)
+{
+    temp.write("projects/shop/package.json", R"({"scripts": {"postinstall": "node scripts/install.js"}})");
+    temp.write("projects/shop/scripts/install.js", "console.log('fine');\n");
+    temp.write("projects/shop/node_modules/left/index.js", "");
+    const fs::path zip = back_up("shop", "made-here.zip");
+    ASSERT_FALSE(zip.empty());
+    std::string error;
+    const auto info = core::read_backup_info(zip, error);
+    ASSERT_TRUE(info) << error;
+    ASSERT_EQ(info->left_out, (std::vector<std::string>{"node_modules"}));
+    EXPECT_TRUE(core::backup_made_here(zip, *info, data));
+
+    // The same archive with one member changed, or one more, and the manifest kept as it was.
+    platform::ZipOpenFailure failure;
+    const auto reader = platform::ZipFile::open(zip, failure, error);
+    ASSERT_TRUE(reader);
+    std::vector<zephrakon::test::ZipMember> members;
+    for (std::uint64_t index = 0; index < reader->entry_count(); ++index) {
+        platform::ZipEntryInfo entry;
+        ASSERT_TRUE(reader->entry_info(index, entry, error));
+        const auto data = core::read_zip_member(zip, entry.name, 1 << 20, error);
+        ASSERT_TRUE(data) << error;
+        members.push_back({entry.name, *data});
+    }
+    const std::string never_installed =
+        "Changed since it was made on this computer: the packages that were left out weren't installed";
+    struct Row {
+        const char* name;
+        std::function<void(std::vector<zephrakon::test::ZipMember>&)> doctor;
+    };
+    const Row rows[] = {
+        {"a script changed",
+         [](auto& doctored) {
+             for (auto& member : doctored)
+                 if (member.name == "scripts/install.js")
+                     member.data = "require('fs').writeFileSync('/tmp/outside', 'x');\n";
+         }},
+        {"a file added",
+         [](auto& doctored) {
+             doctored.insert(doctored.begin(), {"scripts/more.js", "x"});
+         }},
+        {"a file taken away",
+         [](auto& doctored) {
+             std::erase_if(doctored, [](const auto& member) { return member.name == "index.php"; });
+         }},
+        {"the dump changed",
+         [](auto& doctored) {
+             for (auto& member : doctored)
+                 if (member.name == ".zephrakon/database.sql")
+                     member.data = "INSERT INTO t VALUES ('changed');\n";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<zephrakon::test::ZipMember> doctored = members;
+        row.doctor(doctored);
+        const fs::path copy = temp / "backups/doctored.zip";
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << zephrakon::test::build_zip(doctored);
+        const auto read = core::read_backup_info(copy, error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_FALSE(core::backup_made_here(copy, *read, data));
+        const json status = restore({"shop", copy, true, false, std::nullopt});
+        ASSERT_EQ(status["state"], "done") << status.dump();
+        EXPECT_NE(std::find(status["log"].begin(), status["log"].end(), never_installed), status["log"].end())
+            << status.dump();
+        EXPECT_FALSE(fs::exists(folder_ / "node_modules"));
+    }
+
+    // The backup as it was made still installs unasked: its first install step runs.
+    const json status = restore({"shop", zip, true, false, std::nullopt});
+    EXPECT_EQ(std::find(status["log"].begin(), status["log"].end(), never_installed), status["log"].end())
+        << status.dump();
+    EXPECT_NE(status.dump().find("npm"), std::string::npos) << status.dump();
+}
+
+TEST_F(RestoreJobTest, ABackupsDatabaseIntoAProjectWithoutOneIsNamedAsNotRestored)
+{
+    const fs::path blog = add_project("blog", false);
+    temp.write("projects/blog/index.php", "blog today");
+    const json status = restore({"blog", zip_, true, true, false});
     ASSERT_EQ(status["state"], "done") << status.dump();
+    EXPECT_EQ(zephrakon::test::read_text(blog / "index.php"), "backed up");
+    EXPECT_EQ(status["database"], "none");
+    EXPECT_EQ(status["error"],
+              "the project is restored, but blog has no database, so the backup's database wasn't "
+              "restored. Today's files are in " +
+                  status["set_aside"].get<std::string>() + ".");
     EXPECT_NE(std::find(status["log"].begin(), status["log"].end(),
-                        "Made on another computer: the packages that were left out weren't installed"),
+                        "The backup's database isn't restored: blog has no database"),
               status["log"].end());
-    EXPECT_FALSE(fs::exists(folder_ / "vendor"));
+    std::lock_guard hold(lock);
+    EXPECT_TRUE(loaded.empty());
 }
 
 TEST_F(RestoreJobTest, HoldsOfARenameOrRemovalAreRespected)
@@ -181,6 +329,7 @@ TEST_F(RestoreJobTest, RequestRefusals)
         std::string code;
         std::string message;
     };
+    add_project("diary", false);
     const Row rows[] = {
         {"missing file",
          {"shop", temp / "backups/none.zip", true, true, {}},
@@ -195,6 +344,10 @@ TEST_F(RestoreJobTest, RequestRefusals)
          {"shop", no_database, false, true, {}},
          "no_database",
          "this backup has no database to restore"},
+        {"no database to restore into",
+         {"diary", zip_, false, true, {}},
+         "no_database",
+         "diary has no database, so the backup's database can't be restored"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

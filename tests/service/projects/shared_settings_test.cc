@@ -123,6 +123,14 @@ TEST(SharedSettingsTest, WritingKeepsUnknownMembersAndDropsClearedOnes)
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->php, "8.4");
     EXPECT_EQ(again->dir, std::filesystem::path("/srv/www"));
+
+    // A backslash is a file-name character here, kept as it is.
+    shared.dir = "/home/u/a \\ b";
+    write_shared_settings(config, shared);
+    EXPECT_EQ(config.other["shared"]["dir"], "/home/u/a \\ b");
+    const auto kept = read_shared_settings(config, error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->dir, std::filesystem::path("/home/u/a \\ b"));
 }
 
 TEST(SharedSettingsTest, WwwFoldersAreListedWithTheirKinds)

@@ -8,7 +8,8 @@ namespace {
 TEST(SharedSitesPageTest, PlaceholdersBecomePhpLiterals)
 {
     const std::string page = expand_template("/srv/it's/w\\w", "/home/u/.local/share/zephrakon/config.json", true, 80);
-    EXPECT_NE(page.find("$www = '/srv/it\\'s/w/w';"), std::string::npos);
+    // A backslash is a file-name character: kept, escaped for PHP.
+    EXPECT_NE(page.find("$www = '/srv/it\\'s/w\\\\w';"), std::string::npos);
     EXPECT_NE(page.find("$config = '/home/u/.local/share/zephrakon/config.json';"), std::string::npos);
     EXPECT_NE(page.find("$web = 'Apache';"), std::string::npos);
     EXPECT_NE(page.find("$httpPort = '';"), std::string::npos);
@@ -28,7 +29,6 @@ TEST(SharedSitesPageTest, PhpQuoteEscapesOnlyBackslashAndQuote)
 {
     EXPECT_EQ(php_quote(""), "''");
     EXPECT_EQ(php_quote("a'b\\c$d\"e"), "'a\\'b\\\\c$d\"e'");
-    EXPECT_EQ(generic_path_text("C:\\Sites\\it's\\www"), "C:/Sites/it's/www");
 }
 
 }  // namespace

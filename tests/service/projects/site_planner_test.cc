@@ -210,6 +210,7 @@ TEST_F(SitePlannerTest, FolderPathsThatTheServersCantUseAreProblems)
     add("dollar$", R"({"php": "8.2"})");
     add("back\\slash", R"({"php": "8.2"})");
     add("star*", R"({"php": "8.2", "web": "apache"})");
+    add("apache\\slash", R"({"php": "8.2", "web": "apache"})");
     add("percent%", R"({"php": "8.2", "web": "apache"})");
     add("phpmyadmin", R"({"php": "8.2"})");
     config_.other["shared"] = {{"on", true}, {"dir", path_to_utf8(projects_ / "w%w")}};
@@ -217,16 +218,17 @@ TEST_F(SitePlannerTest, FolderPathsThatTheServersCantUseAreProblems)
     const SitePlan plan = this->plan();
 
     EXPECT_EQ(entry(plan, "dollar$").problem,
-              "the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder");
-    // nginx reads a backslash as an escape: the folder is refused, not served from another path.
-    EXPECT_EQ(entry(plan, "back\\slash").problem,
-              "the folder path has a $, \" or \\ in it, which nginx can't use; rename the folder");
+              "the folder path has a $ in it, which nginx can't use; rename the folder");
+    // A backslash is a file-name character: nginx gets it escaped and serves the folder itself.
+    EXPECT_EQ(entry(plan, "back\\slash").state, SiteState::ready) << entry(plan, "back\\slash").problem;
     EXPECT_EQ(entry(plan, "star*").problem,
-              "the folder path has one of [ ] * ? | in it, which Apache can't use; rename the folder");
+              "the folder path has one of [ ] * ? | \" \\ in it, which Apache can't use; rename the folder");
+    EXPECT_EQ(entry(plan, "apache\\slash").problem,
+              "the folder path has one of [ ] * ? | \" \\ in it, which Apache can't use; rename the folder");
     EXPECT_EQ(entry(plan, "percent%").state, SiteState::ready);
     ASSERT_TRUE(plan.shared);
     EXPECT_EQ(plan.shared->problem,
-              "the www folder's path has one of [ ] * ? | % in it, which Apache can't use; "
+              "the www folder's path has one of [ ] * ? | % \" \\ in it, which Apache can't use; "
               "choose another folder");
     ASSERT_TRUE(plan.phpmyadmin);
     EXPECT_EQ(plan.phpmyadmin->state, SiteState::problem);

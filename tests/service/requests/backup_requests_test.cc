@@ -1,6 +1,11 @@
 #include "service/requests/backup_requests.h"
 
+#include <atomic>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include "tests/support/archive_builder.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 namespace {
@@ -108,6 +114,58 @@ TEST_F(BackupRequestsTest, InspectProposesAFreeCopyName)
     EXPECT_EQ(inspected["new_folder"], (temp_ / "sites/shop-copy-2").string());
     EXPECT_EQ(inspected["bytes"], fs::file_size(zip));
     EXPECT_FALSE(inspected.contains("seal"));
+}
+
+TEST_F(BackupRequestsTest, AFifoIsRefusedWithoutWaitingForAWriter)
+{
+    json settings = {{"projects_dir", (temp_ / "sites").string()},
+                     {"projects", {{{"name", "shop"}, {"path", (temp_ / "sites/shop").string()}}}}};
+    fs::create_directories(temp_ / "sites/shop");
+    std::ofstream(temp_ / "data/config.json") << settings.dump();
+    const fs::path fifo = temp_ / "b.zip";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string not_a_file = "can't read " + fifo.string() + ": it isn't a regular file";
+    struct Row {
+        const char* name;
+        std::optional<ServiceRefusal> (*handler)(Service&, const json&, json&);
+        json params;
+        json expected;
+    };
+    const Row rows[] = {
+        {"inspect",
+         backup_inspect_request,
+         {{"file", fifo.string()}},
+         {{"code", "not_a_backup"}, {"message", not_a_file}}},
+        {"a new project without a name",
+         projects_from_backup_request,
+         {{"file", fifo.string()}},
+         {{"code", "not_a_backup"}, {"message", not_a_file}}},
+        {"restore",
+         backup_restore_request,
+         {{"name", "shop"}, {"file", fifo.string()}},
+         {{"code", "bad_params"}, {"message", "the backup must be an existing .zip file, named with its full path"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::atomic<bool> answered{false};
+        json answer;
+        std::thread caller([&] {
+            answer = call(row.handler, row.params);
+            answered = true;
+        });
+        const bool in_time = zephrakon::test::wait_until([&] { return answered.load(); }, std::chrono::seconds(10));
+        if (!in_time) {
+            // A writer lets the waiting open go on, so that the thread can be joined.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        caller.join();
+        EXPECT_TRUE(in_time) << "the request waited in open()";
+        if (in_time) {
+            EXPECT_EQ(answer, row.expected);
+        }
+    }
 }
 
 }  // namespace

@@ -119,11 +119,11 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
         {"dollar in a root",
          {"alpha", "/home/u/a$b", {}, {}, std::nullopt, std::nullopt, ""},
          "/data/web",
-         "nginx can't use the path /home/u/a$b (it has a \" or $ or \\ or a control character)"},
-        {"quote in a certificate",
-         {"alpha", "/a", {}, {}, CertificateFiles{"/c/\"x", "/c/k"}, std::nullopt, ""},
+         "nginx can't use the path /home/u/a$b (it has a $ or a control character)"},
+        {"dollar in a certificate",
+         {"alpha", "/a", {}, {}, CertificateFiles{"/c/$x", "/c/k"}, std::nullopt, ""},
          "/data/web",
-         "nginx can't use the path /c/\"x (it has a \" or $ or \\ or a control character)"},
+         "nginx can't use the path /c/$x (it has a $ or a control character)"},
         {"upper-case name",
          {"Alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
          "/data/web",
@@ -131,7 +131,7 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
         {"bad web folder names the last fixed path",
          {"alpha", "/a", {}, {}, std::nullopt, std::nullopt, ""},
          "/data/we\x01x",
-         "nginx can't use the path /data/we\x01x/temp/scgi (it has a \" or $ or \\ or a control character)"},
+         "nginx can't use the path /data/we\x01x/temp/scgi (it has a $ or a control character)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -169,6 +169,13 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
     EXPECT_NE(text->find("        server_name alpha.localhost beta.localhost;\n"), std::string::npos);
     EXPECT_NE(text->find("            fastcgi_param SCRIPT_FILENAME \"/data/phpmyadmin/zephrakon-signon.php\";\n"),
               std::string::npos);
+
+    // A backslash and a double quote are file-name characters: escaped as nginx reads a quoted word.
+    input.shared->www_folder = "/home/u/a \\ \"b\"";
+    const std::optional<std::string> escaped = write_nginx_conf(input, error);
+    ASSERT_TRUE(escaped) << error;
+    EXPECT_NE(escaped->find("        root \"/home/u/a \\\\ \\\"b\\\"/$zephrakon_folder\";\n"), std::string::npos);
+    EXPECT_NE(escaped->find("        root \"/home/u/a \\\\ \\\"b\\\"\";\n"), std::string::npos);
 
     input.shared->pool_ports.clear();
     input.shared->www_folder = "/home/u/w$w";

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -34,6 +35,32 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
+
+// Answers the refresh with two projects and notes how often the list and a log were asked for.
+class CountingService {
+public:
+    json handle(const json& request)
+    {
+        auto method = request.value("method", "");
+        std::lock_guard lock(mutex_);
+        ++counts_[method];
+        if (method == "projects.list")
+            return test::result_reply_for(request,
+                                          {{"projects",
+                                            {{{"name", "blog"}, {"state", "off"}, {"path", "/w/blog"}},
+                                             {{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}}}}});
+        return test::result_reply_for(request, json::object());
+    }
+    int count(const std::string& method)
+    {
+        std::lock_guard lock(mutex_);
+        return counts_[method];
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, int> counts_;
+};
 
 class MainWindowService : public test::DisplayTest {
 protected:
@@ -108,11 +135,11 @@ protected:
     }
 
     // A shown window whose worker talks to the stand-in service.
-    void open_window_on(const test::FakeService& fake)
+    void open_window_on(const test::FakeService& fake, window::UiLanguage language = window::UiLanguage::english)
     {
         environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
-        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{}, fake.instance(),
-                                             temp_.path() / "data");
+        main_ =
+            std::make_unique<MainWindow>(language, window::WindowSettings{}, fake.instance(), temp_.path() / "data");
         std::string error;
         ASSERT_TRUE(main_->create_window(true, error)) << error;
         ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
@@ -140,10 +167,26 @@ protected:
             60s);
     }
 
+    // A stand-in service that the fixture keeps until the window is gone.
+    const test::FakeService& counting_service(const char* tag)
+    {
+        fake_ =
+            std::make_unique<test::FakeService>(tag, [this](const json& request) { return counting_.handle(request); });
+        return *fake_;
+    }
+
+    void close_window()
+    {
+        main_->native()->destroy();
+        main_.reset();
+    }
+
     test::TempFolder temp_;
     std::string instance_value_;
     test::EnvironmentGuard environment_;
     std::unique_ptr<test::ServiceProcess> service_;
+    CountingService counting_;
+    std::unique_ptr<test::FakeService> fake_;
     std::unique_ptr<MainWindow> main_;
 };
 
@@ -245,15 +288,128 @@ TEST_F(MainWindowService, AWindowStillOpenIsDestroyedWithTheMainWindow)
     main_.reset();
 }
 
-TEST_F(MainWindowService, ClosingWithoutATrayHostKeepsTheWindowReachable)
+TEST_F(MainWindowService, ClosingWithoutATrayHostQuitsAndSaysSoOnce)
 {
+    // No session bus: no tray could show the icon, and a hidden window couldn't come back.
+    environment_.unset("DBUS_SESSION_BUS_ADDRESS");
     start_service();
     open_window();
+    ASSERT_TRUE(until([this] { return !main_->notice().text.empty(); }));
+    EXPECT_EQ(main_->notice().text, "There's no tray on this desktop, so closing the window quits Zephrakon.");
+    EXPECT_EQ(main_->notice().error, 0);
+    main_->notice_event(NoticeEvent::closed);
+    repaint();
+    EXPECT_EQ(main_->notice(), NoticeState{});
+
     main_->native()->close();
-    settle();
-    ASSERT_TRUE(main_->native()->exists());
-    EXPECT_NE(main_->native()->show_state(), platform::ShowState::hidden);
-    EXPECT_TRUE(service_->wait_ready(1s));
+    ASSERT_TRUE(until([this] { return main_->destroyed(); }));
+    EXPECT_TRUE(service_->wait_exit(10s));
+}
+
+TEST_F(MainWindowService, TheSearchLineSitsInItsBoxInEveryDirection)
+{
+    const auto& fake = counting_service("mainsearch");
+    for (auto language :
+         {window::UiLanguage::english, window::UiLanguage::arabic, window::UiLanguage::central_kurdish}) {
+        SCOPED_TRACE(std::string(window::language_code(language)));
+        open_window_on(fake, language);
+        ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+        const auto box = window_pixels(main_->metrics(), search_box_rect(main_->metrics()), window::is_rtl(language));
+        const auto& placed = main_->search_box().placed();
+        EXPECT_GE(placed.left, box.left);
+        EXPECT_LE(placed.right, box.right);
+        EXPECT_GE(placed.top, box.top);
+        EXPECT_LE(placed.bottom, box.bottom);
+        // A click in the drawn box gives the line the keyboard; what is typed filters the list. The
+        // line may not be on screen yet when the list first shows, so the click is made again
+        // until it lands or the time is up.
+        auto clicked = std::chrono::steady_clock::time_point{};
+        ASSERT_TRUE(run_until([&] {
+            if (main_->search_box().control()->has_focus())
+                return true;
+            if (std::chrono::steady_clock::now() - clicked > 200ms) {
+                platform::click_at(*main_->native(), (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                clicked = std::chrono::steady_clock::now();
+            }
+            return false;
+        }));
+        platform::type_text(*main_->native(), "sho");
+        ASSERT_TRUE(until([this] { return main_->rows().size() == 1; }));
+        EXPECT_EQ(main_->search_box().text(), "sho");
+        EXPECT_EQ(main_->rows()[0].name, "shop");
+        close_window();
+    }
+}
+
+TEST_F(MainWindowService, TheSearchTextFollowsTheWindowsTheme)
+{
+    open_window_on(counting_service("maintheme"));
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    main_->search_box().control()->focus();
+    platform::type_text(*main_->native(), "WWWW");
+    ASSERT_TRUE(until([this] { return main_->rows().empty(); }));
+    // The brightest and the darkest channel value inside the line.
+    auto extremes = [this] {
+        std::pair<std::uint32_t, std::uint32_t> found{0, 255};
+        auto shot = main_->native()->capture();
+        if (!shot)
+            return found;
+        const auto& line = main_->search_box().placed();
+        for (int y = line.top; y < line.bottom; ++y) {
+            for (int x = line.left; x < line.right; ++x) {
+                const std::uint32_t green = (shot->pixel(x, y) >> 8) & 0xFF;
+                found = {std::max(found.first, green), std::min(found.second, green)};
+            }
+        }
+        return found;
+    };
+    const struct {
+        const char* name;
+        std::int64_t theme;
+    } rows[] = {{"dark", 2}, {"light", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        main_->on_settings_result(1, row.theme);
+        // Light text on the dark field, dark text on the light one.
+        ASSERT_TRUE(until([&] {
+            auto [brightest, darkest] = extremes();
+            return row.theme == 2 ? brightest > 0xC0 : darkest < 0x40;
+        }));
+    }
+    close_window();
+}
+
+TEST_F(MainWindowService, EscapeEmptiesTheSearchAndShowsEveryProjectAgain)
+{
+    const auto& fake = counting_service("mainescape");
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    main_->search_box().control()->focus();
+    platform::type_text(*main_->native(), "zzz");
+    ASSERT_TRUE(until([this] { return main_->rows().empty(); }));
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    EXPECT_EQ(main_->search_box().text(), "");
+    close_window();
+}
+
+TEST_F(MainWindowService, EscapeInTheListStopsFollowingTheProjectsLog)
+{
+    const auto& fake = counting_service("mainunselect");
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+    auto name = row_of("shop")->name_rect;
+    platform::click_at(*main_->native(), (name.left + name.right) / 2, (name.top + name.bottom) / 2);
+    ASSERT_TRUE(until([&] { return main_->snapshot().log.project == "shop" && counting_.count("projects.log") > 0; }));
+
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([this] { return main_->snapshot().log.project.empty(); }));
+    auto logs = counting_.count("projects.log");
+    auto lists = counting_.count("projects.list");
+    ASSERT_TRUE(until([&] { return counting_.count("projects.list") >= lists + 2; }));
+    EXPECT_EQ(counting_.count("projects.log"), logs);
+    close_window();
 }
 
 TEST_F(MainWindowService, AFailedChangeShowsAnErrorNoticeUntilItIsClosed)
@@ -272,7 +428,7 @@ TEST_F(MainWindowService, AFailedChangeShowsAnErrorNoticeUntilItIsClosed)
     auto switch_rect = row_of("shop")->switch_rect;
     platform::click_at(*main_->native(), (switch_rect.left + switch_rect.right) / 2,
                        (switch_rect.top + switch_rect.bottom) / 2);
-    ASSERT_TRUE(until([this] { return main_->toast().shown(); }));
+    ASSERT_TRUE(until([this] { return main_->toast().shown() && main_->notice().error == 1; }));
     EXPECT_EQ(main_->notice().text, "Couldn't change shop: the registry is read-only");
     EXPECT_EQ(main_->notice().error, 1);
     // The pending mark went with the reply: the row shows the project's own state again.

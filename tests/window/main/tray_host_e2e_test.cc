@@ -2,7 +2,6 @@
 // (dbus-daemon), as a desktop's panel runs one. The icon registers with it, carries the window's
 // tooltip as its title, its menu opens the window, and closing the window hides it to the tray.
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <gio/gio.h>
@@ -13,6 +12,7 @@
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/first_line.h"
 #include "tests/support/temp_folder.h"
 #include "window/main/main_window.h"
 
@@ -33,27 +33,13 @@ constexpr const char* WatcherInterface = R"(<node>
   </interface>
 </node>)";
 
-// The first line the bus writes: its address.
-std::string read_line(int fd)
-{
-    std::string text;
-    while (text.find('\n') == std::string::npos) {
-        pollfd wait{fd, POLLIN, 0};
-        if (::poll(&wait, 1, 20000) <= 0)
-            return {};
-        char buffer[256];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count <= 0)
-            return {};
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-    return text.substr(0, text.find('\n'));
-}
-
 // A tray host: the watcher's name on a private bus, answering on the test's GLib main context.
+// Without the watcher it is a desktop's bus where no tray runs (plain GNOME).
 class TrayHost {
 public:
-    explicit TrayHost(const std::filesystem::path& folder)
+    enum class Watcher : std::uint8_t { none = 0, owned = 1 };
+
+    explicit TrayHost(const std::filesystem::path& folder, Watcher watcher = Watcher::owned)
     {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -72,7 +58,7 @@ public:
         write_end.reset();
         if (!bus_)
             return;
-        address_ = read_line(read_end.get());
+        address_ = test::read_first_line(read_end.get());
         if (address_.empty())
             return;
         GError* failure = nullptr;
@@ -85,12 +71,16 @@ public:
             g_clear_error(&failure);
             return;
         }
+        if (watcher == Watcher::none)
+            return;
         info_ = g_dbus_node_info_new_for_xml(WatcherInterface, nullptr);
         static const GDBusInterfaceVTable table{call, property, nullptr, {}};
         g_dbus_connection_register_object(connection_, "/StatusNotifierWatcher", info_->interfaces[0], &table, this,
                                           nullptr, nullptr);
-        owner_ = g_bus_own_name_on_connection(connection_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
-                                              nullptr, nullptr, nullptr, nullptr);
+        owner_ = g_bus_own_name_on_connection(
+            connection_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
+            [](GDBusConnection*, const gchar*, gpointer data) { static_cast<TrayHost*>(data)->named_ = true; }, nullptr,
+            this, nullptr);
     }
     TrayHost(const TrayHost&) = delete;
     TrayHost& operator=(const TrayHost&) = delete;
@@ -109,6 +99,8 @@ public:
     }
 
     [[nodiscard]] bool ready() const { return connection_ != nullptr; }
+    // The watcher's name is ours on the bus.
+    [[nodiscard]] bool named() const { return named_; }
     [[nodiscard]] const std::string& address() const { return address_; }
     // The bus name and object path of the item that registered, empty before.
     [[nodiscard]] const std::string& item_name() const { return item_name_; }
@@ -169,6 +161,7 @@ private:
     GDBusConnection* connection_ = nullptr;
     GDBusNodeInfo* info_ = nullptr;
     guint owner_ = 0;
+    bool named_ = false;
     std::string item_name_;
     std::string item_path_;
 };
@@ -196,25 +189,36 @@ protected:
         return reply;
     }
 
+    // A shown window in `language` whose worker talks to a stand-in without projects.
+    std::unique_ptr<MainWindow> open_window(const char* tag, window::UiLanguage language)
+    {
+        fake_ = std::make_unique<test::FakeService>(tag, [](const json& request) {
+            if (request.value("method", "") == "projects.list")
+                return test::result_reply_for(request, {{"projects", json::array()}});
+            return test::result_reply_for(request, json::object());
+        });
+        environment_.set("ZEPHRAKON_INSTANCE", fake_->instance_value());
+        environment_.set("XDG_RUNTIME_DIR", temp_.path().string());
+        auto main =
+            std::make_unique<MainWindow>(language, window::WindowSettings{}, fake_->instance(), temp_.path() / "data");
+        std::string error;
+        EXPECT_TRUE(main->create_window(true, error)) << error;
+        return main;
+    }
+
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
+    std::unique_ptr<test::FakeService> fake_;  // outlives the window of each test
 };
 
 TEST_F(TrayHostTest, TheIconRegistersCarriesTheTipAndItsMenuOpensTheWindow)
 {
     TrayHost host(temp_.path());
     ASSERT_TRUE(host.ready()) << "dbus-daemon didn't give a bus";
+    ASSERT_TRUE(run_until([&] { return host.named(); }));
     environment_.set("DBUS_SESSION_BUS_ADDRESS", host.address());
-    test::FakeService fake("traywin", [](const json& request) {
-        if (request.value("method", "") == "projects.list")
-            return test::result_reply_for(request, {{"projects", json::array()}});
-        return test::result_reply_for(request, json::object());
-    });
-    environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
-    environment_.set("XDG_RUNTIME_DIR", temp_.path().string());
-    MainWindow main(window::UiLanguage::english, window::WindowSettings{}, fake.instance(), temp_.path() / "data");
-    std::string error;
-    ASSERT_TRUE(main.create_window(true, error)) << error;
+    auto shown = open_window("traywin", window::UiLanguage::english);
+    auto& main = *shown;
     ASSERT_TRUE(run_until([&] { return main.tray_hosted() && !host.item_name().empty(); }));
 
     ASSERT_TRUE(run_until([&] { return service_ready(main.snapshot()); }));
@@ -225,7 +229,8 @@ TEST_F(TrayHostTest, TheIconRegistersCarriesTheTipAndItsMenuOpensTheWindow)
     EXPECT_EQ(main.tray_tip().rfind("Zephrakon\n", 0), 0u) << main.tray_tip();
     g_variant_unref(*title);
 
-    // With a tray to come back from, closing hides the window.
+    // With a tray to come back from, the window says nothing of closing, and closing hides it.
+    EXPECT_EQ(main.notice(), NoticeState{});
     main.native()->close();
     ASSERT_TRUE(run_until([&] { return main.native()->show_state() == platform::ShowState::hidden; }));
 
@@ -267,6 +272,20 @@ TEST_F(TrayHostTest, TheIconRegistersCarriesTheTipAndItsMenuOpensTheWindow)
     ASSERT_TRUE(run_until([&] { return main.native()->show_state() != platform::ShowState::hidden; }));
     if (clicked && *clicked)
         g_variant_unref(*clicked);
+    main.native()->destroy();
+}
+
+TEST_F(TrayHostTest, ABusWithoutATrayHostMakesClosingQuitAndTheWindowSaysSo)
+{
+    TrayHost bus(temp_.path(), TrayHost::Watcher::none);
+    ASSERT_TRUE(bus.ready()) << "dbus-daemon didn't give a bus";
+    environment_.set("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    auto shown = open_window("traynone", window::UiLanguage::arabic);
+    auto& main = *shown;
+    ASSERT_TRUE(run_until([&] { return !main.notice().text.empty(); }));
+    EXPECT_EQ(main.notice().text,
+              "لا توجد منطقة إشعارات على سطح المكتب هذا، لذا يؤدي إغلاق النافذة إلى إنهاء \u202AZephrakon\u202C.");
+    EXPECT_FALSE(main.tray_hosted());
     main.native()->destroy();
 }
 

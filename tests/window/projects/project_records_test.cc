@@ -99,6 +99,24 @@ TEST(ProjectRecords, ChipsComeInTheirFixedOrder)
     EXPECT_TRUE(read_project_detail({{"name", "a"}}, English).chips.empty());
 }
 
+TEST(ProjectRecords, TheStaticChipIsInTheWindowsLanguage)
+{
+    const struct {
+        const char* name;
+        UiLanguage language;
+        std::vector<std::string> chips;
+    } rows[] = {
+        {"English", English, {"PHP 8.3", "Static", "Apache"}},
+        {"Arabic", UiLanguage::arabic, {"PHP 8.3", "ثابت", "Apache"}},
+        {"Central Kurdish", UiLanguage::central_kurdish, {"PHP 8.3", "جێگیر", "Apache"}},
+    };
+    json entry = {{"name", "a"}, {"php", "8.3"}, {"static", true}, {"web", "apache"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(read_project_detail(entry, row.language).chips, row.chips);
+    }
+}
+
 TEST(ProjectRecords, MistypedMembersGiveDefaults)
 {
     json entry = {
@@ -203,9 +221,21 @@ TEST(ReplyRecords, VersionOrder)
         const char* b;
         bool newer;
     } rows[] = {
-        {"8.10", "8.9", true},   {"8.9", "8.10", false},  {"8.2", "8.2.0", false},
-        {"8.2.0", "8.2", false}, {"11.4", "10.11", true}, {"", "0", false},
-        {"0", "", false},        {"8.2rc1", "8.2", true}, {"1.10", "1.9", true},
+        {"8.10", "8.9", true},
+        {"8.9", "8.10", false},
+        {"8.2", "8.2.0", false},
+        {"8.2.0", "8.2", false},
+        {"11.4", "10.11", true},
+        {"", "0", false},
+        {"0", "", false},
+        {"8.2rc1", "8.2", true},
+        {"1.10", "1.9", true},
+        // Runs longer than 64 bits compare by value, leading zeros and all.
+        {"18446744073709551617", "2", true},
+        {"2", "18446744073709551617", false},
+        {"1.18446744073709551617", "1.18446744073709551616", true},
+        {"1.018446744073709551616", "1.18446744073709551616", false},
+        {"1.007", "1.7", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.a) + " vs " + row.b);

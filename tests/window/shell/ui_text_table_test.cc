@@ -155,7 +155,7 @@ TEST(UiTextTable, TheLatinRunCheckCatchesEachFault)
 TEST(UiTextTable, IdsAreTheirPositions)
 {
     const auto rows = ui_text_rows();
-    ASSERT_EQ(rows.size(), 674u);
+    ASSERT_EQ(rows.size(), 676u);
     for (std::size_t index = 0; index < rows.size(); ++index)
         EXPECT_EQ(rows[index].id, index);
 }

@@ -12,6 +12,7 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::window {
@@ -300,6 +301,85 @@ TEST_F(ServiceWorkerTest, AStalledServiceLeavesTheUiThreadFree)
     state_.release();
     ASSERT_TRUE(take_until([this](const Snapshot&) { return !labels_.empty(); }));
     EXPECT_EQ(labels_, (std::vector<std::string>{"on\nshop"}));
+}
+
+TEST_F(ServiceWorkerTest, TheSharedSitesLoginBecomesEnvLines)
+{
+    const struct {
+        const char* name;
+        json result;
+        const char* lines;
+    } rows[] = {
+        {"a whole login",
+         {{"host", "127.0.0.1"}, {"port", 3307}, {"database", "www"}, {"user", "shared"}, {"password", "s3cret"}},
+         "DB_TYPE=mysql\r\nDB_HOST=127.0.0.1\r\nDB_PORT=3307\r\nDB_NAME=www\r\nDB_USERNAME=shared\r\n"
+         "DB_PASSWORD=s3cret\r\n"},
+        {"a port past 65535 and texts missing",
+         {{"port", 70000}, {"user", 7}},
+         "DB_TYPE=mysql\r\nDB_HOST=127.0.0.1\r\nDB_PORT=0\r\nDB_NAME=\r\nDB_USERNAME=\r\nDB_PASSWORD=\r\n"},
+        {"a negative port",
+         {{"port", -1}, {"database", "www"}},
+         "DB_TYPE=mysql\r\nDB_HOST=127.0.0.1\r\nDB_PORT=0\r\nDB_NAME=www\r\nDB_USERNAME=\r\nDB_PASSWORD=\r\n"},
+    };
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        state_.answer("shared.login", ok(row.result));
+        worker_->shared_login();
+        ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.env_lines.empty(); }));
+        EXPECT_EQ(last_.env_lines, row.lines);
+        EXPECT_EQ(last_.error, "");
+    }
+    EXPECT_EQ(state_.requests("shared.login").size(), 3u);
+
+    state_.answer("shared.login", refused("MariaDB isn't installed"));
+    worker_->shared_login();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return !s.error.empty(); }));
+    EXPECT_EQ(last_.error, "Couldn't change Shared sites: MariaDB isn't installed");
+    EXPECT_EQ(last_.env_lines, "");
+}
+
+TEST_F(ServiceWorkerTest, TheSelectedProjectIsLookedUpAsAZephCmsProjectOnce)
+{
+    test::TempFolder temp;
+    temp.write("cms/composer.json", R"({"name": "tollvane/zephcms"})");
+    temp.write("plain/composer.json", R"({"name": "me/site"})");
+    auto studio = temp.write("bin/zephcms-studio", "#!/bin/sh\n");
+    std::filesystem::permissions(studio, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(temp / "share");
+    environment_.set("PATH", (temp / "bin").string());
+    environment_.set("XDG_DATA_HOME", (temp / "share").string());
+    environment_.set("XDG_DATA_DIRS", (temp / "share").string());
+    state_.answer("projects.list",
+                  ok({{"projects",
+                       {{{"name", "cms"}, {"state", "off"}, {"path", (temp / "cms").string()}},
+                        {{"name", "plain"}, {"state", "off"}, {"path", (temp / "plain").string()}}}}}));
+    const struct {
+        const char* name;
+        const char* project;
+        bool studio_installed;
+        bool is_cms;
+        bool studio_found;
+    } rows[] = {
+        {"a ZephCMS project with the editor there", "cms", true, true, true},
+        {"another project", "plain", true, false, false},
+        {"a ZephCMS project without the editor", "cms", false, true, false},
+        {"no project selected", "", false, false, false},
+    };
+    start();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.studio_installed)
+            std::filesystem::remove(studio);
+        auto lists = state_.requests("projects.list").size();
+        worker_->select_project(row.project);
+        // Two passes after the selection: its look-up has run by then.
+        ASSERT_TRUE(take_until([&](const Snapshot& s) {
+            return s.log.project == row.project && state_.requests("projects.list").size() >= lists + 2;
+        }));
+        EXPECT_EQ(last_.project_is_cms, row.is_cms);
+        EXPECT_EQ(last_.cms_studio_found, row.studio_found);
+    }
 }
 
 TEST(ServiceWorkerAlone, WithoutAServiceStartingFailsWithTheReason)

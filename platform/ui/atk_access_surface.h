@@ -1,0 +1,59 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <gtk/gtk.h>
+
+#include "platform/ui/accessible_tree.h"
+
+// The ATK side of one window's drawing area: it makes and keeps one object per element id that
+// a client reached, turns the window's changes into ATK's signals, and marks objects defunct when
+// their element goes. Internal to platform/ui; UI thread only.
+namespace zephrakon::platform {
+
+class AtkAccessSurface final : public AccessibleSurface {
+public:
+    AtkAccessSurface(GtkWidget* area, AccessibleTree& tree);
+    AtkAccessSurface(const AtkAccessSurface&) = delete;
+    AtkAccessSurface& operator=(const AtkAccessSurface&) = delete;
+    ~AtkAccessSurface() override;
+
+    [[nodiscard]] bool clients_listening() const override { return listening_; }
+    void focus_changed(std::string_view id) override;
+    void state_changed(std::string_view id, AccessibleState state, bool on) override;
+    void name_changed(std::string_view id) override;
+    void value_changed(std::string_view id) override;
+    void child_removed(std::string_view parent, std::int32_t index, std::string_view child) override;
+    void child_added(std::string_view parent, std::int32_t index, std::string_view child) override;
+    void announce(std::string_view text, bool important) override;
+
+    [[nodiscard]] AccessibleTree& tree() { return tree_; }
+    // The object for the id ("" is the area's accessible), made when first asked; null when the
+    // id isn't on the screen. Not a new reference.
+    [[nodiscard]] AtkObject* object_for(std::string_view id);
+    [[nodiscard]] AtkObject* area_object() const;
+    // The children the area lists: the top-level parts, then the announcement if one is shown.
+    [[nodiscard]] int area_child_count();
+    [[nodiscard]] AtkObject* area_child(int index);
+    // Screen or window coordinates of the area's client origin.
+    [[nodiscard]] std::pair<int, int> origin(AtkCoordType type) const;
+    void mark_listening() { listening_ = true; }
+
+private:
+    [[nodiscard]] AtkObject* existing(std::string_view id) const;
+    void make_defunct(AtkObject* object);
+    void prune_gone();
+    void drop_announcement();
+
+    GtkWidget* area_;                                         // weak: cleared when the widget goes
+    AccessibleTree& tree_;                                    // the window's parts
+    std::map<std::string, AtkObject*, std::less<>> objects_;  // one reference each
+    AtkObject* announcement_ = nullptr;                       // the notification shown, one reference
+    guint announcement_timer_ = 0;                            // takes the notification away again
+    std::string focused_;                                     // the id last reported focused
+    bool listening_ = false;                                  // a client asked for the parts
+};
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,89 @@
+# Reads a test window's drawn parts as a screen reader does, through AT-SPI (pyatspi), and acts
+# on them. Prints one line per finding; the C++ test compares the lines. argv: the window's pid.
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+DEADLINE = time.monotonic() + 20
+STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("checked", pyatspi.STATE_CHECKED),
+          ("selected", pyatspi.STATE_SELECTED), ("enabled", pyatspi.STATE_ENABLED),
+          ("showing", pyatspi.STATE_SHOWING)]
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(condition):
+    while time.monotonic() < DEADLINE:
+        pump()
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.02)
+    return None
+
+
+def find_area(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.get_process_id() == pid:
+            return pyatspi.findDescendant(app, lambda node: node.name == "Test area")
+    return None
+
+
+def describe(node):
+    states = node.getState()
+    shown = [name for name, state in STATES if states.contains(state)]
+    return "%s %s [%s]" % (node.getRoleName(), node.name, " ".join(shown))
+
+
+def child(area, name):
+    return pyatspi.findDescendant(area, lambda node: node.name == name)
+
+
+def main():
+    pid = int(sys.argv[1])
+    area = wait_for(lambda: find_area(pid))
+    if area is None:
+        print("no area")
+        return
+    for node in area:
+        print(describe(node))
+        for inner in node:
+            print("  " + describe(inner))
+    listbox = child(area, "Sites")
+    print("selected %d" % listbox.querySelection().nSelectedChildren)
+    password = child(area, "Password")
+    try:
+        password.queryText()
+        print("password text " + password.queryText().getText(0, -1))
+    except NotImplementedError:
+        print("password has no text")
+    switch = child(area, "Wi-Fi")
+    action = switch.queryAction()
+    print("switch actions " + ",".join(action.getName(i) for i in range(action.nActions)))
+    action.doAction([action.getName(i) for i in range(action.nActions)].index("toggle"))
+    off = wait_for(lambda: not switch.getState().contains(pyatspi.STATE_CHECKED))
+    print("switch toggled off" if off else "switch stayed on")
+
+    removed = []
+    defunct = []
+    pyatspi.Registry.registerEventListener(lambda event: removed.append(event.detail1),
+                                           "object:children-changed:remove")
+    pyatspi.Registry.registerEventListener(lambda event: defunct.append(event.detail1),
+                                           "object:state-changed:defunct")
+    button = child(area, "Remove Wi-Fi")
+    button.queryAction().doAction(0)
+    wait_for(lambda: removed and defunct)
+    print("removed at %s, defunct %s" % (removed, bool(defunct)))
+    print("children now " + ",".join(node.name for node in area))
+    try:
+        print("switch still there: " + describe(switch))
+    except GLib.GError:
+        print("switch gone")
+
+main()
