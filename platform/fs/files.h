@@ -42,4 +42,14 @@ enum class ReadOutcome { read, cannot_open, too_large, read_error };
 [[nodiscard]] std::optional<std::string> read_whole_file(const std::filesystem::path& path, std::size_t limit,
                                                          ReadOutcome* outcome = nullptr);
 
+// The last bytes of a file that another program may be appending to.
+struct FileEnd {
+    std::string bytes;        // at most the limit asked for, ending where the file ended when it was opened
+    bool from_start = false;  // the bytes begin at the file's first byte: nothing was left out before them
+};
+
+// Seeks to `limit` bytes before the file's end and reads from there, so the file's size never
+// matters. No value when it can't be opened or read or isn't a regular file.
+[[nodiscard]] std::optional<FileEnd> read_file_end(const std::filesystem::path& path, std::size_t limit);
+
 }  // namespace zephrakon::platform

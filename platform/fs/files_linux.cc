@@ -8,6 +8,20 @@
 #include <unistd.h>
 
 namespace zephrakon::platform {
+
+namespace {
+
+int open_for_reading(const std::filesystem::path& path)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+}  // namespace
+
 std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode, SystemError& error)
 {
     int fd;
@@ -82,10 +96,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
         if (outcome)
             *outcome = value;
     };
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = open_for_reading(path);
     if (fd < 0) {
         report(ReadOutcome::cannot_open);
         return std::nullopt;
@@ -111,6 +122,34 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, st
     }
     report(ReadOutcome::read);
     return content;
+}
+
+std::optional<FileEnd> read_file_end(const std::filesystem::path& path, std::size_t limit)
+{
+    const int fd = open_for_reading(path);
+    if (fd < 0)
+        return std::nullopt;
+    FileDescriptor file(fd);
+    struct stat status { };
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const auto whole = static_cast<std::size_t>(status.st_size);
+    const std::size_t start = whole > limit ? whole - limit : 0;
+    FileEnd end{std::string(whole - start, '\0'), start == 0};
+    std::size_t filled = 0;
+    while (filled < end.bytes.size()) {
+        const ssize_t count = ::pread(file.get(), end.bytes.data() + filled, end.bytes.size() - filled,
+                                      static_cast<off_t>(start + filled));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            break;  // the file was cut short meanwhile
+        filled += static_cast<std::size_t>(count);
+    }
+    end.bytes.resize(filled);
+    return end;
 }
 
 }  // namespace zephrakon::platform

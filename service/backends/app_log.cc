@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/encodings/text_paths.h"
+#include "core/log_tail.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -17,22 +18,13 @@ void append_log_line(const std::filesystem::path& log, std::string_view text)
 
 std::string app_log_tail(const std::filesystem::path& log)
 {
-    std::ifstream file(log, std::ios::binary);
-    if (!file)
+    std::optional<LogTail> tail = read_log_tail(log, AppLogTailBytes);
+    if (!tail)
         return {};
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return {};
-    const bool cut = static_cast<std::uintmax_t>(size) > AppLogTailBytes;
-    const std::streamoff start = cut ? size - static_cast<std::streamoff>(AppLogTailBytes) : 0;
-    file.seekg(start);
-    std::string tail(static_cast<std::size_t>(size - start), '\0');
-    file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    tail.resize(static_cast<std::size_t>(file.gcount()));
-    const std::size_t last = tail.find_last_not_of("\n\r \t");
-    tail.erase(last == std::string::npos ? 0 : last + 1);
-    return cut ? "..." + tail : tail;
+    std::string& text = tail->text;
+    const std::size_t last = text.find_last_not_of("\n\r \t");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    return tail->cut ? "..." + text : text;
 }
 
 std::string escape_html(std::string_view text)

@@ -5,7 +5,7 @@
 #include "core/backup/backup_seal.h"
 #include "core/backup/computer_id.h"
 #include "core/backup/job_paths.h"
-#include "core/file_io.h"
+#include "core/log_tail.h"
 #include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
 #include "service/backups/backup_service.h"
@@ -27,7 +27,7 @@ constexpr std::size_t kShownLines = 20;
 // rewrites its line with carriage returns shows only its final state.
 std::vector<std::string> last_lines(const fs::path& log)
 {
-    const std::string text = read_file_limited(log, kMaxStepLogBytes).value_or("");
+    const std::string text = read_log_tail(log, kMaxStepLogBytes, TailStart::line_start).value_or(LogTail{}).text;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -10,6 +10,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/environment_variable.h"
 #include "core/file_io.h"
+#include "core/log_tail.h"
 #include "core/mariadb/sql_statements.h"
 #include "core/secrets/random_bytes.h"
 
@@ -19,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kMaxLogBytes = 4 * 1024 * 1024;
 constexpr std::size_t kErrorTailBytes = 600;
 constexpr std::int64_t kDefaultToolSeconds = 1800;
 constexpr std::int64_t kSqlSeconds = 60;
@@ -112,18 +112,6 @@ std::int64_t db_tool_seconds()
     return value < 1 ? 1 : value;
 }
 
-std::string read_log_tail(const fs::path& path, std::size_t limit)
-{
-    auto text = core::read_file_limited(path, kMaxLogBytes);
-    if (!text)
-        return {};
-    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
-        text->pop_back();
-    if (text->size() > limit)
-        return "..." + text->substr(text->size() - limit);
-    return *text;
-}
-
 void wipe_file(const fs::path& path)
 {
     std::error_code error;
@@ -174,9 +162,9 @@ bool run_client_tool(DatabaseServer& server, const fs::path& program, const core
     }
     const bool ok = child->exit_code() == 0u;
     if (!ok)
-        error = file_name(program) + ": " + read_log_tail(log, kErrorTailBytes);
+        error = file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes);
     else if (output)
-        *output = read_log_tail(log, kErrorTailBytes);
+        *output = core::quoted_log_tail(log, kErrorTailBytes);
     remove_file(log);
     return ok;
 }
@@ -200,7 +188,7 @@ bool run_client_as_root(DatabaseServer& server, const fs::path& program, const s
     } else if (*code == 0) {
         ok = true;
     } else {
-        error = file_name(program) + ": " + read_log_tail(log, kErrorTailBytes);
+        error = file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes);
     }
     remove_file(log);
     return ok;

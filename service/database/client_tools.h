@@ -18,10 +18,6 @@ namespace zephrakon::service {
 // ZEPHRAKON_DB_TOOL_SECONDS as a signed 32-bit number, at least 1; 1800 when unset or unreadable.
 [[nodiscard]] std::int64_t db_tool_seconds();
 
-// The file's last `limit` bytes after its trailing line ends are dropped, "..." in front when cut;
-// empty for a file that can't be read or holds more than 4 MiB.
-[[nodiscard]] std::string read_log_tail(const std::filesystem::path& path, std::size_t limit);
-
 // A random unsigned 32-bit number in decimal, for the names of one run's temporary files.
 [[nodiscard]] std::string random_file_number();
 

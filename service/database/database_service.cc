@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/log_tail.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/thread_start.h"
@@ -141,7 +142,7 @@ void DatabaseService::check_servers(const std::vector<std::shared_ptr<DatabaseSe
         if (server->state != ServerState::running || !server->process)
             continue;
         if (!server->process->running()) {
-            server->error = "mariadbd stopped: " + read_log_tail(server->paths.error_log, 600);
+            server->error = "mariadbd stopped: " + core::quoted_log_tail(server->paths.error_log, 600);
             server->process.reset();
             server->state = ServerState::sleeping;
             server->state_changed.notify_all();

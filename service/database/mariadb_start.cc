@@ -9,6 +9,7 @@
 #include "core/config_file.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
+#include "core/log_tail.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/sql_statements.h"
@@ -132,6 +133,144 @@ std::string error_lines(std::string_view log)
     return kept.size() > kExcerptBytes ? kept.substr(0, kExcerptBytes) + "..." : kept;
 }
 
+// Present once an init file has given root the stored password.
+fs::path root_password_marker(const core::MariadbPaths& paths)
+{
+    return paths.home / "root-password-set";
+}
+
+// Root's password for one start.
+struct RootLogin {
+    std::string password;
+    bool with_init = false;  // the init file gives root this password
+};
+
+// The data folder, set up when it isn't, and root's password: the stored one, or a fresh one
+// (always on a second try) that the init file then sets.
+std::optional<RootLogin> root_login_for_start(DatabaseServer& server, bool second_try, std::string& error)
+{
+    const core::MariadbPaths& paths = server.paths;
+    const core::SecretStore& secrets = *server.context.secrets;
+    std::error_code ignored;
+    fs::create_directories(paths.home, ignored);
+    if (fs::status(paths.server, ignored).type() != fs::file_type::regular) {
+        error = "mariadbd is missing from " + core::path_to_utf8(paths.install);
+        return std::nullopt;
+    }
+    const fs::path marker = root_password_marker(paths);
+    if (!core::mariadb_initialized(paths)) {
+        if (!init_data_dir(server, error))
+            return std::nullopt;
+        remove_file(marker);
+    }
+    std::optional<std::string> password;
+    if (!second_try)
+        password = secrets.read_secret(root_secret_name(server));
+    if (!password) {
+        password = core::random_password(kPasswordLength);
+        std::string store_error;
+        if (!password || !secrets.write_secret(root_secret_name(server), *password, store_error)) {
+            error = "can't keep root's password: " + store_error;
+            return std::nullopt;
+        }
+        remove_file(marker);
+    }
+    return RootLogin{std::move(*password), !exists_at_all(marker)};
+}
+
+// The server's internal port, moved to a free one when another program took it.
+bool keep_internal_port(DatabaseServer& server, std::string& error)
+{
+    if (server.context.port_check(server.internal_port.load()))
+        return true;
+    const auto port =
+        server.context.internal_ports->take(server.internal_port.load(), server.public_port, server.context.port_check);
+    if (!port) {
+        error = "no free port for MariaDB " + server.paths.series;
+        return false;
+    }
+    server.internal_port.store(*port);
+    return true;
+}
+
+// The init file (when root's password is to be set), my.ini and the socket's folder; no pid file
+// of an earlier run is left to be mistaken for this one's.
+bool write_start_files(DatabaseServer& server, const RootLogin& login, StartFiles& files, std::string& error)
+{
+    const core::MariadbPaths& paths = server.paths;
+    if (login.with_init) {
+        std::error_code ignored;
+        fs::create_directories(paths.datadir, ignored);
+        files.init_written = true;
+        if (!core::write_sensitive_file(paths.init_file,
+                                        "SET SESSION sql_mode='';\n" + core::root_password_sql(login.password), error))
+            return false;
+    }
+    if (!core::write_text_file(paths.my_ini, server_ini_text(server, login.with_init), error))
+        return false;
+    prepare_socket_folder(paths);
+    remove_file(paths.pid_file);
+    return true;
+}
+
+std::unique_ptr<core::ChildProcess> spawn_mariadbd(DatabaseServer& server, std::string& error)
+{
+    const core::MariadbPaths& paths = server.paths;
+    core::ProcessRequest request;
+    request.program = paths.server;
+    request.args = {"--defaults-file=my.ini"};
+    for (std::string& argument : core::mariadb_arguments(paths, server.internal_port.load()))
+        request.args.push_back(std::move(argument));
+    request.working_dir = paths.home;
+    request.env_set = {own_temporary_folder(paths)};
+    request.log_file = paths.home / "mariadbd.out";
+    request.ledger = server.context.ledger;
+    return server.context.spawner ? server.context.spawner->start(request, error) : core::start_process(request, error);
+}
+
+// How the wait for root's login ended.
+struct Readiness {
+    bool ready = false;
+    bool second_try_worth = false;  // root's password was refused and no newer one works
+    std::string probe_error;        // the last probe's failure; empty when none got as far
+};
+
+// Probes as root once mariadbd has written its pid file and listens, until the start time runs
+// out or mariadbd ends. A refused login tries the password a change left behind, if any.
+Readiness wait_until_ready(DatabaseServer& server, core::ChildProcess& child, const fs::path& probe_file,
+                           const RootLogin& login)
+{
+    const core::MariadbPaths& paths = server.paths;
+    const core::SecretStore& secrets = *server.context.secrets;
+    Readiness readiness;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(server.context.start_seconds);
+    while (std::chrono::steady_clock::now() < deadline && child.running()) {
+        if (pid_file_names(paths.pid_file, child.pid()) && platform::connect_loopback(server.internal_port.load())) {
+            readiness.probe_error.clear();
+            if (probe(server, probe_file, login.password, readiness.probe_error)) {
+                readiness.ready = true;
+                break;
+            }
+            if (!login.with_init && login_refused(readiness.probe_error)) {
+                const std::string new_name = root_secret_name(server) + "-new";
+                const auto fresh = secrets.read_secret(new_name);
+                std::string fresh_error;
+                std::string store_error;
+                if (fresh && probe(server, probe_file, *fresh, fresh_error) &&
+                    secrets.write_secret(root_secret_name(server), *fresh, store_error)) {
+                    (void)secrets.delete_secret(new_name);
+                    readiness.ready = true;
+                    break;
+                }
+                readiness.second_try_worth = true;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    return readiness;
+}
+
 }  // namespace
 
 std::string server_ini_text(const DatabaseServer& server, bool with_init_file)
@@ -156,7 +295,7 @@ std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t l
     const std::string kept = error_lines(fresh);
     if (!kept.empty())
         return kept;
-    return read_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
+    return core::quoted_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
 }
 
 bool init_data_dir(DatabaseServer& server, std::string& error)
@@ -200,7 +339,7 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
         const std::string errors =
             error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
         error = "setting up MariaDB " + paths.series +
-            " failed: " + (errors.empty() ? read_log_tail(paths.home / "install.log", 800) : errors);
+            " failed: " + (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors);
         return false;
     }
     return core::write_text_file(paths.installed_marker, "1\n", error);
@@ -225,67 +364,19 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
 {
     second_try_worth = false;
     const core::MariadbPaths& paths = server.paths;
-    const core::SecretStore& secrets = *server.context.secrets;
-    std::error_code ignored;
-    fs::create_directories(paths.home, ignored);
-    if (fs::status(paths.server, ignored).type() != fs::file_type::regular) {
-        error = "mariadbd is missing from " + core::path_to_utf8(paths.install);
+    const std::optional<RootLogin> login = root_login_for_start(server, second_try, error);
+    if (!login)
         return nullptr;
-    }
-    const fs::path marker = paths.home / "root-password-set";
-    if (!core::mariadb_initialized(paths)) {
-        if (!init_data_dir(server, error))
-            return nullptr;
-        remove_file(marker);
-    }
-    std::optional<std::string> password;
-    if (!second_try)
-        password = secrets.read_secret(root_secret_name(server));
-    if (!password) {
-        password = core::random_password(kPasswordLength);
-        std::string store_error;
-        if (!password || !secrets.write_secret(root_secret_name(server), *password, store_error)) {
-            error = "can't keep root's password: " + store_error;
-            return nullptr;
-        }
-        remove_file(marker);
-    }
-    const bool with_init = !exists_at_all(marker);
-    if (!server.context.port_check(server.internal_port.load())) {
-        const auto port = server.context.internal_ports->take(server.internal_port.load(), server.public_port,
-                                                              server.context.port_check);
-        if (!port) {
-            error = "no free port for MariaDB " + paths.series;
-            return nullptr;
-        }
-        server.internal_port.store(*port);
-    }
+    if (!keep_internal_port(server, error))
+        return nullptr;
     StartFiles files(server);
-    if (with_init) {
-        fs::create_directories(paths.datadir, ignored);
-        files.init_written = true;
-        if (!core::write_sensitive_file(paths.init_file,
-                                        "SET SESSION sql_mode='';\n" + core::root_password_sql(*password), error))
-            return nullptr;
-    }
-    if (!core::write_text_file(paths.my_ini, server_ini_text(server, with_init), error))
+    if (!write_start_files(server, *login, files, error))
         return nullptr;
-    prepare_socket_folder(paths);
-    remove_file(paths.pid_file);
+    std::error_code ignored;
     const std::uintmax_t log_size = fs::file_size(paths.error_log, ignored);
     const std::uintmax_t log_before = ignored ? 0 : log_size;
 
-    core::ProcessRequest request;
-    request.program = paths.server;
-    request.args = {"--defaults-file=my.ini"};
-    for (std::string& argument : core::mariadb_arguments(paths, server.internal_port.load()))
-        request.args.push_back(std::move(argument));
-    request.working_dir = paths.home;
-    request.env_set = {own_temporary_folder(paths)};
-    request.log_file = paths.home / "mariadbd.out";
-    request.ledger = server.context.ledger;
-    auto child =
-        server.context.spawner ? server.context.spawner->start(request, error) : core::start_process(request, error);
+    auto child = spawn_mariadbd(server, error);
     if (!child)
         return nullptr;
     const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");
@@ -293,51 +384,25 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
         child->terminate();
         return nullptr;
     }
-
-    bool ready = false;
-    std::string probe_error;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(server.context.start_seconds);
-    while (std::chrono::steady_clock::now() < deadline && child->running()) {
-        if (pid_file_names(paths.pid_file, child->pid()) && platform::connect_loopback(server.internal_port.load())) {
-            probe_error.clear();
-            if (probe(server, probe_file, *password, probe_error)) {
-                ready = true;
-                break;
-            }
-            if (!with_init && login_refused(probe_error)) {
-                const std::string new_name = root_secret_name(server) + "-new";
-                const auto fresh = secrets.read_secret(new_name);
-                std::string fresh_error;
-                std::string store_error;
-                if (fresh && probe(server, probe_file, *fresh, fresh_error) &&
-                    secrets.write_secret(root_secret_name(server), *fresh, store_error)) {
-                    (void)secrets.delete_secret(new_name);
-                    ready = true;
-                    break;
-                }
-                second_try_worth = true;
-                break;
-            }
-        }
-        std::this_thread::sleep_for(200ms);
-    }
+    const Readiness readiness = wait_until_ready(server, *child, probe_file, *login);
+    second_try_worth = readiness.second_try_worth;
     wipe_file(probe_file);
-    if (with_init) {
+    if (login->with_init) {
         std::string ignored_error;
         (void)core::write_text_file(paths.my_ini, server_ini_text(server, false), ignored_error);
     }
-    if (ready) {
-        if (with_init) {
+    if (readiness.ready) {
+        if (login->with_init) {
             std::string ignored_error;
-            (void)core::write_text_file(marker, "1\n", ignored_error);
+            (void)core::write_text_file(root_password_marker(paths), "1\n", ignored_error);
         }
         error.clear();
         return child;
     }
-    if (probe_error.empty() || !child->running())
+    if (readiness.probe_error.empty() || !child->running())
         error = "mariadbd didn't start: " + startup_error_excerpt(server, log_before, paths.home / "mariadbd.out");
     else
-        error = "root can't log in to MariaDB " + paths.series + ": " + probe_error;
+        error = "root can't log in to MariaDB " + paths.series + ": " + readiness.probe_error;
     shutdown_server(server, *child);
     return nullptr;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
-#include <fstream>
 #include <limits>
 #include <optional>
 
 #include "core/encodings/text_paths.h"
+#include "core/log_tail.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -111,26 +111,11 @@ bool parse_log_line(std::string_view line, SiteLogEntry& entry)
 
 std::vector<SiteLogEntry> read_log_lines(const std::filesystem::path& log_file, unsigned count)
 {
-    // The web front keeps appending while this reads; an ifstream doesn't stand in its way.
-    std::ifstream file(log_file, std::ios::binary);
-    if (!file)
+    // The web front keeps appending while this reads; the first line of a cut tail is most likely cut too.
+    const std::string text =
+        core::read_log_tail(log_file, kTailBytes, core::TailStart::line_start).value_or(core::LogTail{}).text;
+    if (text.empty())
         return {};
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size <= 0)
-        return {};
-    const auto file_size = static_cast<std::uintmax_t>(size);
-    const bool tail = file_size >= kTailBytes + 1;
-    const std::uintmax_t wanted = tail ? kTailBytes : file_size;
-    file.seekg(static_cast<std::streamoff>(file_size - wanted), std::ios::beg);
-    std::string text(wanted, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(wanted));
-    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    if (tail) {
-        // The first line is most likely cut.
-        const std::size_t feed = text.find('\n');
-        text = feed == std::string::npos ? std::string{} : text.substr(feed + 1);
-    }
     const unsigned limit = std::min(count, kMaxLogEntries);
     if (limit == 0)
         return {};

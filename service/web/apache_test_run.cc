@@ -3,6 +3,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
+#include "core/log_tail.h"
 #include "core/processes/child_process.h"
 #include "service/web/apache_backend.h"
 
@@ -13,18 +14,7 @@ using namespace core;
 namespace {
 
 constexpr auto kTestLimit = std::chrono::milliseconds(20000);
-constexpr std::size_t kLogLimit = 65536;
 constexpr std::size_t kTailBytes = 2000;
-
-std::string log_tail(const std::filesystem::path& log)
-{
-    std::string text = read_file_limited(log, kLogLimit).value_or(std::string());
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    if (text.size() > kTailBytes)
-        text = "..." + text.substr(text.size() - kTailBytes);
-    return text;
-}
 
 }  // namespace
 
@@ -55,7 +45,7 @@ std::optional<std::string> test_apache_config(const std::filesystem::path& httpd
     }
     if (*code == 0)
         return std::nullopt;
-    std::string tail = log_tail(log);
+    std::string tail = quoted_log_tail(log, kTailBytes);
     if (tail.empty())
         tail = "httpd -t failed (exit " + std::to_string(*code) + ")";
     return tail;

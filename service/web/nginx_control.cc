@@ -6,6 +6,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
+#include "core/log_tail.h"
 #include "platform/process/process_probe.h"
 
 namespace zephrakon::service {
@@ -16,7 +17,6 @@ namespace {
 constexpr std::chrono::milliseconds kCommandLimit{15000};
 constexpr std::chrono::milliseconds kStartGrace{500};
 constexpr std::chrono::milliseconds kLeftoverExit{10000};
-constexpr std::size_t kTailReadLimit = 262144;
 constexpr std::size_t kTailBytes = 2000;
 
 std::string missing_text(const NginxPlace& place)
@@ -155,14 +155,7 @@ void stop_nginx(const NginxPlace& place)
 
 std::string nginx_log_tail(const std::filesystem::path& log)
 {
-    std::optional<std::string> text = read_file_limited(log, kTailReadLimit);
-    if (!text)
-        return {};
-    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
-        text->pop_back();
-    if (text->size() > kTailBytes)
-        return "..." + text->substr(text->size() - kTailBytes);
-    return *text;
+    return quoted_log_tail(log, kTailBytes);
 }
 
 }  // namespace zephrakon::service

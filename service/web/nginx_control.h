@@ -48,7 +48,7 @@ struct NginxExit {
 void stop_nginx(const NginxPlace& place);
 
 // The end of a log for a message: trailing line ends removed, past 2000 bytes "..." and the last
-// 2000; empty for a missing file or one above 256 KiB.
+// 2000; empty for a missing file.
 [[nodiscard]] std::string nginx_log_tail(const std::filesystem::path& log);
 
 [[nodiscard]] std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder);

@@ -24,14 +24,6 @@ namespace {
 constexpr const char* kNoPools = "PHP isn't served by this web front";
 constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
-// What a reload reads afresh: the configuration (held projects turned off in this copy) and its
-// web settings, the defaults when they can't be used.
-struct ReloadInputs {
-    AppConfig config;
-    WebSettings settings;
-    std::string settings_error;
-};
-
 std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
                                                const std::map<std::string, int>& held_names, std::string& error)
 {
@@ -147,7 +139,24 @@ void WebService::reload_locked()
     std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_, last_error_);
     if (!inputs)
         return;
-    const AppConfig& config = inputs->config;
+    std::optional<ReloadPublication> published = publish_reload_locked(*inputs);
+    if (!published)
+        return;
+    SitePublication& publication = published->publication;
+    if (publication.nginx_sites.empty() && !publication.shared && !publication.phpmyadmin) {
+        drop_nginx_locked();
+        swap_in_locked(std::move(publication.sites));
+        return;
+    }
+    if (serve_reload_locked(*inputs, *published) == ReloadEnd::swap_in)
+        swap_in_locked(std::move(publication.sites));
+    else
+        keep_what_works_locked(std::move(publication.sites));
+}
+
+std::optional<ReloadPublication> WebService::publish_reload_locked(const ReloadInputs& inputs)
+{
+    const AppConfig& config = inputs.config;
 
     // The running pools and app fronts keep their ports.
     const WebPlanInputs plan_inputs{config,
@@ -161,14 +170,14 @@ void WebService::reload_locked()
     const bool nginx_installed = look_up_nginx_locked();
     if (plan.ports_fault == PlanPortsFault::pools) {
         last_error_ = no_pool_port_message(options_.first_pool_port);
-        return;
+        return std::nullopt;
     }
-    const TlsChoice tls = choose_tls(certificates_, inputs->settings, plan, last_error_);
+    const TlsChoice tls = choose_tls(certificates_, inputs.settings, plan, last_error_);
     tls_on_ = tls.on;
-    https_off_ = !inputs->settings.https;
+    https_off_ = !inputs.settings.https;
     if (plan.ports_fault == PlanPortsFault::apps) {
         last_error_ = no_app_port_message(options_.first_app_port);
-        return;
+        return std::nullopt;
     }
     std::string apache_failure = prepare_apache_locked(config, plan, tls.localhost.has_value());
     std::map<std::string, std::string> pool_failures = prepare_pools_locked(plan);
@@ -188,32 +197,28 @@ void WebService::reload_locked()
         {plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures), std::move(app_failures),
          pool_logs_locked(plan), std::move(certificates.files), tls.localhost, std::move(phpmyadmin_failure),
          phpmyadmin_paths(options_.data_folder).signon_script, std::move(apache_failure)});
-    std::map<std::string, ServedSite>& sites = publication.sites;
-    if (publication.nginx_sites.empty() && !publication.shared && !publication.phpmyadmin) {
-        drop_nginx_locked();
-        swap_in_locked(std::move(sites));
-        return;
-    }
+    return ReloadPublication{std::move(publication), certificates.renewed};
+}
 
+ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPublication& published)
+{
+    SitePublication& publication = published.publication;
     if (nginx_ && !nginx_->running()) {
         nginx_.reset();
         applied_conf_.clear();
     }
-    if (!nginx_ && std::chrono::steady_clock::now() < retry_at_) {
-        keep_what_works_locked(std::move(sites));
-        return;
-    }
-    const PortDecision ports = decide_web_ports(inputs->settings, options_.forced_ports,
+    if (!nginx_ && std::chrono::steady_clock::now() < retry_at_)
+        return ReloadEnd::keep_what_works;
+    const PortDecision ports = decide_web_ports(inputs.settings, options_.forced_ports,
                                                 {serving_ports_, asked_ports_, taken_ports_}, options_.port_check);
     if (!ports.ports) {
         last_error_ = no_web_ports_message();
-        keep_what_works_locked(std::move(sites));
-        return;
+        return ReloadEnd::keep_what_works;
     }
-    if (!inputs->settings_error.empty() && last_error_.empty()) {
-        last_error_ = "config.json's \"web\" settings can't be used, so the defaults are: " + inputs->settings_error;
+    if (!inputs.settings_error.empty() && last_error_.empty()) {
+        last_error_ = "config.json's \"web\" settings can't be used, so the defaults are: " + inputs.settings_error;
     }
-    give_addresses(sites, *ports.ports);
+    give_addresses(publication.sites, *ports.ports);
     if (publication.shared)
         write_shared_page_locked(*publication.shared, ports.ports->http_port);
 
@@ -222,25 +227,19 @@ void WebService::reload_locked()
     const std::optional<std::string> text = render_nginx_conf(input, error);
     if (!text) {
         last_error_ = error;
-        keep_what_works_locked(std::move(sites));
-        return;
+        return ReloadEnd::keep_what_works;
     }
     // A renewed certificate keeps its file names, so the text stays the same: nginx must still
     // reload to read the new files.
-    if (*text == applied_conf_ && nginx_ && !certificates.renewed) {
-        swap_in_locked(std::move(sites));
-        return;
-    }
+    if (*text == applied_conf_ && nginx_ && !published.certificates_renewed)
+        return ReloadEnd::swap_in;
     if (*text == refused_conf_) {
         last_error_ = refused_error_;
-        keep_what_works_locked(std::move(sites));
-        return;
+        return ReloadEnd::keep_what_works;
     }
-    if (!roll_out_locked(*text, input.config_id, ports)) {
-        keep_what_works_locked(std::move(sites));
-        return;
-    }
-    swap_in_locked(std::move(sites));
+    if (!roll_out_locked(*text, input.config_id, ports))
+        return ReloadEnd::keep_what_works;
+    return ReloadEnd::swap_in;
 }
 
 bool WebService::look_up_nginx_locked()

@@ -75,6 +75,24 @@ struct WebServiceOptions {
 
 class WebService;
 
+// What a reload reads afresh: the configuration (held projects turned off in this copy) and its
+// web settings, the defaults when they can't be used.
+struct ReloadInputs {
+    AppConfig config;
+    WebSettings settings;
+    std::string settings_error;  // why the settings can't be used; empty when they can
+};
+
+// The sites a reload publishes, before nginx is given them.
+struct ReloadPublication {
+    SitePublication publication;
+    bool certificates_renewed = false;  // a certificate file was written anew: nginx must reload
+};
+
+// How a reload that goes on to nginx ends: its sites become the published ones, or the sites
+// nginx still serves stay.
+enum class ReloadEnd { swap_in, keep_what_works };
+
 // Keeps a project off the web while it lives; see WebService::hold_name.
 class NameHold {
 public:
@@ -132,6 +150,12 @@ public:
 private:
     // The reload's stages; the orchestrator, reload_locked, reads as the steps they make.
     void reload_locked();
+    // Plans the sites, decides TLS, prepares the pools, apps, Apache and phpMyAdmin and publishes
+    // the sites; none (with last_error_) when the plan found no ports for the pools or the apps.
+    [[nodiscard]] std::optional<ReloadPublication> publish_reload_locked(const ReloadInputs& inputs);
+    // Chooses the ports, renders nginx.conf and rolls it out unless nginx already runs it; gives
+    // the sites their addresses and takes the publication's nginx parts.
+    [[nodiscard]] ReloadEnd serve_reload_locked(const ReloadInputs& inputs, ReloadPublication& published);
     // Sets nginx_folder_ and nginx_version_ from the newest install; false when there is none.
     bool look_up_nginx_locked();
     // Makes or updates the planned pools; why each pool that can't serve can't, by pool name.

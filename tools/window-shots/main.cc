@@ -189,6 +189,111 @@ bool wait_for_paint(platform::UiLoop& loop, ShotWindow& handler)
     return loop.run_until([&] { return handler.paints > before; }, std::chrono::seconds(5));
 }
 
+// One look's live window and what its shots are drawn with.
+struct LiveScene {
+    Shots& shots;
+    platform::UiLoop& loop;
+    platform::NativeWindow& window;
+    const Look& look;
+    const UiFonts& fonts;
+    int width;  // the window's, as it was asked for
+    int height;
+};
+
+// Lets the window settle, then saves what it shows.
+void snap(const LiveScene& scene, const std::string& name)
+{
+    scene.loop.run_until([] { return false; }, std::chrono::milliseconds(100));
+    if (auto shot = scene.window.capture()) {
+        scene.shots.save(*shot, name + "-" + scene.look.suffix());
+    }
+}
+
+// Places the search box on the window, shows it and saves the box's states.
+void edit_box_shots(const LiveScene& scene, ShotWindow& handler)
+{
+    const Look& look = scene.look;
+    const auto s = [&](int length) { return scale_length(length, look.dpi); };
+    const Palette& palette = theme_palette(look.dark);
+    platform::NativeWindow& window = scene.window;
+    const Rect field{s(20), s(20), s(300), s(52)};
+    handler.fields = {field};
+    EditBox box;
+    box.create(window, 2001, scene.fonts.regular14, look.arabic, nullptr);
+    box.control()->set_text_colour(palette[1]);
+    box.set_state(palette[2]);
+    box.set_placeholder(look.arabic ? "\u0627\u0628\u062d\u062b \u0639\u0646 \u0645\u0634\u0631\u0648\u0639"
+                                    : "Search projects");
+    const Rect mirrored =
+        look.arabic ? Rect{scene.width - field.right, field.top, scene.width - field.left, field.bottom} : field;
+    box.place(mirrored, s(10), s(20), true);
+    window.show(platform::ShowState::normal);
+    wait_for_paint(scene.loop, handler);
+    window.focus();
+    scene.loop.run_until([] { return false; }, std::chrono::milliseconds(100));
+    snap(scene, "edit-placeholder");
+    box.control()->focus();
+    snap(scene, "edit-focused-empty");
+    platform::type_text(window, look.arabic ? "\u0645\u0631\u062d\u0628\u0627 8.3" : "hello 8.3");
+    snap(scene, "edit-typed");
+    box.set_masked(true);
+    snap(scene, "edit-masked");
+    box.set_masked(false);
+    box.destroy();
+}
+
+// Shows each kind of toast on the window, with the pointer over its parts, and saves it.
+void toast_shots(const LiveScene& scene, platform::PangoTextMeasure& measure)
+{
+    const Look& look = scene.look;
+    const auto s = [&](int length) { return scale_length(length, look.dpi); };
+    Toast toast;
+    toast.attach(&scene.window, platform::WM_APP + 10);
+    struct ToastCase {
+        const char* name;
+        NoticeState notice;
+        bool close_hover;
+        bool action_hover;
+    };
+    const std::string plain = look.arabic
+        ? "\u0623\u064f\u0636\u064a\u0641 \u0627\u0644\u0645\u0634\u0631\u0648\u0639 \u202Ahello\u202C"
+        : "Added hello";
+    const std::string long_text = look.arabic
+        ? "\u062a\u0639\u0630\u0651\u0631 \u0646\u0642\u0644 \u0627\u0644\u0645\u062c\u0644\u062f "
+          "\u0625\u0644\u0649 \u0633\u0644\u0629 \u0627\u0644\u0645\u0647\u0645\u0644\u0627\u062a "
+          "\u0644\u0623\u0646\u0647 \u0639\u0644\u0649 \u0642\u0631\u0635 \u0622\u062e\u0631\u060c "
+          "\u0641\u0628\u0642\u064a \u0641\u064a \u0645\u0643\u0627\u0646\u0647 \u0643\u0645\u0627 \u0647\u0648."
+        : "The folder couldn't be moved to the Trash because it is on another drive, so it stays where it is. "
+          "Nothing was deleted.";
+    const ToastCase cases[] = {
+        {"toast-plain", {plain, 0, 0, ""}, false, false},
+        {"toast-action", {plain, 0, 0, look.arabic ? "\u0625\u0638\u0647\u0627\u0631" : "Show"}, false, false},
+        {"toast-action-hover", {plain, 0, 0, look.arabic ? "\u0625\u0638\u0647\u0627\u0631" : "Show"}, false, true},
+        {"toast-close-hover", {plain, 0, 0, ""}, true, false},
+        {"toast-error", {long_text, 1, 0, ""}, false, false},
+        {"toast-error-close-hover", {long_text, 1, 0, ""}, true, false},
+    };
+    for (const ToastCase& shown : cases) {
+        const ToastLayout layout = Toast::measure(measure, shown.notice, scene.fonts.regular13, scene.width,
+                                                  scene.height - s(12), look.dpi, look.arabic);
+        toast.show(shown.notice, layout, scene.fonts.regular13, look.dark, look.dpi, look.arabic);
+        const ToastLayout& own = toast.own_layout();
+        const auto centre_x = [&](const Rect& rect) {
+            const int x = (rect.left + rect.right) / 2;
+            return look.arabic ? own.window.width() - x : x;
+        };
+        toast.on_mouse_leave();
+        if (shown.close_hover) {
+            toast.on_mouse_move(centre_x(own.close), (own.close.top + own.close.bottom) / 2);
+        }
+        if (shown.action_hover) {
+            toast.on_mouse_move(centre_x(own.action), (own.action.top + own.action.bottom) / 2);
+        }
+        snap(scene, shown.name);
+    }
+    toast.destroy();
+}
+
 void live_shots(Shots& shots, platform::UiLoop& loop)
 {
     platform::PangoTextMeasure measure;
@@ -197,7 +302,6 @@ void live_shots(Shots& shots, platform::UiLoop& loop)
         loop.run_until([] { return false; }, std::chrono::milliseconds(50));
         const auto s = [&](int length) { return scale_length(length, look.dpi); };
         const UiFonts fonts = fonts_for(look);
-        const Palette& palette = theme_palette(look.dark);
         ShotWindow handler;
         handler.look = look;
         platform::WindowOptions options;
@@ -211,83 +315,9 @@ void live_shots(Shots& shots, platform::UiLoop& loop)
             return;
         }
         window->set_dark_frame(look.dark);
-        const Rect field{s(20), s(20), s(300), s(52)};
-        handler.fields = {field};
-        EditBox box;
-        box.create(*window, 2001, fonts.regular14, look.arabic, nullptr);
-        box.control()->set_text_colour(palette[1]);
-        box.set_state(palette[2]);
-        box.set_placeholder(look.arabic ? "\u0627\u0628\u062d\u062b \u0639\u0646 \u0645\u0634\u0631\u0648\u0639"
-                                        : "Search projects");
-        const Rect mirrored = look.arabic
-            ? Rect{options.width - field.right, field.top, options.width - field.left, field.bottom}
-            : field;
-        box.place(mirrored, s(10), s(20), true);
-        window->show(platform::ShowState::normal);
-        wait_for_paint(loop, handler);
-        window->focus();
-        loop.run_until([] { return false; }, std::chrono::milliseconds(100));
-        const auto snap = [&](const std::string& name) {
-            loop.run_until([] { return false; }, std::chrono::milliseconds(100));
-            if (auto shot = window->capture()) {
-                shots.save(*shot, name + "-" + look.suffix());
-            }
-        };
-        snap("edit-placeholder");
-        box.control()->focus();
-        snap("edit-focused-empty");
-        platform::type_text(*window, look.arabic ? "\u0645\u0631\u062d\u0628\u0627 8.3" : "hello 8.3");
-        snap("edit-typed");
-        box.set_masked(true);
-        snap("edit-masked");
-        box.set_masked(false);
-        box.destroy();
-
-        Toast toast;
-        toast.attach(window.get(), platform::WM_APP + 10);
-        struct ToastCase {
-            const char* name;
-            NoticeState notice;
-            bool close_hover;
-            bool action_hover;
-        };
-        const std::string plain = look.arabic
-            ? "\u0623\u064f\u0636\u064a\u0641 \u0627\u0644\u0645\u0634\u0631\u0648\u0639 \u202Ahello\u202C"
-            : "Added hello";
-        const std::string long_text = look.arabic
-            ? "\u062a\u0639\u0630\u0651\u0631 \u0646\u0642\u0644 \u0627\u0644\u0645\u062c\u0644\u062f "
-              "\u0625\u0644\u0649 \u0633\u0644\u0629 \u0627\u0644\u0645\u0647\u0645\u0644\u0627\u062a "
-              "\u0644\u0623\u0646\u0647 \u0639\u0644\u0649 \u0642\u0631\u0635 \u0622\u062e\u0631\u060c "
-              "\u0641\u0628\u0642\u064a \u0641\u064a \u0645\u0643\u0627\u0646\u0647 \u0643\u0645\u0627 \u0647\u0648."
-            : "The folder couldn't be moved to the Trash because it is on another drive, so it stays where it is. "
-              "Nothing was deleted.";
-        const ToastCase cases[] = {
-            {"toast-plain", {plain, 0, 0, ""}, false, false},
-            {"toast-action", {plain, 0, 0, look.arabic ? "\u0625\u0638\u0647\u0627\u0631" : "Show"}, false, false},
-            {"toast-action-hover", {plain, 0, 0, look.arabic ? "\u0625\u0638\u0647\u0627\u0631" : "Show"}, false, true},
-            {"toast-close-hover", {plain, 0, 0, ""}, true, false},
-            {"toast-error", {long_text, 1, 0, ""}, false, false},
-            {"toast-error-close-hover", {long_text, 1, 0, ""}, true, false},
-        };
-        for (const ToastCase& shown : cases) {
-            const ToastLayout layout = Toast::measure(measure, shown.notice, fonts.regular13, options.width,
-                                                      options.height - s(12), look.dpi, look.arabic);
-            toast.show(shown.notice, layout, fonts.regular13, look.dark, look.dpi, look.arabic);
-            const ToastLayout& own = toast.own_layout();
-            const auto centre_x = [&](const Rect& rect) {
-                const int x = (rect.left + rect.right) / 2;
-                return look.arabic ? own.window.width() - x : x;
-            };
-            toast.on_mouse_leave();
-            if (shown.close_hover) {
-                toast.on_mouse_move(centre_x(own.close), (own.close.top + own.close.bottom) / 2);
-            }
-            if (shown.action_hover) {
-                toast.on_mouse_move(centre_x(own.action), (own.action.top + own.action.bottom) / 2);
-            }
-            snap(shown.name);
-        }
-        toast.destroy();
+        const LiveScene scene{shots, loop, *window, look, fonts, options.width, options.height};
+        edit_box_shots(scene, handler);
+        toast_shots(scene, measure);
     }
     platform::UiLoop::set_desktop_dpi(96);
 }

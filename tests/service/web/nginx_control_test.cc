@@ -22,7 +22,8 @@ TEST(NginxControlTest, LogTails)
         {"line ends removed", "failed\r\n\n", "failed"},
         {"exactly 2000 bytes", std::string(2000, 'a') + "\n", std::string(2000, 'a')},
         {"2001 bytes", "b" + std::string(2000, 'a'), "..." + std::string(2000, 'a')},
-        {"above 256 KiB", std::string(262145, 'a'), ""},
+        {"a 5 MiB log: its last lines", std::string(5 * 1024 * 1024, 'a') + "\n[emerg] bind() to 127.0.0.1:80 failed\n",
+         "..." + std::string(1962, 'a') + "\n[emerg] bind() to 127.0.0.1:80 failed"},
     };
     test::TempFolder folder;
     for (const Row& row : rows) {

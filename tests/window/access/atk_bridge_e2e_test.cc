@@ -108,6 +108,8 @@ private:
         }
         ElementTree old = std::exchange(tree_, build());
         access.raise_changes(diff_element_trees(old, tree_));
+        if (!switch_shown && old.index_of("wifi") >= 0)
+            access.announce("Wi-Fi removed", Urgency::ordinary, "");
     }
 
     ElementTree tree_;
@@ -210,13 +212,19 @@ TEST_F(AtkBridgeTest, AScreenReaderReadsTheDrawnPartsActsOnThemAndSeesOneGo)
               "push button Remove Wi-Fi [enabled showing]\n"
               "password text Password [enabled showing]\n"
               "selected 1\n"
+              "beta selected\n"
+              "button at 10 120 100 30\n"
+              "hit Remove Wi-Fi\n"
+              "button key Ctrl+R\n"
               "password has no text\n"
               "switch actions toggle\n"
               "switch toggled off\n"
               "removed at [1], defunct True\n"
-              "children now Sites,Remove Wi-Fi,Password\n"
+              "added notification Wi-Fi removed [showing]\n"
+              "children now Sites,Remove Wi-Fi,Password,Wi-Fi removed\n"
               "switch gone\n");
     EXPECT_FALSE(parts.switch_on) << "the toggle didn't reach the window";
+    EXPECT_EQ(parts.selected_row, 1) << "the selection didn't reach the window";
     EXPECT_EQ(lines.str().find("hunter2"), std::string::npos);
     link.set_surface(nullptr);
     parts.access.detach();

@@ -57,6 +57,16 @@ def main():
             print("  " + describe(inner))
     listbox = child(area, "Sites")
     print("selected %d" % listbox.querySelection().nSelectedChildren)
+    listbox.querySelection().selectChild(1)
+    beta = child(area, "beta")
+    print("beta selected" if wait_for(lambda: beta.getState().contains(pyatspi.STATE_SELECTED))
+          else "beta not selected")
+    button = child(area, "Remove Wi-Fi")
+    extents = button.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    print("button at %d %d %d %d" % (extents.x, extents.y, extents.width, extents.height))
+    hit = area.queryComponent().getAccessibleAtPoint(extents.x + 5, extents.y + 5, pyatspi.WINDOW_COORDS)
+    print("hit " + (hit.name if hit else "nothing"))
+    print("button key " + button.queryAction().getKeyBinding(0))
     password = child(area, "Password")
     try:
         password.queryText()
@@ -72,14 +82,17 @@ def main():
 
     removed = []
     defunct = []
+    added = []
+    pyatspi.Registry.registerEventListener(lambda event: added.append(describe(event.any_data)),
+                                           "object:children-changed:add")
     pyatspi.Registry.registerEventListener(lambda event: removed.append(event.detail1),
                                            "object:children-changed:remove")
     pyatspi.Registry.registerEventListener(lambda event: defunct.append(event.detail1),
                                            "object:state-changed:defunct")
-    button = child(area, "Remove Wi-Fi")
     button.queryAction().doAction(0)
-    wait_for(lambda: removed and defunct)
+    wait_for(lambda: removed and defunct and added)
     print("removed at %s, defunct %s" % (removed, bool(defunct)))
+    print("added " + ", ".join(added))
     print("children now " + ",".join(node.name for node in area))
     try:
         print("switch still there: " + describe(switch))
