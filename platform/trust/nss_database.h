@@ -16,9 +16,6 @@
 // libnss3-tools".
 namespace zephrakon::platform {
 
-// The shared database folder, ~/.pki/nssdb; no value when HOME is not an absolute path.
-[[nodiscard]] std::optional<std::filesystem::path> nss_database_folder();
-
 // Whether the folder holds a database (a cert9.db file).
 [[nodiscard]] bool nss_database_exists(const std::filesystem::path& folder);
 

@@ -320,14 +320,6 @@ bool make_database(const std::filesystem::path& folder, std::string& error)
 
 }  // namespace
 
-std::optional<std::filesystem::path> nss_database_folder()
-{
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(home) / ".pki" / "nssdb";
-}
-
 bool nss_database_exists(const std::filesystem::path& folder)
 {
     return database_exists(folder);

@@ -145,7 +145,6 @@ public:
 
     // A tooltip over a rectangle of the client area (device pixels); the same id replaces it.
     void set_tooltip(int id, const PixelRect& rect, std::string_view text);
-    void remove_tooltip(int id);
     // The tooltip text over a client point (device pixels); empty where none is.
     [[nodiscard]] std::string tooltip_at(int x, int y) const;
 

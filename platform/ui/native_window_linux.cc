@@ -139,11 +139,6 @@ void layer_move(GtkWidget* widget, const GdkRectangle& rect)
     gtk_widget_queue_resize(widget);
 }
 
-NativeWindow* native_window_of(GtkWidget* window)
-{
-    return static_cast<NativeWindow*>(g_object_get_data(G_OBJECT(window), WindowKey));
-}
-
 // GTK's signals, turned into messages.
 struct WindowSignals {
     static NativeWindow& of(gpointer data) { return *static_cast<NativeWindow*>(data); }
@@ -830,13 +825,6 @@ void NativeWindow::set_tooltip(int id, const PixelRect& rect, std::string_view t
     if (exists()) {
         parts_->tooltips[id] = {rect, std::string(text)};
         gtk_widget_trigger_tooltip_query(parts_->area);
-    }
-}
-
-void NativeWindow::remove_tooltip(int id)
-{
-    if (exists()) {
-        parts_->tooltips.erase(id);
     }
 }
 

@@ -30,7 +30,4 @@ struct WindowParts {
 void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect);
 void layer_move(GtkWidget* widget, const GdkRectangle& rect);
 
-// The NativeWindow whose GtkWindow is `window`, or null.
-[[nodiscard]] NativeWindow* native_window_of(GtkWidget* window);
-
 }  // namespace zephrakon::platform

@@ -85,7 +85,6 @@ public:
     [[nodiscard]] AppSpec spec();
     [[nodiscard]] nlohmann::json status();
     [[nodiscard]] const platform::Listener& front() const { return *front_; }
-    [[nodiscard]] const std::filesystem::path& log_path() const { return log_path_; }
 
 private:
     // One whole start: set-up steps, then the server until it takes a connection. Holds no lock.

@@ -238,8 +238,9 @@ TEST_F(ProjectCommandsTest, ASecondRenameAtTheSameTimeIsBusy)
     const auto rename_to = [&](const std::string& new_name) {
         return call("projects.rename", {{"name", "shop"}, {"new_name", new_name}, {"rename_folder", true}});
     };
+    // Both are sent at once: each finds the project held when the other got there first, and
+    // the first holds it for seconds, so no start order has to be forced.
     auto first = std::async(std::launch::async, rename_to, "store");
-    std::this_thread::sleep_for(300ms);
     auto second = std::async(std::launch::async, rename_to, "other");
     const auto first_reply = first.get();
     const auto second_reply = second.get();

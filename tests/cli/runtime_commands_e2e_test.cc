@@ -15,6 +15,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -148,18 +149,26 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
     // Ctrl+C while php downloads: one cancel, exit 130, nothing left behind.
     auto interrupted = start_zeph("install php");
     ASSERT_TRUE(interrupted);
-    for (;;) {
-        // The job is there once zeph has asked for it.
-        auto client = connect();
-        ASSERT_TRUE(client);
-        auto reply = client->call("jobs.get", json{{"id", 2}});
-        ASSERT_TRUE(reply);
-        const json job = reply->ok ? reply->result : json::object();
-        if (job.value("state", "") == "downloading" && job.value("received", 0) > 0)
-            break;
-        ASSERT_FALSE(job.value("state", "") == "done" || job.value("state", "") == "failed") << job.dump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    json job;
+    bool downloading = false;
+    const bool settled = test::wait_until(
+        [&] {
+            // The job is there once zeph has asked for it.
+            auto client = connect();
+            EXPECT_TRUE(client);
+            if (!client)
+                return true;
+            auto reply = client->call("jobs.get", json{{"id", 2}});
+            EXPECT_TRUE(reply);
+            if (!reply)
+                return true;
+            job = reply->ok ? reply->result : json::object();
+            const std::string state = job.value("state", "");
+            downloading = state == "downloading" && job.value("received", 0) > 0;
+            return downloading || state == "done" || state == "failed";
+        },
+        std::chrono::seconds(120));
+    ASSERT_TRUE(settled && downloading) << job.dump();
     EXPECT_EQ(platform::run_with_timeout("/bin/kill", {"-INT", std::to_string(interrupted->pid())}, 10000, error), 0u);
     Run cancelled = finish(*interrupted);
     EXPECT_EQ(cancelled.code, 130u) << cancelled.err;
@@ -205,11 +214,14 @@ TEST_F(RuntimeCommands, AnUpdateCheckFetchesTheNewerPackage)
 
     status = call("updates.check");
     EXPECT_TRUE(status.contains("state")) << status.dump();
-    for (int attempt = 0; attempt < 600 && status.value("state", "") != "ready"; ++attempt) {
-        ASSERT_NE(status.value("state", ""), "failed") << status.dump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        status = call("updates.status");
-    }
+    (void)test::wait_until(
+        [&] {
+            if (status.value("state", "") == "ready" || status.value("state", "") == "failed")
+                return true;
+            status = call("updates.status");
+            return false;
+        },
+        std::chrono::seconds(30));
     ASSERT_EQ(status["state"], "ready") << status.dump();
     EXPECT_EQ(status["version"], "0.2.0");
     const fs::path package = data_ / "updates" / "Zephrakon-0.2.0-x64.zpk";

@@ -13,6 +13,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 extern char** environ;
 
@@ -142,8 +143,8 @@ TEST(StartExe, OnlyExecutableFiles)
 
     // A program starts in the folder it is given.
     ASSERT_TRUE(start_exe(test::process_helper_path(), {"into", "cwd-report", "cwd"}, folder.path(), error)) << error;
-    for (int tries = 0; tries < 500 && !test::read_text(folder / "cwd-report").ends_with("\n"); ++tries)
-        ::usleep(20000);
+    (void)test::wait_until([&] { return test::read_text(folder / "cwd-report").ends_with("\n"); },
+                           std::chrono::seconds(10));
     EXPECT_EQ(test::read_text(folder / "cwd-report"), folder.path().string() + "\n");
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/process_helper.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -14,12 +15,7 @@ namespace {
 // ours to wait for.
 std::string wait_for_file(const std::filesystem::path& path, std::string_view last)
 {
-    for (int tries = 0; tries < 500; ++tries) {
-        std::string text = test::read_text(path);
-        if (text.ends_with(last))
-            return text;
-        ::usleep(20000);
-    }
+    (void)test::wait_until([&] { return test::read_text(path).ends_with(last); }, std::chrono::seconds(10));
     return test::read_text(path);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 namespace {
@@ -19,17 +20,8 @@ ino_t inode_of(const std::filesystem::path& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-// Polls until `done` or about 15 seconds (three upkeep ticks) have passed.
-template <typename Done>
-bool eventually(Done done)
-{
-    for (int i = 0; i < 750; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
-}
+// Three upkeep ticks: what a tick writes is there by then.
+constexpr auto kThreeTicks = std::chrono::seconds(15);
 
 TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
 {
@@ -52,11 +44,13 @@ TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
     data.write("integration.json.edit", "{\"edited\":true}\n");
     std::filesystem::rename(data / "integration.json.edit", file);
     auto edited = inode_of(file);
-    ASSERT_TRUE(eventually([&] { return read_text(file) == written; }));
+    ASSERT_TRUE(wait_until([&] { return read_text(file) == written; }, kThreeTicks));
     auto restored = inode_of(file);
     EXPECT_NE(restored, edited);
 
-    // Unchanged content is not written again: the same file stays through the next tick.
+    // Unchanged content is not written again: the same file stays through the next tick. A client
+    // sees no count of ticks and a tick that writes nothing leaves no trace, so this waits out one
+    // whole upkeep period (5 s) from the tick that restored the file, with a margin for a busy machine.
     std::this_thread::sleep_for(5500ms);
     EXPECT_EQ(inode_of(file), restored);
     EXPECT_EQ(read_text(file), written);
@@ -92,7 +86,7 @@ TEST(IntegrationFile, ListsTheInstalledRuntimesAndFollowsAnInstall)
     install_marker(data, "php", "8.3.14");
     const auto after = nlohmann::json::parse(R"([{"name": "nginx", "version": "1.22.1"},
         {"name": "php", "version": "8.3.14"}, {"name": "php", "version": "8.2.30"}])");
-    EXPECT_TRUE(eventually([&] { return runtimes() == after; })) << runtimes();
+    EXPECT_TRUE(wait_until([&] { return runtimes() == after; }, kThreeTicks)) << runtimes();
 
     auto connection = connect_for_test(process.instance());
     ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));

@@ -6,6 +6,7 @@
 
 #include "core/ipc/channel_client.h"
 #include "core/ipc/framing.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
 
@@ -21,13 +22,19 @@ core::ipc::Connection connect_for_test(const std::string& instance)
 
 core::ipc::Connection connect_served(const std::string& instance)
 {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        auto connection = connect_for_test(instance);
-        if (round_trip(connection, request_text(0, "status")))
-            return connection;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    throw std::runtime_error("the service at " + instance + " serves no new connection");
+    std::optional<core::ipc::Connection> served;
+    (void)wait_until(
+        [&] {
+            auto connection = connect_for_test(instance);
+            if (!round_trip(connection, request_text(0, "status")))
+                return false;
+            served = std::move(connection);
+            return true;
+        },
+        std::chrono::seconds(10));
+    if (!served)
+        throw std::runtime_error("the service at " + instance + " serves no new connection");
+    return std::move(*served);
 }
 
 std::optional<nlohmann::json> round_trip(core::ipc::Connection& connection, std::string_view text)

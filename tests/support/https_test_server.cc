@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/wait_until.h"
+
 namespace zephrakon::test {
 namespace {
 
@@ -64,12 +66,10 @@ HttpsTestServer::HttpsTestServer()
     server_ = core::start_process(request, error);
     if (!server_)
         throw std::runtime_error("can't start the test HTTPS server: " + error);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!std::filesystem::exists(port_file)) {
-        if (!server_->running() || std::chrono::steady_clock::now() > give_up)
-            throw std::runtime_error("the test HTTPS server didn't start: " + read_text(request.log_file));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    (void)wait_until([&] { return std::filesystem::exists(port_file) || !server_->running(); },
+                     std::chrono::seconds(20));
+    if (!std::filesystem::exists(port_file))
+        throw std::runtime_error("the test HTTPS server didn't start: " + read_text(request.log_file));
     port_ = std::stoi(read_text(port_file));
 }
 

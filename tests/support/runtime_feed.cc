@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/wait_until.h"
+
 namespace zephrakon::test {
 namespace {
 
@@ -58,13 +60,10 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
     if (!feed->process_)
         return nullptr;
 
-    auto deadline = std::chrono::steady_clock::now() + StartLimit;
-    while (!std::filesystem::exists(ready)) {
-        if (!feed->process_->running() || std::chrono::steady_clock::now() > deadline) {
-            error = "the runtime feed didn't start: " + read_text(log);
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    (void)wait_until([&] { return std::filesystem::exists(ready) || !feed->process_->running(); }, StartLimit);
+    if (!std::filesystem::exists(ready)) {
+        error = "the runtime feed didn't start: " + read_text(log);
+        return nullptr;
     }
     auto json = nlohmann::json::parse(read_text(ready), nullptr, false);
     if (!json.is_object()) {

@@ -17,6 +17,7 @@
 #include "core/ipc/framing.h"
 #include "platform/channel/channel_socket.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/wait_until.h"
 
 extern char** environ;
 
@@ -115,20 +116,19 @@ ServiceProcess::~ServiceProcess()
 
 std::optional<int> ServiceProcess::wait_exit(std::chrono::milliseconds limit)
 {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!reaped_) {
-        int status = 0;
-        pid_t done = ::waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
+    const bool reaped = wait_until(
+        [&] {
+            int status = 0;
+            if (reaped_ || ::waitpid(pid_, &status, WNOHANG) != pid_)
+                return reaped_;
             reaped_ = true;
             if (WIFEXITED(status))
                 exit_code_ = WEXITSTATUS(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+            return true;
+        },
+        limit);
+    if (!reaped)
+        return std::nullopt;
     return exit_code_;
 }
 
@@ -140,38 +140,40 @@ bool ServiceProcess::ended()
 
 bool ServiceProcess::wait_listening(const std::string& socket_name, std::chrono::milliseconds limit)
 {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ended())
-            return false;
-        platform::FileDescriptor socket;
-        platform::SystemError error;
-        if (platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket, error) ==
-            platform::ConnectOutcome::connected)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    bool listening = false;
+    (void)wait_until(
+        [&] {
+            if (ended())
+                return true;
+            platform::FileDescriptor socket;
+            platform::SystemError error;
+            listening = platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket, error) ==
+                platform::ConnectOutcome::connected;
+            return listening;
+        },
+        limit);
+    return listening;
 }
 
 bool ServiceProcess::wait_ready(std::chrono::milliseconds limit)
 {
     // The name is bound before the start-up is done and connects queue until the accept loop
     // runs, so only an answered request says the service is up.
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ended())
-            return false;
-        std::string error;
-        if (auto connection = core::ipc::connect_channel(instance_, error)) {
-            (void)connection->set_time_limit(2000);
-            if (core::ipc::write_message(*connection, R"({"id":0,"method":"status","params":{},"v":1})") &&
-                core::ipc::read_message(*connection))
+    bool ready = false;
+    (void)wait_until(
+        [&] {
+            if (ended())
                 return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+            std::string error;
+            if (auto connection = core::ipc::connect_channel(instance_, error)) {
+                (void)connection->set_time_limit(2000);
+                ready = core::ipc::write_message(*connection, R"({"id":0,"method":"status","params":{},"v":1})") &&
+                    core::ipc::read_message(*connection);
+            }
+            return ready;
+        },
+        limit);
+    return ready;
 }
 
 std::string ServiceProcess::output() const

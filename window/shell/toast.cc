@@ -138,13 +138,6 @@ void Toast::place()
     panel_->place({x, owner_rect_.top, width_, height_});
 }
 
-void Toast::reposition()
-{
-    if (shown()) {
-        place();
-    }
-}
-
 void Toast::hide()
 {
     if (panel_) {
@@ -167,9 +160,7 @@ void Toast::destroy()
 
 void Toast::tell(std::uint64_t wparam) const
 {
-    if (notify_) {
-        notify_(wparam);
-    } else if (owner_ != nullptr) {
+    if (owner_ != nullptr) {
         (void)owner_->post_target().post(owner_message_, wparam, 0);
     }
 }

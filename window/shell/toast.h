@@ -33,8 +33,6 @@ public:
 
     // Called when the owner is made; a new owner drops the old toast.
     void attach(platform::NativeWindow* owner, std::uint32_t owner_message);
-    // Where the notifications go instead of the owner's message queue (tests).
-    void set_notify(std::function<void(std::uint64_t wparam)> notify) { notify_ = std::move(notify); }
 
     // The toast's rectangles for the owner's width, kept above `bottom`.
     [[nodiscard]] static ToastLayout measure(platform::TextMeasure& measure, const NoticeState& notice,
@@ -44,8 +42,6 @@ public:
     void show(const NoticeState& notice, const ToastLayout& layout, const Font& font, bool dark, std::int32_t dpi,
               bool right_to_left);
     void hide();
-    // Places the toast again when it shows (the owner moved or changed size).
-    void reposition();
     void destroy();
     // Draws one pass (0 shapes, 1 texts) of a toast in its own pixels.
     static void draw(Canvas& canvas, const ToastLayout& layout, const NoticeState& notice, const Font& font, bool dark,
@@ -76,7 +72,6 @@ private:
 
     platform::NativeWindow* owner_ = nullptr;
     std::uint32_t owner_message_ = 0;
-    std::function<void(std::uint64_t)> notify_;      // overrides the owner's post
     std::unique_ptr<platform::OverlayPanel> panel_;  // made on the first show
     NoticeState notice_;                             // the notice shown
     Rect owner_rect_;                                // the toast in the owner's client pixels

@@ -48,8 +48,7 @@ protected:
 
     static int wait_for_pid_file(const std::filesystem::path& file)
     {
-        for (int i = 0; i < 5000 && !std::filesystem::exists(file); ++i)
-            std::this_thread::sleep_for(1ms);
+        (void)test::wait_until([&] { return std::filesystem::exists(file); }, std::chrono::seconds(5));
         return std::stoi(test::read_text(file));
     }
 
@@ -261,8 +260,7 @@ TEST(ProcessGroupLedger, TheNextStartEndsWhatAnEarlierRunLeftInItsGroups)
     auto child = start_process(request, error);
     ASSERT_NE(child, nullptr) << error;
     ASSERT_EQ(child->wait(std::nullopt), 0u);
-    for (int i = 0; i < 5000 && !std::filesystem::exists(folder / "orphan.pid"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    (void)test::wait_until([&] { return std::filesystem::exists(folder / "orphan.pid"); }, std::chrono::seconds(5));
     int grandchild = std::stoi(test::read_text(folder / "orphan.pid"));
     EXPECT_NE(test::read_text(folder / "process-groups"), "");
 

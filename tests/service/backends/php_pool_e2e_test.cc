@@ -221,11 +221,14 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     runner->start(Second);
     ASSERT_EQ(runner->state(), PoolState::running);
     std::int64_t now = Second;
-    for (int round = 0; round < 400 && runner->state() == PoolState::running; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        now += Second / 10;
-        runner->check(now, 600);
-    }
+    const auto started = std::chrono::steady_clock::now();
+    (void)test::wait_until(
+        [&] {
+            now = Second + std::chrono::nanoseconds(std::chrono::steady_clock::now() - started).count();
+            runner->check(now, 600);
+            return runner->state() != PoolState::running;
+        },
+        std::chrono::seconds(40));
     ASSERT_EQ(runner->state(), PoolState::failed);
     EXPECT_TRUE(runner->pids().empty());
     EXPECT_EQ(runner->error(),
@@ -258,12 +261,7 @@ TEST_F(PhpPoolTest, PoolLoopWakesAndPutsToSleepOnItsOwn)
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
     EXPECT_EQ(host.status()[0]["state"], "running");
 
-    bool slept = false;
-    for (int round = 0; round < 100 && !slept; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        slept = host.status()[0]["state"] == "sleeping";
-    }
-    ASSERT_TRUE(slept);
+    ASSERT_TRUE(test::wait_until([&] { return host.status()[0]["state"] == "sleeping"; }, std::chrono::seconds(10)));
     EXPECT_FALSE(host.status()[0].contains("pids"));
     page = test::fastcgi_exchange(planned.ports[1], page_request());
     ASSERT_TRUE(page);
@@ -280,8 +278,7 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
     std::string error;
     std::unique_ptr<ChildProcess> host = start_process(request, error);
     ASSERT_NE(host, nullptr) << error;
-    for (int round = 0; round < 200 && test::read_text(folder_ / "helper.log").empty(); ++round)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    (void)test::wait_until([&] { return !test::read_text(folder_ / "helper.log").empty(); }, std::chrono::seconds(10));
     ASSERT_EQ(test::read_text(folder_ / "helper.log"), "ready\n");
 
     std::optional<std::string> page = test::fastcgi_exchange(port, page_request());
@@ -302,13 +299,12 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
     ASSERT_TRUE(host_status);
     ASSERT_TRUE(platform::kill_if_same(*host_status));
     for (const platform::ProcessStatus& worker : workers) {
-        bool gone = false;
-        for (int round = 0; round < 200 && !gone; ++round) {
-            std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.pid);
-            gone = !now || now->state == 'Z' || now->start_ticks != worker.start_ticks;
-            if (!gone)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        const bool gone = test::wait_until(
+            [&] {
+                std::optional<platform::ProcessStatus> now = platform::read_process_status(worker.pid);
+                return !now || now->state == 'Z' || now->start_ticks != worker.start_ticks;
+            },
+            std::chrono::seconds(10));
         EXPECT_TRUE(gone) << "php-cgi " << worker.pid << " outlived the killed host";
     }
 }

@@ -49,13 +49,13 @@ PhpPoolPlan fake_plan(const fs::path& php_folder, std::size_t workers)
 void wait_for_exits(const PhpPoolRunner& runner)
 {
     for (int pid : runner.pids()) {
-        for (int round = 0; round < 500; ++round) {
-            std::string stat = test::read_text("/proc/" + std::to_string(pid) + "/stat");
-            std::size_t close = stat.rfind(')');
-            if (close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        (void)test::wait_until(
+            [&] {
+                std::string stat = test::read_text("/proc/" + std::to_string(pid) + "/stat");
+                std::size_t close = stat.rfind(')');
+                return close == std::string::npos || stat.compare(close + 1, 3, " Z ") == 0;
+            },
+            std::chrono::seconds(5));
     }
 }
 
@@ -187,9 +187,7 @@ TEST(PhpPoolExits, WhatAnEndedWorkerLeftInItsGroupEndsOnceItsReplacementRuns)
     ASSERT_EQ(runner->pids().size(), 1u);
     EXPECT_NE(runner->pids()[0], first);
     runner->check(3 * Second, 600);
-    for (int round = 0; round < 200 && !process_ended(stray); ++round)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(process_ended(stray));
+    EXPECT_TRUE(test::wait_until([&] { return process_ended(stray); }, std::chrono::seconds(5)));
     EXPECT_EQ(runner->state(), PoolState::running);
     EXPECT_EQ(runner->pids().size(), 1u);
 }

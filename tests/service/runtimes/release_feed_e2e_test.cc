@@ -18,6 +18,7 @@
 #include "tests/service/runtimes/https_server_test.h"
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -128,12 +129,12 @@ protected:
     static json wait_for(const UpdateService& service, const std::vector<std::string>& states)
     {
         json status;
-        for (int i = 0; i < 1000; ++i) {
-            status = service.status_json();
-            if (std::find(states.begin(), states.end(), status["state"].get<std::string>()) != states.end())
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        (void)test::wait_until(
+            [&] {
+                status = service.status_json();
+                return std::find(states.begin(), states.end(), status["state"].get<std::string>()) != states.end();
+            },
+            std::chrono::seconds(10));
         return status;
     }
 

@@ -16,6 +16,7 @@
 #include "service/runtimes/update_service.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -83,12 +84,12 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     UpdateService service(std::move(options), transport);
     service.start();
     nlohmann::json status;
-    for (int i = 0; i < 1000; ++i) {
-        status = service.status_json();
-        if (status["state"] == "ready" || status["state"] == "failed")
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    (void)test::wait_until(
+        [&] {
+            status = service.status_json();
+            return status["state"] == "ready" || status["state"] == "failed";
+        },
+        std::chrono::seconds(10));
     EXPECT_EQ(status["state"], "ready") << status.dump();
     EXPECT_EQ(status["version"], "0.2.0");
     EXPECT_TRUE(

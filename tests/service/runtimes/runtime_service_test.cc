@@ -13,6 +13,7 @@
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/thread_limit.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -116,12 +117,15 @@ protected:
     }
     json wait_finished(RuntimeService& service, std::int64_t id)
     {
-        for (;;) {
-            auto job = service.job_json(id);
-            if (!job || is_finished_state((*job)["state"].get<std::string>()))
-                return job.value_or(json());
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        std::optional<json> job;
+        const bool finished = test::wait_until(
+            [&] {
+                job = service.job_json(id);
+                return !job || is_finished_state((*job)["state"].get<std::string>());
+            },
+            std::chrono::seconds(60));
+        EXPECT_TRUE(finished) << "job " << id << " is still " << job.value_or(json()).dump();
+        return job.value_or(json());
     }
     std::int64_t start(RuntimeService& service, const std::string& name, const std::string& version = "")
     {

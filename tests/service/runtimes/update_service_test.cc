@@ -9,6 +9,7 @@
 #include "core/sha256.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -200,8 +201,7 @@ TEST_F(UpdateServiceTest, AStartedServiceChecksOnRequestUntilItStops)
     service->start();
     std::string error;
     ASSERT_TRUE(service->request_check(error));
-    for (int i = 0; i < 500 && service->status_json()["state"] != "ready"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    (void)test::wait_until([&] { return service->status_json()["state"] == "ready"; }, std::chrono::seconds(5));
     EXPECT_EQ(service->status_json()["state"], "ready");
     service->stop();
     EXPECT_FALSE(service->request_check(error));
