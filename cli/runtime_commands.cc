@@ -15,6 +15,7 @@
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/progress_percent.h"
 #include "core/protocol/keys.h"
 
@@ -42,11 +43,11 @@ std::string padded(const std::string& text, int width)
     return out.str();
 }
 
-const json& array_member(const json& object, std::string_view key)
+const json& array_or_empty(const json& object, std::string_view key)
 {
     static const json empty = json::array();
-    auto found = object.find(key);
-    return found != object.end() && found->is_array() ? *found : empty;
+    const json* array = core::array_member(object, key);
+    return array != nullptr ? *array : empty;
 }
 
 // The progress text of an unfinished job; nothing once the job has ended.
@@ -87,7 +88,7 @@ int runtimes_command(const CommandLine& line, Console& console)
     const json& result = reply->result;
 
     console.out << "Installed:\n";
-    const json& installed = array_member(result, keys::Installed);
+    const json& installed = array_or_empty(result, keys::Installed);
     if (installed.empty())
         console.out << "  nothing yet\n";
     for (const json& runtime : installed) {
@@ -105,7 +106,7 @@ int runtimes_command(const CommandLine& line, Console& console)
     console.out << "Available for " << json_string_or_empty(result, keys::Platform) << " (list "
                 << client::json_integer_or_zero(*list, keys::Sequence) << ", valid until "
                 << json_string_or_empty(*list, keys::Expires) << "):\n";
-    for (const json& entry : array_member(result, keys::Available)) {
+    for (const json& entry : array_or_empty(result, keys::Available)) {
         std::string version = json_string_or_empty(entry, keys::Version);
         const std::string variant = json_string_or_empty(entry, keys::Variant);
         if (!variant.empty() && variant != "nts")
@@ -115,7 +116,7 @@ int runtimes_command(const CommandLine& line, Console& console)
         console.out << "  " << padded(json_string_or_empty(entry, keys::Name), 10) << padded(version, 10) << size.str()
                     << (client::json_true(entry, keys::Installed) ? "   installed" : "") << "\n";
     }
-    for (const json& warning : array_member(*list, keys::Warnings)) {
+    for (const json& warning : array_or_empty(*list, keys::Warnings)) {
         if (warning.is_string())
             console.out << "  warning: " << warning.get<std::string>() << "\n";
     }

@@ -4,6 +4,7 @@
 #include "core/backup/backup_seal.h"
 #include "core/backup/computer_id.h"
 #include "core/backup/display_text.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/projects/project_names.h"
@@ -17,12 +18,6 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxProjectFileBytes = 1048576;
 constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Python, keys::Database, keys::Web};
-
-std::string string_member(const json& object, std::string_view key)
-{
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 // The format number read whole: a number that doesn't fit 64 bits isn't an integer JSON
 // value, and nothing is cut to 32 bits, so 2^32 + 1 doesn't pass for 1. Any other integer, 0 and
@@ -74,7 +69,7 @@ bool read_database(const json& manifest, BackupInfo& info, std::string& error)
     info.database = database != manifest.end() && database->is_boolean() && database->get<bool>();
     if (!info.database)
         return true;
-    const std::string file = string_member(manifest, keys::DatabaseFile);
+    const std::string file = text_or_empty(manifest, keys::DatabaseFile);
     if (!file.empty() && file != kDatabaseMember) {
         error = "its zephrakon-backup.json names a database file Zephrakon doesn't write";
         return false;
@@ -135,11 +130,11 @@ std::optional<BackupInfo> parse_backup_manifest(std::string_view text, std::stri
     BackupInfo info;
     if (!check_format(manifest, error))
         return std::nullopt;
-    info.name = string_member(manifest, keys::Name);
-    info.date = display_text(string_member(manifest, keys::Date));
-    info.made_by = display_text(string_member(manifest, keys::MadeBy));
-    info.computer = string_member(manifest, keys::Computer);
-    info.seal = string_member(manifest, keys::Seal);
+    info.name = text_or_empty(manifest, keys::Name);
+    info.date = display_text(text_or_empty(manifest, keys::Date));
+    info.made_by = display_text(text_or_empty(manifest, keys::MadeBy));
+    info.computer = text_or_empty(manifest, keys::Computer);
+    info.seal = text_or_empty(manifest, keys::Seal);
     info.versions = read_versions(manifest);
     info.left_out = read_left_out(manifest);
     if (!read_database(manifest, info, error))

@@ -1,6 +1,7 @@
 #include "core/backup/dump_scanner.h"
 
-#include <optional>
+#include <algorithm>
+#include <vector>
 
 namespace zephrakon::core {
 namespace {
@@ -17,6 +18,99 @@ bool is_blank(char character)
     return kBlanks.find(character) != std::string_view::npos;
 }
 
+bool is_quote(char character)
+{
+    return character == '\'' || character == '"' || character == '`';
+}
+
+char at_or_nul(std::string_view text, std::size_t index)
+{
+    return index < text.size() ? text[index] : '\0';
+}
+
+// The first word of a text as the client looks for its own commands: up to a blank, ";" or NUL.
+std::string_view first_word(std::string_view head)
+{
+    return head.substr(0, head.find_first_of(std::string_view(" \t\n\v\f\r;\0", 8)));
+}
+
+bool is_client_word(std::string_view word)
+{
+    for (const auto client_word : kClientWords)
+        if (word == client_word)
+            return true;
+    return false;
+}
+
+// The new statement end of a DELIMITER line, taken as the client takes its argument: after the
+// command word and blanks, up to a space, or between quotes. Empty when there is none.
+std::string delimiter_argument(std::string_view text)
+{
+    std::size_t at = text.find_first_not_of(kBlanks);
+    while (at < text.size() && !is_blank(text[at]) && text[at] != '\0')
+        ++at;
+    while (at < text.size() && is_blank(text[at]))
+        ++at;
+    const char quote = at < text.size() && is_quote(text[at]) ? text[at++] : '\0';
+    std::string value;
+    for (; at < text.size() && text[at] != '\0'; ++at) {
+        if ((quote == '\0' && text[at] == ' ') || (quote != '\0' && text[at] == quote))
+            break;
+        value += text[at];
+    }
+    return value;
+}
+
+// The first words of a statement as the server reads it: executable comments' markers skipped.
+std::vector<std::string> statement_words(std::string_view text, std::size_t count)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size() && words.size() < count) {
+        const std::string_view rest = text.substr(at);
+        if (is_blank(text[at])) {
+            ++at;
+        } else if (rest.starts_with("/*!") || rest.starts_with("/*M!")) {
+            const ExecutableOpening opening = executable_opening(text, at);
+            const std::size_t end = text.find("*/", at);
+            at += opening.run != CommentRun::never ? opening.length
+                : end == std::string_view::npos    ? text.size()
+                                                   : end + 2;
+        } else if (rest.starts_with("*/")) {
+            at += 2;
+        } else {
+            const std::size_t end =
+                std::min(text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_$", at),
+                         text.size());
+            if (end == at)
+                break;
+            std::string word(text.substr(at, end - at));
+            for (char& letter : word)
+                letter = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+            words.push_back(std::move(word));
+            at = end;
+        }
+    }
+    return words;
+}
+
+bool switches_database(const std::vector<std::string>& words)
+{
+    if (words.empty())
+        return false;
+    if (words[0] == "use")
+        return true;
+    std::size_t next = 1;
+    if (words.size() > 2 && words[1] == "or" && words[2] == "replace")
+        next = 3;
+    return words[0] == "create" && words.size() > next && (words[next] == "database" || words[next] == "schema");
+}
+
+bool is_extras_heading(std::string_view head)
+{
+    return head.starts_with("-- dumping events for database") || head.starts_with("-- dumping routines for database");
+}
+
 std::string lower_head(std::string_view text)
 {
     const std::size_t start = text.find_first_not_of(kBlanks);
@@ -28,28 +122,12 @@ std::string lower_head(std::string_view text)
     return head;
 }
 
-bool switches_database(std::string_view head)
-{
-    return head.starts_with("use ") || head.starts_with("use`") || head.starts_with("use\t") || head == "use" ||
-        head.starts_with("create database") || head.starts_with("/*!40000 create database") ||
-        head.starts_with("create schema");
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(kBlanks);
-    if (start == std::string_view::npos)
-        return {};
-    const std::size_t end = text.find_last_not_of(kBlanks);
-    return text.substr(start, end - start + 1);
-}
-
-// The new statement end of a delimiter line: what follows the word, blanks trimmed.
-std::string_view delimiter_value(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of(kBlanks);
-    return trimmed(text.substr(start + 9));
-}
+constexpr std::size_t kMaxStatementBytes = 4194304;
+constexpr std::size_t kMaxOpeningSets = 64;
+constexpr std::size_t kMaxOpeningBytes = 65536;
+constexpr std::string_view kBadEnd = "its database.sql changes the statement end in a way Zephrakon doesn't run";
+constexpr std::string_view kSwitch =
+    "its database.sql switches to or makes another database, which Zephrakon doesn't load";
 
 std::string client_command(std::string_view word)
 {
@@ -94,132 +172,226 @@ std::string strip_definers(std::string_view line)
     }
 }
 
-bool DumpLineScanner::scan(Reading& reading, std::string_view text, bool backslash_escapes, std::string& error)
+void DumpLineScanner::take(char character)
 {
-    bool content = false;
-    std::size_t index = 0;
-    const auto next = [&](std::size_t at) { return at + 1 < text.size() ? text[at + 1] : '\0'; };
-    while (index < text.size()) {
-        const char character = text[index];
-        switch (reading.lexical) {
-        case Lexical::normal:
-            if (is_blank(character)) {
-                ++index;
-            } else if (character == '\'' || character == '"' || character == '`') {
-                reading.lexical = character == '\'' ? Lexical::single_quoted
-                    : character == '"'              ? Lexical::double_quoted
-                                                    : Lexical::backquoted;
-                content = true;
-                ++index;
-            } else if (character == '#') {
-                index = text.size();
-            } else if (character == '-' && next(index) == '-' &&
-                       (index + 2 >= text.size() || is_blank(text[index + 2]))) {
-                index = text.size();
-            } else if (character == '/' && next(index) == '*') {
-                const bool executable = (index + 2 < text.size() && text[index + 2] == '!') ||
-                    (index + 3 < text.size() && text[index + 2] == 'M' && text[index + 3] == '!');
-                if (executable) {
-                    content = true;
-                    index += 2;
-                } else {
-                    reading.lexical = Lexical::comment;
-                    index += 2;
-                }
-            } else if (character == '\\') {
-                if (next(index) != '-') {
-                    error = client_command("\\" + std::string(index + 1 < text.size() ? 1 : 0, next(index)));
-                    return false;
-                }
-                content = true;
-                index += 2;
-            } else {
-                content = true;
-                ++index;
-            }
-            break;
-        case Lexical::single_quoted:
-        case Lexical::double_quoted: {
-            const char quote = reading.lexical == Lexical::single_quoted ? '\'' : '"';
-            content = true;
-            if (character == quote)
-                reading.lexical = Lexical::normal;
-            index += character == '\\' && backslash_escapes ? 2 : 1;
-            break;
-        }
-        case Lexical::backquoted:
-            content = true;
-            if (character == '`')
-                reading.lexical = Lexical::normal;
-            ++index;
-            break;
-        case Lexical::comment:
-            if (character == '*' && next(index) == '/') {
-                reading.lexical = Lexical::normal;
-                index += 2;
-            } else {
-                ++index;
-            }
-            break;
-        }
+    if (need_space_ && !is_blank(character))
+        take_raw(' ');
+    need_space_ = false;
+    take_raw(character);
+}
+
+void DumpLineScanner::take_raw(char character)
+{
+    if (reading_.statement_empty)
+        statement_.began_in_line = true;
+    reading_.statement_empty = false;
+    if (statement_.text.size() < kMaxStatementBytes)
+        statement_.text += character;
+    else
+        statement_.truncated = true;
+}
+
+void DumpLineScanner::keep_opening_set()
+{
+    if (other_statement_seen_ || extras_reached_ || statement_.truncated)
+        return;
+    opening_bytes_ += statement_.text.size();
+    if (opening_sets_.size() >= kMaxOpeningSets || opening_bytes_ > kMaxOpeningBytes)
+        return;
+    std::string text = statement_.text;
+    while (!text.empty() && is_blank(text.back()))
+        text.pop_back();
+    opening_sets_.push_back(std::move(text));
+}
+
+void DumpLineScanner::start_afresh()
+{
+    reading_ = Reading{};
+    statement_ = Statement{};
+    modes_ = SessionModes{};
+    need_space_ = false;
+}
+
+bool DumpLineScanner::end_statement(LineFacts& facts, std::string& error)
+{
+    ++facts.ended;
+    const std::string head = lower_head(statement_.text);
+    const std::string_view word = first_word(head);
+    if (is_client_word(word)) {
+        error = client_command(word);
+        return false;
     }
-    if (reading.lexical != Lexical::normal || !content)
+    if (head.starts_with("delimiter")) {
+        error = kBadEnd;
+        return false;
+    }
+    const std::vector<std::string> words = statement_words(statement_.text, 4);
+    if (switches_database(words)) {
+        ++facts.switches;
+        facts.switch_began_elsewhere = facts.switch_began_elsewhere || !statement_.began_in_line;
+    } else if (!words.empty() && words[0] == "set") {
+        keep_opening_set();
+    }
+    other_statement_seen_ = other_statement_seen_ || (!words.empty() && words[0] != "set");
+    if (!modes_.after(statement_.text, statement_.truncated, error))
+        return false;
+    statement_ = Statement{};
+    reading_.statement_empty = true;
+    return true;
+}
+
+// One step of the client's reading of a line, in the order its own reader tests the cases.
+bool DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts& facts, std::string& error)
+{
+    Reading& reading = reading_;
+    const char character = text[index];
+    const QuoteModes modes = modes_.current();
+    if (reading.statement_empty && is_blank(character)) {
+        ++index;
         return true;
-    std::string_view end = text;
-    while (!end.empty() && is_blank(end.back()))
-        end.remove_suffix(1);
-    reading.at_statement_start = end.ends_with(reading.delimiter);
+    }
+    const bool escapes = reading.in_string != '`' && !(reading.in_string == '"' && modes.ansi_quotes) &&
+        !(reading.in_string != 0 && !modes.backslash_escapes);
+    if (!reading.in_comment && character == '\\' && escapes) {
+        const char next = at_or_nul(text, index + 1);
+        if (reading.in_string != 0 || next == 'N') {
+            take('\\');
+            if (index + 1 < text.size())
+                take(next);
+            index += 2;
+            return true;
+        }
+        if (next == '-' && index + 1 < text.size()) {
+            index += 2;
+            return true;
+        }
+        error = client_command("\\" + std::string(index + 1 < text.size() ? 1 : 0, next));
+        return false;
+    }
+    const std::string_view rest = text.substr(index);
+    if (!reading.in_comment && reading.in_string == 0 && rest.starts_with(reading.delimiter)) {
+        index += reading.delimiter.size();
+        return end_statement(facts, error);
+    }
+    const char second = at_or_nul(text, index + 2);
+    if (!reading.in_comment && reading.in_string == 0 &&
+        (character == '#' ||
+         (rest.starts_with("--") && (is_blank(second) || second == '\0' || reading.statement_empty)))) {
+        index = text.size();
+        return true;
+    }
+    if (reading.in_string == 0 && rest.starts_with("/*") && !rest.starts_with("/*!") && !rest.starts_with("/*M!")) {
+        reading.in_comment = true;
+        index += 2;
+        return true;
+    }
+    if (reading.in_comment && !reading.in_executable && rest.starts_with("*/")) {
+        reading.in_comment = false;
+        need_space_ = true;
+        index += 2;
+        return true;
+    }
+    if (reading.in_string == 0 && rest.starts_with("/*!"))
+        reading.in_executable = true;
+    else if (reading.in_string == 0 && reading.in_executable && rest.starts_with("*/"))
+        reading.in_executable = false;
+    if (character == reading.in_string)
+        reading.in_string = 0;
+    else if (!reading.in_comment && reading.in_string == 0 && is_quote(character))
+        reading.in_string = character;
+    if (!reading.in_comment)
+        take(character);
+    ++index;
+    return true;
+}
+
+bool DumpLineScanner::scan(std::string_view text, LineFacts& facts, std::string& error)
+{
+    statement_.began_in_line = false;
+    std::size_t index = 0;
+    while (index < text.size())
+        if (!step(text, index, facts, error))
+            return false;
+    // The client ends each line it keeps with a line feed.
+    if (!reading_.in_comment && !reading_.statement_empty)
+        take_raw('\n');
+    return true;
+}
+
+// A line at a statement start that the client takes as its own command: a DELIMITER line is
+// followed, any other command refused.
+bool DumpLineScanner::command_line(std::string_view head, std::string_view text, bool& handled, std::string& error)
+{
+    handled = false;
+    if (head.starts_with("delimiter")) {
+        const std::string value = delimiter_argument(text);
+        if (value.empty() || value.find('\\') != std::string::npos) {
+            error = kBadEnd;
+            return false;
+        }
+        reading_.delimiter = value;
+        handled = true;
+        return true;
+    }
+    const std::string_view word = first_word(head);
+    if (is_client_word(word)) {
+        error = client_command(word);
+        return false;
+    }
+    return true;
+}
+
+bool DumpLineScanner::reach_extras(std::string& error)
+{
+    extras_reached_ = true;
+    if (!finish(error))
+        return false;
+    start_afresh();
     return true;
 }
 
 bool DumpLineScanner::line(std::string& text, std::string& error)
 {
-    const std::string head = lower_head(text);
-    std::array<bool, 2> delimiter_line{false, false};
-    bool drop = false;
-    bool any_normal = false;
-    for (std::size_t way = 0; way < readings_.size(); ++way) {
-        Reading& reading = readings_[way];
-        if (reading.lexical != Lexical::normal)
-            continue;
-        any_normal = true;
-        if (!reading.at_statement_start)
-            continue;
-        if (switches_database(head)) {
-            drop = true;
-        } else if (head.starts_with("delimiter")) {
-            const std::string_view value = delimiter_value(text);
-            if (value.empty() || value.find('\\') != std::string_view::npos) {
-                error = "its database.sql changes the statement end in a way Zephrakon doesn't run";
-                return false;
-            }
-            reading.delimiter = std::string(value);
-            delimiter_line[way] = true;
-        } else {
-            const std::string_view word = std::string_view(head).substr(0, head.find_first_of(" \t\n\v\f\r;"));
-            for (const auto client_word : kClientWords) {
-                if (word == client_word) {
-                    error = client_command(word);
-                    return false;
-                }
-            }
-        }
+    const bool outside = reading_.in_string == 0 && !reading_.in_comment;
+    const std::string head = outside ? lower_head(text) : std::string();
+    if (outside && !extras_reached_ && is_extras_heading(head) && !reach_extras(error))
+        return false;
+    const bool at_start = outside && reading_.statement_empty;
+    if (at_start) {
+        bool handled = false;
+        if (!command_line(head, text, handled, error))
+            return false;
+        if (handled)
+            return true;
     }
-    if (any_normal &&
-        (head.starts_with("-- dumping events for database") || head.starts_with("-- dumping routines for database")))
-        extras_reached_ = true;
-    if (drop) {
+    if (outside && (head.starts_with("/*!") || head.starts_with("create")))
+        text = strip_definers(text);
+    LineFacts facts;
+    if (!scan(text, facts, error))
+        return false;
+    const bool ends_clean = reading_.statement_empty && !reading_.in_comment && reading_.in_string == 0;
+    if (facts.switches > 0) {
+        if (!at_start || !ends_clean || facts.ended != 1 || facts.switch_began_elsewhere) {
+            error = kSwitch;
+            return false;
+        }
         text.clear();
         return true;
     }
-    bool strip = false;
-    for (std::size_t way = 0; way < readings_.size(); ++way)
-        strip = strip || (!delimiter_line[way] && readings_[way].lexical == Lexical::normal);
-    if (strip && (head.starts_with("/*!") || head.starts_with("create")))
-        text = strip_definers(text);
-    for (std::size_t way = 0; way < readings_.size(); ++way)
-        if (!delimiter_line[way] && !scan(readings_[way], text, way == kEscaping, error))
-            return false;
+    return true;
+}
+
+bool DumpLineScanner::finish(std::string& error)
+{
+    if (reading_.statement_empty)
+        return true;
+    LineFacts facts;
+    if (!end_statement(facts, error))
+        return false;
+    if (facts.switches > 0) {
+        error = kSwitch;
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/backup/dump_splitter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/backup/backup_files.h"
@@ -9,6 +10,9 @@ namespace zephrakon::core {
 namespace {
 
 constexpr std::size_t kBlockBytes = 65536;
+// The scanner reads a dump with backslash escapes on until the dump itself changes the SQL mode, so
+// each load pins the session's mode first, whatever the server's own default.
+constexpr std::string_view kPinnedMode = "SET SESSION sql_mode='';\n";
 
 }  // namespace
 
@@ -23,16 +27,39 @@ bool DumpSplitter::open(const std::filesystem::path& main, const std::filesystem
         return false;
     }
     const std::string name = quote_sql_name(database);
-    main_ << "DROP DATABASE IF EXISTS " << name << ";\n"
+    main_ << kPinnedMode << "DROP DATABASE IF EXISTS " << name << ";\n"
           << "CREATE DATABASE " << name << " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
           << "USE " << name << ";\n";
-    extras_ << "USE " << name << ";\n";
+    extras_ << kPinnedMode << "USE " << name << ";\n";
+    return true;
+}
+
+// The dump's first SET statements (character set, time zone, checks, SQL mode, each saved first in
+// a variable) set up the session; the routines and events part runs in a session of its own, so it
+// gets them too, and its closing lines find the saved values they put back. They go through the
+// scanner again, as the start of that session.
+bool DumpSplitter::replay_opening_sets(std::string& error)
+{
+    for (const std::string& statement : scanner_.take_opening_sets()) {
+        std::size_t start = 0;
+        while (start <= statement.size()) {
+            const std::size_t end = std::min(statement.find('\n', start), statement.size());
+            std::string line = statement.substr(start, end - start) + (end == statement.size() ? ";" : "");
+            if (!scanner_.line(line, error))
+                return false;
+            extras_ << line << '\n';
+            start = end + 1;
+        }
+    }
     return true;
 }
 
 bool DumpSplitter::handle_line(std::string& error)
 {
+    const bool before_extras = !scanner_.extras_reached();
     if (!scanner_.line(pending_, error))
+        return false;
+    if (before_extras && scanner_.extras_reached() && !replay_opening_sets(error))
         return false;
     std::ofstream& output = scanner_.extras_reached() ? extras_ : main_;
     wrote_extras_ = wrote_extras_ || scanner_.extras_reached();
@@ -61,6 +88,8 @@ bool DumpSplitter::feed(std::string_view bytes, std::string& error)
 bool DumpSplitter::finish(std::string& error)
 {
     if (!pending_.empty() && !handle_line(error))
+        return false;
+    if (!scanner_.finish(error))
         return false;
     main_.close();
     extras_.close();

@@ -11,7 +11,8 @@ namespace zephrakon::core {
 
 // Turns a dump into the two files the mariadb client runs against one database: the main part,
 // which first drops and makes that database again, and the routines and events, loaded after it.
-// Every input line gives one output line (a dropped line stays as an empty one). Fed in blocks
+// Both files start by pinning the session's SQL mode; the extras file then repeats the dump's
+// opening SET statements. Every input line gives one output line (a dropped line stays as an empty one). Fed in blocks
 // cut anywhere; one job thread; after a false answer it is abandoned and its files are the
 // caller's to delete.
 class DumpSplitter {
@@ -29,6 +30,7 @@ public:
 
 private:
     [[nodiscard]] bool handle_line(std::string& error);
+    [[nodiscard]] bool replay_opening_sets(std::string& error);
 
     std::ofstream main_;
     std::ofstream extras_;

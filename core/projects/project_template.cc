@@ -89,7 +89,8 @@ bool read_template_texts(const ordered_json& entry, std::string_view key, std::m
 
 // The member as an array of at most `limit` elements; false for a member of another kind. An
 // absent member is an empty array.
-bool array_member(const ordered_json& entry, std::string_view key, std::size_t limit, const ordered_json*& array)
+bool bounded_array_member(const ordered_json& entry, std::string_view key, std::size_t limit,
+                          const ordered_json*& array)
 {
     static const ordered_json none = ordered_json::array();
     const auto found = entry.find(key);
@@ -104,7 +105,7 @@ bool array_member(const ordered_json& entry, std::string_view key, std::size_t l
 bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::Chips, MaxChips, array))
+    if (!bounded_array_member(entry, keys::Chips, MaxChips, array))
         return false;
     for (const auto& chip : *array) {
         if (!chip.is_string() || !printable_ascii(chip.get_ref<const std::string&>(), 1, MaxChip))
@@ -141,7 +142,7 @@ bool read_config(const ordered_json& entry, ProjectTemplate& result, std::string
 bool read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs, std::string& error)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::Needs, MaxNeeds, array) ||
+    if (!bounded_array_member(entry, keys::Needs, MaxNeeds, array) ||
         !std::all_of(array->begin(), array->end(), [](const ordered_json& need) { return need.is_string(); })) {
         error = "has bad needs";
         return false;
@@ -178,7 +179,7 @@ bool read_copy(const ordered_json& entry, ProjectTemplate& result, std::string& 
 bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std::string& error)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::Files, MaxFiles, array)) {
+    if (!bounded_array_member(entry, keys::Files, MaxFiles, array)) {
         error = "has bad files";
         return false;
     }
@@ -197,7 +198,7 @@ bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std
 bool read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps, std::string& error)
 {
     const ordered_json* array = nullptr;
-    if (!array_member(entry, keys::Steps, MaxSteps, array)) {
+    if (!bounded_array_member(entry, keys::Steps, MaxSteps, array)) {
         error = "has bad steps";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "core/protocol/request.h"
 
 #include "core/encodings/json_depth.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/protocol_version.h"
@@ -29,12 +30,6 @@ nlohmann::json parse_quietly(std::string_view text)
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, false, false);
 }
 
-const nlohmann::json* member(const nlohmann::json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 }  // namespace
 
 bool is_valid_method_name(std::string_view method)
@@ -52,10 +47,7 @@ namespace {
 // The "id" of a parsed value when it is an object whose "id" is a JSON integer, else 0.
 std::int64_t id_of(const nlohmann::json& value)
 {
-    if (!value.is_object())
-        return 0;
-    const auto* id = member(value, keys::Id);
-    return id != nullptr && id->is_number_integer() ? id->get<std::int64_t>() : 0;
+    return int64_member_wrapped(value, keys::Id).value_or(0);
 }
 
 std::optional<Request> checked_request(nlohmann::json& value, std::string& code)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
 #include "core/protocol/keys.h"
@@ -21,14 +22,12 @@ using namespace protocol;
 constexpr std::size_t MarkerLimit = 16'384;
 
 // A member as text: missing gives empty when optional; a member of another type fails.
-bool text_member(const nlohmann::json& object, std::string_view key, bool required, std::string& out)
+bool copy_text_member(const nlohmann::json& object, std::string_view key, bool required, std::string& out)
 {
-    auto it = object.find(key);
-    if (it == object.end())
-        return !required;
-    if (!it->is_string())
-        return false;
-    out = it->get<std::string>();
+    const std::string* text = text_member(object, key);
+    if (text == nullptr)
+        return !required && !object.contains(key);
+    out = *text;
     return true;
 }
 
@@ -85,12 +84,12 @@ std::optional<InstalledRuntime> read_runtime_marker(const std::filesystem::path&
     if (!schema || *schema != 1)
         return std::nullopt;
     InstalledRuntime runtime;
-    if (!text_member(marker, keys::Name, true, runtime.name) ||
-        !text_member(marker, keys::Version, true, runtime.version) ||
-        !text_member(marker, keys::Platform, true, runtime.platform) ||
-        !text_member(marker, keys::Variant, false, runtime.variant) ||
-        !text_member(marker, keys::License, false, runtime.license) ||
-        !text_member(marker, keys::Sha256, false, runtime.sha256))
+    if (!copy_text_member(marker, keys::Name, true, runtime.name) ||
+        !copy_text_member(marker, keys::Version, true, runtime.version) ||
+        !copy_text_member(marker, keys::Platform, true, runtime.platform) ||
+        !copy_text_member(marker, keys::Variant, false, runtime.variant) ||
+        !copy_text_member(marker, keys::License, false, runtime.license) ||
+        !copy_text_member(marker, keys::Sha256, false, runtime.sha256))
         return std::nullopt;
     if (runtime.name != name || !parse_version(runtime.version))
         return std::nullopt;

@@ -238,8 +238,12 @@ void area_component_init(gpointer iface, gpointer)
     auto* component = static_cast<AtkComponentIface*>(iface);
     auto* parent = static_cast<AtkComponentIface*>(
         g_type_interface_peek(g_type_class_peek(GTK_TYPE_WIDGET_ACCESSIBLE), ATK_TYPE_COMPONENT));
-    if (parent != nullptr)
+    if (parent != nullptr) {
+        // The widget accessible's answers for everything but hit tests; the header stays ours.
+        const GTypeInterface header = component->parent;
         *component = *parent;
+        component->parent = header;
+    }
     component->ref_accessible_at_point = area_at_point;
 }
 

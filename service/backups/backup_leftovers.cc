@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "core/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
@@ -110,18 +111,12 @@ std::vector<fs::path> paths_of(const json& note, std::string_view key)
     return paths;
 }
 
-std::string text_of(const json& note, std::string_view key)
-{
-    const auto found = note.find(key);
-    return found != note.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 void undo(const json& note)
 {
     for (const fs::path& part : paths_of(note, keys::File))
         remove_partial_archive(part);
-    const std::string project = text_of(note, keys::Folder);
-    const std::string aside = text_of(note, keys::SetAside);
+    const std::string project = core::text_or_empty(note, keys::Folder);
+    const std::string aside = core::text_or_empty(note, keys::SetAside);
     if (!project.empty() && !aside.empty())
         move_back(project, aside);
     // The project folder was missing or empty before the backup's files went there.
@@ -137,12 +132,12 @@ std::optional<InterruptedJob> interrupted_job(const fs::path& file, const json& 
 {
     InterruptedJob job;
     job.note = file;
-    job.kind = text_of(note, keys::Kind);
-    job.project = text_of(note, keys::Project);
-    job.folder = text_of(note, keys::Folder);
-    job.backup = text_of(note, keys::Backup);
-    job.saved = text_of(note, keys::SavedDatabase);
-    job.database = text_of(note, keys::Database);
+    job.kind = core::text_or_empty(note, keys::Kind);
+    job.project = core::text_or_empty(note, keys::Project);
+    job.folder = core::text_or_empty(note, keys::Folder);
+    job.backup = core::text_or_empty(note, keys::Backup);
+    job.saved = core::text_or_empty(note, keys::SavedDatabase);
+    job.database = core::text_or_empty(note, keys::Database);
     const auto switched_off = note.find(keys::SwitchedOff);
     job.switched_off = switched_off != note.end() && switched_off->is_boolean() && switched_off->get<bool>();
     if (job.project.empty())

@@ -144,9 +144,12 @@ private:
                                                                      std::string& error);
     [[nodiscard]] bool check_database_room(const std::filesystem::path& zip, const BackupInfo& info,
                                            const std::filesystem::path& folder, std::string& error);
+    // Whether a load got as far as the server: a dump refused while it streams leaves the
+    // project's database as it was.
+    enum class LoadReached { nothing, server };
     [[nodiscard]] bool load_from_backup(Job& job, const std::filesystem::path& zip, const BackupInfo& info,
                                         const std::string& project, const std::filesystem::path& work,
-                                        std::string& error);
+                                        LoadReached& reached, std::string& error);
     [[nodiscard]] std::string load_target_database(const std::string& project);
     [[nodiscard]] bool reload_saved_database(const std::string& project, const std::filesystem::path& kept,
                                              const std::filesystem::path& work, const std::atomic<bool>& cancel,

@@ -140,7 +140,8 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
     }
     job_update(job, [&](Job& fields) { fields.project = *registered; });
     if (info->database) {
-        if (!load_from_backup(job, request.file, *info, *registered, work, error)) {
+        LoadReached reached = LoadReached::nothing;
+        if (!load_from_backup(job, request.file, *info, *registered, work, reached, error)) {
             finish_here(job.cancel.load() ? "cancelled" : "failed",
                         "the project was made, but its database couldn't be loaded from the backup (" + error +
                             "): it's empty.");

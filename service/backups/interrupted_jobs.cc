@@ -177,7 +177,8 @@ bool BackupService::finish_create(const InterruptedJob& interrupted, const std::
         if (!info) {
             note(name + " was made from a backup, but its database may be incomplete: " + error);
         } else if (info->database) {
-            if (load_from_backup(*finisher_, interrupted.backup, *info, name, work, error)) {
+            LoadReached reached = LoadReached::nothing;
+            if (load_from_backup(*finisher_, interrupted.backup, *info, name, work, reached, error)) {
                 (void)write_database_settings(*finisher_, interrupted.folder, name);
                 note("Zephrakon was stopped while it made " + name + " from a backup: its database is loaded now");
             } else if (finisher_->cancel.load()) {

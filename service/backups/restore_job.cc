@@ -258,7 +258,8 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
     }
     if (state.plan_database) {
         note.set_loading();
-        if (!load_from_backup(job, request.file, *info, name, work, error)) {
+        LoadReached reached = LoadReached::nothing;
+        if (!load_from_backup(job, request.file, *info, name, work, reached, error)) {
             const bool was_cancelled = job.cancel.load();
             std::string notes;
             if (files_placed) {
@@ -279,7 +280,9 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
             // The roll-back itself is never cancelled.
             const std::atomic<bool> never{false};
             std::string reload_error;
-            if (reload_saved_database(name, state.saved, work, never, reload_error)) {
+            if (reached == LoadReached::nothing) {
+                notes += " Nothing of it was loaded, so today's database wasn't touched.";
+            } else if (reload_saved_database(name, state.saved, work, never, reload_error)) {
                 notes += " Today's database was loaded back.";
             } else {
                 state.changed = true;

@@ -98,8 +98,9 @@ std::string BackupService::load_target_database(const std::string& project)
 }
 
 bool BackupService::load_from_backup(Job& job, const fs::path& zip, const BackupInfo& info, const std::string& project,
-                                     const fs::path& work, std::string& error)
+                                     const fs::path& work, LoadReached& reached, std::string& error)
 {
+    reached = LoadReached::nothing;
     job_update(job, [](Job& fields) { fields.database = "loading"; });
     job_step(job, "Loading the database from the backup…");
     DumpSplitter splitter;
@@ -119,6 +120,7 @@ bool BackupService::load_from_backup(Job& job, const fs::path& zip, const Backup
     }
     std::string warning;
     const fs::path extras = splitter.wrote_extras() ? work / "load-extras.sql" : fs::path();
+    reached = LoadReached::server;
     if (!hooks_.load_database ||
         !hooks_.load_database(project, work / "load.sql", extras, job.cancel, warning, error)) {
         if (job.cancel.load())

@@ -30,18 +30,9 @@ bool is_tag(const std::string* text, bool allow_underscore)
 
 std::optional<std::uint64_t> size_member(const nlohmann::json& object)
 {
-    const auto found = object.find(keys::Size);
-    if (found == object.end() || !found->is_number_integer())
-        return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto size = found->get<std::uint64_t>();
-        if (size >= 1 && size <= MaxFileSize)
-            return size;
-        return std::nullopt;
-    }
-    const auto size = found->get<std::int64_t>();
-    if (size >= 1 && static_cast<std::uint64_t>(size) <= MaxFileSize)
-        return static_cast<std::uint64_t>(size);
+    const auto size = uint64_member(object, keys::Size);
+    if (size && *size >= 1 && *size <= MaxFileSize)
+        return size;
     return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 #include "service/runtimes/runtime_list_check.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_depth.h"
@@ -31,17 +30,8 @@ ListCheck refused(ListFailure failure, std::string message)
 // The member as a non-negative 64-bit integer, or no value.
 std::optional<std::int64_t> sequence_of(const nlohmann::json& manifest)
 {
-    const auto found = manifest.find(keys::Sequence);
-    if (found == manifest.end() || !found->is_number_integer())
-        return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto value = found->get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;
-        return static_cast<std::int64_t>(value);
-    }
-    const auto value = found->get<std::int64_t>();
-    if (value < 0)
+    const auto value = int64_member(manifest, keys::Sequence);
+    if (value && *value < 0)
         return std::nullopt;
     return value;
 }

@@ -30,18 +30,6 @@ std::optional<ProjectTemplate> lookup_template(Service& service, const std::stri
     return std::nullopt;
 }
 
-std::string text_or_empty(const nlohmann::json& status, std::string_view key)
-{
-    const std::string* text = text_member(status, key);
-    return text != nullptr ? *text : std::string();
-}
-
-std::uint64_t count_member(const nlohmann::json& status, std::string_view key)
-{
-    const auto member = status.find(key);
-    return member != status.end() && member->is_number_unsigned() ? member->get<std::uint64_t>() : 0;
-}
-
 bool ensure_runtime(Service& service, const std::string& kind, const std::string& version,
                     const std::atomic<bool>& cancel, const std::function<void(const std::string&)>& progress,
                     std::string& error)
@@ -58,11 +46,11 @@ bool ensure_runtime(Service& service, const std::string& kind, const std::string
             error = "the install was forgotten";
             return false;
         }
-        const std::string state = text_or_empty(*status, keys::State);
+        const std::string state = core::text_or_empty(*status, keys::State);
         if (state == "done")
             return true;
         if (state == "failed" || state == "cancelled") {
-            error = text_or_empty(*status, keys::Message);
+            error = core::text_or_empty(*status, keys::Message);
             if (error.empty())
                 error = state;
             return false;
@@ -71,12 +59,13 @@ bool ensure_runtime(Service& service, const std::string& kind, const std::string
             error = "cancelled";
             return false;
         }
-        const std::uint64_t total = count_member(*status, keys::Total);
+        const std::uint64_t total = core::uint64_member(*status, keys::Total).value_or(0);
         if (state == "downloading" && total != 0 && progress) {
-            std::string shown = text_or_empty(*status, keys::Version);
+            std::string shown = core::text_or_empty(*status, keys::Version);
             if (shown.empty())
                 shown = version;
-            const std::uint64_t percent = core::progress_percent(count_member(*status, keys::Received), total);
+            const std::uint64_t percent =
+                core::progress_percent(core::uint64_member(*status, keys::Received).value_or(0), total);
             progress("Downloading " + kind + " " + shown + "… " + std::to_string(percent) + "%");
         }
         std::this_thread::sleep_for(kInstallPoll);

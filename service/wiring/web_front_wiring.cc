@@ -2,6 +2,7 @@
 
 #include "core/config_file.h"
 #include "core/data_folder.h"
+#include "core/encodings/json_members.h"
 #include "core/environment_variable.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
@@ -22,8 +23,8 @@ namespace keys = protocol::keys;
 
 nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlohmann::json fallback)
 {
-    const auto found = status.find(key);
-    return found != status.end() ? *found : fallback;
+    const nlohmann::json* found = core::member(status, key);
+    return found != nullptr ? *found : fallback;
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
     const ZephRun restored = zeph("restore shop " + zip.string() + " --yes --no-install");
     ASSERT_EQ(restored.code, 0u) << restored.out << restored.err;
     EXPECT_NE(restored.out.find("shop is restored from the backup."), std::string::npos) << restored.out;
+    // The dump's closing lines restore the settings its opening lines saved, in both parts' sessions.
+    EXPECT_EQ(restored.out.find("Warning"), std::string::npos) << restored.out;
     EXPECT_EQ(read_text(home / "sites/shop/index.php"), "<?php echo 'first';");
     EXPECT_EQ(query("shop", "SELECT id, note FROM t"), "1\tit's first\n");
     EXPECT_NE(read_text(home / "sites/shop/.env").find("DB_PASSWORD="), std::string::npos);

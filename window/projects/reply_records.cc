@@ -5,6 +5,7 @@
 
 #include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/progress_percent.h"
 #include "core/protocol/keys.h"
 #include "window/shell/runtime_display_name.h"
@@ -36,16 +37,6 @@ std::string_view digits_at(std::string_view text, std::size_t& at)
 bool digits_greater(std::string_view a, std::string_view b)
 {
     return a.size() != b.size() ? a.size() > b.size() : a > b;
-}
-
-const nlohmann::json* object_member(const nlohmann::json& value, std::string_view key)
-{
-    if (!value.is_object())
-        return nullptr;
-    auto member = value.find(key);
-    if (member == value.end() || !member->is_object())
-        return nullptr;
-    return &*member;
 }
 
 std::string tenths_text(std::uint64_t tenths, std::string_view unit)
@@ -97,7 +88,7 @@ ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const 
     status.summary =
         ui_text_format(language, UiTextId::running_sleeping, {std::to_string(running), std::to_string(sleeping)});
     if (web_status_result != nullptr && web_status_result->is_object()) {
-        if (const auto* nginx = object_member(*web_status_result, keys::Nginx)) {
+        if (const auto* nginx = core::object_member(*web_status_result, keys::Nginx)) {
             auto http = json_unsigned(*nginx, keys::HttpPort);
             auto https = json_unsigned(*nginx, keys::HttpsPort);
             if (json_true(*nginx, keys::Running)) {
@@ -195,7 +186,7 @@ SharedSitesInfo read_shared_reply(const nlohmann::json& result)
     shared.php = json_string_or_empty(result, keys::Php);
     shared.web = json_string_or_empty(result, keys::Web) == "nginx" ? "nginx" : "apache";
     shared.database = json_string_or_empty(result, keys::Database);
-    if (const auto* status = object_member(result, keys::Status)) {
+    if (const auto* status = core::object_member(result, keys::Status)) {
         shared.address = json_string_or_empty(*status, keys::Address);
         shared.run = json_string_or_empty(*status, keys::Run);
         shared.state = json_string_or_empty(*status, keys::State);

@@ -21,14 +21,6 @@ using nlohmann::json;
 // Debian 12's googletest, which the tests link; it has no version of its own to ask.
 constexpr std::string_view kGoogleTestVersion = "1.12.1";
 
-std::string member_text(const json& object, std::string_view key)
-{
-    if (!object.is_object())
-        return {};
-    const std::string* text = core::text_member(object, key);
-    return text != nullptr ? *text : std::string();
-}
-
 std::pair<std::string_view, std::string_view> split_head(std::string_view text)
 {
     const std::size_t dot = text.find('.');
@@ -87,9 +79,9 @@ std::vector<LicenceRow> runtime_licences(const json& runtimes_list)
         return rows;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
     for (const json& element : *installed) {
-        std::string name = member_text(element, keys::Name);
-        std::string version = member_text(element, keys::Version);
-        std::string licence = member_text(element, keys::License);
+        std::string name = core::text_or_empty(element, keys::Name);
+        std::string version = core::text_or_empty(element, keys::Version);
+        std::string licence = core::text_or_empty(element, keys::License);
         if (name.empty() || version.empty() || !seen.emplace(name, version, licence).second)
             continue;
         rows.push_back({runtime_display_name(name), std::move(version), std::move(licence), {}, false});

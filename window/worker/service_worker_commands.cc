@@ -2,6 +2,7 @@
 
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/mariadb/env_lines.h"
 #include "core/protocol/keys.h"
 #include "platform/random/random.h"
@@ -53,17 +54,6 @@ std::string folder_subject(std::string_view folder)
 
 namespace {
 
-std::optional<std::int64_t> integer_member(const nlohmann::json& result, std::string_view key)
-{
-    if (!result.is_object())
-        return std::nullopt;
-    auto member = result.find(key);
-    if (member == result.end() || !member->is_number_integer())
-        return std::nullopt;
-    return member->is_number_unsigned() ? static_cast<std::int64_t>(member->get<std::uint64_t>())
-                                        : member->get<std::int64_t>();
-}
-
 // A failure text of a change: the subject isolated and the reason kept left to right in a
 // right-to-left language; the lost-connection text goes in bare.
 std::string failure_text(UiLanguage language, UiTextId id, std::string_view subject, std::string_view reason,
@@ -91,7 +81,7 @@ std::string reason_of(const std::optional<client::Response>& reply, std::string_
 std::string shared_env_lines(const nlohmann::json& result)
 {
     core::DatabaseLogin login;
-    auto port = integer_member(result, keys::Port);
+    auto port = core::int64_member_wrapped(result, keys::Port);
     login.port = port && *port >= 0 && *port <= 65535 ? static_cast<std::uint16_t>(*port) : 0;
     login.database = json_string_or_empty(result, keys::Database);
     login.user = json_string_or_empty(result, keys::User);
@@ -289,7 +279,7 @@ void ServiceWorker::run_create_project(ThreadState& thread, const Command& comma
 {
     auto reply = thread.call(client::requests::project_create(command.params));
     CreateJob job;
-    auto id = reply && reply->ok ? integer_member(reply->result, keys::Job) : std::nullopt;
+    auto id = reply && reply->ok ? core::int64_member_wrapped(reply->result, keys::Job) : std::nullopt;
     if (id) {
         job.id = *id;
         thread.create_job_id = *id;
@@ -447,7 +437,7 @@ void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& comm
         auto reply = thread.call(client::requests::runtime_install(name, wanted));
         if (!reply)
             break;
-        auto job = reply->ok ? integer_member(reply->result, keys::Job) : std::nullopt;
+        auto job = reply->ok ? core::int64_member_wrapped(reply->result, keys::Job) : std::nullopt;
         if (!job) {
             report(name, display_of(command.pairs[at]), reply->ok ? "no job" : reply->message);
             continue;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
@@ -66,8 +67,9 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     // The common name is checked too: without it the host certificates' issuer wouldn't match the
     // authority's subject and no chain would verify.
     bool sound = json && pem && (*json)[protocol::keys::Der].is_string() &&
-        (*json)[protocol::keys::Fingerprint].is_string() && !string_member(*json, protocol::keys::CommonName).empty() &&
-        time_member(*json, protocol::keys::NotAfter) &&
+        (*json)[protocol::keys::Fingerprint].is_string() &&
+        !core::text_or_empty(*json, protocol::keys::CommonName).empty() &&
+        core::int64_member(*json, protocol::keys::NotAfter) &&
         (der = base64_decode((*json)[protocol::keys::Der].get<std::string>())) &&
         hex_encode(sha256(*der)) == (*json)[protocol::keys::Fingerprint].get<std::string>() &&
         pem_encode(CertificateLabel, *der) == *pem;
@@ -79,8 +81,8 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
     record.path = certs_folder_ / "ca.pem";
     record.der = std::move(*der);
     record.fingerprint = (*json)[protocol::keys::Fingerprint].get<std::string>();
-    record.common_name = string_member(*json, protocol::keys::CommonName);
-    record.not_after = *time_member(*json, protocol::keys::NotAfter);
+    record.common_name = core::text_or_empty(*json, protocol::keys::CommonName);
+    record.not_after = *core::int64_member(*json, protocol::keys::NotAfter);
     return record;
 }
 

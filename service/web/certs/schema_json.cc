@@ -1,7 +1,5 @@
 #include "service/web/certs/schema_json.h"
 
-#include <limits>
-
 #include "core/file_io.h"
 #include "core/protocol/keys.h"
 
@@ -20,22 +18,6 @@ std::optional<nlohmann::json> read_schema_json(const std::filesystem::path& path
     if (schema == value.end() || !schema->is_number_integer() || schema->get<std::int64_t>() != 1)
         return std::nullopt;
     return value;
-}
-
-std::string string_member(const nlohmann::json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::optional<std::int64_t> time_member(const nlohmann::json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_number_integer())
-        return std::nullopt;
-    if (found->is_number_unsigned() && found->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max())
-        return std::nullopt;
-    return found->get<std::int64_t>();
 }
 
 }  // namespace zephrakon::service

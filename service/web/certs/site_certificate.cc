@@ -3,6 +3,7 @@
 
 #include "core/database_names.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/file_io.h"
@@ -51,10 +52,10 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_v
                                            std::int64_t now)
 {
     auto json = read_schema_json(paths.json);
-    if (!json || string_member(*json, protocol::keys::Ca) != ca.fingerprint ||
-        string_member(*json, protocol::keys::Name) != stem)
+    if (!json || core::text_or_empty(*json, protocol::keys::Ca) != ca.fingerprint ||
+        core::text_or_empty(*json, protocol::keys::Name) != stem)
         return std::nullopt;
-    auto not_after = time_member(*json, protocol::keys::NotAfter);
+    auto not_after = core::int64_member(*json, protocol::keys::NotAfter);
     if (!not_after || !regular_file_exists(paths.pem) || !regular_file_exists(paths.key))
         return std::nullopt;
     std::int64_t until = *not_after;
@@ -83,7 +84,7 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
         return std::nullopt;
     auto ca_json = read_schema_json(certs_folder() / "ca.json");
     if (!ca_json ||
-        string_member(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point()))) {
+        core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point()))) {
         error = "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust";
         return std::nullopt;
     }

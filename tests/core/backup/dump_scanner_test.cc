@@ -23,6 +23,7 @@ Scanned scan(const std::vector<std::string>& lines)
             return result;
         result.lines.push_back(line);
     }
+    (void)scanner.finish(result.error);
     return result;
 }
 
@@ -56,6 +57,21 @@ TEST(DumpLineScanner, AcceptsDumpsAndEmptiesSwitchesToOtherDatabases)
         {"a delimiter",
          {"DELIMITER ;;", "CREATE TRIGGER t BEFORE INSERT ON x FOR EACH ROW SET @a = 1;", "END ;;", "source"},
          {}},
+        // mariadb-dump's escapes in strings: the quote after a backslash doesn't end the string.
+        {"an apostrophe and a line feed", {"INSERT INTO `t` VALUES (1,'it\\'s\\nfine');"}, {}},
+        {"a NUL byte and a backslash", {"INSERT INTO `t` VALUES ('a\\0b'),('c:\\\\'),('\\\\');"}, {}},
+        {"quotes, comments and commands in values",
+         {"INSERT INTO `t` VALUES ('say \\\"hi\\\"'),('-- x'),('/* x'),('# x'),('\\'; system id'),('x;');"},
+         {}},
+        {"an escaped quote keeps the string open", {"INSERT INTO t VALUES ('x\\');", "source /tmp/x", "');"}, {}},
+        {"a backslash in a name", {"CREATE TABLE `a\\` (`b\\` INT);"}, {}},
+        {"a mode with escapes off and back on",
+         {"/*!50003 SET @saved_sql_mode = @@sql_mode */ ;",
+          "/*!50003 SET sql_mode = 'NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES' */ ;", "SELECT 'c:\\';",
+          "/*!50003 SET sql_mode = @saved_sql_mode */ ;", "SELECT 'it\\'s';"},
+         {}},
+        {"a whole-line switch after a comment line", {"--x", "USE other;", "SELECT 1;"}, {"--x", "", "SELECT 1;"}},
+        {"a whole-line switch split by a comment", {"USE/* c */other;"}, {""}},
         {"definers",
          {"/*!50013 DEFINER=`root`@`localhost` SQL SECURITY DEFINER */",
           "CREATE DEFINER=`root`@`%` PROCEDURE `p`() SELECT 1;"},
@@ -64,19 +80,22 @@ TEST(DumpLineScanner, AcceptsDumpsAndEmptiesSwitchesToOtherDatabases)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Scanned scanned = scan(row.lines);
-        if (row.expected.empty()) {
+        if (std::string_view(row.name) == "a delimiter") {
             // The statement after ";;" only ends at ";;": the word is then refused at the start.
             EXPECT_EQ(scanned.error, command_refusal("source"));
             continue;
         }
         EXPECT_EQ(scanned.error, "");
-        EXPECT_EQ(scanned.lines, row.expected);
+        // An empty expectation: the lines come out as they went in.
+        EXPECT_EQ(scanned.lines, row.expected.empty() ? row.lines : row.expected);
     }
 }
 
 TEST(DumpLineScanner, RefusesClientCommandsAndUnsafeStatementEnds)
 {
     const std::string bad_end = "its database.sql changes the statement end in a way Zephrakon doesn't run";
+    const std::string switch_refusal =
+        "its database.sql switches to or makes another database, which Zephrakon doesn't load";
     struct Row {
         const char* name;
         std::vector<std::string> lines;
@@ -94,11 +113,51 @@ TEST(DumpLineScanner, RefusesClientCommandsAndUnsafeStatementEnds)
         {"a string that ends early without backslash escapes",
          {"SET sql_mode='NO_BACKSLASH_ESCAPES';", "INSERT INTO t VALUES ('a\\');", "\\! id", "');"},
          command_refusal("\\!")},
-        // Read with backslash escapes the string goes on over the next line; without them it
-        // ends, and the next line starts a statement.
-        {"a statement start hidden by an escaped quote",
-         {"INSERT INTO t VALUES ('x\\');", "source /tmp/x", "');"},
+        // The client reads the rest of the file by the mode the server reports after each statement.
+        {"a mode switched later in the same line",
+         {"SET sql_mode='NO_BACKSLASH_ESCAPES'; SELECT 'a\\'; \\! id"},
+         command_refusal("\\!")},
+        {"backslashes of double-quoted strings under ANSI_QUOTES",
+         {"SET sql_mode = 'ANSI';", "SELECT \"a\\\";", "\\! id", "\";"},
+         command_refusal("\\!")},
+        {"a copy of the mode put back",
+         {"SET @keep = @@SQL_MODE, sql_mode = \"NO_BACKSLASH_ESCAPES\";", "SET sql_mode = @keep;", "SELECT 'a\\';",
+          "\\! id", "';", "SET sql_mode = 'no_backslash_escapes,ansi_quotes';", "SELECT 'a\\';", "system id"},
+         command_refusal("system")},
+        {"a mode built at run time",
+         {"SET sql_mode = CONCAT('NO_BACKSLASH', '_ESCAPES');"},
+         "its database.sql changes the SQL mode in a way Zephrakon can't follow, so it can't be read safely"},
+        {"a mode from a variable not known to hold one",
+         {"SET @m = 'NO_BACKSLASH_ESCAPES';", "SET sql_mode = @m;"},
+         "its database.sql changes the SQL mode in a way Zephrakon can't follow, so it can't be read safely"},
+        {"a mode beside a setting that may fail",
+         {"SET sql_mode = 'NO_BACKSLASH_ESCAPES', @@global.general_log = 1;"},
+         "its database.sql changes the SQL mode in a way Zephrakon can't follow, so it can't be read safely"},
+        {"a mode name MariaDB doesn't know",
+         {"SET sql_mode = 'NO_BACKSLASH_ESCAPES,NO_SUCH_MODE';"},
+         "its database.sql changes the SQL mode in a way Zephrakon can't follow, so it can't be read safely"},
+        {"statements built at run time",
+         {"EXECUTE IMMEDIATE 'SELECT 1';"},
+         "its database.sql runs statements it builds itself, which Zephrakon doesn't run"},
+        // The client takes these as comments or statement ends where an earlier reading took them
+        // for statement text, and then runs the next line's command.
+        {"a line comment without a blank at a statement start", {"--x", "system id"}, command_refusal("system")},
+        {"a line comment after a statement end", {"select 1; -- c", "system id"}, command_refusal("system")},
+        {"a block comment after a statement end", {"select 1; /* c */", "system id"}, command_refusal("system")},
+        {"a hash comment after a statement end", {"select 1; # c", "system id"}, command_refusal("system")},
+        {"a comment opening inside a line comment", {"--x /*", "\\! id"}, command_refusal("\\!")},
+        {"a quote inside a line comment", {"--x '", "\\! id"}, command_refusal("\\!")},
+        {"a command after a statement end on the same line", {"SELECT 1; system id;"}, command_refusal("system")},
+        {"a delimiter command after a comment", {"/* c */ delimiter $$;"}, bad_end},
+        {"the delimiter up to the first space",
+         {"DELIMITER ;; junk", "SELECT 1;;", "source x"},
          command_refusal("source")},
+        // A switch to another database that isn't a line of its own can't be emptied.
+        {"a switch after a comment on its line", {"/* c */ USE other; SELECT 1;"}, switch_refusal},
+        {"a switch after a statement on its line", {"SELECT 1; USE other;"}, switch_refusal},
+        {"a switch inside an executable comment with more", {"/*!40101 USE other */; SELECT 1;"}, switch_refusal},
+        {"a switch over two lines", {"USE", "other;"}, switch_refusal},
+        {"a switch without its end at the end", {"SELECT 1;", "USE other"}, switch_refusal},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,11 +204,13 @@ TEST_F(DumpSplitterTest, SplitsAtTheRoutinesAndGivesTheSameFilesForAnyBlocks)
     ASSERT_EQ(error, "");
     EXPECT_TRUE(extras);
     EXPECT_EQ(whole.first,
+              "SET SESSION sql_mode='';\n"
               "DROP DATABASE IF EXISTS `shop_db`;\n"
               "CREATE DATABASE `shop_db` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
               "USE `shop_db`;\n\nINSERT INTO t VALUES (1);\n--\n");
     EXPECT_EQ(whole.second,
-              "USE `shop_db`;\n-- Dumping routines for database 'x'\nCREATE PROCEDURE p() SELECT 1;\n"
+              "SET SESSION sql_mode='';\nUSE `shop_db`;\n-- Dumping routines for database 'x'\nCREATE PROCEDURE p() "
+              "SELECT 1;\n"
               "SELECT 2;\n");
     bool byte_extras = false;
     EXPECT_EQ(split(dump, 1, byte_extras, error), whole);
@@ -157,7 +218,36 @@ TEST_F(DumpSplitterTest, SplitsAtTheRoutinesAndGivesTheSameFilesForAnyBlocks)
 
     const auto plain = split("SELECT 1;\n", 4, extras, error);
     EXPECT_FALSE(extras);
-    EXPECT_EQ(plain.second, "USE `shop_db`;\n");
+    EXPECT_EQ(plain.second, "SET SESSION sql_mode='';\nUSE `shop_db`;\n");
+}
+
+// The routines part runs in a session of its own: the dump's opening SET lines come first there,
+// so that its closing lines find the values they put back, and its reading starts afresh.
+TEST_F(DumpSplitterTest, TheRoutinesPartGetsTheOpeningSettingsAndAFreshReading)
+{
+    const std::string settings = "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n"
+                                 "/*!40101 SET NAMES utf8mb4 */;\n"
+                                 "/*!40101 SET @OLD_SQL_MODE=@@SQL_MODE, SQL_MODE='NO_AUTO_VALUE_ON_ZERO' */;\n";
+    const std::string dump = "/*M!999999\\- enable the sandbox mode */ \n-- MariaDB dump\n\n" + settings +
+        "\nCREATE TABLE t (a TEXT);\n/*!40101 SET @later = 1 */;\n"
+        "SET sql_mode='NO_BACKSLASH_ESCAPES';\nINSERT INTO t VALUES ('a\\');\n"
+        "--\n-- Dumping routines for database 'x'\n--\nSELECT 'b\\'s';\n"
+        "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n";
+    bool extras = false;
+    std::string error;
+    const auto files = split(dump, 5, extras, error);
+    ASSERT_EQ(error, "");
+    // The first statement began at the sandbox line: the client sends it with the lines between.
+    EXPECT_EQ(files.second,
+              "SET SESSION sql_mode='';\nUSE `shop_db`;\n/*M!999999 enable the sandbox mode */ \n\n\n" + settings +
+                  "-- Dumping routines for database 'x'\n--\nSELECT 'b\\'s';\n"
+                  "/*!40101 SET SQL_MODE=@OLD_SQL_MODE */;\n");
+
+    // The main part's mode doesn't carry over: there the backslash ends no string.
+    (void)split("SELECT 1;\nSET sql_mode='NO_BACKSLASH_ESCAPES';\n-- Dumping events for database 'x'\nSELECT "
+                "'a\\';\nsource x\n",
+                7, extras, error);
+    EXPECT_EQ(error, "");
 }
 
 TEST_F(DumpSplitterTest, ARefusedLineStopsTheSplit)

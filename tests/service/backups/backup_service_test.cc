@@ -190,6 +190,7 @@ TEST_F(BackupServiceTest, ARestoreBringsFilesAndDatabaseBackAndKeepsTodaysAside)
     std::lock_guard hold(lock);
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0],
+              "SET SESSION sql_mode='';\n"
               "DROP DATABASE IF EXISTS `shop`;\n"
               "CREATE DATABASE `shop` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
               "USE `shop`;\nINSERT INTO t VALUES ('first rows');\n");

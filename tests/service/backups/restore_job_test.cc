@@ -88,14 +88,17 @@ TEST_F(RestoreJobTest, ADumpWithClientCommandsIsRefusedAndNothingChanges)
         "bad.zip", {{"index.php", "bad"}, {".zephrakon/database.sql", "SELECT 1;\n\\! id\n"}}, {{"database", true}});
     const json status = restore({"shop", bad, true, true, false});
     ASSERT_EQ(status["state"], "failed");
-    EXPECT_EQ(status["error"].get<std::string>().find("the database couldn't be loaded from the backup: its "
-                                                      "database.sql holds a command for the mariadb program itself "
-                                                      "(\\!), which Zephrakon doesn't run."),
-              0u);
+    // The dump is refused while it streams: the server never saw it, so there is nothing to load back.
+    const std::string saved = status["saved_database"];
+    EXPECT_EQ(status["error"],
+              "the database couldn't be loaded from the backup: its database.sql holds a command for the mariadb "
+              "program itself (\\!), which Zephrakon doesn't run. Today's files are back in place. Nothing of it was "
+              "loaded, so today's database wasn't touched. Today's files are where they were. Today's database is "
+              "kept in " +
+                  saved + ", and is still the project's.");
     EXPECT_EQ(zephrakon::test::read_text(folder_ / "index.php"), "today");
     std::lock_guard hold(lock);
-    ASSERT_EQ(loaded.size(), 1u);  // only today's database, loaded back
-    EXPECT_NE(loaded[0].find("first rows"), std::string::npos);
+    EXPECT_TRUE(loaded.empty());
 }
 
 TEST_F(RestoreJobTest, HostileBackupsChangeNothing)

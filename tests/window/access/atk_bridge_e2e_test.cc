@@ -161,6 +161,8 @@ protected:
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
         ::unsetenv("NO_AT_BRIDGE");
         ::unsetenv("GTK_A11Y");
+        // The accessibility bus's socket goes there: a folder of the test's own user.
+        ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
         launcher = start(BusLauncher, {"at-spi-bus-launcher", "--launch-immediately"});
         std::string error;
         loop = platform::UiLoop::create(error);
