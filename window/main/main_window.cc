@@ -373,6 +373,45 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
 {
     switch (message) {
     case WM_CREATE:
+    case WM_DESTROY:
+    case WM_SIZE:
+    case WM_DPICHANGED:
+    case WM_SETTINGCHANGE:
+    case SettingsResultMessage:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_PAINT:
+    case WM_CLOSE:
+        return on_frame_message(window, message, wparam, lparam);
+    case WM_COMMAND:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEWHEEL:
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+    case WM_KEYDOWN:
+    case WM_CONTEXTMENU:
+        return on_input_message(window, message, wparam, lparam);
+    case WM_TIMER:
+    case ToastMessage:
+    case ShowWindowMessage:
+    case TrayMessage:
+    case SnapshotMessage:
+    case MakeSearchMessage:
+    case HandoverArrived:
+        return on_own_message(window, message, wparam);
+    default:
+        return 0;
+    }
+}
+
+std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
+                                          std::int64_t lparam)
+{
+    switch (message) {
+    case WM_CREATE:
         on_create(window);
         return 0;
     case WM_DESTROY:
@@ -417,27 +456,18 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
         else
             window.show(ShowState::hidden);
         return 1;
+    default:
+        return 0;
+    }
+}
+
+std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
+                                          std::int64_t lparam)
+{
+    switch (message) {
     case WM_COMMAND:
         if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text())
             on_search_changed();
-        return 0;
-    case WM_TIMER:
-        if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)))
-            return 0;
-        if (wparam == NoticeTimer) {
-            window.kill_timer(NoticeTimer);
-            notice_event(NoticeEvent::timer_ran_out);
-        } else if (timer_hook_) {
-            (void)timer_hook_(static_cast<std::uintptr_t>(wparam));
-        }
-        return 0;
-    case ToastMessage:
-        if (wparam == 0)
-            notice_event(NoticeEvent::pointer_entered);
-        else if (wparam == 1)
-            notice_event(NoticeEvent::pointer_left);
-        else
-            notice_event(NoticeEvent::closed);
         return 0;
     case WM_MOUSEMOVE:
         on_mouse_move(point_x(lparam), point_y(lparam));
@@ -471,6 +501,32 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
         return 0;
     case WM_CONTEXTMENU:
         on_context_menu(lparam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t message, std::uint64_t wparam)
+{
+    switch (message) {
+    case WM_TIMER:
+        if (list_bar_.on_timer(window, static_cast<std::uintptr_t>(wparam)))
+            return 0;
+        if (wparam == NoticeTimer) {
+            window.kill_timer(NoticeTimer);
+            notice_event(NoticeEvent::timer_ran_out);
+        } else if (timer_hook_) {
+            (void)timer_hook_(static_cast<std::uintptr_t>(wparam));
+        }
+        return 0;
+    case ToastMessage:
+        if (wparam == 0)
+            notice_event(NoticeEvent::pointer_entered);
+        else if (wparam == 1)
+            notice_event(NoticeEvent::pointer_left);
+        else
+            notice_event(NoticeEvent::closed);
         return 0;
     case ShowWindowMessage:
         show_window();

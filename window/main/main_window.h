@@ -105,6 +105,13 @@ public:
     [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
+    // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
+    // close), the pointer and keyboard, and the timers and the program's own messages.
+    std::int64_t on_frame_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
+                                  std::int64_t lparam);
+    std::int64_t on_input_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
+                                  std::int64_t lparam);
+    std::int64_t on_own_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam);
     [[nodiscard]] bool make_window(platform::ShowState show, const std::optional<platform::PixelRect>& placement,
                                    std::string& error);
     void on_create(platform::NativeWindow& window);
