@@ -78,17 +78,6 @@ std::vector<FolderProblem> read_folder_problems(const json& result)
     return problems;
 }
 
-std::string disk_size_text(std::uint64_t bytes)
-{
-    constexpr std::uint64_t Gib = 1073741824;
-    if (bytes < Gib)
-        return memory_text(bytes);
-    auto tenths = (bytes * 10 + Gib / 2) / Gib;
-    if (tenths < 100 && tenths % 10 != 0)
-        return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " GB";
-    return std::to_string((tenths + 5) / 10) + " GB";
-}
-
 std::string clean_result_text(const json& result, UiLanguage language)
 {
     auto freed = result.is_object() ? count_or(result, keys::Freed, 0) : 0;

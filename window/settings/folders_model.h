@@ -41,9 +41,6 @@ struct FolderProblem {
 void read_folders_reply(FoldersInfo& info, const nlohmann::json& result);
 [[nodiscard]] std::vector<FolderProblem> read_folder_problems(const nlohmann::json& result);
 
-// "1.5 GB" from a GiB up (tenths below 10 GB, whole numbers above), else the KB and MB of
-// memory_text.
-[[nodiscard]] std::string disk_size_text(std::uint64_t bytes);
 [[nodiscard]] std::string clean_result_text(const nlohmann::json& result, UiLanguage language);
 [[nodiscard]] std::string frees_text(std::uint64_t bytes, bool running, UiLanguage language);
 [[nodiscard]] std::string folder_size_text(const FoldersInfo& info, UiLanguage language);

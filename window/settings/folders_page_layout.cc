@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "window/settings/folders_page.h"
+#include "window/settings/shared_page.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -80,7 +81,8 @@ std::int32_t FoldersPage::layout(const PageArea& area)
                      path_card(0, area, y, ui_text(language, UiTextId::new_projects_made_here_projects),
                                {folders_projects_change, folders_projects_open}));
     if (h.snapshot().shared.loaded) {
-        auto text = ui_text_format(language, UiTextId::every_folder_opens_at_same, {"localhost/<folder>/"});
+        auto text = ui_text_format(language, UiTextId::every_folder_opens_at_same,
+                                   {shared_address_pattern(h.snapshot().shared)});
         y = end_card(1, path_card(1, area, y, text, {folders_www_change, folders_www_open}));
     }
     auto bottom =
@@ -156,7 +158,7 @@ void FoldersPage::paint_texts(ui::Canvas& canvas)
     }
     std::array<std::string, 3> texts = {
         std::string(ui_text(language, UiTextId::new_projects_made_here_projects)),
-        ui_text_format(language, UiTextId::every_folder_opens_at_same, {"localhost/<folder>/"}),
+        ui_text_format(language, UiTextId::every_folder_opens_at_same, {shared_address_pattern(h.snapshot().shared)}),
         std::string(ui_text(language, UiTextId::runtimes_logs_databases_settings_cant))};
     std::array<std::string, 3> paths = {folders_->projects_dir, www_dir(), folders_->data_dir};
     for (std::size_t card = 0; card < 4; ++card) {
