@@ -15,10 +15,10 @@
 namespace zephrakon::window {
 
 struct TemplateInfo {
-    std::string id;           // never empty
-    std::string title;        // in the window's language; never empty
-    std::string description;  // may be empty
-    std::string mark;         // the short text in the card's coloured square
+    std::string id;             // never empty
+    std::string title;          // in the window's language; never empty
+    std::string description;    // may be empty
+    std::string mark;           // the short text in the card's coloured square
     std::uint32_t mark_bg = 0;  // 0xRRGGBB
     std::uint32_t mark_fg = 0;
     std::vector<std::string> chips;

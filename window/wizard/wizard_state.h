@@ -17,11 +17,11 @@ enum class WizardStep : std::uint8_t { template_choice = 0, name_and_folder = 1,
 struct WizardState {
     bool open = false;
     WizardStep step = WizardStep::template_choice;
-    std::size_t card = 0;          // the chosen template card
-    std::string template_id;       // the template steps 1 and 2 belong to
-    bool studio = false;           // that template opens the new project in ZephCMS Studio
-    std::string folder;            // the parent folder, kept across Back and Next
-    std::string name;              // the name typed on step 1
+    std::size_t card = 0;                        // the chosen template card
+    std::string template_id;                     // the template steps 1 and 2 belong to
+    bool studio = false;                         // that template opens the new project in ZephCMS Studio
+    std::string folder;                          // the parent folder, kept across Back and Next
+    std::string name;                            // the name typed on step 1
     std::map<std::string, std::size_t> choices;  // the user's pick per version menu key
 };
 
