@@ -40,10 +40,8 @@ TEST(FoldersModel, SizesAndCleanUpTexts)
         const char* text;
     };
     const Row sizes[] = {
-        {"below a GiB", 1073741823, "1024.0 MB"},
-        {"one GiB", 1073741824, "1 GB"},
-        {"one and a half", 1610612736, "1.5 GB"},
-        {"ten", 10737418240, "10 GB"},
+        {"below a GiB", 1073741823, "1024.0 MB"},    {"one GiB", 1073741824, "1 GB"},
+        {"one and a half", 1610612736, "1.5 GB"},    {"ten", 10737418240, "10 GB"},
         {"twelve and a half", 13421772800, "13 GB"},
     };
     for (const auto& row : sizes) {
@@ -56,8 +54,8 @@ TEST(FoldersModel, SizesAndCleanUpTexts)
     EXPECT_EQ(frees_text(0, false, english), "Nothing to free");
     json five = {{"freed", 2048}, {"skipped_items", json::array()}};
     for (int at = 0; at < 5; ++at)
-        five["skipped_items"].push_back({{"path", "/x" + std::to_string(at)}, {"why", at == 0 ? "protected" : "odd"},
-                                         {"inside", "project:"}});
+        five["skipped_items"].push_back(
+            {{"path", "/x" + std::to_string(at)}, {"why", at == 0 ? "protected" : "odd"}, {"inside", "project:"}});
     EXPECT_EQ(clean_result_text(five, english),
               "Freed 2.0 KB. Left as they are: /x0 (it's inside project ); /x1; /x2; and 2 more.");
 }
