@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "core/encodings/text_paths.h"
+#include "core/names/site_names.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/registry_codes.h"
-#include "core/site_names.h"
 #include "service/project_changes.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"

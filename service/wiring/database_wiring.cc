@@ -1,6 +1,6 @@
 #include "service/wiring/database_wiring.h"
 
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/site_planner.h"

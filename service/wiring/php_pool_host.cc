@@ -1,6 +1,6 @@
 #include "service/wiring/php_pool_host.h"
 
-#include "core/steady_clock.h"
+#include "core/system/steady_clock.h"
 #include "service/web/pool_loop.h"
 #include "service/wiring/php_pools_for_web.h"
 

@@ -1,7 +1,7 @@
 #include "service/wiring/runtime_start_up.h"
 
-#include "core/data_folder.h"
 #include "core/projects/builtin_templates.h"
+#include "core/settings/data_folder.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
 #include "service/runtimes/release_settings.h"

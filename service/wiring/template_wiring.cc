@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/encodings/json_members.h"
-#include "core/progress_percent.h"
+#include "core/numbers/progress_percent.h"
 #include "core/protocol/keys.h"
 #include "service/service.h"
 #include "service/wiring/project_hooks.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_service.h"
 #include "service/wiring/environment_settings.h"

@@ -7,7 +7,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -125,4 +125,4 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
     save(*picture, "main-window-not-running-light-en");
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -29,7 +29,7 @@
 // The program's main window: the top bar with its search box, the project list, the status
 // strip with the connection banner. It reaches the service only through its ServiceWorker. UI
 // thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The main window's own messages (WM_APP + n).
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
@@ -204,4 +204,4 @@ private:
     std::function<void()> destroy_hook_;
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window
