@@ -36,9 +36,9 @@ public:
     [[nodiscard]] UiTextId title() const override { return UiTextId::folders; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] ui::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(ui::Canvas& canvas) override;
-    void paint_texts(ui::Canvas& canvas) override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override { load(); }
     void reload() override;
@@ -54,18 +54,18 @@ public:
 
 private:
     struct Layout {
-        ui::Rect title;
-        ui::Rect description;
-        ui::Rect loading;
-        std::array<ui::Rect, 4> cards;
-        std::array<ui::Rect, 4> card_titles;
-        std::array<ui::Rect, 3> card_texts;
-        std::array<ui::Rect, 3> paths;
-        std::array<ui::Rect, 9> buttons;  // by kind - 51, then 57 and 58 at 6 and 7
-        ui::Rect size_line;
-        std::array<ui::Rect, 2> clean_titles;
-        std::array<ui::Rect, 2> clean_texts;
-        ui::Rect footer;
+        window::Rect title;
+        window::Rect description;
+        window::Rect loading;
+        std::array<window::Rect, 4> cards;
+        std::array<window::Rect, 4> card_titles;
+        std::array<window::Rect, 3> card_texts;
+        std::array<window::Rect, 3> paths;
+        std::array<window::Rect, 9> buttons;  // by kind - 51, then 57 and 58 at 6 and 7
+        window::Rect size_line;
+        std::array<window::Rect, 2> clean_titles;
+        std::array<window::Rect, 2> clean_texts;
+        window::Rect footer;
     };
 
     void reply(const MethodResult& result);

@@ -7,7 +7,7 @@
 
 namespace zephrakon::window {
 
-using ui::Rect;
+using window::Rect;
 
 namespace {
 
@@ -129,7 +129,7 @@ Rect FoldersPage::item_rect(const SettingsItem& item) const
     return layout_.buttons[button_of(item.kind)];
 }
 
-void FoldersPage::paint_shapes(ui::Canvas& canvas)
+void FoldersPage::paint_shapes(window::Canvas& canvas)
 {
     if (!folders_)
         return;
@@ -144,7 +144,7 @@ void FoldersPage::paint_shapes(ui::Canvas& canvas)
                      host_.focus_ring_visible(item), enabled(item.kind));
 }
 
-void FoldersPage::paint_texts(ui::Canvas& canvas)
+void FoldersPage::paint_texts(window::Canvas& canvas)
 {
     auto& h = host_;
     auto language = h.language();

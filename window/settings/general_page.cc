@@ -3,7 +3,7 @@
 #include <array>
 #include <filesystem>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "platform/process/own_process.h"
 #include "platform/ui/questions.h"
 #include "window/access/element_makers.h"
@@ -38,7 +38,7 @@ GeneralSystem real_general_system(UiLanguage language)
                                         ui_text(language, UiTextId::programs));
     };
     system.open_text_file = [](const fs::path& file, std::string& error) {
-        return ui::open_address(file.string(), error);
+        return window::open_address(file.string(), error);
     };
     return system;
 }

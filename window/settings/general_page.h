@@ -46,9 +46,9 @@ public:
     [[nodiscard]] UiTextId title() const override { return UiTextId::general_general; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] ui::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(ui::Canvas& canvas) override;
-    void paint_texts(ui::Canvas& canvas) override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_entry() override { load(); }
     void reload() override { load(); }
@@ -68,26 +68,26 @@ public:
 
 private:
     struct Layout {
-        ui::Rect title;
-        ui::Rect subtitle;
-        std::array<ui::Rect, 8> cards;
-        std::array<ui::Rect, 8> card_titles;
+        window::Rect title;
+        window::Rect subtitle;
+        std::array<window::Rect, 8> cards;
+        std::array<window::Rect, 8> card_titles;
         std::array<ChoiceRowRects, 4> languages;
-        ui::Rect language_note;
+        window::Rect language_note;
         std::array<ChoiceRowRects, 3> themes;
         ChoiceRowRects start;
-        ui::Rect start_switch;
+        window::Rect start_switch;
         std::array<ChoiceRowRects, 2> start_modes;
-        ui::Rect warning;
+        window::Rect warning;
         std::array<ChoiceRowRects, 2> closing;
         std::vector<ChoiceRowRects> editors;
-        ui::Rect check_button;
-        ui::Rect update_status;
-        ui::Rect update_note;
-        ui::Rect version;
-        ui::Rect licences;
-        ui::Rect remove_text;
-        ui::Rect remove_button;
+        window::Rect check_button;
+        window::Rect update_status;
+        window::Rect update_note;
+        window::Rect version;
+        window::Rect licences;
+        window::Rect remove_text;
+        window::Rect remove_button;
     };
 
     void set_start_at_login(bool enable, bool tray);
@@ -104,8 +104,8 @@ private:
     std::int32_t layout_upper(std::int32_t x0, std::int32_t x1, std::int32_t y);
     std::int32_t layout_lower(std::int32_t x0, std::int32_t x1, std::int32_t y);
     std::int32_t start_card(std::size_t card, std::int32_t x0, std::int32_t x1, std::int32_t y);
-    void paint_upper_texts(ui::Canvas& canvas);
-    void paint_lower_texts(ui::Canvas& canvas);
+    void paint_upper_texts(window::Canvas& canvas);
+    void paint_lower_texts(window::Canvas& canvas);
 
     GeneralSystem system_;
     std::vector<DetectedEditor> editors_;

@@ -7,7 +7,7 @@
 
 namespace zephrakon::window {
 
-using ui::Rect;
+using window::Rect;
 
 namespace {
 
@@ -210,7 +210,7 @@ Rect GeneralPage::item_rect(const SettingsItem& item) const
     }
 }
 
-void GeneralPage::paint_shapes(ui::Canvas& canvas)
+void GeneralPage::paint_shapes(window::Canvas& canvas)
 {
     for (const auto& card : layout_.cards)
         paint_card(canvas, host_, card);
@@ -243,7 +243,7 @@ void GeneralPage::paint_shapes(ui::Canvas& canvas)
     }
 }
 
-void GeneralPage::paint_texts(ui::Canvas& canvas)
+void GeneralPage::paint_texts(window::Canvas& canvas)
 {
     auto language = host_.language();
     const auto& fonts = host_.fonts();
@@ -256,7 +256,7 @@ void GeneralPage::paint_texts(ui::Canvas& canvas)
     paint_lower_texts(canvas);
 }
 
-void GeneralPage::paint_upper_texts(ui::Canvas& canvas)
+void GeneralPage::paint_upper_texts(window::Canvas& canvas)
 {
     auto language = host_.language();
     const auto& fonts = host_.fonts();
@@ -291,7 +291,7 @@ void GeneralPage::paint_upper_texts(ui::Canvas& canvas)
                   rows[row].choice.kind == CodeEditorKind::known);
 }
 
-void GeneralPage::paint_lower_texts(ui::Canvas& canvas)
+void GeneralPage::paint_lower_texts(window::Canvas& canvas)
 {
     auto language = host_.language();
     const auto& fonts = host_.fonts();
@@ -307,7 +307,7 @@ void GeneralPage::paint_lower_texts(ui::Canvas& canvas)
                   ui_text(language, UiTextId::uninstalls_zephrakon_from_computer_you), fonts.regular12, 2);
     if (!layout_.remove_button.empty())
         canvas.text_in_rect(layout_.remove_button, ui_text(language, UiTextId::removal_remove_zephrakon_action),
-                            fonts.regular13, host_.palette()[50], ui::TextAlign::centre, false);
+                            fonts.regular13, host_.palette()[50], window::TextAlign::centre, false);
 }
 
 }  // namespace zephrakon::window

@@ -7,7 +7,7 @@
 
 namespace zephrakon::window {
 
-using ui::Rect;
+using window::Rect;
 
 namespace {
 
@@ -23,16 +23,17 @@ platform::TextReading reading(SettingsHost& host)
 
 }  // namespace
 
-std::int32_t measure_wrapped_height(SettingsHost& host, std::string_view text, const ui::Font& font, std::int32_t width)
+std::int32_t measure_wrapped_height(SettingsHost& host, std::string_view text, const window::Font& font,
+                                    std::int32_t width)
 {
     if (text.empty() || width <= 0)
         return 0;
     return host.measure().wrapped_height(text, font, width, reading(host));
 }
 
-std::int32_t measure_width(SettingsHost& host, std::string_view text, const ui::Font& font)
+std::int32_t measure_width(SettingsHost& host, std::string_view text, const window::Font& font)
 {
-    return ui::text_width(host.measure(), text, font, host.right_to_left());
+    return window::text_width(host.measure(), text, font, host.right_to_left());
 }
 
 Rect ButtonFlow::place(SettingsHost& host, std::string_view label)
@@ -60,7 +61,7 @@ ChoiceRowRects place_choice_row(SettingsHost& host, std::int32_t row_left, std::
     return rects;
 }
 
-void paint_card(ui::Canvas& canvas, SettingsHost& host, const Rect& rect)
+void paint_card(window::Canvas& canvas, SettingsHost& host, const Rect& rect)
 {
     if (rect.empty())
         return;
@@ -68,14 +69,14 @@ void paint_card(ui::Canvas& canvas, SettingsHost& host, const Rect& rect)
     canvas.fill_round_rect_bordered(rect, host.scale_f(8), palette[3], palette[4], pen(host));
 }
 
-void paint_focus_ring(ui::Canvas& canvas, SettingsHost& host, const Rect& rect)
+void paint_focus_ring(window::Canvas& canvas, SettingsHost& host, const Rect& rect)
 {
     auto grow = host.scale(2);
     Rect ring{rect.left - grow, rect.top - grow, rect.right + grow, rect.bottom + grow};
     canvas.stroke_round_rect(ring, host.scale_f(6), host.palette()[7], host.scale_f(2));
 }
 
-void paint_button(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, bool hot, bool focused, bool enabled)
+void paint_button(window::Canvas& canvas, SettingsHost& host, const Rect& rect, bool hot, bool focused, bool enabled)
 {
     if (rect.empty())
         return;
@@ -86,7 +87,7 @@ void paint_button(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, bool
         paint_focus_ring(canvas, host, rect);
 }
 
-void paint_path_box(ui::Canvas& canvas, SettingsHost& host, const Rect& rect)
+void paint_path_box(window::Canvas& canvas, SettingsHost& host, const Rect& rect)
 {
     if (rect.empty())
         return;
@@ -94,7 +95,7 @@ void paint_path_box(ui::Canvas& canvas, SettingsHost& host, const Rect& rect)
     canvas.fill_round_rect_bordered(rect, host.scale_f(4), palette[0], palette[14], pen(host));
 }
 
-void paint_radio_row(ui::Canvas& canvas, SettingsHost& host, const ChoiceRowRects& row, bool selected, bool hot,
+void paint_radio_row(window::Canvas& canvas, SettingsHost& host, const ChoiceRowRects& row, bool selected, bool hot,
                      bool focused)
 {
     if (row.row.empty())
@@ -115,7 +116,7 @@ void paint_radio_row(ui::Canvas& canvas, SettingsHost& host, const ChoiceRowRect
         paint_focus_ring(canvas, host, row.row);
 }
 
-void paint_switch(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, bool on, bool hot, bool focused)
+void paint_switch(window::Canvas& canvas, SettingsHost& host, const Rect& rect, bool on, bool hot, bool focused)
 {
     if (rect.empty())
         return;
@@ -137,31 +138,32 @@ void paint_switch(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, bool
     }
 }
 
-void paint_title(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, UiTextId id)
+void paint_title(window::Canvas& canvas, SettingsHost& host, const Rect& rect, UiTextId id)
 {
     canvas.text_in_rect(rect, ui_text(host.language(), id), host.fonts().semibold20, host.palette()[1],
-                        ui::TextAlign::start, false);
+                        window::TextAlign::start, false);
 }
 
-void paint_wrapped(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text,
-                   const ui::Font& font, std::uint8_t role)
+void paint_wrapped(window::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text,
+                   const window::Font& font, std::uint8_t role)
 {
     if (!rect.empty() && !text.empty())
         canvas.text(rect, text, font, host.palette()[role]);
 }
 
-void paint_line(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text, const ui::Font& font,
-                std::uint8_t role, bool left_to_right)
+void paint_line(window::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text,
+                const window::Font& font, std::uint8_t role, bool left_to_right)
 {
     if (!rect.empty() && !text.empty())
-        canvas.text_in_rect(rect, text, font, host.palette()[role], ui::TextAlign::start, left_to_right);
+        canvas.text_in_rect(rect, text, font, host.palette()[role], window::TextAlign::start, left_to_right);
 }
 
-void paint_button_label(ui::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text, bool enabled)
+void paint_button_label(window::Canvas& canvas, SettingsHost& host, const Rect& rect, std::string_view text,
+                        bool enabled)
 {
     if (!rect.empty())
-        canvas.text_in_rect(rect, text, host.fonts().regular13, host.palette()[enabled ? 1 : 31], ui::TextAlign::centre,
-                            false);
+        canvas.text_in_rect(rect, text, host.fonts().regular13, host.palette()[enabled ? 1 : 31],
+                            window::TextAlign::centre, false);
 }
 
 }  // namespace zephrakon::window

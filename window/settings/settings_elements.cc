@@ -10,18 +10,18 @@ namespace zephrakon::window {
 
 namespace {
 
-bool holds_centre(const ui::Rect& outer, const ui::Rect& inner)
+bool holds_centre(const window::Rect& outer, const window::Rect& inner)
 {
     return outer.contains((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
 }
 
-std::int64_t area(const ui::Rect& rect)
+std::int64_t area(const window::Rect& rect)
 {
     return static_cast<std::int64_t>(rect.width()) * rect.height();
 }
 
 // The smallest element (containers only when asked) that holds the rectangle's centre; -1 for none.
-std::int32_t smallest_holder(const std::vector<PageElement>& elements, const ui::Rect& rect, bool containers_only,
+std::int32_t smallest_holder(const std::vector<PageElement>& elements, const window::Rect& rect, bool containers_only,
                              std::int32_t skip)
 {
     std::int32_t best = -1;
@@ -49,7 +49,7 @@ std::string id_stem(const std::string& text)
 }  // namespace
 
 void add_card_elements(std::string_view prefix, std::span<const std::string_view> names,
-                       std::span<const ui::Rect> rects, std::vector<access::UiElement>& out)
+                       std::span<const window::Rect> rects, std::vector<access::UiElement>& out)
 {
     for (std::size_t card = 0; card < names.size() && card < rects.size(); ++card) {
         if (rects[card].empty())

@@ -17,7 +17,7 @@ namespace zephrakon::window {
 
 // A painted text of the page; `font_class` 0 for the page title, 1 for a card title, 2 otherwise.
 struct PageText {
-    ui::Rect rect;
+    window::Rect rect;
     std::string text;
     int font_class = 2;
 };
@@ -35,7 +35,7 @@ struct PageElement {
 // One group element "<prefix><name>" per card whose rectangle isn't empty; containers named by
 // their headings when merged.
 void add_card_elements(std::string_view prefix, std::span<const std::string_view> names,
-                       std::span<const ui::Rect> rects, std::vector<access::UiElement>& out);
+                       std::span<const window::Rect> rects, std::vector<access::UiElement>& out);
 
 void merge_page_elements(access::ElementTree& tree, std::int32_t parent, std::vector<PageElement> elements,
                          const std::vector<PageText>& texts);

@@ -45,9 +45,9 @@ public:
     [[nodiscard]] virtual std::int32_t scale(std::int32_t length) const = 0;
     [[nodiscard]] virtual float scale_f(float length) const = 0;
     [[nodiscard]] virtual std::int32_t dpi() const = 0;
-    [[nodiscard]] virtual const ui::UiFonts& fonts() const = 0;
+    [[nodiscard]] virtual const window::UiFonts& fonts() const = 0;
     [[nodiscard]] virtual platform::TextMeasure& measure() = 0;
-    [[nodiscard]] virtual const ui::Palette& palette() const = 0;
+    [[nodiscard]] virtual const window::Palette& palette() const = 0;
     // A text that reads left to right even in a right-to-left window (paths, versions, ports).
     [[nodiscard]] virtual std::string ltr_text(std::string_view text) const = 0;
 

@@ -49,10 +49,10 @@ public:
     // Appends the page's items in focus order; items without a rectangle are left out.
     virtual void items(std::vector<SettingsItem>& out) const = 0;
     // The rectangle of one of the page's items; empty when it has none.
-    [[nodiscard]] virtual ui::Rect item_rect(const SettingsItem& item) const = 0;
+    [[nodiscard]] virtual window::Rect item_rect(const SettingsItem& item) const = 0;
     // The shapes (before Canvas::end) and the texts, clipped to the page area by the frame.
-    virtual void paint_shapes(ui::Canvas& canvas) = 0;
-    virtual void paint_texts(ui::Canvas& canvas) = 0;
+    virtual void paint_shapes(window::Canvas& canvas) = 0;
+    virtual void paint_texts(window::Canvas& canvas) = 0;
     // A click, Enter or Space, or an invoke from a screen reader.
     virtual void command(const SettingsItem& item) = 0;
 

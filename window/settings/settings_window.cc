@@ -118,7 +118,7 @@ void SettingsWindow::on_create(NativeWindow& window)
     dpi_ = window.dpi();
     width_ = window.client_width();
     height_ = window.client_height();
-    dark_ = ui::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+    dark_ = window::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
     window.set_dark_frame(dark_);
     window.set_access_name(ui_text(language_, UiTextId::zephrakon_settings));
     make_fonts_for_dpi();
@@ -153,8 +153,8 @@ void SettingsWindow::on_destroy()
 
 void SettingsWindow::make_fonts_for_dpi()
 {
-    ui::make_fonts(fonts_, dpi_, right_to_left_ ? ui::FontScript::arabic : ui::FontScript::latin,
-                   [](std::string_view family) { return font_installed(family); });
+    window::make_fonts(fonts_, dpi_, right_to_left_ ? window::FontScript::arabic : window::FontScript::latin,
+                       [](std::string_view family) { return font_installed(family); });
 }
 
 std::int32_t SettingsWindow::scale(std::int32_t length) const
@@ -167,9 +167,9 @@ float SettingsWindow::scale_f(float length) const
     return static_cast<float>(dpi_) * length / 96.0f;
 }
 
-const ui::Palette& SettingsWindow::palette() const
+const window::Palette& SettingsWindow::palette() const
 {
-    return ui::theme_palette(dark_);
+    return window::theme_palette(dark_);
 }
 
 std::string SettingsWindow::ltr_text(std::string_view text) const
@@ -241,7 +241,7 @@ void SettingsWindow::on_theme_changed()
 {
     if (!exists())
         return;
-    bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
+    bool dark = window::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
     if (dark == dark_)
         return;
     dark_ = dark;
@@ -277,7 +277,7 @@ bool SettingsWindow::end_modal()
 
 void SettingsWindow::show_notice(std::string_view text, bool error)
 {
-    notice_ = ui::notice_with_text(notice_, text, error);
+    notice_ = window::notice_with_text(notice_, text, error);
     access_.announce(text, error ? access::Urgency::important : access::Urgency::ordinary,
                      ui_text(language_, UiTextId::message));
     arm_notice_timer();
@@ -291,7 +291,7 @@ void SettingsWindow::clear_notice()
 
 void SettingsWindow::hide_notice(std::uint8_t step)
 {
-    auto next = ui::notice_step(notice_, static_cast<ui::NoticeEvent>(step));
+    auto next = window::notice_step(notice_, static_cast<window::NoticeEvent>(step));
     if (next == notice_)
         return;
     notice_ = std::move(next);
@@ -305,7 +305,7 @@ void SettingsWindow::arm_notice_timer()
 {
     if (!exists())
         return;
-    if (ui::notice_is_plain(notice_))
+    if (window::notice_is_plain(notice_))
         live_->set_timer(NoticeTimer, NoticeMilliseconds);
     else
         live_->kill_timer(NoticeTimer);

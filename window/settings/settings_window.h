@@ -69,10 +69,10 @@ public:
 
     // For tests and the screenshot tool.
     [[nodiscard]] const std::vector<SettingsItem>& focus_order() const { return focus_order_; }
-    [[nodiscard]] ui::Rect item_rect(const SettingsItem& item) const;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const;
-    [[nodiscard]] const ui::NoticeState& notice() const { return notice_; }
-    [[nodiscard]] const ui::Toast& toast() const { return toast_; }
+    [[nodiscard]] const window::NoticeState& notice() const { return notice_; }
+    [[nodiscard]] const window::Toast& toast() const { return toast_; }
     [[nodiscard]] SettingsPage* page(std::uint8_t number) const;
     [[nodiscard]] bool dark() const { return dark_; }
     [[nodiscard]] std::int32_t extent() const { return extent_; }
@@ -94,9 +94,9 @@ public:
     [[nodiscard]] std::int32_t scale(std::int32_t length) const override;
     [[nodiscard]] float scale_f(float length) const override;
     [[nodiscard]] std::int32_t dpi() const override { return dpi_; }
-    [[nodiscard]] const ui::UiFonts& fonts() const override { return fonts_; }
+    [[nodiscard]] const window::UiFonts& fonts() const override { return fonts_; }
     [[nodiscard]] platform::TextMeasure& measure() override { return measure_; }
-    [[nodiscard]] const ui::Palette& palette() const override;
+    [[nodiscard]] const window::Palette& palette() const override;
     [[nodiscard]] std::string ltr_text(std::string_view text) const override;
     [[nodiscard]] bool connected() const override { return connected_; }
     [[nodiscard]] ServiceWorker* worker() override { return worker_; }
@@ -127,8 +127,8 @@ private:
     void on_destroy();
     void make_fonts_for_dpi();
     void paint(platform::NativeWindow& window);
-    void paint_navigation(ui::Canvas& canvas, int pass);
-    void paint_page(ui::Canvas& canvas, int pass);
+    void paint_navigation(window::Canvas& canvas, int pass);
+    void paint_page(window::Canvas& canvas, int pass);
     void on_mouse_move(std::int32_t x, std::int32_t y);
     void on_button_down(std::int32_t x, std::int32_t y);
     void on_button_up(std::int32_t x, std::int32_t y);
@@ -158,7 +158,7 @@ private:
     std::unique_ptr<platform::NativeWindow> window_;
     platform::NativeWindow* live_ = nullptr;            // from WM_CREATE to WM_DESTROY
     std::vector<std::unique_ptr<SettingsPage>> pages_;  // by number
-    ui::UiFonts fonts_;
+    window::UiFonts fonts_;
     platform::PangoTextMeasure measure_;
     std::int32_t dpi_ = 96;
     bool dark_ = false;
@@ -167,14 +167,14 @@ private:
     std::optional<platform::PixelRect> placement_;  // kept when the window goes
     Snapshot snapshot_;                             // the last one forwarded
     bool connected_ = false;
-    ui::NoticeState notice_;
-    ui::Toast toast_;
+    window::NoticeState notice_;
+    window::Toast toast_;
     std::uint8_t current_ = 0;
-    std::vector<ui::Rect> nav_rects_;        // one per page, in page order
+    std::vector<window::Rect> nav_rects_;    // one per page, in page order
     std::vector<SettingsItem> focus_order_;  // the navigation entries, then the page's items
     std::int32_t extent_ = 0;                // the page's content bottom plus scroll plus margin
     std::int32_t scroll_ = 0;
-    ui::ScrollBar scroll_bar_;
+    window::ScrollBar scroll_bar_;
     SettingsItem hot_;
     SettingsItem pressed_;
     std::int32_t focus_ = -1;  // into focus_order_

@@ -21,7 +21,7 @@ constexpr std::uint32_t ActionsMessage = platform::WM_APP + 31;
 constexpr std::int32_t ToastCloseTarget = 1000;
 constexpr std::int32_t PageTarget = 1001;
 
-int font_class(const ui::Font& font, const ui::UiFonts& fonts)
+int font_class(const window::Font& font, const window::UiFonts& fonts)
 {
     if (font == fonts.semibold20)
         return 0;
@@ -63,7 +63,7 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
         tree.add(nav_index, std::move(tab));
     }
     auto* page = current();
-    ui::Rect area{nav_width() - scale(4), 0, width_, height_};
+    window::Rect area{nav_width() - scale(4), 0, width_, height_};
     auto group = access::make_text_element("page", page != nullptr ? ui_text(language_, page->title()) : "");
     group.role = access::ElementRole::group;
     group.rect = area;
@@ -90,9 +90,9 @@ void SettingsWindow::build_tree(access::ElementTree& tree)
             collected.push_back({std::move(element), false});
         }
     }
-    std::vector<ui::TextRun> runs;
+    std::vector<window::TextRun> runs;
     if (page != nullptr) {
-        ui::Canvas recorder(runs, width_, right_to_left_);
+        window::Canvas recorder(runs, width_, right_to_left_);
         recorder.end();
         page->paint_texts(recorder);
     }

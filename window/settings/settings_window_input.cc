@@ -76,7 +76,7 @@ void SettingsWindow::on_mouse_move(std::int32_t x, std::int32_t y)
         repaint();
         return;
     }
-    if (scroll_bar_.mode() == ui::ScrollBar::Mode::dragging)
+    if (scroll_bar_.mode() == window::ScrollBar::Mode::dragging)
         return;
     auto item = hit_test(x, y);
     live_->set_cursor(item.kind != item_kind::none ? CursorKind::hand : CursorKind::arrow);

@@ -10,13 +10,13 @@
 
 namespace zephrakon::window {
 
-using ui::Rect;
+using window::Rect;
 
 namespace {
 
 // The page icons on a 16-unit grid: lines and rounded rectangles.
 struct IconPen {
-    ui::Canvas& canvas;
+    window::Canvas& canvas;
     float x;
     float y;
     float unit;
@@ -136,10 +136,10 @@ void SettingsWindow::paint(platform::NativeWindow& window)
     height_ = window.client_height();
     auto* surface = window.paint_surface();
     if (surface != nullptr && width_ > 0 && height_ > 0) {
-        auto layout =
-            ui::Toast::measure(measure_, notice_, fonts_.regular13, width_, height_ - scale(16), dpi_, right_to_left_);
+        auto layout = window::Toast::measure(measure_, notice_, fonts_.regular13, width_, height_ - scale(16), dpi_,
+                                             right_to_left_);
         toast_.show(notice_, layout, fonts_.regular13, dark_, dpi_, right_to_left_);
-        ui::Canvas canvas(*surface, width_, right_to_left_);
+        window::Canvas canvas(*surface, width_, right_to_left_);
         canvas.fill_rect({0, 0, width_, height_}, palette()[0]);
         paint_navigation(canvas, 0);
         paint_page(canvas, 0);
@@ -150,7 +150,7 @@ void SettingsWindow::paint(platform::NativeWindow& window)
     refresh_access_tree();
 }
 
-void SettingsWindow::paint_navigation(ui::Canvas& canvas, int pass)
+void SettingsWindow::paint_navigation(window::Canvas& canvas, int pass)
 {
     const auto& colours = palette();
     for (std::size_t k = 0; k < pages_.size() && k < nav_rects_.size(); ++k) {
@@ -161,7 +161,7 @@ void SettingsWindow::paint_navigation(ui::Canvas& canvas, int pass)
         if (pass == 1) {
             Rect label{rect.left + scale(38), rect.top, rect.right - scale(8), rect.bottom};
             canvas.text_in_rect(label, ui_text(language_, pages_[k]->title()),
-                                selected ? fonts_.semibold14 : fonts_.regular14, colours[1], ui::TextAlign::start,
+                                selected ? fonts_.semibold14 : fonts_.regular14, colours[1], window::TextAlign::start,
                                 false);
             continue;
         }
@@ -184,7 +184,7 @@ void SettingsWindow::paint_navigation(ui::Canvas& canvas, int pass)
     }
 }
 
-void SettingsWindow::paint_page(ui::Canvas& canvas, int pass)
+void SettingsWindow::paint_page(window::Canvas& canvas, int pass)
 {
     auto* page = current();
     Rect area{nav_width() - scale(4), 0, width_, height_};

@@ -251,7 +251,7 @@ access::UiElement SharedSitesPage::item_element(const SettingsItem& item) const
 void SharedSitesPage::card_elements(std::vector<access::UiElement>& out) const
 {
     static constexpr std::array<std::string_view, 1> Cards = {"card"};
-    add_card_elements("shared/", Cards, std::span<const ui::Rect>(&layout_.card, 1), out);
+    add_card_elements("shared/", Cards, std::span<const window::Rect>(&layout_.card, 1), out);
 }
 
 }  // namespace zephrakon::window

@@ -49,9 +49,9 @@ public:
     [[nodiscard]] UiTextId title() const override { return UiTextId::shared_shared_sites; }
     std::int32_t layout(const PageArea& area) override;
     void items(std::vector<SettingsItem>& out) const override;
-    [[nodiscard]] ui::Rect item_rect(const SettingsItem& item) const override;
-    void paint_shapes(ui::Canvas& canvas) override;
-    void paint_texts(ui::Canvas& canvas) override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
     void command(const SettingsItem& item) override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
@@ -67,17 +67,17 @@ public:
 
 private:
     struct Layout {
-        ui::Rect title;
-        ui::Rect line;
-        ui::Rect loading;
-        ui::Rect toggle;
-        ui::Rect card;
-        ui::Rect heading;
-        ui::Rect path;
-        ui::Rect change;
-        ui::Rect open;
-        std::vector<ui::Rect> labels;
-        std::vector<ui::Rect> boxes;
+        window::Rect title;
+        window::Rect line;
+        window::Rect loading;
+        window::Rect toggle;
+        window::Rect card;
+        window::Rect heading;
+        window::Rect path;
+        window::Rect change;
+        window::Rect open;
+        std::vector<window::Rect> labels;
+        std::vector<window::Rect> boxes;
     };
 
     void send(nlohmann::json change, const std::string& label);

@@ -6,7 +6,7 @@
 
 namespace zephrakon::window {
 
-using ui::Rect;
+using window::Rect;
 
 std::string SharedSitesPage::line_text() const
 {
@@ -90,7 +90,7 @@ Rect SharedSitesPage::item_rect(const SettingsItem& item) const
     }
 }
 
-void SharedSitesPage::paint_shapes(ui::Canvas& canvas)
+void SharedSitesPage::paint_shapes(window::Canvas& canvas)
 {
     if (!shared_.loaded)
         return;
@@ -122,7 +122,7 @@ void SharedSitesPage::paint_shapes(ui::Canvas& canvas)
     }
 }
 
-void SharedSitesPage::paint_texts(ui::Canvas& canvas)
+void SharedSitesPage::paint_texts(window::Canvas& canvas)
 {
     auto& h = host_;
     auto language = h.language();

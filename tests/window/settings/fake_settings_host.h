@@ -29,9 +29,9 @@ public:
     [[nodiscard]] std::int32_t scale(std::int32_t length) const override { return length; }
     [[nodiscard]] float scale_f(float length) const override { return length; }
     [[nodiscard]] std::int32_t dpi() const override { return 96; }
-    [[nodiscard]] const ui::UiFonts& fonts() const override { return fonts_; }
+    [[nodiscard]] const window::UiFonts& fonts() const override { return fonts_; }
     [[nodiscard]] platform::TextMeasure& measure() override { return measure_; }
-    [[nodiscard]] const ui::Palette& palette() const override { return ui::theme_palette(false); }
+    [[nodiscard]] const window::Palette& palette() const override { return window::theme_palette(false); }
     [[nodiscard]] std::string ltr_text(std::string_view text) const override
     {
         return right_to_left() ? window::force_ltr(text) : std::string(text);
@@ -62,7 +62,7 @@ public:
     [[nodiscard]] const window::Snapshot& snapshot() const override { return snapshot_value; }
 
 private:
-    ui::UiFonts fonts_;
+    window::UiFonts fonts_;
     FakeTextMeasure measure_;
 };
 
