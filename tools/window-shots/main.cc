@@ -417,6 +417,8 @@ int main(int argc, char** argv)
     scroll_bar_shots(shots);
     main_window_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    panel_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);
     if (!loop) {

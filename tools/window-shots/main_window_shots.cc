@@ -9,8 +9,6 @@
 
 namespace zephrakon::ui {
 
-namespace {
-
 using nlohmann::json;
 
 // Five projects in every state the list shows, one of them waiting for its runtimes.
@@ -67,14 +65,14 @@ window::Snapshot fixture_snapshot(window::UiLanguage language)
 }
 
 void paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
-                window::UiLanguage language, const HitTarget& hover)
+                window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left)
 {
     platform::PangoTextMeasure measure;
     bool rtl = window::is_rtl(language);
     UiFonts fonts;
     make_fonts(fonts, 96, rtl ? FontScript::arabic : FontScript::latin,
                [](std::string_view family) { return platform::font_installed(family); });
-    MainMetrics metrics{picture.width(), picture.height(), 96, 0};
+    MainMetrics metrics{picture.width(), picture.height(), 96, 0, panel_left};
     metrics.new_label_width =
         text_width(measure, window::ui_text(language, window::UiTextId::main_new_project), fonts.semibold13, rtl) + 24;
     ListMarks marks;
@@ -98,8 +96,6 @@ void paint_main(platform::ImageSurface& picture, const window::Snapshot& snapsho
     }
 }
 
-}  // namespace
-
 void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save)
 {
     const struct {
@@ -115,13 +111,13 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
     for (const auto& look : looks) {
         auto picture = platform::ImageSurface::create(1120, 640);
         auto snapshot = fixture_snapshot(look.language);
-        paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"});
+        paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, 0);
         save(*picture, std::string("main-window-") + look.name);
     }
     auto picture = platform::ImageSurface::create(1120, 640);
     window::Snapshot stopped;
     stopped.state = window::ConnectionState::not_running;
-    paint_main(*picture, stopped, false, window::UiLanguage::english, {});
+    paint_main(*picture, stopped, false, window::UiLanguage::english, {}, 0);
     save(*picture, "main-window-not-running-light-en");
 }
 
