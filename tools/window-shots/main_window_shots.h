@@ -10,19 +10,21 @@
 namespace zephrakon::ui {
 
 // The main window painted from a fixture snapshot (light, dark and Arabic), each passed to `save`
-// with its file name.
+// with its file name, and its element tree as text (what a screen reader is given) to `save_tree`
+// with the same name.
+void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save,
+                       const std::function<void(const std::string&, const std::string&)>& save_tree);
+
 // The fixture: projects in every state the list shows.
 [[nodiscard]] window::Snapshot fixture_snapshot(window::UiLanguage language);
 
-// The main window's top bar, list and status strip; the list ends before a panel at `panel_left`
-// (0: none).
-void paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
-                window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left);
+// The main window's top bar, list and status strip, and its element tree as text; the list ends
+// before a panel at `panel_left` (0: none).
+std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
+                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left);
 
 // The project panel on each tab, its PHP tab with changes, and the project menus, over the main
 // window.
 void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save);
-
-void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save);
 
 }  // namespace zephrakon::ui

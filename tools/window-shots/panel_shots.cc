@@ -86,7 +86,7 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
                          look.language};
         php_layout = layout_php_tab(php, measure, fonts, rtl);
     }
-    paint_main(picture, shown.snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, layout.panel.left);
+    (void)paint_main(picture, shown.snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, layout.panel.left);
     PanelScene scene;
     scene.layout = &layout;
     scene.php_layout = &php_layout;
