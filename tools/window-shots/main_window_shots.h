@@ -7,7 +7,7 @@
 #include "window/main/main_input.h"
 #include "window/worker/snapshot.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The main window painted from a fixture snapshot (light, dark and Arabic), each passed to `save`
 // with its file name, and its element tree as text (what a screen reader is given) to `save_tree`
@@ -27,4 +27,4 @@ std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& 
 // window.
 void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -11,7 +11,7 @@
 #include "window/shell/icon_bitmap.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -234,4 +234,4 @@ void panel_shots(const std::function<void(const platform::ImageSurface&, const s
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -18,7 +18,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
@@ -213,9 +213,9 @@ std::string MainWindow::open_button_text(OpenKind kind)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 void MainWindow::build_panel_layout()
 {
@@ -350,4 +350,4 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
     paint_project_panel(canvas, scene, pass);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -16,7 +16,7 @@
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
@@ -205,9 +205,9 @@ bool MainWindow::panel_key(std::uint32_t key)
     return true;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 void MainWindow::show_versions_menu(std::size_t row_index)
 {
@@ -308,4 +308,4 @@ void MainWindow::apply_panel_snapshot()
     sync_panel_tab();
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

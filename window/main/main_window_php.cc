@@ -9,7 +9,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
@@ -237,4 +237,4 @@ void MainWindow::place_php_edits()
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -7,7 +7,7 @@
 #include "window/shell/dpi_scale.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace window::access;
 using window::UiTextId;
@@ -240,4 +240,4 @@ void panel_elements(ElementTree& tree, const PanelElementSource& source)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -14,7 +14,7 @@
 // The project panel in the main window's element tree: its frame (title, address or folder,
 // close, tabs, page) and the items of the current tab, the PHP tab's through php_elements. The
 // ids are those of the panel's hit targets: "panel/<name>/" and the part.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct PanelElementSource {
     const window::ProjectInfo* project = nullptr;
@@ -53,4 +53,4 @@ void panel_elements(window::access::ElementTree& tree, const PanelElementSource&
 void php_elements(window::access::ElementTree& tree, std::int32_t page, const Rect& visible,
                   const PanelElementSource& source);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -4,7 +4,7 @@
 
 #include "window/shell/dpi_scale.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -193,4 +193,4 @@ bool open_enabled(OpenKind kind, bool connected, bool folder_exists)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

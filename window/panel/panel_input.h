@@ -9,7 +9,7 @@
 // What lies under a point of the project panel, the order the keyboard walks its elements in,
 // each element's rectangle for scrolling it into view, and which open buttons can be used. From
 // the layouts alone.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The numbers continue the main window's own hit kinds.
 enum class PanelHitKind : std::uint8_t {
@@ -58,4 +58,4 @@ struct PanelHit {
 // terminal, the editor and the Studio only while the project's folder is there.
 [[nodiscard]] bool open_enabled(OpenKind kind, bool connected, bool folder_exists);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -4,7 +4,7 @@
 
 #include "platform/ui/window_messages.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 
@@ -66,4 +66,4 @@ PanelKeyAction panel_key_action(const std::vector<PanelHit>& order, int& focus, 
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -7,7 +7,7 @@
 
 // What a key does while the project panel has the keyboard: moves the focus along the panel's
 // order, or names what the window is to do. From the order and the focus alone.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 enum class PanelKeyAction : std::uint8_t {
     none,
@@ -38,4 +38,4 @@ struct PanelKey {
 [[nodiscard]] PanelKeyAction panel_key_action(const std::vector<PanelHit>& order, int& focus, const PanelKey& key,
                                               bool right_to_left, bool wide);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/shell/dpi_scale.h"
 #include "window/shell/text_width.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -203,4 +203,4 @@ std::int32_t largest_panel_scroll(const PanelLayout& layout)
     return std::max(0, layout.content_height - layout.viewport.height());
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -16,7 +16,7 @@
 // it in a narrow window) with the project's name, its address, a close button, the tab row and
 // the current tab's content scrolled under it. Client pixels of a left-to-right layout; the
 // canvas mirrors them in a right-to-left window.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The open row's buttons.
 enum class OpenKind : std::uint8_t { browser = 0, folder = 1, terminal = 2, editor = 3, studio = 4, download = 5 };
@@ -91,4 +91,4 @@ struct PanelLayout {
 // The largest scroll for the layout's content: at least 0.
 [[nodiscard]] std::int32_t largest_panel_scroll(const PanelLayout& layout);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -275,4 +275,4 @@ void paint_project_panel(Canvas& canvas, const PanelScene& scene, int pass)
     canvas.restore();
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -14,7 +14,7 @@
 
 // Paints the project panel from its layout in two passes (0 shapes, 1 texts), and the PHP tab
 // inside it.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct PanelScene {
     const PanelLayout* layout = nullptr;
@@ -50,4 +50,4 @@ struct PanelScene {
 void paint_project_panel(Canvas& canvas, const PanelScene& scene, int pass);
 void paint_php_tab(Canvas& canvas, const PanelScene& scene, int pass);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -4,7 +4,7 @@
 
 #include "window/shell/dpi_scale.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 float hairline_width(int dpi)
 {
@@ -42,4 +42,4 @@ void paint_switch(Canvas& canvas, const Rect& rect, bool on, bool hover, const P
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

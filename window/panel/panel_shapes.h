@@ -4,7 +4,7 @@
 #include "window/shell/theme_palette.h"
 
 // The buttons and switches every page of the main window draws alike.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // A hairline's width at the DPI: at least 1.
 [[nodiscard]] float hairline_width(int dpi);
@@ -19,4 +19,4 @@ void paint_switch(Canvas& canvas, const Rect& rect, bool on, bool hover, const P
 // The focus ring around `rect` grown by `grow`, with `radius` corners.
 void paint_focus_ring(Canvas& canvas, const Rect& rect, int grow, float radius, const Palette& palette, int dpi);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

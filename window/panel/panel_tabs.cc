@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -63,4 +63,4 @@ UiTextId panel_tab_text(PanelTab tab)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

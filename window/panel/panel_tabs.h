@@ -8,7 +8,7 @@
 
 // Which tabs a project's panel offers, the fallback when the wanted one is missing, and the gap
 // beside each tab's title. Pure functions.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 enum class PanelTab : std::uint8_t { general = 0, php = 1, database = 2, log = 3 };
 
@@ -31,4 +31,4 @@ enum class PanelTab : std::uint8_t { general = 0, php = 1, database = 2, log = 3
 
 [[nodiscard]] window::UiTextId panel_tab_text(PanelTab tab);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include "window/projects/missing_runtimes.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -102,4 +102,4 @@ std::size_t shown_choice(const VersionRow& row, const std::optional<std::optiona
     return row.chosen;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

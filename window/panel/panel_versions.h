@@ -13,7 +13,7 @@
 // Python, each listing what is installed, and which entry the project's file has chosen.
 // FIXME: the new-project wizard's version menus build the same rows from templates; once both
 // stand, one builder should serve both.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct VersionChoice {
     std::string label;
@@ -37,4 +37,4 @@ struct VersionRow {
 // The entry shown: the first whose value matches a pending choice, else the row's own.
 [[nodiscard]] std::size_t shown_choice(const VersionRow& row, const std::optional<std::optional<std::string>>& pending);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

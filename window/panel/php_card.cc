@@ -7,7 +7,7 @@
 #include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 using client::json_string_or_empty;
@@ -138,4 +138,4 @@ std::optional<std::string> suggest_name(const std::vector<std::string>& known, s
     return best;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

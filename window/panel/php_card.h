@@ -14,7 +14,7 @@
 // What the PHP tab knows of a PHP series: its settings as php.get answers them, the order its
 // extension menu lists them in, the series a project's tab shows, and the hint for a setting name
 // the series doesn't know. Pure functions.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct PhpExtensionRow {
     std::string name;
@@ -49,4 +49,4 @@ struct PhpCard {
 // to the smaller) or an empty suggestion; none for an empty name, an empty list or a known name.
 [[nodiscard]] std::optional<std::string> suggest_name(const std::vector<std::string>& known, std::string_view name);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

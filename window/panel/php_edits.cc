@@ -4,7 +4,7 @@
 
 #include "core/protocol/keys.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
@@ -168,4 +168,4 @@ std::string problem_setting_key(std::string_view message, const std::vector<std:
     return best;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

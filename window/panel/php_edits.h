@@ -15,7 +15,7 @@
 // A project's own PHP changes as the PHP tab edits them: which extensions it switches on or off
 // and which php.ini values it sets, the lines the tab shows for them, and the save's parameters
 // as the differences from what the project's file holds. Pure functions.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct PhpEdits {
     std::map<std::string, bool> extensions;  // name to on
@@ -64,4 +64,4 @@ inline constexpr std::string_view ChosenIniLine = "display_errors";
 // The longest name with which `message` begins, followed by ":" or a blank; empty when none.
 [[nodiscard]] std::string problem_setting_key(std::string_view message, const std::vector<std::string>& names);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include "window/projects/project_info.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -272,4 +272,4 @@ bool PhpTab::save(bool connected, window::UiLanguage language)
     return true;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -20,7 +20,7 @@
 // them, the series' settings read to show the defaults, the edit lines of the typed settings, the
 // save and its reply, and the question before unsaved changes are left. It reaches the service
 // and the screen only through its hooks. UI thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // What waits for the tab to be left: a tab switch, another project, the panel's closing, or the
 // program's end.
@@ -158,4 +158,4 @@ private:
     window::UiLanguage language_ = window::UiLanguage::english;
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/panel/panel_elements.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace window::access;
 using window::UiTextId;
@@ -134,4 +134,4 @@ void php_elements(ElementTree& tree, std::int32_t page, const Rect& visible, con
                  tab.changed() && !tab.saving() && source.connected, layout.save, 22);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

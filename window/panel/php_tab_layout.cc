@@ -6,7 +6,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -190,4 +190,4 @@ PhpTabLayout layout_php_tab(const PhpTabSource& source, platform::TextMeasure& m
     return layout;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

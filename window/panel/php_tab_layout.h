@@ -15,7 +15,7 @@
 // Where the PHP tab's parts lie inside the panel's viewport: the title, the settings button, the
 // extension chips with "Change…", the grid of php.ini lines with their hints, the note, the status
 // and the three buttons. Client pixels of a left-to-right layout.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct PhpTabSource {
     std::string name;  // the panel's project
@@ -65,4 +65,4 @@ struct PhpTabLayout {
 [[nodiscard]] PhpTabLayout layout_php_tab(const PhpTabSource& source, platform::TextMeasure& measure,
                                           const UiFonts& fonts, bool right_to_left);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/panel/php_tab.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -153,4 +153,4 @@ void PhpTab::sync(const window::ProjectInfo& project, window::UiLanguage languag
     rebuild_lines(language);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -207,4 +207,4 @@ void paint_php_tab(Canvas& canvas, const PanelScene& scene, int pass)
         paint_texts(p);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -1,8 +1,8 @@
 #include "window/panel/phpmyadmin_page.h"
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::optional<std::filesystem::path> write_signon_page(const std::filesystem::pa
     return page;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

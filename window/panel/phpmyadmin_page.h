@@ -9,7 +9,7 @@
 // every local user could read it in /proc): the window writes a page of the user's own (0600, in
 // the user's runtime folder) that forwards to the sign-on address, and hands the browser only
 // the page's file address.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // http(s)://phpmyadmin.localhost, then optionally ":" and a port of 1 to 65535, then the end or
 // a "/" and the rest.
@@ -23,4 +23,4 @@ namespace zephrakon::ui {
 [[nodiscard]] std::optional<std::filesystem::path> write_signon_page(const std::filesystem::path& folder,
                                                                      std::string_view address, std::string& error);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

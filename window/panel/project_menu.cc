@@ -3,7 +3,7 @@
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -96,4 +96,4 @@ std::optional<std::size_t> chosen_index(int id, std::size_t count)
     return static_cast<std::size_t>(id - 1);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

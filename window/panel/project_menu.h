@@ -14,7 +14,7 @@
 // The context menus of a project row and of the Shared sites card, and the choice menus of the
 // panel (versions, extensions, display_errors): which entries show, which can be chosen, and the
 // ids they are known by. From the project and the window's state alone.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The numbers are the menu's own; the id a menu gives back is the command plus 1.
 enum class MenuCommand : std::uint8_t {
@@ -74,4 +74,4 @@ struct ProjectMenuFlags {
 // The entry of an id a choice menu of `count` entries gave back; none for 0 or an id beyond it.
 [[nodiscard]] std::optional<std::size_t> chosen_index(int id, std::size_t count);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

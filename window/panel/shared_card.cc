@@ -11,7 +11,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -179,4 +179,4 @@ void shared_elements(window::access::ElementTree& tree, const SharedCard& card, 
         36);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

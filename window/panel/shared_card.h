@@ -16,7 +16,7 @@
 // missing, or the download's progress), "Open folder" and the settings gear. Where they lie,
 // what a point hits, the keyboard's order, and the card's elements. Client pixels of a
 // left-to-right layout.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 enum class SharedAction : std::uint8_t { none = 0, open = 1, download = 2, installing = 3 };
 
@@ -75,4 +75,4 @@ struct SharedCard {
 void shared_elements(window::access::ElementTree& tree, const SharedCard& card, const window::SharedCardState& state,
                      bool on, bool connected, window::UiLanguage language);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

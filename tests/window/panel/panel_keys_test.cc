@@ -6,7 +6,7 @@
 
 #include "platform/ui/window_messages.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using namespace platform;
@@ -54,4 +54,4 @@ TEST(PanelKeys, EachKeyNamesWhatTheWindowDoes)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

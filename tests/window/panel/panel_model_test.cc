@@ -9,7 +9,7 @@
 #include "window/panel/panel_tabs.h"
 #include "window/projects/folder_paths.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using Tabs = std::vector<PanelTab>;
@@ -229,4 +229,4 @@ TEST(FolderPaths, FoldersAreComparedByteForByteInTheirPosixForm)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 
 #include "window/panel/php_tab_layout.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
@@ -70,4 +70,4 @@ TEST(PhpCard, AnUnknownNameGetsTheClosestKnownOne)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

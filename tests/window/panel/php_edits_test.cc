@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
@@ -130,4 +130,4 @@ TEST(PhpEdits, TheRefusedSettingIsTheLongestNameTheMessageBeginsWith)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

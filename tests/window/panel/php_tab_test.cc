@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
@@ -190,4 +190,4 @@ TEST_F(PhpTabTest, AFailedSaveTheTabNoLongerWaitsForIsANotice)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

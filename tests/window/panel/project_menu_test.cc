@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using window::ProjectInfo;
@@ -187,4 +187,4 @@ TEST(ProjectMenuTest, TextsIconsAndTheChosenId)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window
