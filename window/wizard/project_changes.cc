@@ -112,7 +112,8 @@ void ProjectChanges::begin_remove(const std::string& name)
 void ProjectChanges::on_trash_message()
 {
     for (const TrashMoveResult& move : trash_.take_finished()) {
-        const NoticeText notice = removed_text(move.name, move.tag == 1, outcome_of(move.status), move.message, language_);
+        const NoticeText notice =
+            removed_text(move.name, move.tag == 1, outcome_of(move.status), move.message, language_);
         hooks_.notice(notice.text, notice.error);
     }
     quit_when_settled();
@@ -203,26 +204,29 @@ void ProjectChanges::take_remove_reply(const MethodResult& reply)
         pending_removals_.erase(found);
     }
     if (!reply.error.empty() || !reply.result) {
-        hooks_.notice(ui_text_format(language_, UiTextId::project_couldnt_remove, {name, reason_or_no_answer(reply.error)}),
-                      true);
+        hooks_.notice(
+            ui_text_format(language_, UiTextId::project_couldnt_remove, {name, reason_or_no_answer(reply.error)}),
+            true);
         return;
     }
     const bool dropped = client::json_true(*reply.result, keys::DatabaseDropped);
     removed_names_.insert(name);
-    const bool move = removal.move_folder && same_folder(removal.folder, client::json_string_or_empty(*reply.result, keys::Path));
+    const bool move =
+        removal.move_folder && same_folder(removal.folder, client::json_string_or_empty(*reply.result, keys::Path));
     if (move) {
         trash_.start_remove(name, dropped ? 1 : 0, removal.folder, protected_folders(name), trash_texts());
     } else {
         const NoticeText notice = removal.move_folder
-                                      ? removed_text(name, dropped, FolderOutcome::stayed_reason,
-                                                     ui_text(language_, UiTextId::folder_not_moved_to_trash), language_)
-                                      : removed_text(name, dropped, FolderOutcome::not_moved, {}, language_);
+            ? removed_text(name, dropped, FolderOutcome::stayed_reason,
+                           ui_text(language_, UiTextId::folder_not_moved_to_trash), language_)
+            : removed_text(name, dropped, FolderOutcome::not_moved, {}, language_);
         hooks_.notice(notice.text, notice.error);
     }
     hooks_.refresh();
 }
 
-void ProjectChanges::take_rename_reply(const MethodResult& reply, std::vector<std::pair<std::string, std::string>>& renamed)
+void ProjectChanges::take_rename_reply(const MethodResult& reply,
+                                       std::vector<std::pair<std::string, std::string>>& renamed)
 {
     const std::string old_name = reply.label.substr(kRenamePrefix.size());
     pending_renames_.erase(old_name);

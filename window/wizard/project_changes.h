@@ -97,12 +97,12 @@ private:
     std::optional<std::filesystem::path> data_folder_;
     TrashMover trash_;
     bool question_open_ = false;
-    bool quit_waiting_ = false;  // a quit was asked while something here had to end first
-    std::string pending_check_;  // the project whose folder check runs before its question
+    bool quit_waiting_ = false;                               // a quit was asked while something here had to end first
+    std::string pending_check_;                               // the project whose folder check runs before its question
     std::map<std::string, PendingRemoval> pending_removals_;  // projects.remove sent, not answered
-    std::set<std::string> removed_names_;                      // rows hidden until the list drops them
-    std::set<std::string> pending_renames_;                    // projects.rename sent, not answered
-    std::map<std::string, RenameRecord> rename_records_;       // answered renames laid over each list
+    std::set<std::string> removed_names_;                     // rows hidden until the list drops them
+    std::set<std::string> pending_renames_;                   // projects.rename sent, not answered
+    std::map<std::string, RenameRecord> rename_records_;      // answered renames laid over each list
 };
 
 }  // namespace zephrakon::window

@@ -35,8 +35,9 @@ std::optional<std::string> rename_name_error(const ProjectInfo& project, std::st
     if (typed.size() > kLongestName)
         return std::string(ui_text(language, UiTextId::name_at_most_63_characters));
     if (!valid_project_name(typed))
-        return std::string(ui_text(language, typed.starts_with("xn--") ? UiTextId::name_cant_start_with_xn
-                                                                       : UiTextId::use_only_letters_z_digits));
+        return std::string(ui_text(language,
+                                   typed.starts_with("xn--") ? UiTextId::name_cant_start_with_xn
+                                                             : UiTextId::use_only_letters_z_digits));
     if (typed == "phpmyadmin")
         return ui_text_format(language, UiTextId::kept_phpmyadmin, {typed});
     const bool taken = std::any_of(projects.begin(), projects.end(), [&](const ProjectInfo& other) {
@@ -57,9 +58,9 @@ ui::RenameQuestion rename_question(const ProjectInfo& project, std::string_view 
     question.heading = ui_text_format(language, UiTextId::rename_title, {project.name});
     question.label = ui_text(language, UiTextId::new_name);
     question.error = error.has_value();
-    question.help = error ? *error
-                          : ui_text_format(language, UiTextId::letters_z_digits_address_becomes,
-                                           {project_address(typed, servers)});
+    question.help = error
+        ? *error
+        : ui_text_format(language, UiTextId::letters_z_digits_address_becomes, {project_address(typed, servers)});
     question.acceptable = !error && typed != project.name;
     if (!project.path.empty()) {
         question.rename_folder_label = ui_text(language, UiTextId::also_rename_folder);

@@ -36,8 +36,8 @@ struct NoticeText {
                                                            UiLanguage language);
 
 [[nodiscard]] ui::RenameQuestion rename_question(const ProjectInfo& project, std::string_view typed,
-                                                 const std::vector<ProjectInfo>& projects,
-                                                 const ServerStatus& servers, UiLanguage language);
+                                                 const std::vector<ProjectInfo>& projects, const ServerStatus& servers,
+                                                 UiLanguage language);
 
 [[nodiscard]] NoticeText removed_text(std::string_view name, bool database_deleted, FolderOutcome outcome,
                                       std::string_view reason, UiLanguage language);

@@ -54,6 +54,10 @@ protected:
             move = true;
             return true;
         };
+        hooks.ask_rename = [this](const std::string& current, const ui::RenameCheck& check, std::string& new_name,
+                                  bool& rename_folder) {
+            return rename_answer_(current, check, new_name, rename_folder);
+        };
         changes_ = std::make_unique<ProjectChanges>(std::move(hooks), UiLanguage::english, temp_ / "zephrakon");
         changes_->set_trash_target([this] { ++announced_; });
     }
@@ -82,6 +86,7 @@ protected:
     std::vector<std::pair<std::string, bool>> notices_;
     std::vector<std::pair<std::string, std::string>> renamed_;
     ui::RemoveQuestion asked_remove_;
+    std::function<bool(const std::string&, const ui::RenameCheck&, std::string&, bool&)> rename_answer_;
     int quits_ = 0;
     std::atomic<int> announced_ = 0;
     std::unique_ptr<ProjectChanges> changes_;
@@ -107,8 +112,8 @@ TEST_F(RemoveAndRename, ARemovedProjectsFolderGoesToTheTrashAfterTheServiceAnswe
     EXPECT_EQ(snapshot_.projects[0].name, "blog");
     trash_message_after(2);
     ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_EQ(notices_[0], std::make_pair(std::string("shop is removed from Zephrakon, and its folder is in the Trash."),
-                                          false));
+    EXPECT_EQ(notices_[0],
+              std::make_pair(std::string("shop is removed from Zephrakon, and its folder is in the Trash."), false));
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_NE(test::read_text(temp_ / "data/Trash/info/shop.trashinfo").find("\nPath=" + folder + "\n"),
               std::string::npos);
@@ -120,8 +125,9 @@ TEST_F(RemoveAndRename, AFolderTheServiceReportsDifferentlyStays)
     trash_message_after(1);
     reply("projects.remove", "remove\nshop", json{{"name", "shop"}, {"path", "/elsewhere/shop"}});
     ASSERT_EQ(notices_.size(), 1u);
-    EXPECT_EQ(notices_[0].first, "shop is removed from Zephrakon, but its folder stayed where it was: Zephrakon "
-                                 "doesn't move this folder to the Trash");
+    EXPECT_EQ(notices_[0].first,
+              "shop is removed from Zephrakon, but its folder stayed where it was: Zephrakon "
+              "doesn't move this folder to the Trash");
     EXPECT_TRUE(notices_[0].second);
     EXPECT_TRUE(fs::exists(temp_ / "projects/shop"));
 
@@ -141,26 +147,15 @@ TEST_F(RemoveAndRename, ARenameAnsweredWhileAQuitWaitsIsSentBeforeTheWindowQuits
     // The user quits while the rename question is open, then answers Rename: the rename goes to
     // the service, and the quit follows its reply.
     bool quit_at_once = true;
-    changes_ = nullptr;
-    ProjectChangeHooks hooks;
-    hooks.snapshot = [this]() -> const Snapshot& { return snapshot_; };
-    hooks.send = [this](const client::Request& request, const std::string& label) {
-        sent_.push_back({std::string(request.method), request.params, label});
-    };
-    hooks.notice = [this](const std::string& text, bool error) { notices_.emplace_back(text, error); };
-    hooks.refresh = [] {};
-    hooks.quit = [this] { ++quits_; };
-    hooks.repaint = [] {};
     std::string first_help;
-    hooks.ask_rename = [&](const std::string& current, const ui::RenameCheck& check, std::string& new_name,
-                           bool& rename_folder) {
+    rename_answer_ = [&](const std::string& current, const ui::RenameCheck& check, std::string& new_name,
+                         bool& rename_folder) {
         first_help = check(current).help;
         quit_at_once = changes_->quit_may_go_now();
         new_name = "outlet";
         rename_folder = true;
         return check(new_name).acceptable;
     };
-    changes_ = std::make_unique<ProjectChanges>(std::move(hooks), UiLanguage::english, std::nullopt);
 
     changes_->ask_rename("shop");
     EXPECT_FALSE(quit_at_once);
