@@ -119,6 +119,8 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
+    make_project_changes();
+    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
 }
 
 void MainWindow::make_search_box()
@@ -407,6 +409,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case ShowWindowMessage:
     case TrayMessage:
     case SnapshotMessage:
+    case TrashMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case ElementActionsMessage:
@@ -549,6 +552,10 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case SnapshotMessage:
         apply_snapshot();
         return 0;
+    case TrashMessage:
+        if (changes_)
+            changes_->on_trash_message();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
@@ -583,6 +590,9 @@ void MainWindow::show_window()
 void MainWindow::quit()
 {
     if (quitting_ || !worker_)
+        return;
+    // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
+    if (changes_ && !changes_->quit_may_go_now())
         return;
     quitting_ = true;
     if (tray_)
@@ -684,6 +694,7 @@ void MainWindow::apply_snapshot()
     auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
         ? rows_[focus_.focused_row].name
         : "";
+    apply_project_changes(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);

@@ -25,6 +25,7 @@
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/window_settings.h"
+#include "window/wizard/project_changes.h"
 #include "window/worker/service_worker.h"
 
 // The program's main window: the top bar with its search box, the project list, the status
@@ -38,6 +39,8 @@ inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
 // wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
+// The Trash mover finished a check or a move (main_window_changes.cc).
+inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
@@ -103,6 +106,12 @@ public:
     void recreate_window(window::UiLanguage language);
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
+    // Renaming and removing a project, for the project panel and the context menus: each asks
+    // its question and does nothing while the project is busy or another question is open.
+    void begin_remove(const std::string& name);
+    void ask_rename(const std::string& name);
+    // A rename or removal of the project is on its way: its other changes wait.
+    [[nodiscard]] bool project_busy(const std::string& name) const;
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
@@ -134,6 +143,9 @@ private:
     void open_in_editor(const std::string& folder);
     void copy_address(const std::string& address);
     void toggle_keep_running(const std::string& name);
+    // The rename and remove flows (main_window_changes.cc).
+    void make_project_changes();
+    void apply_project_changes(window::Snapshot& copy);
     void on_destroy();
     void update_fonts();
     void layout();
@@ -190,6 +202,7 @@ private:
     NoticeState notice_;
     Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
+    std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
