@@ -6,7 +6,7 @@
 #include <optional>
 #include <set>
 
-#include "core/find_free_port.h"
+#include "core/net/find_free_port.h"
 
 // Loopback ports handed out from a range to the servers one part of the service starts, held until
 // they are given back, so that two of its servers never get one port. Any thread; no other lock is
