@@ -6,8 +6,8 @@
 
 #include "client/service_client.h"
 #include "client/service_control.h"
-#include "core/data_folder.h"
 #include "core/protocol/methods.h"
+#include "core/settings/data_folder.h"
 #include "platform/installer/product_record.h"
 #include "platform/ui/instance_lock.h"
 
