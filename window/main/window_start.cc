@@ -17,6 +17,8 @@
 #include "window/shell/language_choice.h"
 #include "window/shell/theme.h"
 #include "window/shell/window_settings.h"
+#include "window/uninstall/removal_notes.h"
+#include "window/uninstall/remove_program_run.h"
 #include "window/update/update_dialog.h"
 
 namespace zephrakon::window {
@@ -117,6 +119,8 @@ int run_window_program(const std::vector<std::string>& arguments)
 {
     // The service and the desktop's programs are started detached and never waited for.
     platform::reap_children_automatically();
+    if (const auto notes = window::remove_program_argument(arguments))
+        return window::remove_program_phase(*notes);
     if (const auto update = window::read_apply_update_args(arguments))
         return run_update(*update);
     auto parsed = window::parse_window_arguments(arguments);
