@@ -120,6 +120,8 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
+    make_project_changes();
+    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
 }
 
 void MainWindow::make_search_box()
@@ -444,6 +446,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case TrayMessage:
     case SnapshotMessage:
     case SettingsClosedMessage:
+    case TrashMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case PhpEscapeMessage:
@@ -600,6 +603,10 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case SettingsClosedMessage:
         on_settings_closed(wparam == 1);
         return 0;
+    case TrashMessage:
+        if (changes_)
+            changes_->on_trash_message();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
@@ -644,6 +651,9 @@ void MainWindow::quit()
 {
     // The PHP tab's question is on screen: the quit goes with its answer.
     if (quitting_ || !worker_ || php_.hold_quit())
+        return;
+    // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
+    if (changes_ && !changes_->quit_may_go_now())
         return;
     // A picker of the settings window stays open until it is answered; the quit follows then.
     if (settings_window_ && !settings_window_->close(true))
@@ -748,6 +758,7 @@ void MainWindow::apply_snapshot()
     auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
         ? rows_[focus_.focused_row].name
         : "";
+    apply_project_changes(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
