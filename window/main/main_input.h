@@ -19,6 +19,11 @@ enum class HitKind : std::uint8_t {
     settings = 5,
     banner = 6,
     row_download = 7,
+    // 37 to 47 are the first-run page's items (window/firstrun/first_run_state.h).
+    update_notes = 48,
+    update_cancel = 49,
+    update_later = 50,
+    update_now = 51,
 };
 
 struct HitTarget {

@@ -14,6 +14,7 @@
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_messages.h"
 #include "window/main/list_state.h"
+#include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/notices.h"
@@ -85,6 +86,7 @@ public:
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
+    [[nodiscard]] MainFirstRun& first_run() { return *first_run_; }
 
     void show_window();
     void quit();
@@ -105,6 +107,8 @@ public:
     [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
+    friend class MainFirstRun;
+
     // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
     // close), the pointer and keyboard, and the timers and the program's own messages.
     std::int64_t on_frame_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -202,6 +206,9 @@ private:
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;
+    bool search_hidden_ = false;  // the first-run page has the window
+    // Holds references to snapshot_ and the rest: made in the constructor, gone first.
+    std::unique_ptr<MainFirstRun> first_run_;
 };
 
 }  // namespace zephrakon::ui
