@@ -70,6 +70,14 @@ std::string memory_text(std::uint64_t bytes)
     return tenths_text((bytes * 10 + 524288) >> 20, " MB");
 }
 
+std::string disk_size_text(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kGibibyte = 1073741824;
+    if (bytes < kGibibyte)
+        return memory_text(bytes);
+    return tenths_text(bytes / kGibibyte * 10 + (bytes % kGibibyte * 10 + kGibibyte / 2) / kGibibyte, " GB");
+}
+
 ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const nlohmann::json* status_result,
                                 const nlohmann::json* web_status_result, UiLanguage language)
 {

@@ -1,0 +1,184 @@
+#include "window/jobs/backup_models.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+constexpr auto kEnglish = UiLanguage::english;
+
+TEST(BackupModels, ReadsPlansAndSkipsWhatIsMalformed)
+{
+    struct Row {
+        const char* name;
+        json result;
+        bool plan;
+        bool complete;
+        std::size_t folders;
+        bool database;
+    };
+    const Row rows[] = {
+        {"no name", json{{"name", ""}, {"bytes", 5}}, false, true, 0, false},
+        {"no object", json::array(), false, true, 0, false},
+        {"complete missing", json{{"name", "shop"}}, true, true, 0, false},
+        {"complete as text", json{{"name", "shop"}, {"complete", "no"}}, true, true, 0, false},
+        {"incomplete", json{{"name", "shop"}, {"complete", false}}, true, false, 0, false},
+        {"folder without a name skipped",
+         json{{"name", "shop"}, {"folders", json::array({json{{"bytes", 3}}, json{{"name", "vendor"}, {"bytes", 4}}})}},
+         true, true, 1, false},
+        {"folders as an object ignored", json{{"name", "shop"}, {"folders", json{{"name", "vendor"}}}}, true, true, 0,
+         false},
+        {"database without a name", json{{"name", "shop"}, {"database", json{{"bytes", 9}}}}, true, true, 0, false},
+        {"database", json{{"name", "shop"}, {"database", json{{"name", "shop"}, {"bytes", 9}}}}, true, true, 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto plan = read_backup_plan(row.result);
+        ASSERT_EQ(plan.has_value(), row.plan);
+        if (!plan)
+            continue;
+        EXPECT_EQ(plan->complete, row.complete);
+        EXPECT_EQ(plan->folders.size(), row.folders);
+        EXPECT_EQ(plan->database.has_value(), row.database);
+    }
+}
+
+BackupPlan shop_plan()
+{
+    BackupPlan plan;
+    plan.name = "shop";
+    plan.bytes = 100;
+    plan.folders = {{"vendor", 150}, {"node_modules", 20}};
+    plan.database = "shop";
+    plan.database_bytes = 2048;
+    return plan;
+}
+
+TEST(BackupModels, BuildsTheStartParamsAndTheSizeEstimate)
+{
+    const BackupPlan plan = shop_plan();
+    EXPECT_EQ(backup_plan_json(plan, "/b/shop.zip", true, {true}),
+              json::parse(R"({"name":"shop","to":"/b/shop.zip","database":true,"leave_out":["vendor"]})"));
+    EXPECT_EQ(backup_plan_json(plan, "/b/shop.zip", false, {false, true, true}),
+              json::parse(R"({"name":"shop","to":"/b/shop.zip","database":false,"leave_out":["node_modules"]})"));
+    // A folder larger than the count leaves 0 bytes, never a negative size.
+    EXPECT_EQ(backup_size_text(plan, false, {true}, kEnglish), "About 0.0 KB in all.");
+    BackupPlan partial = plan;
+    partial.complete = false;
+    EXPECT_EQ(backup_size_text(partial, true, {}, kEnglish), "At least 2.1 KB in all.");
+}
+
+TEST(BackupModels, WordsTheBackupDialog)
+{
+    const BackupDialogTexts texts = backup_dialog_texts(shop_plan(), kEnglish);
+    EXPECT_EQ(texts.heading, "Back up shop");
+    EXPECT_EQ(texts.database_label, "The database shop");
+    EXPECT_EQ(texts.database_detail, "As database.sql in the zip \u00B7 2.0 KB");
+    ASSERT_EQ(texts.folders.size(), 2u);
+    EXPECT_EQ(texts.folders[0].detail, "Composer's packages \u00B7 0.1 KB \u00B7 composer install brings them back");
+    EXPECT_EQ(texts.folders[1].detail, "npm's packages \u00B7 0.0 KB \u00B7 npm install brings them back");
+    EXPECT_EQ(backup_dialog_texts(shop_plan(), UiLanguage::arabic).folders[0].name, "\u202Avendor\u202C");
+}
+
+TEST(BackupModels, ReadsTheJobsPercentAndProgressLine)
+{
+    struct Row {
+        const char* name;
+        json status;
+        std::optional<std::uint32_t> percent;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"capped", json{{"kind", "backup"}, {"files", 25}, {"total_files", 10}}, 100,
+         "25 of 10 files \u00B7 the project keeps running"},
+        {"package command", json{{"kind", "create"}, {"files", 2}, {"total_files", 10}, {"step", "$ composer install"}},
+         std::nullopt, "2 of 10 files \u00B7 installing the packages\u2026"},
+        {"saved while restoring", json{{"kind", "restore"}, {"database", "saved"}}, std::nullopt,
+         "the project is stopped meanwhile"},
+        {"saving", json{{"kind", "backup"}, {"database", "saving"}, {"files", -3}, {"total_files", 4}}, 0,
+         "0 of 4 files \u00B7 saving the database\u2026 \u00B7 the project keeps running"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(job_percent(row.status), row.percent);
+        EXPECT_EQ(job_progress_line(row.status, kEnglish), row.line);
+    }
+}
+
+TEST(BackupModels, WordsHowAJobEnded)
+{
+    struct Row {
+        const char* name;
+        BackupJobKind kind;
+        json status;
+        std::string error;
+        std::string text;
+        bool failed;
+        std::string file;
+    };
+    const Row rows[] = {
+        {"backup done", BackupJobKind::backup,
+         json{{"state", "done"}, {"file", "/home/u/B/site 2024.zip"}, {"size", 3 * 1048576}}, "",
+         "Backed up shop\nsite 2024.zip \u00B7 3.0 MB", false, "/home/u/B/site 2024.zip"},
+        {"no answer", BackupJobKind::backup, json(), "", "Couldn't back up shop: no answer", true, ""},
+        {"poll error first", BackupJobKind::restore, json{{"state", "failed"}, {"error", "disk full"}}, "lost",
+         "Couldn't restore shop: lost", true, ""},
+        {"status error", BackupJobKind::create, json{{"state", "failed"}, {"error", "disk full"}}, "",
+         "Couldn't make shop: disk full", true, ""},
+        {"backup cancelled", BackupJobKind::backup, json{{"state", "cancelled"}}, "",
+         "The backup of shop was cancelled; nothing was saved.", false, ""},
+        {"restored with a saved database", BackupJobKind::restore,
+         json{{"state", "done"}, {"saved_database", "/b/shop.sql"}}, "",
+         "shop is restored from the backup. Today's database is in /b/shop.sql", false, ""},
+        {"made", BackupJobKind::create, json{{"state", "done"}}, "", "shop is made from the backup.", false, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const JobOutcome outcome = job_outcome_text(row.kind, "shop", row.status, row.error, kEnglish);
+        EXPECT_EQ(outcome.text, row.text);
+        EXPECT_EQ(outcome.failed, row.failed);
+        EXPECT_EQ(outcome.file, row.file);
+    }
+}
+
+TEST(BackupModels, SummarisesBackupsAndPlaces)
+{
+    EXPECT_EQ(versions_summary(json{{"php", "auto"}, {"database", "mariadb-11.4"}, {"node", "22"}}),
+              "MariaDB 11.4 \u00B7 Node.js 22");
+    EXPECT_EQ(versions_summary(json{{"php", "newest"}, {"database", "mariadb"}, {"python", "3.12"}}),
+              "PHP \u00B7 MariaDB \u00B7 Python 3.12");
+    BackupSummary summary;
+    summary.name = "blog";
+    summary.date = "2026-12-01";
+    summary.versions = json{{"php", "8.3"}};
+    summary.has_database = true;
+    EXPECT_EQ(from_backup_description(summary, kEnglish),
+              "blog, backed up 2026-12-01 \u00B7 PHP 8.3 \u00B7 with its database");
+    EXPECT_EQ(restore_backup_description(summary, kEnglish), "Backed up 2026-12-01 \u00B7 with its database");
+    EXPECT_EQ(new_project_place_text("/home/u/Zephrakon", "blog", kEnglish),
+              "It goes in /home/u/Zephrakon/blog and opens at blog.localhost.");
+    EXPECT_EQ(new_project_place_text("C:\\Projects\\", "blog", kEnglish),
+              "It goes in C:\\Projects\\blog and opens at blog.localhost.");
+    EXPECT_EQ(restore_dialog_texts("shop", "", kEnglish).database_box, "");
+    EXPECT_EQ(restore_dialog_texts("shop", "shop", kEnglish).database_box, "Replace its database shop");
+    EXPECT_EQ(from_backup_dialog_texts(kEnglish).ok_button, "Create project");
+}
+
+TEST(BackupModels, AddsTheZipExtensionAndReadsCounts)
+{
+    const std::pair<const char*, const char*> paths[] = {
+        {"/b/site.ZIP", "/b/site.ZIP"}, {"/b/site.zip.bak", "/b/site.zip.bak.zip"}, {"zip", "zip.zip"}, {"", ".zip"}};
+    for (const auto& [path, expected] : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(with_zip_extension(path), expected);
+    }
+    EXPECT_EQ(json_count_or_zero(json{{"n", 7}}, "n"), 7u);
+    EXPECT_EQ(json_count_or_zero(json{{"n", -7}}, "n"), 0u);
+    EXPECT_EQ(json_count_or_zero(json{{"n", 7.5}}, "n"), 0u);
+    EXPECT_EQ(json_count_or_zero(json{{"n", "7"}}, "n"), 0u);
+    EXPECT_EQ(json_count_or_zero(json::array({7}), "n"), 0u);
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,368 @@
+#include "window/jobs/backup_models.h"
+
+#include <algorithm>
+
+#include "client/job_state.h"
+#include "client/reply_fields.h"
+#include "core/protocol/keys.h"
+#include "window/projects/reply_records.h"
+#include "window/projects/project_info.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
+using client::json_string_or_empty;
+
+namespace {
+
+constexpr std::string_view kSeparator = " \u00B7 ";
+// A step that starts so is a package command (composer install, npm install...).
+constexpr std::string_view kCommandStep = "$ ";
+
+std::string size_text(std::uint64_t bytes)
+{
+    return disk_size_text(bytes);
+}
+
+std::string_view text(UiLanguage language, UiTextId id)
+{
+    return ui_text(language, id);
+}
+
+bool ticked(const std::vector<bool>& ticks, std::size_t index)
+{
+    return index < ticks.size() && ticks[index];
+}
+
+UiTextId folder_detail_id(std::string_view folder)
+{
+    if (folder == "vendor")
+        return UiTextId::composers_packages_composer_install_brings;
+    if (folder == "node_modules")
+        return UiTextId::npms_packages_npm_install_brings;
+    return UiTextId::pythons_packages_pip_install_brings;
+}
+
+// The file name of a path written with either separator.
+std::string_view file_name_part(std::string_view path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+UiTextId failure_id(BackupJobKind kind)
+{
+    switch (kind) {
+    case BackupJobKind::restore:
+        return UiTextId::couldnt_restore;
+    case BackupJobKind::create:
+        return UiTextId::couldnt_make;
+    case BackupJobKind::backup:
+        break;
+    }
+    return UiTextId::couldnt_back_up;
+}
+
+JobOutcome cancelled_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
+                             UiLanguage language)
+{
+    switch (kind) {
+    case BackupJobKind::restore:
+        return {ui_text_format(language, UiTextId::restoring_was_cancelled_nothing_was, {project}), false, {}};
+    case BackupJobKind::create:
+        return {ui_text_format(language, UiTextId::couldnt_make, {project, json_string_or_empty(status, keys::Error)}),
+                false,
+                {}};
+    case BackupJobKind::backup:
+        break;
+    }
+    return {ui_text_format(language, UiTextId::backup_was_cancelled_nothing_was, {project}), false, {}};
+}
+
+JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
+                        UiLanguage language)
+{
+    if (kind == BackupJobKind::backup) {
+        const std::string file = json_string_or_empty(status, keys::File);
+        std::string line = ui_text_format(language, UiTextId::backup_backed_up, {project});
+        line += "\n" + embed_ltr(file_name_part(file), language) + std::string(kSeparator) +
+                size_text(json_count_or_zero(status, keys::Size));
+        return {line, false, file};
+    }
+    if (kind == BackupJobKind::restore) {
+        const std::string saved = json_string_or_empty(status, keys::SavedDatabase);
+        if (!saved.empty())
+            return {ui_text_format(language, UiTextId::restored_from_backup_todays_database, {project, saved}), false,
+                    {}};
+        return {ui_text_format(language, UiTextId::restored_from_backup, {project}), false, {}};
+    }
+    return {ui_text_format(language, UiTextId::made_from_backup, {project}), false, {}};
+}
+
+}  // namespace
+
+BackupJobKind read_backup_job_kind(std::string_view kind)
+{
+    if (kind == "restore")
+        return BackupJobKind::restore;
+    if (kind == "create")
+        return BackupJobKind::create;
+    return BackupJobKind::backup;
+}
+
+std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result)
+{
+    BackupPlan plan;
+    plan.name = json_string_or_empty(result, keys::Name);
+    if (plan.name.empty())
+        return std::nullopt;
+    plan.bytes = json_count_or_zero(result, keys::Bytes);
+    const auto complete = result.find(keys::Complete);
+    plan.complete = complete == result.end() || !complete->is_boolean() || complete->get<bool>();
+    plan.default_file = json_string_or_empty(result, keys::DefaultFile);
+    if (const auto folders = result.find(keys::Folders); folders != result.end() && folders->is_array()) {
+        for (const auto& folder : *folders) {
+            std::string name = json_string_or_empty(folder, keys::Name);
+            if (!name.empty())
+                plan.folders.push_back({std::move(name), json_count_or_zero(folder, keys::Bytes)});
+        }
+    }
+    if (const auto database = result.find(keys::Database); database != result.end() && database->is_object()) {
+        std::string name = json_string_or_empty(*database, keys::Name);
+        if (!name.empty()) {
+            plan.database = std::move(name);
+            plan.database_bytes = json_count_or_zero(*database, keys::Bytes);
+        }
+    }
+    return plan;
+}
+
+nlohmann::json backup_plan_json(const BackupPlan& plan, std::string_view file, bool include_database,
+                                const std::vector<bool>& leave_out)
+{
+    nlohmann::json left = nlohmann::json::array();
+    for (std::size_t index = 0; index < plan.folders.size(); ++index)
+        if (ticked(leave_out, index))
+            left.push_back(plan.folders[index].name);
+    return {{keys::Name, plan.name},
+            {keys::To, file},
+            {keys::Database, include_database && plan.database.has_value()},
+            {keys::LeaveOut, std::move(left)}};
+}
+
+BackupDialogTexts backup_dialog_texts(const BackupPlan& plan, UiLanguage language)
+{
+    BackupDialogTexts texts;
+    texts.heading = ui_text_format(language, UiTextId::backup_back_up, {plan.name});
+    texts.save_as_label = text(language, UiTextId::backup_save);
+    texts.change_button = text(language, UiTextId::backup_change);
+    texts.include_label = text(language, UiTextId::include);
+    if (plan.database) {
+        texts.database_label = ui_text_format(language, UiTextId::backup_database, {*plan.database});
+        texts.database_detail = ui_text_format(language, UiTextId::database_sql_zip, {size_text(plan.database_bytes)});
+    }
+    if (!plan.folders.empty())
+        texts.leave_out_label = text(language, UiTextId::leave_out_they_can_installed);
+    for (const auto& folder : plan.folders)
+        texts.folders.push_back({embed_ltr(folder.name, language),
+                                 ui_text_format(language, folder_detail_id(folder.name), {size_text(folder.bytes)})});
+    texts.ok_button = text(language, UiTextId::backup_button);
+    texts.cancel_button = text(language, UiTextId::wizard_cancel);
+    return texts;
+}
+
+std::string backup_size_text(const BackupPlan& plan, bool include_database, const std::vector<bool>& leave_out,
+                             UiLanguage language)
+{
+    std::uint64_t bytes = plan.bytes;
+    for (std::size_t index = 0; index < plan.folders.size(); ++index)
+        if (ticked(leave_out, index))
+            bytes -= std::min(bytes, plan.folders[index].bytes);
+    if (include_database && plan.database)
+        bytes += plan.database_bytes;
+    return ui_text_format(language, plan.complete ? UiTextId::about_all : UiTextId::at_least_all, {size_text(bytes)});
+}
+
+std::string job_title(BackupJobKind kind, std::string_view project, UiLanguage language)
+{
+    switch (kind) {
+    case BackupJobKind::restore:
+        return ui_text_format(language, UiTextId::restoring, {project});
+    case BackupJobKind::create:
+        return ui_text_format(language, UiTextId::from_backup_making, {project});
+    case BackupJobKind::backup:
+        break;
+    }
+    return ui_text_format(language, UiTextId::backing_up, {project});
+}
+
+std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
+{
+    const std::uint64_t total = json_count_or_zero(status, keys::TotalFiles);
+    if (total == 0 || json_string_or_empty(status, keys::Step).starts_with(kCommandStep))
+        return std::nullopt;
+    const std::uint64_t files = json_count_or_zero(status, keys::Files);
+    // Divided first where the product would overflow; the cap makes the result the same.
+    const std::uint64_t percent = files > UINT64_MAX / 100 ? 100 : files * 100 / total;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(percent, 100));
+}
+
+std::string job_progress_line(const nlohmann::json& status, UiLanguage language)
+{
+    std::string line;
+    const BackupJobKind kind = read_backup_job_kind(json_string_or_empty(status, keys::Kind));
+    const bool backup = client::is_backup_job(status);
+    if (const std::uint64_t total = json_count_or_zero(status, keys::TotalFiles); total > 0) {
+        const std::string files = std::to_string(json_count_or_zero(status, keys::Files));
+        const std::string all = std::to_string(total);
+        const std::string_view arguments[] = {files, all};
+        append_part(line, fill_template(text(language, UiTextId::files), ArgumentMarks::none, arguments));
+    }
+    const std::string database = json_string_or_empty(status, keys::Database);
+    if (database == "saving")
+        append_part(line, text(language, UiTextId::saving_database));
+    else if (database == "saved" && backup)
+        append_part(line, text(language, UiTextId::database_saved));
+    else if (database == "loading")
+        append_part(line, text(language, UiTextId::loading_database));
+    if (json_string_or_empty(status, keys::Step).starts_with(kCommandStep))
+        append_part(line, text(language, UiTextId::installing_packages));
+    if (backup)
+        append_part(line, text(language, UiTextId::project_keeps_running));
+    else if (kind == BackupJobKind::restore)
+        append_part(line, text(language, UiTextId::project_stopped_meanwhile));
+    return line;
+}
+
+JobOutcome job_outcome_text(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
+                            std::string_view error, UiLanguage language)
+{
+    const client::JobState state = client::read_job_state(status);
+    if (status.is_object() && state == client::JobState::cancelled)
+        return cancelled_outcome(kind, project, status, language);
+    if (status.is_object() && state == client::JobState::done)
+        return done_outcome(kind, project, status, language);
+    std::string reason(error);
+    if (reason.empty())
+        reason = json_string_or_empty(status, keys::Error);
+    if (reason.empty())
+        reason = "no answer";
+    return {ui_text_format(language, failure_id(kind), {project, reason}), true, {}};
+}
+
+std::string versions_summary(const nlohmann::json& versions)
+{
+    std::string summary;
+    const std::string php = json_string_or_empty(versions, keys::Php);
+    if (php == "newest")
+        append_part(summary, "PHP");
+    else if (!php.empty() && php != "none" && php != "auto")
+        append_part(summary, "PHP " + php);
+    const std::string database = json_string_or_empty(versions, keys::Database);
+    if (database.starts_with("mariadb-"))
+        append_part(summary, "MariaDB " + database.substr(8));
+    else if (database == "mariadb")
+        append_part(summary, "MariaDB");
+    if (const std::string node = json_string_or_empty(versions, keys::Node); !node.empty())
+        append_part(summary, "Node.js " + node);
+    if (const std::string python = json_string_or_empty(versions, keys::Python); !python.empty())
+        append_part(summary, "Python " + python);
+    return summary;
+}
+
+std::string from_backup_description(const BackupSummary& summary, UiLanguage language)
+{
+    std::string description = ui_text_format(language, UiTextId::from_backup_backed_up, {summary.name, summary.date});
+    if (const std::string versions = versions_summary(summary.versions); !versions.empty())
+        append_part(description, embed_ltr(versions, language));
+    if (summary.has_database)
+        append_part(description, text(language, UiTextId::with_database));
+    return description;
+}
+
+std::string restore_backup_description(const BackupSummary& summary, UiLanguage language)
+{
+    std::string description = ui_text_format(language, UiTextId::restore_backed_up, {summary.date});
+    if (summary.has_database)
+        append_part(description, text(language, UiTextId::with_database));
+    return description;
+}
+
+FromBackupDialogTexts from_backup_dialog_texts(UiLanguage language)
+{
+    return {std::string(text(language, UiTextId::new_project_from_backup)),
+            std::string(text(language, UiTextId::backup)),
+            std::string(text(language, UiTextId::choose)),
+            std::string(text(language, UiTextId::from_backup_name)),
+            std::string(text(language, UiTextId::database_made_new_from_backup)),
+            std::string(text(language, UiTextId::install_packages_were_left_out)),
+            std::string(text(language, UiTextId::made_another_computer_installing_runs)),
+            std::string(text(language, UiTextId::create_project)),
+            std::string(text(language, UiTextId::wizard_cancel))};
+}
+
+RestoreDialogTexts restore_dialog_texts(std::string_view project, std::string_view database, UiLanguage language)
+{
+    RestoreDialogTexts texts;
+    texts.heading = ui_text_format(language, UiTextId::restore_restore_from_backup, {project});
+    texts.backup_label = text(language, UiTextId::backup);
+    texts.choose_button = text(language, UiTextId::choose);
+    texts.files_box = text(language, UiTextId::replace_projects_files);
+    texts.files_note = text(language, UiTextId::todays_files_moved_aside_first);
+    if (!database.empty()) {
+        texts.database_box = ui_text_format(language, UiTextId::replace_database, {database});
+        texts.database_note = text(language, UiTextId::todays_database_saved_first_sql);
+    }
+    texts.install_box = text(language, UiTextId::install_packages_were_left_out);
+    texts.made_elsewhere_warning = text(language, UiTextId::made_another_computer_installing_runs);
+    texts.stop_note = text(language, UiTextId::project_stops_while_restored_then);
+    texts.ok_button = text(language, UiTextId::restore);
+    texts.cancel_button = text(language, UiTextId::wizard_cancel);
+    return texts;
+}
+
+std::string new_project_place_text(std::string_view projects_folder, std::string_view name, UiLanguage language)
+{
+    std::string folder(projects_folder);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += folder.find('\\') != std::string::npos ? '\\' : '/';
+    const std::string place = folder + std::string(name);
+    const std::string address = std::string(name) + ".localhost";
+    return ui_text_format(language, UiTextId::goes_opens_at, {place, address});
+}
+
+std::string with_zip_extension(std::string_view path)
+{
+    std::string end(path.substr(path.size() < 4 ? 0 : path.size() - 4));
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (path.size() >= 4 && end == ".zip")
+        return std::string(path);
+    return std::string(path) + ".zip";
+}
+
+std::uint64_t json_count_or_zero(const nlohmann::json& object, std::string_view key)
+{
+    if (!object.is_object())
+        return 0;
+    const auto member = object.find(key);
+    if (member == object.end())
+        return 0;
+    if (member->is_number_unsigned())
+        return member->get<std::uint64_t>();
+    if (member->is_number_integer()) {
+        const auto value = member->get<std::int64_t>();
+        return value < 0 ? 0 : static_cast<std::uint64_t>(value);
+    }
+    return 0;
+}
+
+void append_part(std::string& text, std::string_view part)
+{
+    if (!text.empty())
+        text += kSeparator;
+    text += part;
+}
+
+}  // namespace zephrakon::window
