@@ -5,8 +5,8 @@
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "core/protocol/keys.h"
-#include "window/projects/reply_records.h"
 #include "window/projects/project_info.h"
+#include "window/projects/reply_records.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -80,21 +80,20 @@ JobOutcome cancelled_outcome(BackupJobKind kind, std::string_view project, const
     return {ui_text_format(language, UiTextId::backup_was_cancelled_nothing_was, {project}), false, {}};
 }
 
-JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status,
-                        UiLanguage language)
+JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nlohmann::json& status, UiLanguage language)
 {
     if (kind == BackupJobKind::backup) {
         const std::string file = json_string_or_empty(status, keys::File);
         std::string line = ui_text_format(language, UiTextId::backup_backed_up, {project});
         line += "\n" + embed_ltr(file_name_part(file), language) + std::string(kSeparator) +
-                size_text(json_count_or_zero(status, keys::Size));
+            size_text(json_count_or_zero(status, keys::Size));
         return {line, false, file};
     }
     if (kind == BackupJobKind::restore) {
         const std::string saved = json_string_or_empty(status, keys::SavedDatabase);
         if (!saved.empty())
-            return {ui_text_format(language, UiTextId::restored_from_backup_todays_database, {project, saved}), false,
-                    {}};
+            return {
+                ui_text_format(language, UiTextId::restored_from_backup_todays_database, {project, saved}), false, {}};
         return {ui_text_format(language, UiTextId::restored_from_backup, {project}), false, {}};
     }
     return {ui_text_format(language, UiTextId::made_from_backup, {project}), false, {}};

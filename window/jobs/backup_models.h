@@ -23,8 +23,8 @@ struct BackupPlanFolder {
 // What a backup of one project would hold, as "backup.plan" answers.
 struct BackupPlan {
     std::string name;
-    std::uint64_t bytes = 0;  // the files with their package folders, not the database
-    bool complete = true;     // the count covers everything
+    std::uint64_t bytes = 0;                // the files with their package folders, not the database
+    bool complete = true;                   // the count covers everything
     std::vector<BackupPlanFolder> folders;  // package folders that can be left out, service's order
     std::optional<std::string> database;
     std::uint64_t database_bytes = 0;

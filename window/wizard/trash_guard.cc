@@ -30,9 +30,8 @@ bool overlaps(const std::filesystem::path& folder, const std::filesystem::path& 
 
 bool any_overlaps(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& list)
 {
-    return std::any_of(list.begin(), list.end(), [&](const auto& entry) {
-        return !entry.empty() && overlaps(folder, entry);
-    });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const auto& entry) { return !entry.empty() && overlaps(folder, entry); });
 }
 
 // Every Trash by its name: a volume's .Trash or .Trash-$uid, wherever it lies.
@@ -48,13 +47,12 @@ bool candidate_refused(const std::filesystem::path& candidate, const TrashGuard&
 {
     if (!candidate.is_absolute() || core::clean_compare_key(candidate) == "/")
         return true;
-    const bool holds_protected = std::any_of(guard.must_not_contain.begin(), guard.must_not_contain.end(),
-                                             [&](const auto& entry) {
-                                                 return !entry.empty() && core::path_within(entry, candidate);
-                                             });
+    const bool holds_protected =
+        std::any_of(guard.must_not_contain.begin(), guard.must_not_contain.end(),
+                    [&](const auto& entry) { return !entry.empty() && core::path_within(entry, candidate); });
     return holds_protected || any_overlaps(candidate, guard.system_folders) ||
-           any_overlaps(candidate, guard.data_folders) || any_overlaps(candidate, guard.trash_folders) ||
-           names_a_trash(candidate) || any_overlaps(candidate, guard.project_folders);
+        any_overlaps(candidate, guard.data_folders) || any_overlaps(candidate, guard.trash_folders) ||
+        names_a_trash(candidate) || any_overlaps(candidate, guard.project_folders);
 }
 
 }  // namespace
@@ -62,8 +60,8 @@ bool candidate_refused(const std::filesystem::path& candidate, const TrashGuard&
 std::vector<std::filesystem::path> system_folder_list()
 {
     std::vector<std::filesystem::path> folders;
-    for (const char* folder : {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32", "/proc",
-                               "/run", "/sbin", "/sys", "/usr"})
+    for (const char* folder : {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32", "/proc", "/run",
+                               "/sbin", "/sys", "/usr"})
         folders.emplace_back(folder);
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         for (const char* folder : {".config", ".local", ".cache"})

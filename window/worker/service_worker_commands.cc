@@ -286,6 +286,7 @@ void ServiceWorker::run_create_project(ThreadState& thread, const Command& comma
     } else {
         job.state = "failed";
         job.error = reply && reply->ok ? "no job" : reason_of(reply, wording.lost);
+        job.ended = true;
     }
     std::lock_guard lock(mutex_);
     snapshot_.create_job = std::move(job);

@@ -73,7 +73,7 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
             thread.runtimes_stale = true;
         if (thread.create_job_id != 0) {
             std::lock_guard lock(mutex_);
-            snapshot_.create_job = CreateJob{thread.create_job_id, "failed", {}, {}, {}, lost_text()};
+            snapshot_.create_job = CreateJob{thread.create_job_id, "failed", {}, {}, {}, lost_text(), true};
             thread.create_job_id = 0;
         }
     }
@@ -247,6 +247,7 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
         }
         if (client::read_job_state(result) != client::JobState::running) {
             thread.create_job_id = 0;
+            job.ended = true;
             thread.runtimes_stale = true;
             if (auto projects = thread.call(client::requests::projects_list()))
                 pass.projects = std::move(projects);
@@ -255,6 +256,7 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
         job.state = "failed";
         job.error = reply->ok ? "the service's answer was unreadable" : reply->message;
         thread.create_job_id = 0;
+        job.ended = true;
     }
     pass.create_update = std::move(job);
 }

@@ -40,6 +40,9 @@ struct CreateJob {
     std::vector<std::string> log;
     std::string project;
     std::string error;
+    // The worker asks no more about it: the job is over, whatever its state text says (a status
+    // without one included).
+    bool ended = false;
     friend bool operator==(const CreateJob&, const CreateJob&) = default;
 };
 

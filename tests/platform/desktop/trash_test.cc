@@ -57,8 +57,9 @@ TEST(Trash, MovesAFolderIntoTheHomeTrashWithItsInfo)
     EXPECT_EQ(move.info_file, temp / "data/Trash/info/shop.trashinfo");
     EXPECT_FALSE(std::filesystem::exists(folder));
     const std::string info = test::read_text(move.info_file);
-    EXPECT_TRUE(std::regex_match(info, std::regex("\\[Trash Info\\]\nPath=" + folder.string() +
-                                                  "\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n")))
+    EXPECT_TRUE(std::regex_match(info,
+                                 std::regex("\\[Trash Info\\]\nPath=" + folder.string() +
+                                            "\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n")))
         << info;
     EXPECT_EQ(std::filesystem::status(temp / "data/Trash").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);

@@ -272,6 +272,22 @@ TEST_F(ServiceWorkerTest, InstallFollowsTheDownloadUntilItIsDone)
     EXPECT_EQ(state_.requests("web.reload").size(), reloads + 1);
 }
 
+TEST_F(ServiceWorkerTest, ACreationStatusWithoutAStateEndsThePolling)
+{
+    state_.answer("projects.create", ok({{"job", 5}}));
+    state_.answer("create.get", ok({{"id", 5}, {"step", "copying"}}));
+    start();
+    worker_->create_project("plain", "blog", "/w", {});
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.create_job.ended; }));
+    EXPECT_EQ(last_.create_job.id, 5);
+    EXPECT_EQ(last_.create_job.state, "");
+    EXPECT_EQ(last_.create_job.step, "copying");
+    const auto polls = state_.requests("create.get").size();
+    worker_->refresh();
+    ASSERT_TRUE(take_until([&](const Snapshot&) { return state_.requests("projects.list").size() > 2; }));
+    EXPECT_EQ(state_.requests("create.get").size(), polls);
+}
+
 TEST_F(ServiceWorkerTest, FailedDownloadsReportThemselves)
 {
     state_.answer("runtimes.install", ok({{"job", 9}}));

@@ -1,0 +1,113 @@
+#include "window/wizard/templates.h"
+
+#include "client/reply_fields.h"
+#include "core/protocol/keys.h"
+#include "window/projects/project_rules.h"
+
+namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
+using client::json_string_or_empty;
+
+namespace {
+
+constexpr int kLastNumber = 999;
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+ProjectWants read_config(const nlohmann::json& config)
+{
+    ProjectWants wants;
+    wants.php = json_string_or_empty(config, keys::Php);
+    wants.node = json_string_or_empty(config, keys::Node);
+    wants.python = json_string_or_empty(config, keys::Python);
+    wants.database = json_string_or_empty(config, keys::Database);
+    wants.web = json_string_or_empty(config, keys::Web) == "apache" ? "apache" : "nginx";
+    return wants;
+}
+
+std::optional<TemplateInfo> read_template(const nlohmann::json& element, UiLanguage language)
+{
+    TemplateInfo item;
+    item.id = json_string_or_empty(element, keys::Id);
+    if (element.is_object() && element.contains(keys::Title))
+        item.title = localized_text(element[keys::Title], language);
+    if (item.id.empty() || item.title.empty())
+        return std::nullopt;
+    if (element.contains(keys::Description))
+        item.description = localized_text(element[keys::Description], language);
+    item.mark = json_string_or_empty(element, keys::Mark);
+    item.mark_bg = parse_hex_colour(json_string_or_empty(element, keys::MarkBg));
+    item.mark_fg = parse_hex_colour(json_string_or_empty(element, keys::MarkFg));
+    if (const auto chips = element.find(keys::Chips); chips != element.end() && chips->is_array())
+        for (const auto& chip : *chips)
+            if (chip.is_string())
+                item.chips.push_back(chip.get<std::string>());
+    if (const auto config = element.find(keys::Config); config != element.end() && config->is_object()) {
+        item.config = read_config(*config);
+        item.php_declared = config->contains(keys::Php);
+    }
+    item.studio = client::json_true(element, keys::Studio);
+    return item;
+}
+
+}  // namespace
+
+std::vector<TemplateInfo> read_templates_reply(const nlohmann::json& result, UiLanguage language)
+{
+    std::vector<TemplateInfo> templates;
+    if (!result.is_object())
+        return templates;
+    const auto list = result.find(keys::Templates);
+    if (list == result.end() || !list->is_array())
+        return templates;
+    for (const auto& element : *list)
+        if (auto item = read_template(element, language))
+            templates.push_back(std::move(*item));
+    return templates;
+}
+
+std::string localized_text(const nlohmann::json& value, UiLanguage language)
+{
+    if (!value.is_object())
+        return {};
+    const std::string own = json_string_or_empty(value, language_code(language));
+    return own.empty() ? json_string_or_empty(value, "en") : own;
+}
+
+std::uint32_t parse_hex_colour(const std::string& text)
+{
+    if (text.size() != 7 || text[0] != '#')
+        return 0;
+    std::uint32_t colour = 0;
+    for (std::size_t index = 1; index < text.size(); ++index) {
+        const int digit = hex_digit(text[index]);
+        if (digit < 0)
+            return 0;
+        colour = colour * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return colour;
+}
+
+std::string propose_project_name(const TemplateInfo& item, const std::vector<ProjectInfo>& projects)
+{
+    if (!project_name_taken(projects, item.id))
+        return item.id;
+    for (int number = 2; number <= kLastNumber; ++number) {
+        std::string name = item.id + "-" + std::to_string(number);
+        if (!project_name_taken(projects, name))
+            return name;
+    }
+    return item.id;
+}
+
+}  // namespace zephrakon::window
