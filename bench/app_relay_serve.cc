@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "core/protocol/keys.h"
+#include "service/host/wiring/app_runners_for_web.h"
 #include "service/web/pool_loop.h"
-#include "service/wiring/app_runners_for_web.h"
 
 int main(int argc, char** argv)
 {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "service/host/wiring/php_pool_host.h"
 #include "service/web/pool_loop.h"
-#include "service/wiring/php_pool_host.h"
 
 int main(int argc, char** argv)
 {

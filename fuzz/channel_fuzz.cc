@@ -15,7 +15,7 @@
 #include "core/protocol/request.h"
 #include "fuzz/support/fuzz_check.h"
 #include "platform/channel/channel_socket.h"
-#include "service/service.h"
+#include "service/host/service.h"
 #include "tests/support/channel_pair.h"
 
 namespace {

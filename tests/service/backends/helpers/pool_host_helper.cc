@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "service/wiring/php_pool_host.h"
+#include "service/host/wiring/php_pool_host.h"
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,24 @@
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
+#include "core/data_folder.h"
+#include "platform/signals/signals.h"
+#include "service/host/wiring/start_up.h"
+
+int main(int argc, char** argv)
+{
+    zephrakon::platform::ignore_broken_pipe_signal();
+    if (argc >= 2 && std::string_view(argv[1]) == "--version") {
+        std::fputs("zephrakond " ZEPHRAKON_VERSION_TEXT "\n", stdout);
+        return 0;
+    }
+    try {
+        return zephrakon::service::run(zephrakon::core::locate_data_folder());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zephrakond: %s\n", error.what());
+    } catch (...) {
+        std::fputs("zephrakond: unexpected error\n", stderr);
+    }
+    return 1;
+}

@@ -1,0 +1,53 @@
+#include "service/host/requests/certificate_requests.h"
+
+#include "core/protocol/certificate_codes.h"
+#include "core/protocol/keys.h"
+#include "service/host/project_changes.h"
+#include "service/host/requests/refusals.h"
+#include "service/host/service.h"
+#include "service/web/certs/ca_description.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+}  // namespace
+
+std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.certificates)
+        return no_data_folder(kKeepsCertificates);
+    std::string error;
+    const std::optional<CaRecord> ca = service.certificates->load_ca(error);
+    if (!ca && !error.empty())
+        return refused(protocol::codes::CaDamaged, error);
+    result[keys::Ca] = ca ? ca_description(*ca, *service.certificates) : nlohmann::json();
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.certificates)
+        return no_data_folder(kKeepsCertificates);
+    std::string error;
+    const std::optional<CaRecord> ca = service.certificates->ensure_ca(error);
+    if (!ca)
+        return refused(protocol::codes::CaFailed, error);
+    result[keys::Ca] = ca_description(*ca, *service.certificates);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
+{
+    if (!service.certificates)
+        return no_data_folder(kKeepsCertificates);
+    ServiceRefusal refusal;
+    if (!remove_certificate_authority(service, refusal))
+        return refusal;
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::service

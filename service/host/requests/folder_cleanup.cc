@@ -1,0 +1,76 @@
+#include "service/host/requests/folder_cleanup.h"
+
+#include <string>
+
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+#include "service/projects/projects_folder.h"
+#include "service/projects/shared_settings.h"
+
+namespace zephrakon::service {
+
+namespace {
+
+namespace keys = protocol::keys;
+
+void protect(CleanContext& context, const std::filesystem::path& folder, std::string label)
+{
+    context.protected_folders.push_back(folder);
+    context.labels.push_back(std::move(label));
+}
+
+// The shared settings' raw folder, for settings that don't read as a whole.
+std::optional<std::filesystem::path> raw_www_dir(const AppConfig& settings)
+{
+    const auto shared = settings.other.find(keys::Shared);
+    if (shared == settings.other.end() || !shared->is_object())
+        return std::nullopt;
+    const auto dir = shared->find(keys::Dir);
+    if (dir == shared->end() || !dir->is_string())
+        return std::nullopt;
+    const std::string text = dir->get<std::string>();
+    if (text.empty() || !is_valid_utf8(text))
+        return std::nullopt;
+    return utf8_to_path(text);
+}
+
+}  // namespace
+
+CleanContext clean_context(const AppConfig& settings)
+{
+    CleanContext context;
+    context.now = std::filesystem::file_time_type::clock::now();
+    for (const Project& project : settings.projects)
+        protect(context, project.path, "project:" + project.name);
+    if (const auto projects = projects_folder_choice(settings).in_use)
+        protect(context, *projects, "projects");
+    std::string unreadable;
+    if (const auto shared = read_shared_settings(settings, unreadable)) {
+        if (const auto www = shared_www_dir(*shared))
+            protect(context, *www, "www");
+        return context;
+    }
+    if (const auto raw = raw_www_dir(settings))
+        protect(context, *raw, "www");
+    if (const auto fallback = default_www_dir())
+        protect(context, *fallback, "www");
+    return context;
+}
+
+nlohmann::json clean_result_json(std::string_view what, const CleanResult& result)
+{
+    nlohmann::json items = nlohmann::json::array();
+    for (const SkippedItem& item : result.skipped_items) {
+        nlohmann::json entry = {{keys::Path, item.path}, {keys::Why, item.reason}, {keys::Reason, item.explanation}};
+        if (!item.inside.empty())
+            entry[keys::Inside] = item.inside;
+        items.push_back(std::move(entry));
+    }
+    return {{keys::What, what},
+            {keys::Freed, result.freed},
+            {keys::Done, result.done},
+            {keys::Skipped, result.skipped_items.size()},
+            {keys::SkippedItems, std::move(items)}};
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,33 @@
+#include "service/host/requests/mariadb_series_answer.h"
+
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+nlohmann::json mariadb_series_json(const MariadbSeriesView& view)
+{
+    namespace keys = protocol::keys;
+    nlohmann::json answer = nlohmann::json::object();
+    answer[keys::Series] = view.series;
+    answer[keys::Version] = view.version ? nlohmann::json(*view.version) : nlohmann::json(nullptr);
+    answer[keys::Port] = view.port ? nlohmann::json(*view.port) : nlohmann::json(nullptr);
+    answer[keys::KeepRunning] = view.keep_running;
+    answer[keys::Ini] = view.ini;
+    answer[keys::Changed] = view.changed;
+    answer[keys::CustomIni] = path_to_utf8(view.custom_ini);
+    answer[keys::CustomIniExists] = view.custom_ini_exists;
+    if (!view.custom_problems.empty())
+        answer[keys::CustomProblems] = view.custom_problems;
+    answer[keys::CustomKeys] = view.custom_keys;
+    answer[keys::UsedBy] = view.used_by;
+    answer[keys::KeptBy] = view.kept_by;
+    if (!view.problems.empty())
+        answer[keys::Problems] = view.problems;
+    if (view.known_options)
+        answer[keys::KnownOptions] = *view.known_options;
+    return answer;
+}
+
+}  // namespace zephrakon::service

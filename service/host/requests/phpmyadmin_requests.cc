@@ -1,0 +1,84 @@
+#include "service/host/requests/phpmyadmin_requests.h"
+
+#include "core/protocol/keys.h"
+#include "core/protocol/params.h"
+#include "core/protocol/php_codes.h"
+#include "core/protocol/phpmyadmin_codes.h"
+#include "service/database/phpmyadmin_service.h"
+#include "service/host/requests/refusals.h"
+#include "service/host/service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace keys = protocol::keys;
+using nlohmann::json;
+
+std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::string& address)
+{
+    if (!site.is_object())
+        return ServiceRefusal{std::string(protocol::codes::NotInstalled),
+                              "phpMyAdmin isn't installed; download it in Settings → Runtimes"};
+    const auto found = site.find(keys::Address);
+    address = found != site.end() && found->is_string() ? found->get<std::string>() : std::string();
+    if (!address.empty())
+        return std::nullopt;
+    const auto missing = site.find(keys::Missing);
+    if (missing != site.end() && missing->is_array() && !missing->empty() && (*missing)[0].is_string()) {
+        std::string name = (*missing)[0].get<std::string>();
+        if (name == "php")
+            name = "PHP";
+        return ServiceRefusal{std::string(protocol::codes::NotServed),
+                              "phpMyAdmin needs " + name + ", which isn't installed: download " + name +
+                                  " in Settings → Runtimes"};
+    }
+    const auto problem = site.find(keys::Problem);
+    return ServiceRefusal{std::string(protocol::codes::NotServed),
+                          "phpMyAdmin can't be opened: " +
+                              (problem != site.end() && problem->is_string()
+                                   ? problem->get<std::string>()
+                                   : std::string("it isn't being served yet; try again in a few seconds"))};
+}
+
+std::vector<PhpMyAdminServer> phpmyadmin_servers_of(const json& servers)
+{
+    std::vector<PhpMyAdminServer> offered;
+    const auto list = servers.is_object() ? servers.find(keys::Servers) : servers.end();
+    if (!servers.is_object() || list == servers.end() || !list->is_array())
+        return offered;
+    for (const json& entry : *list) {
+        if (!entry.is_object())
+            continue;
+        const auto series = entry.find(keys::Series);
+        const auto port = entry.find(keys::Port);
+        if (series == entry.end() || !series->is_string() || port == entry.end() || !port->is_number_unsigned() ||
+            port->get<std::uint64_t>() >= 65536)
+            continue;
+        offered.push_back({series->get<std::string>(), static_cast<std::uint16_t>(port->get<std::uint64_t>())});
+    }
+    return offered;
+}
+
+std::optional<ServiceRefusal> phpmyadmin_login_request(Service& service, const json& params, json& result)
+{
+    if (!service.web || !service.databases || !service.phpmyadmin || !service.data_folder)
+        return no_data_folder(kKeepsSettings);
+    const std::optional<json> status = service.web_status ? service.web_status() : std::nullopt;
+    json site = nullptr;
+    if (status && status->is_object() && status->contains(keys::PhpMyAdmin))
+        site = (*status)[keys::PhpMyAdmin];
+    std::string address;
+    if (auto refused = phpmyadmin_not_served(site, address))
+        return refused;
+    const PhpMyAdminLoginRequest request{protocol::string_param(params, keys::Series),
+                                         protocol::string_param(params, keys::Project),
+                                         protocol::string_param(params, keys::Lang)};
+    ServiceRefusal refusal;
+    const auto url = phpmyadmin_login(*service.databases, *service.phpmyadmin, address, request, refusal);
+    if (!url)
+        return refusal;
+    result = {{keys::Url, *url}};
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,190 @@
+#include "service/host/requests/project_requests.h"
+
+#include <optional>
+
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/params.h"
+#include "core/protocol/registry_codes.h"
+#include "core/site_names.h"
+#include "service/host/project_changes.h"
+#include "service/host/requests/php_change_params.h"
+#include "service/host/requests/project_answers.h"
+#include "service/host/requests/refusals.h"
+#include "service/host/service.h"
+#include "service/projects/project_logs.h"
+#include "service/projects/project_registry.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+constexpr unsigned kDefaultLogLines = 50;
+
+ServiceRefusal bad_params(std::string message)
+{
+    return refused(protocol::codes::BadParams, std::move(message));
+}
+
+// A change's record written as the handler's result, or its refusal.
+template <typename Record, typename Format>
+std::optional<ServiceRefusal> answer(const std::optional<Record>& answered, ServiceRefusal refusal, Format format,
+                                     nlohmann::json& result)
+{
+    if (!answered)
+        return refusal;
+    result = format(*answered);
+    return std::nullopt;
+}
+
+nlohmann::json removal_json(const ProjectRemoval& removal)
+{
+    nlohmann::json answer = nlohmann::json::object();
+    if (removal.path)
+        answer[keys::Path] = path_to_utf8(*removal.path);
+    if (removal.database_dropped)
+        answer[keys::DatabaseDropped] = *removal.database_dropped;
+    return answer;
+}
+
+// An optional true/false member; false when it is missing, nullopt when it is something else.
+std::optional<bool> flag_param(const nlohmann::json& params, std::string_view key)
+{
+    const auto found = params.find(key);
+    if (found == params.end())
+        return false;
+    if (!found->is_boolean())
+        return std::nullopt;
+    return found->get<bool>();
+}
+
+}  // namespace
+
+std::optional<ServiceRefusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    auto list = list_projects(service, refusal);
+    return answer(list, std::move(refusal), project_list_json, result);
+}
+
+std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    const std::string name = protocol::string_param(params, keys::Name);
+    const std::filesystem::path folder = utf8_to_path(protocol::string_param(params, keys::Path));
+    if (!folder.is_absolute())
+        return bad_params("the project folder must be a full path");
+    ServiceRefusal refusal;
+    auto entry = add_project(service, folder, name, refusal);
+    return answer(entry, std::move(refusal), project_status_json, result);
+}
+
+std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
+                                                      nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    const std::string name = protocol::string_param(params, keys::Name);
+    const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
+    if (!drop_database)
+        return bad_params("drop_database is true or false");
+    ServiceRefusal refusal;
+    auto removed = remove_project(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep, refusal);
+    return answer(removed, std::move(refusal), removal_json, result);
+}
+
+std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    const std::string name = protocol::string_param(params, keys::Name);
+    const auto on = protocol::optional_bool_param(params, keys::On);
+    const auto keep_running = protocol::optional_bool_param(params, keys::KeepRunning);
+    ServiceRefusal refusal;
+    auto entry = set_project(service, name, on, keep_running, refusal);
+    return answer(entry, std::move(refusal), project_status_json, result);
+}
+
+std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    const std::string name = protocol::string_param(params, keys::Name);
+    const std::string key = protocol::string_param(params, keys::Key);
+    std::optional<std::string> value;
+    const auto found = params.find(keys::Value);
+    if (key == keys::Php && found != params.end() && *found == false)
+        value = "none";
+    else if (found != params.end() && found->is_string())
+        value = found->get<std::string>();
+    else if (found != params.end() && !found->is_null())
+        return bad_params("value is a string (false also turns PHP off), or null to remove the key");
+    ServiceRefusal refusal;
+    auto entry = use_in_project(service, name, key, value, refusal);
+    return answer(entry, std::move(refusal), project_status_json, result);
+}
+
+std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    ServiceRefusal refusal;
+    const auto changes = read_project_php_changes(params, refusal);
+    if (!changes)
+        return refusal;
+    auto entry = set_project_php(service, protocol::string_param(params, keys::Name), *changes, refusal);
+    return answer(entry, std::move(refusal), project_status_json, result);
+}
+
+std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
+                                                   nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    const std::string name = protocol::string_param(params, keys::Name);
+    if (name != SharedSiteName) {
+        ServiceRefusal refusal;
+        if (!service.projects->project_folder(name, refusal))
+            return refusal;
+    }
+    unsigned count = kDefaultLogLines;
+    if (const auto lines = params.find(keys::Lines); lines != params.end() && lines->is_number_unsigned())
+        count = static_cast<unsigned>(std::min<std::uint64_t>(lines->get<std::uint64_t>(), kMaxLogEntries));
+    nlohmann::json entries = nlohmann::json::array();
+    for (const auto& line : read_log_lines(site_log_path(service.projects->data_folder() / "web", name), count))
+        entries.push_back({{keys::T, line.t},
+                           {keys::Status, line.status},
+                           {keys::Ms, line.ms},
+                           {keys::Method, line.method},
+                           {keys::Uri, line.uri}});
+    result[keys::Entries] = std::move(entries);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> projects_rename_request(Service& service, const nlohmann::json& params,
+                                                      nlohmann::json& result)
+{
+    if (!service.projects)
+        return no_data_folder(kKeepsSettings);
+    const std::string name = protocol::string_param(params, keys::Name);
+    const std::string new_name = protocol::string_param(params, keys::NewName);
+    const std::optional<bool> rename_folder = flag_param(params, keys::RenameFolder);
+    if (!rename_folder)
+        return bad_params("rename_folder is true or false");
+    ServiceRefusal refusal;
+    auto renamed =
+        rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep, refusal);
+    return answer(renamed, std::move(refusal), project_rename_json, result);
+}
+
+}  // namespace zephrakon::service

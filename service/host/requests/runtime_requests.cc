@@ -1,0 +1,186 @@
+#include "service/host/requests/runtime_requests.h"
+
+#include "core/data_folder.h"
+#include "core/encodings/text_paths.h"
+#include "core/protocol/host_codes.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/params.h"
+#include "core/protocol/runtime_codes.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/site_names.h"
+#include "service/host/requests/refusals.h"
+#include "service/host/service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+using nlohmann::json;
+using namespace protocol;
+
+// The users as the in_use message names them.
+std::string user_list(const std::vector<std::string>& users)
+{
+    std::string text;
+    for (const std::string& name : users) {
+        if (!text.empty())
+            text += ", ";
+        text += site_user_name(name);
+    }
+    return text;
+}
+
+// The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
+std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, ServiceRefusal& refusal)
+{
+    return service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
+}
+
+// The users of one install folder; none when nobody uses it.
+std::vector<std::string> users_of(const InstalledRuntimeUsers& users, const std::string& name,
+                                  const std::string& folder)
+{
+    const auto used = users.find(name + "/" + folder);
+    return used != users.end() ? used->second : std::vector<std::string>();
+}
+
+// {"php": "8.4", ...}: an object even when no default is set.
+json defaults_json(const DefaultVersions& defaults)
+{
+    json answer = json::object();
+    for (const auto& [runtime, version] : defaults)
+        answer[runtime] = version;
+    return answer;
+}
+
+}  // namespace
+
+std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json& params, json& result)
+{
+    if (!service.runtimes)
+        return no_data_folder(kKeepsRuntimes);
+    const bool refresh = optional_bool_param(params, keys::Refresh).value_or(false);
+    const bool installed_only = optional_bool_param(params, keys::InstalledOnly).value_or(false);
+    const bool cached = optional_bool_param(params, keys::Cached).value_or(false);
+    json list = service.runtimes->list(refresh, installed_only, cached);
+    if (installed_only || !service.runtime_defaults || !service.data_folder) {
+        result = std::move(list);
+        return std::nullopt;
+    }
+
+    // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
+    InstalledRuntimeUsers users;
+    if (service.runtime_users) {
+        ServiceRefusal ignored;
+        if (auto found = installed_runtime_users(service, ignored))
+            users = std::move(*found);
+    }
+    for (json& entry : list[keys::Installed])
+        entry[keys::UsedBy] =
+            users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
+    ServiceRefusal ignored;
+    if (const auto defaults = service.runtime_defaults->defaults(ignored))
+        list[keys::Defaults] = defaults_json(*defaults);
+    if (service.web_status) {
+        json phpmyadmin = nullptr;
+        if (const auto status = service.web_status(); status && status->is_object()) {
+            if (const auto found = status->find(keys::PhpMyAdmin); found != status->end())
+                phpmyadmin = *found;
+        }
+        list[keys::PhpMyAdmin] = std::move(phpmyadmin);
+    }
+    result = std::move(list);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> runtimes_install_request(Service& service, const json& params, json& result)
+{
+    if (!service.runtimes)
+        return no_data_folder(kKeepsRuntimes);
+    ServiceRefusal refusal;
+    auto job =
+        service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version), refusal);
+    if (!job)
+        return refusal;
+    result[keys::Job] = *job;
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const json& params, json&)
+{
+    if (!service.runtimes)
+        return no_data_folder(kKeepsRuntimes);
+    const std::string name = string_param(params, keys::Name);
+    const std::string version = string_param(params, keys::Version);
+    if (service.runtime_users && service.data_folder) {
+        ServiceRefusal refusal;
+        const auto users = installed_runtime_users(service, refusal);
+        if (!users)
+            return refusal;
+        // The users are those of the folder that would go; what isn't installed has none and is
+        // refused by the removal itself.
+        if (const auto folder = service.runtimes->install_to_remove(name, version)) {
+            const std::vector<std::string> used = users_of(*users, name, path_to_utf8(folder->filename()));
+            if (!used.empty())
+                return refused(codes::InUse,
+                               name + " " + version + " is used by " + user_list(used) +
+                                   "; give them another version first");
+        }
+    }
+    // The series' server stops and stays away from that version's files while they go.
+    std::optional<VersionHold> version_hold;
+    if (name == "mariadb" && service.databases)
+        version_hold.emplace(service.databases->hold_version(version));
+    ServiceRefusal refusal;
+    if (!service.runtimes->remove(name, version, refusal))
+        return refusal;
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> runtimes_default_request(Service& service, const json& params, json& result)
+{
+    if (!service.runtimes)
+        return no_data_folder(kKeepsRuntimes);
+    if (!service.runtime_defaults)
+        return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
+    std::optional<std::string> series;
+    auto given = params.find(keys::Series);
+    if (given != params.end() && given->is_string())
+        series = given->get<std::string>();
+    else if (given != params.end() && !given->is_null())
+        return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
+    ServiceRefusal refusal;
+    const auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series, refusal);
+    if (!defaults)
+        return refusal;
+    result[keys::Defaults] = defaults_json(*defaults);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& params, json& result)
+{
+    if (!service.runtimes)
+        return no_data_folder(kKeepsRuntimes);
+    auto id = job_id_param(params);
+    if (!id)
+        return refused(codes::BadParams, "a job id is needed");
+    auto job = service.runtimes->job_json(*id);
+    if (!job)
+        return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
+    result = std::move(*job);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> jobs_cancel_request(Service& service, const json& params, json& result)
+{
+    if (!service.runtimes)
+        return no_data_folder(kKeepsRuntimes);
+    auto id = job_id_param(params);
+    if (!id)
+        return refused(codes::BadParams, "a job id is needed");
+    result[keys::Cancelled] = service.runtimes->cancel(*id);
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,107 @@
+#include "service/host/requests/template_requests.h"
+
+#include <string>
+
+#include "core/encodings/text_paths.h"
+#include "core/projects/template_use.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/params.h"
+#include "core/protocol/runtime_codes.h"
+#include "core/protocol/template_codes.h"
+#include "service/host/requests/refusals.h"
+#include "service/host/service.h"
+
+namespace zephrakon::service {
+
+namespace {
+
+namespace keys = protocol::keys;
+namespace codes = protocol::codes;
+using nlohmann::json;
+
+bool has_template_service(const Service& service)
+{
+    return service.templates && service.runtimes;
+}
+
+// The versions member as the request holds it; a refusal for a value that is neither text nor null.
+std::optional<ServiceRefusal> read_versions(const json& params, CreateRequest& request)
+{
+    const json& versions = protocol::member_or_null(params, keys::Versions);
+    if (!versions.is_object())
+        return std::nullopt;
+    for (const auto& [kind, value] : versions.items()) {
+        if (value.is_string())
+            request.versions[kind] = value.get<std::string>();
+        else if (value.is_null())
+            request.versions[kind] = std::nullopt;
+        else
+            return refused(codes::BadParams, "a version is a string, or null to leave it out");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ServiceRefusal> templates_list_request(Service& service, const json&, json& result)
+{
+    if (!has_template_service(service))
+        return no_data_folder(kKeepsSettings);
+    std::string error;
+    const auto templates = service.runtimes->templates(error, true);
+    if (!templates)
+        return refused(codes::NoList, error);
+    json list = json::array();
+    for (const ProjectTemplate& project_template : *templates)
+        list.push_back(json::parse(template_json(project_template).dump()));
+    result = {{keys::Templates, std::move(list)}};
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> projects_create_request(Service& service, const json& params, json& result)
+{
+    if (!has_template_service(service))
+        return no_data_folder(kKeepsSettings);
+    CreateRequest request;
+    request.template_id = protocol::string_param(params, keys::Template);
+    request.name = protocol::string_param(params, keys::Name);
+    const std::string parent = protocol::string_param(params, keys::Parent);
+    if (!is_valid_utf8(parent))
+        return refused(codes::BadParams, "the folder to make it in must be an existing full path on this computer");
+    request.parent = utf8_to_path(parent);
+    if (auto refusal = read_versions(params, request))
+        return refusal;
+    ServiceRefusal refusal;
+    const auto job = service.templates->create(request, refusal);
+    if (!job)
+        return refusal;
+    result = {{keys::Job, *job}};
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> create_get_request(Service& service, const json& params, json& result)
+{
+    if (!has_template_service(service))
+        return no_data_folder(kKeepsSettings);
+    const auto id = protocol::job_id_param(params);
+    if (!id)
+        return refused(codes::BadParams, "a job id is needed");
+    auto job = service.templates->job_json(*id);
+    if (!job)
+        return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
+    result = std::move(*job);
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> create_cancel_request(Service& service, const json& params, json& result)
+{
+    if (!has_template_service(service))
+        return no_data_folder(kKeepsSettings);
+    const auto id = protocol::job_id_param(params);
+    if (!id)
+        return refused(codes::BadParams, "a job id is needed");
+    result = {{keys::Cancelled, service.templates->cancel(*id)}};
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,38 @@
+#include "service/host/requests/update_requests.h"
+
+#include "core/protocol/keys.h"
+#include "core/protocol/update_codes.h"
+#include "service/host/requests/refusals.h"
+#include "service/host/service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.updates)
+        return no_data_folder(kKeepsUpdate);
+    result = service.updates->status_json();
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.updates)
+        return no_data_folder(kKeepsUpdate);
+    std::string error;
+    if (!service.updates->request_check(error))
+        return refused(protocol::codes::UpdatesUnavailable, error);
+    result = service.updates->status_json();
+    return std::nullopt;
+}
+
+std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+{
+    if (!service.updates)
+        return no_data_folder(kKeepsUpdate);
+    result[protocol::keys::Cancelled] = service.updates->cancel();
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::service

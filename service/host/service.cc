@@ -1,0 +1,58 @@
+#include "service/host/service.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/data_folder.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/runtimes/integration_file.h"
+#include "platform/process/own_process.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+Service::Service()
+    : methods(method_table())
+    , started(std::chrono::steady_clock::now())
+    , connections(std::make_shared<ConnectionCount>())
+{
+}
+
+void Service::upkeep()
+{
+    if (!data_folder)
+        return;
+    nlohmann::json servers = databases ? databases->current_servers_json() : nlohmann::json::object();
+    std::vector<IntegrationRuntime> runtimes;
+    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(*data_folder)))
+        runtimes.push_back({runtime.name, runtime.version});
+    auto facts = integration_facts(*data_folder, servers, platform::sibling_program_path("zeph"), std::move(runtimes));
+    std::string error;
+    // A failed write is tried again at the next tick.
+    (void)write_integration_file(*data_folder, integration_json(facts), error);
+}
+
+void Service::note(std::string_view text)
+{
+    if (log) {
+        log->write(text);
+        return;
+    }
+    std::fprintf(stderr, "zephrakond: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void Service::begin_stop()
+{
+    if (stopping.exchange(true))
+        return;
+    {
+        // The upkeep thread reads the flag under this lock; taking it here keeps its wait from
+        // missing the change.
+        std::lock_guard guard(tick_lock);
+    }
+    tick_wake.notify_all();
+    if (server)
+        server->stop();
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <shared_mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/ipc/connection.h"
+#include "core/ipc/server.h"
+#include "core/processes/process_group_ledger.h"
+#include "core/protocol/request.h"
+#include "core/secrets/secret_store.h"
+#include "service/backups/backup_service.h"
+#include "service/database/database_service.h"
+#include "service/database/phpmyadmin_service.h"
+#include "service/host/connection_count.h"
+#include "service/host/requests/method_table.h"
+#include "service/host/service_log.h"
+#include "service/projects/config_store.h"
+#include "service/projects/mariadb_settings_service.h"
+#include "service/projects/php_settings_service.h"
+#include "service/projects/project_registry.h"
+#include "service/projects/projects_folder.h"
+#include "service/projects/runtime_defaults.h"
+#include "service/projects/shared_sites.h"
+#include "service/runtimes/runtime_service.h"
+#include "service/runtimes/update_service.h"
+#include "service/templates/template_service.h"
+#include "service/web/apache_settings_service.h"
+#include "service/web/certs/certificate_service.h"
+#include "service/web/web_service.h"
+#include "service/web/web_settings_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+// At most this many connections are served at once; a further one is closed without a reply.
+inline constexpr int kMaxConnections = 64;
+
+// The service program's central record: it owns the channel server and every service, and the
+// state that requests share. Made once with a shared owner; each connection thread holds another
+// owner while it serves. Services that need each other are wired through callbacks that hold a
+// plain pointer to this record, sound because the shutdown stops them before it is released.
+struct Service {
+    Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    std::shared_ptr<ipc::Server> server;  // the channel server, taken over at start-up
+
+    // The process groups of every child the services start, noted in the data folder so that the
+    // next start ends what a crash left running; only with a data folder. Declared before the
+    // services: their children are ended before it goes.
+    std::unique_ptr<ProcessGroupLedger> process_groups;
+
+    std::unique_ptr<RuntimeService> runtimes;  // runtimes, downloads and install jobs; only with a data folder
+    std::unique_ptr<UpdateService> updates;    // the product's next package; only with a runtime service
+
+    // config.json's one reader and writer, and the services over it; all only with a data folder.
+    // The store is declared first: each of the others holds a reference to it.
+    std::unique_ptr<ConfigStore> config;
+    std::unique_ptr<ProjectRegistry> projects;                 // the registered projects
+    std::unique_ptr<PhpSettingsService> php_settings;          // each PHP series' and project's PHP settings
+    std::unique_ptr<MariadbSettingsService> mariadb_settings;  // each MariaDB series' settings
+    std::unique_ptr<SharedSites> shared_sites;                 // the shared sites' settings
+    std::unique_ptr<ProjectsFolder> projects_folder;           // where new projects go
+    std::unique_ptr<RuntimeDefaults> runtime_defaults;         // the default version of each runtime
+    std::unique_ptr<CertificateService> certificates;          // the local authority; only with a data folder
+    std::unique_ptr<WebService> web;                           // the nginx front; only with a data folder
+    std::unique_ptr<WebSettingsService> web_settings;          // the web ports and HTTPS switches; with `web`
+    std::unique_ptr<ApacheSettingsService> apache_settings;    // Apache's version, modules and custom.conf; with `web`
+
+    // What the project requests call after a change of the registry, wired once the web front and
+    // the database side exist; until then they are empty and there is nothing to call.
+    std::function<std::optional<nlohmann::json>()> web_reload;  // the reload's answer, with `sites`
+    std::function<std::optional<nlohmann::json>()> web_status;  // the web front's status, with `sites`
+    // Keeps a project's site off the web (its folder is moving) until the hold ends.
+    std::function<NameHold(const std::string& name)> web_hold_name;
+    std::function<void()> database_reconcile;  // brings the database servers in line
+    // Drops the database, login and secret of a project that is about to be unregistered (its
+    // record as registered); whether a database was dropped, or none with the reason.
+    std::function<std::optional<bool>(const Project& project, ServiceRefusal& refusal)> database_drop;
+    // Who uses each installed runtime, from the registry; set with `runtime_defaults`. The runtime
+    // requests list it and refuse to remove a runtime in use.
+    std::function<std::optional<InstalledRuntimeUsers>(const std::vector<InstalledRuntime>&, ServiceRefusal&)>
+        runtime_users;
+
+    std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
+    // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
+    // reads, so it goes first.
+    std::unique_ptr<DatabaseService> databases;
+    // phpMyAdmin's settings and one-click sign-on; only with a data folder. Made before the web
+    // front, whose reloads write its settings, and gone before the secrets and servers it reads.
+    std::unique_ptr<PhpMyAdminService> phpmyadmin;
+    // Keeps database work away from a project being renamed or removed until the hold ends.
+    std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
+
+    // Backups, restores and new projects from backups; only with a data folder. Declared after
+    // everything its hooks reach, so it goes first; the shutdown has stopped it before.
+    std::unique_ptr<BackupService> backups;
+    // New projects from templates; only with a runtime service. Declared after the services its
+    // hooks reach, so it goes (joining its job threads) before them.
+    std::unique_ptr<TemplateService> templates;
+
+    std::optional<std::filesystem::path> data_folder;  // set at the end of the start-up, only when known
+
+    // The service's own log in the data folder; made first at start-up, only with a data folder.
+    std::unique_ptr<ServiceLog> log;
+
+    // The methods the connections answer: the method table, or a test's own.
+    std::span<const MethodRow> methods;
+
+    std::mutex busy_lock;                 // guards busy_projects; never held across a handler's work
+    std::set<std::string> busy_projects;  // projects being renamed or removed just now
+
+    std::mutex tick_lock;               // guards the upkeep thread's wait on stopping
+    std::condition_variable tick_wake;  // wakes the upkeep thread at shutdown
+
+    std::chrono::steady_clock::time_point started;  // when the record was made, for status
+
+    std::shared_ptr<ConnectionCount> connections;  // shared with the connection threads, see its header
+
+    std::atomic<bool> stopping{false};  // set once the service is to end
+
+    // Held shared by every request that may start work, exclusively by the shutdown before it stops
+    // the services: once that has happened no such request is still running, and later ones see
+    // `stopping` and are refused.
+    std::shared_timed_mutex work_gate;
+
+    std::mutex folder_scan_lock;  // serialises the folder requests' size walks and clean-ups
+
+    // Rewrites integration.json when its content changed. Upkeep thread only (and once at start-up).
+    void upkeep();
+
+    // Serves one connection until it ends, swallowing every exception, then closes it. A handler's
+    // exception ends the connection without a reply, and the log names its method and text.
+    void serve_client(ipc::Connection& connection);
+    // The request loop of one connection: one request at a time, each answered before the next.
+    void serve_connection(ipc::Connection& connection);
+    // Marks the service stopping and stops the channel server; only the first call does anything.
+    void begin_stop();
+    // One line in the service's log, or on standard error without a data folder.
+    void note(std::string_view text);
+};
+
+}  // namespace zephrakon::service

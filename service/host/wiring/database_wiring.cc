@@ -1,0 +1,91 @@
+#include "service/host/wiring/database_wiring.h"
+
+#include "core/data_folder.h"
+#include "service/host/requests/phpmyadmin_requests.h"
+#include "service/host/service.h"
+#include "service/host/wiring/environment_settings.h"
+#include "service/projects/project_loader.h"
+#include "service/projects/shared_settings.h"
+#include "service/projects/site_planner.h"
+
+namespace zephrakon::service {
+using namespace core;
+namespace {
+
+// The MariaDB version text a site's settings name, when they name MariaDB.
+std::optional<std::string> mariadb_of(const std::optional<DatabaseChoice>& database)
+{
+    if (!database || database->engine != "mariadb")
+        return std::nullopt;
+    return database->series;
+}
+
+}  // namespace
+
+DatabaseSources database_sources()
+{
+    DatabaseSources sources;
+    sources.sites = [](const AppConfig& config, const std::vector<InstalledRuntime>& installed) {
+        const SitePlan plan = plan_site_entries(config, load_project_folder, installed);
+        std::vector<DatabaseSite> sites;
+        for (const SiteEntry& entry : plan.entries) {
+            const auto version = mariadb_of(entry.database);
+            if (entry.state != SiteState::ready || !version)
+                continue;
+            bool keep_running = false;
+            for (const Project& project : config.projects)
+                keep_running = keep_running || (project.name == entry.name && project.keep_running);
+            sites.push_back({entry.name, *version, keep_running});
+        }
+        if (plan.shared && plan.shared->state == SiteState::ready)
+            if (const auto version = mariadb_of(plan.shared->database))
+                sites.push_back({plan.shared->name, *version, false});
+        return sites;
+    };
+    sources.project_database = [](const Project& project) -> std::optional<std::string> {
+        const ConfigResult loaded = load_project_folder(project);
+        return loaded.settings ? mariadb_of(loaded.settings->database) : std::nullopt;
+    };
+    sources.shared_database = [](const AppConfig& config, std::string& error) -> std::optional<SharedDatabase> {
+        const auto shared = read_shared_settings(config, error);
+        if (!shared)
+            return std::nullopt;
+        return SharedDatabase{shared->on, mariadb_of(shared->database)};
+    };
+    return sources;
+}
+
+void make_phpmyadmin(Service& host, const std::filesystem::path& data_folder)
+{
+    DatabaseService* databases = host.databases.get();
+    host.phpmyadmin = std::make_unique<PhpMyAdminService>(data_folder, *host.secrets, [databases] {
+        return databases != nullptr ? phpmyadmin_servers_of(databases->current_servers_json())
+                                    : std::vector<PhpMyAdminServer>();
+    });
+}
+
+void make_database_front(Service& host, const std::filesystem::path& data_folder)
+{
+    DatabaseOptions options;
+    options.data_folder = data_folder;
+    options.idle_seconds = environment_settings().idle_seconds;
+    options.ledger = host.process_groups.get();
+    options.sources = database_sources();
+    // The shutdown stops the database service before the log goes.
+    options.log = [&host](const std::string& text) { host.note(text); };
+    host.databases = std::make_unique<DatabaseService>(std::move(options), *host.secrets);
+    host.databases->start();
+    DatabaseService* databases = host.databases.get();
+    host.database_reconcile = [databases] { (void)databases->servers_json(); };
+    host.database_hold = [databases](const std::string& name, HoldReason reason) {
+        return databases->hold_project(name, reason);
+    };
+    host.database_drop = [databases](const Project& project, ServiceRefusal& refusal) -> std::optional<bool> {
+        bool dropped = false;
+        if (!databases->drop_project_database(project, refusal, dropped))
+            return std::nullopt;
+        return dropped;
+    };
+}
+
+}  // namespace zephrakon::service

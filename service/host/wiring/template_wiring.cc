@@ -1,0 +1,104 @@
+#include "service/host/wiring/template_wiring.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/encodings/json_members.h"
+#include "core/progress_percent.h"
+#include "core/protocol/keys.h"
+#include "service/host/service.h"
+#include "service/host/wiring/project_hooks.h"
+
+namespace zephrakon::service {
+
+namespace {
+
+namespace keys = protocol::keys;
+
+// How often a waiting new-project job looks at the install it asked for.
+constexpr auto kInstallPoll = std::chrono::milliseconds(500);
+
+std::optional<ProjectTemplate> lookup_template(Service& service, const std::string& id, std::string& error)
+{
+    const auto templates = service.runtimes->templates(error, false);
+    if (!templates)
+        return std::nullopt;
+    for (const ProjectTemplate& project_template : *templates)
+        if (project_template.id == id)
+            return project_template;
+    error = "the runtime list has no template called " + id;
+    return std::nullopt;
+}
+
+bool ensure_runtime(Service& service, const std::string& kind, const std::string& version,
+                    const std::atomic<bool>& cancel, const std::function<void(const std::string&)>& progress,
+                    std::string& error)
+{
+    ServiceRefusal refusal;
+    const auto id = service.runtimes->start_job(kind, version, refusal);
+    if (!id) {
+        error = refusal.message;
+        return false;
+    }
+    for (;;) {
+        const auto status = service.runtimes->job_json(*id);
+        if (!status) {
+            error = "the install was forgotten";
+            return false;
+        }
+        const std::string state = core::text_or_empty(*status, keys::State);
+        if (state == "done")
+            return true;
+        if (state == "failed" || state == "cancelled") {
+            error = core::text_or_empty(*status, keys::Message);
+            if (error.empty())
+                error = state;
+            return false;
+        }
+        if (cancel.load()) {
+            error = "cancelled";
+            return false;
+        }
+        const std::uint64_t total = core::uint64_member(*status, keys::Total).value_or(0);
+        if (state == "downloading" && total != 0 && progress) {
+            std::string shown = core::text_or_empty(*status, keys::Version);
+            if (shown.empty())
+                shown = version;
+            const std::uint64_t percent =
+                core::progress_percent(core::uint64_member(*status, keys::Received).value_or(0), total);
+            progress("Downloading " + kind + " " + shown + "… " + std::to_string(percent) + "%");
+        }
+        std::this_thread::sleep_for(kInstallPoll);
+    }
+}
+
+}  // namespace
+
+TemplateHooks template_hooks(Service& service)
+{
+    Service* record = &service;
+    TemplateHooks hooks;
+    hooks.lookup_template = [record](const std::string& id, std::string& error) {
+        return lookup_template(*record, id, error);
+    };
+    hooks.ensure_runtime = [record](const std::string& kind, const std::string& version,
+                                    const std::atomic<bool>& cancel,
+                                    const std::function<void(const std::string&)>& progress, std::string& error) {
+        return ensure_runtime(*record, kind, version, cancel, progress, error);
+    };
+    hooks.register_project = [record](const std::filesystem::path& folder, const std::string& name,
+                                      std::string& error) { return register_project(*record, folder, name, error); };
+    hooks.get_database_login = [record](const std::string& name, std::string& error) {
+        return get_database_login(*record, name, error);
+    };
+    return hooks;
+}
+
+void make_templates(Service& service, const std::filesystem::path& data_folder)
+{
+    if (service.runtimes)
+        service.templates =
+            std::make_unique<TemplateService>(data_folder, template_hooks(service), service.process_groups.get());
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,112 @@
+#include "service/host/wiring/web_front_wiring.h"
+
+#include "core/config_file.h"
+#include "core/data_folder.h"
+#include "core/encodings/json_members.h"
+#include "core/environment_variable.h"
+#include "core/protocol/keys.h"
+#include "core/runtimes/installed_runtimes.h"
+#include "core/version.h"
+#include "service/host/service.h"
+#include "service/host/wiring/app_runners_for_web.h"
+#include "service/host/wiring/php_pools_for_web.h"
+#include "service/host/wiring/web_site_plan.h"
+#include "service/projects/shared_sites_page.h"
+#include "service/web/certs/ca_description.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlohmann::json fallback)
+{
+    const nlohmann::json* found = core::member(status, key);
+    return found != nullptr ? *found : fallback;
+}
+
+}  // namespace
+
+std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
+{
+    std::optional<NginxInstall> best;
+    std::optional<Version> best_version;
+    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(data_folder))) {
+        if (runtime.name != "nginx")
+            continue;
+        const std::optional<Version> version = parse_version(runtime.version);
+        if (!version)
+            continue;
+        if (!best_version || compare_versions(*version, *best_version) > 0) {
+            best = NginxInstall{runtime.folder, runtime.version};
+            best_version = version;
+        }
+    }
+    return best;
+}
+
+WebServiceOptions web_options(const std::filesystem::path& data_folder, const EnvironmentSettings& environment)
+{
+    WebServiceOptions options;
+    options.data_folder = data_folder;
+    if (environment.web_ports) {
+        options.forced_ports = WebPorts{environment.web_ports->http, environment.web_ports->https, true};
+    }
+    options.idle_seconds = environment.idle_seconds;
+    options.php_workers = environment.php_workers;
+    options.first_pool_port = environment.first_pool_port;
+    options.first_app_port = environment.first_app_port;
+    options.recheck_seconds = 5;
+    options.apache_trace = get_env_utf8("ZEPHRAKON_APACHE_TRACE") == std::optional<std::string>("1");
+    options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
+    options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
+    options.shared_page = [data_folder](const std::filesystem::path& www, bool apache, std::uint16_t http_port) {
+        return expand_template(www, config_path(data_folder), apache, http_port);
+    };
+    return options;
+}
+
+void make_web_front(Service& service, const std::filesystem::path& data_folder)
+{
+    WebServiceOptions options = web_options(data_folder, environment_settings());
+    options.ledger = service.process_groups.get();
+    if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
+        options.phpmyadmin_hook = [phpmyadmin](std::string& error) {
+            return phpmyadmin->write_phpmyadmin_config(error);
+        };
+    options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
+        return make_web_pools(web_folder, ledger);
+    };
+    options.make_apps = [ledger = options.ledger, first = environment_settings().first_app_internal_port](
+                            const std::filesystem::path& web_folder) {
+        return make_web_apps(web_folder, first, ledger);
+    };
+    service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
+    service.web->start();
+    Service* owner = &service;
+    service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };
+    service.web_status = [owner] { return std::optional<nlohmann::json>(owner->web->status()); };
+    service.web_hold_name = [owner](const std::string& name) { return owner->web->hold_name(name); };
+    WebSettingsHooks hooks;
+    hooks.current_ports = [owner] { return owner->web->current_ports(); };
+    hooks.reload = [owner] { (void)owner->web->reload(); };
+    hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
+    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
+    hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
+                                ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
+    service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
+
+    ApacheSettingsHooks apache;
+    apache.reload = [owner] { (void)owner->web->reload(); };
+    apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
+    apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
+    apache.final_config = [owner](std::string& error) { return owner->web->apache_final_config(error); };
+    apache.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
+    apache.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
+                                 ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
+    service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
+}
+
+}  // namespace zephrakon::service

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/app_config.h"
+#include "service/host/wiring/environment_settings.h"
+#include "service/web/web_plan.h"
+#include "service/web/web_service.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+struct Service;
+
+// The installed nginx with the highest version below the data folder's runtimes, the first of
+// equal ones.
+[[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder);
+
+// The web front's options: the environment's settings, the site planner, the php-cgi pools and
+// the nginx finder above.
+[[nodiscard]] WebServiceOptions web_options(const std::filesystem::path& data_folder,
+                                            const EnvironmentSettings& environment);
+
+// Makes and starts the web front, then the web settings service wired to it, the project
+// registry and the certificate status. The registry and the certificates must exist.
+void make_web_front(Service& service, const std::filesystem::path& data_folder);
+
+}  // namespace zephrakon::service

@@ -1,0 +1,212 @@
+#include "service/host/project_changes.h"
+
+#include <fstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/encodings/text_paths.h"
+#include "service/host/busy_guard.h"
+#include "service/host/service.h"
+#include "service/host/wiring/registry_wiring.h"
+#include "service/projects/project_logs.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A service with a registry in a temporary data folder and callbacks that note each call: the web
+// front answers with a site for every name in `sites_`, the database side drops what it is given.
+class ProjectChangesTest : public ::testing::Test {
+protected:
+    ProjectChangesTest()
+    {
+        fs::create_directories(temp_ / "data");
+        fs::create_directories(temp_ / "home");
+        environment_.set("HOME", (temp_ / "home").string());
+        environment_.unset("XDG_DATA_HOME");
+        make_registry(service_, temp_ / "data");
+        service_.web_reload = [this] {
+            ++reloads_;
+            json sites = json::object();
+            for (const auto& name : sites_)
+                sites[name] = {{"address", "https://" + name + ".localhost"}, {"state", "off"}, {"port", 1}};
+            return std::optional<json>(json{{"sites", sites}});
+        };
+        service_.database_reconcile = [this] { ++reconciles_; };
+        service_.web_hold_name = [this](const std::string& name) {
+            held_.push_back(name);
+            return NameHold(nullptr, name);
+        };
+        service_.database_drop = [this](const Project& project, ServiceRefusal& refusal) -> std::optional<bool> {
+            if (!drop_refusal_.code.empty()) {
+                refusal = drop_refusal_;
+                return std::nullopt;
+            }
+            dropped_.push_back(project.name);
+            return true;
+        };
+    }
+
+    fs::path folder(const std::string& name)
+    {
+        const auto path = temp_ / "sites" / name;
+        fs::create_directories(path);
+        return path;
+    }
+
+    void add(const std::string& name)
+    {
+        ServiceRefusal refusal;
+        ASSERT_TRUE(add_project(service_, folder(name), name, refusal)) << refusal.message;
+        reloads_ = 0;
+        reconciles_ = 0;
+    }
+
+    bool registered(const std::string& name)
+    {
+        ServiceRefusal refusal;
+        return service_.projects->project_folder(name, refusal).has_value();
+    }
+
+    fs::path site_log(const std::string& name) const { return site_log_path(temp_ / "data" / "web", name); }
+
+    void write_site_log(const std::string& name) const
+    {
+        fs::create_directories(site_log(name).parent_path());
+        std::ofstream(site_log(name)) << "a line\n";
+    }
+
+    test::TempFolder temp_;
+    test::EnvironmentGuard environment_;
+    Service service_;
+    std::vector<std::string> sites_{"blog", "shop", "cafe"};
+    int reloads_ = 0;
+    int reconciles_ = 0;
+    std::vector<std::string> held_;
+    std::vector<std::string> dropped_;
+    ServiceRefusal drop_refusal_;  // what the database side answers when it can't drop
+};
+
+TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefusedOneChangesNothing)
+{
+    add("blog");
+    struct Row {
+        const char* name;
+        std::function<std::optional<ProjectStatus>(ServiceRefusal&)> change;
+        std::string refused;  // the refusal's code, empty when the change is saved
+    };
+    const Row rows[] = {
+        {"add", [&](ServiceRefusal& refusal) { return add_project(service_, folder("shop"), "shop", refusal); }, ""},
+        {"set", [&](ServiceRefusal& refusal) { return set_project(service_, "blog", true, std::nullopt, refusal); },
+         ""},
+        {"use", [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "node", "20", refusal); }, ""},
+        {"set of an unknown project",
+         [&](ServiceRefusal& refusal) { return set_project(service_, "nope", true, std::nullopt, refusal); },
+         "unknown_project"},
+        {"a key that isn't a runtime",
+         [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "colour", "red", refusal); },
+         "bad_params"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        reloads_ = 0;
+        reconciles_ = 0;
+        ServiceRefusal refusal;
+        const auto entry = row.change(refusal);
+        EXPECT_EQ(refusal.code, row.refused);
+        if (!row.refused.empty()) {
+            EXPECT_FALSE(entry);
+            EXPECT_EQ(reloads_ + reconciles_, 0);
+            continue;
+        }
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->site, (json{{"address", "https://" + entry->name + ".localhost"}, {"state", "off"}}));
+        EXPECT_EQ(reloads_, 1);
+        EXPECT_EQ(reconciles_, 1);
+    }
+}
+
+TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailedDropKeepsTheProject)
+{
+    add("blog");
+    write_site_log("blog");
+    ServiceRefusal refusal;
+    {
+        const BusyGuard renaming(service_, "blog");
+        EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
+        EXPECT_EQ(refusal.code, "busy");
+        EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
+    }
+    const auto drop = std::move(service_.database_drop);
+    service_.database_drop = nullptr;
+    EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
+    EXPECT_EQ(refusal.code, "no_data_folder");
+    EXPECT_TRUE(registered("blog"));
+    EXPECT_EQ(reloads_ + reconciles_, 0);
+
+    service_.database_drop = drop;
+    drop_refusal_ = {"database_failed", "the database blog couldn't be deleted: ERROR 2013"};
+    EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
+    EXPECT_EQ(refusal.code, "database_failed");
+    EXPECT_EQ(refusal.message, "the database blog couldn't be deleted: ERROR 2013");
+    EXPECT_TRUE(registered("blog"));
+    EXPECT_TRUE(fs::exists(site_log("blog")));
+    EXPECT_TRUE(service_.busy_projects.empty());
+    EXPECT_EQ(reloads_ + reconciles_, 0);
+
+    drop_refusal_ = {};
+    const auto removed = remove_project(service_, "blog", DatabaseChoice::drop, refusal);
+    ASSERT_TRUE(removed) << refusal.message;
+    EXPECT_EQ(removed->path, folder("blog"));
+    EXPECT_EQ(removed->database_dropped, true);
+    EXPECT_EQ(dropped_, std::vector<std::string>{"blog"});
+    EXPECT_FALSE(registered("blog"));
+    EXPECT_FALSE(fs::exists(site_log("blog")));
+    EXPECT_TRUE(service_.busy_projects.empty());
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(reconciles_, 1);
+
+    add("shop");
+    const auto kept = remove_project(service_, "shop", DatabaseChoice::keep, refusal);
+    ASSERT_TRUE(kept) << refusal.message;
+    EXPECT_EQ(kept->path, folder("shop"));
+    EXPECT_FALSE(kept->database_dropped);
+    EXPECT_EQ(dropped_.size(), 1u);
+}
+
+TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWeb)
+{
+    add("blog");
+    write_site_log("blog");
+    ServiceRefusal refusal;
+    const auto renamed = rename_project(service_, "blog", "shop", FolderChoice::keep, refusal);
+    ASSERT_TRUE(renamed) << refusal.message;
+    EXPECT_EQ(renamed->status.name, "shop");
+    EXPECT_EQ(renamed->status.site.value("address", ""), "https://shop.localhost");
+    EXPECT_EQ(renamed->old_name, "blog");
+    EXPECT_FALSE(fs::exists(site_log("blog")));
+    EXPECT_TRUE(fs::exists(site_log("shop")));
+    EXPECT_TRUE(held_.empty());
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(reconciles_, 1);
+
+    ASSERT_TRUE(rename_project(service_, "shop", "cafe", FolderChoice::rename, refusal)) << refusal.message;
+    EXPECT_EQ(held_, std::vector<std::string>{"shop"});
+    EXPECT_TRUE(fs::exists(temp_ / "sites" / "cafe"));
+    EXPECT_TRUE(service_.busy_projects.empty());
+
+    const BusyGuard removing(service_, "cafe");
+    EXPECT_FALSE(rename_project(service_, "cafe", "tea", FolderChoice::keep, refusal));
+    EXPECT_EQ(refusal.code, "busy");
+    EXPECT_TRUE(registered("cafe"));
+}
+
+}  // namespace
+}  // namespace zephrakon::service

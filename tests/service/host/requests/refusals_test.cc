@@ -1,0 +1,20 @@
+#include "service/host/requests/refusals.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+TEST(NoDataFolder, NamesWhatTheFamilyKeeps)
+{
+    const ServiceRefusal runtimes = no_data_folder(kKeepsRuntimes);
+    EXPECT_EQ(runtimes.code, "no_data_folder");
+    EXPECT_EQ(runtimes.message, "Zephrakon can't find a folder to keep runtimes in (XDG_DATA_HOME or HOME)");
+    EXPECT_EQ(no_data_folder(kKeepsSettings).message,
+              "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+}
+
+}  // namespace
+}  // namespace zephrakon::service

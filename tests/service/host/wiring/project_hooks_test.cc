@@ -1,0 +1,122 @@
+#include "service/host/wiring/project_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include "core/protocol/keys.h"
+#include "service/host/requests/project_answers.h"
+#include "service/host/service.h"
+#include "service/host/wiring/registry_wiring.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A service with a registry in a temporary data folder; the web front and the database side only
+// count their calls.
+class ProjectHooksTest : public ::testing::Test {
+protected:
+    ProjectHooksTest()
+    {
+        fs::create_directories(temp_ / "data");
+        fs::create_directories(temp_ / "home");
+        environment_.set("HOME", (temp_ / "home").string());
+        environment_.unset("XDG_DATA_HOME");
+        make_registry(service_, temp_ / "data");
+        service_.web_reload = [this] {
+            ++reloads_;
+            return std::optional<json>(json{{"sites", json::object()}});
+        };
+        service_.database_reconcile = [this] { ++reconciles_; };
+    }
+
+    fs::path folder(const std::string& name)
+    {
+        const auto path = temp_ / "sites" / name;
+        fs::create_directories(path);
+        return path;
+    }
+
+    // The registered entry of the project, or null.
+    json entry(const std::string& name)
+    {
+        ServiceRefusal refusal;
+        const auto list = service_.projects->projects_list(refusal);
+        for (const auto& project : list->projects)
+            if (project.name == name)
+                return project_status_json(project);
+        return nullptr;
+    }
+
+    test::TempFolder temp_;
+    test::EnvironmentGuard environment_;
+    Service service_;
+    int reloads_ = 0;
+    int reconciles_ = 0;
+};
+
+TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
+{
+    std::string error;
+    const auto name = register_project(service_, folder("shop"), "shop", error);
+    ASSERT_EQ(name, std::optional<std::string>("shop")) << error;
+    const json registered = entry("shop");
+    ASSERT_TRUE(registered.is_object());
+    EXPECT_EQ(registered[protocol::keys::On], true);
+    EXPECT_GE(reloads_, 1);
+    EXPECT_GE(reconciles_, 1);
+}
+
+TEST_F(ProjectHooksTest, RegisterWithoutANameTakesTheRegistrysName)
+{
+    std::string error;
+    const auto name = register_project(service_, folder("blog"), "", error);
+    ASSERT_EQ(name, std::optional<std::string>("blog")) << error;
+    EXPECT_EQ(entry("blog")[protocol::keys::On], true);
+}
+
+TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
+{
+    std::string error;
+    ASSERT_TRUE(register_project(service_, folder("shop"), "shop", error)) << error;
+    reloads_ = 0;
+
+    struct Row {
+        const char* name;
+        fs::path folder;
+        std::string project;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"taken name", folder("other"), "shop", "there's already a project called shop"},
+        {"bad name", folder("bad"), "Bad-Name", "the name may use only a-z, 0-9 and - (it becomes <name>.localhost)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        error.clear();
+        EXPECT_FALSE(register_project(service_, row.folder, row.project, error));
+        EXPECT_EQ(error, row.message);
+    }
+    EXPECT_EQ(reloads_, 0);
+    EXPECT_TRUE(entry("other").is_null());
+}
+
+TEST(ProjectHooks, WithoutTheServicesEachHookSaysWhatIsMissing)
+{
+    Service service;
+    std::string error;
+    EXPECT_FALSE(get_database_login(service, "shop", error));
+    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    error.clear();
+    EXPECT_FALSE(register_project(service, "/tmp/shop", "shop", error));
+    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+}
+
+}  // namespace
+
+}  // namespace zephrakon::service
