@@ -239,6 +239,8 @@ AccessStatus AccessElement::set_focus() const
     const auto found = find();
     if (!found.ok())
         return found.status;
+    if (!bridge_->source->takes_actions())
+        return AccessStatus::element_not_enabled;
     if (found.value.element->focusable)
         bridge_->source->queue_action(id_, ElementAction::focus);
     return AccessStatus::ok;

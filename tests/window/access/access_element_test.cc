@@ -191,6 +191,26 @@ TEST_F(AccessElementTest, ActingCallsQueueOnlyWhatTheElementOffers)
     EXPECT_EQ(window.actions, queued);
 }
 
+TEST_F(AccessElementTest, WhileAModalDialogIsOverTheWindowNoActingCallQueues)
+{
+    window.taking_actions = false;
+    const struct {
+        const char* name;
+        const char* id;
+        AccessStatus (AccessElement::*call)() const;
+    } rows[] = {
+        {"invoke", "top/new", &AccessElement::invoke},   {"toggle", "row/a/switch", &AccessElement::toggle},
+        {"expand", "field/php", &AccessElement::expand}, {"select", "row/c", &AccessElement::select},
+        {"focus", "top/new", &AccessElement::set_focus},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ((element(row.id).*row.call)(), AccessStatus::element_not_enabled);
+    }
+    EXPECT_TRUE(window.actions.empty());
+    EXPECT_TRUE(element("row/a/switch").toggle_on().value) << "reading calls still answer";
+}
+
 TEST_F(AccessElementTest, FocusAndScrolling)
 {
     EXPECT_EQ(element("list").set_focus(), AccessStatus::ok);  // not focusable: nothing queued
