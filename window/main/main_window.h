@@ -31,7 +31,7 @@
 // The program's main window: the top bar with its search box, the project list, the status
 // strip with the connection banner. It reaches the service only through its ServiceWorker. UI
 // thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The main window's own messages (WM_APP + n).
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
@@ -229,4 +229,4 @@ private:
     std::unique_ptr<MainFirstRun> first_run_;
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window
