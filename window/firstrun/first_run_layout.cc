@@ -14,7 +14,7 @@ struct Builder {
     const FirstRunPage& page;
     const std::vector<DownloadRow>& rows;
     const FirstRunFrame& frame;
-    const ui::UiFonts& fonts;
+    const UiFonts& fonts;
     platform::TextMeasure& measure;
     UiLanguage language;
     FirstRunLayout layout;
@@ -23,12 +23,12 @@ struct Builder {
     std::int32_t width = 0;
     std::int32_t y = 0;
 
-    [[nodiscard]] std::int32_t s(std::int32_t length) const { return ui::scale_length(length, frame.dpi); }
-    [[nodiscard]] std::int32_t line(std::string_view text, const ui::Font& font)
+    [[nodiscard]] std::int32_t s(std::int32_t length) const { return scale_length(length, frame.dpi); }
+    [[nodiscard]] std::int32_t line(std::string_view text, const Font& font)
     {
-        return ui::text_width(measure, text, font, is_rtl(language));
+        return text_width(measure, text, font, is_rtl(language));
     }
-    [[nodiscard]] std::int32_t wrapped(std::string_view text, const ui::Font& font, std::int32_t at)
+    [[nodiscard]] std::int32_t wrapped(std::string_view text, const Font& font, std::int32_t at)
     {
         if (text.empty() || at <= 0)
             return 0;
@@ -243,7 +243,7 @@ void place_ready(Builder& b)
 }  // namespace
 
 FirstRunLayout first_run_layout(const FirstRunPage& page, const std::vector<DownloadRow>& rows,
-                                const FirstRunFrame& frame, const ui::UiFonts& fonts, platform::TextMeasure& measure)
+                                const FirstRunFrame& frame, const UiFonts& fonts, platform::TextMeasure& measure)
 {
     Builder b{page, rows, frame, fonts, measure, page.language(), {}};
     b.margin = frame.width < b.s(640) ? b.s(20) : b.s(48);
@@ -307,7 +307,7 @@ FirstRunTarget first_run_hit(const FirstRunState& state, std::int32_t x, std::in
 DownloadRowRects first_run_download_row_rects(const FirstRunLayout& layout, const DownloadRow& row, std::size_t index,
                                               std::int32_t dpi)
 {
-    auto s = [dpi](std::int32_t length) { return ui::scale_length(length, dpi); };
+    auto s = [dpi](std::int32_t length) { return scale_length(length, dpi); };
     DownloadRowRects rects;
     if (index >= layout.rows.size())
         return rects;

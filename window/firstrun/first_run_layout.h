@@ -20,7 +20,7 @@ struct FirstRunFrame {
 
 // The layout of `page` at its scroll offset; `rows` are the page's download states.
 [[nodiscard]] FirstRunLayout first_run_layout(const FirstRunPage& page, const std::vector<DownloadRow>& rows,
-                                              const FirstRunFrame& frame, const ui::UiFonts& fonts,
+                                              const FirstRunFrame& frame, const UiFonts& fonts,
                                               platform::TextMeasure& measure);
 
 // The item under (x, y) of the layout; none for nothing.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/config_file.h"
 #include "core/encodings/text_paths.h"
+#include "core/settings/config_file.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

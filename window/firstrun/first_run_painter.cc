@@ -10,20 +10,17 @@
 namespace zephrakon::window {
 namespace {
 
-using ui::Canvas;
-using ui::TextAlign;
-
 // One paint's inputs and their scale.
 struct Paint {
     Canvas& canvas;
     const FirstRunScene& scene;
     const FirstRunState& state;
     const FirstRunLayout& layout;
-    const ui::Palette& palette;
-    const ui::UiFonts& fonts;
+    const Palette& palette;
+    const UiFonts& fonts;
     UiLanguage language;
 
-    [[nodiscard]] std::int32_t s(std::int32_t length) const { return ui::scale_length(length, scene.dpi); }
+    [[nodiscard]] std::int32_t s(std::int32_t length) const { return scale_length(length, scene.dpi); }
     [[nodiscard]] float sf(float length) const { return static_cast<float>(scene.dpi) * length / 96.0f; }
     [[nodiscard]] float pen() const { return std::max(sf(1), 1.0f); }
     [[nodiscard]] std::uint32_t colour(int role) const { return palette[static_cast<std::size_t>(role)]; }
@@ -64,8 +61,8 @@ void draw_icon(const Paint& p, Icon icon, float x, float y, std::uint32_t colour
         p.canvas.fill_circle(x + 8 * u, y + 4.8f * u, 0.9f * u, colour);
         break;
     case Icon::lock: {
-        ui::Rect body{static_cast<std::int32_t>(x + 3 * u), static_cast<std::int32_t>(y + 7 * u),
-                      static_cast<std::int32_t>(x + 13 * u), static_cast<std::int32_t>(y + 14 * u)};
+        Rect body{static_cast<std::int32_t>(x + 3 * u), static_cast<std::int32_t>(y + 7 * u),
+                  static_cast<std::int32_t>(x + 13 * u), static_cast<std::int32_t>(y + 14 * u)};
         p.canvas.stroke_round_rect(body, 1.5f * u, colour, 1.3f * u);
         line(5.5f, 7, 5.5f, 5, 1.3f);
         line(10.5f, 7, 10.5f, 5, 1.3f);
@@ -82,26 +79,26 @@ void draw_icon(const Paint& p, Icon icon, float x, float y, std::uint32_t colour
     }
 }
 
-ui::Rect grow(const ui::Rect& rect, std::int32_t by)
+Rect grow(const Rect& rect, std::int32_t by)
 {
     return {rect.left - by, rect.top - by, rect.right + by, rect.bottom + by};
 }
 
-void paint_card(const Paint& p, const ui::Rect& rect, bool hot, bool focused)
+void paint_card(const Paint& p, const Rect& rect, bool hot, bool focused)
 {
     p.canvas.fill_round_rect_bordered(rect, p.sf(4), p.colour(hot ? 6 : 15), p.colour(16), p.pen());
     if (focused)
         p.canvas.stroke_round_rect(grow(rect, p.s(2)), p.sf(6), p.colour(7), p.sf(2));
 }
 
-void focus_ring(const Paint& p, const ui::Rect& rect, float extra)
+void focus_ring(const Paint& p, const Rect& rect, float extra)
 {
     p.canvas.stroke_round_rect(grow(rect, p.s(2)), p.sf(2) + extra, p.colour(7), p.sf(2));
 }
 
-void paint_language_row(const Paint& p, std::size_t index, const ui::Rect& r)
+void paint_language_row(const Paint& p, std::size_t index, const Rect& r)
 {
-    const ui::Rect& row = p.layout.rows[index];
+    const Rect& row = p.layout.rows[index];
     FirstRunTarget item{FirstRunItem::language, static_cast<int>(index)};
     bool selected = p.scene.language_choice == static_cast<int>(index);
     if (selected)
@@ -119,16 +116,16 @@ void paint_language_row(const Paint& p, std::size_t index, const ui::Rect& r)
     }
 }
 
-void paint_choice_row(const Paint& p, std::size_t index, const ui::Rect& r)
+void paint_choice_row(const Paint& p, std::size_t index, const Rect& r)
 {
-    const ui::Rect& row = p.layout.rows[index];
+    const Rect& row = p.layout.rows[index];
     const FirstRunState& state = p.state;
     bool required = index < state.choices.size() && state.choices[index].required;
     bool ticked = choice_ticked(state.choices, state.ticks, index);
     if (p.hot({FirstRunItem::runtime, static_cast<int>(index)}))
         p.canvas.fill_rect(r, p.colour(6));
     std::int32_t c = (row.top + row.bottom) / 2;
-    ui::Rect box{row.left + p.s(16), c - p.s(18) / 2, row.left + p.s(16) + p.s(18), c + p.s(18) / 2};
+    Rect box{row.left + p.s(16), c - p.s(18) / 2, row.left + p.s(16) + p.s(18), c + p.s(18) / 2};
     float mark_x = static_cast<float>(box.left) + p.sf(1);
     float mark_y = static_cast<float>(box.top) + p.sf(1);
     if (required) {
@@ -144,7 +141,7 @@ void paint_choice_row(const Paint& p, std::size_t index, const ui::Rect& r)
 
 void paint_download_row(const Paint& p, std::size_t index)
 {
-    const ui::Rect& row = p.layout.rows[index];
+    const Rect& row = p.layout.rows[index];
     const std::vector<DownloadRow>& rows = *p.scene.rows;
     if (index >= rows.size())
         return;
@@ -185,7 +182,7 @@ void paint_download_row(const Paint& p, std::size_t index)
 
 void paint_ready_row(const Paint& p, std::size_t index)
 {
-    const ui::Rect& row = p.layout.rows[index];
+    const Rect& row = p.layout.rows[index];
     float x = static_cast<float>(row.left + p.s(16));
     float y = static_cast<float>(row.top + p.s(14));
     if (index == 0) {
@@ -222,10 +219,10 @@ void paint_rows(const Paint& p)
         return;
     p.canvas.fill_round_rect_bordered(l.rows_area, p.sf(8), p.colour(3), p.colour(4), p.pen());
     auto pen = static_cast<std::int32_t>(p.pen());
-    ui::Rect inner = grow(l.rows_area, -pen);
+    Rect inner = grow(l.rows_area, -pen);
     for (std::size_t index = 0; index < l.rows.size(); ++index) {
-        const ui::Rect& row = l.rows[index];
-        ui::Rect r{inner.left, std::max(row.top, inner.top), inner.right, std::min(row.bottom, inner.bottom)};
+        const Rect& row = l.rows[index];
+        Rect r{inner.left, std::max(row.top, inner.top), inner.right, std::min(row.bottom, inner.bottom)};
         if (index + 1 < l.rows.size()) {
             p.canvas.fill_rect({row.left + p.s(1), row.bottom - pen, row.right - p.s(1), row.bottom}, p.colour(5));
             r.bottom -= pen;
@@ -246,7 +243,7 @@ void paint_rows(const Paint& p)
 
 void paint_https_box(const Paint& p)
 {
-    const ui::Rect& box = p.layout.https_box;
+    const Rect& box = p.layout.https_box;
     if (box.empty())
         return;
     CaStepState ca = p.state.ca_state;
@@ -286,7 +283,7 @@ void paint_shapes(const Paint& p)
             focus_ring(p, l.add_card, p.sf(8));
     }
     p.canvas.reset_clip();
-    const std::pair<const ui::Rect*, FirstRunItem> buttons[] = {
+    const std::pair<const Rect*, FirstRunItem> buttons[] = {
         {&l.skip, FirstRunItem::skip}, {&l.back, FirstRunItem::back}, {&l.without, FirstRunItem::without}};
     for (const auto& [rect, kind] : buttons) {
         if (!rect->empty())
@@ -304,7 +301,7 @@ void paint_shapes(const Paint& p)
     }
 }
 
-void line(const Paint& p, const ui::Rect& rect, std::string_view text, const ui::Font& font, int role,
+void line(const Paint& p, const Rect& rect, std::string_view text, const Font& font, int role,
           TextAlign align = TextAlign::start, bool left_to_right = false)
 {
     p.canvas.text_in_rect(rect, text, font, p.colour(role), align, left_to_right);
@@ -335,8 +332,7 @@ void paint_title_texts(const Paint& p)
         p.canvas.text(p.layout.intro, intro, p.fonts.regular13, p.colour(2));
 }
 
-void paint_card_texts(const Paint& p, const ui::Rect& card, UiTextId title, UiTextId body, int title_role,
-                      int body_role)
+void paint_card_texts(const Paint& p, const Rect& card, UiTextId title, UiTextId body, int title_role, int body_role)
 {
     line(p, {card.left + p.s(20), card.top + p.s(18), card.right - p.s(20), card.top + p.s(40)}, p.text(title),
          p.fonts.semibold14, title_role);
@@ -351,8 +347,8 @@ void paint_ready_texts(const Paint& p)
     const std::string values[] = {first_run_ready_text(*p.scene.rows, p.language, p.state.downloads_skipped),
                                   ca_trust_text(p.state.ca_state, p.state.ca_error, p.state.ca_browsers, p.language)};
     for (std::size_t index = 0; index < std::min<std::size_t>(3, l.rows.size()); ++index) {
-        const ui::Rect& value = l.values[index];
-        const ui::Rect& row = l.rows[index];
+        const Rect& value = l.values[index];
+        const Rect& row = l.rows[index];
         line(p, {value.left, row.top + p.s(12), value.right, row.top + p.s(32)}, p.text(labels[index]),
              p.fonts.semibold14, 1);
         if (index < 2)
@@ -389,11 +385,11 @@ void paint_choice_texts(const Paint& p)
 {
     const std::vector<RuntimeChoice>& choices = p.state.choices;
     for (std::size_t index = 0; index < std::min(choices.size(), p.layout.rows.size()); ++index) {
-        const ui::Rect& row = p.layout.rows[index];
+        const Rect& row = p.layout.rows[index];
         std::int32_t x = row.left + p.s(16) + p.s(18) + p.s(12);
-        ui::Rect name{x, row.top, std::min(x + p.s(150), row.right - p.s(16)), row.bottom};
-        ui::Rect size{std::max(name.right, row.right - p.s(16) - p.s(70)), row.top, row.right - p.s(16), row.bottom};
-        ui::Rect note{name.right + p.s(12), row.top, std::max(name.right + p.s(12), size.left - p.s(12)), row.bottom};
+        Rect name{x, row.top, std::min(x + p.s(150), row.right - p.s(16)), row.bottom};
+        Rect size{std::max(name.right, row.right - p.s(16) - p.s(70)), row.top, row.right - p.s(16), row.bottom};
+        Rect note{name.right + p.s(12), row.top, std::max(name.right + p.s(12), size.left - p.s(12)), row.bottom};
         line(p, name, choices[index].label, p.fonts.semibold14, 1, TextAlign::start, true);
         line(p, note, p.text(choices[index].note), p.fonts.regular13, 2);
         if (choices[index].size > 0)
@@ -417,8 +413,8 @@ void paint_runtimes_texts(const Paint& p)
         line(p, l.status_line, p.text(UiTextId::getting_list_runtimes), p.fonts.regular13, 2);
     }
     if (!l.https_box.empty()) {
-        const ui::Rect& box = l.https_box;
-        ui::Rect text{box.left + p.s(40), box.top + p.s(10), box.right - p.s(14), box.bottom - p.s(10)};
+        const Rect& box = l.https_box;
+        Rect text{box.left + p.s(40), box.top + p.s(10), box.right - p.s(14), box.bottom - p.s(10)};
         if (state.downloads_started) {
             p.canvas.text(text, ca_trust_text(state.ca_state, state.ca_error, state.ca_browsers, p.language),
                           p.fonts.regular13, p.colour(state.ca_state == CaStepState::failed ? 56 : 1));
@@ -435,12 +431,12 @@ void paint_language_texts(const Paint& p)
     const FirstRunLayout& l = p.layout;
     line(p, l.language_label, p.text(UiTextId::first_run_language), p.fonts.semibold14, 1);
     for (std::size_t index = 0; index < std::min<std::size_t>(4, l.rows.size()); ++index) {
-        const ui::Rect& row = l.rows[index];
+        const Rect& row = l.rows[index];
         LanguageChoiceText choice = language_choice_text(static_cast<int>(index), p.state.auto_language, p.language);
         std::int32_t n = row.left + p.s(18) + p.s(16) + p.s(12);
         std::int32_t right = row.right - p.s(16);
         if (!choice.help.empty()) {
-            ui::Rect note{n, row.top, right, row.bottom};
+            Rect note{n, row.top, right, row.bottom};
             line(p, note, choice.help, p.fonts.regular12, 2, TextAlign::end);
             right = std::max(n, right - p.s(120));
         }
@@ -454,9 +450,9 @@ void paint_footer_texts(const Paint& p)
     const FirstRunLayout& l = p.layout;
     if (!l.footer_note.empty())
         p.canvas.text(l.footer_note, p.scene.page->footer_note(), p.fonts.regular13, p.colour(2));
-    const std::pair<const ui::Rect*, UiTextId> buttons[] = {{&l.skip, UiTextId::skip_setup},
-                                                            {&l.back, UiTextId::back},
-                                                            {&l.without, UiTextId::continue_without_downloading}};
+    const std::pair<const Rect*, UiTextId> buttons[] = {{&l.skip, UiTextId::skip_setup},
+                                                        {&l.back, UiTextId::back},
+                                                        {&l.without, UiTextId::continue_without_downloading}};
     for (const auto& [rect, id] : buttons) {
         if (!rect->empty())
             line(p, *rect, p.text(id), p.fonts.regular13, 1, TextAlign::centre);

@@ -15,8 +15,8 @@ namespace zephrakon::window {
 struct FirstRunScene {
     const FirstRunPage* page = nullptr;
     const std::vector<DownloadRow>* rows = nullptr;  // the page's download states
-    const ui::Palette* palette = nullptr;
-    const ui::UiFonts* fonts = nullptr;
+    const Palette* palette = nullptr;
+    const UiFonts* fonts = nullptr;
     std::int32_t dpi = 96;
     FirstRunTarget hover;
     bool focus_shown = false;  // the window has the keyboard focus and shows its cues
@@ -24,6 +24,6 @@ struct FirstRunScene {
     std::string folder;        // the projects folder shown
 };
 
-void paint_first_run(ui::Canvas& canvas, const FirstRunScene& scene, int pass);
+void paint_first_run(Canvas& canvas, const FirstRunScene& scene, int pass);
 
 }  // namespace zephrakon::window

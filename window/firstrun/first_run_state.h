@@ -16,8 +16,6 @@
 // across re-creations of its native window. Plain data; UI thread.
 namespace zephrakon::window {
 
-using Rect = ui::Rect;
-
 // The page's items; the numbers are the main window's hit kinds.
 enum class FirstRunItem : std::uint8_t {
     none = 0,

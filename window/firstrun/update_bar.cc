@@ -57,16 +57,16 @@ UpdateBarTexts UpdateBar::texts(UiLanguage language) const
     return update_bar_texts(mode_, status_, left, language);
 }
 
-void UpdateBar::lay_out(std::int32_t width, std::int32_t dpi, const ui::UiFonts& fonts, platform::TextMeasure& measure,
+void UpdateBar::lay_out(std::int32_t width, std::int32_t dpi, const UiFonts& fonts, platform::TextMeasure& measure,
                         UiLanguage language)
 {
-    auto s = [dpi](std::int32_t length) { return ui::scale_length(length, dpi); };
-    auto measured = [&](UpdateButton button, const ui::Font& font) {
-        return ui::text_width(measure, ui_text(language, button_text(button)), font, is_rtl(language));
+    auto s = [dpi](std::int32_t length) { return scale_length(length, dpi); };
+    auto measured = [&](UpdateButton button, const Font& font) {
+        return text_width(measure, ui_text(language, button_text(button)), font, is_rtl(language));
     };
     layout_ = {};
     layout_.mode = mode_;
-    ui::Rect bar{s(20), s(56), width - s(20), s(56) + s(76)};
+    Rect bar{s(20), s(56), width - s(20), s(56) + s(76)};
     if (mode_ == UpdateBarMode::hidden || bar.width() <= 0) {
         layout_ = {};
         return;
@@ -90,7 +90,7 @@ void UpdateBar::lay_out(std::int32_t width, std::int32_t dpi, const ui::UiFonts&
     std::int32_t start = layout_.icon.right + s(12);
     if (!status_.notes_url.empty()) {
         std::int32_t notes_width = measured(UpdateButton::notes, fonts.regular13) + s(12);
-        ui::Rect notes{limit - notes_width, top, limit, top + s(32)};
+        Rect notes{limit - notes_width, top, limit, top + s(32)};
         if (notes.left - s(12) - start >= s(140)) {
             layout_.notes = notes;
             limit = notes.left - s(4);
@@ -103,24 +103,24 @@ void UpdateBar::lay_out(std::int32_t width, std::int32_t dpi, const ui::UiFonts&
         layout_.track = {start, layout_.detail.bottom + s(6), title_right, layout_.detail.bottom + s(12)};
     } else {
         std::int32_t shift = (bar.bottom - s(14) - layout_.detail.bottom) / 2;
-        for (ui::Rect* rect : {&layout_.icon, &layout_.title, &layout_.detail}) {
+        for (Rect* rect : {&layout_.icon, &layout_.title, &layout_.detail}) {
             rect->top += shift;
             rect->bottom += shift;
         }
     }
 }
 
-void UpdateBar::paint(ui::Canvas& canvas, const ui::Palette& palette, const ui::UiFonts& fonts, std::int32_t dpi,
-                      UpdateButton hot, bool focus_shown, UiLanguage language, int pass) const
+void UpdateBar::paint(Canvas& canvas, const Palette& palette, const UiFonts& fonts, std::int32_t dpi, UpdateButton hot,
+                      bool focus_shown, UiLanguage language, int pass) const
 {
     if (layout_.mode == UpdateBarMode::hidden)
         return;
-    auto s = [dpi](std::int32_t length) { return ui::scale_length(length, dpi); };
+    auto s = [dpi](std::int32_t length) { return scale_length(length, dpi); };
     auto sf = [dpi](float length) { return static_cast<float>(dpi) * length / 96.0f; };
     float pen = std::max(sf(1), 1.0f);
     auto is_focused = [&](UpdateButton button) { return focus_shown && focused() == button; };
-    const std::pair<const ui::Rect*, UpdateButton> plain[] = {{&layout_.cancel, UpdateButton::cancel},
-                                                              {&layout_.later, UpdateButton::later}};
+    const std::pair<const Rect*, UpdateButton> plain[] = {{&layout_.cancel, UpdateButton::cancel},
+                                                          {&layout_.later, UpdateButton::later}};
     if (pass == 0) {
         canvas.fill_round_rect_bordered(layout_.bar, sf(8), palette[3], palette[4], pen);
         canvas.fill_rect({layout_.bar.left + static_cast<std::int32_t>(pen), layout_.bar.top + s(10),
@@ -163,12 +163,12 @@ void UpdateBar::paint(ui::Canvas& canvas, const ui::Palette& palette, const ui::
         return;
     }
     UpdateBarTexts lines = texts(language);
-    canvas.text_in_rect(layout_.title, lines.title, fonts.semibold14, palette[1], ui::TextAlign::start, false);
-    canvas.text_in_rect(layout_.detail, lines.detail, fonts.regular12, palette[2], ui::TextAlign::start, false);
-    auto label = [&](const ui::Rect& rect, UpdateButton button, const ui::Font& font, int role) {
+    canvas.text_in_rect(layout_.title, lines.title, fonts.semibold14, palette[1], TextAlign::start, false);
+    canvas.text_in_rect(layout_.detail, lines.detail, fonts.regular12, palette[2], TextAlign::start, false);
+    auto label = [&](const Rect& rect, UpdateButton button, const Font& font, int role) {
         if (!rect.empty())
             canvas.text_in_rect(rect, ui_text(language, button_text(button)), font,
-                                palette[static_cast<std::size_t>(role)], ui::TextAlign::centre, false);
+                                palette[static_cast<std::size_t>(role)], TextAlign::centre, false);
     };
     label(layout_.notes, UpdateButton::notes, fonts.regular13, 10);
     label(layout_.cancel, UpdateButton::cancel, fonts.regular13, 1);
@@ -192,10 +192,10 @@ std::vector<UpdateButton> UpdateBar::buttons() const
 
 UpdateButton UpdateBar::hit(std::int32_t x, std::int32_t y) const
 {
-    const std::pair<const ui::Rect*, UpdateButton> order[] = {{&layout_.notes, UpdateButton::notes},
-                                                              {&layout_.cancel, UpdateButton::cancel},
-                                                              {&layout_.later, UpdateButton::later},
-                                                              {&layout_.now, UpdateButton::now}};
+    const std::pair<const Rect*, UpdateButton> order[] = {{&layout_.notes, UpdateButton::notes},
+                                                          {&layout_.cancel, UpdateButton::cancel},
+                                                          {&layout_.later, UpdateButton::later},
+                                                          {&layout_.now, UpdateButton::now}};
     for (const auto& [rect, button] : order) {
         if (rect->contains(x, y))
             return button;

@@ -22,15 +22,15 @@ enum class UpdateButton : std::uint8_t { none = 0, notes = 48, cancel = 49, late
 
 struct UpdateBarLayout {
     UpdateBarMode mode = UpdateBarMode::hidden;
-    ui::Rect bar;
-    ui::Rect icon;
-    ui::Rect title;
-    ui::Rect detail;
-    ui::Rect track;
-    ui::Rect notes;
-    ui::Rect cancel;
-    ui::Rect later;
-    ui::Rect now;
+    Rect bar;
+    Rect icon;
+    Rect title;
+    Rect detail;
+    Rect track;
+    Rect notes;
+    Rect cancel;
+    Rect later;
+    Rect now;
 };
 
 // What the bar's buttons and keys ask of the window.
@@ -67,10 +67,10 @@ public:
     [[nodiscard]] const UpdateBarLayout& layout() const { return layout_; }
     [[nodiscard]] UpdateBarTexts texts(UiLanguage language) const;
 
-    void lay_out(std::int32_t width, std::int32_t dpi, const ui::UiFonts& fonts, platform::TextMeasure& measure,
+    void lay_out(std::int32_t width, std::int32_t dpi, const UiFonts& fonts, platform::TextMeasure& measure,
                  UiLanguage language);
-    void paint(ui::Canvas& canvas, const ui::Palette& palette, const ui::UiFonts& fonts, std::int32_t dpi,
-               UpdateButton hot, bool focus_shown, UiLanguage language, int pass) const;
+    void paint(Canvas& canvas, const Palette& palette, const UiFonts& fonts, std::int32_t dpi, UpdateButton hot,
+               bool focus_shown, UiLanguage language, int pass) const;
     [[nodiscard]] std::vector<UpdateButton> buttons() const;
     [[nodiscard]] UpdateButton hit(std::int32_t x, std::int32_t y) const;
     void press(UpdateButton button, const std::string& today, UiLanguage language);

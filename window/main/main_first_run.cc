@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "client/requests.h"
-#include "core/environment_variable.h"
-#include "core/steady_clock.h"
+#include "core/system/environment_variable.h"
+#include "core/system/steady_clock.h"
 #include "core/trust/root_store.h"
 #include "platform/ui/questions.h"
 #include "window/firstrun/first_run_layout.h"
@@ -16,11 +16,9 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
-using window::FirstRunKey;
-using window::UiTextId;
 
 MainFirstRun::MainFirstRun(MainWindow& window)
     : window_(window)
@@ -31,7 +29,7 @@ MainFirstRun::MainFirstRun(MainWindow& window)
 
 void MainFirstRun::on_window_made()
 {
-    bool forced = window::first_run_forced(core::get_env_utf8("ZEPHRAKON_FIRST_RUN"));
+    bool forced = first_run_forced(core::get_env_utf8("ZEPHRAKON_FIRST_RUN"));
     page_.check(window_.settings_.first_run_done, forced, window_.quitting_);
 }
 
@@ -39,10 +37,10 @@ void MainFirstRun::on_snapshot()
 {
     page_.apply_results(window_.snapshot_);
     on_window_made();
-    const window::FirstRunState& state = page_.state();
-    if (state.open && state.step == 1 && state.list_state == window::RuntimeListState::not_asked)
+    const FirstRunState& state = page_.state();
+    if (state.open && state.step == 1 && state.list_state == RuntimeListState::not_asked)
         page_.request_list();
-    bool hidden = page_.open() || window_.snapshot_.state != window::ConnectionState::connected;
+    bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
     (void)bar_.take_status(window_.snapshot_.update, hidden, core::steady_now_ns(), today(), language());
 }
 
@@ -51,34 +49,34 @@ std::string MainFirstRun::today() const
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return window::format_date({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0});
+    return format_date({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0});
 }
 
 void MainFirstRun::paint_page(Canvas& canvas)
 {
-    std::vector<window::DownloadRow> rows = page_.download_states();
+    std::vector<DownloadRow> rows = page_.download_states();
     const MainMetrics& m = window_.metrics_;
-    window::FirstRunFrame frame{m.width, m.height, m.dpi, 0};
-    window::FirstRunState& state = page_.state();
-    state.layout = window::first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
+    FirstRunFrame frame{m.width, m.height, m.dpi, 0};
+    FirstRunState& state = page_.state();
+    state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
     std::int32_t most = std::max(0, state.layout.view.top + state.layout.content_height - state.layout.view.bottom);
     if (state.scroll > most) {
         state.scroll = most;
-        state.layout = window::first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
+        state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
     }
     page_.keep_focus();
     const auto& palette = theme_palette(window_.dark_);
-    window::FirstRunScene scene{&page_,
-                                &rows,
-                                &palette,
-                                &window_.fonts_,
-                                m.dpi,
-                                hover_,
-                                cues_ && window_.window_ && window_.window_->has_focus(),
-                                static_cast<int>(window_.settings_.language),
-                                page_.folder_text()};
+    FirstRunScene scene{&page_,
+                        &rows,
+                        &palette,
+                        &window_.fonts_,
+                        m.dpi,
+                        hover_,
+                        cues_ && window_.window_ && window_.window_->has_focus(),
+                        static_cast<int>(window_.settings_.language),
+                        page_.folder_text()};
     for (int pass = 0; pass < 2; ++pass) {
-        window::paint_first_run(canvas, scene, pass);
+        paint_first_run(canvas, scene, pass);
         if (pass == 0)
             canvas.end();
     }
@@ -86,18 +84,18 @@ void MainFirstRun::paint_page(Canvas& canvas)
 
 bool MainFirstRun::lay_out_bar()
 {
-    bool hidden = page_.open() || window_.snapshot_.state != window::ConnectionState::connected;
-    if (hidden && bar_.mode() != window::UpdateBarMode::hidden)
+    bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
+    if (hidden && bar_.mode() != UpdateBarMode::hidden)
         (void)bar_.take_status(window_.snapshot_.update, true, core::steady_now_ns(), today(), language());
     bar_.lay_out(window_.metrics_.width, window_.metrics_.dpi, window_.fonts_, window_.measure_, language());
-    return bar_.layout().mode != window::UpdateBarMode::hidden;
+    return bar_.layout().mode != UpdateBarMode::hidden;
 }
 
 void MainFirstRun::paint_bar(Canvas& canvas, int pass)
 {
-    auto hot = window::UpdateButton::none;
+    auto hot = UpdateButton::none;
     if (static_cast<int>(window_.hover_.kind) >= 48 && static_cast<int>(window_.hover_.kind) <= 51)
-        hot = static_cast<window::UpdateButton>(window_.hover_.kind);
+        hot = static_cast<UpdateButton>(window_.hover_.kind);
     bool shown = window_.window_ && window_.window_->has_focus();
     bar_.paint(canvas, theme_palette(window_.dark_), window_.fonts_, window_.metrics_.dpi, hot, shown, language(),
                pass);
@@ -105,8 +103,8 @@ void MainFirstRun::paint_bar(Canvas& canvas, int pass)
 
 void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 {
-    window::FirstRunTarget target = window::first_run_hit(page_.state(), x, y);
-    window_.window_->set_cursor(target.kind == window::FirstRunItem::none ? CursorKind::arrow : CursorKind::hand);
+    FirstRunTarget target = first_run_hit(page_.state(), x, y);
+    window_.window_->set_cursor(target.kind == FirstRunItem::none ? CursorKind::arrow : CursorKind::hand);
     if (target != hover_) {
         hover_ = target;
         repaint();
@@ -116,15 +114,15 @@ void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 void MainFirstRun::press(std::int32_t x, std::int32_t y)
 {
     cues_ = false;
-    pressed_ = window::first_run_hit(page_.state(), x, y);
+    pressed_ = first_run_hit(page_.state(), x, y);
 }
 
 void MainFirstRun::release(std::int32_t x, std::int32_t y)
 {
-    window::FirstRunTarget target = window::first_run_hit(page_.state(), x, y);
-    window::FirstRunTarget pressed = pressed_;
+    FirstRunTarget target = first_run_hit(page_.state(), x, y);
+    FirstRunTarget pressed = pressed_;
     pressed_ = {};
-    if (target == pressed && target.kind != window::FirstRunItem::none)
+    if (target == pressed && target.kind != FirstRunItem::none)
         page_.click(target);
 }
 
@@ -174,24 +172,24 @@ HitKind MainFirstRun::bar_hit(std::int32_t x, std::int32_t y) const
 
 void MainFirstRun::press_bar(HitKind kind)
 {
-    bar_.press(static_cast<window::UpdateButton>(kind), today(), language());
+    bar_.press(static_cast<UpdateButton>(kind), today(), language());
 }
 
 bool MainFirstRun::bar_key(std::uint32_t key, bool shift)
 {
-    if (bar_.focused() == window::UpdateButton::none)
+    if (bar_.focused() == UpdateButton::none)
         return false;
-    window::UpdateBarKey mapped = window::UpdateBarKey::other;
+    UpdateBarKey mapped = UpdateBarKey::other;
     if (key == VK_TAB)
-        mapped = shift ? window::UpdateBarKey::back_tab : window::UpdateBarKey::tab;
+        mapped = shift ? UpdateBarKey::back_tab : UpdateBarKey::tab;
     else if (key == VK_RETURN || key == VK_SPACE)
-        mapped = window::UpdateBarKey::activate;
+        mapped = UpdateBarKey::activate;
     else if (key == VK_ESCAPE || key == VK_DOWN)
-        mapped = window::UpdateBarKey::escape;
+        mapped = UpdateBarKey::escape;
     else if (key == VK_LEFT)
-        mapped = window::UpdateBarKey::left;
+        mapped = UpdateBarKey::left;
     else if (key == VK_RIGHT)
-        mapped = window::UpdateBarKey::right;
+        mapped = UpdateBarKey::right;
     return bar_.key(mapped, window_.right_to_left_, today(), language());
 }
 
@@ -202,7 +200,7 @@ void MainFirstRun::finish()
 
 bool MainFirstRun::connected() const
 {
-    return window_.worker_ && window_.snapshot_.state == window::ConnectionState::connected;
+    return window_.worker_ && window_.snapshot_.state == ConnectionState::connected;
 }
 
 bool MainFirstRun::has_worker() const
@@ -210,7 +208,7 @@ bool MainFirstRun::has_worker() const
     return window_.worker_ != nullptr;
 }
 
-window::UiLanguage MainFirstRun::language() const
+UiLanguage MainFirstRun::language() const
 {
     return window_.language_;
 }
@@ -226,10 +224,10 @@ void MainFirstRun::load_runtime_list(bool refresh)
         window_.worker_->load_runtime_list(refresh);
 }
 
-void MainFirstRun::install_runtimes(std::string_view label, const std::vector<window::RuntimeRequest>& requests)
+void MainFirstRun::install_runtimes(std::string_view label, const std::vector<RuntimeRequest>& requests)
 {
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (const window::RuntimeRequest& request : requests)
+    for (const RuntimeRequest& request : requests)
         pairs.emplace_back(request.name, request.version);
     if (window_.worker_)
         window_.worker_->install_runtimes(label, std::move(pairs));
@@ -281,7 +279,7 @@ std::optional<std::string> MainFirstRun::save_first_run_done()
     window_.settings_.first_run_done = true;
     std::string error;
     std::string kept_name;
-    if (!window::write_window_prefs(window_.data_folder_, window_.settings_, error, kept_name))
+    if (!write_window_prefs(window_.data_folder_, window_.settings_, error, kept_name))
         return error;
     return std::nullopt;
 }
@@ -295,7 +293,7 @@ void MainFirstRun::open_wizard()
 void MainFirstRun::add_existing_folder()
 {
     std::optional<std::string> folder =
-        pick_folder(window::ui_text(language(), UiTextId::first_run_add_existing_folder), page_.folder_text());
+        pick_folder(ui_text(language(), UiTextId::first_run_add_existing_folder), page_.folder_text());
     if (folder && !folder->empty() && window_.worker_)
         window_.worker_->add_folder(*folder);
 }
@@ -306,9 +304,9 @@ void MainFirstRun::post_trust()
         (void)window_.window_->post_target().post(FirstRunTrustMessage, 0, 0);
 }
 
-window::TrustOutcome MainFirstRun::trust_ca(const std::vector<std::uint8_t>& der)
+TrustOutcome MainFirstRun::trust_ca(const std::vector<std::uint8_t>& der)
 {
-    window::TrustOutcome outcome;
+    TrustOutcome outcome;
     core::TrustReport report;
     outcome.trusted = core::trust_ca(der, outcome.said_no, outcome.error, report);
     outcome.browsers = core::browsers_text(report.reached);
@@ -341,7 +339,7 @@ void MainFirstRun::open_notes(const std::string& address)
 {
     std::string error;
     if (!open_address(address, error))
-        show_notice(window::ui_text_format(language(), UiTextId::main_couldnt_open, {address}), true);
+        show_notice(ui_text_format(language(), UiTextId::main_couldnt_open, {address}), true);
 }
 
 void MainFirstRun::focus_after_bar()
@@ -359,4 +357,4 @@ void MainFirstRun::focus_before_bar()
     repaint();
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

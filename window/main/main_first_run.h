@@ -14,19 +14,19 @@
 // The first-run page and the update bar in the main window: the window's side of their hosts,
 // and the steps of the window's painting, pointer, keys and snapshots that hand over to them.
 // UI thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 class MainWindow;
 
 // The window's own message that runs the certificate authority step on the next loop turn.
 inline constexpr std::uint32_t FirstRunTrustMessage = platform::WM_APP + 8;
 
-class MainFirstRun final : public window::FirstRunHost, public window::UpdateBarHost {
+class MainFirstRun final : public FirstRunHost, public UpdateBarHost {
 public:
     explicit MainFirstRun(MainWindow& window);
 
-    [[nodiscard]] window::FirstRunPage& page() { return page_; }
-    [[nodiscard]] window::UpdateBar& bar() { return bar_; }
+    [[nodiscard]] FirstRunPage& page() { return page_; }
+    [[nodiscard]] UpdateBar& bar() { return bar_; }
     [[nodiscard]] bool page_open() const { return page_.open(); }
 
     // After the window was made: a forced page opens before the service answers.
@@ -55,11 +55,11 @@ public:
     // FirstRunHost.
     [[nodiscard]] bool connected() const override;
     [[nodiscard]] bool has_worker() const override;
-    [[nodiscard]] window::UiLanguage language() const override;
+    [[nodiscard]] UiLanguage language() const override;
     [[nodiscard]] bool modal() const override { return modal_; }
     [[nodiscard]] int language_choice() const override;
     void load_runtime_list(bool refresh) override;
-    void install_runtimes(std::string_view label, const std::vector<window::RuntimeRequest>& requests) override;
+    void install_runtimes(std::string_view label, const std::vector<RuntimeRequest>& requests) override;
     void web_settings(std::string_view label) override;
     void cancel_job(std::int64_t id) override;
     void change_projects_folder(const std::string& folder, const std::string& label) override;
@@ -70,7 +70,7 @@ public:
     void open_wizard() override;
     void add_existing_folder() override;
     void post_trust() override;
-    [[nodiscard]] window::TrustOutcome trust_ca(const std::vector<std::uint8_t>& der) override;
+    [[nodiscard]] TrustOutcome trust_ca(const std::vector<std::uint8_t>& der) override;
     void repaint() override;
 
     // UpdateBarHost.
@@ -85,12 +85,12 @@ private:
     [[nodiscard]] std::string today() const;
 
     MainWindow& window_;
-    window::FirstRunPage page_;
-    window::UpdateBar bar_;
-    window::FirstRunTarget hover_;
-    window::FirstRunTarget pressed_;
+    FirstRunPage page_;
+    UpdateBar bar_;
+    FirstRunTarget hover_;
+    FirstRunTarget pressed_;
     bool modal_ = false;
     bool cues_ = false;  // the page's focus ring shows (after a key)
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

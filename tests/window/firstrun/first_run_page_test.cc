@@ -89,7 +89,7 @@ protected:
     FakeHost host_;
     Snapshot snapshot_;
     FirstRunPage page_{host_, snapshot_};
-    ui::UiFonts fonts_;
+    UiFonts fonts_;
     test::FakeTextMeasure measure_;
 };
 
