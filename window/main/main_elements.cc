@@ -101,7 +101,8 @@ std::string element_id_of(const HitTarget& target)
         return "update/later";
     case HitKind::update_now:
         return "update/now";
-    case HitKind::nothing:
+    default:
+        // The panel's and the Shared sites card's ids are made by their own element builders.
         break;
     }
     return {};
