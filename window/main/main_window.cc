@@ -121,6 +121,8 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
+    make_project_changes();
+    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
     first_run_->on_window_made();
 }
 
@@ -431,6 +433,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case ShowWindowMessage:
     case TrayMessage:
     case SnapshotMessage:
+    case TrashMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case PhpEscapeMessage:
@@ -589,6 +592,10 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case SnapshotMessage:
         apply_snapshot();
         return 0;
+    case TrashMessage:
+        if (changes_)
+            changes_->on_trash_message();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
@@ -636,6 +643,9 @@ void MainWindow::quit()
 {
     // The PHP tab's question is on screen: the quit goes with its answer.
     if (quitting_ || !worker_ || php_.hold_quit())
+        return;
+    // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
+    if (changes_ && !changes_->quit_may_go_now())
         return;
     first_run_->finish();
     quitting_ = true;
@@ -738,6 +748,7 @@ void MainWindow::apply_snapshot()
     auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
         ? rows_[focus_.focused_row].name
         : "";
+    apply_project_changes(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);

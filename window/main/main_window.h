@@ -33,6 +33,7 @@
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/window_settings.h"
+#include "window/wizard/project_changes.h"
 #include "window/worker/service_worker.h"
 
 // The program's main window: the top bar with its search box, the project list, the status
@@ -50,6 +51,8 @@ inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 // forward, 0 backward) switches the tab.
 inline constexpr std::uint32_t PhpEscapeMessage = platform::WM_APP + 5;
 inline constexpr std::uint32_t PhpTabSwitchMessage = platform::WM_APP + 6;
+// The Trash mover finished a check or a move (main_window_changes.cc).
+inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
@@ -138,6 +141,12 @@ public:
     [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
     [[nodiscard]] const PhpTab& php_tab() const { return php_; }
     [[nodiscard]] const SharedCard& shared_card() const { return shared_card_; }
+    // Renaming and removing a project, for the project panel and the context menus: each asks
+    // its question and does nothing while the project is busy or another question is open.
+    void begin_remove(const std::string& name);
+    void ask_rename(const std::string& name);
+    // A rename or removal of the project is on its way: its other changes wait.
+    [[nodiscard]] bool project_busy(const std::string& name) const;
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
@@ -206,6 +215,9 @@ private:
     void on_php_edit(std::int32_t control_id, std::uint32_t notification);
     bool php_edit_key(std::int32_t control_id, std::uint64_t key);
     void place_php_edits();
+    // The rename and remove flows (main_window_changes.cc).
+    void make_project_changes();
+    void apply_project_changes(window::Snapshot& copy);
     void on_destroy();
     void update_fonts();
     void layout();
@@ -261,6 +273,7 @@ private:
     NoticeState notice_;
     Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
+    std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
