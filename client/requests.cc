@@ -311,4 +311,9 @@ Request folders_clean(std::string_view what)
     return {methods::FoldersClean, {{key(keys::What), what}}};
 }
 
+Request projects_folder_change(std::string_view projects_dir)
+{
+    return folders_set(std::string(projects_dir));
+}
+
 }  // namespace zephrakon::client::requests
