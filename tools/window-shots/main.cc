@@ -26,7 +26,7 @@
 namespace {
 
 using namespace zephrakon;
-using namespace zephrakon::ui;
+using namespace zephrakon::window;
 
 struct Look {
     bool dark;

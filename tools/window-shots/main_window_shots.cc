@@ -9,7 +9,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -151,4 +151,4 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
     save_tree(tree, "main-window-not-running-light-en");
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

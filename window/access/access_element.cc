@@ -217,13 +217,13 @@ AccessAnswer<NavigationTarget> AccessElement::navigate(NavigateDirection directi
     return {AccessStatus::ok, {false, make(index, *found.value.tree)}};
 }
 
-AccessAnswer<ui::Rect> AccessElement::bounding_rectangle() const
+AccessAnswer<window::Rect> AccessElement::bounding_rectangle() const
 {
     const auto found = find();
     if (!found.ok())
         return {found.status, {}};
-    const ui::Rect& rect = found.value.element->rect;
-    return {AccessStatus::ok, rect.empty() ? ui::Rect{} : rect};
+    const window::Rect& rect = found.value.element->rect;
+    return {AccessStatus::ok, rect.empty() ? window::Rect{} : rect};
 }
 
 AccessAnswer<std::array<std::int32_t, 2>> AccessElement::runtime_id() const

@@ -35,7 +35,7 @@ std::string element_line(const ElementTree& tree, const UiElement& element, int 
     line += states_text(tree, element);
     if (!element.masked && !element.value.empty())
         line += " = \"" + element.value + "\"";
-    const ui::Rect& r = element.rect;
+    const window::Rect& r = element.rect;
     line += " @ " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width()) + "x" +
         std::to_string(r.height());
     return line + "\n";

@@ -2,7 +2,7 @@
 
 #include "window/access/tree_diff.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace access = window::access;
 
@@ -93,4 +93,4 @@ void MainAccess::announce(std::string_view text, bool error)
     access_.announce(text, error ? access::Urgency::important : access::Urgency::ordinary, "");
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

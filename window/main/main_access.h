@@ -12,7 +12,7 @@
 // The main window's side of the screen-reader bridge: the element tree clients read (rebuilt
 // when a message may have changed the screen), the refresh after each paint that turns the
 // differences into events, and the queue through which clients act on the window. UI thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // What the element tree and its actions need of the main window.
 class MainAccessHost {
@@ -82,4 +82,4 @@ private:
 // whose painters draw the left-to-right layout mirrored.
 [[nodiscard]] window::access::ElementTree screen_element_tree(const MainElementInputs& inputs);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -17,7 +17,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
@@ -924,4 +924,4 @@ void MainWindow::on_key_down(std::uint32_t key)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

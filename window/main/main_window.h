@@ -30,7 +30,7 @@
 // The program's main window: the top bar with its search box, the project list, the status
 // strip with the connection banner. It reaches the service only through its ServiceWorker. UI
 // thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The main window's own messages (WM_APP + n).
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
@@ -222,4 +222,4 @@ private:
     MainAccess access_{*this};
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -4,7 +4,7 @@
 
 #include "window/main/main_window.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace access = window::access;
 
@@ -101,4 +101,4 @@ void MainWindow::perform_element_action(const access::UiElement& element, access
     activate(target);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

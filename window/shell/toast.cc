@@ -7,7 +7,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/theme_palette.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 Rect moved(const Rect& rect, std::int32_t dx, std::int32_t dy)
@@ -267,4 +267,4 @@ std::optional<platform::ImageSurface> Toast::render() const
     return picture;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -1,6 +1,6 @@
 #include "service/host/wiring/backup_wiring.h"
 
-#include "core/database_names.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_list.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_changes.h"

@@ -292,8 +292,8 @@ TEST_F(AccessElementTest, Navigation)
     EXPECT_EQ(root->element_from_point(20, 300).value->id(), "list");
     EXPECT_EQ(root->element_from_point(900, 900).value, nullptr);
 
-    EXPECT_EQ(element("top/new").bounding_rectangle().value, (ui::Rect{10, 5, 110, 45}));
-    EXPECT_EQ(element("top/off").bounding_rectangle().value, ui::Rect{});
+    EXPECT_EQ(element("top/new").bounding_rectangle().value, (window::Rect{10, 5, 110, 45}));
+    EXPECT_EQ(element("top/off").bounding_rectangle().value, window::Rect{});
     const auto first = element("row/a").runtime_id().value;
     EXPECT_EQ(first[0], 3);
     EXPECT_EQ(element("row/a").runtime_id().value, first);

@@ -47,7 +47,7 @@ public:
     int selected_row = 0;
 
 private:
-    static UiElement part(std::string id, ElementRole role, std::string name, ui::Rect rect)
+    static UiElement part(std::string id, ElementRole role, std::string name, window::Rect rect)
     {
         UiElement element;
         element.id = std::move(id);

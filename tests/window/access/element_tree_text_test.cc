@@ -5,7 +5,7 @@
 namespace zephrakon::window::access {
 namespace {
 
-UiElement made(std::string id, ElementRole role, std::string name, ui::Rect rect)
+UiElement made(std::string id, ElementRole role, std::string name, window::Rect rect)
 {
     UiElement element;
     element.id = std::move(id);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 namespace access = window::access;
@@ -122,4 +122,4 @@ TEST(MainAccessTest, ARightToLeftTreeHasItsRectanglesWhereTheScreenShowsThem)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -31,7 +31,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -756,4 +756,4 @@ TEST_F(MainWindowService, ProjectActionsHandTheProjectToTheDesktopsPrograms)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -23,7 +23,7 @@
 #include "window/main/main_window.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -268,4 +268,4 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window
