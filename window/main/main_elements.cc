@@ -93,6 +93,14 @@ std::string element_id_of(const HitTarget& target)
         return "top/settings";
     case HitKind::banner:
         return "status";
+    case HitKind::update_notes:
+        return "update/notes";
+    case HitKind::update_cancel:
+        return "update/cancel";
+    case HitKind::update_later:
+        return "update/later";
+    case HitKind::update_now:
+        return "update/now";
     default:
         // The panel's and the Shared sites card's ids are made by their own element builders.
         break;

@@ -16,6 +16,7 @@
 #include "platform/ui/window_messages.h"
 #include "window/main/list_state.h"
 #include "window/main/main_access.h"
+#include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/notices.h"
@@ -32,6 +33,7 @@
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/window_settings.h"
+#include "window/wizard/project_changes.h"
 #include "window/worker/service_worker.h"
 
 // The program's main window: the top bar with its search box, the project list, the status
@@ -49,6 +51,8 @@ inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 // forward, 0 backward) switches the tab.
 inline constexpr std::uint32_t PhpEscapeMessage = platform::WM_APP + 5;
 inline constexpr std::uint32_t PhpTabSwitchMessage = platform::WM_APP + 6;
+// The Trash mover finished a check or a move (main_window_changes.cc).
+inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
@@ -107,6 +111,7 @@ public:
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
+    [[nodiscard]] MainFirstRun& first_run() { return *first_run_; }
     // What screen readers read and act on.
     [[nodiscard]] MainAccess& access() { return access_; }
 
@@ -136,12 +141,20 @@ public:
     [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
     [[nodiscard]] const PhpTab& php_tab() const { return php_; }
     [[nodiscard]] const SharedCard& shared_card() const { return shared_card_; }
+    // Renaming and removing a project, for the project panel and the context menus: each asks
+    // its question and does nothing while the project is busy or another question is open.
+    void begin_remove(const std::string& name);
+    void ask_rename(const std::string& name);
+    // A rename or removal of the project is on its way: its other changes wait.
+    [[nodiscard]] bool project_busy(const std::string& name) const;
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
     [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
+    friend class MainFirstRun;
+
     // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
     // close), the pointer and keyboard, and the timers and the program's own messages.
     std::int64_t on_frame_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -203,6 +216,9 @@ private:
     void on_php_edit(std::int32_t control_id, std::uint32_t notification);
     bool php_edit_key(std::int32_t control_id, std::uint64_t key);
     void place_php_edits();
+    // The rename and remove flows (main_window_changes.cc).
+    void make_project_changes();
+    void apply_project_changes(window::Snapshot& copy);
     void on_destroy();
     void update_fonts();
     void layout();
@@ -258,6 +274,7 @@ private:
     NoticeState notice_;
     Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
+    std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
@@ -302,6 +319,9 @@ private:
     std::function<void()> destroy_hook_;
     ToastLayout toast_layout_;  // where the toast was last placed, client pixels of the layout
     MainAccess access_{*this};
+    bool search_hidden_ = false;  // the first-run page has the window
+    // Holds references to snapshot_ and the rest: made in the constructor, gone first.
+    std::unique_ptr<MainFirstRun> first_run_;
 };
 
 }  // namespace zephrakon::window
