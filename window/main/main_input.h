@@ -19,6 +19,16 @@ enum class HitKind : std::uint8_t {
     settings = 5,
     banner = 6,
     row_download = 7,
+    // 8 to 22: the project panel's elements (PanelHitKind); 32 to 36: the Shared sites card's.
+    panel_first = 8,
+    panel_last = 22,
+    shared_first = 32,
+    shared_last = 36,
+    // 37 to 47 are the first-run page's items (window/firstrun/first_run_state.h).
+    update_notes = 48,
+    update_cancel = 49,
+    update_later = 50,
+    update_now = 51,
 };
 
 struct HitTarget {

@@ -133,7 +133,7 @@ void ProjectChanges::confirm_remove(const std::string& name, const std::string& 
     if (project->path != folder)
         verdict = FolderVerdict::nothing;
     const std::string path = project->path;
-    const ui::RemoveQuestion question = remove_question(*project, language_, verdict);
+    const window::RemoveQuestion question = remove_question(*project, language_, verdict);
     question_open_ = true;
     hooks_.repaint();
     bool drop_database = false;
@@ -158,7 +158,7 @@ void ProjectChanges::ask_rename(const std::string& name)
     const std::vector<ProjectInfo> projects = hooks_.snapshot().projects;
     const ServerStatus servers = hooks_.snapshot().servers;
     const UiLanguage language = language_;
-    const ui::RenameCheck check = [=](const std::string& typed) {
+    const window::RenameCheck check = [=](const std::string& typed) {
         return rename_question(project, typed, projects, servers, language);
     };
     question_open_ = true;

@@ -31,8 +31,8 @@ struct ProjectChangeHooks {
     std::function<void()> quit;     // quit now; called once a quit that waited may go
     std::function<void()> repaint;
     // Modal questions; true when the user chose Remove or Rename.
-    std::function<bool(const ui::RemoveQuestion& question, bool& drop_database, bool& move_folder)> ask_remove;
-    std::function<bool(const std::string& current_name, const ui::RenameCheck& check, std::string& new_name,
+    std::function<bool(const window::RemoveQuestion& question, bool& drop_database, bool& move_folder)> ask_remove;
+    std::function<bool(const std::string& current_name, const window::RenameCheck& check, std::string& new_name,
                        bool& rename_folder)>
         ask_rename;
 };

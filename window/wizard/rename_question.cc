@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/database_names.h"
+#include "core/names/database_names.h"
 #include "window/projects/project_rules.h"
 #include "window/projects/remove_question.h"
 #include "window/shell/ui_text.h"
@@ -48,12 +48,12 @@ std::optional<std::string> rename_name_error(const ProjectInfo& project, std::st
     return std::nullopt;
 }
 
-ui::RenameQuestion rename_question(const ProjectInfo& project, std::string_view typed,
-                                   const std::vector<ProjectInfo>& projects, const ServerStatus& servers,
-                                   UiLanguage language)
+window::RenameQuestion rename_question(const ProjectInfo& project, std::string_view typed,
+                                       const std::vector<ProjectInfo>& projects, const ServerStatus& servers,
+                                       UiLanguage language)
 {
     const auto error = rename_name_error(project, typed, projects, language);
-    ui::RenameQuestion question;
+    window::RenameQuestion question;
     question.caption = "Zephrakon";
     question.heading = ui_text_format(language, UiTextId::rename_title, {project.name});
     question.label = ui_text(language, UiTextId::new_name);

@@ -35,9 +35,9 @@ struct NoticeText {
                                                            const std::vector<ProjectInfo>& projects,
                                                            UiLanguage language);
 
-[[nodiscard]] ui::RenameQuestion rename_question(const ProjectInfo& project, std::string_view typed,
-                                                 const std::vector<ProjectInfo>& projects, const ServerStatus& servers,
-                                                 UiLanguage language);
+[[nodiscard]] window::RenameQuestion rename_question(const ProjectInfo& project, std::string_view typed,
+                                                     const std::vector<ProjectInfo>& projects,
+                                                     const ServerStatus& servers, UiLanguage language);
 
 [[nodiscard]] NoticeText removed_text(std::string_view name, bool database_deleted, FolderOutcome outcome,
                                       std::string_view reason, UiLanguage language);

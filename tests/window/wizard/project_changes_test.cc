@@ -48,13 +48,13 @@ protected:
         hooks.refresh = [] {};
         hooks.quit = [this] { ++quits_; };
         hooks.repaint = [] {};
-        hooks.ask_remove = [this](const ui::RemoveQuestion& question, bool& drop, bool& move) {
+        hooks.ask_remove = [this](const window::RemoveQuestion& question, bool& drop, bool& move) {
             asked_remove_ = question;
             drop = false;
             move = true;
             return true;
         };
-        hooks.ask_rename = [this](const std::string& current, const ui::RenameCheck& check, std::string& new_name,
+        hooks.ask_rename = [this](const std::string& current, const window::RenameCheck& check, std::string& new_name,
                                   bool& rename_folder) {
             return rename_answer_(current, check, new_name, rename_folder);
         };
@@ -85,8 +85,8 @@ protected:
     std::vector<Sent> sent_;
     std::vector<std::pair<std::string, bool>> notices_;
     std::vector<std::pair<std::string, std::string>> renamed_;
-    ui::RemoveQuestion asked_remove_;
-    std::function<bool(const std::string&, const ui::RenameCheck&, std::string&, bool&)> rename_answer_;
+    window::RemoveQuestion asked_remove_;
+    std::function<bool(const std::string&, const window::RenameCheck&, std::string&, bool&)> rename_answer_;
     int quits_ = 0;
     std::atomic<int> announced_ = 0;
     std::unique_ptr<ProjectChanges> changes_;
@@ -148,7 +148,7 @@ TEST_F(RemoveAndRename, ARenameAnsweredWhileAQuitWaitsIsSentBeforeTheWindowQuits
     // the service, and the quit follows its reply.
     bool quit_at_once = true;
     std::string first_help;
-    rename_answer_ = [&](const std::string& current, const ui::RenameCheck& check, std::string& new_name,
+    rename_answer_ = [&](const std::string& current, const window::RenameCheck& check, std::string& new_name,
                          bool& rename_folder) {
         first_help = check(current).help;
         quit_at_once = changes_->quit_may_go_now();
