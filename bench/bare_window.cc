@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "platform/process/own_process.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/ui_loop.h"
@@ -27,7 +27,7 @@ public:
                              std::int64_t) override
     {
         if (message == platform::WM_PAINT) {
-            ui::Canvas canvas(*window.paint_surface(), window.client_width(), false);
+            window::Canvas canvas(*window.paint_surface(), window.client_width(), false);
             canvas.fill_rect({0, 0, window.client_width(), window.client_height()}, 0xF3F3F3);
             if (!painted_) {
                 painted_ = true;
@@ -39,13 +39,13 @@ public:
             report.private_bytes = platform::own_private_memory_bytes().value_or(0);
             report.working_set_bytes = platform::own_working_set_bytes().value_or(0);
             std::string error;
-            written = core::write_text_file(report_, ui::measure_report_line(report), error);
+            written = core::write_text_file(report_, window::measure_report_line(report), error);
             loop_.quit();
         }
         return 0;
     }
 
-    ui::MeasureReport report;
+    window::MeasureReport report;
     bool written = false;
 
 private:

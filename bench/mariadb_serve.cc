@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "core/config_file.h"
-#include "core/data_folder.h"
 #include "core/secrets/secret_names.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/database/database_service.h"
 #include "tests/support/debian_mariadb.h"

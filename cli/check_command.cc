@@ -4,7 +4,7 @@
 
 #include "cli/command_table.h"
 #include "cli/current_folder.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 

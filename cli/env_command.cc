@@ -12,7 +12,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
 #include "core/protocol/keys.h"
 

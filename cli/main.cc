@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "cli/command_table.h"
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "platform/signals/signals.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/names/site_names.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
-#include "core/site_names.h"
-#include "core/version.h"
 
 namespace zephrakon::cli {
 namespace {

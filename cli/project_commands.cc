@@ -17,7 +17,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/keys.h"
 

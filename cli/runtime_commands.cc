@@ -16,7 +16,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
-#include "core/progress_percent.h"
+#include "core/numbers/progress_percent.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {

@@ -9,7 +9,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {

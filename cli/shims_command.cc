@@ -4,12 +4,12 @@
 #include <system_error>
 
 #include "cli/user_path.h"
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/environment_variable.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
 #include "core/runtimes/tool_resolution.h"
+#include "core/settings/data_folder.h"
+#include "core/system/environment_variable.h"
 #include "platform/process/own_process.h"
 #include "platform/process/own_process_id.h"
 

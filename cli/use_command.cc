@@ -7,9 +7,9 @@
 #include "cli/current_folder.h"
 #include "cli/project_commands.h"
 #include "core/encodings/text_paths.h"
+#include "core/numbers/version.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_file_edits.h"
-#include "core/version.h"
 
 namespace zephrakon::cli {
 

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/processes/child_process.h"
 #include "core/runtimes/runtime_layout.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::cli {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "client/service_control.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {

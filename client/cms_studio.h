@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/desktop_entries.h"
+#include "core/desktop/desktop_entries.h"
 
 // The ZephCMS Studio editor, an application of its own that the system doesn't install: whether a
 // folder is a ZephCMS project, where the editor is, and its start on a project folder. Nothing

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "fuzz/support/fuzz_check.h"
 #include "tests/support/temp_folder.h"
 

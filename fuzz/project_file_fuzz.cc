@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/app_config.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_file_edits.h"
 #include "core/projects/project_settings_check.h"
 #include "core/runtimes/tool_resolution.h"
+#include "core/settings/app_config.h"
 #include "fuzz/support/fuzz_check.h"
 #include "service/projects/project_loader.h"
 #include "tests/support/temp_folder.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/encodings/base64_hex.h"
-#include "core/version.h"
+#include "core/numbers/version.h"
 #include "fuzz/support/fuzz_check.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "platform/process/own_process.h"
 #include "shim/shim_main.h"
 #include "shim/shim_tool_name.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/apache/apache_modules.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
-#include "core/version.h"
 
 namespace zephrakon::core {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/app_config.h"
 
 // The "apache" section of config.json: the Apache version the user chose and their module
 // switches. Readers leave malformed parts out (and say so when asked); the writer drops the

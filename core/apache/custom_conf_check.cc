@@ -6,7 +6,7 @@
 #include "core/apache/proxy_targets.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
 
 namespace zephrakon::core {
 

@@ -8,7 +8,7 @@
 #include "core/archives/tar_gz_reader.h"
 #include "core/archives/unpack_steps.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 
 namespace zephrakon::core {
 namespace {

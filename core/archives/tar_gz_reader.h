@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sha256.h"
+#include "core/digest/sha256.h"
 #include "platform/archive/raw_inflater.h"
 
 // Streams one .tar.gz file: its gzip header, one deflate member with its trailer, and the tar

@@ -1,7 +1,7 @@
 #include "core/archives/unpack_steps.h"
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 
 namespace zephrakon::core {
 

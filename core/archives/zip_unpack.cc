@@ -7,7 +7,7 @@
 #include "core/archives/zip_archive.h"
 #include "core/archives/zip_open.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 
 namespace zephrakon::core {
 namespace {

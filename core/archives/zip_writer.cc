@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "platform/archive/zip_builder.h"
 
 namespace zephrakon::core {

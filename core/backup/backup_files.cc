@@ -6,7 +6,7 @@
 #include "core/archives/archive_names.h"
 #include "core/backup/backup_manifest.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 
 namespace zephrakon::core {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/backup/display_text.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/projects/project_names.h"
 #include "core/protocol/keys.h"
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/projects/project_names.h"
 #include "platform/desktop/known_folders.h"
 #include "platform/fs/files.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/backup/backup_manifest.h"
-#include "core/sha256.h"
+#include "core/digest/sha256.h"
 
 // The keyed check behind "made here". A backup whose manifest merely names this computer's id
 // could come from anywhere, and a restore of one made here installs its packages without asking,

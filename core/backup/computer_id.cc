@@ -5,7 +5,7 @@
 #include <span>
 #include <system_error>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/secrets/random_bytes.h"
 
 namespace zephrakon::core {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
 #include "core/projects/project_folder.h"
 
 namespace zephrakon::core {

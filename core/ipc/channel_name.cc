@@ -1,6 +1,6 @@
 #include "core/ipc/channel_name.h"
 
-#include "core/environment_variable.h"
+#include "core/system/environment_variable.h"
 #include "platform/channel/channel_socket.h"
 
 namespace zephrakon::core::ipc {

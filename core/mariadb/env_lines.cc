@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/sql_statements.h"
 
 namespace zephrakon::core {

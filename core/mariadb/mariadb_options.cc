@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/sql_statements.h"
 

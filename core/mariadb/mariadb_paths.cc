@@ -2,11 +2,11 @@
 
 #include <system_error>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/conf_string.h"
 #include "core/encodings/text_paths.h"
-#include "core/sha256.h"
-#include "core/version.h"
+#include "core/numbers/version.h"
 #include "platform/channel/channel_socket.h"
 
 namespace zephrakon::core {

@@ -1,7 +1,7 @@
 #include "core/mariadb/mariadb_settings.h"
 
 #include "core/mariadb/mariadb_options.h"
-#include "core/version.h"
+#include "core/numbers/version.h"
 
 namespace zephrakon::core {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 
 // The "mariadb" member of config.json, one member per series: its public port, whether its server
 // keeps running when idle, and the my.ini values of Settings > Database. Also the form of a series

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/processes/child_process.h"
 #include "platform/process/own_process_id.h"

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 
 namespace zephrakon::core {
 

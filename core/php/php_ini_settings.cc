@@ -1,7 +1,7 @@
 #include "core/php/php_ini_settings.h"
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
 
 namespace zephrakon::core {
 namespace {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_settings.h"
 #include "core/processes/child_process.h"

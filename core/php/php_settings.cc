@@ -1,8 +1,8 @@
 #include "core/php/php_settings.h"
 
+#include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
 #include "core/protocol/keys.h"
-#include "core/version.h"
 
 namespace zephrakon::core {
 namespace {

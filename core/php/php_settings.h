@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 
 // The php.ini settings the system starts from and the per-series settings kept in the "php" member
 // of config.json. Pure functions; the default lists are built once, safe from any thread.

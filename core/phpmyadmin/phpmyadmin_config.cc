@@ -5,8 +5,8 @@
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
-#include "core/version.h"
+#include "core/files/file_io.h"
+#include "core/numbers/version.h"
 
 namespace zephrakon::core {
 

@@ -7,7 +7,7 @@
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/secrets/random_bytes.h"
 
 namespace zephrakon::core {

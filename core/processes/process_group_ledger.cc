@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "platform/process/process_tree.h"
 
 namespace zephrakon::core {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/project_file_words.h"
 #include "platform/fs/ownership.h"
 

@@ -4,12 +4,12 @@
 
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_depth.h"
+#include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/project_file_words.h"
-#include "core/version.h"
 
 namespace zephrakon::core {
 namespace {

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "platform/fs/folder_identity.h"
 
 namespace zephrakon::core {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/database_names.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_folder.h"
 #include "core/projects/project_names.h"
 #include "platform/fs/folder_identity.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 
 // The operations that change the project list of an AppConfig in memory, and the look-ups they
 // use. They neither read nor write config.json: the project registry loads, changes and saves

@@ -7,9 +7,9 @@
 
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_members.h"
+#include "core/numbers/version.h"
 #include "core/projects/project_settings_check.h"
 #include "core/protocol/keys.h"
-#include "core/version.h"
 
 namespace zephrakon::core {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/runtime_marker_file.h"
-#include "core/version.h"
 
 namespace zephrakon::core {
 namespace {

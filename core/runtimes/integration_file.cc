@@ -1,8 +1,8 @@
 #include "core/runtimes/integration_file.h"
 
-#include "core/data_folder.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/keys.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 namespace {

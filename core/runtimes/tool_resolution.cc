@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "core/config_file.h"
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/environment_variable.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/numbers/version.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_text.h"
@@ -15,7 +13,9 @@
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 #include "core/runtimes/runtime_layout.h"
-#include "core/version.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
+#include "core/system/environment_variable.h"
 #include "platform/process/own_process.h"
 
 namespace zephrakon::core {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/settings/data_folder.h"
 #include "platform/trust/nss_database.h"
 
 namespace zephrakon::core {

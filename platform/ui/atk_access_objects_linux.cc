@@ -267,6 +267,8 @@ GType area_accessible_type()
 void area_class_init(gpointer klass, gpointer)
 {
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), area_accessible_type());
+    // The window's pane, as its root element is: a subclass would otherwise read "unknown".
+    gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(klass), ATK_ROLE_PANEL);
 }
 
 GType area_type()

@@ -151,6 +151,9 @@ public:
     // The name screen readers give the drawing area (its accessible object's name).
     void set_access_name(std::string_view name);
     [[nodiscard]] std::string access_name() const;
+    // Another window of the program holds GTK's grab over this one (a modal dialog, a question,
+    // a file chooser, an open menu): the pointer and the keys don't reach this window now.
+    [[nodiscard]] bool under_modal() const;
 
     [[nodiscard]] PostTarget post_target() const { return PostTarget(post_box_); }
 

@@ -847,6 +847,15 @@ std::string NativeWindow::access_name() const
     return name != nullptr ? name : "";
 }
 
+bool NativeWindow::under_modal() const
+{
+    if (!exists())
+        return false;
+    GtkWindow* own = GTK_WINDOW(parts_->window);
+    GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(own));
+    return grab != nullptr && gtk_widget_get_toplevel(grab) != parts_->window;
+}
+
 bool modifier_held(std::uint32_t virtual_key)
 {
     GdkDisplay* display = gdk_display_get_default();

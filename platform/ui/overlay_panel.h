@@ -34,8 +34,6 @@ public:
     [[nodiscard]] virtual bool visible() const = 0;
     // Cuts the corners to quarter circles of `radius` pixels.
     virtual void set_corner_radius(double radius) = 0;
-    // The name assistive technology reads for the panel.
-    virtual void set_accessible_name(std::string_view name) = 0;
     virtual void invalidate() = 0;
 };
 

@@ -38,6 +38,8 @@ public:
             area_, GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
         layer_put(owner.parts(), area_, GdkRectangle{0, 0, 1, 1});
         gtk_widget_set_no_show_all(area_, TRUE);
+        // What the panel shows is in its owner's element tree: screen readers pass over the panel.
+        atk_object_set_role(gtk_widget_get_accessible(area_), ATK_ROLE_REDUNDANT_OBJECT);
         g_signal_connect(area_, "draw", G_CALLBACK(on_draw), this);
         g_signal_connect(area_, "motion-notify-event", G_CALLBACK(on_motion), this);
         g_signal_connect(area_, "leave-notify-event", G_CALLBACK(on_leave), this);
@@ -80,13 +82,6 @@ public:
 
     [[nodiscard]] bool visible() const override { return alive_ && gtk_widget_get_visible(area_); }
     void set_corner_radius(double radius) override { radius_ = radius; }
-
-    void set_accessible_name(std::string_view name) override
-    {
-        if (alive_) {
-            atk_object_set_name(gtk_widget_get_accessible(area_), std::string(name).c_str());
-        }
-    }
 
     void invalidate() override
     {

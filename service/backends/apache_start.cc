@@ -2,7 +2,7 @@
 
 #include "core/apache/apache_modules.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "service/backends/app_commands.h"
 
 // The Apache backend's start: its live httpd.conf for the internal port, then httpd in the

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
 #include "service/backends/app_setup.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
-#include "core/steady_clock.h"
-#include "core/thread_start.h"
+#include "core/system/steady_clock.h"
+#include "core/system/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/backends/app_log.h"
 

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/apps/app_spec.h"
-#include "core/port_ranges.h"
+#include "core/net/port_ranges.h"
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
 #include "platform/net/relay_loop.h"

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
-#include "core/environment_variable.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
-#include "core/sha256.h"
+#include "core/system/environment_variable.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -1,7 +1,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/steady_clock.h"
+#include "core/system/steady_clock.h"
 #include "service/backends/app_log.h"
 #include "service/backends/app_runner.h"
 #include "service/backends/app_setup.h"

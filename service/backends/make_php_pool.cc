@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/php/php_ini_text.h"
 #include "platform/secrets/private_folder.h"
 

@@ -1,7 +1,7 @@
 #include "service/backends/port_set.h"
 
-#include "core/find_free_port.h"
-#include "core/port_ranges.h"
+#include "core/net/find_free_port.h"
+#include "core/net/port_ranges.h"
 
 namespace zephrakon::service {
 

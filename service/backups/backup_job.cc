@@ -7,7 +7,7 @@
 #include "core/backup/computer_id.h"
 #include "core/backup/job_paths.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/backup_codes.h"
 #include "platform/fs/files.h"
 #include "service/backups/backup_leftovers.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encodings/json_members.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
 #include "platform/fs/files.h"

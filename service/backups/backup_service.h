@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/backup/backup_manifest.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/backups/backup_hooks.h"
 #include "service/backups/backup_leftovers.h"
 

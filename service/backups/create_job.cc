@@ -2,9 +2,9 @@
 
 #include "core/backup/backup_files.h"
 #include "core/backup/job_paths.h"
-#include "core/database_names.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_names.h"
 #include "core/protocol/backup_codes.h"
 #include "platform/fs/files.h"

@@ -3,7 +3,7 @@
 #include "core/backup/backup_files.h"
 #include "core/backup/backup_manifest.h"
 #include "core/backup/job_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "service/backups/backup_service.h"
 
 namespace zephrakon::service {

@@ -5,7 +5,7 @@
 #include "core/backup/backup_seal.h"
 #include "core/backup/computer_id.h"
 #include "core/backup/job_paths.h"
-#include "core/log_tail.h"
+#include "core/files/log_tail.h"
 #include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
 #include "service/backups/backup_service.h"

@@ -5,9 +5,9 @@
 #include "core/backup/dump_splitter.h"
 #include "core/backup/job_paths.h"
 #include "core/backup/wp_config.h"
-#include "core/database_names.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
+#include "core/names/database_names.h"
 #include "platform/fs/free_space.h"
 #include "service/backups/backup_service.h"
 

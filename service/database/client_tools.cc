@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/environment_variable.h"
-#include "core/file_io.h"
-#include "core/log_tail.h"
+#include "core/files/file_io.h"
+#include "core/files/log_tail.h"
 #include "core/mariadb/sql_statements.h"
 #include "core/secrets/random_bytes.h"
+#include "core/system/environment_variable.h"
 
 namespace zephrakon::service {
 namespace {

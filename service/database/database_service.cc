@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "core/log_tail.h"
+#include "core/files/log_tail.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
-#include "core/thread_start.h"
+#include "core/system/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"

@@ -15,12 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_config.h"
 #include "core/mariadb/database_login.h"
 #include "core/processes/process_group_ledger.h"
+#include "core/protocol/service_refusal.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/secrets/secret_store.h"
-#include "core/service_refusal.h"
+#include "core/settings/app_config.h"
 #include "service/database/database_server.h"
 #include "service/database/internal_ports.h"
 #include "service/database/spawn_thread.h"

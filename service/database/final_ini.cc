@@ -1,11 +1,11 @@
 #include <system_error>
 
-#include "core/config_file.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/protocol/php_codes.h"
 #include "core/protocol/shared_codes.h"
+#include "core/settings/config_file.h"
 #include "service/database/database_service.h"
 #include "service/database/mariadb_start.h"
 

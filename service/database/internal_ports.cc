@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/find_free_port.h"
+#include "core/net/find_free_port.h"
 #include "core/secrets/random_bytes.h"
 
 namespace zephrakon::service {

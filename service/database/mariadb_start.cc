@@ -6,14 +6,14 @@
 #include <system_error>
 #include <thread>
 
-#include "core/config_file.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
-#include "core/log_tail.h"
+#include "core/files/file_io.h"
+#include "core/files/log_tail.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/sql_statements.h"
 #include "core/secrets/random_password.h"
+#include "core/settings/config_file.h"
 #include "platform/secrets/private_folder.h"
 #include "service/database/client_tools.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/encodings/base64_hex.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/secrets/random_bytes.h"
 
 namespace zephrakon::service {

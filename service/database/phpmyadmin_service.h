@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/phpmyadmin/phpmyadmin_config.h"
+#include "core/protocol/service_refusal.h"
 #include "core/secrets/secret_store.h"
-#include "core/service_refusal.h"
 
 // phpMyAdmin's real settings in the data folder (an update replaces its install folder): the
 // cookie secret from the secret store, one server block per MariaDB series and the language, and

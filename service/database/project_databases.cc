@@ -1,16 +1,16 @@
 #include <set>
 #include <system_error>
 
-#include "core/config_file.h"
-#include "core/database_names.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/mariadb/sql_statements.h"
+#include "core/names/database_names.h"
 #include "core/protocol/database_codes.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/php_codes.h"
 #include "core/protocol/registry_codes.h"
 #include "core/secrets/random_password.h"
+#include "core/settings/config_file.h"
 #include "service/database/client_tools.h"
 #include "service/database/database_service.h"
 

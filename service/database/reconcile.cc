@@ -2,14 +2,14 @@
 #include <set>
 #include <system_error>
 
-#include "core/config_file.h"
-#include "core/data_folder.h"
-#include "core/file_io.h"
-#include "core/find_free_port.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/mariadb_settings.h"
+#include "core/net/find_free_port.h"
+#include "core/numbers/version.h"
 #include "core/protocol/database_codes.h"
 #include "core/protocol/php_codes.h"
-#include "core/version.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "service/database/database_service.h"
 
 namespace zephrakon::service {

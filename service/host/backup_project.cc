@@ -1,6 +1,6 @@
 #include "service/host/backup_project.h"
 
-#include "core/database_names.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_list.h"
 #include "service/host/refusals.h"
 #include "service/host/service.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 namespace zephrakon::service {
 using namespace core;

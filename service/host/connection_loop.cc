@@ -4,7 +4,7 @@
 
 #include "core/ipc/framing.h"
 #include "core/protocol/reply.h"
-#include "core/thread_start.h"
+#include "core/system/thread_start.h"
 #include "service/host/dispatcher.h"
 #include "service/host/service.h"
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/protocol/request.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/host/method_needs.h"
 
 // The dispatcher: the rows of a method table and the one place a request becomes a reply.

@@ -2,7 +2,7 @@
 #include <exception>
 #include <string_view>
 
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "platform/signals/signals.h"
 #include "service/host/wiring/start_up.h"
 

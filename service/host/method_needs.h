@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The method table's column of what each method needs: the services of the record without which
 // it can't be answered. The dispatcher checks it, so that a handler finds them all in place.

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/php_settings_service.h"
 #include "service/projects/project_status.h"
 #include "service/projects/shared_settings.h"

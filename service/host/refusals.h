@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The refusals that handlers give themselves, before or instead of asking a service.
 namespace zephrakon::service {

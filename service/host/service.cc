@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/data_folder.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/integration_file.h"
+#include "core/settings/data_folder.h"
 #include "platform/process/own_process.h"
 
 namespace zephrakon::service {

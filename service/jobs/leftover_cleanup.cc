@@ -5,9 +5,9 @@
 
 #include "core/cleanup/clean_paths.h"
 #include "core/cleanup/clean_removal.h"
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
+#include "core/settings/data_folder.h"
 #include "platform/fs/no_follow_removal.h"
 #include "service/jobs/folder_size.h"
 

@@ -9,7 +9,7 @@
 #include "core/cleanup/clean_removal.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
 #include "platform/fs/no_follow_removal.h"
 
 namespace zephrakon::service {

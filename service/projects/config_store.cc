@@ -3,8 +3,8 @@
 #include <cassert>
 #include <string>
 
-#include "core/config_file.h"
 #include "core/protocol/registry_codes.h"
+#include "core/settings/config_file.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <optional>
 
-#include "core/app_config.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 
 // The one place through which the running service reads and changes config.json. It keeps no
 // copy of the settings: every change takes the registry lock, reads the file afresh, changes it in

@@ -1,6 +1,6 @@
 #include "service/projects/known_folders.h"
 
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "platform/desktop/known_folders.h"
 
 namespace zephrakon::service {

@@ -1,9 +1,8 @@
 #include <set>
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/mariadb/mariadb_settings.h"
@@ -13,6 +12,7 @@
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/data_folder.h"
 #include "platform/net/port_probe.h"
 #include "service/projects/mariadb_settings_service.h"
 #include "service/projects/project_loader.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/protocol/service_refusal.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/service_refusal.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
 

@@ -1,7 +1,6 @@
 #include <system_error>
 
-#include "core/data_folder.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_text.h"
@@ -10,6 +9,7 @@
 #include "core/protocol/php_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/php_settings_service.h"
 #include "service/projects/runtime_choice.h"
 

@@ -2,8 +2,8 @@
 #include <set>
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
+#include "core/numbers/version.h"
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_ini_text.h"
 #include "core/php/php_install_probe.h"
@@ -12,7 +12,7 @@
 #include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/version.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/php_settings_service.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/runtime_choice.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/projects/project_file_edits.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
 #include "service/projects/project_status.h"

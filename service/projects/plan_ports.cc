@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/find_free_port.h"
+#include "core/net/find_free_port.h"
 
 namespace zephrakon::service {
 using namespace core;

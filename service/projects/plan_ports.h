@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/port_ranges.h"
+#include "core/net/port_ranges.h"
 #include "service/projects/site_plan.h"
 
 // The loopback ports of a plan's PHP pools (9100 to 9199) and apps (9300 to 9399). A pool or app

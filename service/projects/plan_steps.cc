@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/names/site_names.h"
 #include "core/php/php_effective_settings.h"
-#include "core/site_names.h"
 #include "service/projects/runtime_choice.h"
 
 namespace zephrakon::service::plan_steps {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_config.h"
 #include "core/php/php_settings.h"
 #include "core/projects/project_settings.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/app_config.h"
 #include "service/projects/site_plan.h"
 #include "service/projects/site_planner.h"
 

@@ -1,7 +1,7 @@
 #include "service/projects/project_entries.h"
 
-#include "core/data_folder.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/site_planner.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "service/projects/project_status.h"
 
 // The status records of the registered projects, as the project requests answer them.

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/projects/project_file.h"
 #include "core/projects/project_settings_check.h"
 

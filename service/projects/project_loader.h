@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app_config.h"
 #include "core/projects/project_settings.h"
+#include "core/settings/app_config.h"
 
 // Turns a registered project into its checked settings, every problem worded to stand alone.
 namespace zephrakon::service {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/encodings/text_paths.h"
-#include "core/log_tail.h"
+#include "core/files/log_tail.h"
 
 namespace zephrakon::service {
 using namespace core;

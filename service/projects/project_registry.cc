@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "core/config_file.h"
-#include "core/database_names.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_file_edits.h"
 #include "core/projects/project_list.h"
 #include "core/protocol/registry_codes.h"
+#include "core/settings/config_file.h"
 #include "service/projects/folder_keys.h"
 #include "service/projects/project_entries.h"
 #include "service/projects/rename_folder.h"

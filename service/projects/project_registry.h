@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app_config.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 #include "service/projects/project_status.h"
 

@@ -1,6 +1,6 @@
 #include "service/projects/project_status.h"
 
-#include "core/database_names.h"
+#include "core/names/database_names.h"
 
 namespace zephrakon::service {
 using namespace core;

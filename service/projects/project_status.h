@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "service/projects/site_plan.h"
 
 // What the project requests say of one project, before it is written as JSON.

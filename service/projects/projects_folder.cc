@@ -3,10 +3,10 @@
 #include <system_error>
 #include <vector>
 
-#include "core/config_file.h"
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_folder.h"
 #include "core/protocol/registry_codes.h"
+#include "core/settings/config_file.h"
 #include "service/projects/folder_keys.h"
 
 namespace zephrakon::service {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/app_config.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 
 // The folder that new projects go into: the user's choice in config.json, else the default one.

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/config_file.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/projects/project_folder.h"
 #include "core/protocol/registry_codes.h"
+#include "core/settings/config_file.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/mount_point.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/app_config.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 
 // Moving a project's folder to its new name, safely: which folders may be moved, the move with
 // retries, and the move back when the settings can't be saved.

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/version.h"
+#include "core/numbers/version.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/apache/apache_settings.h"
-#include "core/app_config.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/app_config.h"
 
 // Which installed build serves a wanted version, and whether a folder holds PHP. Pure apart from
 // reading folder listings; safe on any thread.

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
-#include "core/version.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/wanted_runtimes.h"
 

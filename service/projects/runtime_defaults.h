@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/protocol/service_refusal.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/service_refusal.h"
+#include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 
 // The default version of each runtime that the user chose, kept in config.json's `defaults`, and

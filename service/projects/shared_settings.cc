@@ -2,13 +2,13 @@
 
 #include <system_error>
 
-#include "core/config_file.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
 #include "core/projects/project_settings_check.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/project_file_words.h"
 #include "core/protocol/registry_codes.h"
+#include "core/settings/config_file.h"
 #include "service/projects/www_folders.h"
 
 namespace zephrakon::service {

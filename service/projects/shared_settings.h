@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
 #include "core/projects/project_settings.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 #include "service/projects/www_folders.h"
 
 // The shared sites: every folder of one www folder served below one address through one PHP pool.

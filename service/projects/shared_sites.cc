@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/registry_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "service/projects/folder_keys.h"

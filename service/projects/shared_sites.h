@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/config_store.h"
 #include "service/projects/shared_settings.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/encodings/conf_string.h"
 #include "core/encodings/text_paths.h"
-#include "core/lexical_path.h"
+#include "core/files/lexical_path.h"
 #include "service/projects/plan_steps.h"
 #include "service/projects/runtime_choice.h"
 

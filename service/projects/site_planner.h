@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_config.h"
 #include "core/projects/project_settings.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/app_config.h"
 #include "service/projects/site_plan.h"
 
 // Builds the site plan out of config.json in memory, a project loader and the installed runtimes.

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/site_names.h"
+#include "core/names/site_names.h"
 #include "service/projects/runtime_choice.h"
 #include "service/projects/shared_settings.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_config.h"
 #include "core/projects/project_settings.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/app_config.h"
 #include "service/projects/site_planner.h"
 
 // Who uses each installed runtime: the projects (on or off), the shared sites ("_shared") and the

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 
 // What the folders of the www folder hold. Only reads the file system; safe on any thread.
 namespace zephrakon::service {

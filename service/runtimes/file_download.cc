@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
-#include "core/sha256.h"
+#include "core/files/file_io.h"
 #include "platform/fs/files.h"
 
 namespace zephrakon::service {

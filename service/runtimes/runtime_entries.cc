@@ -5,8 +5,8 @@
 
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
-#include "core/version.h"
 #include "service/runtimes/app_package.h"
 
 namespace zephrakon::service {

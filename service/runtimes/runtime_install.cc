@@ -10,11 +10,11 @@
 #include "core/archives/zip_archive.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/runtime_marker_file.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/version.h"
 #include "platform/random/random.h"
 #include "service/runtimes/utc_time.h"
 

@@ -2,9 +2,9 @@
 #include <system_error>
 #include <vector>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/version.h"
+#include "core/numbers/version.h"
+#include "core/settings/data_folder.h"
 #include "service/runtimes/file_download.h"
 #include "service/runtimes/runtime_entries.h"
 #include "service/runtimes/runtime_install.h"

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "platform/process/programs_in_folder.h"
 #include "service/runtimes/runtime_install.h"

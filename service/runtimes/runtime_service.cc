@@ -4,11 +4,11 @@
 #include <system_error>
 #include <vector>
 
-#include "core/data_folder.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/runtime_codes.h"
-#include "core/thread_start.h"
-#include "core/version.h"
+#include "core/settings/data_folder.h"
+#include "core/system/thread_start.h"
 #include "service/runtimes/runtime_removal.h"
 
 namespace zephrakon::service {

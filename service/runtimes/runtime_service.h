@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
 

@@ -1,10 +1,10 @@
 #include <nlohmann/json.hpp>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
+#include "core/settings/data_folder.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/list_sequences.h"
 #include "service/runtimes/runtime_install.h"

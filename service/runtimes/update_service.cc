@@ -6,11 +6,11 @@
 #include <limits>
 #include <string_view>
 
-#include "core/data_folder.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
+#include "core/numbers/version.h"
 #include "core/protocol/keys.h"
-#include "core/version.h"
+#include "core/settings/data_folder.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/file_download.h"
 #include "service/runtimes/runtime_entries.h"

@@ -1,14 +1,14 @@
 #include <system_error>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
 #include "core/projects/project_file_edits.h"
 #include "core/projects/project_settings_check.h"
 #include "core/projects/template_use.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/tool_resolution.h"
+#include "core/settings/data_folder.h"
 #include "platform/system_error.h"
 #include "service/templates/template_files.h"
 #include "service/templates/template_service.h"

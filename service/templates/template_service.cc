@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/database_names.h"
 #include "core/encodings/text_paths.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_names.h"
 #include "core/projects/template_use.h"
 #include "core/protocol/template_codes.h"

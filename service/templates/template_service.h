@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/processes/process_group_ledger.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/templates/template_hooks.h"
 #include "service/templates/template_job.h"
 

@@ -6,12 +6,12 @@
 #include "core/apache/apache_settings.h"
 #include "core/apache/custom_conf_check.h"
 #include "core/apache/custom_conf_file.h"
-#include "core/config_file.h"
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/runtime_layout.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "platform/net/tcp_listeners.h"
 
 namespace zephrakon::service {

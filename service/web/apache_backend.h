@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/apache/apache_conf.h"
-#include "core/app_config.h"
 #include "core/processes/process_group_ledger.h"
+#include "core/settings/app_config.h"
 
 // The shared Apache backend's configuration as the web front hands it out: which variant of
 // httpd.conf is put in force, a variant carrying the user's own choices tested with httpd -t

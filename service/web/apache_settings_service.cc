@@ -6,15 +6,15 @@
 #include "core/apache/apache_modules.h"
 #include "core/apache/custom_conf_check.h"
 #include "core/apache/custom_conf_file.h"
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/numbers/version.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/php_codes.h"
 #include "core/protocol/shared_codes.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/version.h"
+#include "core/settings/data_folder.h"
 #include "service/web/web_service.h"
 
 namespace zephrakon::service {

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/apache/apache_settings.h"
-#include "core/app_config.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 
 // The apache.get, apache.set, apache.custom_conf and apache.final_conf requests: the Apache
 // version and module switches of config.json (read and changed under the project registry's

@@ -2,8 +2,8 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
-#include "core/log_tail.h"
+#include "core/files/file_io.h"
+#include "core/files/log_tail.h"
 #include "core/processes/child_process.h"
 #include "service/web/apache_backend.h"
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
-#include "core/log_tail.h"
+#include "core/files/file_io.h"
+#include "core/files/log_tail.h"
 #include "platform/process/process_probe.h"
 
 namespace zephrakon::service {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/steady_clock.h"
+#include "core/system/steady_clock.h"
 #include "platform/fs/descriptor_wait.h"
 
 namespace zephrakon::service {

@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "core/names/site_names.h"
 #include "core/projects/project_list.h"
-#include "core/site_names.h"
 #include "service/web/nginx_conf.h"
 #include "service/web/web_service.h"
 

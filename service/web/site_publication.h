@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "service/web/nginx_input.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_ports.h"

@@ -2,8 +2,8 @@
 #include <system_error>
 
 #include "core/apache/apache_modules.h"
-#include "core/file_io.h"
-#include "core/site_names.h"
+#include "core/files/file_io.h"
+#include "core/names/site_names.h"
 #include "service/web/web_service.h"
 
 // The reload's Apache step: the backend that runs is looked at, then the sites that use Apache

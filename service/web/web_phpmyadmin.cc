@@ -1,7 +1,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/phpmyadmin/phpmyadmin_config.h"
 #include "core/phpmyadmin/signon_tokens.h"
 #include "service/web/web_service.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_config.h"
 #include "core/apps/app_spec.h"
+#include "core/net/port_ranges.h"
 #include "core/php/php_pool_plan.h"
-#include "core/port_ranges.h"
+#include "core/settings/app_config.h"
 
 // What the web front reads of the site plan: which sites exist and how each is served. The service
 // start-up builds it from the project registry's planner and hands it over through a callback, so

@@ -1,6 +1,6 @@
 #include "service/web/web_ports.h"
 
-#include "core/port_ranges.h"
+#include "core/net/port_ranges.h"
 
 namespace zephrakon::service {
 using namespace core;

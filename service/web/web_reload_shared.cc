@@ -1,4 +1,4 @@
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "service/web/web_service.h"
 
 // The page of the shared sites that lists the www folder's folders.

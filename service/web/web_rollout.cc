@@ -2,8 +2,8 @@
 #include <system_error>
 #include <thread>
 
-#include "core/file_io.h"
-#include "core/http_probe.h"
+#include "core/files/file_io.h"
+#include "core/net/http_probe.h"
 #include "service/web/web_service.h"
 
 // The rollout of a new nginx.conf: write it beside the running one, have nginx test it, move it

@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_config.h"
 #include "core/processes/child_process.h"
+#include "core/settings/app_config.h"
 #include "service/web/apache_backend.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "service/web/web_ports.h"
 
 // Reading, checking and writing config.json's "web" object. Every message names the field the way

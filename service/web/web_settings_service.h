@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_config.h"
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
+#include "core/settings/app_config.h"
 #include "platform/net/tcp_listeners.h"
 #include "service/web/web_ports.h"
 

@@ -1,6 +1,6 @@
+#include "core/names/site_names.h"
 #include "core/protocol/keys.h"
-#include "core/site_names.h"
-#include "core/steady_clock.h"
+#include "core/system/steady_clock.h"
 #include "service/web/web_service.h"
 
 namespace zephrakon::service {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "core/config_file.h"
-#include "core/data_folder.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "platform/archive/zip_file.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/debian_runtimes.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
 #include "core/processes/child_process.h"
+#include "core/settings/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/http_probe.h"
+#include "core/net/http_probe.h"
 
 namespace zephrakon::platform {
 namespace {

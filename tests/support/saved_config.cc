@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 
 namespace zephrakon::test {
 

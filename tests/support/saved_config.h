@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 
 namespace zephrakon::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "tests/support/channel_calls.h"
 
 namespace zephrakon::test {

@@ -7,8 +7,8 @@
 
 #include "core/archives/tar_gz.h"
 #include "core/archives/zip_archive.h"
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,6 +1,7 @@
 // window-shots FOLDER: renders each widget state of the window shell to FOLDER/*.png.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@
 namespace {
 
 using namespace zephrakon;
-using namespace zephrakon::ui;
+using namespace zephrakon::window;
 
 struct Look {
     bool dark;
@@ -53,6 +54,21 @@ public:
         std::string error;
         if (!picture.write_png(file, error)) {
             std::fprintf(stderr, "window-shots: %s\n", error.c_str());
+            failed_ = true;
+            return;
+        }
+        std::printf("%s\n", file.c_str());
+    }
+
+    // The shot's element tree as text beside its picture.
+    void save_tree(const std::string& text, const std::string& name)
+    {
+        const std::filesystem::path file = folder_ / (name + ".tree.txt");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "window-shots: can't write %s\n", file.c_str());
             failed_ = true;
             return;
         }
@@ -416,7 +432,8 @@ int main(int argc, char** argv)
     icon_shots(shots);
     scroll_bar_shots(shots);
     main_window_shots(
-        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
+        [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);
     if (!loop) {

@@ -2,12 +2,14 @@
 
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
+#include "window/access/element_tree_text.h"
+#include "window/main/main_access.h"
 #include "window/main/main_painters.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -66,8 +68,28 @@ window::Snapshot fixture_snapshot(window::UiLanguage language)
     return snapshot;
 }
 
-void paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
-                window::UiLanguage language, const HitTarget& hover)
+// The tree of the painted screen, as the live window builds it (the second row focused).
+std::string main_tree_text(const MainMetrics& metrics, const window::Snapshot& snapshot,
+                           const std::vector<RowLayout>& rows, const ListMarks& marks, window::UiLanguage language)
+{
+    MainElementInputs in;
+    in.metrics = metrics;
+    in.snapshot = &snapshot;
+    in.banner = connection_banner(snapshot, language);
+    in.list.view = list_view_rect(metrics);
+    in.list.rows = &rows;
+    in.list.projects = &snapshot.projects;
+    in.list.marks = &marks;
+    in.list.language = language;
+    in.list.connected = snapshot.state == window::ConnectionState::connected;
+    in.list.service_ready = service_ready(snapshot);
+    in.window_focused = true;
+    in.focused_row = 1;
+    return window::access::element_tree_text(screen_element_tree(in));
+}
+
+std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
+                       window::UiLanguage language, const HitTarget& hover)
 {
     platform::PangoTextMeasure measure;
     bool rtl = window::is_rtl(language);
@@ -96,11 +118,13 @@ void paint_main(platform::ImageSurface& picture, const window::Snapshot& snapsho
         if (pass == 0)
             canvas.end();
     }
+    return main_tree_text(metrics, snapshot, rows, marks, language);
 }
 
 }  // namespace
 
-void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save)
+void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save,
+                       const std::function<void(const std::string&, const std::string&)>& save_tree)
 {
     const struct {
         const char* name;
@@ -115,14 +139,16 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
     for (const auto& look : looks) {
         auto picture = platform::ImageSurface::create(1120, 640);
         auto snapshot = fixture_snapshot(look.language);
-        paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"});
+        const std::string tree = paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"});
         save(*picture, std::string("main-window-") + look.name);
+        save_tree(tree, std::string("main-window-") + look.name);
     }
     auto picture = platform::ImageSurface::create(1120, 640);
     window::Snapshot stopped;
     stopped.state = window::ConnectionState::not_running;
-    paint_main(*picture, stopped, false, window::UiLanguage::english, {});
+    const std::string tree = paint_main(*picture, stopped, false, window::UiLanguage::english, {});
     save(*picture, "main-window-not-running-light-en");
+    save_tree(tree, "main-window-not-running-light-en");
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

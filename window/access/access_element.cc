@@ -217,13 +217,13 @@ AccessAnswer<NavigationTarget> AccessElement::navigate(NavigateDirection directi
     return {AccessStatus::ok, {false, make(index, *found.value.tree)}};
 }
 
-AccessAnswer<ui::Rect> AccessElement::bounding_rectangle() const
+AccessAnswer<window::Rect> AccessElement::bounding_rectangle() const
 {
     const auto found = find();
     if (!found.ok())
         return {found.status, {}};
-    const ui::Rect& rect = found.value.element->rect;
-    return {AccessStatus::ok, rect.empty() ? ui::Rect{} : rect};
+    const window::Rect& rect = found.value.element->rect;
+    return {AccessStatus::ok, rect.empty() ? window::Rect{} : rect};
 }
 
 AccessAnswer<std::array<std::int32_t, 2>> AccessElement::runtime_id() const
@@ -239,6 +239,8 @@ AccessStatus AccessElement::set_focus() const
     const auto found = find();
     if (!found.ok())
         return found.status;
+    if (!bridge_->source->takes_actions())
+        return AccessStatus::element_not_enabled;
     if (found.value.element->focusable)
         bridge_->source->queue_action(id_, ElementAction::focus);
     return AccessStatus::ok;

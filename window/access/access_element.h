@@ -114,7 +114,7 @@ public:
     [[nodiscard]] AccessAnswer<ElementStates> states() const;
     [[nodiscard]] AccessAnswer<NavigationTarget> navigate(NavigateDirection direction) const;
     // Client pixels of the window; the platform's bridge maps them to the screen. Zero when empty.
-    [[nodiscard]] AccessAnswer<ui::Rect> bounding_rectangle() const;
+    [[nodiscard]] AccessAnswer<window::Rect> bounding_rectangle() const;
     // {3, the bridge's number for the id}.
     [[nodiscard]] AccessAnswer<std::array<std::int32_t, 2>> runtime_id() const;
     // Queues focus for a focusable element; ok either way.

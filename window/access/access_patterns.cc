@@ -24,7 +24,7 @@ AccessStatus AccessElement::act(AccessPattern pattern, ElementAction action, boo
     // can't be used, can't be seen or doesn't offer the pattern must not get one.
     if (!element_has_pattern(*found.value.tree, e, pattern))
         return AccessStatus::unsupported;
-    if (!e.enabled)
+    if (!e.enabled || !bridge_->source->takes_actions())
         return AccessStatus::element_not_enabled;
     if (refuse_offscreen && e.offscreen)
         return AccessStatus::element_offscreen;

@@ -5,7 +5,7 @@
 namespace zephrakon::window::access {
 namespace {
 
-platform::PixelRect pixel_rect(const ui::Rect& rect)
+platform::PixelRect pixel_rect(const window::Rect& rect)
 {
     return {rect.left, rect.top, rect.width(), rect.height()};
 }
@@ -104,7 +104,7 @@ std::optional<platform::AccessibleNode> AccessPlatformLink::node(std::string_vie
     node.role_text = element->role_text;
     node.accelerator = text_property(provider, AccessProperty::accelerator_key);
     auto rect = provider.bounding_rectangle();
-    node.rect = pixel_rect(rect.ok() ? rect.value : ui::Rect{});
+    node.rect = pixel_rect(rect.ok() ? rect.value : window::Rect{});
     node.enabled = states.value.enabled;
     node.focusable = states.value.focusable;
     node.focused = states.value.focused;

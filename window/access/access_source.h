@@ -39,6 +39,10 @@ public:
 
     // The window itself holds the desktop's keyboard focus.
     [[nodiscard]] virtual bool has_keyboard_focus() const = 0;
+
+    // The window takes actions now: false while a modal dialog over it takes the clicks and keys
+    // away, so that no client acts behind the dialog's back.
+    [[nodiscard]] virtual bool takes_actions() const { return true; }
 };
 
 }  // namespace zephrakon::window::access

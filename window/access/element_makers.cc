@@ -78,9 +78,9 @@ UiElement make_masked_edit_element(std::string id, std::string_view label)
     return element;
 }
 
-void place_clipped(UiElement& element, const ui::Rect& rect, const ui::Rect& visible)
+void place_clipped(UiElement& element, const window::Rect& rect, const window::Rect& visible)
 {
-    const ui::Rect shown = intersect_rect(rect, visible);
+    const window::Rect shown = intersect_rect(rect, visible);
     element.offscreen = shown.empty();
     element.rect = element.offscreen ? rect : shown;
 }

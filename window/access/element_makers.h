@@ -38,7 +38,7 @@ namespace zephrakon::window::access {
 
 // The element gets the part of `rect` inside `visible` and stays onscreen when that part has an
 // area; otherwise it keeps the whole `rect` and is offscreen.
-void place_clipped(UiElement& element, const ui::Rect& rect, const ui::Rect& visible);
+void place_clipped(UiElement& element, const window::Rect& rect, const window::Rect& visible);
 
 // The status strip's element "status" named with the banner's text: a button when it can be
 // clicked, else a text.

@@ -85,11 +85,11 @@ const UiElement* element_at(const ElementTree& tree, std::int32_t index)
     return &tree.elements()[static_cast<std::size_t>(index)];
 }
 
-ui::Rect intersect_rect(const ui::Rect& a, const ui::Rect& b)
+window::Rect intersect_rect(const window::Rect& a, const window::Rect& b)
 {
-    const ui::Rect overlap{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                           std::min(a.bottom, b.bottom)};
-    return overlap.empty() ? ui::Rect{} : overlap;
+    const window::Rect overlap{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                               std::min(a.bottom, b.bottom)};
+    return overlap.empty() ? window::Rect{} : overlap;
 }
 
 }  // namespace zephrakon::window::access

@@ -55,9 +55,9 @@ private:
 [[nodiscard]] const UiElement* element_at(const ElementTree& tree, std::int32_t index);
 
 // The overlap of two rectangles when it has an area, else the all-zero rectangle.
-[[nodiscard]] ui::Rect intersect_rect(const ui::Rect& a, const ui::Rect& b);
+[[nodiscard]] window::Rect intersect_rect(const window::Rect& a, const window::Rect& b);
 
-[[nodiscard]] inline bool rect_not_empty(const ui::Rect& rect)
+[[nodiscard]] inline bool rect_not_empty(const window::Rect& rect)
 {
     return !rect.empty();
 }

@@ -47,7 +47,7 @@ struct UiElement {
     std::string value;        // value text of a combo box or an edit line
     std::string role_text;    // localized control type replacing the standard one ("toggle switch")
     std::string accelerator;  // shortcut text: "Ctrl+N", "F5", "Esc"
-    ui::Rect rect;            // client pixels of the owning window
+    window::Rect rect;        // client pixels of the owning window
     bool offscreen = false;   // lies outside the visible area
     bool enabled = true;      // accepts actions
     bool focusable = false;   // can take the keyboard focus

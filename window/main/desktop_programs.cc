@@ -2,9 +2,9 @@
 
 #include "client/service_control.h"
 #include "core/encodings/text_paths.h"
-#include "core/environment_variable.h"
+#include "core/system/environment_variable.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace fs = std::filesystem;
 
@@ -70,4 +70,4 @@ bool open_terminal(const fs::path& folder, const fs::path& shims, std::string& e
     return start_named("env", {"PATH=" + first, terminal->string()}, folder, error);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -7,7 +7,7 @@
 
 // The desktop's own programs that the window hands things to: the browser and file manager
 // through xdg-open, and the terminal (x-terminal-emulator on Debian).
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The first executable file of that name in the folders of PATH.
 [[nodiscard]] std::optional<std::filesystem::path> find_on_path(std::string_view name);
@@ -23,4 +23,4 @@ namespace zephrakon::ui {
 [[nodiscard]] bool open_terminal(const std::filesystem::path& folder, const std::filesystem::path& shims,
                                  std::string& error);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

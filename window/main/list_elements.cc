@@ -7,7 +7,7 @@
 #include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 namespace access = window::access;
@@ -104,4 +104,4 @@ void list_elements(access::ElementTree& tree, const ListElementInputs& in)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -11,7 +11,7 @@
 
 // The project list column as elements of the main window's tree: the list, one item per laid-out
 // row with its switch, address and download button, or the text shown in place of rows. UI thread.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // What the list shows, read from the main window; nothing here is changed.
 struct ListElementInputs {
@@ -31,4 +31,4 @@ struct ListElementInputs {
 // Appends the list's elements to the tree, the list at the top level.
 void list_elements(window::access::ElementTree& tree, const ListElementInputs& inputs);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -7,7 +7,7 @@
 #include "window/shell/ui_text.h"
 #include "window/worker/command.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::ConnectionState;
 using window::UiTextId;
@@ -132,4 +132,4 @@ RowBadge project_badge(const window::Snapshot& snapshot, const ListMarks& marks,
     return {std::string(window::ui_text(language, window::state_label_id(project.state))), BadgeKind::state};
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

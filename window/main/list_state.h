@@ -13,7 +13,7 @@
 
 // What the main window shows of the service beyond the records: the connection banner, and the
 // list's pending marks that show a change before the service confirms it. UI thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct Banner {
     std::string text;  // empty: no banner
@@ -61,4 +61,4 @@ private:
 [[nodiscard]] RowBadge project_badge(const window::Snapshot& snapshot, const ListMarks& marks,
                                      const window::ProjectInfo& project, window::UiLanguage language);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include "window/access/element_makers.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 namespace access = window::access;
@@ -119,4 +119,4 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     return tree;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

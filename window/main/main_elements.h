@@ -14,7 +14,7 @@
 // The main window's element tree as far as the window shows parts today: the top bar, the project
 // list, the status strip (banner or footer) and the toast; and the element ids of its hit
 // targets, so that focus, hit tests and queued actions meet the same element. UI thread.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The toast's button kinds, beyond the hit targets' own.
 inline constexpr std::int32_t kToastCloseKind = 1000;
@@ -45,4 +45,4 @@ struct MainElementInputs {
 // The tree, linked, with its focused id.
 [[nodiscard]] window::access::ElementTree main_element_tree(const MainElementInputs& inputs);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -4,7 +4,7 @@
 
 #include "platform/ui/window_messages.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::int32_t scroll_to_row(int row, std::int32_t offset, std::int32_t view_heigh
     return offset;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -8,7 +8,7 @@
 
 // What lies under a point of the main window, and the list's keyboard handling, from the layout
 // alone (no window needed).
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 enum class HitKind : std::uint8_t {
     nothing = 0,
@@ -76,4 +76,4 @@ struct KeyInput {
 [[nodiscard]] std::int32_t scroll_to_row(int row, std::int32_t offset, std::int32_t view_height,
                                          std::int32_t row_height);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/shell/dpi_scale.h"
 #include "window/shell/text_width.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 std::int32_t MainMetrics::s(std::int32_t length) const
 {
@@ -127,4 +127,4 @@ std::vector<RowLayout> layout_rows(const MainMetrics& m, const std::vector<windo
     return rows;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

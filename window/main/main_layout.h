@@ -11,7 +11,7 @@
 
 // The main window's geometry, shared by its painters and its hit test. Lengths are 96-dpi units
 // scaled to the window's DPI; rectangles are client pixels of a left-to-right layout.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct MainMetrics {
     std::int32_t width = 0;
@@ -67,4 +67,4 @@ struct RowBadge {
 // The largest list scroll offset for `rows` rows.
 [[nodiscard]] std::int32_t largest_list_scroll(const MainMetrics& m, std::size_t rows);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

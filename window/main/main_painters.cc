@@ -7,7 +7,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -236,4 +236,4 @@ void paint_status_strip(Canvas& canvas, const MainScene& scene, int pass, platfo
         canvas.text_in_rect(middle, servers.nginx_line, font, palette[2], TextAlign::start, false);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

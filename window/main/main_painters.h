@@ -13,7 +13,7 @@
 
 // The main window's painters: the top bar, the project list and the status strip. Each runs once
 // per pass over one canvas: pass 0 shapes, pass 1 texts.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 struct MainScene {
     MainMetrics metrics;
@@ -37,4 +37,4 @@ void paint_status_strip(Canvas& canvas, const MainScene& scene, int pass, platfo
 void paint_settings_icon(Canvas& canvas, const Rect& rect, std::uint32_t colour, int dpi, int pass);
 void paint_switch(Canvas& canvas, const Rect& rect, bool on, bool hover, const Palette& palette, int dpi);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,6 +6,7 @@
 #include "platform/ui/font_families.h"
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
+#include "window/access/element_texts.h"
 #include "window/main/desktop_programs.h"
 #include "window/main/main_painters.h"
 #include "window/projects/missing_runtimes.h"
@@ -16,7 +17,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
@@ -103,6 +104,7 @@ void MainWindow::on_create(NativeWindow& window)
     // The search line's GTK entry comes right after the first paint (make_search_box): the box
     // around it is drawn, and the window shows that much sooner.
     window.set_access_name(window::ui_text(language_, UiTextId::main_projects));
+    access_.attach(window);
     toast_.attach(&window, ToastMessage);
     auto target = window.post_target();
     std::string error;
@@ -143,7 +145,8 @@ void MainWindow::make_search_box()
     colour_line(search_, dark_);
     // What screen readers call it: GTK shows them the drawn area and this line.
     if (auto* control = search_.control())
-        control->set_access_name(window::ui_text(language_, UiTextId::search_projects));
+        control->set_access_name(
+            window::access::strip_bidi_controls(window::ui_text(language_, UiTextId::search_projects)));
     // A window made again gets the text typed before.
     if (!search_text_.empty())
         search_.set_text(search_text_);
@@ -152,6 +155,7 @@ void MainWindow::make_search_box()
 
 void MainWindow::on_destroy()
 {
+    access_.detach();
     list_bar_.cancel(*window_);
     window_->kill_timer(NoticeTimer);
     toast_.destroy();
@@ -348,6 +352,7 @@ void MainWindow::paint(NativeWindow& window)
         auto layout =
             Toast::measure(measure_, notice_, fonts_.regular13, metrics_.width, bottom, metrics_.dpi, right_to_left_);
         toast_.show(notice_, layout, fonts_.regular13, dark_, metrics_.dpi, right_to_left_);
+        toast_layout_ = toast_.shown() ? layout : ToastLayout{};
     }
     if (!search_asked_ && search_.control() == nullptr) {
         search_asked_ = true;
@@ -359,6 +364,7 @@ void MainWindow::paint(NativeWindow& window)
         first_paint_ = nullptr;
         hook();
     }
+    access_.refresh();
 }
 
 HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
@@ -371,6 +377,8 @@ HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
 std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
                                      std::int64_t lparam)
 {
+    // Any message may change what the screen shows: the element tree is built again when read.
+    access_.mark_stale();
     switch (message) {
     case WM_CREATE:
     case WM_DESTROY:
@@ -401,6 +409,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case SnapshotMessage:
     case MakeSearchMessage:
     case HandoverArrived:
+    case ElementActionsMessage:
         return on_own_message(window, message, wparam);
     default:
         return 0;
@@ -546,6 +555,9 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case HandoverArrived:
         take_handovers();
         return 0;
+    case ElementActionsMessage:
+        access_.run_actions();
+        return 0;
     default:
         return 0;
     }
@@ -583,6 +595,7 @@ void MainWindow::show_notice(std::string_view text, bool error)
 {
     notice_ = notice_with_text(notice_, text, error);
     arm_notice_timer();
+    access_.announce(text, error);
     if (window_)
         window_->invalidate();
 }
@@ -911,4 +924,4 @@ void MainWindow::on_key_down(std::uint32_t key)
     }
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

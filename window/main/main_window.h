@@ -14,6 +14,7 @@
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_messages.h"
 #include "window/main/list_state.h"
+#include "window/main/main_access.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/notices.h"
@@ -29,7 +30,7 @@
 // The program's main window: the top bar with its search box, the project list, the status
 // strip with the connection banner. It reaches the service only through its ServiceWorker. UI
 // thread only.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The main window's own messages (WM_APP + n).
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
@@ -38,6 +39,7 @@ inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
 // wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
+inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
 inline constexpr std::uint32_t MakeSearchMessage = platform::WM_APP + 21;  // after the first paint
 
@@ -47,7 +49,7 @@ inline constexpr std::uint32_t HandoverShow = 1;
 inline constexpr std::uint32_t HandoverUninstall = 14;
 inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
 
-class MainWindow final : public platform::WindowHandler {
+class MainWindow final : public platform::WindowHandler, private MainAccessHost {
 public:
     // `data_folder` holds window.json; without one the preferences aren't saved.
     MainWindow(window::UiLanguage language, window::WindowSettings settings, std::string instance,
@@ -85,6 +87,8 @@ public:
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
+    // What screen readers read and act on.
+    [[nodiscard]] MainAccess& access() { return access_; }
 
     void show_window();
     void quit();
@@ -158,6 +162,18 @@ private:
     // The project when its changes may be sent now: it is listed, the service connected.
     [[nodiscard]] const window::ProjectInfo* changeable_project(const std::string& name) const;
     [[nodiscard]] HitTarget hit(std::int32_t x, std::int32_t y) const;
+    // The screen-reader side (main_window_access.cc).
+    [[nodiscard]] MainElementInputs element_inputs() override;
+    [[nodiscard]] bool takes_element_actions() const override;
+    void perform_element_action(const window::access::UiElement& element,
+                                window::access::ElementAction action) override;
+    void post_element_actions() override;
+    [[nodiscard]] bool window_has_focus() const override;
+    // Moves the keyboard focus to a target, with focus marks; a row is scrolled into view.
+    void focus_target(const HitTarget& target);
+    // Makes the visible row of that project the focused one and scrolls it into view; false when
+    // no visible row shows it.
+    bool focus_row_of(const std::string& name);
 
     window::UiLanguage language_;
     bool right_to_left_;
@@ -202,6 +218,8 @@ private:
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;
+    ToastLayout toast_layout_;  // where the toast was last placed, client pixels of the layout
+    MainAccess access_{*this};
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "client/service_control.h"
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
+#include "core/settings/data_folder.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/popup_menu.h"
 #include "window/main/desktop_programs.h"
@@ -17,7 +17,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using namespace platform;
 using window::UiTextId;
@@ -227,4 +227,4 @@ void MainWindow::toggle_keep_running(const std::string& name)
     window_->invalidate();
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

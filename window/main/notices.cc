@@ -1,6 +1,6 @@
 #include "window/main/notices.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 bool notice_is_plain(const NoticeState& notice)
 {
@@ -39,4 +39,4 @@ NoticeState notice_step(const NoticeState& notice, NoticeEvent event)
     return next;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "window/shell/notice_state.h"
 
 // The notice a window shows in its toast: how a new text and the toast's events change it. Pure.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 enum class NoticeEvent : std::uint8_t {
     pointer_entered = 0,
@@ -24,4 +24,4 @@ enum class NoticeEvent : std::uint8_t {
 
 [[nodiscard]] NoticeState notice_step(const NoticeState& notice, NoticeEvent event);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -3,7 +3,7 @@
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using window::UiTextId;
 
@@ -63,4 +63,4 @@ std::optional<MenuCommand> chosen_command(const std::vector<MenuItem>& items, in
     return std::nullopt;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -14,7 +14,7 @@
 // show and which can be chosen, from the project and the window's state alone. Rename, back-up,
 // restore and removal come with their own pages, and so does choosing a code editor: until then
 // those entries aren't offered.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The numbers are the menu's own; the id a menu gives back is the command plus 1.
 enum class MenuCommand : std::uint8_t {
@@ -58,4 +58,4 @@ struct ProjectMenuFlags {
 // The command of the id a menu gave back, when it names an enabled item; none for 0 (dismissed).
 [[nodiscard]] std::optional<MenuCommand> chosen_command(const std::vector<MenuItem>& items, int id);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/data_folder.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/ipc/channel_name.h"
+#include "core/settings/data_folder.h"
 #include "platform/process/own_process.h"
 #include "platform/ui/handover_socket.h"
 #include "platform/ui/instance_lock.h"
@@ -18,7 +18,7 @@
 #include "window/shell/theme.h"
 #include "window/shell/window_settings.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 std::optional<std::string> measure_argument(const std::vector<std::string>& arguments)
 {
@@ -146,4 +146,4 @@ int run_window_program(const std::vector<std::string>& arguments)
     return measure && !written ? 1 : 0;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -9,7 +9,7 @@
 
 // The window program's start: one window process per user and instance, a second start handed
 // over to the first, and the --measure start-up probe.
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The argument after the first "--measure" when it is not empty and doesn't begin with '-'.
 [[nodiscard]] std::optional<std::string> measure_argument(const std::vector<std::string>& arguments);
@@ -30,4 +30,4 @@ struct MeasureReport {
 // Runs the window program; the process's exit code.
 [[nodiscard]] int run_window_program(const std::vector<std::string>& arguments);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -7,5 +7,5 @@
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    return zephrakon::ui::run_window_program(arguments);
+    return zephrakon::window::run_window_program(arguments);
 }

@@ -25,7 +25,7 @@ UiTextId state_label_id(ProjectState state)
     }
 }
 
-std::array<std::uint32_t, 3> state_colours(const ui::Palette& palette, ProjectState state)
+std::array<std::uint32_t, 3> state_colours(const window::Palette& palette, ProjectState state)
 {
     // An on project wears the running one's colours: both read "On".
     auto value = static_cast<std::size_t>(state == ProjectState::on ? ProjectState::running : state);

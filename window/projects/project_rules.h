@@ -18,7 +18,7 @@ namespace zephrakon::window {
 [[nodiscard]] UiTextId state_label_id(ProjectState state);
 
 // Fill, text and border of the state's chip.
-[[nodiscard]] std::array<std::uint32_t, 3> state_colours(const ui::Palette& palette, ProjectState state);
+[[nodiscard]] std::array<std::uint32_t, 3> state_colours(const window::Palette& palette, ProjectState state);
 
 // https://<name>.localhost, with the front's scheme and port while nginx runs.
 [[nodiscard]] std::string project_address(std::string_view name, const ServerStatus& servers);

@@ -11,9 +11,9 @@ bool uses_mariadb(const ProjectInfo& project)
     return mariadb(project.database) || (project.wants && mariadb(project.wants->database));
 }
 
-ui::RemoveQuestion remove_question(const ProjectInfo& project, UiLanguage language, FolderVerdict verdict)
+window::RemoveQuestion remove_question(const ProjectInfo& project, UiLanguage language, FolderVerdict verdict)
 {
-    ui::RemoveQuestion question;
+    window::RemoveQuestion question;
     question.caption = "Zephrakon";
     question.heading = ui_text_format(language, UiTextId::project_remove_question, {project.name});
     question.body = ui_text(language, UiTextId::folder_stays_where_you_can);

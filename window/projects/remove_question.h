@@ -18,7 +18,7 @@ enum class FolderVerdict : std::uint8_t { nothing = 0, move_to_trash = 1, no_tra
 // Every text of the remove dialog from the text table: the database choice (with its warning)
 // only for a MariaDB project, the folder choice and line only with a Trash to move a folder to,
 // the note only where the folder's drive has none.
-[[nodiscard]] ui::RemoveQuestion remove_question(const ProjectInfo& project, UiLanguage language,
-                                                 FolderVerdict verdict);
+[[nodiscard]] window::RemoveQuestion remove_question(const ProjectInfo& project, UiLanguage language,
+                                                     FolderVerdict verdict);
 
 }  // namespace zephrakon::window

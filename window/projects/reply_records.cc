@@ -6,7 +6,7 @@
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "core/encodings/json_members.h"
-#include "core/progress_percent.h"
+#include "core/numbers/progress_percent.h"
 #include "core/protocol/keys.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"

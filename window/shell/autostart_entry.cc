@@ -3,10 +3,10 @@
 #include <system_error>
 #include <vector>
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/ipc/channel_name.h"
+#include "core/settings/data_folder.h"
 #include "platform/process/own_process.h"
 #include "window/shell/window_arguments.h"
 

@@ -4,7 +4,7 @@
 
 #include "window/shell/icon_strokes.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 Canvas::Canvas(platform::DrawingSurface& surface, std::int32_t width, bool right_to_left)
     : surface_(&surface)
@@ -237,4 +237,4 @@ void Canvas::text_in_rect(const Rect& rect, std::string_view text, const Font& f
     draw_text(rect, text, font, colour, placement);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

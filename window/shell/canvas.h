@@ -10,7 +10,7 @@
 #include "platform/ui/font_spec.h"
 #include "window/shell/rect.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 using Font = platform::FontSpec;
 
@@ -92,4 +92,4 @@ private:
     std::optional<platform::SurfaceRect> text_clip_;   // push_clip, mirrored
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/desktop_entries.h"
+#include "core/desktop/desktop_entries.h"
 #include "core/encodings/ascii_text.h"
 #include "core/runtimes/runtime_layout.h"
 

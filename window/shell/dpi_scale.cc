@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 std::int32_t mul_div(std::int32_t value, std::int32_t numerator, std::int32_t denominator)
 {
@@ -16,4 +16,4 @@ std::int32_t mul_div(std::int32_t value, std::int32_t numerator, std::int32_t de
     return static_cast<std::int32_t>(negative ? -rounded : rounded);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // value × numerator / denominator in 64 bits, rounded half away from zero; -1 for a zero
 // denominator. The window program scales every 96-dpi length with it: mul_div(length, dpi, 96).
@@ -14,4 +14,4 @@ namespace zephrakon::ui {
     return mul_div(length, dpi, 96);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 void EditBox::create(platform::NativeWindow& parent, std::int32_t control_id, const Font& font, bool right_to_left,
                      KeyCallback key_callback)
@@ -139,4 +139,4 @@ std::string EditBox::text() const
     return control_ ? control_->text() : std::string();
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -10,7 +10,7 @@
 #include "window/shell/canvas.h"
 #include "window/shell/rect.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // Takes Tab, Enter and Escape from an edit box; true when the owner acted on the key.
 using KeyCallback = std::function<bool(std::uint64_t virtual_key)>;
@@ -72,4 +72,4 @@ private:
     Rect placed_;              // where place() last put the line
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

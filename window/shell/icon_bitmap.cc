@@ -4,7 +4,7 @@
 
 #include "window/shell/icon_strokes.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 float icon_bitmap_pen(std::int32_t size)
 {
@@ -39,4 +39,4 @@ std::optional<platform::ImageSurface> make_icon_bitmap(std::uint8_t kind, std::i
     return picture;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 
 #include "platform/ui/image_surface.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The icon drawn into a transparent size × size picture (premultiplied alpha, for menus), its
 // pen 1.3 grid units wide but at least 1 px; `mirrored` flips it around the grid's upright
@@ -16,4 +16,4 @@ namespace zephrakon::ui {
 // The pen width of an icon picture of `size` pixels.
 [[nodiscard]] float icon_bitmap_pen(std::int32_t size);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

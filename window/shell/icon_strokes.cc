@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 void line(std::vector<IconStroke>& strokes, float x1, float y1, float x2, float y2)
@@ -93,4 +93,4 @@ std::vector<IconStroke> icon_strokes(std::uint8_t kind)
     return strokes;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

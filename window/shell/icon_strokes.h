@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // One stroke of a built-in icon on its 16 × 16 grid (centre (8, 8), y downwards).
 struct IconStroke {
@@ -37,4 +37,4 @@ using IconPoint = std::pair<float, float>;
 // Appends one line stroke per pair of neighbouring points; fewer than two points add nothing.
 void polyline_strokes(const std::vector<IconPoint>& points, std::vector<IconStroke>& strokes);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

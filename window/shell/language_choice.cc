@@ -1,7 +1,7 @@
 #include "window/shell/language_choice.h"
 
 #include "core/encodings/ascii_text.h"
-#include "core/environment_variable.h"
+#include "core/system/environment_variable.h"
 #include "window/shell/window_settings.h"
 
 namespace zephrakon::window {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The notice a window shows in its toast; the window keeps it (with its timer), the toast only
 // shows it.
@@ -15,4 +15,4 @@ struct NoticeState {
     friend bool operator==(const NoticeState&, const NoticeState&) = default;
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -3,7 +3,7 @@
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using namespace platform;
@@ -208,4 +208,4 @@ std::uint8_t ask_question(NativeWindow* owner, bool right_to_left, const std::st
     return static_cast<std::uint8_t>(answer);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/native_window.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The texts of the remove-project dialog, filled by the project pages; the optional ones are
 // empty when they don't apply.
@@ -83,4 +83,4 @@ RenameQuestion rename_dialog_check(platform::DialogHost& host, RenameDialogState
                                         const std::string& question, const std::string& save_label,
                                         const std::string& dont_save_label, const std::string& cancel_label);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // A rectangle in pixels of a left-to-right layout; right and bottom are exclusive.
 struct Rect {
@@ -21,4 +21,4 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

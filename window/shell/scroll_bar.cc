@@ -5,7 +5,7 @@
 
 #include "window/shell/dpi_scale.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 constexpr unsigned FirstRepeat = 350;
@@ -156,4 +156,4 @@ void ScrollBar::paint(Canvas& canvas, const Palette& palette) const
     canvas.fill_round_rect({left, top + inset, right, top + length - inset}, radius, active ? palette[2] : palette[18]);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

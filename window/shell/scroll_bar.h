@@ -9,7 +9,7 @@
 #include "window/shell/scroll_geometry.h"
 #include "window/shell/theme_palette.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // A thin overlay scroll bar inside the right edge of a scrolled area: 4 px at 96 dpi when
 // idle, 8 while hovered or used, hit over its last 12. Turns the pointer into new positions,
@@ -54,4 +54,4 @@ private:
     bool hover_ = false;
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 // (a + b/2) / b for values that are not negative.
@@ -93,4 +93,4 @@ std::int32_t ScrollGeometry::page_position(std::int32_t position, std::int32_t y
     return clamp_to(position, range());
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The arithmetic of a hand-drawn scroll bar in integer pixels (64-bit products): where the
 // thumb is and how long, what a point hits, where a drag or a page step puts the content.
@@ -28,4 +28,4 @@ struct ScrollGeometry {
 // The top of the thumb at a scroll position.
 [[nodiscard]] std::int32_t scroll_thumb(const ScrollGeometry& geometry, std::int32_t position);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

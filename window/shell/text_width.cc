@@ -1,6 +1,6 @@
 #include "window/shell/text_width.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 std::int32_t text_width(platform::TextMeasure& measure, std::string_view text, const Font& font, bool right_to_left)
 {
@@ -11,4 +11,4 @@ std::int32_t text_width(platform::TextMeasure& measure, std::string_view text, c
         text, font, right_to_left ? platform::TextReading::right_to_left : platform::TextReading::left_to_right);
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include "platform/ui/desktop_theme.h"
 #include "window/shell/language_choice.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 bool theme_is_dark(std::uint8_t choice, const std::optional<std::string>& theme_variable,
                    const std::function<bool()>& desktop_prefers_dark)
@@ -25,4 +25,4 @@ bool theme_is_dark(std::uint8_t choice)
                          [] { return platform::desktop_prefers_dark(); });
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The theme the window paints in, first rule that applies: a choice of 1 (light) or 2 (dark);
 // other non-zero choices light; then ZEPHRAKON_THEME when set and not empty ("dark" exactly is
@@ -18,4 +18,4 @@ namespace zephrakon::ui {
 // platform's settings portal or GTK's settings.
 [[nodiscard]] bool theme_is_dark(std::uint8_t choice);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

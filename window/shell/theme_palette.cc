@@ -1,6 +1,6 @@
 #include "window/shell/theme_palette.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 // Entry by entry as each painter names them: the light theme, then the dark one.
@@ -29,4 +29,4 @@ const Palette& theme_palette(bool dark)
     return dark ? DarkPalette : LightPalette;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

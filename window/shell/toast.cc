@@ -7,7 +7,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/theme_palette.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 Rect moved(const Rect& rect, std::int32_t dx, std::int32_t dy)
@@ -103,10 +103,6 @@ void Toast::show(const NoticeState& notice, const ToastLayout& layout, const Fon
         tracking_ = false;
         notice_.text.clear();
     }
-    if (notice.text != notice_.text) {
-        // FIXME: the name should lose its direction marks once the element tree's helper exists.
-        panel_->set_accessible_name(notice.text);
-    }
     notice_ = notice;
     owner_rect_ = layout.window;
     const std::int32_t dx = -layout.window.left;
@@ -140,9 +136,8 @@ void Toast::place()
 
 void Toast::hide()
 {
-    if (panel_) {
-        panel_->hide();
-    }
+    // The panel goes with the notice, so that nothing of it stays among the window's widgets.
+    panel_.reset();
     notice_ = {};
     close_hover_ = false;
     action_hover_ = false;
@@ -272,4 +267,4 @@ std::optional<platform::ImageSurface> Toast::render() const
     return picture;
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -10,7 +10,7 @@
 #include "window/shell/notice_state.h"
 #include "window/shell/rect.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // Where a toast goes, in the owner's client pixels; all empty when there is no toast.
 struct ToastLayout {
@@ -88,4 +88,4 @@ private:
     bool tracking_ = false;  // the pointer is inside
 };
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -4,7 +4,7 @@
 
 #include "window/shell/dpi_scale.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 constexpr int Regular = 400;
@@ -52,4 +52,4 @@ void make_fonts(UiFonts& fonts, std::int32_t dpi, FontScript script, const FontL
     fonts.mono = Font{mono_family(installed), mul_div(23, dpi, 192), Regular};
 }
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,7 +6,7 @@
 
 #include "window/shell/canvas.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 
 // The window's fonts at its DPI. `icons` stays empty: no icon font exists on Linux, so
 // painters draw their fallbacks.
@@ -34,4 +34,4 @@ using FontLookup = std::function<bool(std::string_view family)>;
 // dpi, 192)), semibold as weight 600.
 void make_fonts(UiFonts& fonts, std::int32_t dpi, FontScript script, const FontLookup& installed);
 
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

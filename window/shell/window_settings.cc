@@ -4,7 +4,7 @@
 
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "platform/fs/files.h"
 
 namespace zephrakon::window {

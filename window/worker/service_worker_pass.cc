@@ -4,7 +4,7 @@
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
-#include "core/desktop_entries.h"
+#include "core/desktop/desktop_entries.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The backup requests: plan, inspect, start, get, cancel, restore and projects.from_backup. Each
 // reads its parameters in order, then asks the backup service (or answers a look-up itself).

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The database requests: the server list, the project and shared sites' logins, and the requests
 // of one MariaDB series (its server, root's password, its custom.ini and final my.ini). Each

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_config.h"
 #include "core/cleanup/clean_records.h"
+#include "core/settings/app_config.h"
 
 // The folders requests' side of the clean-up: which folders it keeps out of, and its replies.
 namespace zephrakon::service {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 namespace zephrakon::service {
 using namespace core;

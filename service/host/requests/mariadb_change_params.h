@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/mariadb_settings_service.h"
 
 // database.set's params read into the change that the MariaDB settings take.

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/php_settings_service.h"
 
 // The params of php.set and projects.php read into the changes that the PHP settings take, each

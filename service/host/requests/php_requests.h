@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/php_settings_service.h"
 
 // The PHP settings of one series ({"series": ...}), through the PHP settings. `no_data_folder`

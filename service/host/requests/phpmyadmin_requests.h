@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // phpmyadmin.login: a single-use address that opens phpMyAdmin signed in, once its site is served.
 namespace zephrakon::service {

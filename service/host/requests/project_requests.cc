@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "core/encodings/text_paths.h"
+#include "core/names/site_names.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/registry_codes.h"
-#include "core/site_names.h"
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
 #include "service/host/requests/php_change_params.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The project requests: list, add, remove, set, use, log, php and rename. Each reads its params and
 // calls the registry, through project_changes for a change that the web front and the database

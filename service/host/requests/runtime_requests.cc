@@ -1,13 +1,13 @@
 #include "service/host/requests/runtime_requests.h"
 
-#include "core/data_folder.h"
 #include "core/encodings/text_paths.h"
+#include "core/names/site_names.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/runtime_codes.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/site_names.h"
+#include "core/settings/data_folder.h"
 #include "service/host/refusals.h"
 #include "service/host/service.h"
 

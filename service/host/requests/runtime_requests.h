@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The runtime and job requests: runtimes.list, runtimes.install, runtimes.remove, runtimes.default,
 // jobs.get and jobs.cancel, each a thin layer over the runtime service. Without a data folder (no runtime

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // What the settings requests share in reading their params.
 namespace zephrakon::service {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 #include "service/projects/shared_settings.h"
 
 // The shared sites' requests: their settings (with the www folder's folders unless `folders` is

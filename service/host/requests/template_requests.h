@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // The new-project requests: the template catalogue, and new projects made from it as jobs.
 namespace zephrakon::service {

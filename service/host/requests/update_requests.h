@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/service_refusal.h"
+#include "core/protocol/service_refusal.h"
 
 // updates.status, updates.check and updates.cancel over the update service. Without a data
 // folder (no update service) each answers `no_data_folder`.

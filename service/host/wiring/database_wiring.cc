@@ -1,6 +1,6 @@
 #include "service/host/wiring/database_wiring.h"
 
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "service/host/service.h"
 #include "service/host/wiring/environment_settings.h"
 #include "service/host/wiring/phpmyadmin_servers.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/port_ranges.h"
+#include "core/net/port_ranges.h"
 
 // The service's settings from the environment. Each variable is read on its own; a value that
 // isn't a number (or is out of range) keeps that setting's default, silently.

@@ -1,6 +1,6 @@
 #include "service/host/wiring/php_pool_host.h"
 
-#include "core/steady_clock.h"
+#include "core/system/steady_clock.h"
 #include "service/host/wiring/php_pools_for_web.h"
 #include "service/web/pool_loop.h"
 

@@ -1,7 +1,7 @@
 #include "service/host/wiring/runtime_start_up.h"
 
-#include "core/data_folder.h"
 #include "core/projects/builtin_templates.h"
+#include "core/settings/data_folder.h"
 #include "service/host/wiring/environment_settings.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <mutex>
 
-#include "core/data_folder.h"
 #include "core/ipc/channel_name.h"
 #include "core/ipc/server.h"
 #include "core/secrets/secret_names.h"
+#include "core/settings/data_folder.h"
 #include "platform/channel/channel_socket.h"
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/encodings/json_members.h"
-#include "core/progress_percent.h"
+#include "core/numbers/progress_percent.h"
 #include "core/protocol/keys.h"
 #include "service/host/service.h"
 #include "service/host/wiring/project_hooks.h"

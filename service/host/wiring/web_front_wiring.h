@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "service/host/wiring/environment_settings.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_service.h"

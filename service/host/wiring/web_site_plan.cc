@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/data_folder.h"
+#include "core/names/site_names.h"
 #include "core/php/php_custom_ini.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/site_names.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/plan_ports.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/site_planner.h"

@@ -1,7 +1,7 @@
 #include "service/web/certs/certificate_profile.h"
 
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/secrets/random_bytes.h"
 
 namespace zephrakon::service::certificate_profile {

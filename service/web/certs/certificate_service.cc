@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
-#include "core/sha256.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/key_protection.h"
 #include "service/web/certs/schema_json.h"

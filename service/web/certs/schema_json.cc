@@ -1,6 +1,6 @@
 #include "service/web/certs/schema_json.h"
 
-#include "core/file_io.h"
+#include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::service {

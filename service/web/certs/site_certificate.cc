@@ -1,12 +1,12 @@
 // The host side of CertificateService: issuing, reusing and removing one host's certificate files.
 #include <nlohmann/json.hpp>
 
-#include "core/database_names.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
 #include "core/encodings/pem_text.h"
 #include "core/encodings/text_paths.h"
-#include "core/file_io.h"
+#include "core/files/file_io.h"
+#include "core/names/database_names.h"
 #include "core/projects/project_names.h"
 #include "core/protocol/keys.h"
 #include "service/web/certs/certificate_profile.h"

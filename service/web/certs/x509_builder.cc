@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/sha256.h"
+#include "core/digest/sha256.h"
 
 namespace zephrakon::service {
 using namespace core;

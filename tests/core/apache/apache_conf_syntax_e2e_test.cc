@@ -4,7 +4,7 @@
 #include "core/apache/apache_modules.h"
 #include "core/apache/custom_conf_check.h"
 #include "core/apache/custom_conf_file.h"
-#include "core/app_config.h"
+#include "core/settings/app_config.h"
 #include "tests/support/debian_apache.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/sha256.h"
+#include "core/digest/sha256.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/temp_folder.h"
 

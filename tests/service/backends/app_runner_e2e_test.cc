@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/steady_clock.h"
+#include "core/system/steady_clock.h"
 #include "platform/fs/descriptor_wait.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/host/wiring/app_runners_for_web.h"

@@ -1,9 +1,9 @@
 #include "tests/service/database/database_fixture.h"
 
-#include "core/config_file.h"
-#include "core/data_folder.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/secrets/secret_names.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"

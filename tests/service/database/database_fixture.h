@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_config.h"
 #include "core/secrets/secret_store.h"
+#include "core/settings/app_config.h"
 #include "service/database/database_service.h"
 #include "tests/support/temp_folder.h"
 

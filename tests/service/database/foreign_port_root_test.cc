@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_config.h"
-#include "core/config_file.h"
-#include "core/data_folder.h"
 #include "core/mariadb/mariadb_paths.h"
 #include "core/secrets/secret_names.h"
 #include "core/secrets/secret_store.h"
+#include "core/settings/app_config.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "service/database/database_service.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"

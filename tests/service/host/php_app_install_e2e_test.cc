@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/debian_runtimes.h"

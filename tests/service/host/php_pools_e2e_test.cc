@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "platform/process/process_tree.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_runtimes.h"

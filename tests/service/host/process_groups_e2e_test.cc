@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/saved_config.h"
 #include "tests/support/temp_folder.h"

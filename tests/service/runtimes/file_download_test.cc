@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/sha256.h"
+#include "core/digest/sha256.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/temp_folder.h"
 

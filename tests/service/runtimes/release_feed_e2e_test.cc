@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data_folder.h"
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
+#include "core/settings/data_folder.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/data_folder.h"
+#include "core/settings/data_folder.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/digest/sha256.h"
 #include "core/runtimes/installed_runtimes.h"
-#include "core/sha256.h"
 #include "service/runtimes/runtime_removal.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/temp_folder.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/list_signer.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
+#include "core/settings/config_file.h"
 #include "core/trust/root_store.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"

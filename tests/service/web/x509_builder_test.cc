@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
-#include "core/sha256.h"
 
 namespace zephrakon::service {
 using namespace core;

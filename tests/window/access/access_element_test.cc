@@ -191,6 +191,26 @@ TEST_F(AccessElementTest, ActingCallsQueueOnlyWhatTheElementOffers)
     EXPECT_EQ(window.actions, queued);
 }
 
+TEST_F(AccessElementTest, WhileAModalDialogIsOverTheWindowNoActingCallQueues)
+{
+    window.taking_actions = false;
+    const struct {
+        const char* name;
+        const char* id;
+        AccessStatus (AccessElement::*call)() const;
+    } rows[] = {
+        {"invoke", "top/new", &AccessElement::invoke},   {"toggle", "row/a/switch", &AccessElement::toggle},
+        {"expand", "field/php", &AccessElement::expand}, {"select", "row/c", &AccessElement::select},
+        {"focus", "top/new", &AccessElement::set_focus},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ((element(row.id).*row.call)(), AccessStatus::element_not_enabled);
+    }
+    EXPECT_TRUE(window.actions.empty());
+    EXPECT_TRUE(element("row/a/switch").toggle_on().value) << "reading calls still answer";
+}
+
 TEST_F(AccessElementTest, FocusAndScrolling)
 {
     EXPECT_EQ(element("list").set_focus(), AccessStatus::ok);  // not focusable: nothing queued
@@ -272,8 +292,8 @@ TEST_F(AccessElementTest, Navigation)
     EXPECT_EQ(root->element_from_point(20, 300).value->id(), "list");
     EXPECT_EQ(root->element_from_point(900, 900).value, nullptr);
 
-    EXPECT_EQ(element("top/new").bounding_rectangle().value, (ui::Rect{10, 5, 110, 45}));
-    EXPECT_EQ(element("top/off").bounding_rectangle().value, ui::Rect{});
+    EXPECT_EQ(element("top/new").bounding_rectangle().value, (window::Rect{10, 5, 110, 45}));
+    EXPECT_EQ(element("top/off").bounding_rectangle().value, window::Rect{});
     const auto first = element("row/a").runtime_id().value;
     EXPECT_EQ(first[0], 3);
     EXPECT_EQ(element("row/a").runtime_id().value, first);

@@ -2,21 +2,14 @@
 // platform's layer whose drawing area carries a list, a switch, a button and a masked field, on
 // an Xvfb, a session bus and an accessibility bus of the test's own, read through AT-SPI by a
 // pyatspi script.
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "platform/fs/file_descriptor.h"
-#include "platform/process/child_process.h"
-#include "platform/ui/ui_loop.h"
 #include "platform/ui/window_messages.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/first_line.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/virtual_display.h"
+#include "tests/platform/ui/reader_display.h"
 #include "window/access/access_platform_link.h"
 #include "window/access/tree_diff.h"
 
@@ -54,7 +47,7 @@ public:
     int selected_row = 0;
 
 private:
-    static UiElement part(std::string id, ElementRole role, std::string name, ui::Rect rect)
+    static UiElement part(std::string id, ElementRole role, std::string name, window::Rect rect)
     {
         UiElement element;
         element.id = std::move(id);
@@ -117,69 +110,19 @@ private:
     platform::PostTarget post_;
 };
 
-std::unique_ptr<platform::ChildProcess> start(const std::string& program, std::vector<std::string> argv,
-                                              int stdout_fd = -1)
-{
-    platform::SpawnRequest request;
-    request.program = program;
-    request.argv = std::move(argv);
-    request.environment = platform::current_environment();
-    request.working_dir = "/";
-    request.stdout_fd = stdout_fd;
-    request.stderr_fd = stdout_fd;  // a failing script shows its trace in the comparison
-    std::string error;
-    return platform::spawn_child(request, error);
-}
-
-// An Xvfb, a session bus with the accessibility bus launcher on it, and GTK opened on them with
-// its AT-SPI bridge on: for the whole process, as GTK keeps its first display and bridge.
 class AtkBridgeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static test::VirtualDisplay display;
-        static test::TempFolder folder;
-        static std::unique_ptr<platform::ChildProcess> bus;
-        static std::unique_ptr<platform::ChildProcess> launcher;
-        static std::optional<platform::UiLoop> loop;
-        folder_ = &folder;
-        if (!display.ready() || loop)
-            return;
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        platform::FileDescriptor read_end(ends[0]);
-        platform::FileDescriptor write_end(ends[1]);
-        bus = start("/usr/bin/dbus-daemon",
-                    {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
-                     "--address=unix:dir=" + folder.path().string()},
-                    write_end.get());
-        write_end.reset();
-        const std::string address = bus ? test::read_first_line(read_end.get()) : std::string();
-        if (address.empty())
-            return;
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        ::unsetenv("NO_AT_BRIDGE");
-        ::unsetenv("GTK_A11Y");
-        // The accessibility bus's socket goes there: a folder of the test's own user.
-        ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
-        launcher = start(BusLauncher, {"at-spi-bus-launcher", "--launch-immediately"});
-        std::string error;
-        loop = platform::UiLoop::create(error);
-        loop_ = loop ? &*loop : nullptr;
-    }
+    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
 
     void SetUp() override
     {
-        ASSERT_EQ(::access(BusLauncher, X_OK), 0) << "Debian's at-spi2-core isn't installed; scripts/setup installs it";
-        ASSERT_EQ(::system("/usr/bin/python3 -c 'import pyatspi' 2>/dev/null"), 0)
-            << "Debian's python3-pyatspi isn't installed; scripts/setup installs it";
+        const std::string missing = test::missing_reader_package();
+        ASSERT_TRUE(missing.empty()) << missing;
         ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
     }
 
-    static constexpr const char* BusLauncher = "/usr/libexec/at-spi-bus-launcher";
     static inline platform::UiLoop* loop_ = nullptr;
-    static inline test::TempFolder* folder_ = nullptr;
+    test::TempFolder folder_;
 };
 
 TEST_F(AtkBridgeTest, AScreenReaderReadsTheDrawnPartsActsOnThemAndSeesOneGo)
@@ -195,12 +138,9 @@ TEST_F(AtkBridgeTest, AScreenReaderReadsTheDrawnPartsActsOnThemAndSeesOneGo)
     window->set_access_name("Test area");
     window->show(platform::ShowState::normal);
 
-    const auto output = folder_->path() / "reader.txt";
-    platform::FileDescriptor out(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    auto reader =
-        start("/usr/bin/python3",
-              {"python3", ZEPHRAKON_SOURCE_DIR "/tests/window/access/atspi_reader.py", std::to_string(::getpid())},
-              out.get());
+    const auto output = folder_.path() / "reader.txt";
+    auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/access/atspi_reader.py",
+                                     {std::to_string(::getpid())}, output);
     ASSERT_TRUE(reader);
     ASSERT_TRUE(loop_->run_until([&] { return !reader->running(); }, std::chrono::seconds(40)));
     std::ifstream file(output);

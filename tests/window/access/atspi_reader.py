@@ -1,38 +1,23 @@
 # Reads a test window's drawn parts as a screen reader does, through AT-SPI (pyatspi), and acts
 # on them. Prints one line per finding; the C++ test compares the lines. argv: the window's pid.
+import os
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
-DEADLINE = time.monotonic() + 20
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from atspi_client import find_app, waiter  # noqa: E402
+
+wait_for = waiter(20)
 STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("checked", pyatspi.STATE_CHECKED),
           ("selected", pyatspi.STATE_SELECTED), ("enabled", pyatspi.STATE_ENABLED),
           ("showing", pyatspi.STATE_SHOWING)]
 
 
-def pump():
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def wait_for(condition):
-    while time.monotonic() < DEADLINE:
-        pump()
-        found = condition()
-        if found:
-            return found
-        time.sleep(0.02)
-    return None
-
-
 def find_area(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            return pyatspi.findDescendant(app, lambda node: node.name == "Test area")
-    return None
+    app = find_app(pid)
+    return app and pyatspi.findDescendant(app, lambda node: node.name == "Test area")
 
 
 def describe(node):

@@ -54,13 +54,13 @@ TEST(ElementMakersTest, MakersSetTheirKindsFlags)
 
 TEST(ElementMakersTest, PlacesClippedElements)
 {
-    const ui::Rect view{0, 100, 300, 400};
+    const window::Rect view{0, 100, 300, 400};
     UiElement element;
     place_clipped(element, {0, 380, 300, 420}, view);
-    EXPECT_EQ(element.rect, (ui::Rect{0, 380, 300, 400}));
+    EXPECT_EQ(element.rect, (window::Rect{0, 380, 300, 400}));
     EXPECT_FALSE(element.offscreen);
     place_clipped(element, {0, 40, 300, 80}, view);
-    EXPECT_EQ(element.rect, (ui::Rect{0, 40, 300, 80}));
+    EXPECT_EQ(element.rect, (window::Rect{0, 40, 300, 80}));
     EXPECT_TRUE(element.offscreen);
 }
 

@@ -5,7 +5,7 @@
 namespace zephrakon::window::access {
 namespace {
 
-UiElement element(std::string id, ui::Rect rect = {})
+UiElement element(std::string id, window::Rect rect = {})
 {
     UiElement made;
     made.id = std::move(id);
@@ -88,8 +88,8 @@ TEST(ElementTreeTest, HitTestFindsTheDeepestAndTheLatest)
 
 TEST(ElementTreeTest, IntersectsRectangles)
 {
-    EXPECT_EQ(intersect_rect({0, 0, 10, 10}, {5, 5, 20, 20}), (ui::Rect{5, 5, 10, 10}));
-    EXPECT_EQ(intersect_rect({0, 0, 10, 10}, {10, 0, 20, 10}), ui::Rect{});
+    EXPECT_EQ(intersect_rect({0, 0, 10, 10}, {5, 5, 20, 20}), (window::Rect{5, 5, 10, 10}));
+    EXPECT_EQ(intersect_rect({0, 0, 10, 10}, {10, 0, 20, 10}), window::Rect{});
     EXPECT_FALSE(rect_not_empty({3, 3, 3, 9}));
     EXPECT_TRUE(rect_not_empty({3, 3, 4, 9}));
 }

@@ -17,10 +17,12 @@ public:
     void queue_action(const std::string& id, ElementAction action) override { actions.emplace_back(id, action); }
     void set_scroll_percent(const std::string& id, double percent) override { scrolls.emplace_back(id, percent); }
     bool has_keyboard_focus() const override { return focused; }
+    bool takes_actions() const override { return taking_actions; }
 
     ElementTree tree;
     bool has_tree = true;
     bool focused = true;
+    bool taking_actions = true;  // false: a modal dialog is over the window
     std::vector<std::pair<std::string, ElementAction>> actions;
     std::vector<std::pair<std::string, double>> scrolls;
 };

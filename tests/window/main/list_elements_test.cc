@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using window::access::ElementRole;
@@ -132,4 +132,4 @@ TEST(ListElementsTest, TextInPlaceOfRows)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

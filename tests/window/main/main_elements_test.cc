@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using window::access::ElementTarget;
@@ -126,4 +126,4 @@ TEST(MainElementsTest, ElementIdsOfHitTargets)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -8,7 +8,7 @@
 #include "window/main/list_state.h"
 #include "window/main/main_layout.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using window::ProjectInfo;
@@ -278,4 +278,4 @@ TEST(ConnectionBanner, ByState)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -6,6 +6,7 @@
 // the desktop's programs.
 #include "window/main/main_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,7 @@
 #include "core/processes/child_process.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/instance_lock.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
 #include "tests/platform/ui/display_fixture.h"
@@ -29,7 +31,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -556,6 +558,73 @@ TEST_F(MainWindowService, TooltipsAndAccessibleNamesNameTheDrawnParts)
     EXPECT_EQ(main_->native()->tooltip_at(5, 200), "");
 }
 
+// What the screen-reader bridge reads and does, straight through the window's tree: the rows
+// and their switches, a toggle that reaches the service, nothing while a modal dialog is over the
+// window, and the toast's elements going with the toast.
+TEST_F(MainWindowService, AScreenReadersActionsGoThroughTheWindowsQueue)
+{
+    start_service();
+    add_project("blog", true);
+    add_project("shop", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return main_->rows().size() == 2; }));
+    platform::AccessibleTree& tree = main_->access().platform_tree();
+    EXPECT_EQ(tree.children("list"), (std::vector<std::string>{"row/blog", "row/shop"}));
+    const auto checked = [&](const std::string& id) {
+        auto node = tree.node(id);
+        return node && node->checked;
+    };
+    const auto on_in_service = [&](const std::string& name) {
+        const json listed = call("projects.list", json::object());
+        for (const auto& project : listed.value("projects", json::array())) {
+            if (project.value("name", "") == name)
+                return project.value("on", false);
+        }
+        return false;
+    };
+    ASSERT_TRUE(tree.node("row/shop/switch"));
+    EXPECT_EQ(tree.node("row/shop/switch")->role, platform::AccessibleRole::toggle_button);
+    EXPECT_TRUE(checked("row/blog/switch"));
+    EXPECT_FALSE(checked("row/shop/switch"));
+
+    ASSERT_TRUE(tree.act("row/shop/switch", platform::AccessibleAction::toggle));
+    ASSERT_TRUE(until([&] { return checked("row/shop/switch") && !main_->marks().switch_pending("shop"); }));
+    EXPECT_TRUE(on_in_service("shop"));
+
+    // Behind a modal dialog the window takes no clicks, and no client's actions either.
+    bool toggle_taken = true;
+    bool focus_taken = true;
+    platform::DialogTemplate dialog;
+    dialog.begin(120, 40, false);
+    (void)platform::run_modal_dialog(
+        main_->native(), dialog, [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t, std::int64_t) {
+            if (message == platform::WM_INITDIALOG)
+                host.window()->set_timer(1, 20);
+            if (message == platform::WM_TIMER) {
+                host.window()->kill_timer(1);
+                toggle_taken = tree.act("row/blog/switch", platform::AccessibleAction::toggle);
+                focus_taken = tree.focus("row/blog");
+                host.end(0);
+            }
+            return std::int64_t{0};
+        });
+    EXPECT_FALSE(toggle_taken);
+    EXPECT_FALSE(focus_taken);
+    ASSERT_TRUE(tree.act("top/settings", platform::AccessibleAction::click)) << "taken again once it closed";
+    settle();
+    EXPECT_TRUE(checked("row/blog/switch"));
+    EXPECT_TRUE(on_in_service("blog"));
+
+    main_->show_notice("Address copied", false);
+    ASSERT_TRUE(until([&] { return tree.node("toast/text") && tree.node("toast/text")->name == "Address copied"; }));
+    const auto top = tree.children("");
+    EXPECT_NE(std::find(top.begin(), top.end(), "toast"), top.end());
+    ASSERT_TRUE(tree.act("toast/close", platform::AccessibleAction::click));
+    ASSERT_TRUE(until([&] { return !tree.node("toast"); }));
+    EXPECT_TRUE(main_->notice().text.empty());
+    EXPECT_FALSE(main_->toast().shown());
+}
+
 TEST_F(MainWindowService, ADpiChangeRescalesTheWindowAndItsRows)
 {
     start_service();
@@ -687,4 +756,4 @@ TEST_F(MainWindowService, ProjectActionsHandTheProjectToTheDesktopsPrograms)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 TEST(Notices, NewTextsAndEvents)
@@ -30,4 +30,4 @@ TEST(Notices, NewTextsAndEvents)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

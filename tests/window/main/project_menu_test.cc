@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using window::ProjectInfo;
@@ -124,4 +124,4 @@ TEST(ProjectMenuTest, TextsIconsAndTheChosenId)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

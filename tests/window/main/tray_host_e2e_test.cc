@@ -16,7 +16,7 @@
 #include "tests/support/temp_folder.h"
 #include "window/main/main_window.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
@@ -290,4 +290,4 @@ TEST_F(TrayHostTest, ABusWithoutATrayHostMakesClosingQuitAndTheWindowSaysSo)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

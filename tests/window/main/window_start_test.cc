@@ -12,7 +12,7 @@
 #include "platform/process/own_process.h"
 #include "tests/support/wait_until.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 TEST(WindowStart, MeasureArgument)
@@ -70,4 +70,4 @@ TEST(WindowStart, DetachedChildrenLeaveNoZombie)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -100,7 +100,7 @@ TEST(ProjectRules, StateLabelsAndColours)
 {
     EXPECT_EQ(ui_text(English, state_label_id(ProjectState::starting)), "Waking…");
     EXPECT_EQ(ui_text(English, state_label_id(static_cast<ProjectState>(9))), "Problem");
-    const auto& light = ui::theme_palette(false);
+    const auto& light = window::theme_palette(false);
     EXPECT_EQ(state_colours(light, ProjectState::needs_download),
               (std::array<std::uint32_t, 3>{0xFFFFFF, 0xA4262C, 0xE8A6AA}));
     EXPECT_EQ(state_colours(light, static_cast<ProjectState>(7))[0], light[49]);

@@ -5,7 +5,7 @@
 #include "window/shell/canvas.h"
 #include "window/shell/icon_bitmap.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 constexpr std::uint32_t Opaque = 0xFF000000;
@@ -144,4 +144,4 @@ TEST(CanvasPixelsTest, IconBitmapsAreTransparentPremultipliedAndMirrorAroundTheM
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

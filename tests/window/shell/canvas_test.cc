@@ -4,7 +4,7 @@
 
 #include "tests/window/shell/recording_surface.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using platform::PathPiece;
@@ -244,4 +244,4 @@ TEST(CanvasTest, RightToLeftIconsSitAtTheMirroredCentreUnflipped)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/desktop_entries.h"
+#include "core/desktop/desktop_entries.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::window {

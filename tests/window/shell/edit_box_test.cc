@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 // An edit control that records what the box asked of it.
@@ -179,4 +179,4 @@ TEST(EditBoxTest, WithoutAControlEverythingIsANoOp)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

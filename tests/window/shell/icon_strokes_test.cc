@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 TEST(IconStrokesTest, EachIconHasItsStrokeCount)
@@ -71,4 +71,4 @@ TEST(IconStrokesTest, PolylineNeedsTwoPoints)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -9,7 +9,7 @@
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using namespace platform;
@@ -246,4 +246,4 @@ TEST_F(DialogDisplayTest, EnterInTheRemoveDialogPressesCancel)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -5,7 +5,7 @@
 #include "tests/window/shell/fake_window_services.h"
 #include "tests/window/shell/recording_surface.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 TEST(ScrollGeometryTest, ThumbLengthAndPlace)
@@ -136,4 +136,4 @@ TEST_F(ScrollBarTest, HoverWidensTheBarAndHighDpiScalesIt)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

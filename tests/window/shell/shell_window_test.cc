@@ -11,7 +11,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_fonts.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using namespace platform;
@@ -153,4 +153,4 @@ TEST_F(ShellWindowTest, PaintsInEachThemeDirectionAndDpi)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

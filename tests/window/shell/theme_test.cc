@@ -4,7 +4,7 @@
 
 #include "window/shell/theme_palette.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 TEST(ThemeTest, ChoiceThenVariableThenDesktop)
@@ -50,4 +50,4 @@ TEST(ThemeTest, PaletteHoldsTheShellsEntries)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

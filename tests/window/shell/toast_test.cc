@@ -7,7 +7,7 @@
 #include "window/shell/text_width.h"
 #include "window/shell/theme_palette.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 const Font TextFont{"Noto Sans", 13, 400};
@@ -121,4 +121,4 @@ TEST(ToastTest, DrawsPlainAndErrorNoticesInTheirColours)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

@@ -7,7 +7,7 @@
 
 #include "window/shell/dpi_scale.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 FontLookup installed(std::set<std::string> families)
@@ -71,4 +71,4 @@ TEST(DpiScaleTest, MulDivRoundsHalvesAwayFromZero)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

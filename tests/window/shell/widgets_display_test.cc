@@ -10,7 +10,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/toast.h"
 
-namespace zephrakon::ui {
+namespace zephrakon::window {
 namespace {
 
 using namespace platform;
@@ -254,4 +254,4 @@ TEST_F(WidgetsDisplayTest, ToastShowsMirroredAndTellsItsOwner)
 }
 
 }  // namespace
-}  // namespace zephrakon::ui
+}  // namespace zephrakon::window

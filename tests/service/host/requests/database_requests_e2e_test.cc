@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
-#include "core/data_folder.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
 #include "tests/support/channel_calls.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"

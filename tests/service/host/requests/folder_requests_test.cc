@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/config_file.h"
 #include "core/encodings/text_paths.h"
+#include "core/settings/config_file.h"
 #include "service/host/requests/method_table.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"

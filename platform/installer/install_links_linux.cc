@@ -1,0 +1,108 @@
+#include "platform/installer/install_links.h"
+
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/files.h"
+#include "platform/system_error.h"
+
+namespace zephrakon::platform {
+
+namespace {
+
+std::filesystem::path temporary_beside(const std::filesystem::path& file)
+{
+    return file.parent_path() / ("." + file.filename().string() + ".zephrakon-new");
+}
+
+std::optional<std::string> link_target(const std::filesystem::path& link)
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
+    if (length < 0)
+        return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+bool make_link(const std::filesystem::path& link, const std::filesystem::path& target, std::string& error)
+{
+    const auto temporary = temporary_beside(link);
+    ::unlink(temporary.c_str());
+    if (::symlink(target.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0) {
+        error = link.string() + ": " + errno_text(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::filesystem::path& file, const std::string& text, unsigned mode,
+                           std::string& error)
+{
+    const auto temporary = temporary_beside(file);
+    ::unlink(temporary.c_str());
+    SystemError failure;
+    auto out = create_new_file(temporary, mode, failure);
+    if (!out || !write_all(*out, text, failure) || !sync_file(*out, failure) ||
+        !replace_file(temporary, file, failure)) {
+        error = file.string() + ": " + failure.text();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<UndoStep> place_link(const std::filesystem::path& link, const std::filesystem::path& target,
+                                   std::string& error)
+{
+    std::error_code made;
+    std::filesystem::create_directories(link.parent_path(), made);
+    struct stat facts { };
+    std::optional<std::string> previous;
+    if (::lstat(link.c_str(), &facts) == 0) {
+        if (!S_ISLNK(facts.st_mode)) {
+            error = link.string() + " is in the way";
+            return std::nullopt;
+        }
+        previous = link_target(link);
+    }
+    if (!make_link(link, target, error))
+        return std::nullopt;
+    return [link, previous] {
+        std::string ignored;
+        if (previous)
+            (void)make_link(link, *previous, ignored);
+        else
+            ::unlink(link.c_str());
+    };
+}
+
+std::optional<UndoStep> place_text_file(const std::filesystem::path& file, const std::string& text, std::string& error)
+{
+    std::error_code made;
+    std::filesystem::create_directories(file.parent_path(), made);
+    struct stat facts { };
+    std::optional<std::string> previous;
+    if (::lstat(file.c_str(), &facts) == 0) {
+        if (!S_ISREG(facts.st_mode)) {
+            error = file.string() + " is in the way";
+            return std::nullopt;
+        }
+        previous = read_whole_file(file, 1 << 20);
+    }
+    if (!write_file_atomically(file, text, 0644, error))
+        return std::nullopt;
+    return [file, previous] {
+        std::string ignored;
+        if (previous)
+            (void)write_file_atomically(file, *previous, 0644, ignored);
+        else
+            ::unlink(file.c_str());
+    };
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/archive/zip_file.h"
+#include "platform/fs/file_descriptor.h"
+#include "platform/installer/package_manifest.h"
+
+// A package's zip read against its manifest. The package is opened once and copied, hashed on the
+// way, into a folder of the user's own; everything after that reads the private copy, so a package
+// changed or swapped at its original path after the check can't reach the install.
+namespace zephrakon::platform {
+
+// Reads `file` from where it stands to its end, handing each piece to `piece`, which answers false
+// to stop (then the answer is false too). False with `error` ("read: <reason>") on a read failure.
+[[nodiscard]] bool read_pieces(const FileDescriptor& file,
+                               const std::function<bool(std::span<const std::uint8_t>)>& piece, std::string& error);
+
+struct PackageCopy {
+    std::filesystem::path file;  // the private copy, 0600 in the user's staging folder
+    std::uint64_t size = 0;
+    std::string sha256;  // of the whole package, 64 lower-case hex digits
+};
+
+// Opens `package` once (a FIFO or device is refused, never waited on) and copies it to
+// `folder`/package.zpk. None with `error` naming the package or the copy.
+[[nodiscard]] std::optional<PackageCopy> copy_package_privately(const std::filesystem::path& package,
+                                                                const std::filesystem::path& folder,
+                                                                std::string& error);
+
+struct PackageContents {
+    ZipFile zip;
+    PackageManifest manifest;
+    std::vector<std::uint64_t> entry_of;  // the zip entry of each manifest file, in the manifest's order
+};
+
+// The zip and its manifest, checked against each other: every member is the manifest, a folder or a
+// file the manifest names with the size it gives, and every file the manifest names is there once.
+[[nodiscard]] std::optional<PackageContents> read_package_contents(const std::filesystem::path& copy,
+                                                                   std::string& error);
+
+// Unpacks manifest file `index` to `target` (which must not exist; made without following a link),
+// hearing each piece's size through `on_bytes`, which answers false to stop. The bytes must have the
+// manifest's size and SHA-256; then the file gets the manifest's mode.
+[[nodiscard]] bool unpack_package_file(const PackageContents& contents, std::size_t index,
+                                       const std::filesystem::path& target,
+                                       const std::function<bool(std::uint64_t)>& on_bytes, std::string& error);
+
+}  // namespace zephrakon::platform

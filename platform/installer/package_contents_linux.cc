@@ -1,0 +1,230 @@
+#include "platform/installer/package_contents.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/file_descriptor.h"
+#include "platform/fs/files.h"
+#include "platform/installer/sha256_stream.h"
+#include "platform/system_error.h"
+
+namespace zephrakon::platform {
+
+namespace {
+
+constexpr std::uint64_t ManifestLimit = 4 * 1024 * 1024;
+
+std::optional<FileDescriptor> open_regular_file(const std::filesystem::path& path, std::string& error)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat facts { };
+    if (!file || ::fstat(file.get(), &facts) != 0) {
+        error = path.string() + ": " + errno_text(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(facts.st_mode)) {
+        error = path.string() + ": not a file";
+        return std::nullopt;
+    }
+    return file;
+}
+
+bool copy_bytes(const FileDescriptor& from, const FileDescriptor& to, PackageCopy& copy, std::string& error)
+{
+    Sha256Stream digest;
+    SystemError write_error;
+    const bool copied = read_pieces(
+        from,
+        [&](std::span<const std::uint8_t> piece) {
+            digest.add(piece);
+            copy.size += piece.size();
+            return write_all(to, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()),
+                             write_error);
+        },
+        error);
+    if (write_error)
+        error = write_error.text();
+    copy.sha256 = digest.finish_hex();
+    return copied;
+}
+
+std::optional<std::string> read_manifest_text(const ZipFile& zip, std::uint64_t index, std::uint64_t size,
+                                              std::string& error)
+{
+    if (size > ManifestLimit) {
+        error = "the package's manifest is too large";
+        return std::nullopt;
+    }
+    std::string text;
+    std::string library_error;
+    const auto outcome = zip.extract(
+        index,
+        [&](std::span<const std::uint8_t> bytes) {
+            text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return text.size() <= ManifestLimit;
+        },
+        library_error);
+    if (outcome != ZipExtractOutcome::done) {
+        error = "the package's manifest can't be read: " + library_error;
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Entries by name, the manifest's index found on the way; false on a member the zip can't give.
+bool list_entries(const ZipFile& zip, std::vector<ZipEntryInfo>& entries, std::optional<std::uint64_t>& manifest,
+                  std::string& error)
+{
+    for (std::uint64_t index = 0; index < zip.entry_count(); ++index) {
+        ZipEntryInfo info;
+        std::string library_error;
+        if (!zip.entry_info(index, info, library_error) || info.encrypted_or_unsupported) {
+            error = "the package has a member that can't be read";
+            return false;
+        }
+        if (info.name == PackageManifestName)
+            manifest = index;
+        entries.push_back(std::move(info));
+    }
+    if (!manifest) {
+        error = "the package has no " + std::string(PackageManifestName);
+        return false;
+    }
+    return true;
+}
+
+bool match_entries(const std::vector<ZipEntryInfo>& entries, PackageContents& contents, std::string& error)
+{
+    const auto unset = static_cast<std::uint64_t>(-1);
+    contents.entry_of.assign(contents.manifest.files.size(), unset);
+    for (std::uint64_t index = 0; index < entries.size(); ++index) {
+        const ZipEntryInfo& info = entries[index];
+        if (info.is_folder || info.name == PackageManifestName)
+            continue;
+        const PackageFile* file = contents.manifest.find(info.name);
+        const std::size_t at = file == nullptr ? 0 : static_cast<std::size_t>(file - contents.manifest.files.data());
+        if (file == nullptr || file->size != info.size || contents.entry_of[at] != unset) {
+            error = "the package's member " + info.name + " doesn't match its manifest";
+            return false;
+        }
+        contents.entry_of[at] = index;
+    }
+    for (std::size_t at = 0; at < contents.entry_of.size(); ++at) {
+        if (contents.entry_of[at] == unset) {
+            error = "the package lacks " + contents.manifest.files[at].path;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_pieces(const FileDescriptor& file, const std::function<bool(std::span<const std::uint8_t>)>& piece,
+                 std::string& error)
+{
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = "read: " + errno_text(errno);
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!piece(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got))))
+            return false;
+    }
+}
+
+std::optional<PackageCopy> copy_package_privately(const std::filesystem::path& package,
+                                                  const std::filesystem::path& folder, std::string& error)
+{
+    auto source = open_regular_file(package, error);
+    if (!source)
+        return std::nullopt;
+    PackageCopy copy;
+    copy.file = folder / "package.zpk";
+    SystemError create_error;
+    auto target = create_new_file(copy.file, 0600, create_error);
+    if (!target) {
+        error = copy.file.string() + ": " + create_error.text();
+        return std::nullopt;
+    }
+    if (!copy_bytes(*source, *target, copy, error)) {
+        error = package.string() + ": " + error;
+        return std::nullopt;
+    }
+    return copy;
+}
+
+std::optional<PackageContents> read_package_contents(const std::filesystem::path& copy, std::string& error)
+{
+    ZipOpenFailure failure{};
+    std::string library_error;
+    auto zip = ZipFile::open(copy, failure, library_error);
+    if (!zip) {
+        error = "the package isn't a zip archive";
+        return std::nullopt;
+    }
+    std::vector<ZipEntryInfo> entries;
+    std::optional<std::uint64_t> manifest_index;
+    if (!list_entries(*zip, entries, manifest_index, error))
+        return std::nullopt;
+    const auto text = read_manifest_text(*zip, *manifest_index, entries[*manifest_index].size, error);
+    if (!text)
+        return std::nullopt;
+    auto manifest = parse_package_manifest(*text, error);
+    if (!manifest)
+        return std::nullopt;
+    PackageContents contents{std::move(*zip), std::move(*manifest), {}};
+    if (!match_entries(entries, contents, error))
+        return std::nullopt;
+    return contents;
+}
+
+bool unpack_package_file(const PackageContents& contents, std::size_t index, const std::filesystem::path& target,
+                         const std::function<bool(std::uint64_t)>& on_bytes, std::string& error)
+{
+    const PackageFile& file = contents.manifest.files[index];
+    SystemError create_error;
+    auto out = create_new_file(target, 0600, create_error);
+    if (!out) {
+        error = target.string() + ": " + create_error.text();
+        return false;
+    }
+    Sha256Stream digest;
+    std::uint64_t written = 0;
+    SystemError write_error;
+    std::string library_error;
+    const auto outcome = contents.zip.extract(
+        contents.entry_of[index],
+        [&](std::span<const std::uint8_t> bytes) {
+            digest.add(bytes);
+            written += bytes.size();
+            return written <= file.size &&
+                write_all(*out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          write_error) &&
+                on_bytes(bytes.size());
+        },
+        library_error);
+    if (outcome != ZipExtractOutcome::done) {
+        error = write_error ? target.string() + ": " + write_error.text() : file.path + " can't be unpacked";
+        return false;
+    }
+    if (written != file.size || digest.finish_hex() != file.sha256) {
+        error = "the package's " + file.path + " isn't the file its manifest names";
+        return false;
+    }
+    if (::fchmod(out->get(), file.mode) != 0) {
+        error = target.string() + ": " + errno_text(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zephrakon::platform

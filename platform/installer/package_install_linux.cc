@@ -1,0 +1,339 @@
+#include "platform/installer/package_install.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "platform/fs/no_follow_removal.h"
+#include "platform/installer/install_links.h"
+#include "platform/installer/package_contents.h"
+#include "platform/installer/user_staging.h"
+#include "platform/random/random.h"
+#include "platform/system_error.h"
+
+namespace zephrakon::platform {
+
+namespace {
+
+constexpr int ActionTicks = 64;  // each action's share of the bar, next to a KiB per unpacked byte
+
+int kib(std::uint64_t bytes)
+{
+    return static_cast<int>((bytes + 1023) / 1024);
+}
+
+class InstallRun {
+public:
+    InstallRun(const InstallPlaces& places, const InstallerHandler& handler)
+        : places_(places)
+        , handler_(handler)
+    {
+    }
+    ~InstallRun() { clean_up(); }
+
+    std::uint32_t run(const PreparedPackage& package);
+
+private:
+    bool say(InstallerMessageKind kind, std::array<int, 4> fields, std::string text = {});
+    bool action(const char* name) { return say(InstallerMessageKind::action_start, {}, name); }
+    bool report(int ticks) { return say(InstallerMessageKind::progress, {2, ticks, 0, 0}); }
+    bool fail(std::uint32_t code, const std::string& text);
+    bool validate(const PreparedPackage& package);
+    bool make_tree();
+    bool unpack_files();
+    bool swap_in();
+    bool write_record();
+    bool link_and_entry();
+    void finalize();
+    std::uint32_t undo();
+    void clean_up();
+
+    const InstallPlaces& places_;
+    const InstallerHandler& handler_;
+    std::optional<std::filesystem::path> tree_;  // the new files before the swap, the old ones after
+    const PackageContents* contents_ = nullptr;  // the prepared package's
+    std::optional<ProductRecord> previous_;      // the product of the same line installed before
+    ProductRecord record_;                       // the product being installed
+    std::vector<UndoStep> undo_;                 // what puts each done step back, in order
+    std::uint32_t failure_ = InstallSucceeded;   // set by fail(): why the run stops
+    bool cancelled_ = false;
+};
+
+bool InstallRun::say(InstallerMessageKind kind, std::array<int, 4> fields, std::string text)
+{
+    const int answer = handler_ ? handler_(InstallerMessage{kind, fields, std::move(text)}) : InstallerAnswerContinue;
+    if (answer == InstallerAnswerCancel && kind != InstallerMessageKind::error)
+        cancelled_ = true;
+    return !cancelled_;
+}
+
+bool InstallRun::fail(std::uint32_t code, const std::string& text)
+{
+    failure_ = code;
+    (void)say(InstallerMessageKind::error, {}, text);
+    return false;
+}
+
+bool InstallRun::validate(const PreparedPackage& package)
+{
+    if (!action("InstallValidate"))
+        return false;
+    contents_ = &package.contents();
+    const PackageManifest& manifest = contents_->manifest;
+    record_ = ProductRecord{
+        manifest.product_code, manifest.upgrade_code, manifest.version, places_.install_folder, {}, {}, {}};
+    for (const PackageFile& file : manifest.files)
+        record_.files.push_back(file.path);
+    previous_ = find_related_product(places_.products_folder, manifest.upgrade_code);
+    int total = ActionTicks * 8;
+    for (const PackageFile& file : manifest.files)
+        total += kib(file.size);
+    return say(InstallerMessageKind::progress, {0, total, 0, 0}) && report(ActionTicks);
+}
+
+bool InstallRun::make_tree()
+{
+    if (!action("InstallInitialize"))
+        return false;
+    const auto parent = places_.install_folder.parent_path();
+    std::error_code made;
+    std::filesystem::create_directories(parent, made);
+    for (int attempt = 0; attempt < 8 && !tree_; ++attempt) {
+        const std::uint64_t number = (std::uint64_t{random_u32()} << 32) | random_u32();
+        auto tree = parent / ("." + places_.install_folder.filename().string() + "-" + update_stage_name(number));
+        if (::mkdir(tree.c_str(), 0700) == 0)
+            tree_ = std::move(tree);
+        else if (errno != EEXIST)
+            return fail(InstallFailed, tree.string() + ": " + errno_text(errno));
+    }
+    if (!tree_)
+        return fail(InstallFailed, parent.string() + ": no new folder for the program files");
+    return report(ActionTicks);
+}
+
+bool InstallRun::unpack_files()
+{
+    if (!action("InstallFiles"))
+        return false;
+    const PackageManifest& manifest = contents_->manifest;
+    for (std::size_t index = 0; index < manifest.files.size(); ++index) {
+        const PackageFile& file = manifest.files[index];
+        const std::filesystem::path target = *tree_ / file.path;
+        std::error_code made;
+        std::filesystem::create_directories(target.parent_path(), made);
+        std::string error;
+        if (!unpack_package_file(
+                *contents_, index, target, [&](std::uint64_t) { return !cancelled_; }, error))
+            return cancelled_ ? false : fail(InstallPackageInvalid, error);
+        if (!say(InstallerMessageKind::action_data, {}, file.path) || !report(kib(file.size)))
+            return false;
+    }
+    if (::chmod(tree_->c_str(), 0755) != 0)
+        return fail(InstallFailed, tree_->string() + ": " + errno_text(errno));
+    return report(ActionTicks);
+}
+
+bool InstallRun::swap_in()
+{
+    if (!action("RemoveExistingProducts"))
+        return false;
+    const auto& folder = places_.install_folder;
+    struct stat facts { };
+    const bool exists = ::lstat(folder.c_str(), &facts) == 0;
+    if (exists && !S_ISDIR(facts.st_mode))
+        return fail(InstallFailed, folder.string() + " is in the way");
+    const unsigned how = exists ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    if (::renameat2(AT_FDCWD, tree_->c_str(), AT_FDCWD, folder.c_str(), how) != 0)
+        return fail(InstallFailed, folder.string() + ": " + errno_text(errno));
+    const auto tree = *tree_;
+    if (!exists)
+        tree_.reset();
+    undo_.push_back([this, tree, folder, how] {
+        if (::renameat2(AT_FDCWD, tree.c_str(), AT_FDCWD, folder.c_str(), how) == 0 && how == RENAME_NOREPLACE)
+            tree_ = tree;
+    });
+    return report(ActionTicks);
+}
+
+bool InstallRun::write_record()
+{
+    if (!action("WriteRegistryValues"))
+        return false;
+    const PackageManifest& manifest = contents_->manifest;
+    if (manifest.find("zeph") != nullptr)
+        record_.link = places_.bin_folder / "zeph";
+    if (manifest.find("Zephrakon") != nullptr)
+        record_.desktop_entry = places_.applications_folder / "zephrakon.desktop";
+    std::string error;
+    const bool same_code = previous_ && previous_->product_code == record_.product_code;
+    std::optional<ProductRecord> replaced = same_code ? previous_ : std::nullopt;
+    if (!write_product_record(places_.products_folder, record_, error))
+        return fail(InstallFailed, error);
+    undo_.push_back([this, replaced] {
+        std::string ignored;
+        if (replaced)
+            (void)write_product_record(places_.products_folder, *replaced, ignored);
+        else {
+            std::error_code ignored;
+            std::filesystem::remove(product_record_path(places_.products_folder, record_.product_code), ignored);
+        }
+    });
+    return report(ActionTicks);
+}
+
+bool InstallRun::link_and_entry()
+{
+    if (!action("WriteEnvironmentStrings"))
+        return false;
+    std::string error;
+    if (!record_.link.empty()) {
+        auto undo = place_link(record_.link, places_.install_folder / "zeph", error);
+        if (!undo)
+            return fail(InstallFailed, error);
+        undo_.push_back(std::move(*undo));
+    }
+    if (!report(ActionTicks) || !action("CreateShortcuts"))
+        return false;
+    if (!record_.desktop_entry.empty()) {
+        const auto icon = contents_->manifest.find("zephrakon.svg") ? places_.install_folder / "zephrakon.svg"
+                                                                    : std::filesystem::path();
+        auto undo = place_text_file(record_.desktop_entry,
+                                    desktop_entry_text(places_.install_folder / "Zephrakon", icon), error);
+        if (!undo)
+            return fail(InstallFailed, error);
+        undo_.push_back(std::move(*undo));
+    }
+    return report(ActionTicks);
+}
+
+// Past here nothing is undone: the old product's record and, from another folder, its files go.
+void InstallRun::finalize()
+{
+    (void)action("InstallFinalize");
+    cancelled_ = false;
+    if (previous_ && previous_->product_code != record_.product_code) {
+        // Its link and desktop entry are the new product's now: the removal leaves what no longer
+        // points into its folder.
+        if (previous_->install_folder != places_.install_folder)
+            (void)remove_product(previous_->product_code, places_, {});
+        std::error_code ignored;
+        std::filesystem::remove(product_record_path(places_.products_folder, previous_->product_code), ignored);
+    }
+    (void)report(ActionTicks);
+}
+
+std::uint32_t InstallRun::undo()
+{
+    for (auto step = undo_.rbegin(); step != undo_.rend(); ++step)
+        (*step)();
+    undo_.clear();
+    const std::uint32_t result = cancelled_ ? InstallCancelled : failure_;
+    return result == InstallSucceeded ? InstallFailed : result;
+}
+
+void InstallRun::clean_up()
+{
+    if (tree_)
+        (void)remove_tree_no_follow(*tree_, {});
+}
+
+std::uint32_t InstallRun::run(const PreparedPackage& package)
+{
+    if (!validate(package) || !make_tree() || !unpack_files() || !swap_in() || !write_record() || !link_and_entry())
+        return undo();
+    finalize();
+    return InstallSucceeded;
+}
+
+std::string desktop_exec_quoted(const std::string& program)
+{
+    std::string quoted = "\"";
+    for (const char c : program) {
+        if (c == '"' || c == '`' || c == '$')
+            quoted += "\\";
+        if (c == '\\')
+            quoted += "\\\\\\";
+        quoted += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::string desktop_entry_text(const std::filesystem::path& program, const std::filesystem::path& icon)
+{
+    std::string text = "[Desktop Entry]\nType=Application\nName=Zephrakon\n"
+                       "Comment=Local web development: your project folders served at https://<name>.localhost\n"
+                       "Exec=" +
+        desktop_exec_quoted(program.string()) + "\n";
+    if (!icon.empty())
+        text += "Icon=" + icon.string() + "\n";
+    return text + "Terminal=false\nCategories=Development;WebDevelopment;\nStartupNotify=true\n";
+}
+
+std::optional<PreparedPackage> PreparedPackage::prepare(const std::filesystem::path& package,
+                                                        const std::filesystem::path& staging_root, bool& invalid,
+                                                        std::string& error)
+{
+    invalid = false;
+    remove_old_update_stages(staging_root);
+    auto stage = make_update_stage(staging_root, error);
+    if (!stage)
+        return std::nullopt;
+    auto copy = copy_package_privately(package, *stage, error);
+    auto contents = copy ? read_package_contents(copy->file, error) : std::nullopt;
+    if (!contents) {
+        if (copy)
+            error = package.string() + ": " + error;
+        invalid = true;
+        (void)remove_tree_no_follow(*stage, {});
+        return std::nullopt;
+    }
+    return PreparedPackage(std::move(*stage), std::move(*copy), std::move(*contents));
+}
+
+PreparedPackage::PreparedPackage(std::filesystem::path stage, PackageCopy copy, PackageContents contents)
+    : stage_(std::move(stage))
+    , copy_(std::move(copy))
+    , contents_(std::move(contents))
+{
+}
+
+PreparedPackage::PreparedPackage(PreparedPackage&& other) noexcept
+    : stage_(std::exchange(other.stage_, {}))
+    , copy_(std::move(other.copy_))
+    , contents_(std::move(other.contents_))
+{
+}
+
+PreparedPackage::~PreparedPackage()
+{
+    if (!stage_.empty())
+        (void)remove_tree_no_follow(stage_, {});
+}
+
+std::uint32_t install_prepared(const PreparedPackage& package, const InstallPlaces& places,
+                               const InstallerHandler& handler)
+{
+    InstallRun run(places, handler);
+    return run.run(package);
+}
+
+std::uint32_t install_package(const std::filesystem::path& package, const InstallPlaces& places,
+                              const InstallerHandler& handler)
+{
+    bool invalid = false;
+    std::string error;
+    auto prepared = PreparedPackage::prepare(package, places.staging_root, invalid, error);
+    if (!prepared) {
+        if (handler)
+            (void)handler(InstallerMessage{InstallerMessageKind::error, {}, error});
+        return invalid ? InstallPackageInvalid : InstallFailed;
+    }
+    return install_prepared(*prepared, places, handler);
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,102 @@
+#include "platform/installer/product_record.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/fs/files.h"
+#include "platform/installer/install_links.h"
+#include "platform/installer/package_manifest.h"
+
+namespace zephrakon::platform {
+
+namespace {
+
+constexpr std::size_t RecordLimit = 4 * 1024 * 1024;
+
+std::string text_of(const nlohmann::json& document, const char* key)
+{
+    const auto found = document.find(key);
+    return found != document.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::vector<std::string> files_of(const nlohmann::json& document)
+{
+    std::vector<std::string> files;
+    const auto found = document.find("files");
+    if (found == document.end() || !found->is_array())
+        return files;
+    for (const nlohmann::json& item : *found)
+        if (item.is_string() && is_package_path(item.get<std::string>()))
+            files.push_back(item.get<std::string>());
+    return files;
+}
+
+nlohmann::json record_json(const ProductRecord& record)
+{
+    return {{"product_code", record.product_code},
+            {"upgrade_code", record.upgrade_code},
+            {"version", record.version},
+            {"install_folder", record.install_folder.string()},
+            {"link", record.link.string()},
+            {"desktop_entry", record.desktop_entry.string()},
+            {"files", record.files}};
+}
+
+}  // namespace
+
+std::filesystem::path product_record_path(const std::filesystem::path& products, std::string_view product_code)
+{
+    return products / (std::string(product_code) + ".json");
+}
+
+std::optional<ProductRecord> read_product_record(const std::filesystem::path& file)
+{
+    const auto text = read_whole_file(file, RecordLimit);
+    if (!text)
+        return std::nullopt;
+    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+        return std::nullopt;
+    ProductRecord record;
+    record.product_code = text_of(document, "product_code");
+    record.upgrade_code = text_of(document, "upgrade_code");
+    record.version = text_of(document, "version");
+    record.install_folder = text_of(document, "install_folder");
+    record.link = text_of(document, "link");
+    record.desktop_entry = text_of(document, "desktop_entry");
+    record.files = files_of(document);
+    if (!is_product_code(record.product_code) || !record.install_folder.is_absolute())
+        return std::nullopt;
+    return record;
+}
+
+bool write_product_record(const std::filesystem::path& products, const ProductRecord& record, std::string& error)
+{
+    std::error_code made;
+    std::filesystem::create_directories(products, made);
+    if (!write_file_atomically(product_record_path(products, record.product_code), record_json(record).dump(2) + "\n",
+                               0644, error))
+        return false;
+    sync_folder(products);
+    return true;
+}
+
+std::optional<ProductRecord> find_related_product(const std::filesystem::path& products, std::string_view upgrade_code)
+{
+    std::error_code listing_error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(products, listing_error))
+        if (entry.path().extension() == ".json" && is_product_code(entry.path().stem().string()))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        auto record = read_product_record(file);
+        if (record && record->upgrade_code == upgrade_code && file.stem() == record->product_code)
+            return record;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Folders of the user's own in which a package is copied before it is read and a program copy is
+// staged before it runs. They live in the user's private runtime or cache folder, never in the
+// shared temporary folder, are made 0700 and are cleaned only when they are real folders the user
+// owns: nothing another user made or linked is entered or removed.
+namespace zephrakon::platform {
+
+// "Zephrakon-update-" and the number as 16 lower-case hex digits (33 characters).
+[[nodiscard]] std::string update_stage_name(std::uint64_t number);
+
+// Exactly a name update_stage_name gives.
+[[nodiscard]] bool is_update_stage_name(std::string_view name);
+
+// $XDG_RUNTIME_DIR when it is absolute and a real folder of the user that nobody else can write;
+// else $XDG_CACHE_HOME (absolute), else ~/.cache, made 0700 when missing and held to the same
+// test. None with `error` ("<folder>: not a plain folder of yours") otherwise.
+[[nodiscard]] std::optional<std::filesystem::path> user_staging_root(std::string& error);
+
+// Removes every entry of `root` with a staging name that is a real folder (not a link) owned by the
+// user, with the no-follow tree removal. Anything else is left alone.
+void remove_old_update_stages(const std::filesystem::path& root);
+
+// Makes a new staging folder directly in `root` under a random staging name (up to 8 tries), 0700,
+// and checks that what was made is a real folder of the user. None with `error` naming the path.
+[[nodiscard]] std::optional<std::filesystem::path> make_update_stage(const std::filesystem::path& root,
+                                                                     std::string& error);
+
+}  // namespace zephrakon::platform

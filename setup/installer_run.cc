@@ -1,0 +1,74 @@
+#include "setup/installer_run.h"
+
+#include "platform/installer/package_install.h"
+#include "setup/install_kind.h"
+
+namespace zephrakon::setup {
+
+using platform::InstallerMessage;
+using platform::InstallerMessageKind;
+
+std::uint32_t InstallerRun::install(const std::filesystem::path& package, const platform::InstallPlaces& places)
+{
+    return platform::install_package(package, places,
+                                     [this](const InstallerMessage& message) { return handle(message); });
+}
+
+std::uint32_t InstallerRun::remove(const std::string& product_code, const platform::InstallPlaces& places)
+{
+    return platform::remove_product(product_code, places,
+                                    [this](const InstallerMessage& message) { return handle(message); });
+}
+
+void InstallerRun::post(WorkerMessage message, std::uint32_t value)
+{
+    std::lock_guard guard(lock_);
+    if (window_)
+        window_(message, value);
+}
+
+void InstallerRun::detach_window()
+{
+    std::lock_guard guard(lock_);
+    window_ = {};
+}
+
+std::string InstallerRun::last_error()
+{
+    std::lock_guard guard(lock_);
+    return last_error_;
+}
+
+int InstallerRun::handle(const InstallerMessage& message)
+{
+    if (message.kind == InstallerMessageKind::error) {
+        std::lock_guard guard(lock_);
+        last_error_ = message.text;
+        return platform::InstallerAnswerContinue;
+    }
+    std::optional<std::pair<WorkerMessage, int>> news;
+    {
+        std::lock_guard guard(lock_);
+        if (message.kind == InstallerMessageKind::action_start) {
+            const auto step = progress_.making_script ? std::nullopt : action_step(message.text);
+            if (step && *step > highest_step_) {
+                highest_step_ = *step;
+                news = {WorkerMessage::step, *step};
+            }
+        } else {
+            if (message.kind == InstallerMessageKind::progress)
+                progress_.update(message.fields[0], message.fields[1], message.fields[2], message.fields[3]);
+            else
+                progress_.tick();
+            const int permille = progress_.permille();
+            if (permille != last_permille_)
+                news = {WorkerMessage::progress, permille};
+            last_permille_ = permille;
+        }
+    }
+    if (news)
+        post(news->first, static_cast<std::uint32_t>(news->second));
+    return cancel_ ? platform::InstallerAnswerCancel : platform::InstallerAnswerContinue;
+}
+
+}  // namespace zephrakon::setup

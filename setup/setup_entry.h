@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "setup/install_kind.h"
+
+// The setup of a package: checks it, decides between install, update and reinstall, refuses a
+// downgrade, and installs through the package engine. zephrakon_setup_run's body.
+namespace zephrakon::setup {
+
+struct SetupRequest {
+    std::filesystem::path package;
+    std::filesystem::path log;                    // empty for none
+    std::optional<std::filesystem::path> prefix;  // the install prefix; ~/.local when none
+    bool quiet = false;
+};
+
+// Why a setup is refused before anything is installed.
+struct SetupRefusal {
+    std::string heading;
+    std::string body;
+    std::uint32_t code = 0;
+};
+
+// The refusal for a package of `facts` next to what is installed, if any: a newer version (1638).
+[[nodiscard]] std::optional<SetupRefusal> downgrade_refusal(const std::optional<InstalledProduct>& installed,
+                                                            const PackageFacts& facts);
+
+// Runs one setup; its result code. A quiet setup writes its refusal or failure to the standard
+// error; the window mode isn't built, so it gives 1603 without installing.
+[[nodiscard]] std::uint32_t run_setup(const SetupRequest& request);
+
+}  // namespace zephrakon::setup

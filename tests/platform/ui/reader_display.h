@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/ui_loop.h"
+#include "tests/support/accessibility_bus.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
+
+namespace zephrakon::test {
+
+// An Xvfb, a session bus and an accessibility bus of the test's own, and GTK opened on them with
+// its AT-SPI bridge on: once for the whole process (CTest runs each test in its own), as GTK keeps
+// its first display and bridge. Null when one of them couldn't be had.
+inline platform::UiLoop* reader_loop()
+{
+    // The display first: it keeps GTK off the session's buses, which the test's own replace.
+    static VirtualDisplay display;
+    static TempFolder folder;
+    static AccessibilityBus buses(folder.path());
+    static std::optional<platform::UiLoop> loop;
+    if (display.ready() && buses.ready() && !loop) {
+        std::string error;
+        loop = platform::UiLoop::create(error);
+    }
+    return loop ? &*loop : nullptr;
+}
+
+}  // namespace zephrakon::test

@@ -1,0 +1,271 @@
+// The main window as a screen reader reads it: a real zephrakond with a static project, a PHP
+// project and a project whose folder went, the window on an Xvfb, a session bus and an
+// accessibility bus of the test's own, and a pyatspi script that reads the rows, follows the
+// focus through the arrow keys, toggles a switch, hears a notice and finds the search line, in
+// English and in Arabic.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "client/service_client.h"
+#include "platform/ui/synthetic_input.h"
+#include "tests/platform/ui/reader_display.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
+#include "tests/support/runtime_feed.h"
+#include "tests/support/service_process.h"
+#include "tests/support/unique_instance.h"
+#include "tests/support/zeph_run.h"
+#include "window/access/element_texts.h"
+#include "window/main/main_window.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class MainWindowReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
+
+    void SetUp() override
+    {
+        const std::string missing = test::missing_reader_package();
+        ASSERT_TRUE(missing.empty()) << missing;
+        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        instance_value_ = test::unique_instance_value("reader");
+        fs::create_directories(temp_.path() / "home");
+        environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
+        environment_.set("HOME", (temp_.path() / "home").string());
+        environment_.set("XDG_CONFIG_HOME", (temp_.path() / "home" / ".config").string());
+        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+        GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+        // nginx from the local feed: without a web server every row would only ask for it.
+        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            environment_.unset(name);
+        test::RuntimeFeed::Options feed_options;
+        feed_options.runtimes = "nginx";
+        std::string error;
+        feed_ = test::RuntimeFeed::start(feed_options, error);
+        ASSERT_NE(feed_, nullptr) << error;
+        ASSERT_TRUE(feed_->find("nginx")) << test::missing_package("nginx");
+        test::ServiceOptions options{
+            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
+        for (const auto& pair : feed_->environment())
+            options.environment.push_back(pair);
+        service_ = std::make_unique<test::ServiceProcess>(options);
+        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
+        const auto installed = test::run_zeph(temp_.path(), temp_.path(), "install nginx");
+        ASSERT_EQ(installed.code, 0u) << installed.out << installed.err;
+    }
+
+    void TearDown() override
+    {
+        if (main_ && main_->native() && main_->native()->exists())
+            main_->native()->destroy();
+        main_.reset();
+        if (service_ && !service_->ended()) {
+            (void)call("quit", json::object());
+            (void)service_->wait_exit(10s);
+        }
+    }
+
+    json call(const std::string& method, const json& params)
+    {
+        std::string error;
+        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto reply = client ? client->call(method, params) : std::nullopt;
+        return reply && reply->ok ? reply->result : json();
+    }
+
+    // A folder with one file, added as a project and switched on.
+    void add_project(const std::string& name, const std::string& file, const std::string& content)
+    {
+        const fs::path folder = temp_.path() / "sites" / name;
+        fs::create_directories(folder);
+        std::ofstream(folder / file) << content;
+        auto added = call("projects.add", {{"path", folder.string()}});
+        ASSERT_EQ(added.value("name", ""), name) << added.dump();
+        (void)call("projects.set", {{"name", name}, {"on", true}});
+    }
+
+    // The three projects: a static one, a PHP one and one whose folder went after it was added.
+    void add_projects()
+    {
+        add_project("landing", "index.html", "<h1>Landing</h1>\n");
+        add_project("shop", "index.php", "<?php echo 'shop';\n");
+        add_project("gone", "index.html", "gone\n");
+        fs::remove_all(temp_.path() / "sites" / "gone");
+    }
+
+    void open_window(window::UiLanguage language)
+    {
+        main_ = std::make_unique<MainWindow>(language, window::WindowSettings{}, service_->instance(),
+                                             temp_.path() / "data");
+        std::string error;
+        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_TRUE(loop_->run_until(
+            [this] {
+                (void)main_->native()->render();
+                return main_->search_box().control() != nullptr && main_->rows().size() == 3;
+            },
+            60s));
+    }
+
+    // What the reader asks the test to do: press a key, show a notice.
+    void answer(const std::string& word, window::UiLanguage language)
+    {
+        if (word == "focus")
+            main_->native()->focus();
+        else if (word == "down")
+            platform::press_key(*main_->native(), platform::VK_DOWN);
+        else if (word == "notice")
+            main_->show_notice(window::ui_text_format(language, window::UiTextId::saved_mariadb_restarting, {"11.4"}),
+                               false);
+    }
+
+    // Runs the reader script against the window and gives what it printed; the script asks for
+    // key presses and the notice through a file that the test empties when done.
+    std::string read_window(window::UiLanguage language)
+    {
+        const fs::path commands = temp_.path() / "commands";
+        const fs::path output = temp_.path() / "reader.txt";
+        const std::string search_label =
+            window::access::strip_bidi_controls(window::ui_text(language, window::UiTextId::search_projects));
+        auto reader =
+            test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/main/main_window_reader.py",
+                               {std::to_string(::getpid()), commands.string(), "landing", search_label}, output);
+        EXPECT_TRUE(reader);
+        if (!reader)
+            return {};
+        EXPECT_TRUE(loop_->run_until(
+            [&] {
+                std::ifstream asked(commands);
+                std::string word;
+                if (asked >> word) {
+                    answer(word, language);
+                    fs::remove(commands);
+                }
+                return !reader->running();
+            },
+            120s));
+        std::ifstream file(output);
+        std::stringstream lines;
+        lines << file.rdbuf();
+        // The test's own folder, which a missing project's problem names, read the same each run.
+        std::string text = lines.str();
+        const std::string temp = temp_.path().string();
+        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
+            text.replace(at, temp.size(), "<temp>");
+        return text;
+    }
+
+    // The project's address as the service gives it (its port is free one, found at the start).
+    std::string address_of(const std::string& name)
+    {
+        const json listed = call("projects.list", json::object());
+        for (const auto& project : listed.value("projects", json::array())) {
+            if (project.value("name", "") == name)
+                return project.value("address", "");
+        }
+        return {};
+    }
+
+    // The `zeph projects` line of the project.
+    std::string zeph_projects_line(const std::string& name)
+    {
+        auto run = test::run_zeph(temp_.path(), temp_.path(), "projects");
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            line.erase(0, line.find_first_not_of(' '));
+            if (line.rfind(name + " ", 0) == 0)
+                return line;
+        }
+        return run.out + run.err;
+    }
+
+    static inline platform::UiLoop* loop_ = nullptr;
+    test::TempFolder temp_;
+    std::string instance_value_;
+    test::EnvironmentGuard environment_;
+    std::unique_ptr<test::RuntimeFeed> feed_;
+    std::unique_ptr<test::ServiceProcess> service_;
+    std::unique_ptr<MainWindow> main_;
+};
+
+TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesAProject)
+{
+    add_projects();
+    open_window(window::UiLanguage::english);
+    const std::string address = address_of("landing");
+    EXPECT_EQ(address.rfind("http://landing.localhost:", 0), 0u) << address;
+    const std::string read = read_window(window::UiLanguage::english);
+    EXPECT_EQ(read,
+              "area panel Projects: top/title, top/new, top/settings, list, footer, toast\n"
+              "list item landing, on, Static, nginx, " +
+                  address +
+                  " [enabled showing]\n"
+                  "  toggle button landing [checked enabled showing]\n"
+                  "  link " +
+                  address +
+                  " [enabled showing]\n"
+                  "list item shop, on, Download PHP, nginx, Needs php [enabled showing]\n"
+                  "  toggle button shop [checked enabled showing]\n"
+                  "  push button Download PHP [enabled showing]\n"
+                  "list item gone, on, Problem, the folder <temp>/sites/gone is missing [enabled showing]\n"
+                  "  toggle button gone [checked enabled showing]\n"
+                  "focus event: landing, on, Static, nginx, " +
+                  address +
+                  "\n"
+                  "focus event: shop, on, Download PHP, nginx, Needs php\n"
+                  "focused now: shop, on, Download PHP, nginx, Needs php\n"
+                  "switch landing turned off\n"
+                  "announced notification Saved. MariaDB 11.4 is restarting.\n"
+                  "search line found by its label\n"
+                  "direction marks: none\n");
+    EXPECT_EQ(zeph_projects_line("landing"), "landing               -               off");
+}
+
+TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
+{
+    add_projects();
+    open_window(window::UiLanguage::arabic);
+    const std::string address = address_of("landing");
+    const std::string read = read_window(window::UiLanguage::arabic);
+    // The service's own problem text stays English; the window's words are Arabic.
+    EXPECT_EQ(read,
+              "area panel المشاريع: top/title, top/new, top/settings, list, footer, toast\n"
+              "list item landing، مفعّل، ثابت، nginx، " +
+                  address +
+                  " [enabled showing]\n"
+                  "  toggle button landing [checked enabled showing]\n"
+                  "  link " +
+                  address +
+                  " [enabled showing]\n"
+                  "list item shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى php [enabled showing]\n"
+                  "  toggle button shop [checked enabled showing]\n"
+                  "  push button تنزيل PHP [enabled showing]\n"
+                  "list item gone، مفعّل، مشكلة، the folder <temp>/sites/gone is missing [enabled showing]\n"
+                  "  toggle button gone [checked enabled showing]\n"
+                  "focus event: landing، مفعّل، ثابت، nginx، " +
+                  address +
+                  "\n"
+                  "focus event: shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى php\n"
+                  "focused now: shop، مفعّل، تنزيل PHP، nginx، يحتاج إلى php\n"
+                  "switch landing turned off\n"
+                  "announced notification تم الحفظ. يُعاد تشغيل MariaDB 11.4.\n"
+                  "search line found by its label\n"
+                  "direction marks: none\n");
+    EXPECT_EQ(zeph_projects_line("landing"), "landing               -               off");
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,104 @@
+// The main window as screen readers reach it: the state its element tree is built from, and
+// what a client's queued action does (the same as a click on the element's target).
+#include <algorithm>
+
+#include "window/main/main_window.h"
+
+namespace zephrakon::window {
+
+namespace access = window::access;
+
+MainElementInputs MainWindow::element_inputs()
+{
+    if (metrics_.width > 0 && metrics_.height > 0)
+        build_rows();
+    MainElementInputs in;
+    in.metrics = metrics_;
+    in.snapshot = &snapshot_;
+    in.banner = banner();
+    in.list.view = list_view_rect(metrics_);
+    in.list.rows = &rows_;
+    in.list.projects = &snapshot_.projects;
+    in.list.marks = &marks_;
+    in.list.search_text = search_text_;
+    in.list.language = language_;
+    in.list.connected = snapshot_.state == window::ConnectionState::connected;
+    in.list.service_ready = service_ready(snapshot_);
+    in.list.selected = selected_;
+    in.notice_text = notice_.text;
+    in.notice_error = notice_.error == 1;
+    in.notice_action = notice_.action_text;
+    in.toast = toast_layout_;
+    in.window_focused = window_has_focus();
+    in.focused_row = focus_.focused_row;
+    return in;
+}
+
+bool MainWindow::takes_element_actions() const
+{
+    // A modal dialog takes the window's clicks and keys away; a client's actions go with them.
+    return window_ && window_->exists() && !quitting_ && !window_->under_modal();
+}
+
+bool MainWindow::window_has_focus() const
+{
+    return window_ && window_->exists() && window_->has_focus();
+}
+
+void MainWindow::post_element_actions()
+{
+    if (window_ && window_->exists())
+        (void)window_->post_target().post(ElementActionsMessage, 0, 0);
+}
+
+bool MainWindow::focus_row_of(const std::string& name)
+{
+    auto found = std::find_if(visible_.begin(), visible_.end(),
+                              [&](std::size_t at) { return snapshot_.projects[at].name == name; });
+    if (found == visible_.end())
+        return false;
+    focus_.focused_row = static_cast<int>(found - visible_.begin());
+    auto view = list_view_rect(metrics_);
+    list_scroll_ = std::clamp(scroll_to_row(focus_.focused_row, list_scroll_, view.height(), row_height(metrics_)), 0,
+                              largest_list_scroll(metrics_, visible_.size()));
+    return true;
+}
+
+void MainWindow::focus_target(const HitTarget& target)
+{
+    if (target.kind == HitKind::row)
+        (void)focus_row_of(target.name);
+    focus_.focus_marks = true;
+    window_->focus();
+    window_->invalidate();
+}
+
+void MainWindow::perform_element_action(const access::UiElement& element, access::ElementAction action)
+{
+    const access::ElementTarget& to = element.target;
+    if (to.kind == kToastCloseKind) {
+        notice_event(NoticeEvent::closed);
+        return;
+    }
+    if (to.kind == kToastActionKind) {
+        (void)window_->post_target().post(ToastMessage, 3, 0);
+        return;
+    }
+    const HitTarget target{static_cast<HitKind>(to.kind & 0xFF), to.index, to.name};
+    if (action == access::ElementAction::focus) {
+        focus_target(target);
+        return;
+    }
+    if (target.kind == HitKind::row) {
+        if (focus_row_of(target.name)) {
+            focus_.focus_marks = false;
+            select_project(target.name);
+            window_->invalidate();
+        }
+        return;
+    }
+    // Toggle, select, expand and the scroll actions all act as a click on the target.
+    activate(target);
+}
+
+}  // namespace zephrakon::window
