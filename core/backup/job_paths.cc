@@ -91,11 +91,4 @@ fs::path free_file_name(const fs::path& folder, std::string_view stem, std::stri
     return folder / (std::string(stem) + " " + std::to_string(seconds) + std::string(suffix));
 }
 
-std::string quote_arg(std::string_view text)
-{
-    if (text.find(' ') == std::string_view::npos)
-        return std::string(text);
-    return "\"" + std::string(text) + "\"";
-}
-
 }  // namespace zephrakon::core

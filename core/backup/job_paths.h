@@ -32,7 +32,4 @@ namespace zephrakon::core {
 [[nodiscard]] std::filesystem::path free_file_name(const std::filesystem::path& folder, std::string_view stem,
                                                    std::string_view suffix);
 
-// The text between double quotes when it holds a space, else as it is; for shown command lines.
-[[nodiscard]] std::string quote_arg(std::string_view text);
-
 }  // namespace zephrakon::core

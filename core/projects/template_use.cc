@@ -100,13 +100,6 @@ std::vector<std::string> expand_placeholders(const std::vector<std::string>& tex
     return expanded;
 }
 
-std::string quote_for_display(std::string_view argument)
-{
-    if (argument.find(' ') == std::string_view::npos)
-        return std::string(argument);
-    return "\"" + std::string(argument) + "\"";
-}
-
 bool is_missing_or_empty_folder(const fs::path& path)
 {
     std::error_code error;

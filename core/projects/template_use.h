@@ -33,9 +33,6 @@ using RuntimeNeed = std::pair<std::string, std::string>;
 [[nodiscard]] std::vector<std::string> expand_placeholders(const std::vector<std::string>& texts,
                                                            std::string_view folder, std::string_view name);
 
-// The argument in double quotes when it holds a space, else as it is: for showing a command line.
-[[nodiscard]] std::string quote_for_display(std::string_view argument);
-
 // True when nothing is at the path, or it is a folder itself (not a link) with no entries.
 [[nodiscard]] bool is_missing_or_empty_folder(const std::filesystem::path& path);
 

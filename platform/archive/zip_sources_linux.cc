@@ -17,12 +17,17 @@ namespace {
 
 struct WatchedFile {
     std::filesystem::path file;
-    std::uint64_t size = 0;
+    std::uint64_t file_size = 0;
     ZipReadWatch watch;
     FileDescriptor descriptor;
     std::uint64_t left = 0;  // bytes still to hand out in this reading
     bool ended = false;      // `watch.end` was called for this reading
     zip_error_t error{};
+
+    bool open();
+    zip_int64_t read(void* data, zip_uint64_t length);
+    void close() { descriptor.reset(); }
+    [[nodiscard]] std::uint64_t size() const { return file_size; }
 };
 
 zip_int64_t stat_answer(void* data, zip_uint64_t length, std::uint64_t size)
@@ -42,80 +47,53 @@ zip_int64_t supported_commands()
                                           ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
 }
 
-bool open_watched(WatchedFile& state)
+bool WatchedFile::open()
 {
     int fd;
     do
-        fd = ::open(state.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     FileDescriptor opened(fd);
     struct stat status;
     if (!opened || ::fstat(opened.get(), &status) != 0) {
-        zip_error_set(&state.error, ZIP_ER_OPEN, errno);
+        zip_error_set(&error, ZIP_ER_OPEN, errno);
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        zip_error_set(&state.error, ZIP_ER_OPEN, EINVAL);
+        zip_error_set(&error, ZIP_ER_OPEN, EINVAL);
         return false;
     }
-    state.descriptor = std::move(opened);
-    state.left = state.size;
-    state.ended = false;
-    if (state.watch.start)
-        state.watch.start();
+    descriptor = std::move(opened);
+    left = file_size;
+    ended = false;
+    if (watch.start)
+        watch.start();
     return true;
 }
 
-zip_int64_t read_watched(WatchedFile& state, void* data, zip_uint64_t length)
+zip_int64_t WatchedFile::read(void* data, zip_uint64_t length)
 {
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, state.left));
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, left));
     ssize_t count = 0;
     if (wanted > 0) {
         do
-            count = ::read(state.descriptor.get(), data, wanted);
+            count = ::read(descriptor.get(), data, wanted);
         while (count < 0 && errno == EINTR);
     }
     if (count < 0) {
-        zip_error_set(&state.error, ZIP_ER_READ, errno);
+        zip_error_set(&error, ZIP_ER_READ, errno);
         return -1;
     }
     if (count == 0) {
-        if (!state.ended && state.watch.end)
-            state.watch.end();
-        state.ended = true;
+        if (!ended && watch.end)
+            watch.end();
+        ended = true;
         return 0;
     }
-    state.left -= static_cast<std::uint64_t>(count);
-    if (state.watch.bytes)
-        state.watch.bytes(std::span(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(count)));
+    left -= static_cast<std::uint64_t>(count);
+    if (watch.bytes)
+        watch.bytes(std::span(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(count)));
     return count;
-}
-
-zip_int64_t watched_file_command(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    auto* state = static_cast<WatchedFile*>(user);
-    switch (command) {
-    case ZIP_SOURCE_OPEN:
-        return open_watched(*state) ? 0 : -1;
-    case ZIP_SOURCE_READ:
-        return read_watched(*state, data, length);
-    case ZIP_SOURCE_CLOSE:
-        state->descriptor.reset();
-        return 0;
-    case ZIP_SOURCE_STAT:
-        return stat_answer(data, length, state->size);
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&state->error, data, length);
-    case ZIP_SOURCE_FREE:
-        zip_error_fini(&state->error);
-        delete state;
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return supported_commands();
-    default:
-        zip_error_set(&state->error, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
 }
 
 struct MadeLater {
@@ -130,27 +108,42 @@ struct MadeLater {
             bytes = make();
         return *bytes;
     }
-};
 
-zip_int64_t made_later_command(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    auto* state = static_cast<MadeLater*>(user);
-    switch (command) {
-    case ZIP_SOURCE_OPEN:
-        state->position = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        const std::string& bytes = state->made();
-        const std::size_t count =
-            static_cast<std::size_t>(std::min<std::uint64_t>(length, bytes.size() - state->position));
-        std::memcpy(data, bytes.data() + state->position, count);
-        state->position += count;
+    bool open()
+    {
+        position = 0;
+        return true;
+    }
+
+    zip_int64_t read(void* data, zip_uint64_t length)
+    {
+        const std::string& all = made();
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(length, all.size() - position));
+        std::memcpy(data, all.data() + position, count);
+        position += count;
         return static_cast<zip_int64_t>(count);
     }
+
+    void close() { }
+    std::uint64_t size() { return made().size(); }
+};
+
+// What libzip asks of a source, answered for a state that can open, read, close and tell its size:
+// the error, freeing and supported-command cases are the same for every source here.
+template <typename State>
+zip_int64_t source_command(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto* state = static_cast<State*>(user);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        return state->open() ? 0 : -1;
+    case ZIP_SOURCE_READ:
+        return state->read(data, length);
     case ZIP_SOURCE_CLOSE:
+        state->close();
         return 0;
     case ZIP_SOURCE_STAT:
-        return stat_answer(data, length, state->made().size());
+        return stat_answer(data, length, state->size());
     case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&state->error, data, length);
     case ZIP_SOURCE_FREE:
@@ -165,16 +158,12 @@ zip_int64_t made_later_command(void* user, void* data, zip_uint64_t length, zip_
     }
 }
 
-}  // namespace
-
-zip_source* watched_file_source(zip* archive, const std::filesystem::path& file, std::uint64_t size, ZipReadWatch watch)
+// A source answered by `state`, which it owns from here on (also when no source could be made).
+template <typename State>
+zip_source* function_source(zip* archive, State* state)
 {
-    auto* state = new WatchedFile;
-    state->file = file;
-    state->size = size;
-    state->watch = std::move(watch);
     zip_error_init(&state->error);
-    zip_source_t* source = zip_source_function(archive, watched_file_command, state);
+    zip_source_t* source = zip_source_function(archive, source_command<State>, state);
     if (source == nullptr) {
         zip_error_fini(&state->error);
         delete state;
@@ -182,17 +171,22 @@ zip_source* watched_file_source(zip* archive, const std::filesystem::path& file,
     return source;
 }
 
+}  // namespace
+
+zip_source* watched_file_source(zip* archive, const std::filesystem::path& file, std::uint64_t size, ZipReadWatch watch)
+{
+    auto* state = new WatchedFile;
+    state->file = file;
+    state->file_size = size;
+    state->watch = std::move(watch);
+    return function_source(archive, state);
+}
+
 zip_source* made_later_source(zip* archive, std::function<std::string()> make)
 {
     auto* state = new MadeLater;
     state->make = std::move(make);
-    zip_error_init(&state->error);
-    zip_source_t* source = zip_source_function(archive, made_later_command, state);
-    if (source == nullptr) {
-        zip_error_fini(&state->error);
-        delete state;
-    }
-    return source;
+    return function_source(archive, state);
 }
 
 }  // namespace zephrakon::platform

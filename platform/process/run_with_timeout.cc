@@ -1,41 +1,54 @@
 #include "platform/process/run_with_timeout.h"
 
-#include <chrono>
 #include <system_error>
 
 #include "platform/process/child_process.h"
 
 namespace zephrakon::platform {
 
-std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
-                                              const std::vector<std::string>& args, std::uint32_t timeout_ms,
-                                              std::string& error, bool* timed_out,
-                                              const std::vector<std::string>* environment)
+std::optional<std::uint32_t> run_with_timeout(const TimedRun& run, std::string& error, bool* timed_out)
 {
     if (timed_out)
         *timed_out = false;
-    std::string file_name = program.filename().string();
+    std::string file_name = run.program.filename().string();
     SpawnRequest request;
-    request.program = program.string();
+    request.program = run.program.string();
     request.argv.push_back(request.program);
-    request.argv.insert(request.argv.end(), args.begin(), args.end());
-    request.environment = environment ? *environment : current_environment();
+    request.argv.insert(request.argv.end(), run.args.begin(), run.args.end());
+    request.environment = run.environment ? *run.environment : current_environment();
     std::error_code no_folder;
     request.working_dir = std::filesystem::current_path(no_folder).string();
+    request.stdin_fd = run.stdin_fd;
+    request.stdout_fd = run.stdout_fd;
+    request.stderr_fd = run.stderr_fd;
     std::string spawn_error;
     auto child = spawn_child(request, spawn_error);
     if (!child) {
         error = "can't start " + file_name;
         return std::nullopt;
     }
-    if (auto code = child->wait(std::chrono::milliseconds(timeout_ms)))
+    if (auto code = child->wait(run.limit))
         return code;
-    // Its group goes with it, so nothing the check started keeps running either.
+    // Its group goes with it, so nothing the program started keeps running either.
     child->terminate();
     error = file_name + " didn't finish in time";
     if (timed_out)
         *timed_out = true;
     return std::nullopt;
+}
+
+std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
+                                              const std::vector<std::string>& args, std::uint32_t timeout_ms,
+                                              std::string& error, bool* timed_out,
+                                              const std::vector<std::string>* environment)
+{
+    TimedRun run;
+    run.program = program;
+    run.args = args;
+    run.limit = std::chrono::milliseconds(timeout_ms);
+    if (environment)
+        run.environment = *environment;
+    return run_with_timeout(run, error, timed_out);
 }
 
 }  // namespace zephrakon::platform

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/process/program_search.h"
+#include "platform/process/run_with_timeout.h"
 #include "platform/system_error.h"
-
-extern char** environ;
 
 namespace zephrakon::platform {
 namespace {
@@ -24,6 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::string_view MissingCertutil =
     "certutil isn't installed; install it with: sudo apt install libnss3-tools";
 constexpr std::string_view TrustedAuthority = "C,,";
+// certutil answers at once; one that hangs (a locked database on a network folder) is ended.
+constexpr std::chrono::minutes CertutilLimit(1);
 
 struct CertutilRun {
     int exit_code = -1;
@@ -80,10 +81,15 @@ std::string last_message(const CertutilRun& run)
     return std::string(line);
 }
 
-// Runs certutil with `arguments`, feeding `input` on its standard input. Its output goes to memory
-// files rather than pipes, so nothing can fill up while we wait for it.
+// Runs certutil with `arguments`, feeding `input` on its standard input, for at most a minute. Its
+// output goes to memory files rather than pipes, so nothing can fill up while we wait for it.
 std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std::string_view input, std::string& error)
 {
+    const auto program = find_on_path("certutil");
+    if (!program) {
+        error = std::string(MissingCertutil);
+        return std::nullopt;
+    }
     FileDescriptor in = memory_file(input);
     FileDescriptor out = memory_file({});
     FileDescriptor err = memory_file({});
@@ -91,37 +97,21 @@ std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std:
         error = std::string("can't run certutil: ") + errno_text(errno);
         return std::nullopt;
     }
-    arguments.insert(arguments.begin(), "certutil");
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.get(), 0);
-    posix_spawn_file_actions_adddup2(&actions, out.get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err.get(), 2);
-    pid_t pid = 0;
-    int started = ::posix_spawnp(&pid, "certutil", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) {
-        error = started == ENOENT ? std::string(MissingCertutil)
-                                  : std::string("can't run certutil: ") + errno_text(started);
+    TimedRun run;
+    run.program = *program;
+    run.args = std::move(arguments);
+    run.limit = CertutilLimit;
+    run.stdin_fd = in.get();
+    run.stdout_fd = out.get();
+    run.stderr_fd = err.get();
+    const auto code = run_with_timeout(run, error);
+    if (!code)
         return std::nullopt;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            error = std::string("can't wait for certutil: ") + errno_text(errno);
-            return std::nullopt;
-        }
-    }
-    CertutilRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.output = read_back(out);
-    run.errors = read_back(err);
-    return run;
+    CertutilRun done;
+    done.exit_code = static_cast<int>(*code);
+    done.output = read_back(out);
+    done.errors = read_back(err);
+    return done;
 }
 
 // A run that must succeed: a non-zero exit fills `error` with certutil's last message.

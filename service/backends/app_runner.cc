@@ -51,7 +51,7 @@ std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext contex
     std::error_code ignored;
     std::filesystem::create_directories(context.folder / "apps", ignored);
     if (!context.ports)
-        context.ports = std::make_shared<PortSet>();
+        context.ports = std::make_shared<HeldPorts>();
     if (!context.port_check)
         context.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
     auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
@@ -226,7 +226,7 @@ bool AppRunner::ensure_started(std::string& reason)
         lock.unlock();
 
         const std::optional<std::uint16_t> port =
-            context_.ports->reserve(context_.first_internal_port, context_.port_check);
+            context_.ports->take({context_.first_internal_port, LoopbackRangeSize}, context_.port_check);
         std::string failure;
         std::string label;
         bool ipv6 = false;

@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/apps/app_spec.h"
+#include "core/net/held_ports.h"
 #include "core/net/port_ranges.h"
 #include "core/processes/child_process.h"
 #include "platform/net/loopback_sockets.h"
 #include "platform/net/relay_loop.h"
 #include "service/backends/app_commands.h"
-#include "service/backends/port_set.h"
 
 // One app behind its front port: the runner owns the listening socket, sets the app up and starts
 // its server on an internal port at the first connection, relays every connection to it, answers
@@ -44,7 +44,7 @@ inline constexpr std::string_view AppTurnedOff = "the project was turned off";
 // What the web front gives every runner it makes.
 struct AppRunnerContext {
     std::filesystem::path folder;                   // the web folder; app logs live in its apps folder
-    std::shared_ptr<PortSet> ports;                 // shared by all runners; null: a set of its own
+    std::shared_ptr<HeldPorts> ports;               // shared by all runners; null: a set of its own
     std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
     std::int64_t start_seconds = 120;               // for the server to take its first connection
     std::int64_t setup_seconds = 600;               // for all set-up steps of one start together

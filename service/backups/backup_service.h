@@ -135,6 +135,7 @@ private:
 
     void run_backup(Job& job, const BackupRequest& request);
     void run_restore(Job& job, const RestoreRequest& request);
+    class RestoreRun;  // one restore's steps (restore_job.cc)
     void run_create(Job& job, const FromBackupRequest& request);
 
     // Shared by restore and create.

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <system_error>
 
 #include "core/backup/backup_files.h"
@@ -6,8 +5,8 @@
 #include "core/backup/computer_id.h"
 #include "core/backup/job_paths.h"
 #include "core/files/log_tail.h"
-#include "core/processes/child_process.h"
 #include "core/runtimes/tool_resolution.h"
+#include "core/runtimes/tool_step.h"
 #include "service/backups/backup_service.h"
 
 namespace zephrakon::service {
@@ -17,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kStepLimit = std::chrono::seconds(1200);
-constexpr auto kWaitSlice = std::chrono::milliseconds(250);
 constexpr std::size_t kMaxStepLogBytes = 4194304;
 constexpr std::size_t kMaxLineBytes = 1000;
 constexpr std::size_t kShownLines = 20;
@@ -86,45 +83,26 @@ bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const s
             error = step.tool + ": " + resolve_error;
             return false;
         }
-        std::string shown = "$ " + step.tool;
-        for (const std::string& arg : step.args)
-            shown += " " + quote_arg(arg);
-        job_step(job, shown);
-        ProcessRequest request;
-        request.program = plan->program;
-        request.args = plan->args;
-        request.args.insert(request.args.end(), step.args.begin(), step.args.end());
-        request.working_dir = folder;
-        request.env_set = plan->env;
-        request.env_set.emplace_back("COMPOSER_NO_INTERACTION", "1");
-        request.env_set.emplace_back("NO_COLOR", "1");
-        request.env_set.emplace_back("npm_config_color", "false");
+        job_step(job, tool_step_line(step.tool, step.args));
         const fs::path log = work / ("step-" + std::to_string(number) + ".log");
-        request.log_file = log;
         std::string start_error;
-        const auto child = start_process(request, start_error);
-        if (!child) {
+        const auto outcome = run_tool_step({*plan, step.args, folder, log, nullptr}, job.cancel, {}, start_error);
+        if (!outcome) {
             error = step.tool + " didn't start: " + start_error;
             return false;
         }
-        const auto started = std::chrono::steady_clock::now();
-        std::optional<std::uint32_t> code;
-        while (!(code = child->wait(kWaitSlice))) {
-            if (job.cancel.load()) {
-                child->terminate();
-                error = "cancelled";
-                return false;
-            }
-            if (std::chrono::steady_clock::now() - started > kStepLimit) {
-                child->terminate();
-                error = step.label + " ran for 20 minutes without finishing and was stopped";
-                return false;
-            }
+        if (outcome->end == ToolStepEnd::cancelled) {
+            error = "cancelled";
+            return false;
+        }
+        if (outcome->end == ToolStepEnd::timed_out) {
+            error = step.label + " ran for 20 minutes without finishing and was stopped";
+            return false;
         }
         for (const std::string& line : last_lines(log))
             job_log(job, line);
-        if (*code != 0) {
-            error = step.label + " ended with exit code " + std::to_string(*code);
+        if (outcome->exit_code != 0) {
+            error = step.label + " ended with exit code " + std::to_string(outcome->exit_code);
             return false;
         }
     }

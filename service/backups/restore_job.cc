@@ -107,226 +107,316 @@ std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request
         [this, request](const JobPointer& job) { run_restore(*job, request); }, refusal);
 }
 
+// One restore, step by step: each step either leaves the run to go on or ends the job itself
+// (answering false), rolling back what the steps before it did.
+class BackupService::RestoreRun {
+public:
+    RestoreRun(BackupService& service, Job& job, const RestoreRequest& request, const BackupProject& project,
+               const BackupInfo& info, bool database_left, RestoreState state, fs::path work)
+        : service_(service)
+        , job_(job)
+        , request_(request)
+        , name_(project.name)
+        , on_(project.on)
+        , info_(info)
+        , database_left_(database_left)
+        , folder_(project.folder)
+        , parent_(folder_.parent_path())
+        , work_(std::move(work))
+        , state_(std::move(state))
+        , note_(service.data_folder_)
+    {
+    }
+
+    void run()
+    {
+        if (!unpack() || !check_room() || cancelled_now() || !stop_project() || !save_database() || cancelled_now() ||
+            !place_files() || !load_database() || !finish_restored())
+            return;
+        end_done();
+    }
+
+private:
+    // Scratch goes and the kept things are named before the end is published, so that a client
+    // that sees the end sees all of it.
+    void end_with(const std::string& end_state, const std::string& message)
+    {
+        if (state_.unpacked)
+            fs::remove_all(*state_.unpacked, ignored_);
+        fs::remove_all(work_, ignored_);
+        job_update(job_, [&](Job& fields) {
+            fields.saved_database = state_.saved.empty() ? "" : shown_path(state_.saved);
+            fields.set_aside = state_.aside.empty() ? "" : shown_path(state_.aside);
+        });
+        job_finish(job_, end_state, message);
+    }
+
+    void switch_back_on()
+    {
+        if (!state_.switched_off || !service_.hooks_.switch_project || !is_folder_or_link_to_one(folder_))
+            return;
+        std::string switch_error;
+        if (!service_.hooks_.switch_project(name_, true, switch_error))
+            state_.problems.push_back(name_ + " couldn't be switched on again (" + switch_error + ")");
+    }
+
+    // Ends as failed (or cancelled) after the project was stopped: on again first, so that the
+    // closing note can say whether that worked. Always false, for the step to answer.
+    bool fail(const std::string& end_state, std::string message)
+    {
+        switch_back_on();
+        for (const std::string& problem : state_.problems)
+            message += " " + problem + ".";
+        end_with(end_state, message + state_.closing_note());
+        return false;
+    }
+
+    bool cancelled_now()
+    {
+        if (!job_.cancel.load())
+            return false;
+        fail("cancelled", "cancelled; nothing was changed.");
+        return true;
+    }
+
+    bool unpack()
+    {
+        if (!state_.plan_files)
+            return true;
+        job_step(job_, "Unpacking the files…");
+        note_.add_scratch_folder(parent_ / (".zeph-r" + std::to_string(job_.id)));
+        state_.unpacked = service_.unpack_beside(job_, request_.file, info_, folder_, error_);
+        if (state_.unpacked)
+            return true;
+        if (!cancelled_now())
+            fail("failed", error_ + "; nothing was changed.");
+        return false;
+    }
+
+    bool check_room()
+    {
+        if (state_.plan_database && !service_.check_database_room(request_.file, info_, work_, error_))
+            return fail("failed", error_ + "; nothing was changed.");
+        return true;
+    }
+
+    bool stop_project()
+    {
+        if (!on_ || !service_.hooks_.switch_project)
+            return true;
+        job_step(job_, "Stopping " + name_ + "…");
+        // Noted first: switching on a project that a kill left on changes nothing.
+        note_.set_switched_off(name_);
+        if (!service_.hooks_.switch_project(name_, false, error_))
+            return fail("failed", name_ + " couldn't be stopped, so nothing was changed: " + error_ + ".");
+        state_.switched_off = true;
+        return true;
+    }
+
+    bool save_database()
+    {
+        if (!state_.plan_database)
+            return true;
+        job_update(job_, [](Job& fields) { fields.database = "saving"; });
+        job_step(job_, "Saving today's database…");
+        if (!service_.hooks_.dump_database || !service_.hooks_.dump_database(name_, work_, job_.cancel, error_)) {
+            if (!cancelled_now())
+                fail("failed", "today's database couldn't be saved, so nothing was changed: " + error_ + ".");
+            return false;
+        }
+        const auto kept =
+            keep_file(work_ / "database.sql", {request_.file.parent_path(), service_.data_folder_ / "backups-saved"},
+                      name_ + " before restore " + file_time_text(state_.now), "sql", error_);
+        if (!kept)
+            return fail("failed", "today's database couldn't be kept, so nothing was changed: " + error_ + ".");
+        state_.saved = *kept;
+        note_.set_saved_database(name_, state_.saved);
+        job_update(job_, [](Job& fields) { fields.database = "saved"; });
+        job_log(job_, "Today's database is kept in " + shown_path(state_.saved));
+        return true;
+    }
+
+    // Today's folder out of the way: gone when it was empty, else moved aside under a free name.
+    bool move_today_aside()
+    {
+        if (missing_or_empty_folder(folder_)) {
+            fs::remove(folder_, ignored_);
+            note_.set_files_placed(folder_);
+            return true;
+        }
+        const fs::path aside =
+            free_file_name(parent_, folder_.filename().string() + " before restore " + file_time_text(state_.now), "");
+        note_.set_moved_aside(folder_, aside);
+        if (!move_folder(folder_, aside, error_)) {
+            note_.clear_moved_aside();
+            return fail("failed",
+                        "the project's folder couldn't be moved aside (is a file in it open?), so nothing was "
+                        "changed: " +
+                            error_ + ".");
+        }
+        state_.aside = aside;
+        job_log(job_, "Today's files are in " + shown_path(aside));
+        return true;
+    }
+
+    bool place_files()
+    {
+        if (!state_.unpacked)
+            return true;
+        job_step(job_, "Putting the files in place…");
+        if (!move_today_aside())
+            return false;
+        if (!move_folder(*state_.unpacked, folder_, error_)) {
+            std::string ignored_error;
+            if (!state_.aside.empty() && move_folder(state_.aside, folder_, ignored_error)) {
+                state_.aside.clear();
+                note_.clear_moved_aside();
+            }
+            return fail("failed", "the backup's files couldn't be put in place: " + error_ + ".");
+        }
+        state_.unpacked.reset();
+        files_placed_ = true;
+        job_update(job_, [&](Job& fields) { fields.folder = shown_path(folder_); });
+        return true;
+    }
+
+    // After a failed load: the backup's files out again and today's back, as far as that goes.
+    std::string put_today_files_back()
+    {
+        if (!files_placed_)
+            return "";
+        const fs::path away = parent_ / (".zeph-u" + std::to_string(job_.id));
+        note_.add_scratch_folder(away);
+        std::string move_error;
+        if (!move_folder(folder_, away, move_error))
+            return " The backup's files are still in " + shown_path(folder_) + ".";
+        if (!state_.aside.empty() && !move_folder(state_.aside, folder_, move_error))
+            return " The backup's files are still in " + shown_path(away) + ".";
+        state_.aside.clear();
+        note_.clear_moved_aside();
+        fs::remove_all(away, ignored_);
+        return " Today's files are back in place.";
+    }
+
+    // After a failed load: today's database back, when the load reached the server.
+    std::string load_today_database_back(LoadReached reached)
+    {
+        // The roll-back itself is never cancelled.
+        const std::atomic<bool> never{false};
+        std::string reload_error;
+        if (reached == LoadReached::nothing)
+            return " Nothing of it was loaded, so today's database wasn't touched.";
+        if (service_.reload_saved_database(name_, state_.saved, work_, never, reload_error))
+            return " Today's database was loaded back.";
+        state_.changed = true;
+        return " Today's database couldn't be loaded back (" + reload_error + ").";
+    }
+
+    bool load_database()
+    {
+        if (!state_.plan_database)
+            return true;
+        note_.set_loading();
+        LoadReached reached = LoadReached::nothing;
+        if (!service_.load_from_backup(job_, request_.file, info_, name_, work_, reached, error_)) {
+            const bool was_cancelled = job_.cancel.load();
+            std::string notes = put_today_files_back();
+            notes += load_today_database_back(reached);
+            return fail(was_cancelled ? "cancelled" : "failed",
+                        (was_cancelled ? std::string("cancelled while the database was loaded.")
+                                       : "the database couldn't be loaded from the backup: " + error_ + ".") +
+                            notes);
+        }
+        state_.changed = true;
+        return true;
+    }
+
+    // The restore is made: the database's settings written and what the backup left out installed.
+    bool finish_restored()
+    {
+        note_.set_restored(state_.plan_database);
+        job_update(job_, [](Job& fields) { fields.cancellable = false; });
+        if (state_.plan_database) {
+            for (const std::string& problem : service_.write_database_settings(job_, folder_, name_))
+                state_.problems.push_back(problem);
+            note_.set_settings_written();
+        }
+        if (!state_.plan_files)
+            return true;
+        if (state_.install.install) {
+            if (!service_.reinstall_left_out(job_, folder_, info_.left_out, error_))
+                return fail("failed", "the project is restored, but " + error_ + ".");
+        } else if (!state_.install.not_installed.empty()) {
+            job_log(job_, state_.install.not_installed);
+        }
+        return true;
+    }
+
+    void end_done()
+    {
+        if (database_left_)
+            state_.problems.push_back(name_ + " has no database, so the backup's database wasn't restored");
+        switch_back_on();
+        job_step(job_, "Done");
+        // A restore whose project couldn't be switched on again or whose settings files couldn't be
+        // updated is done, but says what is left to do.
+        std::string message;
+        if (!state_.problems.empty()) {
+            message = "the project is restored, but";
+            for (std::size_t index = 0; index < state_.problems.size(); ++index)
+                message += (index == 0 ? " " : "; ") + state_.problems[index];
+            message += ".";
+        }
+        end_with("done", message.empty() ? message : message + state_.closing_note());
+    }
+
+    BackupService& service_;
+    Job& job_;
+    const RestoreRequest& request_;
+    const std::string name_;    // the project's
+    const bool on_;             // the project was switched on when the job began
+    const BackupInfo& info_;    // the backup's own record
+    const bool database_left_;  // the backup has a database the project no longer has
+    const fs::path folder_;     // the project's folder
+    const fs::path parent_;     // where the scratch folders go, beside it
+    const fs::path work_;       // the job's working folder in the data folder
+    RestoreState state_;        // what is done so far
+    std::error_code ignored_;
+    LeftoverNote note_;  // what a stop halfway leaves for the next start to finish
+    std::string error_;  // the last step's failure
+    bool files_placed_ = false;
+};
+
 void BackupService::run_restore(Job& job, const RestoreRequest& request)
 {
     const auto project = project_for_job(job, request.name);
     if (!project)
         return;
     std::string error;
-    const std::string& name = project->name;
     const auto info = read_backup_info(request.file, error);
     if (!info) {
         job_finish(job, "failed", error + "; nothing was changed");
         return;
     }
-    RestoreState state;
-    state.plan_files = request.files;
-    state.plan_database = request.database && info->database && project->has_database;
     // The project lost its database since the request: a restore of the database alone has
     // nothing left to do, one with the files says what it left.
     const bool database_left = request.database && info->database && !project->has_database;
     if (database_left && !request.files) {
-        job_finish(job, "failed", no_database_text(name) + "; nothing was changed");
+        job_finish(job, "failed", no_database_text(project->name) + "; nothing was changed");
         return;
     }
     if (database_left)
-        job_log(job, "The backup's database isn't restored: " + name + " has no database");
+        job_log(job, "The backup's database isn't restored: " + project->name + " has no database");
+    RestoreState state;
+    state.plan_files = request.files;
+    state.plan_database = request.database && info->database && project->has_database;
     state.install = choose_install(request.file, *info, request.install);
     state.now = local_now();
-    const fs::path work = job_work_folder(data_folder_, job.id);
+    fs::path work = job_work_folder(data_folder_, job.id);
     std::error_code ignored;
     fs::remove_all(work, ignored);
     fs::create_directories(work, ignored);
-    const fs::path folder = project->folder;
-    const fs::path parent = folder.parent_path();
-    LeftoverNote note(data_folder_);
-
-    // Scratch goes and the kept things are named before the end is published, so that a client
-    // that sees the end sees all of it.
-    const auto end_with = [&](const std::string& end_state, const std::string& message) {
-        if (state.unpacked)
-            fs::remove_all(*state.unpacked, ignored);
-        fs::remove_all(work, ignored);
-        job_update(job, [&](Job& fields) {
-            fields.saved_database = state.saved.empty() ? "" : shown_path(state.saved);
-            fields.set_aside = state.aside.empty() ? "" : shown_path(state.aside);
-        });
-        job_finish(job, end_state, message);
-    };
-    const auto switch_back_on = [&] {
-        if (!state.switched_off || !hooks_.switch_project || !is_folder_or_link_to_one(folder))
-            return;
-        std::string switch_error;
-        if (!hooks_.switch_project(name, true, switch_error))
-            state.problems.push_back(name + " couldn't be switched on again (" + switch_error + ")");
-    };
-    // Ends as failed (or cancelled) after the project was stopped: on again first, so that the
-    // closing note can say whether that worked.
-    const auto fail = [&](const std::string& end_state, std::string message) {
-        switch_back_on();
-        for (const std::string& problem : state.problems)
-            message += " " + problem + ".";
-        end_with(end_state, message + state.closing_note());
-    };
-    const auto cancelled_now = [&] {
-        if (!job.cancel.load())
-            return false;
-        fail("cancelled", "cancelled; nothing was changed.");
-        return true;
-    };
-
-    if (state.plan_files) {
-        job_step(job, "Unpacking the files…");
-        note.add_scratch_folder(parent / (".zeph-r" + std::to_string(job.id)));
-        state.unpacked = unpack_beside(job, request.file, *info, folder, error);
-        if (!state.unpacked) {
-            if (!cancelled_now())
-                fail("failed", error + "; nothing was changed.");
-            return;
-        }
-    }
-    if (state.plan_database && !check_database_room(request.file, *info, work, error)) {
-        fail("failed", error + "; nothing was changed.");
-        return;
-    }
-    if (cancelled_now())
-        return;
-    if (project->on && hooks_.switch_project) {
-        job_step(job, "Stopping " + name + "…");
-        // Noted first: switching on a project that a kill left on changes nothing.
-        note.set_switched_off(name);
-        if (!hooks_.switch_project(name, false, error)) {
-            fail("failed", name + " couldn't be stopped, so nothing was changed: " + error + ".");
-            return;
-        }
-        state.switched_off = true;
-    }
-    if (state.plan_database) {
-        job_update(job, [](Job& fields) { fields.database = "saving"; });
-        job_step(job, "Saving today's database…");
-        if (!hooks_.dump_database || !hooks_.dump_database(name, work, job.cancel, error)) {
-            if (!cancelled_now())
-                fail("failed", "today's database couldn't be saved, so nothing was changed: " + error + ".");
-            return;
-        }
-        const auto kept = keep_file(work / "database.sql", {request.file.parent_path(), data_folder_ / "backups-saved"},
-                                    name + " before restore " + file_time_text(state.now), "sql", error);
-        if (!kept) {
-            fail("failed", "today's database couldn't be kept, so nothing was changed: " + error + ".");
-            return;
-        }
-        state.saved = *kept;
-        note.set_saved_database(name, state.saved);
-        job_update(job, [](Job& fields) { fields.database = "saved"; });
-        job_log(job, "Today's database is kept in " + shown_path(state.saved));
-    }
-    if (cancelled_now())
-        return;
-    bool files_placed = false;
-    if (state.unpacked) {
-        job_step(job, "Putting the files in place…");
-        if (missing_or_empty_folder(folder)) {
-            fs::remove(folder, ignored);
-            note.set_files_placed(folder);
-        } else {
-            const fs::path aside =
-                free_file_name(parent, folder.filename().string() + " before restore " + file_time_text(state.now), "");
-            note.set_moved_aside(folder, aside);
-            if (!move_folder(folder, aside, error)) {
-                note.clear_moved_aside();
-                fail("failed",
-                     "the project's folder couldn't be moved aside (is a file in it open?), so nothing was "
-                     "changed: " +
-                         error + ".");
-                return;
-            }
-            state.aside = aside;
-            job_log(job, "Today's files are in " + shown_path(aside));
-        }
-        if (!move_folder(*state.unpacked, folder, error)) {
-            std::string ignored_error;
-            if (!state.aside.empty() && move_folder(state.aside, folder, ignored_error)) {
-                state.aside.clear();
-                note.clear_moved_aside();
-            }
-            fail("failed", "the backup's files couldn't be put in place: " + error + ".");
-            return;
-        }
-        state.unpacked.reset();
-        files_placed = true;
-        job_update(job, [&](Job& fields) { fields.folder = shown_path(folder); });
-    }
-    if (state.plan_database) {
-        note.set_loading();
-        LoadReached reached = LoadReached::nothing;
-        if (!load_from_backup(job, request.file, *info, name, work, reached, error)) {
-            const bool was_cancelled = job.cancel.load();
-            std::string notes;
-            if (files_placed) {
-                const fs::path away = parent / (".zeph-u" + std::to_string(job.id));
-                note.add_scratch_folder(away);
-                std::string move_error;
-                if (!move_folder(folder, away, move_error)) {
-                    notes += " The backup's files are still in " + shown_path(folder) + ".";
-                } else if (!state.aside.empty() && !move_folder(state.aside, folder, move_error)) {
-                    notes += " The backup's files are still in " + shown_path(away) + ".";
-                } else {
-                    state.aside.clear();
-                    note.clear_moved_aside();
-                    fs::remove_all(away, ignored);
-                    notes += " Today's files are back in place.";
-                }
-            }
-            // The roll-back itself is never cancelled.
-            const std::atomic<bool> never{false};
-            std::string reload_error;
-            if (reached == LoadReached::nothing) {
-                notes += " Nothing of it was loaded, so today's database wasn't touched.";
-            } else if (reload_saved_database(name, state.saved, work, never, reload_error)) {
-                notes += " Today's database was loaded back.";
-            } else {
-                state.changed = true;
-                notes += " Today's database couldn't be loaded back (" + reload_error + ").";
-            }
-            fail(was_cancelled ? "cancelled" : "failed",
-                 (was_cancelled ? std::string("cancelled while the database was loaded.")
-                                : "the database couldn't be loaded from the backup: " + error + ".") +
-                     notes);
-            return;
-        }
-        state.changed = true;
-    }
-    note.set_restored(state.plan_database);
-    job_update(job, [](Job& fields) { fields.cancellable = false; });
-    if (state.plan_database) {
-        for (const std::string& problem : write_database_settings(job, folder, name))
-            state.problems.push_back(problem);
-        note.set_settings_written();
-    }
-    if (state.plan_files) {
-        if (state.install.install) {
-            if (!reinstall_left_out(job, folder, info->left_out, error)) {
-                fail("failed", "the project is restored, but " + error + ".");
-                return;
-            }
-        } else if (!state.install.not_installed.empty()) {
-            job_log(job, state.install.not_installed);
-        }
-    }
-    if (database_left)
-        state.problems.push_back(name + " has no database, so the backup's database wasn't restored");
-    switch_back_on();
-    job_step(job, "Done");
-    // A restore whose project couldn't be switched on again or whose settings files couldn't be
-    // updated is done, but says what is left to do.
-    std::string message;
-    if (!state.problems.empty()) {
-        message = "the project is restored, but";
-        for (std::size_t index = 0; index < state.problems.size(); ++index)
-            message += (index == 0 ? " " : "; ") + state.problems[index];
-        message += ".";
-    }
-    end_with("done", message.empty() ? message : message + state.closing_note());
+    RestoreRun(*this, job, request, *project, *info, database_left, std::move(state), std::move(work)).run();
 }
 
 }  // namespace zephrakon::service

@@ -43,7 +43,9 @@ std::unique_ptr<core::ChildProcess> start_moving_port(DatabaseServer& server, bo
     auto child = start_mariadbd(server, second_try, again, error);
     for (int tries = 1; !child && tries < kPortTries && error.find(kPortClash) != std::string::npos; ++tries) {
         const std::uint16_t clashed = server.internal_port.load();
-        const auto moved = server.context.internal_ports->take_scattered(server.public_port, server.context.port_check);
+        const auto moved =
+            server.context.internal_ports->take(kInternalPorts, server.context.port_check,
+                                                core::PortSearch{std::nullopt, server.public_port, scattered_start()});
         if (!moved)
             break;
         server.internal_port.store(*moved);

@@ -35,7 +35,7 @@ enum class ServerState : std::uint8_t { sleeping = 0, starting = 1, running = 2,
 struct ServerContext {
     std::filesystem::path data_folder;           // the service's data folder
     const core::SecretStore* secrets = nullptr;  // root's and the logins' passwords; outlives the server
-    std::shared_ptr<InternalPorts> internal_ports;
+    std::shared_ptr<core::HeldPorts> internal_ports;
     std::function<bool(std::uint16_t)> port_check;
     std::int64_t start_seconds = 90;             // limit of the set-up and of a start
     SpawnThread* spawner = nullptr;              // starts mariadbd; outlives the server

@@ -34,7 +34,7 @@ void relay_connection(const std::shared_ptr<DatabaseServer>& server, platform::F
 DatabaseService::DatabaseService(DatabaseOptions options, const core::SecretStore& secrets)
     : options_(std::move(options))
     , secrets_(secrets)
-    , internal_ports_(std::make_shared<InternalPorts>())
+    , internal_ports_(std::make_shared<core::HeldPorts>())
     , spawner_(std::make_unique<SpawnThread>())
 {
     if (!options_.port_check)

@@ -250,9 +250,9 @@ private:
     [[nodiscard]] bool change_root_password(DatabaseServer& server, const std::string& password, std::string& error);
 
     DatabaseOptions options_;
-    const core::SecretStore& secrets_;               // outlives the service
-    std::shared_ptr<InternalPorts> internal_ports_;  // shared with every server
-    std::unique_ptr<SpawnThread> spawner_;           // starts every mariadbd; goes after the servers
+    const core::SecretStore& secrets_;                 // outlives the service
+    std::shared_ptr<core::HeldPorts> internal_ports_;  // shared with every server
+    std::unique_ptr<SpawnThread> spawner_;             // starts every mariadbd; goes after the servers
 
     std::mutex lock_;                                                 // guards the members down to `stopping_`
     std::map<std::string, std::shared_ptr<DatabaseServer>> servers_;  // by series text

@@ -184,7 +184,8 @@ bool keep_internal_port(DatabaseServer& server, std::string& error)
     if (server.context.port_check(server.internal_port.load()))
         return true;
     const auto port =
-        server.context.internal_ports->take(server.internal_port.load(), server.public_port, server.context.port_check);
+        server.context.internal_ports->take(kInternalPorts, server.context.port_check,
+                                            core::PortSearch{server.internal_port.load(), server.public_port, 0});
     if (!port) {
         error = "no free port for MariaDB " + server.paths.series;
         return false;

@@ -259,7 +259,8 @@ void DatabaseService::reconcile_locked()
         if (!choice.listener)
             continue;
         const std::uint16_t public_port = choice.listener->port;
-        const auto internal = internal_ports_->take(std::nullopt, public_port, options_.port_check);
+        const auto internal =
+            internal_ports_->take(kInternalPorts, options_.port_check, core::PortSearch{std::nullopt, public_port, 0});
         if (!internal)
             continue;
         std::error_code ignored;

@@ -434,6 +434,8 @@ int main(int argc, char** argv)
     main_window_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
         [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
+    panel_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);
     if (!loop) {

@@ -11,8 +11,6 @@
 
 namespace zephrakon::window {
 
-namespace {
-
 using nlohmann::json;
 
 // Five projects in every state the list shows, one of them waiting for its runtimes.
@@ -68,6 +66,8 @@ window::Snapshot fixture_snapshot(window::UiLanguage language)
     return snapshot;
 }
 
+namespace {
+
 // The tree of the painted screen, as the live window builds it (the second row focused).
 std::string main_tree_text(const MainMetrics& metrics, const window::Snapshot& snapshot,
                            const std::vector<RowLayout>& rows, const ListMarks& marks, window::UiLanguage language)
@@ -88,15 +88,17 @@ std::string main_tree_text(const MainMetrics& metrics, const window::Snapshot& s
     return window::access::element_tree_text(screen_element_tree(in));
 }
 
+}  // namespace
+
 std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
-                       window::UiLanguage language, const HitTarget& hover)
+                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left)
 {
     platform::PangoTextMeasure measure;
     bool rtl = window::is_rtl(language);
     UiFonts fonts;
     make_fonts(fonts, 96, rtl ? FontScript::arabic : FontScript::latin,
                [](std::string_view family) { return platform::font_installed(family); });
-    MainMetrics metrics{picture.width(), picture.height(), 96, 0};
+    MainMetrics metrics{picture.width(), picture.height(), 96, 0, panel_left};
     metrics.new_label_width =
         text_width(measure, window::ui_text(language, window::UiTextId::main_new_project), fonts.semibold13, rtl) + 24;
     ListMarks marks;
@@ -121,8 +123,6 @@ std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& 
     return main_tree_text(metrics, snapshot, rows, marks, language);
 }
 
-}  // namespace
-
 void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save,
                        const std::function<void(const std::string&, const std::string&)>& save_tree)
 {
@@ -139,14 +139,14 @@ void main_window_shots(const std::function<void(const platform::ImageSurface&, c
     for (const auto& look : looks) {
         auto picture = platform::ImageSurface::create(1120, 640);
         auto snapshot = fixture_snapshot(look.language);
-        const std::string tree = paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"});
+        const std::string tree = paint_main(*picture, snapshot, look.dark, look.language, {HitKind::row, 0, "shop"}, 0);
         save(*picture, std::string("main-window-") + look.name);
         save_tree(tree, std::string("main-window-") + look.name);
     }
     auto picture = platform::ImageSurface::create(1120, 640);
     window::Snapshot stopped;
     stopped.state = window::ConnectionState::not_running;
-    const std::string tree = paint_main(*picture, stopped, false, window::UiLanguage::english, {});
+    const std::string tree = paint_main(*picture, stopped, false, window::UiLanguage::english, {}, 0);
     save(*picture, "main-window-not-running-light-en");
     save_tree(tree, "main-window-not-running-light-en");
 }

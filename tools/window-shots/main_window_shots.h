@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/ui/image_surface.h"
+#include "window/main/main_input.h"
+#include "window/worker/snapshot.h"
 
 namespace zephrakon::window {
 
@@ -12,5 +14,17 @@ namespace zephrakon::window {
 // with the same name.
 void main_window_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save,
                        const std::function<void(const std::string&, const std::string&)>& save_tree);
+
+// The fixture: projects in every state the list shows.
+[[nodiscard]] window::Snapshot fixture_snapshot(window::UiLanguage language);
+
+// The main window's top bar, list and status strip, and its element tree as text; the list ends
+// before a panel at `panel_left` (0: none).
+std::string paint_main(platform::ImageSurface& picture, const window::Snapshot& snapshot, bool dark,
+                       window::UiLanguage language, const HitTarget& hover, std::int32_t panel_left);
+
+// The project panel on each tab, its PHP tab with changes, and the project menus, over the main
+// window.
+void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save);
 
 }  // namespace zephrakon::window

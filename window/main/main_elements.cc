@@ -93,7 +93,8 @@ std::string element_id_of(const HitTarget& target)
         return "top/settings";
     case HitKind::banner:
         return "status";
-    case HitKind::nothing:
+    default:
+        // The panel's and the Shared sites card's ids are made by their own element builders.
         break;
     }
     return {};

@@ -19,6 +19,11 @@ enum class HitKind : std::uint8_t {
     settings = 5,
     banner = 6,
     row_download = 7,
+    // 8 to 22: the project panel's elements (PanelHitKind); 32 to 36: the Shared sites card's.
+    panel_first = 8,
+    panel_last = 22,
+    shared_first = 32,
+    shared_last = 36,
 };
 
 struct HitTarget {

@@ -18,6 +18,7 @@ struct MainMetrics {
     std::int32_t height = 0;
     std::int32_t dpi = 96;
     std::int32_t new_label_width = 0;  // the "+ New project" label in semibold13 plus 24 units
+    std::int32_t panel_left = 0;       // the project panel's left edge while it shows, else 0
     [[nodiscard]] std::int32_t s(std::int32_t length) const;
 };
 

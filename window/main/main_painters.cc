@@ -86,21 +86,6 @@ void paint_row_texts(Canvas& canvas, const MainScene& scene, const RowLayout& ro
 
 }  // namespace
 
-void paint_switch(Canvas& canvas, const Rect& rect, bool on, bool hover, const Palette& palette, int dpi)
-{
-    auto radius = static_cast<float>(rect.height()) / 2;
-    auto knob = radius - 4.0f * dpi / 96;
-    if (on) {
-        canvas.fill_round_rect(rect, radius, palette[11]);
-        canvas.fill_circle(static_cast<float>(rect.right) - radius, static_cast<float>(rect.top) + radius, knob,
-                           palette[20]);
-    } else {
-        canvas.fill_round_rect_bordered(rect, radius, palette[hover ? 6 : 17], palette[18], line_width(dpi));
-        canvas.fill_circle(static_cast<float>(rect.left) + radius, static_cast<float>(rect.top) + radius, knob,
-                           palette[19]);
-    }
-}
-
 void paint_settings_icon(Canvas& canvas, const Rect& rect, std::uint32_t colour, int dpi, int pass)
 {
     if (pass != 0)

@@ -6,6 +6,7 @@
 #include "window/main/list_state.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
+#include "window/panel/panel_shapes.h"
 #include "window/shell/canvas.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_fonts.h"
@@ -35,6 +36,5 @@ void paint_list(Canvas& canvas, const MainScene& scene, int pass);
 void paint_status_strip(Canvas& canvas, const MainScene& scene, int pass, platform::TextMeasure& measure);
 // The gear drawn from strokes (there is no icon font).
 void paint_settings_icon(Canvas& canvas, const Rect& rect, std::uint32_t colour, int dpi, int pass);
-void paint_switch(Canvas& canvas, const Rect& rect, bool on, bool hover, const Palette& palette, int dpi);
 
 }  // namespace zephrakon::window

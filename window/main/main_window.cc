@@ -48,6 +48,7 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , instance_(std::move(instance))
     , data_folder_(std::move(data_folder))
     , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
+    , php_(php_hooks())
 {
 }
 
@@ -119,6 +120,8 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
+    make_project_changes();
+    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
 }
 
 void MainWindow::make_search_box()
@@ -147,9 +150,10 @@ void MainWindow::make_search_box()
     if (auto* control = search_.control())
         control->set_access_name(
             window::access::strip_bidi_controls(window::ui_text(language_, UiTextId::search_projects)));
-    // A window made again gets the text typed before.
+    // A window made again gets the text typed before, and the PHP tab its lines.
     if (!search_text_.empty())
         search_.set_text(search_text_);
+    php_.remake_lines(language_);
     layout();
 }
 
@@ -160,6 +164,7 @@ void MainWindow::on_destroy()
     window_->kill_timer(NoticeTimer);
     toast_.destroy();
     search_.destroy();
+    php_.drop_lines();
     search_asked_ = false;
     handover_.reset();
     tray_.reset();
@@ -295,6 +300,7 @@ void MainWindow::layout()
     auto box = search_box_rect(metrics_);
     Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
     search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20), field.width() > 0);
+    place_php_edits();
     place_tooltips();
 }
 
@@ -313,6 +319,7 @@ void MainWindow::place_tooltips()
 
 void MainWindow::build_rows()
 {
+    metrics_.panel_left = panel_shown() ? panel_rect(panel_frame()).left : 0;
     std::vector<RowBadge> badges;
     for (auto index : visible_)
         badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
@@ -334,6 +341,7 @@ void MainWindow::paint(NativeWindow& window)
     auto* surface = window.paint_surface();
     if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
         build_rows();
+        build_panel_layout();
         const auto& palette = theme_palette(dark_);
         MainScene scene{metrics_, &snapshot_,         &rows_,   &marks_, banner(),  hover_,
                         focus_,   window.has_focus(), &palette, &fonts_, language_, search_text_};
@@ -344,6 +352,7 @@ void MainWindow::paint(NativeWindow& window)
             paint_list(canvas, scene, pass);
             if (pass == 0 && !rows_.empty())
                 list_bar_.paint(canvas, palette);
+            paint_panel(canvas, pass, window.has_focus());
             paint_status_strip(canvas, scene, pass, measure_);
             if (pass == 0)
                 canvas.end();
@@ -370,6 +379,8 @@ void MainWindow::paint(NativeWindow& window)
 HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
 {
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
+        return target;
     HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
     return hit_test(scene, mirrored, y);
 }
@@ -407,8 +418,11 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case ShowWindowMessage:
     case TrayMessage:
     case SnapshotMessage:
+    case TrashMessage:
     case MakeSearchMessage:
     case HandoverArrived:
+    case PhpEscapeMessage:
+    case PhpTabSwitchMessage:
     case ElementActionsMessage:
         return on_own_message(window, message, wparam);
     default:
@@ -477,6 +491,8 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
     case WM_COMMAND:
         if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text())
             on_search_changed();
+        else if (low_word(wparam) >= FirstPhpEditId)
+            on_php_edit(static_cast<std::int32_t>(low_word(wparam)), high_word(wparam));
         return 0;
     case WM_MOUSEMOVE:
         on_mouse_move(point_x(lparam), point_y(lparam));
@@ -495,7 +511,14 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         return 0;
     case WM_MOUSEWHEEL: {
         auto delta = static_cast<std::int16_t>(high_word(wparam));
-        set_list_scroll(list_scroll_ - delta * metrics_.s(60) / 120);
+        auto [origin_x, origin_y] = window.client_to_screen(0, 0);
+        auto x = point_x(lparam) - origin_x;
+        auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+        bool over_panel = panel_layout_.panel.contains(mirrored, point_y(lparam) - origin_y);
+        if (panel_shown() && (over_panel || !is_wide(panel_frame())))
+            set_panel_scroll(panel_scroll_ - delta * metrics_.s(48) / 120);
+        else
+            set_list_scroll(list_scroll_ - delta * metrics_.s(60) / 120);
         return 0;
     }
     case WM_CANCELMODE:
@@ -549,11 +572,24 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case SnapshotMessage:
         apply_snapshot();
         return 0;
+    case TrashMessage:
+        if (changes_)
+            changes_->on_trash_message();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
     case HandoverArrived:
         take_handovers();
+        return 0;
+    case PhpEscapeMessage:
+    case PhpTabSwitchMessage:
+        window.focus();
+        panel_focus_ = 0;
+        focus_.focus_marks = true;
+        if (message == PhpTabSwitchMessage)
+            switch_panel_tab(wparam == 1 ? 1 : -1);
+        window.invalidate();
         return 0;
     case ElementActionsMessage:
         access_.run_actions();
@@ -582,7 +618,11 @@ void MainWindow::show_window()
 
 void MainWindow::quit()
 {
-    if (quitting_ || !worker_)
+    // The PHP tab's question is on screen: the quit goes with its answer.
+    if (quitting_ || !worker_ || php_.hold_quit())
+        return;
+    // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
+    if (changes_ && !changes_->quit_may_go_now())
         return;
     quitting_ = true;
     if (tray_)
@@ -684,10 +724,12 @@ void MainWindow::apply_snapshot()
     auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
         ? rows_[focus_.focused_row].name
         : "";
+    apply_project_changes(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
     apply_search();
+    apply_panel_snapshot();
     if (!focused_name.empty()) {
         auto found = std::find_if(visible_.begin(), visible_.end(),
                                   [&](std::size_t index) { return snapshot_.projects[index].name == focused_name; });
@@ -695,7 +737,7 @@ void MainWindow::apply_snapshot()
     }
     if (!pending_selection_.empty() && snapshot_.state == window::ConnectionState::connected &&
         find_project(pending_selection_) != nullptr) {
-        select_project(pending_selection_);
+        (void)select_project(pending_selection_);
         pending_selection_.clear();
     }
     update_tray_tip();
@@ -807,7 +849,7 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::row:
         focus_.focused_row = index;
         focus_.focus_marks = false;
-        select_project(target.name);
+        (void)select_project(target.name);
         window_->invalidate();
         break;
     case HitKind::row_switch:
@@ -830,16 +872,14 @@ void MainWindow::activate(const HitTarget& target)
         install_missing_runtimes(target.name);
         break;
     default:
+        if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
+            focus_.focus_marks = false;
+            panel_button(target);
+            break;
+        }
         // The wizard and the settings window come with their own pages.
         break;
     }
-}
-
-void MainWindow::select_project(const std::string& name)
-{
-    selected_ = name;
-    if (worker_)
-        worker_->select_project(name);
 }
 
 const window::ProjectInfo* MainWindow::changeable_project(const std::string& name) const
@@ -883,6 +923,8 @@ void MainWindow::on_key_down(std::uint32_t key)
         notice_event(NoticeEvent::closed);
         return;
     }
+    if (panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame())) && panel_key(key))
+        return;
     auto view = list_view_rect(metrics_);
     int page = std::max(1, view.height() / row_height(metrics_));
     bool moved = false;
@@ -895,7 +937,7 @@ void MainWindow::on_key_down(std::uint32_t key)
     switch (action) {
     case KeyAction::select_focused:
         if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
-            select_project(rows_[focus_.focused_row].name);
+            (void)select_project(rows_[focus_.focused_row].name);
         break;
     case KeyAction::toggle_focused:
         if (focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size()))
@@ -903,9 +945,17 @@ void MainWindow::on_key_down(std::uint32_t key)
         break;
     case KeyAction::close_panel:
         // The worker stops following the project's log as well.
-        select_project("");
+        close_project_panel();
         break;
     case KeyAction::focus_search:
+        // From the list, Tab goes into the panel of the selected project first.
+        if (action == KeyAction::focus_search && panel_shown() && panel_focus_ < 0 && !panel_focus().empty()) {
+            panel_focus_ = 0;
+            focus_.focus_marks = true;
+            window_->invalidate();
+            break;
+        }
+        [[fallthrough]];
     case KeyAction::select_search:
         if (auto* control = search_.control()) {
             control->focus();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,13 +19,20 @@
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/notices.h"
-#include "window/main/project_menu.h"
+#include "window/panel/panel_input.h"
+#include "window/panel/panel_layout.h"
+#include "window/panel/panel_versions.h"
+#include "window/panel/php_tab.h"
+#include "window/panel/php_tab_layout.h"
+#include "window/panel/project_menu.h"
+#include "window/panel/shared_card.h"
 #include "window/shell/code_editor_detection.h"
 #include "window/shell/edit_box.h"
 #include "window/shell/scroll_bar.h"
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/window_settings.h"
+#include "window/wizard/project_changes.h"
 #include "window/worker/service_worker.h"
 
 // The program's main window: the top bar with its search box, the project list, the status
@@ -38,6 +46,12 @@ inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
 // wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
+// From the PHP tab's edit lines: Esc gives the keyboard back to the panel; Ctrl+Tab (wParam 1
+// forward, 0 backward) switches the tab.
+inline constexpr std::uint32_t PhpEscapeMessage = platform::WM_APP + 5;
+inline constexpr std::uint32_t PhpTabSwitchMessage = platform::WM_APP + 6;
+// The Trash mover finished a check or a move (main_window_changes.cc).
+inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
@@ -48,6 +62,15 @@ inline constexpr std::uint32_t MakeSearchMessage = platform::WM_APP + 21;  // af
 inline constexpr std::uint32_t HandoverShow = 1;
 inline constexpr std::uint32_t HandoverUninstall = 14;
 inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
+
+// What the project pages of their own (rename, backups, removal) do for a project; each is
+// called on the UI thread with the project's name, and an unset one is left out.
+struct ProjectDialogHooks {
+    std::function<void(const std::string& name)> rename;
+    std::function<void(const std::string& name)> back_up;
+    std::function<void(const std::string& name)> restore;
+    std::function<void(const std::string& name)> remove;
+};
 
 class MainWindow final : public platform::WindowHandler, private MainAccessHost {
 public:
@@ -103,6 +126,25 @@ public:
     void recreate_window(window::UiLanguage language);
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
+    // The rename, backup, restore and removal dialogs the project menu and the panel open.
+    void set_project_dialogs(ProjectDialogHooks hooks) { dialogs_ = std::move(hooks); }
+    // Shows the project's panel; false when the PHP tab's unsaved changes were kept.
+    bool select_project(const std::string& name);
+    void close_project_panel();
+    void choose_panel_tab(PanelTab tab);
+    // For tests: the panel as the last paint laid it out.
+    [[nodiscard]] const std::string& selected_name() const { return selected_; }
+    [[nodiscard]] PanelTab panel_tab() const { return selected_.empty() ? PanelTab::general : current_tab_; }
+    [[nodiscard]] const PanelLayout& panel_layout() const { return panel_layout_; }
+    [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
+    [[nodiscard]] const PhpTab& php_tab() const { return php_; }
+    [[nodiscard]] const SharedCard& shared_card() const { return shared_card_; }
+    // Renaming and removing a project, for the project panel and the context menus: each asks
+    // its question and does nothing while the project is busy or another question is open.
+    void begin_remove(const std::string& name);
+    void ask_rename(const std::string& name);
+    // A rename or removal of the project is on its way: its other changes wait.
+    [[nodiscard]] bool project_busy(const std::string& name) const;
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
@@ -134,6 +176,44 @@ private:
     void open_in_editor(const std::string& folder);
     void copy_address(const std::string& address);
     void toggle_keep_running(const std::string& name);
+    // The project panel (main_window_panel.cc, main_window_php.cc).
+    [[nodiscard]] PanelFrame panel_frame() const;
+    [[nodiscard]] const window::ProjectInfo* selected_project() const;
+    [[nodiscard]] bool panel_shown() const;
+    [[nodiscard]] PanelTab effective_panel_tab() const;
+    void sync_panel_tab();
+    void resume_panel_action(const LeaveAction& action);
+    void show_panel_tab(PanelTab tab);
+    void rebuild_panel_rows();
+    void build_panel_layout();
+    void set_panel_scroll(std::int32_t offset);
+    [[nodiscard]] std::vector<PanelHit> panel_focus() const;
+    [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
+    void panel_button(const HitTarget& target);
+    void open_project(OpenKind kind);
+    [[nodiscard]] std::string open_button_text(OpenKind kind);
+    bool panel_key(std::uint32_t key);
+    void switch_panel_tab(int delta);
+    void scroll_panel_into_view(const PanelHit& hit);
+    void show_versions_menu(std::size_t row);
+    void open_phpmyadmin();
+    void apply_phpmyadmin_results();
+    void paint_panel(Canvas& canvas, int pass, bool has_focus);
+    void apply_panel_snapshot();
+    void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
+    // The PHP tab (main_window_php.cc).
+    [[nodiscard]] PhpTabHooks php_hooks();
+    bool leave_php_tab(bool asking, const LeaveAction& action);
+    void open_php_tab();
+    void php_command(const HitTarget& target);
+    void show_extensions_menu();
+    void show_ini_choice_menu(std::size_t line);
+    void on_php_edit(std::int32_t control_id, std::uint32_t notification);
+    bool php_edit_key(std::int32_t control_id, std::uint64_t key);
+    void place_php_edits();
+    // The rename and remove flows (main_window_changes.cc).
+    void make_project_changes();
+    void apply_project_changes(window::Snapshot& copy);
     void on_destroy();
     void update_fonts();
     void layout();
@@ -157,7 +237,6 @@ private:
     void activate(const HitTarget& target);
     void toggle_project(const std::string& name);
     void install_missing_runtimes(const std::string& name);
-    void select_project(const std::string& name);
     [[nodiscard]] const window::ProjectInfo* find_project(const std::string& name) const;
     // The project when its changes may be sent now: it is listed, the service connected.
     [[nodiscard]] const window::ProjectInfo* changeable_project(const std::string& name) const;
@@ -190,6 +269,7 @@ private:
     NoticeState notice_;
     Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
+    std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
@@ -208,6 +288,20 @@ private:
     ListFocus focus_;
     std::string selected_;
     std::string pending_selection_;
+    PanelTab current_tab_ = PanelTab::general;
+    PanelTab wanted_tab_ = PanelTab::general;  // stays when another project is selected
+    bool tab_switch_waiting_ = false;          // the user kept the PHP tab's changes
+    std::int32_t panel_scroll_ = 0;
+    int panel_focus_ = -1;  // index into the panel's focus order; -1: the keyboard is elsewhere
+    PanelLayout panel_layout_;
+    PhpTabLayout php_layout_;
+    std::vector<VersionRow> panel_rows_;
+    std::map<std::string, std::optional<std::string>> pending_use_;  // use label to the value asked for
+    std::map<std::string, int> pending_use_counts_;                  // use label to requests in flight
+    bool phpmyadmin_opening_ = false;
+    PhpTab php_;
+    SharedCard shared_card_;
+    ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
     bool quitting_ = false;

@@ -11,6 +11,7 @@
 #include "platform/ui/popup_menu.h"
 #include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
+#include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/icon_bitmap.h"
 #include "window/shell/text_direction.h"
@@ -22,20 +23,16 @@ namespace zephrakon::window {
 using namespace platform;
 using window::UiTextId;
 
-namespace {
-
-bool is_folder(const std::string& folder)
-{
-    std::error_code failure;
-    return !folder.empty() && std::filesystem::is_directory(core::utf8_to_path(folder), failure);
-}
-
-}  // namespace
-
 void MainWindow::on_context_menu(std::int64_t point)
 {
     if (quitting_ || !window_ || !service_ready(snapshot_))
         return;
+    if (point == -1 && panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame()))) {
+        // From the keyboard in the panel: the selected project's menu below its address line.
+        auto x = panel_layout_.address_line.left;
+        project_menu(selected_, right_to_left_ ? metrics_.width - x : x, panel_layout_.address_line.bottom);
+        return;
+    }
     if (point == -1) {
         // From the keyboard: the focused row's menu, below the row's start.
         if (focus_.focused_row < 0 || focus_.focused_row >= static_cast<int>(rows_.size()))
@@ -64,6 +61,10 @@ void MainWindow::on_context_menu(std::int64_t point)
         return;
     focus_.focused_row = static_cast<int>(found - visible_.begin());
     focus_.focus_marks = false;
+    // Another project's menu selects it first, unless the PHP tab's changes are kept.
+    if (!selected_.empty() && selected_ != target.name && !select_project(target.name))
+        return;
+    panel_focus_ = -1;
     window_->invalidate();
     project_menu(target.name, x, y);
 }
@@ -74,7 +75,8 @@ void MainWindow::project_menu(const std::string& name, std::int32_t x, std::int3
     if (project == nullptr)
         return;
     ProjectMenuFlags flags{marks_.shown_on_state(*project), marks_.shown_keep_running(*project),
-                           snapshot_.state == window::ConnectionState::connected, false};
+                           snapshot_.state == window::ConnectionState::connected, false,
+                           window::folder_exists(project->path)};
     detect_editors_once();
     std::string editor = chosen_editor_ ? chosen_editor_->name : "";
     auto items = project_menu_items(*project, flags, editor);
@@ -140,6 +142,18 @@ void MainWindow::run_project_command(const std::string& name, MenuCommand comman
     case MenuCommand::keep_running:
         toggle_keep_running(name);
         break;
+    case MenuCommand::rename:
+        begin_project_dialog(dialogs_.rename, name);
+        break;
+    case MenuCommand::back_up:
+        begin_project_dialog(dialogs_.back_up, name);
+        break;
+    case MenuCommand::restore:
+        begin_project_dialog(dialogs_.restore, name);
+        break;
+    case MenuCommand::remove:
+        begin_project_dialog(dialogs_.remove, name);
+        break;
     default:
         break;
     }
@@ -153,13 +167,13 @@ void MainWindow::show_couldnt_open(std::string_view what)
 void MainWindow::explore_folder(const std::string& folder)
 {
     std::string error;
-    if (!is_folder(folder) || !show_folder(core::utf8_to_path(folder), error))
+    if (!window::folder_exists(folder) || !show_folder(core::utf8_to_path(folder), error))
         show_couldnt_open(folder);
 }
 
 void MainWindow::open_terminal_in(const std::string& folder)
 {
-    if (!is_folder(folder)) {
+    if (!window::folder_exists(folder)) {
         show_couldnt_open(folder);
         return;
     }
@@ -186,7 +200,7 @@ void MainWindow::open_in_editor(const std::string& folder)
     detect_editors_once();
     if (!chosen_editor_)
         return;
-    if (!is_folder(folder)) {
+    if (!window::folder_exists(folder)) {
         show_couldnt_open(folder);
         return;
     }

@@ -17,6 +17,9 @@
 #include "window/shell/language_choice.h"
 #include "window/shell/theme.h"
 #include "window/shell/window_settings.h"
+#include "window/uninstall/removal_notes.h"
+#include "window/uninstall/remove_program_run.h"
+#include "window/update/update_dialog.h"
 
 namespace zephrakon::window {
 
@@ -96,12 +99,30 @@ void arm_measure(MainWindow& main, platform::UiLoop& loop, const std::string& pa
     });
 }
 
+// The update run replaces the installed programs while no window of the instance runs.
+int run_update(const window::ApplyUpdateArgs& update)
+{
+    std::string error;
+    auto loop = platform::UiLoop::create(error);
+    if (!loop) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        return 1;
+    }
+    const auto language =
+        update.lang.value_or(window::ui_language(window::read_window_prefs(core::locate_data_folder())));
+    return window::apply_update_phase(language, update);
+}
+
 }  // namespace
 
 int run_window_program(const std::vector<std::string>& arguments)
 {
     // The service and the desktop's programs are started detached and never waited for.
     platform::reap_children_automatically();
+    if (const auto notes = window::remove_program_argument(arguments))
+        return window::remove_program_phase(*notes);
+    if (const auto update = window::read_apply_update_args(arguments))
+        return run_update(*update);
     auto parsed = window::parse_window_arguments(arguments);
     auto measure = measure_argument(arguments);
     bool quiet = (parsed.tray || parsed.uninstall) && !measure;

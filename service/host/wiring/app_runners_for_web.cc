@@ -119,8 +119,8 @@ private:
 
     std::filesystem::path web_folder_;
     std::uint16_t first_internal_port_;
-    ProcessGroupLedger* ledger_;                                    // not owned
-    std::shared_ptr<PortSet> ports_ = std::make_shared<PortSet>();  // every runner's internal ports
+    ProcessGroupLedger* ledger_;                                        // not owned
+    std::shared_ptr<HeldPorts> ports_ = std::make_shared<HeldPorts>();  // every runner's internal ports
     std::map<std::string, std::shared_ptr<AppRunner>> runners_;
     std::map<std::string, std::string> errors_;  // planned apps without a runner: why
 };

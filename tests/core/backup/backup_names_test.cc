@@ -121,8 +121,6 @@ TEST(JobPaths, FreeFileNamesAndEmptyFolders)
     EXPECT_FALSE(missing_or_empty_folder(temp / "a"));
     fs::create_symlink(temp / "empty", temp / "link");
     EXPECT_FALSE(missing_or_empty_folder(temp / "link"));
-    EXPECT_EQ(quote_arg("requirements.txt"), "requirements.txt");
-    EXPECT_EQ(quote_arg("my file"), "\"my file\"");
 }
 
 }  // namespace

@@ -83,8 +83,6 @@ TEST(ExpandPlaceholders, ReadsOnceFromLeftToRight)
     EXPECT_EQ(expand_placeholders({"{dir}/{name}", "{{dir}}", "{name}{dir}", "plain", "{nam}"}, "/p", "x"),
               (std::vector<std::string>{"/p/x", "{/p}", "x/p", "plain", "{nam}"}));
     EXPECT_EQ(expand_placeholders({"{dir}"}, "{name}", "x"), (std::vector<std::string>{"{name}"}));
-    EXPECT_EQ(quote_for_display("a b"), "\"a b\"");
-    EXPECT_EQ(quote_for_display("ab"), "ab");
 }
 
 TEST(IsMissingOrEmptyFolder, OnlyNothingOrAnEmptyRealFolder)

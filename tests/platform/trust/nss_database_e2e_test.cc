@@ -7,6 +7,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
+#include "tests/support/process_helper.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -136,6 +137,35 @@ TEST_F(NssDatabaseTest, ADamagedDatabaseFailsWithCertutilsMessage)
     EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::failed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(error.find("certutil: "), std::string::npos) << error;
+}
+
+TEST_F(NssDatabaseTest, WithoutCertutilOnThePathTheMessageSaysWhatToInstall)
+{
+    create_database();
+    auto certificate = test::openssl_self_signed(home.path(), "Any", {});
+    test::TempFolder empty;
+    environment.set("PATH", empty.path().string());
+    std::string error;
+    EXPECT_FALSE(nss_add(database, certificate, "Any", error));
+    EXPECT_EQ(error, "certutil isn't installed; install it with: sudo apt install libnss3-tools");
+}
+
+// certutil is started like every other child: only the three standard descriptors reach it.
+TEST_F(NssDatabaseTest, CertutilGetsNoDescriptorOfOurs)
+{
+    create_database();
+    test::TempFolder tools;
+    const auto fds = tools / "fds";
+    const auto script = tools.write(
+        "certutil", "#!/bin/sh\nexec " + test::process_helper_path().string() + " into " + fds.string() + " fds\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    environment.set("PATH", tools.path().string());
+    int leaked = ::dup(1);
+    ASSERT_GE(leaked, 0);
+    std::string error;
+    EXPECT_TRUE(nss_nicknames(database, error)) << error;
+    ::close(leaked);
+    EXPECT_EQ(test::read_text(fds), "0 1 2\n");
 }
 
 }  // namespace

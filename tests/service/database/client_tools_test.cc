@@ -29,7 +29,7 @@ protected:
         service::ServerContext context;
         context.data_folder = folder.path();
         context.secrets = &secrets;
-        context.internal_ports = std::make_shared<service::InternalPorts>();
+        context.internal_ports = std::make_shared<core::HeldPorts>();
         context.port_check = [](std::uint16_t) { return true; };
         server = std::make_unique<service::DatabaseServer>(
             context, core::find_mariadb(folder / "install", "11.4.5", folder.path()), "11.4.5", 3306, 33100, nullptr);

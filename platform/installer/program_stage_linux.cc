@@ -1,0 +1,71 @@
+#include "platform/installer/program_stage.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/fs/files.h"
+#include "platform/installer/package_contents.h"
+#include "platform/installer/user_staging.h"
+#include "platform/process/own_process.h"
+#include "platform/system_error.h"
+
+namespace zephrakon::platform {
+
+bool copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error)
+{
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    SystemError failure;
+    auto out = in ? create_new_file(target, 0700, failure) : std::nullopt;
+    if (!in || !out) {
+        error = target.string() + ": " + (in ? failure.text() : source.string() + ": " + errno_text(errno));
+        return false;
+    }
+    std::uint64_t copied = 0;
+    const bool read = read_pieces(
+        in,
+        [&](std::span<const std::uint8_t> piece) {
+            copied += piece.size();
+            return write_all(*out, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()),
+                             failure);
+        },
+        error);
+    if (!read || failure) {
+        error = target.string() + ": " + (failure ? failure.text() : error);
+        return false;
+    }
+    struct stat facts { };
+    if (::fstat(in.get(), &facts) != 0 || static_cast<std::uint64_t>(facts.st_size) != copied) {
+        error = target.string() + ": the copy isn't the size of " + source.string();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
+                                                        const std::filesystem::path& root, std::string& error)
+{
+    remove_old_update_stages(root);
+    const auto stage = make_update_stage(root, error);
+    if (!stage)
+        return std::nullopt;
+    const auto staged = *stage / program.filename();
+    if (!copy_file_checked(program, staged, error))
+        return std::nullopt;
+    return staged;
+}
+
+std::optional<std::filesystem::path> stage_own_program_copy(std::string& error)
+{
+    const auto program = own_program_path();
+    if (!program) {
+        error = "Zephrakon";
+        return std::nullopt;
+    }
+    const auto root = user_staging_root(error);
+    if (!root)
+        return std::nullopt;
+    return stage_program_copy(*program, *root, error);
+}
+
+}  // namespace zephrakon::platform

@@ -1,0 +1,152 @@
+#include "window/update/update_install.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/installer/package_builder.h"
+#include "platform/installer/package_contents.h"
+#include "tests/support/temp_folder.h"
+#include "window/update/update_arguments.h"
+
+namespace zephrakon::window {
+namespace {
+
+constexpr const char* UpgradeCode = "{6A1B39D2-7C55-4E0A-9A63-2F1D7B8E4C10}";
+
+class UpdateInstall : public ::testing::Test {
+public:
+    UpdateInstall()
+    {
+        std::filesystem::create_directory(temp_ / "staging");
+        ::chmod((temp_ / "staging").c_str(), 0700);
+        world_.places = platform::InstallPlaces{temp_ / "lib/zephrakon", temp_ / "bin", temp_ / "applications",
+                                                temp_ / "products", temp_ / "staging"};
+        package_ = (temp_ / "Zephrakon-0.2.0-x64.zpk").string();
+        const auto zeph = temp_.write("source/zeph", "zeph 0.2.0");
+        std::string error;
+        EXPECT_TRUE(platform::build_package({platform::product_code_for(UpgradeCode, "0.2.0"), UpgradeCode, "0.2.0"},
+                                            {{"zeph", zeph}}, package_, error))
+            << error;
+        const auto copy = platform::copy_package_privately(package_, temp_ / "staging", error);
+        EXPECT_TRUE(copy) << error;
+        std::filesystem::remove(copy->file);
+        ready_ = {{"state", "ready"}, {"sha256", copy->sha256}, {"size", copy->size}, {"file", package_}};
+        reset();
+    }
+
+    // The world of a run that goes through.
+    void reset()
+    {
+        status_ = ready_;
+        window_looks_ = 0;
+        window_closes_after_ = 3;
+        stop_error_.clear();
+        stops_ = 0;
+        starts_ = 0;
+        world_.update_status = [this] { return std::optional<nlohmann::json>(status_); };
+        world_.take_updating_lock = [] { return true; };
+        world_.window_running = [this] { return window_looks_++ < window_closes_after_; };
+        world_.pause = [] {};
+        world_.stop_service = [this](std::string& error) {
+            ++stops_;
+            error = stop_error_;
+            return stop_error_.empty();
+        };
+        world_.start_program = [this](std::string&) {
+            ++starts_;
+            return true;
+        };
+    }
+
+    void run()
+    {
+        box_ = std::make_unique<UpdateBox>();
+        install_update(package_, UiLanguage::english, world_, *box_);
+    }
+
+    test::TempFolder temp_;
+    UpdateWorld world_;
+    std::string package_;
+    nlohmann::json ready_;
+    nlohmann::json status_;
+    std::unique_ptr<UpdateBox> box_;
+    int window_looks_ = 0;
+    int window_closes_after_ = 3;
+    std::string stop_error_;
+    int stops_ = 0;
+    int starts_ = 0;
+};
+
+TEST_F(UpdateInstall, InstallsTheCheckedPackageAfterTheWindowClosedAndTheServiceStopped)
+{
+    run();
+    EXPECT_TRUE(box_->finished);
+    EXPECT_FALSE(box_->failed) << box_->error;
+    EXPECT_EQ(box_->step, 3);
+    EXPECT_EQ(box_->permille, 1000);
+    EXPECT_EQ(stops_, 1);
+    EXPECT_EQ(starts_, 1);
+    EXPECT_EQ(test::read_text(temp_ / "lib/zephrakon/zeph"), "zeph 0.2.0");
+}
+
+TEST_F(UpdateInstall, EachFailureNamesItsStepAndAChangedPackageStopsNothing)
+{
+    struct Row {
+        const char* name;
+        std::function<void(UpdateInstall&)> arrange;
+        const char* error;
+        int step;
+        int stops;
+    };
+    const Row rows[] = {
+        {"still downloading", [](UpdateInstall& test) { test.status_["state"] = "downloading"; },
+         "the update isn't ready any more; open Zephrakon and try Update now again", 0, 0},
+        {"another package", [](UpdateInstall& test) { test.status_["file"] = "/elsewhere/Zephrakon-0.2.0-x64.zpk"; },
+         "the update isn't ready any more; open Zephrakon and try Update now again", 0, 0},
+        {"changed after the service checked it",
+         [](UpdateInstall& test) { test.status_["sha256"] = std::string(64, '0'); },
+         "the installer changed after it was checked, so it wasn't used", 0, 0},
+        {"another run holds the lock",
+         [](UpdateInstall& test) { test.world_.take_updating_lock = [] { return false; }; },
+         "another update of Zephrakon is already running", 1, 0},
+        {"the window stays", [](UpdateInstall& test) { test.window_closes_after_ = 1000; },
+         "Zephrakon's window didn't close; close it and try Update now again", 1, 0},
+        {"the service stays", [](UpdateInstall& test) { test.stop_error_ = "the service is still running"; },
+         "Zephrakon's service didn't stop (the service is still running)", 1, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        row.arrange(*this);
+        run();
+        EXPECT_TRUE(box_->failed);
+        EXPECT_EQ(box_->error, row.error);
+        EXPECT_EQ(box_->step, row.step);
+        EXPECT_EQ(stops_, row.stops);
+        EXPECT_EQ(starts_, 0);
+        EXPECT_FALSE(std::filesystem::exists(temp_ / "lib/zephrakon"));
+        EXPECT_TRUE(std::filesystem::is_empty(temp_ / "staging"));
+    }
+}
+
+TEST(UpdateArguments, ReadsThePackageInstanceAndLanguage)
+{
+    const auto args =
+        read_apply_update_args({"--apply-update", "/tmp/Zephrakon-0.2.0-x64.zpk", "--instance", "dev", "--lang", "ar"});
+    ASSERT_TRUE(args);
+    EXPECT_EQ(args->package, "/tmp/Zephrakon-0.2.0-x64.zpk");
+    EXPECT_EQ(args->instance, "dev");
+    EXPECT_EQ(args->lang, UiLanguage::arabic);
+    EXPECT_EQ(read_apply_update_args(apply_update_arguments(*args))->lang, UiLanguage::arabic);
+    EXPECT_FALSE(read_apply_update_args({"--apply-update", "/tmp/Zephrakon-0.2.0-x64.ZPK"}));
+    EXPECT_FALSE(read_apply_update_args({"--apply-update"}));
+    EXPECT_FALSE(read_apply_update_args({"--apply-update", ""}));
+    EXPECT_EQ(read_apply_update_args({"--apply-update", "/tmp/update.zpk", "--lang", "xx"})->lang, std::nullopt);
+    EXPECT_EQ(update_version_of("/tmp/Zephrakon-0.2.0-x64.zpk"), "0.2.0");
+    EXPECT_EQ(update_version_of("/tmp/update.zpk"), "");
+    EXPECT_EQ(update_version_of("Zephrakon-x64.zpk"), "");
+}
+
+}  // namespace
+}  // namespace zephrakon::window

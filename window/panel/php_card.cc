@@ -1,0 +1,141 @@
+#include "window/panel/php_card.h"
+
+#include <algorithm>
+#include <array>
+
+#include "client/reply_fields.h"
+#include "core/protocol/keys.h"
+#include "window/projects/missing_runtimes.h"
+
+namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
+using client::json_string_or_empty;
+using client::json_true;
+
+namespace {
+
+constexpr std::array<std::string_view, 13> OptionalExtensions{
+    "exif", "bcmath", "gmp", "soap", "xsl", "pdo_pgsql", "pgsql", "ldap", "sockets", "imap", "tidy", "ftp", "xdebug"};
+
+std::vector<PhpExtensionRow> read_extension_rows(const nlohmann::json& result)
+{
+    std::vector<PhpExtensionRow> rows;
+    auto member = result.find(keys::Extensions);
+    if (member == result.end() || !member->is_array())
+        return rows;
+    for (const auto& entry : *member) {
+        auto name = json_string_or_empty(entry, keys::Name);
+        if (!name.empty())
+            rows.push_back(
+                {name, json_true(entry, keys::On), json_true(entry, keys::Base), json_true(entry, keys::Missing)});
+    }
+    return rows;
+}
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            bool same = lower(a[i - 1]) == lower(b[j - 1]);
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+PhpCard read_php_card(const nlohmann::json& result)
+{
+    PhpCard card;
+    if (!result.is_object())
+        return card;
+    card.series = json_string_or_empty(result, keys::Series);
+    card.valid = !card.series.empty();
+    card.version = json_string_or_empty(result, keys::Version);
+    card.extensions_fixed = json_true(result, keys::ExtensionsFixed);
+    card.extensions = read_extension_rows(result);
+    auto ini = result.find(keys::Ini);
+    if (ini != result.end() && ini->is_object()) {
+        for (const auto& [name, value] : ini->items()) {
+            if (value.is_string())
+                card.ini[name] = value.get<std::string>();
+        }
+    }
+    card.known_ini = window::json_text_list(result, keys::KnownIni);
+    std::sort(card.known_ini.begin(), card.known_ini.end());
+    return card;
+}
+
+std::vector<PhpExtensionRow> php_extension_rows(const PhpCard& card)
+{
+    std::vector<PhpExtensionRow> rows;
+    std::vector<PhpExtensionRow> rest;
+    for (const auto& row : card.extensions)
+        (row.on ? rows : rest).push_back(row);
+    for (auto name : OptionalExtensions) {
+        auto found =
+            std::find_if(rest.begin(), rest.end(), [&](const PhpExtensionRow& row) { return row.name == name; });
+        if (found != rest.end()) {
+            rows.push_back(*found);
+            rest.erase(found);
+        }
+    }
+    std::sort(rest.begin(), rest.end(),
+              [](const PhpExtensionRow& a, const PhpExtensionRow& b) { return a.name < b.name; });
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+}
+
+std::optional<std::string> project_php_series(const window::ProjectInfo& project, const window::RuntimeInfo& installed)
+{
+    std::vector<std::string> versions{project.php};
+    if (project.wants)
+        versions.push_back(project.wants->php);
+    for (const auto& version : versions) {
+        if (version.empty())
+            continue;
+        auto series = window::version_series("php", version);
+        if (series.find('.') != std::string::npos)
+            return series;
+    }
+    auto php = installed.find("php");
+    if (php == installed.end() || php->second.empty())
+        return std::nullopt;
+    // Listed newest first: the first one's series is the newest installed.
+    return window::version_series("php", php->second.front());
+}
+
+std::optional<std::string> suggest_name(const std::vector<std::string>& known, std::string_view name)
+{
+    if (name.empty() || known.empty() || std::binary_search(known.begin(), known.end(), name))
+        return std::nullopt;
+    std::string best;
+    std::size_t best_distance = 3;
+    if (name.size() >= 4) {
+        for (const auto& candidate : known) {
+            auto distance = edit_distance(name, candidate);
+            // The list is sorted, so the first of equally close names is the smaller.
+            if (distance < best_distance) {
+                best = candidate;
+                best_distance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace zephrakon::window

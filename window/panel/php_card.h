@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "window/projects/project_info.h"
+#include "window/projects/reply_records.h"
+
+// What the PHP tab knows of a PHP series: its settings as php.get answers them, the order its
+// extension menu lists them in, the series a project's tab shows, and the hint for a setting name
+// the series doesn't know. Pure functions.
+namespace zephrakon::window {
+
+struct PhpExtensionRow {
+    std::string name;
+    bool on = false;
+    bool base = false;
+    bool missing = false;  // the build lacks it: it may be switched off, not on
+    friend bool operator==(const PhpExtensionRow&, const PhpExtensionRow&) = default;
+};
+
+struct PhpCard {
+    bool valid = false;  // the reply named a series
+    std::string series;
+    std::string version;            // empty while the series has no installed build
+    bool extensions_fixed = false;  // no build to switch extensions in
+    std::vector<PhpExtensionRow> extensions;
+    std::map<std::string, std::string> ini;
+    std::vector<std::string> known_ini;  // sorted
+};
+
+[[nodiscard]] PhpCard read_php_card(const nlohmann::json& result);
+
+// The extension menu's rows: those on in the card (card order), then the optional ones of the
+// table (table order), then the rest by name.
+[[nodiscard]] std::vector<PhpExtensionRow> php_extension_rows(const PhpCard& card);
+
+// The series of the project's PHP version, else of the one its file wants, else the newest
+// installed series; none without any.
+[[nodiscard]] std::optional<std::string> project_php_series(const window::ProjectInfo& project,
+                                                            const window::RuntimeInfo& installed);
+
+// A name the series doesn't know: the closest known one (edit distance at most 2, any case, ties
+// to the smaller) or an empty suggestion; none for an empty name, an empty list or a known name.
+[[nodiscard]] std::optional<std::string> suggest_name(const std::vector<std::string>& known, std::string_view name);
+
+}  // namespace zephrakon::window

@@ -1,0 +1,60 @@
+#include "window/update/update_arguments.h"
+
+#include <filesystem>
+
+#include "window/shell/language_choice.h"
+#include "window/shell/window_arguments.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::string_view PackageSuffix = ".zpk";
+
+bool is_package_argument(std::string_view text)
+{
+    return text.size() > PackageSuffix.size() && text.ends_with(PackageSuffix);
+}
+
+}  // namespace
+
+std::optional<ApplyUpdateArgs> read_apply_update_args(const std::vector<std::string>& arguments)
+{
+    std::optional<ApplyUpdateArgs> args;
+    std::optional<UiLanguage> lang;
+    for (std::size_t at = 0; at + 1 < arguments.size(); ++at) {
+        if (arguments[at] == "--apply-update" && !args && is_package_argument(arguments[at + 1]))
+            args = ApplyUpdateArgs{arguments[at + 1], {}, {}};
+        else if (arguments[at] == "--lang")
+            lang = parse_language_tag(arguments[at + 1]);
+    }
+    if (!args)
+        return std::nullopt;
+    args->instance = parse_window_arguments(arguments).instance;
+    args->lang = lang;
+    return args;
+}
+
+std::vector<std::string> apply_update_arguments(const ApplyUpdateArgs& args)
+{
+    if (!is_package_argument(args.package))
+        return {};
+    std::vector<std::string> arguments{"--apply-update", args.package};
+    if (!args.instance.empty())
+        arguments.insert(arguments.end(), {"--instance", args.instance});
+    if (args.lang)
+        arguments.insert(arguments.end(), {"--lang", std::string(language_code(*args.lang))});
+    return arguments;
+}
+
+std::string update_version_of(std::string_view package)
+{
+    const std::string name = std::filesystem::path(package).filename().string();
+    constexpr std::string_view Prefix = "Zephrakon-";
+    constexpr std::string_view Suffix = "-x64.zpk";
+    if (name.size() <= Prefix.size() + Suffix.size() || !name.starts_with(Prefix) || !name.ends_with(Suffix))
+        return {};
+    return name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+}
+
+}  // namespace zephrakon::window

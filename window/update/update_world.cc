@@ -1,0 +1,90 @@
+#include "window/update/update_world.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "client/service_client.h"
+#include "client/service_control.h"
+#include "core/protocol/methods.h"
+#include "core/settings/data_folder.h"
+#include "platform/installer/product_record.h"
+#include "platform/ui/instance_lock.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::uint32_t StopLimitMs = 30000;
+
+std::optional<std::filesystem::path> lock_folder()
+{
+    if (auto folder = platform::runtime_folder())
+        return folder;
+    return core::locate_data_folder();
+}
+
+// The places of the installed product (its own prefix), else the default ones.
+std::optional<platform::InstallPlaces> installed_places(std::string& error)
+{
+    auto places = platform::default_install_places(std::nullopt, error);
+    if (!places)
+        return std::nullopt;
+    const auto record = platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE);
+    if (record && record->install_folder.has_parent_path())
+        return platform::default_install_places(record->install_folder.parent_path().parent_path(), error);
+    return places;
+}
+
+std::optional<nlohmann::json> ask_update_status(const std::string& instance)
+{
+    std::string error;
+    auto client = client::connect_service(instance, error, 10000);
+    if (!client)
+        return std::nullopt;
+    const auto response = client->call(core::protocol::methods::UpdatesStatus, nlohmann::json::object());
+    if (!response || !response->ok)
+        return std::nullopt;
+    return response->result;
+}
+
+}  // namespace
+
+std::optional<UpdateWorld> system_update_world(const std::string& instance, std::string& error)
+{
+    const auto folder = lock_folder();
+    auto places = installed_places(error);
+    if (!folder || !places) {
+        if (error.empty())
+            error = "no folder for the update's locks";
+        return std::nullopt;
+    }
+    UpdateWorld world;
+    world.places = *places;
+    world.update_status = [instance] { return ask_update_status(instance); };
+    auto updating = std::make_shared<std::optional<platform::InstanceLock>>();
+    world.take_updating_lock = [folder = *folder, instance, updating] {
+        platform::LockOutcome outcome = platform::LockOutcome::failed;
+        std::string ignored;
+        *updating = platform::InstanceLock::acquire(folder, "updating-" + instance, outcome, ignored);
+        return outcome == platform::LockOutcome::acquired;
+    };
+    world.window_running = [folder = *folder, instance] {
+        platform::LockOutcome outcome = platform::LockOutcome::failed;
+        std::string ignored;
+        const auto probe = platform::InstanceLock::acquire(folder, instance, outcome, ignored);
+        return outcome == platform::LockOutcome::held_elsewhere;
+    };
+    world.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
+    world.stop_service = [instance](std::string& stop_error) {
+        return client::stop_service(instance, stop_error, StopLimitMs);
+    };
+    const auto program = places->install_folder / "Zephrakon";
+    world.start_program = [program, instance, updating](std::string& start_error) {
+        updating->reset();
+        return client::start_program(program, {}, start_error);
+    };
+    return world;
+}
+
+}  // namespace zephrakon::window
