@@ -121,6 +121,8 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     access::ElementTree tree;
     add_top_bar(tree, in);
     list_elements(tree, in.list);
+    if (in.pages)
+        in.pages(tree);
     add_status_strip(tree, in);
     add_toast(tree, in);
     tree.focused_id = focused_element_id(in);
