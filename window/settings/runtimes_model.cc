@@ -28,8 +28,8 @@ bool listed(const RuntimeInfo* installed, const std::string& name, const std::st
     if (installed == nullptr)
         return true;
     auto found = installed->find(name);
-    return found != installed->end() && std::find(found->second.begin(), found->second.end(), version) !=
-        found->second.end();
+    return found != installed->end() &&
+        std::find(found->second.begin(), found->second.end(), version) != found->second.end();
 }
 
 void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* installed)
@@ -74,7 +74,12 @@ void collect_offered(RowMap& rows, const json& reply)
             return pair.second.installed && pair.second.version == version;
         });
         if (!installed)
-            by_key[version] = {name,          version, {}, version, false, core::uint64_member(entry, keys::Size).value_or(0),
+            by_key[version] = {name,
+                               version,
+                               {},
+                               version,
+                               false,
+                               core::uint64_member(entry, keys::Size).value_or(0),
                                RowAction::downloadable};
     }
 }
@@ -128,8 +133,9 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
     model.intro = std::string(ui_text(language, UiTextId::download_remove_choose_default_new)) + " ";
     if (list != nullptr) {
         auto expires = core::text_or_empty(*list, keys::Expires).substr(0, 10);
-        model.intro += ui_text_format(language, UiTextId::list_versions_number_good_until,
-                                      {std::to_string(core::uint64_member(*list, keys::Sequence).value_or(0)), expires});
+        model.intro +=
+            ui_text_format(language, UiTextId::list_versions_number_good_until,
+                           {std::to_string(core::uint64_member(*list, keys::Sequence).value_or(0)), expires});
     } else {
         model.intro += ui_text(language, UiTextId::theres_no_list_versions_computer);
     }

@@ -114,7 +114,7 @@ const RuntimeRow* RuntimesPage::row_of(const SettingsItem& item) const
         return nullptr;
     const auto& rows = model_.groups[static_cast<std::size_t>(item.index)].rows;
     return static_cast<std::size_t>(item.sub_index) < rows.size() ? &rows[static_cast<std::size_t>(item.sub_index)]
-                                                                   : nullptr;
+                                                                  : nullptr;
 }
 
 void RuntimesPage::command(const SettingsItem& item)
@@ -190,8 +190,8 @@ void RuntimesPage::card_elements(std::vector<access::UiElement>& out) const
             auto fraction = job != nullptr ? download_fraction(*job) : std::nullopt;
             if (!fraction || rects.progress.empty())
                 continue;
-            auto progress = access::make_text_element(
-                "runtime/" + rows[at].name + "/" + rows[at].version + "/progress", model_.groups[group].title);
+            auto progress = access::make_text_element("runtime/" + rows[at].name + "/" + rows[at].version + "/progress",
+                                                      model_.groups[group].title);
             progress.role = access::ElementRole::progress_bar;
             progress.range_value = *fraction;
             progress.help = status_text(rows[at]);

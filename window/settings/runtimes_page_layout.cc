@@ -28,7 +28,8 @@ std::int32_t RuntimesPage::layout(const PageArea& area)
     auto x0 = area.left + h.scale(16);
     auto x1 = area.right - h.scale(16);
     std::int32_t widest = 0;
-    for (auto id : {UiTextId::runtimes_download, UiTextId::runtimes_remove, UiTextId::update_cancel, UiTextId::starting})
+    for (auto id :
+         {UiTextId::runtimes_download, UiTextId::runtimes_remove, UiTextId::update_cancel, UiTextId::starting})
         widest = std::max(widest, measure_width(h, ui_text(language, id), fonts.regular13) + h.scale(24));
     for (const auto& group : model_.groups) {
         Rect card{area.left, y, area.right, y};
