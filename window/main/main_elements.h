@@ -4,6 +4,7 @@
 #include <string>
 
 #include "window/access/element_tree.h"
+#include "window/firstrun/first_run_elements.h"
 #include "window/main/list_elements.h"
 #include "window/main/list_state.h"
 #include "window/main/main_input.h"
@@ -32,6 +33,9 @@ struct MainElementInputs {
     ToastLayout toast;            // where the toast lies in client pixels
     bool window_focused = false;  // the window holds the keyboard focus
     int focused_row = -1;         // the list's focused row, -1 for none
+    // While the first-run page is open it alone is described; the update bar while it shows.
+    const window::FirstRunElementInputs* first_run = nullptr;
+    const window::UpdateBar* update_bar = nullptr;
 };
 
 // "row/<name>", "row/<name>/switch", "row/<name>/address", "row/<name>/download", "top/new",

@@ -31,6 +31,7 @@ MainElementInputs MainWindow::element_inputs()
     in.toast = toast_layout_;
     in.window_focused = window_has_focus();
     in.focused_row = focus_.focused_row;
+    first_run_->element_inputs(in);
     return in;
 }
 
@@ -85,6 +86,8 @@ void MainWindow::perform_element_action(const access::UiElement& element, access
         return;
     }
     const HitTarget target{static_cast<HitKind>(to.kind & 0xFF), to.index, to.name};
+    if (first_run_->element_action(target.kind, target.index))
+        return;
     if (action == access::ElementAction::focus) {
         focus_target(target);
         return;
