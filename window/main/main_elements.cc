@@ -129,6 +129,8 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     if (in.update_bar != nullptr)
         update_bar_elements(tree, *in.update_bar, in.list.language);
     list_elements(tree, in.list);
+    if (in.pages)
+        in.pages(tree);
     add_status_strip(tree, in);
     add_toast(tree, in);
     tree.focused_id = focused_element_id(in);

@@ -203,6 +203,7 @@ private:
     void open_phpmyadmin();
     void apply_phpmyadmin_results();
     void paint_panel(Canvas& canvas, int pass, bool has_focus);
+    void add_panel_elements(window::access::ElementTree& tree);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
     // The PHP tab (main_window_php.cc).
