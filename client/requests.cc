@@ -306,4 +306,9 @@ Request backup_job_cancel(std::uint64_t id)
     return {methods::BackupCancel, {{key(keys::Id), id}}};
 }
 
+Request projects_folder_change(std::string_view projects_dir)
+{
+    return {methods::FoldersSet, {{key(keys::ProjectsDir), projects_dir}}};
+}
+
 }  // namespace zephrakon::client::requests

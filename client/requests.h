@@ -83,6 +83,9 @@ namespace requests {
 [[nodiscard]] Request updates_check();
 [[nodiscard]] Request updates_cancel();
 
+// The data folder's folders.
+[[nodiscard]] Request projects_folder_change(std::string_view projects_dir);
+
 // Backups.
 [[nodiscard]] Request backup_plan(std::string_view project);
 [[nodiscard]] Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to);

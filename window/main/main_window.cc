@@ -49,6 +49,7 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , data_folder_(std::move(data_folder))
     , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
     , php_(php_hooks())
+    , first_run_(std::make_unique<MainFirstRun>(*this))
 {
 }
 
@@ -122,6 +123,7 @@ void MainWindow::on_create(NativeWindow& window)
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
     make_project_changes();
     changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
+    first_run_->on_window_made();
 }
 
 void MainWindow::make_search_box()
@@ -299,7 +301,8 @@ void MainWindow::layout()
 {
     auto box = search_box_rect(metrics_);
     Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
-    search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20), field.width() > 0);
+    search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20),
+                  field.width() > 0 && !search_hidden_);
     place_php_edits();
     place_tooltips();
 }
@@ -339,7 +342,16 @@ void MainWindow::paint(NativeWindow& window)
     metrics_.width = window.client_width();
     metrics_.height = window.client_height();
     auto* surface = window.paint_surface();
-    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
+    if (search_hidden_ != first_run_->page_open()) {
+        search_hidden_ = first_run_->page_open();
+        layout();
+    }
+    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0 && search_hidden_) {
+        Canvas canvas(*surface, metrics_.width, right_to_left_);
+        canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, theme_palette(dark_)[0]);
+        first_run_->paint_page(canvas);
+    } else if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
+        metrics_.update_bar = first_run_->lay_out_bar();
         build_rows();
         build_panel_layout();
         const auto& palette = theme_palette(dark_);
@@ -349,6 +361,7 @@ void MainWindow::paint(NativeWindow& window)
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, palette[0]);
         for (int pass = 0; pass < 2; ++pass) {
             paint_top_bar(canvas, scene, pass);
+            first_run_->paint_bar(canvas, pass);
             paint_list(canvas, scene, pass);
             if (pass == 0 && !rows_.empty())
                 list_bar_.paint(canvas, palette);
@@ -379,6 +392,8 @@ void MainWindow::paint(NativeWindow& window)
 HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
 {
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
+        return {bar, -1, {}};
     if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
     HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
@@ -475,6 +490,7 @@ std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t me
             return 0;
         // Closing hides to the tray; where no tray shows the icon nothing could bring the window
         // back, so closing quits as the close setting's quit choice does.
+        first_run_->finish();
         if (settings_.close_quits || !tray_hosted())
             quit();
         else
@@ -512,6 +528,10 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         return 0;
     case WM_MOUSEWHEEL: {
         auto delta = static_cast<std::int16_t>(high_word(wparam));
+        if (first_run_->page_open()) {
+            first_run_->wheel(delta);
+            return 0;
+        }
         auto [origin_x, origin_y] = window.client_to_screen(0, 0);
         auto x = point_x(lparam) - origin_x;
         auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
@@ -586,6 +606,9 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case HandoverArrived:
         take_handovers();
         return 0;
+    case FirstRunTrustMessage:
+        first_run_->page().trust_ca();
+        return 0;
     case PhpEscapeMessage:
     case PhpTabSwitchMessage:
         window.focus();
@@ -628,6 +651,7 @@ void MainWindow::quit()
     // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
     if (changes_ && !changes_->quit_may_go_now())
         return;
+    first_run_->finish();
     quitting_ = true;
     if (tray_)
         tray_->set_quit_enabled(false);
@@ -735,6 +759,7 @@ void MainWindow::apply_snapshot()
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
+    first_run_->on_snapshot();
     apply_search();
     apply_panel_snapshot();
     if (!focused_name.empty()) {
@@ -797,6 +822,10 @@ void MainWindow::set_list_scroll(std::int32_t offset)
 void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
 {
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (first_run_->page_open()) {
+        first_run_->hover(mirrored, y);
+        return;
+    }
     if (list_bar_.on_mouse_move(*window_, mirrored, y))
         return;
     auto target = hit(x, y);
@@ -814,6 +843,11 @@ void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
         window_->invalidate();
     }
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (first_run_->page_open()) {
+        window_->focus();
+        first_run_->press(mirrored, y);
+        return;
+    }
     if (list_bar_.on_mouse_down(*window_, mirrored, y))
         return;
     window_->focus();
@@ -823,6 +857,10 @@ void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
 
 void MainWindow::on_button_up(std::int32_t x, std::int32_t y)
 {
+    if (first_run_->page_open()) {
+        first_run_->release(right_to_left_ ? metrics_.width - 1 - x : x, y);
+        return;
+    }
     if (list_bar_.on_mouse_up(*window_))
         return;
     window_->release_capture();
@@ -878,6 +916,12 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::row_download:
         install_missing_runtimes(target.name);
         break;
+    case HitKind::update_notes:
+    case HitKind::update_cancel:
+    case HitKind::update_later:
+    case HitKind::update_now:
+        first_run_->press_bar(target.kind);
+        break;
     default:
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
             focus_.focus_marks = false;
@@ -926,6 +970,14 @@ void MainWindow::install_missing_runtimes(const std::string& name)
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
+    if (first_run_->page_open()) {
+        first_run_->key(key, input.shift);
+        return;
+    }
+    if (first_run_->bar_key(key, input.shift))
+        return;
+    if (key == VK_TAB && input.shift && first_run_->bar().focus(true))
+        return;
     if (key == VK_ESCAPE && !notice_.text.empty() && (notice_.error == 1 || !notice_.action_text.empty())) {
         notice_event(NoticeEvent::closed);
         return;

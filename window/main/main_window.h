@@ -18,6 +18,7 @@
 #include "window/jobs/job_box.h"
 #include "window/main/list_state.h"
 #include "window/main/main_access.h"
+#include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
 #include "window/main/notices.h"
@@ -114,6 +115,7 @@ public:
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
+    [[nodiscard]] MainFirstRun& first_run() { return *first_run_; }
     // What screen readers read and act on.
     [[nodiscard]] MainAccess& access() { return access_; }
 
@@ -163,6 +165,8 @@ public:
     [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
+    friend class MainFirstRun;
+
     // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
     // close), the pointer and keyboard, and the timers and the program's own messages.
     std::int64_t on_frame_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -211,6 +215,7 @@ private:
     void open_phpmyadmin();
     void apply_phpmyadmin_results();
     void paint_panel(Canvas& canvas, int pass, bool has_focus);
+    void add_panel_elements(window::access::ElementTree& tree);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
     // The PHP tab (main_window_php.cc).
@@ -334,6 +339,9 @@ private:
     std::function<void()> destroy_hook_;
     ToastLayout toast_layout_;  // where the toast was last placed, client pixels of the layout
     MainAccess access_{*this};
+    bool search_hidden_ = false;  // the first-run page has the window
+    // Holds references to snapshot_ and the rest: made in the constructor, gone first.
+    std::unique_ptr<MainFirstRun> first_run_;
 };
 
 }  // namespace zephrakon::window
