@@ -194,6 +194,20 @@ void init_from_backup_dialog(FromBackupDialogState& state, DialogHost& host)
     host.focus_item(state.answer.file.empty() ? ChangeButton : NameEdit);
 }
 
+// Runs one question; its answer when the user chose OK.
+template <typename State, typename Answer>
+std::optional<Answer> run_question(NativeWindow* owner, const DialogTemplate& dialog, State& state,
+                                   std::int64_t (*procedure)(State&, DialogHost&, std::uint32_t, std::uint64_t),
+                                   const Answer& answer)
+{
+    const int result = run_modal_dialog(owner, dialog,
+                                        [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                            std::int64_t) { return procedure(state, host, message, wparam); });
+    if (result != IDOK)
+        return std::nullopt;
+    return answer;
+}
+
 }  // namespace
 
 DialogTemplate backup_dialog_template(const BackupPlan& plan, bool right_to_left)
@@ -223,8 +237,7 @@ DialogTemplate backup_dialog_template(const BackupPlan& plan, bool right_to_left
     return dialog;
 }
 
-std::int64_t backup_dialog_proc(BackupDialogState& state, DialogHost& host, std::uint32_t message,
-                                std::uint64_t wparam)
+std::int64_t backup_dialog_proc(BackupDialogState& state, DialogHost& host, std::uint32_t message, std::uint64_t wparam)
 {
     if (message == WM_INITDIALOG) {
         init_backup_dialog(state, host);
@@ -251,14 +264,8 @@ std::optional<BackupAnswer> ask_backup(NativeWindow* owner, UiLanguage language,
 {
     BackupDialogState state{plan, language, {}};
     state.answer.file = plan.default_file;
-    const int answer = run_modal_dialog(
-        owner, backup_dialog_template(plan, is_rtl(language)),
-        [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
-            return backup_dialog_proc(state, host, message, wparam);
-        });
-    if (answer != IDOK)
-        return std::nullopt;
-    return state.answer;
+    return run_question(owner, backup_dialog_template(plan, is_rtl(language)), state, &backup_dialog_proc,
+                        state.answer);
 }
 
 DialogTemplate restore_dialog_template(bool with_database, bool right_to_left)
@@ -311,14 +318,8 @@ std::optional<RestoreAnswer> ask_restore(NativeWindow* owner, UiLanguage languag
                                          const std::string& database, const std::string& backups_folder)
 {
     RestoreDialogState state{project, database, backups_folder, language, {}};
-    const int answer = run_modal_dialog(
-        owner, restore_dialog_template(!database.empty(), is_rtl(language)),
-        [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
-            return restore_dialog_proc(state, host, message, wparam);
-        });
-    if (answer != IDOK)
-        return std::nullopt;
-    return state.answer;
+    return run_question(owner, restore_dialog_template(!database.empty(), is_rtl(language)), state,
+                        &restore_dialog_proc, state.answer);
 }
 
 DialogTemplate from_backup_dialog_template(bool right_to_left)
@@ -327,7 +328,8 @@ DialogTemplate from_backup_dialog_template(bool right_to_left)
     dialog.begin(300, 0, right_to_left);
     file_rows(dialog);
     dialog.add_item(NameLabel, DialogItemKind::label, 10, 66, 280, 10, Text);
-    dialog.add_item(NameEdit, DialogItemKind::edit, 10, 78, 280, 14, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_LOWERCASE);
+    dialog.add_item(NameEdit, DialogItemKind::edit, 10, 78, 280, 14,
+                    WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_LOWERCASE);
     dialog.add_item(PlaceText, DialogItemKind::label, 10, 96, 280, 20, PathText);
     dialog.add_item(FromDatabaseNote, DialogItemKind::label, 10, 120, 280, 18, Text);
     dialog.add_item(FromInstallBox, DialogItemKind::button, 10, 142, 280, 12, Checkbox);
@@ -368,14 +370,8 @@ std::optional<FromBackupAnswer> ask_from_backup(NativeWindow* owner, UiLanguage 
 {
     FromBackupDialogState state{parent_folder, name_taken, language, {}};
     state.answer.file = file;
-    const int answer = run_modal_dialog(
-        owner, from_backup_dialog_template(is_rtl(language)),
-        [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
-            return from_backup_dialog_proc(state, host, message, wparam);
-        });
-    if (answer != IDOK)
-        return std::nullopt;
-    return state.answer;
+    return run_question(owner, from_backup_dialog_template(is_rtl(language)), state, &from_backup_dialog_proc,
+                        state.answer);
 }
 
 std::string name_from_backup_file(const std::string& file)

@@ -77,8 +77,7 @@ std::int64_t from_backup_dialog_proc(FromBackupDialogState& state, platform::Dia
                                                        const std::string& backups_folder);
 // `file` may be empty: the question then asks for one first.
 [[nodiscard]] std::optional<FromBackupAnswer> ask_from_backup(platform::NativeWindow* owner, UiLanguage language,
-                                                              const std::string& file,
-                                                              const std::string& parent_folder,
+                                                              const std::string& file, const std::string& parent_folder,
                                                               const NameTaken& name_taken);
 
 // The name a backup file proposes for its new project: its file name without ".zip", lower case,

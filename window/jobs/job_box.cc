@@ -69,8 +69,7 @@ void refresh_job_dialog(JobDialog& dialog, platform::DialogHost& host)
     }
 }
 
-std::int64_t job_dialog_proc(JobDialog& dialog, platform::DialogHost& host, std::uint32_t message,
-                             std::uint64_t wparam)
+std::int64_t job_dialog_proc(JobDialog& dialog, platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam)
 {
     if (message == platform::WM_INITDIALOG) {
         host.set_caption(dialog.title);
@@ -180,11 +179,10 @@ JobResult run_job(platform::NativeWindow* owner, UiLanguage language, BackupJobK
     } catch (const std::system_error&) {
         return {nullptr, "Zephrakon couldn't follow the job"};
     }
-    const int answer = platform::run_modal_dialog(
-        owner, job_dialog_template(is_rtl(language)),
-        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
-            return job_dialog_proc(dialog, host, message, wparam);
-        });
+    const int answer =
+        platform::run_modal_dialog(owner, job_dialog_template(is_rtl(language)),
+                                   [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam,
+                                       std::int64_t) { return job_dialog_proc(dialog, host, message, wparam); });
     if (answer != platform::IDOK)
         box->stop();
     poller.join();

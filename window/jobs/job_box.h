@@ -58,7 +58,6 @@ private:
 // the outcome with job_outcome_text. Kinds: backup with "backup.start", restore with
 // "backup.restore", create with "projects.from_backup".
 [[nodiscard]] JobResult run_job(platform::NativeWindow* owner, UiLanguage language, BackupJobKind kind,
-                                const std::string& project, const std::string& instance,
-                                const client::Request& start);
+                                const std::string& project, const std::string& instance, const client::Request& start);
 
 }  // namespace zephrakon::window

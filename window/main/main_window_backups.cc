@@ -1,13 +1,12 @@
 // The main window's backups: the plan asked of the service, the backup, restore and new-project
 // questions, their jobs behind the progress dialog, and the notice that says how each ended.
-#include "window/main/main_window.h"
-
 #include <filesystem>
 
 #include "client/job_state.h"
 #include "client/requests.h"
 #include "core/protocol/methods.h"
 #include "window/jobs/backup_dialogs.h"
+#include "window/main/main_window.h"
 #include "window/projects/project_rules.h"
 #include "window/projects/remove_question.h"
 #include "window/shell/ui_text.h"
@@ -22,7 +21,7 @@ constexpr std::string_view kPlanPrefix = "backup-plan\n";
 bool MainWindow::backup_flow_may_start() const
 {
     return worker_ && !quitting_ && snapshot_.state == ConnectionState::connected && !job_dialog_open_ &&
-           pending_plan_.empty() && !(changes_ && changes_->question_open());
+        pending_plan_.empty() && !(changes_ && changes_->question_open());
 }
 
 void MainWindow::back_up_project(const std::string& name)
@@ -102,9 +101,9 @@ void MainWindow::restore_project(const std::string& name)
     const auto answer = ask_restore(window_.get(), language_, name, database, snapshot_.projects_dir);
     std::optional<JobResult> result;
     if (answer && worker_ && snapshot_.state == ConnectionState::connected)
-        result = run_job(window_.get(), language_, BackupJobKind::restore, name, instance_,
-                         client::requests::backup_restore(name, answer->file, answer->files, answer->database,
-                                                          answer->install));
+        result = run_job(
+            window_.get(), language_, BackupJobKind::restore, name, instance_,
+            client::requests::backup_restore(name, answer->file, answer->files, answer->database, answer->install));
     job_dialog_open_ = false;
     if (result)
         show_job_outcome(BackupJobKind::restore, name, *result);
@@ -120,7 +119,7 @@ void MainWindow::start_from_backup(const std::string& file)
     const NameTaken taken = [projects, parent](const std::string& name) {
         std::error_code ignored;
         return project_name_taken(projects, name) ||
-               (!parent.empty() && std::filesystem::exists(std::filesystem::path(parent) / name, ignored));
+            (!parent.empty() && std::filesystem::exists(std::filesystem::path(parent) / name, ignored));
     };
     job_dialog_open_ = true;
     const auto answer = ask_from_backup(window_.get(), language_, file, parent, taken);

@@ -26,7 +26,8 @@ TEST(BackupDialogs, TheBackupQuestionGrowsWithTheDatabaseAndThePackageFolders)
     EXPECT_EQ(ids(large), (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 130, 131, 132, 133, 109, 1, 2}));
     EXPECT_TRUE(large.right_to_left);
     EXPECT_EQ(large.height - small.height, 28 + 14 + 2 * 28);
-    EXPECT_EQ(ids(restore_dialog_template(false, false)), (std::vector<int>{101, 102, 103, 104, 106, 107, 110, 111, 112, 1, 2}));
+    EXPECT_EQ(ids(restore_dialog_template(false, false)),
+              (std::vector<int>{101, 102, 103, 104, 106, 107, 110, 111, 112, 1, 2}));
     EXPECT_EQ(ids(restore_dialog_template(true, false)).size(), 13u);
 }
 

@@ -31,12 +31,13 @@ public:
             return test::result_reply_for(request, {{"job", 3}});
         if (method == "backup.get") {
             const bool running = --polls_ >= 0;
-            return test::result_reply_for(request, {{"id", 3},
-                                                    {"kind", "backup"},
-                                                    {"state", running ? "running" : "done"},
-                                                    {"files", 4},
-                                                    {"total_files", 8},
-                                                    {"file", "/b/shop.zip"}});
+            return test::result_reply_for(request,
+                                          {{"id", 3},
+                                           {"kind", "backup"},
+                                           {"state", running ? "running" : "done"},
+                                           {"files", 4},
+                                           {"total_files", 8},
+                                           {"file", "/b/shop.zip"}});
         }
         if (method == "backup.restore")
             return test::error_reply_for(request, "busy", "the project is busy");
