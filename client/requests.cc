@@ -296,9 +296,24 @@ Request backup_job_cancel(std::uint64_t id)
     return {methods::BackupCancel, {{key(keys::Id), id}}};
 }
 
+Request folders_get()
+{
+    return plain(methods::FoldersGet);
+}
+
+Request folders_set(const std::optional<std::string>& projects_dir)
+{
+    return {methods::FoldersSet, {{key(keys::ProjectsDir), projects_dir ? json(*projects_dir) : json(nullptr)}}};
+}
+
+Request folders_clean(std::string_view what)
+{
+    return {methods::FoldersClean, {{key(keys::What), what}}};
+}
+
 Request projects_folder_change(std::string_view projects_dir)
 {
-    return {methods::FoldersSet, {{key(keys::ProjectsDir), projects_dir}}};
+    return folders_set(std::string(projects_dir));
 }
 
 }  // namespace zephrakon::client::requests

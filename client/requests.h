@@ -96,5 +96,11 @@ namespace requests {
 [[nodiscard]] Request backup_job(std::uint64_t id);
 [[nodiscard]] Request backup_job_cancel(std::uint64_t id);
 
+// The folders: where projects are made, the data folder's size, and its clean-up ("logs" or
+// "leftovers"). A projects folder of none goes back to the default.
+[[nodiscard]] Request folders_get();
+[[nodiscard]] Request folders_set(const std::optional<std::string>& projects_dir);
+[[nodiscard]] Request folders_clean(std::string_view what);
+
 }  // namespace requests
 }  // namespace zephrakon::client

@@ -8,7 +8,7 @@
 #include "core/protocol/keys.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"

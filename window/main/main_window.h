@@ -19,7 +19,6 @@
 #include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
-#include "window/main/notices.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"
 #include "window/panel/panel_versions.h"
@@ -27,8 +26,10 @@
 #include "window/panel/php_tab_layout.h"
 #include "window/panel/project_menu.h"
 #include "window/panel/shared_card.h"
+#include "window/settings/settings_window.h"
 #include "window/shell/code_editor_detection.h"
 #include "window/shell/edit_box.h"
+#include "window/shell/notices.h"
 #include "window/shell/scroll_bar.h"
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
@@ -45,6 +46,8 @@ namespace zephrakon::window {
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
 inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
+// The settings window went; wParam 1 when the program quits now.
+inline constexpr std::uint32_t SettingsClosedMessage = platform::WM_APP + 4;
 // wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 // From the PHP tab's edit lines: Esc gives the keyboard back to the panel; Ctrl+Tab (wParam 1
@@ -126,6 +129,9 @@ public:
     // Destroys the window and makes it again in `language`, where it was and as it was shown,
     // with the search text, the scroll offset and the notice kept; the worker carries on.
     void recreate_window(window::UiLanguage language);
+    // Opens the settings window, or brings it to the front.
+    void open_settings();
+    [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
     // The rename, backup, restore and removal dialogs the project menu and the panel open.
@@ -170,6 +176,7 @@ private:
     void apply_theme();
     void place_tooltips();
     void end_after_stop(const std::string& stop_error);
+    void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
     void on_context_menu(std::int64_t point);
     void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
@@ -324,6 +331,8 @@ private:
     bool recreating_ = false;          // the window is destroyed only to be made again
     bool destroyed_ = false;
     int exit_code_ = 0;
+    std::unique_ptr<window::SettingsWindow> settings_window_;  // none while closed
+    std::optional<platform::PixelRect> settings_placement_;    // where it was closed last
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;

@@ -7,7 +7,6 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
 #include "window/panel/panel_elements.h"
 #include "window/panel/panel_keys.h"
@@ -16,6 +15,7 @@
 #include "window/projects/folder_paths.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 

@@ -1,12 +1,12 @@
 // The main window's Shared sites card: its model before each paint, its painting, its clicks and
 // what its switch, action, folder and gear do.
 #include "core/protocol/keys.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_painters.h"
 #include "window/main/main_window.h"
 #include "window/panel/shared_card_painter.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/theme_palette.h"
 
 namespace zephrakon::window {

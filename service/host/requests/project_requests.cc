@@ -8,9 +8,9 @@
 #include "core/protocol/params.h"
 #include "core/protocol/registry_codes.h"
 #include "service/host/project_changes.h"
+#include "service/host/refusals.h"
 #include "service/host/requests/php_change_params.h"
 #include "service/host/requests/project_answers.h"
-#include "service/host/requests/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
@@ -65,8 +65,6 @@ std::optional<bool> flag_param(const nlohmann::json& params, std::string_view ke
 
 std::optional<ServiceRefusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     auto list = list_projects(service, refusal);
     return answer(list, std::move(refusal), project_list_json, result);
@@ -75,8 +73,6 @@ std::optional<ServiceRefusal> projects_list_request(Service& service, const nloh
 std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::filesystem::path folder = utf8_to_path(protocol::string_param(params, keys::Path));
     if (!folder.is_absolute())
@@ -89,8 +85,6 @@ std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
                                                       nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
     if (!drop_database)
@@ -103,8 +97,6 @@ std::optional<ServiceRefusal> projects_remove_request(Service& service, const nl
 std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const auto on = protocol::optional_bool_param(params, keys::On);
     const auto keep_running = protocol::optional_bool_param(params, keys::KeepRunning);
@@ -116,8 +108,6 @@ std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string key = protocol::string_param(params, keys::Key);
     std::optional<std::string> value;
@@ -136,8 +126,6 @@ std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto changes = read_project_php_changes(params, refusal);
     if (!changes)
@@ -149,8 +137,6 @@ std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     if (name != SharedSiteName) {
         ServiceRefusal refusal;
@@ -174,8 +160,6 @@ std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_rename_request(Service& service, const nlohmann::json& params,
                                                       nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string new_name = protocol::string_param(params, keys::NewName);
     const std::optional<bool> rename_folder = flag_param(params, keys::RenameFolder);
