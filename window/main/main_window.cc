@@ -466,6 +466,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case SnapshotMessage:
     case SettingsClosedMessage:
     case TrashMessage:
+    case OpenBackupMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case PhpEscapeMessage:
@@ -631,6 +632,9 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
         if (changes_)
             changes_->on_trash_message();
         return 0;
+    case OpenBackupMessage:
+        open_backup_file();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
@@ -770,6 +774,8 @@ void MainWindow::take_handovers()
         // The backup and uninstall screens come with their own pages; each hand-over shows the window.
         if (message.kind == HandoverShow || message.kind == HandoverUninstall || message.kind == HandoverBackup)
             show_window();
+        if (message.kind == HandoverBackup)
+            open_backup(message.text);
     }
 }
 
@@ -787,6 +793,7 @@ void MainWindow::apply_snapshot()
         ? rows_[focus_.focused_row].name
         : "";
     apply_project_changes(copy);
+    apply_backup_replies(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
