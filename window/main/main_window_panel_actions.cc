@@ -8,12 +8,12 @@
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
 #include "window/panel/panel_keys.h"
 #include "window/panel/phpmyadmin_page.h"
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -279,6 +279,7 @@ void MainWindow::apply_phpmyadmin_results()
 void MainWindow::apply_panel_snapshot()
 {
     apply_phpmyadmin_results();
+    count_shared_labels();
     for (const auto& label : snapshot_.done_labels) {
         auto count = pending_use_counts_.find(label);
         if (count != pending_use_counts_.end() && --count->second <= 0) {
