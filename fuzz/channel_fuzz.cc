@@ -15,6 +15,7 @@
 #include "core/protocol/request.h"
 #include "fuzz/support/fuzz_check.h"
 #include "platform/channel/channel_socket.h"
+#include "service/host/requests/method_table.h"
 #include "service/host/service.h"
 #include "tests/support/channel_pair.h"
 
@@ -55,6 +56,7 @@ void serve_bytes(const std::uint8_t* data, std::size_t size)
         while (core::ipc::read_message(*client)) { }
     });
     service::Service host;
+    host.methods = service::method_table();
     host.serve_client(*served);
     sender.join();
 }

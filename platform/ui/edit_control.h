@@ -58,6 +58,10 @@ public:
     // The name screen readers give the line (its accessible object's name).
     virtual void set_access_name(std::string_view name) = 0;
     [[nodiscard]] virtual std::string access_name() const = 0;
+    // The longer help text they read after it (its accessible object's description).
+    // Controls without a screen to read keep none.
+    virtual void set_access_help(std::string_view /*help*/) { }
+    [[nodiscard]] virtual std::string access_help() const { return {}; }
 };
 
 // The GTK entry behind an EditControl, made hidden on `parent`'s layer with a 1000-character

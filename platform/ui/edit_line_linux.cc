@@ -208,6 +208,19 @@ public:
         return name != nullptr ? name : "";
     }
 
+    void set_access_help(std::string_view help) override
+    {
+        if (entry_ != nullptr) {
+            atk_object_set_description(gtk_widget_get_accessible(entry_), std::string(help).c_str());
+        }
+    }
+
+    [[nodiscard]] std::string access_help() const override
+    {
+        const char* help = entry_ != nullptr ? atk_object_get_description(gtk_widget_get_accessible(entry_)) : nullptr;
+        return help != nullptr ? help : "";
+    }
+
 private:
     void apply_style()
     {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/native_window.h"
@@ -76,6 +77,11 @@ public:
     virtual void enable_item(int id, bool on) = 0;
     [[nodiscard]] virtual bool item_enabled(int id) const = 0;
     virtual void focus_item(int id) = 0;
+    // The name and help text screen readers give an item (its accessible object's name and
+    // description): an edit line isn't named by the label beside it.
+    // Hosts without a screen to read do nothing.
+    virtual void set_item_access(int /*id*/, std::string_view /*name*/, std::string_view /*help*/) { }
+    [[nodiscard]] virtual std::pair<std::string, std::string> item_access(int /*id*/) const { return {}; }
     // Selects all of an edit item's text.
     virtual void select_all(int id) = 0;
     virtual void set_max_length(int id, int characters) = 0;

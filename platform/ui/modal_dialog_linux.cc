@@ -188,6 +188,32 @@ public:
         return item != nullptr && (item->widget == nullptr || gtk_widget_get_sensitive(item->widget));
     }
 
+    void set_item_access(int id, std::string_view name, std::string_view help) override
+    {
+        Item* item = find(id);
+        if (item != nullptr && item->edit) {
+            item->edit->set_access_name(name);
+            item->edit->set_access_help(help);
+        } else if (item != nullptr && item->widget != nullptr) {
+            AtkObject* object = gtk_widget_get_accessible(item->widget);
+            atk_object_set_name(object, std::string(name).c_str());
+            atk_object_set_description(object, std::string(help).c_str());
+        }
+    }
+
+    [[nodiscard]] std::pair<std::string, std::string> item_access(int id) const override
+    {
+        const Item* item = find(id);
+        if (item != nullptr && item->edit)
+            return {item->edit->access_name(), item->edit->access_help()};
+        if (item == nullptr || item->widget == nullptr)
+            return {};
+        AtkObject* object = gtk_widget_get_accessible(item->widget);
+        const char* name = atk_object_get_name(object);
+        const char* help = atk_object_get_description(object);
+        return {name != nullptr ? name : "", help != nullptr ? help : ""};
+    }
+
     void focus_item(int id) override
     {
         Item* item = find(id);

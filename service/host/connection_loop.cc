@@ -5,7 +5,7 @@
 #include "core/ipc/framing.h"
 #include "core/protocol/reply.h"
 #include "core/system/thread_start.h"
-#include "service/host/requests/method_table.h"
+#include "service/host/dispatcher.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {

@@ -9,7 +9,7 @@
 #include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"

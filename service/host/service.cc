@@ -12,8 +12,7 @@ namespace zephrakon::service {
 using namespace core;
 
 Service::Service()
-    : methods(method_table())
-    , started(std::chrono::steady_clock::now())
+    : started(std::chrono::steady_clock::now())
     , connections(std::make_shared<ConnectionCount>())
 {
 }

@@ -23,7 +23,7 @@
 #include "service/database/database_service.h"
 #include "service/database/phpmyadmin_service.h"
 #include "service/host/connection_count.h"
-#include "service/host/requests/method_table.h"
+#include "service/host/dispatcher.h"
 #include "service/host/service_log.h"
 #include "service/projects/config_store.h"
 #include "service/projects/mariadb_settings_service.h"
@@ -116,7 +116,8 @@ struct Service {
     // The service's own log in the data folder; made first at start-up, only with a data folder.
     std::unique_ptr<ServiceLog> log;
 
-    // The methods the connections answer: the method table, or a test's own.
+    // The methods the connections answer: the method table (set at start-up), or a test's own;
+    // none until then.
     std::span<const MethodRow> methods;
 
     std::mutex busy_lock;                 // guards busy_projects; never held across a handler's work

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/https_address.h"
 #include "service/runtimes/runtime_list.h"
 
 // The entries of the runtime list: their rules, and the look-ups over an accepted list.
@@ -19,10 +20,6 @@ using namespace core;
 
 // Resets `release` and fills it; the reason of the first member that fails, or no value.
 [[nodiscard]] std::optional<std::string> parse_app_entry(const nlohmann::json& value, AppRelease& release);
-
-// An https address whose host is plain lower-case letters, digits, '-' and '.', with an optional
-// port 1..65535 and a path of visible ASCII that can't break out of a quoted text.
-[[nodiscard]] bool is_plain_https_url(std::string_view text);
 
 // The runtimes named `name` for `platform`, newest version first; equal versions keep list order.
 [[nodiscard]] std::vector<RuntimeFile> find_runtime_entries(const Manifest& manifest, std::string_view name,

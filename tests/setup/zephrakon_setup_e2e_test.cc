@@ -21,7 +21,9 @@ protected:
     {
         std::vector<platform::PackageSource> files;
         for (const char* name : {"zeph", "Zephrakon"}) {
-            const auto source = temp_.write("source-" + version + "/" + name, "#!/bin/sh\necho " + version + "\n");
+            // zeph notes how the setup called it and says the service runs.
+            const auto source = temp_.write("source-" + version + "/" + name,
+                                            "#!/bin/sh\necho \"$@\" >> \"$HOME/zeph-calls\"\necho " + version + "\n");
             ::chmod(source.c_str(), 0755);
             files.push_back({name, source});
         }
@@ -57,14 +59,17 @@ TEST_F(ZephrakonSetup, InstallsQuietlyUpdatesAndRefusesADowngrade)
     const auto first = package("0.1.0");
     const auto second = package("0.2.0");
     ASSERT_EQ(setup({"--quiet", first.string()}).exit_code, 0);
-    EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho 0.1.0\n");
+    EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho \"$@\" >> \"$HOME/zeph-calls\"\necho 0.1.0\n");
     EXPECT_TRUE(std::filesystem::is_symlink(temp_ / "home/.local/bin/zeph"));
     EXPECT_TRUE(std::filesystem::exists(temp_ / "home/.local/share/applications/zephrakon.desktop"));
     EXPECT_NE(test::read_text(temp_ / "home/.config/zephrakon/setup.json").find("\"accepted_licence\": \""),
               std::string::npos);
 
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "home/zeph-calls"));
     ASSERT_EQ(setup({"--quiet", "--log", (temp_ / "setup.log").string(), second.string()}).exit_code, 0);
-    EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho 0.2.0\n");
+    // The installed zeph was asked whether the service runs and, as it said so, to stop it.
+    EXPECT_EQ(test::read_text(temp_ / "home/zeph-calls"), "status\nservice stop\n");
+    EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho \"$@\" >> \"$HOME/zeph-calls\"\necho 0.2.0\n");
     EXPECT_NE(test::read_text(temp_ / "setup.log").find("Action: InstallFiles\n"), std::string::npos);
 
     const auto downgrade = setup({"--quiet", first.string()});
@@ -73,7 +78,7 @@ TEST_F(ZephrakonSetup, InstallsQuietlyUpdatesAndRefusesADowngrade)
               "zephrakon-setup: A newer Zephrakon is installed. Zephrakon 0.2.0 is already installed, "
               "which is newer than this setup (0.1.0). To go back to 0.1.0, remove Zephrakon first "
               "(zephrakon-setup --remove).\n");
-    EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho 0.2.0\n");
+    EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho \"$@\" >> \"$HOME/zeph-calls\"\necho 0.2.0\n");
 
     ASSERT_EQ(setup({"--remove"}).exit_code, 0);
     EXPECT_FALSE(std::filesystem::exists(installed("zeph")));

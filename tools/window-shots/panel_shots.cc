@@ -118,9 +118,18 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
             if (name == ChosenIniLine)
                 continue;
             auto text = name.empty() ? shown.php->new_line() : shown.php->line_value(line);
+            // An empty line shows its placeholder: the series' value, or "name = value".
+            bool placeholder = text.empty();
+            if (placeholder) {
+                const auto* card = shown.php->card();
+                if (name.empty())
+                    text = window::ui_text(look.language, window::UiTextId::name_value);
+                else if (card != nullptr && card->ini.contains(name))
+                    text = card->ini.at(name);
+            }
             const auto& box = php_layout.line_boxes[line];
-            canvas.text_in_rect({box.left + 8, box.top, box.right - 8, box.bottom}, text, fonts.regular13, palette[1],
-                                TextAlign::start, true);
+            canvas.text_in_rect({box.left + 8, box.top, box.right - 8, box.bottom}, text, fonts.regular13,
+                                palette[placeholder ? 2 : 1], TextAlign::start, !name.empty() || !placeholder);
         }
     }
 }

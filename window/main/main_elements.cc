@@ -93,6 +93,14 @@ std::string element_id_of(const HitTarget& target)
         return "top/settings";
     case HitKind::banner:
         return "status";
+    case HitKind::update_notes:
+        return "update/notes";
+    case HitKind::update_cancel:
+        return "update/cancel";
+    case HitKind::update_later:
+        return "update/later";
+    case HitKind::update_now:
+        return "update/now";
     default:
         // The panel's and the Shared sites card's ids are made by their own element builders.
         break;
@@ -113,6 +121,8 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     access::ElementTree tree;
     add_top_bar(tree, in);
     list_elements(tree, in.list);
+    if (in.pages)
+        in.pages(tree);
     add_status_strip(tree, in);
     add_toast(tree, in);
     tree.focused_id = focused_element_id(in);

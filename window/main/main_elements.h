@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "window/access/element_tree.h"
@@ -32,6 +33,8 @@ struct MainElementInputs {
     ToastLayout toast;            // where the toast lies in client pixels
     bool window_focused = false;  // the window holds the keyboard focus
     int focused_row = -1;         // the list's focused row, -1 for none
+    // Adds the pages beside the list (the project panel) after the list's elements; none: nothing.
+    std::function<void(window::access::ElementTree&)> pages;
 };
 
 // "row/<name>", "row/<name>/switch", "row/<name>/address", "row/<name>/download", "top/new",

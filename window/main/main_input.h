@@ -24,6 +24,11 @@ enum class HitKind : std::uint8_t {
     panel_last = 22,
     shared_first = 32,
     shared_last = 36,
+    // 37 to 47 are the first-run page's items (window/firstrun/first_run_state.h).
+    update_notes = 48,
+    update_cancel = 49,
+    update_later = 50,
+    update_now = 51,
 };
 
 struct HitTarget {

@@ -34,7 +34,7 @@ Rect search_box_rect(const MainMetrics& m)
 
 std::int32_t header_height(const MainMetrics& m)
 {
-    return m.s(56);
+    return m.update_bar ? m.s(56) + m.s(76) + m.s(12) : m.s(56);
 }
 
 Rect list_rect(const MainMetrics& m)

@@ -7,11 +7,11 @@
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_texts.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_painters.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/canvas.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/text_width.h"
 #include "window/shell/theme.h"
 #include "window/shell/theme_palette.h"
@@ -49,6 +49,7 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , data_folder_(std::move(data_folder))
     , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
     , php_(php_hooks())
+    , first_run_(std::make_unique<MainFirstRun>(*this))
 {
 }
 
@@ -120,6 +121,9 @@ void MainWindow::on_create(NativeWindow& window)
         worker_->attach_window(post, language_);
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
+    make_project_changes();
+    changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
+    first_run_->on_window_made();
 }
 
 void MainWindow::make_search_box()
@@ -127,6 +131,10 @@ void MainWindow::make_search_box()
     if (!window_ || !window_->exists() || search_.control() != nullptr)
         return;
     search_.create(*window_, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
+        if (key == VK_OEM_COMMA && modifier_held(VK_CONTROL) && !modifier_held(VK_MENU)) {
+            open_settings();
+            return true;
+        }
         if (key == VK_ESCAPE && !search_.text().empty()) {
             search_.set_text("");
             on_search_changed();
@@ -171,6 +179,10 @@ void MainWindow::on_destroy()
     if (recreating_)
         return;
     destroyed_ = true;
+    if (settings_window_) {
+        settings_window_->drop_worker();
+        settings_window_->destroy_window();
+    }
     worker_.reset();
     if (destroy_hook_)
         destroy_hook_();
@@ -184,6 +196,12 @@ void MainWindow::recreate_window(window::UiLanguage language)
     auto frame = window_->placement();
     PixelRect placement{frame.x, frame.y, window_->client_width(), window_->client_height()};
     auto scroll = list_scroll_;
+    bool settings_open = settings_window_ && settings_window_->exists();
+    if (settings_window_) {
+        settings_window_->destroy_window();
+        settings_placement_ = settings_window_->saved_placement();
+        settings_window_.reset();
+    }
     recreating_ = true;
     window_->destroy();
     recreating_ = false;
@@ -206,6 +224,8 @@ void MainWindow::recreate_window(window::UiLanguage language)
     set_list_scroll(scroll);
     layout();
     window_->invalidate();
+    if (settings_open)
+        open_settings();
 }
 
 void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
@@ -228,8 +248,15 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     case 3:
         changed.start_in_tray = value == 1;
         break;
+    case 4:
+        if (!settings_window_)
+            return;
+        changed.code_editor = settings_window_->window_settings().code_editor;
+        chosen_editor_.reset();
+        editors_checked_ = false;
+        break;
     default:
-        // The editor choice, the removal and the update come with their own pages.
+        // The removal and the update come with their own screens.
         return;
     }
     if (changed == settings_)
@@ -237,11 +264,13 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     bool theme_changed = changed.theme != settings_.theme;
     bool language_changed = changed.language != settings_.language;
     settings_ = std::move(changed);
-    // Until the settings window shows save results itself, a failure is the window's notice; the
-    // new values stay in force either way.
+    // The settings window shows how the save went; the new values stay in force either way.
     std::string error;
     std::string kept_name;
-    if (!write_window_prefs(data_folder_, settings_, error, kept_name))
+    bool saved = write_window_prefs(data_folder_, settings_, error, kept_name);
+    if (settings_window_)
+        settings_window_->show_save_result(settings_, saved ? "" : error, kept_name);
+    else if (!saved)
         show_notice(error, true);
     if (theme_changed) {
         bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
@@ -249,6 +278,8 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
             dark_ = dark;
             apply_theme();
         }
+        if (settings_window_)
+            settings_window_->on_theme_changed();
     }
     if (language_changed) {
         auto language = window::ui_language(settings_);
@@ -297,7 +328,8 @@ void MainWindow::layout()
 {
     auto box = search_box_rect(metrics_);
     Rect field{box.left + metrics_.s(32), box.top, box.right - metrics_.s(10), box.bottom};
-    search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20), field.width() > 0);
+    search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20),
+                  field.width() > 0 && !search_hidden_);
     place_php_edits();
     place_tooltips();
 }
@@ -337,7 +369,16 @@ void MainWindow::paint(NativeWindow& window)
     metrics_.width = window.client_width();
     metrics_.height = window.client_height();
     auto* surface = window.paint_surface();
-    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
+    if (search_hidden_ != first_run_->page_open()) {
+        search_hidden_ = first_run_->page_open();
+        layout();
+    }
+    if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0 && search_hidden_) {
+        Canvas canvas(*surface, metrics_.width, right_to_left_);
+        canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, theme_palette(dark_)[0]);
+        first_run_->paint_page(canvas);
+    } else if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
+        metrics_.update_bar = first_run_->lay_out_bar();
         build_rows();
         build_panel_layout();
         const auto& palette = theme_palette(dark_);
@@ -347,6 +388,7 @@ void MainWindow::paint(NativeWindow& window)
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, palette[0]);
         for (int pass = 0; pass < 2; ++pass) {
             paint_top_bar(canvas, scene, pass);
+            first_run_->paint_bar(canvas, pass);
             paint_list(canvas, scene, pass);
             if (pass == 0 && !rows_.empty())
                 list_bar_.paint(canvas, palette);
@@ -377,6 +419,8 @@ void MainWindow::paint(NativeWindow& window)
 HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
 {
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
+        return {bar, -1, {}};
     if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
     HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
@@ -416,6 +460,9 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case ShowWindowMessage:
     case TrayMessage:
     case SnapshotMessage:
+    case SettingsClosedMessage:
+    case TrashMessage:
+    case OpenBackupMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case PhpEscapeMessage:
@@ -471,9 +518,10 @@ std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t me
             return 0;
         // Closing hides to the tray; where no tray shows the icon nothing could bring the window
         // back, so closing quits as the close setting's quit choice does.
+        first_run_->finish();
         if (settings_.close_quits || !tray_hosted())
             quit();
-        else
+        else if (!settings_window_ || settings_window_->close(false))
             window.show(ShowState::hidden);
         return 1;
     default:
@@ -508,6 +556,10 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
         return 0;
     case WM_MOUSEWHEEL: {
         auto delta = static_cast<std::int16_t>(high_word(wparam));
+        if (first_run_->page_open()) {
+            first_run_->wheel(delta);
+            return 0;
+        }
         auto [origin_x, origin_y] = window.client_to_screen(0, 0);
         auto x = point_x(lparam) - origin_x;
         auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
@@ -569,11 +621,24 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case SnapshotMessage:
         apply_snapshot();
         return 0;
+    case SettingsClosedMessage:
+        on_settings_closed(wparam == 1);
+        return 0;
+    case TrashMessage:
+        if (changes_)
+            changes_->on_trash_message();
+        return 0;
+    case OpenBackupMessage:
+        open_backup_file();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
     case HandoverArrived:
         take_handovers();
+        return 0;
+    case FirstRunTrustMessage:
+        first_run_->page().trust_ca();
         return 0;
     case PhpEscapeMessage:
     case PhpTabSwitchMessage:
@@ -614,6 +679,13 @@ void MainWindow::quit()
     // The PHP tab's question is on screen: the quit goes with its answer.
     if (quitting_ || !worker_ || php_.hold_quit())
         return;
+    // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
+    if (changes_ && !changes_->quit_may_go_now())
+        return;
+    // A picker of the settings window stays open until it is answered; the quit follows then.
+    if (settings_window_ && !settings_window_->close(true))
+        return;
+    first_run_->finish();
     quitting_ = true;
     if (tray_)
         tray_->set_quit_enabled(false);
@@ -698,6 +770,8 @@ void MainWindow::take_handovers()
         // The backup and uninstall screens come with their own pages; each hand-over shows the window.
         if (message.kind == HandoverShow || message.kind == HandoverUninstall || message.kind == HandoverBackup)
             show_window();
+        if (message.kind == HandoverBackup)
+            open_backup(message.text);
     }
 }
 
@@ -714,9 +788,12 @@ void MainWindow::apply_snapshot()
     auto focused_name = focus_.focused_row >= 0 && focus_.focused_row < static_cast<int>(rows_.size())
         ? rows_[focus_.focused_row].name
         : "";
+    apply_project_changes(copy);
+    apply_backup_replies(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
+    first_run_->on_snapshot();
     apply_search();
     apply_panel_snapshot();
     if (!focused_name.empty()) {
@@ -730,6 +807,8 @@ void MainWindow::apply_snapshot()
         pending_selection_.clear();
     }
     update_tray_tip();
+    if (settings_window_)
+        settings_window_->on_service_reply(snapshot_);
     if (window_)
         window_->invalidate();
     if (stopped && window_)
@@ -739,12 +818,50 @@ void MainWindow::apply_snapshot()
 void MainWindow::end_after_stop(const std::string& stop_error)
 {
     // The window is hidden by now, so the box stands alone; the window closes either way.
+    if (settings_window_)
+        settings_window_->destroy_window();
     if (!stop_error.empty())
         show_message(nullptr, MessageKind::warning, "Zephrakon",
                      window::ui_text_format(language_, UiTextId::zephrakons_service_didnt_stop, {stop_error}), "OK",
                      right_to_left_);
     quitting_ = true;
     window_->destroy();
+}
+
+void MainWindow::open_settings()
+{
+    if (quitting_ || !window_ || !window_->exists())
+        return;
+    if (settings_window_ && settings_window_->exists()) {
+        settings_window_->show();
+        return;
+    }
+    if (settings_window_)
+        settings_placement_ = settings_window_->saved_placement();
+    window::SettingsOwner owner{window_->post_target(), SettingsClosedMessage, SettingsResultMessage};
+    settings_window_ =
+        std::make_unique<window::SettingsWindow>(language_, settings_, worker_.get(), owner, data_folder_);
+    std::optional<PixelRect> over;
+    if (window_->visible())
+        over = window_->placement();
+    std::string error;
+    if (!settings_window_->create(settings_placement_, over, error)) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        settings_window_.reset();
+        return;
+    }
+    settings_window_->on_service_reply(snapshot_);
+}
+
+void MainWindow::on_settings_closed(bool quit_now)
+{
+    // A closed message may come from a window a language change already replaced.
+    if (settings_window_ && !settings_window_->exists()) {
+        settings_placement_ = settings_window_->saved_placement();
+        settings_window_.reset();
+    }
+    if (quit_now)
+        quit();
 }
 
 void MainWindow::on_search_changed()
@@ -779,6 +896,10 @@ void MainWindow::set_list_scroll(std::int32_t offset)
 void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
 {
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (first_run_->page_open()) {
+        first_run_->hover(mirrored, y);
+        return;
+    }
     if (list_bar_.on_mouse_move(*window_, mirrored, y))
         return;
     auto target = hit(x, y);
@@ -796,6 +917,11 @@ void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
         window_->invalidate();
     }
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (first_run_->page_open()) {
+        window_->focus();
+        first_run_->press(mirrored, y);
+        return;
+    }
     if (list_bar_.on_mouse_down(*window_, mirrored, y))
         return;
     window_->focus();
@@ -805,6 +931,10 @@ void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
 
 void MainWindow::on_button_up(std::int32_t x, std::int32_t y)
 {
+    if (first_run_->page_open()) {
+        first_run_->release(right_to_left_ ? metrics_.width - 1 - x : x, y);
+        return;
+    }
     if (list_bar_.on_mouse_up(*window_))
         return;
     window_->release_capture();
@@ -860,6 +990,15 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::row_download:
         install_missing_runtimes(target.name);
         break;
+    case HitKind::settings:
+        open_settings();
+        break;
+    case HitKind::update_notes:
+    case HitKind::update_cancel:
+    case HitKind::update_later:
+    case HitKind::update_now:
+        first_run_->press_bar(target.kind);
+        break;
     default:
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
             focus_.focus_marks = false;
@@ -908,6 +1047,14 @@ void MainWindow::install_missing_runtimes(const std::string& name)
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
+    if (first_run_->page_open()) {
+        first_run_->key(key, input.shift);
+        return;
+    }
+    if (first_run_->bar_key(key, input.shift))
+        return;
+    if (key == VK_TAB && input.shift && first_run_->bar().focus(true))
+        return;
     if (key == VK_ESCAPE && !notice_.text.empty() && (notice_.error == 1 || !notice_.action_text.empty())) {
         notice_event(NoticeEvent::closed);
         return;
@@ -957,6 +1104,9 @@ void MainWindow::on_key_down(std::uint32_t key)
         break;
     case KeyAction::refresh:
         worker_->refresh();
+        break;
+    case KeyAction::open_settings:
+        open_settings();
         break;
     default:
         break;

@@ -14,11 +14,13 @@
 #include "platform/ui/pango_text_measure.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_messages.h"
+#include "window/jobs/backup_models.h"
+#include "window/jobs/job_box.h"
 #include "window/main/list_state.h"
 #include "window/main/main_access.h"
+#include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
-#include "window/main/notices.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"
 #include "window/panel/panel_versions.h"
@@ -26,12 +28,15 @@
 #include "window/panel/php_tab_layout.h"
 #include "window/panel/project_menu.h"
 #include "window/panel/shared_card.h"
+#include "window/settings/settings_window.h"
 #include "window/shell/code_editor_detection.h"
 #include "window/shell/edit_box.h"
+#include "window/shell/notices.h"
 #include "window/shell/scroll_bar.h"
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
 #include "window/shell/window_settings.h"
+#include "window/wizard/project_changes.h"
 #include "window/worker/service_worker.h"
 
 // The program's main window: the top bar with its search box, the project list, the status
@@ -43,12 +48,18 @@ namespace zephrakon::window {
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
 inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
+// The settings window went; wParam 1 when the program quits now.
+inline constexpr std::uint32_t SettingsClosedMessage = platform::WM_APP + 4;
 // wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 // From the PHP tab's edit lines: Esc gives the keyboard back to the panel; Ctrl+Tab (wParam 1
 // forward, 0 backward) switches the tab.
 inline constexpr std::uint32_t PhpEscapeMessage = platform::WM_APP + 5;
 inline constexpr std::uint32_t PhpTabSwitchMessage = platform::WM_APP + 6;
+// The Trash mover finished a check or a move (main_window_changes.cc).
+inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
+// A backup plan or a backup file waits for its question (main_window_backups.cc).
+inline constexpr std::uint32_t OpenBackupMessage = platform::WM_APP + 13;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
@@ -107,6 +118,7 @@ public:
     [[nodiscard]] window::UiLanguage language() const { return language_; }
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
+    [[nodiscard]] MainFirstRun& first_run() { return *first_run_; }
     // What screen readers read and act on.
     [[nodiscard]] MainAccess& access() { return access_; }
 
@@ -121,6 +133,9 @@ public:
     // Destroys the window and makes it again in `language`, where it was and as it was shown,
     // with the search text, the scroll offset and the notice kept; the worker carries on.
     void recreate_window(window::UiLanguage language);
+    // Opens the settings window, or brings it to the front.
+    void open_settings();
+    [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
     // The rename, backup, restore and removal dialogs the project menu and the panel open.
@@ -136,12 +151,28 @@ public:
     [[nodiscard]] const PhpTabLayout& php_layout() const { return php_layout_; }
     [[nodiscard]] const PhpTab& php_tab() const { return php_; }
     [[nodiscard]] const SharedCard& shared_card() const { return shared_card_; }
+    // Renaming and removing a project, for the project panel and the context menus: each asks
+    // its question and does nothing while the project is busy or another question is open.
+    void begin_remove(const std::string& name);
+    void ask_rename(const std::string& name);
+    // A rename or removal of the project is on its way: its other changes wait.
+    [[nodiscard]] bool project_busy(const std::string& name) const;
+    // Backups, for the project panel and the context menus: asks the service what a backup would
+    // hold, then where to save it; asks which backup to restore; asks for a new project's name
+    // from a backup (`file` may be empty: the question asks for one). Each job shows its progress.
+    void back_up_project(const std::string& name);
+    void restore_project(const std::string& name);
+    void start_from_backup(const std::string& file);
+    // A backup .zip handed to the program: its new-project question opens once connected.
+    void open_backup(const std::string& file);
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
     [[nodiscard]] bool tray_hosted() const { return tray_ && tray_->hosted(); }
 
 private:
+    friend class MainFirstRun;
+
     // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
     // close), the pointer and keyboard, and the timers and the program's own messages.
     std::int64_t on_frame_message(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -157,6 +188,7 @@ private:
     void apply_theme();
     void place_tooltips();
     void end_after_stop(const std::string& stop_error);
+    void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
     void on_context_menu(std::int64_t point);
     void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
@@ -190,6 +222,7 @@ private:
     void open_phpmyadmin();
     void apply_phpmyadmin_results();
     void paint_panel(Canvas& canvas, int pass, bool has_focus);
+    void add_panel_elements(window::access::ElementTree& tree);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
     // The PHP tab (main_window_php.cc).
@@ -202,6 +235,13 @@ private:
     void on_php_edit(std::int32_t control_id, std::uint32_t notification);
     bool php_edit_key(std::int32_t control_id, std::uint64_t key);
     void place_php_edits();
+    // The rename and remove flows (main_window_changes.cc).
+    void make_project_changes();
+    void apply_project_changes(window::Snapshot& copy);
+    void apply_backup_replies(window::Snapshot& copy);
+    void open_backup_file();
+    void show_job_outcome(window::BackupJobKind kind, const std::string& name, const window::JobResult& result);
+    [[nodiscard]] bool backup_flow_may_start() const;
     void on_destroy();
     void update_fonts();
     void layout();
@@ -257,6 +297,11 @@ private:
     NoticeState notice_;
     Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
+    std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
+    bool job_dialog_open_ = false;                     // a backup question or job dialog shows
+    std::string pending_plan_;                         // the project whose backup.plan is asked
+    std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
+    std::string pending_backup_file_;                  // handed over, waiting for a connection
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
@@ -296,11 +341,16 @@ private:
     bool recreating_ = false;          // the window is destroyed only to be made again
     bool destroyed_ = false;
     int exit_code_ = 0;
+    std::unique_ptr<window::SettingsWindow> settings_window_;  // none while closed
+    std::optional<platform::PixelRect> settings_placement_;    // where it was closed last
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;
     ToastLayout toast_layout_;  // where the toast was last placed, client pixels of the layout
     MainAccess access_{*this};
+    bool search_hidden_ = false;  // the first-run page has the window
+    // Holds references to snapshot_ and the rest: made in the constructor, gone first.
+    std::unique_ptr<MainFirstRun> first_run_;
 };
 
 }  // namespace zephrakon::window

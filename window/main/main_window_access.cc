@@ -31,6 +31,7 @@ MainElementInputs MainWindow::element_inputs()
     in.toast = toast_layout_;
     in.window_focused = window_has_focus();
     in.focused_row = focus_.focused_row;
+    in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
     return in;
 }
 

@@ -7,14 +7,15 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
+#include "window/panel/panel_elements.h"
 #include "window/panel/panel_keys.h"
 #include "window/panel/panel_painter.h"
 #include "window/panel/panel_tabs.h"
 #include "window/projects/folder_paths.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
@@ -348,6 +349,43 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
     scene.language = language_;
     scene.dpi = metrics_.dpi;
     paint_project_panel(canvas, scene, pass);
+}
+
+void MainWindow::add_panel_elements(window::access::ElementTree& tree)
+{
+    const auto* project = selected_project();
+    if (!panel_shown() || project == nullptr)
+        return;
+    build_panel_layout();
+    PanelElementSource source;
+    source.project = project;
+    source.layout = &panel_layout_;
+    source.php_layout = php_.active() ? &php_layout_ : nullptr;
+    source.php = &php_;
+    source.current = current_tab_;
+    source.connected = snapshot_.state == window::ConnectionState::connected;
+    source.folder_exists = window::folder_exists(project->path);
+    source.phpmyadmin_installed = snapshot_.installed_runtimes.contains("phpmyadmin");
+    source.phpmyadmin_opening = phpmyadmin_opening_;
+    auto database =
+        !project->database.empty() ? project->database : (project->wants ? project->wants->database : std::string());
+    source.database_port = window::series_server_port(snapshot_.databases, database);
+    for (const auto& [rect, kind] : panel_layout_.open_buttons)
+        source.open_texts.push_back(open_button_text(kind));
+    source.rows = &panel_rows_;
+    for (const auto& row : panel_rows_) {
+        auto pending = pending_use_.find(window::use_label(selected_, row.key));
+        source.shown_choices.push_back(
+            shown_choice(row, pending == pending_use_.end() ? std::nullopt : std::optional{pending->second}));
+    }
+    source.keep_running = marks_.shown_keep_running(*project);
+    source.idle_minutes = static_cast<std::int32_t>(snapshot_.servers.idle_minutes);
+    if (project->wants && project->wants->php_off && project->php_files)
+        source.php_off_note = window::ui_text(language_, UiTextId::php_off_php_files_sent);
+    source.log = &snapshot_.log;
+    source.language = language_;
+    source.dpi = metrics_.dpi;
+    panel_elements(tree, source);
 }
 
 }  // namespace zephrakon::window

@@ -8,12 +8,12 @@
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
 #include "window/panel/panel_keys.h"
 #include "window/panel/phpmyadmin_page.h"
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {

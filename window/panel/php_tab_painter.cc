@@ -57,7 +57,8 @@ void paint_line_boxes(const PhpPainter& p)
         const auto& name = names[at];
         auto index = static_cast<int>(at);
         bool value = !name.empty() && p.tab.edits().ini.contains(name);
-        bool refused = p.tab.problem_key() == name || (p.tab.problem_key() == " " && name.empty());
+        const auto& problem = p.tab.problem_key();
+        bool refused = !problem.empty() && (problem == name || (problem == " " && name.empty()));
         bool hinted = at < p.layout.line_hint.size() && p.layout.line_hint[at] >= 0;
         bool boxed = p.tab.box_at(at) != nullptr;
         int border = refused ? 56 : hinted ? 38 : value ? 11 : 14;

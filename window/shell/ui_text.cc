@@ -9,10 +9,10 @@ namespace zephrakon::window {
 
 std::string_view ui_text(UiLanguage language, UiTextId id)
 {
-    const auto index = static_cast<std::size_t>(id);
-    if (index >= kUiTextCount)
+    const UiTextRow* found = ui_text_row(static_cast<std::size_t>(id));
+    if (found == nullptr)
         return {};
-    const UiTextRow& row = ui_text_rows()[index];
+    const UiTextRow& row = *found;
     switch (language) {
     case UiLanguage::arabic:
         return row.arabic;

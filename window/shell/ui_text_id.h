@@ -3,8 +3,7 @@
 #include <cstdint>
 
 // The id of every text in the window program's text table (ui_text_rows.h). The numbers are fixed:
-// pages name their texts by them, and each names the row at that position. Values without a name
-// (676 and above) have no row.
+// pages name their texts by them, and each names its row. Values without a name have no row.
 namespace zephrakon::window {
 
 enum class UiTextId : std::uint16_t {
@@ -684,6 +683,7 @@ enum class UiTextId : std::uint16_t {
     made_another_computer_installing_runs = 673,
     static_chip = 674,
     closing_quits_without_tray = 675,
+    added_to_browsers_projects_open_https = 850,
 };
 
 }  // namespace zephrakon::window

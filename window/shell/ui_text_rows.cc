@@ -5,9 +5,11 @@
 namespace zephrakon::window {
 namespace {
 
-// One row per text id: English, Arabic, Central Kurdish. Latin runs in the right-to-left columns
-// stand between \u202A and \u202C; arrows that show a direction point the other way there.
-constexpr std::array<UiTextRow, kUiTextCount> kRows{{
+// One row per text id, in id order: English, Arabic, Central Kurdish. Latin runs in the
+// right-to-left columns stand between \u202A and \u202C; arrows that show a direction point the
+// other way there. Below kFirstSpareId every id has its row; above it, each page's range starts
+// where the page's rows begin, so ids may be skipped between ranges.
+constexpr UiTextRow kRows[] = {
     {0, "Projects", "المشاريع", "پڕۆژەکان"},
     {1, "Search projects", "البحث في المشاريع", "گەڕان لە پڕۆژەکاندا"},
     {2, "+ New project", "+ مشروع جديد", "+ پڕۆژەی نوێ"},
@@ -1186,24 +1188,49 @@ constexpr std::array<UiTextRow, kUiTextCount> kRows{{
     {675, "There's no tray on this desktop, so closing the window quits Zephrakon.",
      "لا توجد منطقة إشعارات على سطح المكتب هذا، لذا يؤدي إغلاق النافذة إلى إنهاء \u202AZephrakon\u202C.",
      "ئەم سەرمێزە ناوچەی ئاگادارکردنەوەی نییە، بۆیە داخستنی پەنجەرەکە \u202AZephrakon\u202C دادەخات."},
-}};
+    {850, "Added to {0}. Projects open at https://name.localhost.",
+     "أُضيفت إلى {0}. تُفتح المشاريع على \u202Ahttps://name.localhost\u202C.",
+     "زیادکرا بۆ {0}. پڕۆژەکان لە \u202Ahttps://name.localhost\u202C دەکرێنەوە."},
+};
 
-constexpr bool ids_equal_positions()
+constexpr bool ids_in_order()
 {
-    for (std::size_t index = 0; index < kRows.size(); ++index) {
-        if (kRows[index].id != index)
+    for (std::size_t index = 0; index < std::size(kRows); ++index) {
+        bool dense = index >= kFirstSpareId || kRows[index].id == index;
+        bool rising = index == 0 || kRows[index].id > kRows[index - 1].id;
+        if (!dense || !rising || kRows[index].id >= kUiTextCount)
             return false;
     }
-    return true;
+    return std::size(kRows) >= kFirstSpareId;
 }
 
-static_assert(ids_equal_positions(), "a lookup is an index: every id must sit at its own position");
+static_assert(ids_in_order(), "ids rise, and every id below kFirstSpareId sits at its own position");
+
+// Each id's position in kRows, or kNoRow.
+constexpr std::uint16_t kNoRow = 0xFFFF;
+constexpr std::array<std::uint16_t, kUiTextCount> row_positions()
+{
+    std::array<std::uint16_t, kUiTextCount> positions{};
+    positions.fill(kNoRow);
+    for (std::size_t index = 0; index < std::size(kRows); ++index)
+        positions[kRows[index].id] = static_cast<std::uint16_t>(index);
+    return positions;
+}
+
+constexpr std::array<std::uint16_t, kUiTextCount> kPositions = row_positions();
 
 }  // namespace
 
-std::span<const UiTextRow, kUiTextCount> ui_text_rows()
+std::span<const UiTextRow> ui_text_rows()
 {
     return kRows;
+}
+
+const UiTextRow* ui_text_row(std::size_t id)
+{
+    if (id >= kUiTextCount || kPositions[id] == kNoRow)
+        return nullptr;
+    return &kRows[kPositions[id]];
 }
 
 }  // namespace zephrakon::window

@@ -9,7 +9,9 @@
 // Kurdish. Constant, part of the program image; any thread.
 namespace zephrakon::window {
 
-inline constexpr std::size_t kUiTextCount = 676;
+// Every id is below kUiTextCount; the ids below kFirstSpareId all have rows.
+inline constexpr std::size_t kUiTextCount = 1000;
+inline constexpr std::size_t kFirstSpareId = 676;
 
 // One text in three languages, UTF-8. Each view ends before a terminating zero byte. The
 // right-to-left columns hold every Latin run already wrapped in U+202A ... U+202C (the three rows
@@ -23,6 +25,9 @@ struct UiTextRow {
 };
 
 // The whole table in id order; never copied, changed or freed.
-[[nodiscard]] std::span<const UiTextRow, kUiTextCount> ui_text_rows();
+[[nodiscard]] std::span<const UiTextRow> ui_text_rows();
+
+// The row of `id`; null for an id without a row.
+[[nodiscard]] const UiTextRow* ui_text_row(std::size_t id);
 
 }  // namespace zephrakon::window

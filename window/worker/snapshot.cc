@@ -1,22 +1,46 @@
 #include "window/worker/snapshot.h"
 
+#include <algorithm>
+
 #include "client/reply_fields.h"
+#include "core/encodings/https_address.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 
+std::uint64_t json_size_member(const nlohmann::json& object, std::string_view key)
+{
+    return client::json_unsigned(object, key).value_or(0);
+}
+
 UpdateStatus read_update_status(const nlohmann::json& result)
 {
     static const std::map<std::string, std::uint8_t> states = {
         {"idle", 1}, {"checking", 2}, {"downloading", 3}, {"ready", 4}, {"failed", 5}};
     UpdateStatus status;
+    if (!result.is_object())
+        return status;
     auto found = states.find(client::json_string_or_empty(result, keys::State));
-    status.state = found == states.end() ? 1 : found->second;
-    if (result.is_object() && result.contains(keys::Available) && result[keys::Available].is_boolean())
+    status.state = found == states.end() ? 0 : found->second;
+    if (result.contains(keys::Available) && result[keys::Available].is_boolean())
         status.available = result[keys::Available].get<bool>();
+    status.current = client::json_string_or_empty(result, keys::Current);
     status.version = client::json_string_or_empty(result, keys::Version);
+    status.sha256 = client::json_string_or_empty(result, keys::Sha256);
+    status.notes_url = client::json_string_or_empty(result, keys::NotesUrl);
+    status.file = client::json_string_or_empty(result, keys::File);
+    status.last_checked = client::json_string_or_empty(result, keys::LastChecked);
+    status.error = client::json_string_or_empty(result, keys::Error);
+    status.size = json_size_member(result, keys::Size);
+    status.done = std::min(json_size_member(result, keys::Done), status.size);
+    // A bar that offers a package must be able to name it.
+    bool offers = status.state == 3 || status.state == 4;
+    if ((offers && status.version.empty()) || (status.state == 4 && status.file.empty()))
+        status.state = 1;
+    if (!core::is_plain_https_url(status.notes_url))
+        status.notes_url.clear();
     status.reply = result;
     return status;
 }

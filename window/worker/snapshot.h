@@ -76,14 +76,27 @@ struct MethodResult {
     std::string error;
 };
 
-// updates.status as the window keeps it: 0 not yet read, 1 idle, 2 checking, 3 downloading,
-// 4 ready, 5 failed; the rest of the reply as it came.
+// updates.status as the window keeps it: 0 unknown (not read, or a reply of another shape), 1 idle,
+// 2 checking, 3 downloading, 4 ready, 5 failed. A downloading or ready status always names its
+// version, and a ready one its package file; notes_url is empty unless it is plain https.
 struct UpdateStatus {
     std::uint8_t state = 0;
     bool available = true;
-    std::string version;
+    std::string current;       // the version the service runs
+    std::string version;       // the offered version
+    std::uint64_t size = 0;    // bytes of the offered package
+    std::uint64_t done = 0;    // bytes of it downloaded, never above size
+    std::string sha256;        // as the service sent it
+    std::string notes_url;     // the release notes
+    std::string file;          // the downloaded package
+    std::string last_checked;  // UTC, YYYY-MM-DDTHH:MM:SSZ
+    std::string error;         // why the last check failed
     nlohmann::json reply;
 };
+
+// The member when it is an integer of at least 1; 0 otherwise (absent, another type, a
+// floating-point number, 0 or less).
+[[nodiscard]] std::uint64_t json_size_member(const nlohmann::json& object, std::string_view key);
 
 [[nodiscard]] UpdateStatus read_update_status(const nlohmann::json& result);
 

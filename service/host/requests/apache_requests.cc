@@ -2,7 +2,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -26,8 +26,6 @@ std::optional<ServiceRefusal> file_answer(const std::optional<std::filesystem::p
 
 std::optional<ServiceRefusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.apache_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     std::optional<nlohmann::json> answer = service.apache_settings->get(refusal);
     if (!answer)
@@ -38,8 +36,6 @@ std::optional<ServiceRefusal> apache_get_request(Service& service, const nlohman
 
 std::optional<ServiceRefusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.apache_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     std::optional<nlohmann::json> answer =
         service.apache_settings->set(params.is_object() ? params : nlohmann::json::object(), refusal);
@@ -52,8 +48,6 @@ std::optional<ServiceRefusal> apache_set_request(Service& service, const nlohman
 std::optional<ServiceRefusal> apache_custom_conf_request(Service& service, const nlohmann::json&,
                                                          nlohmann::json& result)
 {
-    if (!service.apache_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const std::optional<std::filesystem::path> file = service.apache_settings->custom_conf(refusal);
     return file_answer(file, std::move(refusal), result);
@@ -61,8 +55,6 @@ std::optional<ServiceRefusal> apache_custom_conf_request(Service& service, const
 
 std::optional<ServiceRefusal> apache_final_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.apache_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const std::optional<std::filesystem::path> file = service.apache_settings->final_conf(refusal);
     return file_answer(file, std::move(refusal), result);

@@ -13,9 +13,9 @@
 #include "core/protocol/params.h"
 #include "core/protocol/runtime_codes.h"
 #include "core/settings/config_file.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/backup_project.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
-#include "service/host/wiring/backup_wiring.h"
 #include "service/jobs/folder_size.h"
 
 namespace zephrakon::service {
@@ -31,12 +31,9 @@ using nlohmann::json;
 constexpr auto kFolderBudget = std::chrono::seconds(8);
 constexpr auto kDependencyBudget = std::chrono::seconds(4);
 
-// Without a data folder none of these can be answered; then the true-or-false members are checked
-// for every method, before anything else is looked at.
-std::optional<ServiceRefusal> common_checks(Service& service, const json& params)
+// The true-or-false members are checked for every method, before anything else is looked at.
+std::optional<ServiceRefusal> check_switches(const json& params)
 {
-    if (!service.backups || !service.projects || !service.data_folder)
-        return no_data_folder(kKeepsSettings);
     for (const auto key : {keys::Database, keys::Files, keys::Install}) {
         const json& value = protocol::member_or_null(params, key);
         if (params.is_object() && params.contains(key) && !value.is_boolean())
@@ -74,7 +71,7 @@ struct Folders {
 std::optional<ServiceRefusal> read_file_request(Service& service, const json& params, std::optional<fs::path>& file,
                                                 std::optional<Folders>& folders)
 {
-    if (auto refusal = common_checks(service, params))
+    if (auto refusal = check_switches(params))
         return refusal;
     file = backup_file_param(params);
     if (!file)
@@ -88,9 +85,9 @@ std::optional<ServiceRefusal> read_file_request(Service& service, const json& pa
 }
 
 // The job id of get and cancel, after the common checks.
-std::optional<ServiceRefusal> read_job_id(Service& service, const json& params, std::int64_t& id)
+std::optional<ServiceRefusal> read_job_id(const json& params, std::int64_t& id)
 {
-    if (auto refusal = common_checks(service, params))
+    if (auto refusal = check_switches(params))
         return refusal;
     const auto found = protocol::job_id_param(params);
     if (!found)
@@ -135,7 +132,7 @@ std::optional<ServiceRefusal> job_refusal(const std::optional<std::int64_t>& job
 
 std::optional<ServiceRefusal> backup_plan_request(Service& service, const json& params, json& result)
 {
-    if (auto refusal = common_checks(service, params))
+    if (auto refusal = check_switches(params))
         return refusal;
     const std::string name = protocol::string_param(params, keys::Name);
     std::string error;
@@ -188,7 +185,7 @@ std::optional<ServiceRefusal> backup_inspect_request(Service& service, const jso
 
 std::optional<ServiceRefusal> backup_start_request(Service& service, const json& params, json& result)
 {
-    if (auto refusal = common_checks(service, params))
+    if (auto refusal = check_switches(params))
         return refusal;
     BackupRequest request;
     request.name = protocol::string_param(params, keys::Name);
@@ -223,7 +220,7 @@ std::optional<ServiceRefusal> backup_start_request(Service& service, const json&
 std::optional<ServiceRefusal> backup_get_request(Service& service, const json& params, json& result)
 {
     std::int64_t id = 0;
-    if (auto refusal = read_job_id(service, params, id))
+    if (auto refusal = read_job_id(params, id))
         return refusal;
     auto job = service.backups->job_json(id);
     if (!job)
@@ -235,7 +232,7 @@ std::optional<ServiceRefusal> backup_get_request(Service& service, const json& p
 std::optional<ServiceRefusal> backup_cancel_request(Service& service, const json& params, json& result)
 {
     std::int64_t id = 0;
-    if (auto refusal = read_job_id(service, params, id))
+    if (auto refusal = read_job_id(params, id))
         return refusal;
     result[keys::Cancelled] = service.backups->cancel(id);
     return std::nullopt;

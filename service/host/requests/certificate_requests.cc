@@ -3,7 +3,7 @@
 #include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
 #include "service/host/project_changes.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 #include "service/web/certs/ca_description.h"
 
@@ -18,8 +18,6 @@ namespace keys = protocol::keys;
 
 std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.certificates)
-        return no_data_folder(kKeepsCertificates);
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->load_ca(error);
     if (!ca && !error.empty())
@@ -30,8 +28,6 @@ std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohm
 
 std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.certificates)
-        return no_data_folder(kKeepsCertificates);
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->ensure_ca(error);
     if (!ca)
@@ -42,8 +38,6 @@ std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nl
 
 std::optional<ServiceRefusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
 {
-    if (!service.certificates)
-        return no_data_folder(kKeepsCertificates);
     ServiceRefusal refusal;
     if (!remove_certificate_authority(service, refusal))
         return refusal;

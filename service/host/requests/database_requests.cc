@@ -11,9 +11,9 @@
 #include "core/protocol/params.h"
 #include "core/protocol/shared_codes.h"
 #include "service/database/database_service.h"
+#include "service/host/refusals.h"
 #include "service/host/requests/mariadb_change_params.h"
 #include "service/host/requests/mariadb_series_answer.h"
-#include "service/host/requests/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/mariadb_settings_service.h"
 #include "service/projects/project_loader.h"
@@ -34,16 +34,6 @@ std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal
     if (!series)
         refusal = {std::string(protocol::codes::BadParams), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
     return series;
-}
-
-// The request's series once the database service is known to exist, or the refusal.
-std::optional<std::string> checked_series(Service& service, const json& params, ServiceRefusal& refusal)
-{
-    if (!service.databases) {
-        refusal = no_data_folder(kKeepsSettings);
-        return std::nullopt;
-    }
-    return series_of(params, refusal);
 }
 
 json login_json(const DatabaseLogin& login)
@@ -98,16 +88,12 @@ void add_series_listing(Service& service, json& result, const std::string& serie
 
 DatabaseHandlerResult databases_list(Service& service, const json&, json& result)
 {
-    if (!service.databases)
-        return no_data_folder(kKeepsSettings);
     result = service.databases->current_servers_json();
     return std::nullopt;
 }
 
 DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
 {
-    if (!service.databases || !service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     ServiceRefusal refusal;
     const auto login = service.databases->project_database_login(name, refusal, false);
@@ -120,8 +106,6 @@ DatabaseHandlerResult databases_login(Service& service, const json& params, json
 
 DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 {
-    if (!service.databases)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto login = service.databases->shared_database_login(refusal);
     if (!login)
@@ -133,10 +117,8 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
-    if (!service.mariadb_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
     auto view = service.mariadb_settings->view(*series, refusal);
@@ -149,10 +131,8 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
 
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
-    if (!service.mariadb_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
     const auto changes = read_mariadb_changes(params, refusal);
@@ -173,7 +153,7 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
 DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
 {
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
     if (!service.databases->server_action(*series, protocol::string_param(params, keys::Action), refusal))
@@ -185,11 +165,9 @@ DatabaseHandlerResult database_server(Service& service, const json& params, json
 DatabaseHandlerResult database_custom_ini(Service& service, const json& params, json& result)
 {
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    if (!service.mariadb_settings)
-        return no_data_folder(kKeepsSettings);
     const auto file = service.mariadb_settings->custom_ini_for_edit(*series, refusal);
     if (!file)
         return refusal;
@@ -200,7 +178,7 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
 DatabaseHandlerResult database_final_ini(Service& service, const json& params, json& result)
 {
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
     const auto path = service.databases->final_ini(*series, refusal);
@@ -213,7 +191,7 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
 DatabaseHandlerResult database_root(Service& service, const json& params, json& result)
 {
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
     const auto password = service.databases->root_password_info(*series, refusal);
@@ -226,7 +204,7 @@ DatabaseHandlerResult database_root(Service& service, const json& params, json& 
 DatabaseHandlerResult database_root_set(Service& service, const json& params, json& result)
 {
     ServiceRefusal refusal;
-    const auto series = checked_series(service, params, refusal);
+    const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
     if (!service.databases->set_root_password(*series, protocol::string_param(params, keys::Password), refusal))

@@ -7,8 +7,8 @@
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
+#include "service/host/refusals.h"
 #include "service/host/requests/folder_cleanup.h"
-#include "service/host/requests/refusals.h"
 #include "service/host/service.h"
 #include "service/jobs/folder_size.h"
 #include "service/jobs/leftover_cleanup.h"
@@ -80,8 +80,6 @@ void add_clean_figures(Service& service, const CleanContext& context, std::chron
 // clean-up lock is taken.
 std::optional<ServiceRefusal> read_clean_context(Service& service, CleanContext& context)
 {
-    if (!service.config || !service.data_folder)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto settings = service.config->read(refusal);
     if (!settings)
@@ -112,8 +110,6 @@ nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice)
 
 std::optional<ServiceRefusal> folders_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.projects_folder)
-        return no_data_folder(kKeepsSettings);
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
         return refusal;
@@ -168,8 +164,6 @@ std::optional<ServiceRefusal> folders_clean_request(Service& service, const nloh
 std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohmann::json& params,
                                                   nlohmann::json& result)
 {
-    if (!service.projects_folder || !service.data_folder)
-        return no_data_folder(kKeepsSettings);
     const auto member = params.find(keys::ProjectsDir);
     if (member == params.end() || !(member->is_string() || member->is_null()))
         return refused(protocol::codes::BadParams, "\"projects_dir\" is a folder, or null for the default");

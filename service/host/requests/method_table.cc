@@ -1,12 +1,8 @@
 #include "service/host/requests/method_table.h"
 
 #include <array>
-#include <mutex>
-#include <shared_mutex>
 
-#include "core/protocol/host_codes.h"
 #include "core/protocol/methods.h"
-#include "core/protocol/reply.h"
 #include "service/host/requests/apache_requests.h"
 #include "service/host/requests/backup_requests.h"
 #include "service/host/requests/certificate_requests.h"
@@ -21,7 +17,6 @@
 #include "service/host/requests/template_requests.h"
 #include "service/host/requests/update_requests.h"
 #include "service/host/requests/web_requests.h"
-#include "service/host/service.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -30,100 +25,82 @@ namespace {
 
 namespace methods = protocol::methods;
 
+// The backup requests read the registry and the data folder besides the backup service.
+constexpr Needs kBackupNeeds = Needs::backups | Needs::projects | Needs::data_folder;
+// The template requests list and install runtimes besides the template service.
+constexpr Needs kTemplateNeeds = Needs::templates | Needs::runtimes;
+
 const std::array kMethods{
     MethodRow{methods::Status, status_request, MethodKind::status},
-    MethodRow{methods::RuntimesList, runtimes_list_request, MethodKind::status},
-    MethodRow{methods::RuntimesInstall, runtimes_install_request, MethodKind::work},
-    MethodRow{methods::RuntimesRemove, runtimes_remove_request, MethodKind::work},
-    MethodRow{methods::RuntimesDefault, runtimes_default_request, MethodKind::work},
-    MethodRow{methods::JobsGet, jobs_get_request, MethodKind::status},
-    MethodRow{methods::JobsCancel, jobs_cancel_request, MethodKind::status},
-    MethodRow{methods::ProjectsList, projects_list_request, MethodKind::status},
-    MethodRow{methods::ProjectsAdd, projects_add_request, MethodKind::work},
-    MethodRow{methods::ProjectsRemove, projects_remove_request, MethodKind::work},
-    MethodRow{methods::ProjectsSet, projects_set_request, MethodKind::work},
-    MethodRow{methods::ProjectsUse, projects_use_request, MethodKind::work},
-    MethodRow{methods::ProjectsLog, projects_log_request, MethodKind::status},
-    MethodRow{methods::ProjectsPhp, projects_php_request, MethodKind::work},
-    MethodRow{methods::ProjectsRename, projects_rename_request, MethodKind::work},
-    MethodRow{methods::SharedGet, shared_get_request, MethodKind::status},
-    MethodRow{methods::SharedSet, shared_set_request, MethodKind::work},
-    MethodRow{methods::PhpGet, php_get_request, MethodKind::work},
-    MethodRow{methods::PhpSet, php_set_request, MethodKind::work},
-    MethodRow{methods::PhpCustomIni, php_custom_ini_request, MethodKind::work},
-    MethodRow{methods::PhpFinalIni, php_final_ini_request, MethodKind::work},
-    MethodRow{methods::CertsStatus, certs_status_request, MethodKind::status},
-    MethodRow{methods::CertsEnsureCa, certs_ensure_ca_request, MethodKind::work},
-    MethodRow{methods::CertsRemove, certs_remove_request, MethodKind::work},
-    MethodRow{methods::WebStatus, web_status_request, MethodKind::status},
-    MethodRow{methods::WebReload, web_reload_request, MethodKind::work},
-    MethodRow{methods::WebSettingsGet, web_settings_get_request, MethodKind::status},
-    MethodRow{methods::WebSettingsSet, web_settings_set_request, MethodKind::work},
-    MethodRow{methods::ApacheGet, apache_get_request, MethodKind::status},
-    MethodRow{methods::ApacheSet, apache_set_request, MethodKind::work},
-    MethodRow{methods::ApacheCustomConf, apache_custom_conf_request, MethodKind::work},
-    MethodRow{methods::ApacheFinalConf, apache_final_conf_request, MethodKind::work},
-    MethodRow{methods::DatabasesList, databases_list, MethodKind::status},
-    MethodRow{methods::DatabasesLogin, databases_login, MethodKind::work},
-    MethodRow{methods::SharedLogin, shared_login, MethodKind::work},
-    MethodRow{methods::DatabaseGet, database_get, MethodKind::work},
-    MethodRow{methods::DatabaseSet, database_set, MethodKind::work},
-    MethodRow{methods::DatabaseServer, database_server, MethodKind::work},
-    MethodRow{methods::DatabaseCustomIni, database_custom_ini, MethodKind::work},
-    MethodRow{methods::DatabaseFinalIni, database_final_ini, MethodKind::work},
-    MethodRow{methods::DatabaseRoot, database_root, MethodKind::status},
-    MethodRow{methods::DatabaseRootSet, database_root_set, MethodKind::work},
-    MethodRow{methods::FoldersGet, folders_get_request, MethodKind::status},
-    MethodRow{methods::FoldersSet, folders_set_request, MethodKind::work},
-    MethodRow{methods::FoldersClean, folders_clean_request, MethodKind::work},
-    MethodRow{methods::PhpmyadminLogin, phpmyadmin_login_request, MethodKind::work},
-    MethodRow{methods::TemplatesList, templates_list_request, MethodKind::status},
-    MethodRow{methods::ProjectsCreate, projects_create_request, MethodKind::work},
-    MethodRow{methods::CreateGet, create_get_request, MethodKind::status},
-    MethodRow{methods::CreateCancel, create_cancel_request, MethodKind::status},
-    MethodRow{methods::UpdatesStatus, updates_status_request, MethodKind::status},
-    MethodRow{methods::UpdatesCheck, updates_check_request, MethodKind::work},
-    MethodRow{methods::UpdatesCancel, updates_cancel_request, MethodKind::status},
-    MethodRow{methods::BackupPlan, backup_plan_request, MethodKind::status},
-    MethodRow{methods::BackupInspect, backup_inspect_request, MethodKind::status},
-    MethodRow{methods::BackupStart, backup_start_request, MethodKind::work},
-    MethodRow{methods::BackupGet, backup_get_request, MethodKind::status},
-    MethodRow{methods::BackupCancel, backup_cancel_request, MethodKind::status},
-    MethodRow{methods::BackupRestore, backup_restore_request, MethodKind::work},
-    MethodRow{methods::ProjectsFromBackup, projects_from_backup_request, MethodKind::work},
+    MethodRow{methods::RuntimesList, runtimes_list_request, MethodKind::status, Needs::runtimes},
+    MethodRow{methods::RuntimesInstall, runtimes_install_request, MethodKind::work, Needs::runtimes},
+    MethodRow{methods::RuntimesRemove, runtimes_remove_request, MethodKind::work, Needs::runtimes},
+    MethodRow{methods::RuntimesDefault, runtimes_default_request, MethodKind::work, Needs::runtimes},
+    MethodRow{methods::JobsGet, jobs_get_request, MethodKind::status, Needs::runtimes},
+    MethodRow{methods::JobsCancel, jobs_cancel_request, MethodKind::status, Needs::runtimes},
+    MethodRow{methods::ProjectsList, projects_list_request, MethodKind::status, Needs::projects},
+    MethodRow{methods::ProjectsAdd, projects_add_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::ProjectsRemove, projects_remove_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::ProjectsSet, projects_set_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::ProjectsUse, projects_use_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::ProjectsLog, projects_log_request, MethodKind::status, Needs::projects},
+    MethodRow{methods::ProjectsPhp, projects_php_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::ProjectsRename, projects_rename_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::SharedGet, shared_get_request, MethodKind::status, Needs::shared_sites},
+    MethodRow{methods::SharedSet, shared_set_request, MethodKind::work, Needs::shared_sites},
+    MethodRow{methods::PhpGet, php_get_request, MethodKind::work, Needs::php_settings},
+    MethodRow{methods::PhpSet, php_set_request, MethodKind::work, Needs::php_settings},
+    MethodRow{methods::PhpCustomIni, php_custom_ini_request, MethodKind::work, Needs::php_settings},
+    MethodRow{methods::PhpFinalIni, php_final_ini_request, MethodKind::work, Needs::php_settings},
+    MethodRow{methods::CertsStatus, certs_status_request, MethodKind::status, Needs::certificates},
+    MethodRow{methods::CertsEnsureCa, certs_ensure_ca_request, MethodKind::work, Needs::certificates},
+    MethodRow{methods::CertsRemove, certs_remove_request, MethodKind::work, Needs::certificates},
+    MethodRow{methods::WebStatus, web_status_request, MethodKind::status, Needs::web},
+    MethodRow{methods::WebReload, web_reload_request, MethodKind::work, Needs::web},
+    MethodRow{methods::WebSettingsGet, web_settings_get_request, MethodKind::status, Needs::web_settings},
+    MethodRow{methods::WebSettingsSet, web_settings_set_request, MethodKind::work, Needs::web_settings},
+    MethodRow{methods::ApacheGet, apache_get_request, MethodKind::status, Needs::apache_settings},
+    MethodRow{methods::ApacheSet, apache_set_request, MethodKind::work, Needs::apache_settings},
+    MethodRow{methods::ApacheCustomConf, apache_custom_conf_request, MethodKind::work, Needs::apache_settings},
+    MethodRow{methods::ApacheFinalConf, apache_final_conf_request, MethodKind::work, Needs::apache_settings},
+    MethodRow{methods::DatabasesList, databases_list, MethodKind::status, Needs::databases},
+    MethodRow{methods::DatabasesLogin, databases_login, MethodKind::work, Needs::databases | Needs::projects},
+    MethodRow{methods::SharedLogin, shared_login, MethodKind::work, Needs::databases},
+    MethodRow{methods::DatabaseGet, database_get, MethodKind::work, Needs::mariadb_settings | Needs::databases},
+    MethodRow{methods::DatabaseSet, database_set, MethodKind::work, Needs::mariadb_settings | Needs::databases},
+    MethodRow{methods::DatabaseServer, database_server, MethodKind::work, Needs::databases},
+    MethodRow{methods::DatabaseCustomIni, database_custom_ini, MethodKind::work,
+              Needs::mariadb_settings | Needs::databases},
+    MethodRow{methods::DatabaseFinalIni, database_final_ini, MethodKind::work, Needs::databases},
+    MethodRow{methods::DatabaseRoot, database_root, MethodKind::status, Needs::databases},
+    MethodRow{methods::DatabaseRootSet, database_root_set, MethodKind::work, Needs::databases},
+    MethodRow{methods::FoldersGet, folders_get_request, MethodKind::status, Needs::projects_folder},
+    MethodRow{methods::FoldersSet, folders_set_request, MethodKind::work, Needs::projects_folder | Needs::data_folder},
+    MethodRow{methods::FoldersClean, folders_clean_request, MethodKind::work, Needs::config | Needs::data_folder},
+    MethodRow{methods::PhpmyadminLogin, phpmyadmin_login_request, MethodKind::work,
+              Needs::web | Needs::databases | Needs::phpmyadmin | Needs::data_folder},
+    MethodRow{methods::TemplatesList, templates_list_request, MethodKind::status, kTemplateNeeds},
+    MethodRow{methods::ProjectsCreate, projects_create_request, MethodKind::work, kTemplateNeeds},
+    MethodRow{methods::CreateGet, create_get_request, MethodKind::status, kTemplateNeeds},
+    MethodRow{methods::CreateCancel, create_cancel_request, MethodKind::status, kTemplateNeeds},
+    MethodRow{methods::UpdatesStatus, updates_status_request, MethodKind::status, Needs::updates},
+    MethodRow{methods::UpdatesCheck, updates_check_request, MethodKind::work, Needs::updates},
+    MethodRow{methods::UpdatesCancel, updates_cancel_request, MethodKind::status, Needs::updates},
+    MethodRow{methods::BackupPlan, backup_plan_request, MethodKind::status, kBackupNeeds},
+    MethodRow{methods::BackupInspect, backup_inspect_request, MethodKind::status, kBackupNeeds},
+    MethodRow{methods::BackupStart, backup_start_request, MethodKind::work, kBackupNeeds},
+    MethodRow{methods::BackupGet, backup_get_request, MethodKind::status, kBackupNeeds},
+    MethodRow{methods::BackupCancel, backup_cancel_request, MethodKind::status, kBackupNeeds},
+    MethodRow{methods::BackupRestore, backup_restore_request, MethodKind::work, kBackupNeeds},
+    MethodRow{methods::ProjectsFromBackup, projects_from_backup_request, MethodKind::work, kBackupNeeds},
     MethodRow{methods::Quit, quit_request, MethodKind::quit},
 };
-
-// The one place a handler's outcome becomes a reply.
-std::string run_handler(Service& service, const MethodRow& row, const protocol::Request& request)
-{
-    nlohmann::json result = nlohmann::json::object();
-    if (const std::optional<ServiceRefusal> refusal = row.handler(service, request.params, result))
-        return protocol::error_reply(request.id, refusal->code, refusal->message);
-    return protocol::result_reply(request.id, result);
-}
 
 }  // namespace
 
 std::span<const MethodRow> method_table()
 {
     return kMethods;
-}
-
-Dispatched dispatch_request(Service& service, std::span<const MethodRow> table, const protocol::Request& request)
-{
-    for (const auto& row : table) {
-        if (row.name != request.method)
-            continue;
-        if (row.kind != MethodKind::work)
-            return Dispatched{run_handler(service, row, request), row.kind == MethodKind::quit};
-        std::shared_lock gate(service.work_gate);
-        if (service.stopping.load())
-            return Dispatched{protocol::error_reply(request.id, protocol::codes::Stopping, "Zephrakon is stopping")};
-        return Dispatched{run_handler(service, row, request)};
-    }
-    return Dispatched{protocol::error_reply(request.id, protocol::codes::UnknownMethod,
-                                            "this Zephrakon doesn't know \"" + request.method + "\"")};
 }
 
 }  // namespace zephrakon::service

@@ -1,53 +1,14 @@
 #pragma once
 
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "service/host/dispatcher.h"
 
-#include "core/protocol/request.h"
-#include "core/protocol/service_refusal.h"
-
+// The method table: every request the service answers, its handler, its kind and what it needs.
 namespace zephrakon::service {
-using namespace core;
-
-struct Service;
-
-// A handler answers one request: it reads `params` (always an object), calls one service and either
-// fills `result` (the empty object to begin with) or returns the refusal that the reply carries
-// instead. Only the dispatcher builds reply envelopes. An exception that escapes a handler ends
-// only that connection.
-using MethodHandler = std::optional<ServiceRefusal> (*)(Service& service, const nlohmann::json& params,
-                                                        nlohmann::json& result);
-
-enum class MethodKind {
-    work,    // may start or change something: refused with `stopping` once the service is to end
-    status,  // answered at any time
-    quit,    // answered at any time; once its reply is written the service begins to stop
-};
-
-struct MethodRow {
-    std::string_view name;
-    MethodHandler handler;
-    MethodKind kind;
-};
 
 // Every method the service answers, in dispatch order: `status` first and `quit` last, each request
 // family between them once its handler exists. Any other name is an unknown method.
 [[nodiscard]] std::span<const MethodRow> method_table();
-
-struct Dispatched {
-    std::string reply;
-    bool quit = false;  // the reply answers a quit request
-};
-
-// Looks the method up in `table` (whole names, byte for byte, in order), runs its handler and
-// builds the reply from the handler's result or refusal. An unknown name gets `unknown_method`.
-// A `work` method that arrives once the service is stopping gets `stopping` "Zephrakon is stopping"
-// and runs nothing.
-[[nodiscard]] Dispatched dispatch_request(Service& service, std::span<const MethodRow> table,
-                                          const protocol::Request& request);
 
 }  // namespace zephrakon::service

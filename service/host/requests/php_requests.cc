@@ -4,8 +4,8 @@
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "service/host/project_changes.h"
+#include "service/host/refusals.h"
 #include "service/host/requests/php_change_params.h"
-#include "service/host/requests/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/php_settings_service.h"
 
@@ -69,8 +69,6 @@ std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::p
 
 std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.php_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto view = service.php_settings->view(series_of(params), refusal);
     if (!view)
@@ -81,8 +79,6 @@ std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::
 
 std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.php_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const std::string series = series_of(params);
     // The series is refused before anything in the changes.
@@ -101,8 +97,6 @@ std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::
 std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
                                                      nlohmann::json& result)
 {
-    if (!service.php_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto file = service.php_settings->custom_ini_for_edit(series_of(params), refusal);
     return path_result(file, refusal, result);
@@ -111,8 +105,6 @@ std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlo
 std::optional<ServiceRefusal> php_final_ini_request(Service& service, const nlohmann::json& params,
                                                     nlohmann::json& result)
 {
-    if (!service.php_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto file = service.php_settings->final_php_ini(series_of(params), refusal);
     return path_result(file, refusal, result);

@@ -5,7 +5,7 @@
 #include "core/protocol/php_codes.h"
 #include "core/protocol/phpmyadmin_codes.h"
 #include "service/database/phpmyadmin_service.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -40,29 +40,8 @@ std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::strin
                                    : std::string("it isn't being served yet; try again in a few seconds"))};
 }
 
-std::vector<PhpMyAdminServer> phpmyadmin_servers_of(const json& servers)
-{
-    std::vector<PhpMyAdminServer> offered;
-    const auto list = servers.is_object() ? servers.find(keys::Servers) : servers.end();
-    if (!servers.is_object() || list == servers.end() || !list->is_array())
-        return offered;
-    for (const json& entry : *list) {
-        if (!entry.is_object())
-            continue;
-        const auto series = entry.find(keys::Series);
-        const auto port = entry.find(keys::Port);
-        if (series == entry.end() || !series->is_string() || port == entry.end() || !port->is_number_unsigned() ||
-            port->get<std::uint64_t>() >= 65536)
-            continue;
-        offered.push_back({series->get<std::string>(), static_cast<std::uint16_t>(port->get<std::uint64_t>())});
-    }
-    return offered;
-}
-
 std::optional<ServiceRefusal> phpmyadmin_login_request(Service& service, const json& params, json& result)
 {
-    if (!service.web || !service.databases || !service.phpmyadmin || !service.data_folder)
-        return no_data_folder(kKeepsSettings);
     const std::optional<json> status = service.web_status ? service.web_status() : std::nullopt;
     json site = nullptr;
     if (status && status->is_object() && status->contains(keys::PhpMyAdmin))

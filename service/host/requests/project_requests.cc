@@ -9,9 +9,9 @@
 #include "core/protocol/registry_codes.h"
 #include "core/settings/data_folder.h"
 #include "service/host/project_changes.h"
+#include "service/host/refusals.h"
 #include "service/host/requests/php_change_params.h"
 #include "service/host/requests/project_answers.h"
-#include "service/host/requests/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
@@ -66,8 +66,6 @@ std::optional<bool> flag_param(const nlohmann::json& params, std::string_view ke
 
 std::optional<ServiceRefusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     auto list = list_projects(service, refusal);
     return answer(list, std::move(refusal), project_list_json, result);
@@ -76,8 +74,6 @@ std::optional<ServiceRefusal> projects_list_request(Service& service, const nloh
 std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::filesystem::path folder = utf8_to_path(protocol::string_param(params, keys::Path));
     if (!folder.is_absolute())
@@ -90,8 +86,6 @@ std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
                                                       nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
     if (!drop_database)
@@ -104,8 +98,6 @@ std::optional<ServiceRefusal> projects_remove_request(Service& service, const nl
 std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const auto on = protocol::optional_bool_param(params, keys::On);
     const auto keep_running = protocol::optional_bool_param(params, keys::KeepRunning);
@@ -117,8 +109,6 @@ std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string key = protocol::string_param(params, keys::Key);
     std::optional<std::string> value;
@@ -137,8 +127,6 @@ std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto changes = read_project_php_changes(params, refusal);
     if (!changes)
@@ -150,8 +138,6 @@ std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
                                                    nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     if (name != SharedSiteName) {
         ServiceRefusal refusal;
@@ -176,8 +162,6 @@ std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohm
 std::optional<ServiceRefusal> projects_rename_request(Service& service, const nlohmann::json& params,
                                                       nlohmann::json& result)
 {
-    if (!service.projects)
-        return no_data_folder(kKeepsSettings);
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string new_name = protocol::string_param(params, keys::NewName);
     const std::optional<bool> rename_folder = flag_param(params, keys::RenameFolder);

@@ -8,7 +8,7 @@
 #include "core/protocol/runtime_codes.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/data_folder.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -58,8 +58,6 @@ json defaults_json(const DefaultVersions& defaults)
 
 std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json& params, json& result)
 {
-    if (!service.runtimes)
-        return no_data_folder(kKeepsRuntimes);
     const bool refresh = optional_bool_param(params, keys::Refresh).value_or(false);
     const bool installed_only = optional_bool_param(params, keys::InstalledOnly).value_or(false);
     const bool cached = optional_bool_param(params, keys::Cached).value_or(false);
@@ -96,8 +94,6 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
 
 std::optional<ServiceRefusal> runtimes_install_request(Service& service, const json& params, json& result)
 {
-    if (!service.runtimes)
-        return no_data_folder(kKeepsRuntimes);
     ServiceRefusal refusal;
     auto job =
         service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version), refusal);
@@ -109,8 +105,6 @@ std::optional<ServiceRefusal> runtimes_install_request(Service& service, const j
 
 std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const json& params, json&)
 {
-    if (!service.runtimes)
-        return no_data_folder(kKeepsRuntimes);
     const std::string name = string_param(params, keys::Name);
     const std::string version = string_param(params, keys::Version);
     if (service.runtime_users && service.data_folder) {
@@ -140,8 +134,6 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
 
 std::optional<ServiceRefusal> runtimes_default_request(Service& service, const json& params, json& result)
 {
-    if (!service.runtimes)
-        return no_data_folder(kKeepsRuntimes);
     if (!service.runtime_defaults)
         return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
@@ -160,8 +152,6 @@ std::optional<ServiceRefusal> runtimes_default_request(Service& service, const j
 
 std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& params, json& result)
 {
-    if (!service.runtimes)
-        return no_data_folder(kKeepsRuntimes);
     auto id = job_id_param(params);
     if (!id)
         return refused(codes::BadParams, "a job id is needed");
@@ -174,8 +164,6 @@ std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& par
 
 std::optional<ServiceRefusal> jobs_cancel_request(Service& service, const json& params, json& result)
 {
-    if (!service.runtimes)
-        return no_data_folder(kKeepsRuntimes);
     auto id = job_id_param(params);
     if (!id)
         return refused(codes::BadParams, "a job id is needed");

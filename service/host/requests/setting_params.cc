@@ -1,7 +1,7 @@
 #include "service/host/requests/setting_params.h"
 
 #include "core/protocol/registry_codes.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 
 namespace zephrakon::service {
 using namespace core;

@@ -4,7 +4,7 @@
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "service/host/project_changes.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/requests/shared_change_params.h"
 #include "service/host/service.h"
 
@@ -64,8 +64,6 @@ nlohmann::json shared_sites_json(const SharedSitesView& view)
 
 std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.shared_sites)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto state = shared_sites(service, folder_listing(params), refusal);
     if (!state)
@@ -76,8 +74,6 @@ std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohman
 
 std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    if (!service.shared_sites)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     const auto changes = read_shared_changes(params, refusal);
     if (!changes)

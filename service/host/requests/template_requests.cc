@@ -8,7 +8,7 @@
 #include "core/protocol/params.h"
 #include "core/protocol/runtime_codes.h"
 #include "core/protocol/template_codes.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -18,11 +18,6 @@ namespace {
 namespace keys = protocol::keys;
 namespace codes = protocol::codes;
 using nlohmann::json;
-
-bool has_template_service(const Service& service)
-{
-    return service.templates && service.runtimes;
-}
 
 // The versions member as the request holds it; a refusal for a value that is neither text nor null.
 std::optional<ServiceRefusal> read_versions(const json& params, CreateRequest& request)
@@ -45,8 +40,6 @@ std::optional<ServiceRefusal> read_versions(const json& params, CreateRequest& r
 
 std::optional<ServiceRefusal> templates_list_request(Service& service, const json&, json& result)
 {
-    if (!has_template_service(service))
-        return no_data_folder(kKeepsSettings);
     std::string error;
     const auto templates = service.runtimes->templates(error, true);
     if (!templates)
@@ -60,8 +53,6 @@ std::optional<ServiceRefusal> templates_list_request(Service& service, const jso
 
 std::optional<ServiceRefusal> projects_create_request(Service& service, const json& params, json& result)
 {
-    if (!has_template_service(service))
-        return no_data_folder(kKeepsSettings);
     CreateRequest request;
     request.template_id = protocol::string_param(params, keys::Template);
     request.name = protocol::string_param(params, keys::Name);
@@ -81,8 +72,6 @@ std::optional<ServiceRefusal> projects_create_request(Service& service, const js
 
 std::optional<ServiceRefusal> create_get_request(Service& service, const json& params, json& result)
 {
-    if (!has_template_service(service))
-        return no_data_folder(kKeepsSettings);
     const auto id = protocol::job_id_param(params);
     if (!id)
         return refused(codes::BadParams, "a job id is needed");
@@ -95,8 +84,6 @@ std::optional<ServiceRefusal> create_get_request(Service& service, const json& p
 
 std::optional<ServiceRefusal> create_cancel_request(Service& service, const json& params, json& result)
 {
-    if (!has_template_service(service))
-        return no_data_folder(kKeepsSettings);
     const auto id = protocol::job_id_param(params);
     if (!id)
         return refused(codes::BadParams, "a job id is needed");

@@ -2,7 +2,7 @@
 
 #include "core/protocol/keys.h"
 #include "core/protocol/update_codes.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -10,16 +10,12 @@ using namespace core;
 
 std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.updates)
-        return no_data_folder(kKeepsUpdate);
     result = service.updates->status_json();
     return std::nullopt;
 }
 
 std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.updates)
-        return no_data_folder(kKeepsUpdate);
     std::string error;
     if (!service.updates->request_check(error))
         return refused(protocol::codes::UpdatesUnavailable, error);
@@ -29,8 +25,6 @@ std::optional<ServiceRefusal> updates_check_request(Service& service, const nloh
 
 std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.updates)
-        return no_data_folder(kKeepsUpdate);
     result[protocol::keys::Cancelled] = service.updates->cancel();
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #include "service/host/requests/web_requests.h"
 
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -8,24 +8,18 @@ using namespace core;
 
 std::optional<ServiceRefusal> web_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.web)
-        return no_data_folder(kKeepsSettings);
     result = service.web->status();
     return std::nullopt;
 }
 
 std::optional<ServiceRefusal> web_reload_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.web)
-        return no_data_folder(kKeepsSettings);
     result = service.web->reload();
     return std::nullopt;
 }
 
 std::optional<ServiceRefusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    if (!service.web_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     std::optional<nlohmann::json> answer = service.web_settings->read_web_settings(refusal);
     if (!answer)
@@ -37,8 +31,6 @@ std::optional<ServiceRefusal> web_settings_get_request(Service& service, const n
 std::optional<ServiceRefusal> web_settings_set_request(Service& service, const nlohmann::json& params,
                                                        nlohmann::json& result)
 {
-    if (!service.web_settings)
-        return no_data_folder(kKeepsSettings);
     ServiceRefusal refusal;
     std::optional<nlohmann::json> answer = service.web_settings->set(params, refusal);
     if (!answer)

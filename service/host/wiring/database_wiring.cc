@@ -1,9 +1,9 @@
 #include "service/host/wiring/database_wiring.h"
 
 #include "core/settings/data_folder.h"
-#include "service/host/requests/phpmyadmin_requests.h"
 #include "service/host/service.h"
 #include "service/host/wiring/environment_settings.h"
+#include "service/host/wiring/phpmyadmin_servers.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/site_planner.h"

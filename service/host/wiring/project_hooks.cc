@@ -1,7 +1,7 @@
 #include "service/host/wiring/project_hooks.h"
 
 #include "service/host/project_changes.h"
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {

@@ -14,6 +14,7 @@
 #include "platform/process/child_process.h"
 #include "platform/process/orphan_reaper.h"
 #include "service/host/connection_loop.h"
+#include "service/host/requests/method_table.h"
 #include "service/host/service.h"
 #include "service/host/upkeep_thread.h"
 #include "service/host/wiring/backup_wiring.h"
@@ -111,6 +112,7 @@ int run(const std::optional<std::filesystem::path>& data_folder)
 
     auto service = std::make_shared<Service>();
     service->server = std::move(server);
+    service->methods = method_table();
     // One transport for the runtime and update services, released only after both are gone.
     std::shared_ptr<HttpTransport> transport = make_transport();
     if (data_folder)

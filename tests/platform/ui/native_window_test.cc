@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/edit_control.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
@@ -197,6 +199,52 @@ TEST_F(NativeWindowTest, DesktopDpiChangeReachesTheWindow)
     EXPECT_EQ(window->dpi(), 144);
     UiLoop::set_desktop_dpi(96);
     ASSERT_TRUE(run_until([&] { return handler.count(WM_DPICHANGED) == 2; }));
+}
+
+// A modal dialog holds GTK's grab: the window behind it knows it is under the dialog until it
+// closes. The dialog's edit line and label, and a window's own edit line, carry the name and help
+// text screen readers read.
+TEST_F(NativeWindowTest, AModalDialogIsOverTheWindowAndItsItemsCarryNamesAndHelp)
+{
+    RecordingHandler handler;
+    auto window = make_window(handler);
+    ASSERT_TRUE(window);
+    window->show(ShowState::normal);
+    EXPECT_FALSE(window->under_modal());
+    auto line = make_edit_line(*window, 7);
+    ASSERT_TRUE(line);
+    line->set_access_name("Search projects");
+    line->set_access_help("Shows the projects whose names hold the text");
+    EXPECT_EQ(line->access_name(), "Search projects");
+    EXPECT_EQ(line->access_help(), "Shows the projects whose names hold the text");
+
+    DialogTemplate dialog;
+    dialog.begin(160, 60, false);
+    dialog.add_item(5, DialogItemKind::label, 7, 7, 140, 10, 0);
+    dialog.add_item(6, DialogItemKind::edit, 7, 20, 140, 14, WS_TABSTOP | WS_BORDER);
+    bool under = false;
+    std::pair<std::string, std::string> edit_texts;
+    std::pair<std::string, std::string> label_texts;
+    const int answer = run_modal_dialog(
+        window.get(), dialog, [&](DialogHost& host, std::uint32_t message, std::uint64_t, std::int64_t) {
+            if (message == WM_INITDIALOG) {
+                host.set_item_access(6, "New name", "Lower case letters, digits and dashes");
+                host.set_item_access(5, "Heading", "");
+                host.window()->set_timer(1, 20);
+            } else if (message == WM_TIMER) {
+                host.window()->kill_timer(1);
+                under = window->under_modal();
+                edit_texts = host.item_access(6);
+                label_texts = host.item_access(5);
+                host.end(3);
+            }
+            return std::int64_t{0};
+        });
+    EXPECT_EQ(answer, 3);
+    EXPECT_TRUE(under);
+    EXPECT_FALSE(window->under_modal());
+    EXPECT_EQ(edit_texts, (std::pair<std::string, std::string>{"New name", "Lower case letters, digits and dashes"}));
+    EXPECT_EQ(label_texts, (std::pair<std::string, std::string>{"Heading", ""}));
 }
 
 }  // namespace

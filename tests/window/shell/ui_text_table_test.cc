@@ -81,7 +81,7 @@ TEST(UiTextTable, EveryRowKeepsItsPlaceholdersInAllThreeLanguages)
             EXPECT_EQ(text.data()[text.size()], '\0');
         templates += english.empty() ? 0 : 1;
     }
-    EXPECT_EQ(templates, 217u);
+    EXPECT_EQ(templates, 218u);
 }
 
 TEST(UiTextTable, RightToLeftColumnsWrapLatinRunsAndMirrorArrows)
@@ -152,12 +152,18 @@ TEST(UiTextTable, TheLatinRunCheckCatchesEachFault)
     }
 }
 
-TEST(UiTextTable, IdsAreTheirPositions)
+TEST(UiTextTable, IdsAreTheirPositionsBelowTheSpareRanges)
 {
     const auto rows = ui_text_rows();
-    ASSERT_EQ(rows.size(), 676u);
-    for (std::size_t index = 0; index < rows.size(); ++index)
+    ASSERT_GE(rows.size(), 676u);
+    for (std::size_t index = 0; index < 676; ++index)
         EXPECT_EQ(rows[index].id, index);
+    for (std::size_t index = 676; index < rows.size(); ++index) {
+        EXPECT_GT(rows[index].id, rows[index - 1].id);
+        EXPECT_EQ(ui_text_row(rows[index].id), &rows[index]);
+    }
+    EXPECT_EQ(ui_text_row(849), nullptr);
+    EXPECT_EQ(ui_text_row(850)->english, "Added to {0}. Projects open at https://name.localhost.");
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/settings/config_file.h"
+#include "service/host/requests/method_table.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/parsed_request.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -124,11 +126,10 @@ TEST_F(FolderCleanRequests, LeftoversGoLinksAreReportedAndTheirTargetsStay)
 TEST(FolderRequests, WithoutADataFolderTheCleanUpIsRefused)
 {
     Service service;
-    json result;
-    const auto refusal = folders_clean_request(service, {{"what", "logs"}}, result);
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->code, "no_data_folder");
-    EXPECT_EQ(refusal->message, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    const auto clean = test::parsed_request(3, "folders.clean", {{"what", "logs"}});
+    EXPECT_EQ(
+        dispatch_request(service, method_table(), clean).reply,
+        R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)"},"id":3,"v":1})x");
 }
 
 }  // namespace

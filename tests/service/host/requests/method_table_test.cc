@@ -3,43 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "service/host/service.h"
+#include "tests/support/parsed_request.h"
 
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
-
-int work_calls = 0;
-
-std::optional<ServiceRefusal> counting_handler(Service&, const nlohmann::json&, nlohmann::json& result)
-{
-    ++work_calls;
-    result = "worked";
-    return std::nullopt;
-}
-
-// Refuses with the name it was given, leaving a result behind that the reply must not carry.
-std::optional<ServiceRefusal> refusing_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
-{
-    result["half"] = "done";
-    return ServiceRefusal{"taken", params.value("name", std::string()) + " is taken"};
-}
-
-// Echoes its params, which the dispatcher hands over as the request has them.
-std::optional<ServiceRefusal> echo_handler(Service&, const nlohmann::json& params, nlohmann::json& result)
-{
-    result["params"] = params;
-    return std::nullopt;
-}
-
-protocol::Request request(std::int64_t id, std::string method, nlohmann::json params = nlohmann::json::object())
-{
-    protocol::Request parsed;
-    parsed.id = id;
-    parsed.method = std::move(method);
-    parsed.params = std::move(params);
-    return parsed;
-}
 
 TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
 {
@@ -118,84 +87,92 @@ TEST(MethodTable, StatusFirstQuitLastAndTheFamiliesInOrder)
     }
 }
 
-TEST(DispatchRequest, NamesMatchWholeAndUnknownNamesAreRefused)
+// Without a data folder the service has none of its services: every method that needs one is
+// refused before its handler runs (which would otherwise reach for a service that isn't there),
+// naming what the folder would keep; the rest still answer.
+TEST(MethodTable, WithoutADataFolderEveryMethodThatNeedsAServiceIsRefused)
 {
-    Service service;
-    const MethodRow table[] = {{"projects.list", counting_handler, MethodKind::work}};
-    struct Row {
+    const std::string settings = "its settings";
+    const struct {
         const char* method;
-        std::string reply;
+        std::string keeps;  // empty: answered
+    } rows[] = {
+        {"status", ""},
+        {"runtimes.list", "runtimes"},
+        {"runtimes.install", "runtimes"},
+        {"runtimes.remove", "runtimes"},
+        {"runtimes.default", "runtimes"},
+        {"jobs.get", "runtimes"},
+        {"jobs.cancel", "runtimes"},
+        {"projects.list", settings},
+        {"projects.add", settings},
+        {"projects.remove", settings},
+        {"projects.set", settings},
+        {"projects.use", settings},
+        {"projects.log", settings},
+        {"projects.php", settings},
+        {"projects.rename", settings},
+        {"shared.get", settings},
+        {"shared.set", settings},
+        {"php.get", settings},
+        {"php.set", settings},
+        {"php.custom_ini", settings},
+        {"php.final_ini", settings},
+        {"certs.status", "certificates"},
+        {"certs.ensure_ca", "certificates"},
+        {"certs.remove", "certificates"},
+        {"web.status", settings},
+        {"web.reload", settings},
+        {"web.settings.get", settings},
+        {"web.settings.set", settings},
+        {"apache.get", settings},
+        {"apache.set", settings},
+        {"apache.custom_conf", settings},
+        {"apache.final_conf", settings},
+        {"databases.list", settings},
+        {"databases.login", settings},
+        {"shared.login", settings},
+        {"database.get", settings},
+        {"database.set", settings},
+        {"database.server", settings},
+        {"database.custom_ini", settings},
+        {"database.final_ini", settings},
+        {"database.root", settings},
+        {"database.root_set", settings},
+        {"folders.get", settings},
+        {"folders.set", settings},
+        {"folders.clean", settings},
+        {"phpmyadmin.login", settings},
+        {"templates.list", settings},
+        {"projects.create", settings},
+        {"create.get", settings},
+        {"create.cancel", settings},
+        {"updates.status", "the update"},
+        {"updates.check", "the update"},
+        {"updates.cancel", "the update"},
+        {"backup.plan", settings},
+        {"backup.inspect", settings},
+        {"backup.start", settings},
+        {"backup.get", settings},
+        {"backup.cancel", settings},
+        {"backup.restore", settings},
+        {"projects.from_backup", settings},
+        {"quit", ""},
     };
-    const Row rows[] = {
-        {"projects.list", R"({"id":4,"result":"worked","v":1})"},
-        {"projects.list.x",
-         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects.list.x\""},"id":4,"v":1})"},
-        {"projects",
-         R"({"error":{"code":"unknown_method","message":"this Zephrakon doesn't know \"projects\""},"id":4,"v":1})"},
-    };
+    ASSERT_EQ(std::size(rows), method_table().size());
+    Service service;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
-        auto answer = dispatch_request(service, table, request(4, row.method));
-        EXPECT_EQ(answer.reply, row.reply);
-        EXPECT_FALSE(answer.quit);
+        const auto reply =
+            nlohmann::json::parse(dispatch_request(service, method_table(), test::parsed_request(1, row.method)).reply);
+        if (row.keeps.empty()) {
+            EXPECT_TRUE(reply.contains("result"));
+            continue;
+        }
+        EXPECT_EQ(reply["error"]["code"], "no_data_folder");
+        EXPECT_EQ(reply["error"]["message"],
+                  "Zephrakon can't find a folder to keep " + row.keeps + " in (XDG_DATA_HOME or HOME)");
     }
-}
-
-TEST(DispatchRequest, TheHandlersResultOrRefusalBecomesTheReply)
-{
-    Service service;
-    const MethodRow table[] = {
-        {"projects.add", refusing_handler, MethodKind::work},
-        {"projects.list", echo_handler, MethodKind::status},
-        {"quit", method_table().back().handler, MethodKind::quit},
-    };
-    struct Row {
-        const char* name;
-        protocol::Request request;
-        std::string reply;
-    };
-    const Row rows[] = {
-        {"a refusal, without the result", request(3, "projects.add", {{"name", "blog"}}),
-         R"({"error":{"code":"taken","message":"blog is taken"},"id":3,"v":1})"},
-        {"a result", request(-8, "projects.list", {{"on", true}}),
-         R"({"id":-8,"result":{"params":{"on":true}},"v":1})"},
-        {"a handler that leaves the result alone answers the empty object", request(11, "quit"),
-         R"({"id":11,"result":{},"v":1})"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(dispatch_request(service, table, row.request).reply, row.reply);
-    }
-}
-
-TEST(DispatchRequest, QuitIsMarkedAndStatusAnswers)
-{
-    Service service;
-    auto quit = dispatch_request(service, method_table(), request(9, "quit"));
-    EXPECT_EQ(quit.reply, R"({"id":9,"result":{},"v":1})");
-    EXPECT_TRUE(quit.quit);
-    auto status = dispatch_request(service, method_table(), request(2, "status"));
-    EXPECT_FALSE(status.quit);
-    auto reply = nlohmann::json::parse(status.reply);
-    EXPECT_EQ(reply["id"], 2);
-    EXPECT_EQ(reply["result"]["version"], "0.1.0");
-}
-
-TEST(DispatchRequest, OnceStoppingWorkIsRefusedButStatusAndQuitAnswer)
-{
-    Service service;
-    const MethodRow table[] = {
-        {"status", method_table().front().handler, MethodKind::status},
-        {"runtimes.install", counting_handler, MethodKind::work},
-        {"quit", method_table().back().handler, MethodKind::quit},
-    };
-    service.stopping = true;
-    work_calls = 0;
-    auto work = dispatch_request(service, table, request(5, "runtimes.install"));
-    EXPECT_EQ(work.reply, R"({"error":{"code":"stopping","message":"Zephrakon is stopping"},"id":5,"v":1})");
-    EXPECT_EQ(work_calls, 0);
-    EXPECT_NE(dispatch_request(service, table, request(6, "status")).reply.find("\"result\""), std::string::npos);
-    EXPECT_TRUE(dispatch_request(service, table, request(7, "quit")).quit);
 }
 
 }  // namespace

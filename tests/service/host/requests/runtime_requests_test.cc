@@ -9,6 +9,7 @@
 #include "service/host/requests/update_requests.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
+#include "tests/support/parsed_request.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -20,11 +21,7 @@ using nlohmann::json;
 
 protocol::Request request(std::string method, json params = json::object())
 {
-    protocol::Request parsed;
-    parsed.id = 9;
-    parsed.method = std::move(method);
-    parsed.params = std::move(params);
-    return parsed;
+    return test::parsed_request(9, std::move(method), std::move(params));
 }
 
 // The reply that the dispatcher makes of `handler`'s answer to `request`.
@@ -50,13 +47,14 @@ TEST(RuntimeRequests, WithoutADataFolderEveryOneIsRefused)
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep runtimes in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
     const std::string update =
         R"x({"error":{"code":"no_data_folder","message":"Zephrakon can't find a folder to keep the update in (XDG_DATA_HOME or HOME)"},"id":9,"v":1})x";
-    const std::pair<MethodHandler, std::string> rows[] = {
-        {runtimes_list_request, runtimes},    {runtimes_install_request, runtimes}, {runtimes_remove_request, runtimes},
-        {runtimes_default_request, runtimes}, {jobs_get_request, runtimes},         {jobs_cancel_request, runtimes},
-        {updates_status_request, update},     {updates_check_request, update},      {updates_cancel_request, update},
+    const std::pair<const char*, std::string> rows[] = {
+        {"runtimes.list", runtimes},    {"runtimes.install", runtimes}, {"runtimes.remove", runtimes},
+        {"runtimes.default", runtimes}, {"jobs.get", runtimes},         {"jobs.cancel", runtimes},
+        {"updates.status", update},     {"updates.check", update},      {"updates.cancel", update},
     };
-    for (const auto& [handler, reply] : rows) {
-        EXPECT_EQ(answer(service, handler, request("x")), reply);
+    for (const auto& [method, reply] : rows) {
+        SCOPED_TRACE(method);
+        EXPECT_EQ(dispatch_request(service, method_table(), request(method)).reply, reply);
     }
 }
 

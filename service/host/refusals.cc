@@ -1,4 +1,4 @@
-#include "service/host/requests/refusals.h"
+#include "service/host/refusals.h"
 
 #include "core/protocol/host_codes.h"
 

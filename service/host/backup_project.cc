@@ -1,0 +1,34 @@
+#include "service/host/backup_project.h"
+
+#include "core/names/database_names.h"
+#include "core/projects/project_list.h"
+#include "service/host/refusals.h"
+#include "service/host/service.h"
+#include "service/projects/project_loader.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+std::optional<BackupProject> backup_project(Service& service, const std::string& name, std::string& error)
+{
+    if (!service.config) {
+        error = no_data_folder(kKeepsSettings).message;
+        return std::nullopt;
+    }
+    ServiceRefusal refusal;
+    const auto settings = service.config->read(refusal);
+    if (!settings) {
+        error = refusal.message;
+        return std::nullopt;
+    }
+    const Project* project = find_project(settings->projects, name);
+    if (project == nullptr) {
+        error = "there's no project called " + name;
+        return std::nullopt;
+    }
+    const ConfigResult loaded = load_project_folder(*project);
+    const bool has_database = loaded.settings && loaded.errors.empty() && loaded.settings->database.has_value();
+    return BackupProject{project->name, project->path, project->on, has_database, project_database_name(*project)};
+}
+
+}  // namespace zephrakon::service

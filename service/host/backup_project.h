@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "service/backups/backup_hooks.h"
+
+// A registered project as the backups see it, for the backup requests and the backup jobs' hooks.
+namespace zephrakon::service {
+
+struct Service;
+
+// The registered project as the backup jobs see it; none with the settings file's refusal text
+// or "there's no project called <name>".
+[[nodiscard]] std::optional<BackupProject> backup_project(Service& service, const std::string& name,
+                                                          std::string& error);
+
+}  // namespace zephrakon::service

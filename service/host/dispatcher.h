@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/protocol/request.h"
+#include "core/protocol/service_refusal.h"
+#include "service/host/method_needs.h"
+
+// The dispatcher: the rows of a method table and the one place a request becomes a reply.
+namespace zephrakon::service {
+using namespace core;
+
+struct Service;
+
+// A handler answers one request: it reads `params` (always an object), calls one service and either
+// fills `result` (the empty object to begin with) or returns the refusal that the reply carries
+// instead. Every service its row needs is there. Only the dispatcher builds reply envelopes. An
+// exception that escapes a handler ends only that connection.
+using MethodHandler = std::optional<ServiceRefusal> (*)(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
+
+enum class MethodKind {
+    work,    // may start or change something: refused with `stopping` once the service is to end
+    status,  // answered at any time
+    quit,    // answered at any time; once its reply is written the service begins to stop
+};
+
+struct MethodRow {
+    std::string_view name;
+    MethodHandler handler;
+    MethodKind kind;
+    Needs needs = Needs::nothing;  // the services without which the handler isn't called
+};
+
+struct Dispatched {
+    std::string reply;
+    bool quit = false;  // the reply answers a quit request
+};
+
+// Looks the method up in `table` (whole names, byte for byte, in order), runs its handler and
+// builds the reply from the handler's result or refusal. An unknown name gets `unknown_method`.
+// A `work` method that arrives once the service is stopping gets `stopping` "Zephrakon is stopping"
+// and runs nothing. A method whose row needs a service the record lacks gets `no_data_folder`
+// (see missing_need) and runs nothing.
+[[nodiscard]] Dispatched dispatch_request(Service& service, std::span<const MethodRow> table,
+                                          const protocol::Request& request);
+
+}  // namespace zephrakon::service

@@ -1,0 +1,287 @@
+// The first-run page's flow against a stand-in window: when it opens, what each item does, the
+// keyboard focus and how the service's answers move it on.
+#include "window/firstrun/first_run_page.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/window/shell/fake_text_measure.h"
+#include "window/firstrun/first_run_layout.h"
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+
+class FakeHost final : public FirstRunHost {
+public:
+    bool is_connected = true;
+    bool is_modal = false;
+    int choice = 0;
+    std::vector<std::string> calls;
+    std::optional<std::string> picked = std::string();
+    std::optional<std::string> save_error;
+    TrustOutcome trust{true, false, "", "Chromium, Firefox"};
+    std::vector<std::string> notices;
+
+    bool connected() const override { return is_connected; }
+    bool has_worker() const override { return true; }
+    UiLanguage language() const override { return UiLanguage::english; }
+    bool modal() const override { return is_modal; }
+    int language_choice() const override { return choice; }
+    void load_runtime_list(bool refresh) override { calls.push_back(refresh ? "list refresh" : "list"); }
+    void install_runtimes(std::string_view label, const std::vector<RuntimeRequest>& requests) override
+    {
+        std::string call = "install " + std::string(label);
+        for (const RuntimeRequest& request : requests)
+            call += " " + request.name;
+        calls.push_back(call);
+    }
+    void web_settings(std::string_view label) override { calls.push_back("web " + std::string(label)); }
+    void cancel_job(std::int64_t id) override { calls.push_back("cancel " + std::to_string(id)); }
+    void change_projects_folder(const std::string& folder, const std::string& label) override
+    {
+        calls.push_back("folder " + folder + " " + label);
+    }
+    void choose_language(int language) override { calls.push_back("language " + std::to_string(language)); }
+    std::optional<std::string> pick_folder(std::string_view, const std::string&) override { return picked; }
+    void show_notice(const std::string& text, bool) override { notices.push_back(text); }
+    std::optional<std::string> save_first_run_done() override
+    {
+        calls.push_back("save");
+        return save_error;
+    }
+    void open_wizard() override { calls.push_back("wizard"); }
+    void add_existing_folder() override { calls.push_back("add folder"); }
+    void post_trust() override { calls.push_back("post trust"); }
+    TrustOutcome trust_ca(const std::vector<std::uint8_t>&) override
+    {
+        calls.push_back("trust");
+        return trust;
+    }
+    void repaint() override { }
+};
+
+class FirstRunPageTest : public ::testing::Test {
+protected:
+    void lay_out()
+    {
+        FirstRunFrame frame{900, 700, 96, 0};
+        page_.state().layout = first_run_layout(page_, page_.download_states(), frame, fonts_, measure_);
+        page_.keep_focus();
+    }
+    void connect()
+    {
+        snapshot_.state = ConnectionState::connected;
+        snapshot_.projects_ok = true;
+        snapshot_.installed_runtimes_loaded = true;
+    }
+    void answer_list()
+    {
+        snapshot_.runtime_list = json{{"list", json::object()},
+                                      {"available",
+                                       {{{"name", "php"}, {"version", "8.5.2"}, {"size", 30000000}},
+                                        {{"name", "nginx"}, {"version", "1.27.3"}, {"size", 2000000}},
+                                        {{"name", "python"}, {"version", "3.13.1"}}}}};
+        page_.apply_results(snapshot_);
+        snapshot_.runtime_list.reset();
+    }
+
+    FakeHost host_;
+    Snapshot snapshot_;
+    FirstRunPage page_{host_, snapshot_};
+    UiFonts fonts_;
+    test::FakeTextMeasure measure_;
+};
+
+TEST_F(FirstRunPageTest, OpensOnceForANewUserAfterTheServiceAnswered)
+{
+    page_.check(false, false, false);
+    EXPECT_FALSE(page_.state().decided);
+    connect();
+    snapshot_.installed_runtimes = {{"php", {}}};
+    page_.check(false, false, false);
+    EXPECT_TRUE(page_.open());
+    page_.click({FirstRunItem::skip, -1});
+    EXPECT_FALSE(page_.open());
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"save"}));
+    page_.check(false, false, false);
+    EXPECT_FALSE(page_.open());
+}
+
+TEST_F(FirstRunPageTest, InstalledRuntimeOrDoneKeepsItClosedUnlessForced)
+{
+    connect();
+    snapshot_.installed_runtimes = {{"nginx", {"1.27.3"}}};
+    page_.check(false, false, false);
+    EXPECT_TRUE(page_.state().decided);
+    EXPECT_FALSE(page_.open());
+
+    FirstRunPage forced(host_, Snapshot{});
+    forced.check(true, true, false);
+    EXPECT_TRUE(forced.open());
+}
+
+TEST_F(FirstRunPageTest, ChoosesRuntimesDownloadsAndTrusts)
+{
+    connect();
+    page_.check(false, false, false);
+    lay_out();
+    page_.key(FirstRunKey::enter, 0);
+    EXPECT_EQ(page_.state().step, 1);
+    EXPECT_EQ(page_.state().list_state, RuntimeListState::loading);
+    answer_list();
+    ASSERT_EQ(page_.state().list_state, RuntimeListState::shown);
+    lay_out();
+    // nginx is required: not among the controls, and clicking it does nothing.
+    std::vector<FirstRunTarget> controls = page_.controls();
+    EXPECT_EQ(controls.front(), (FirstRunTarget{FirstRunItem::runtime, 0}));
+    EXPECT_EQ(controls[1], (FirstRunTarget{FirstRunItem::runtime, 1}));
+    EXPECT_EQ(controls[2], (FirstRunTarget{FirstRunItem::skip, -1}));
+    page_.click({FirstRunItem::runtime, 1});
+    page_.click({FirstRunItem::runtime, 2});
+    EXPECT_EQ(page_.state().ticks, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(page_.footer_note(), "31 MB to download · kept in your user folder");
+    page_.click({FirstRunItem::primary, -1});
+    EXPECT_EQ(host_.calls,
+              (std::vector<std::string>{"list", "install _firstrun nginx php python", "web first-run-ca"}));
+    EXPECT_EQ(page_.state().ca_state, CaStepState::creating);
+
+    snapshot_.web_results = {{"first-run-ca", json{{"ca", {{"der", "MIIB"}, {"trusted", "no"}}}}, ""}};
+    page_.apply_results(snapshot_);
+    EXPECT_EQ(page_.state().ca_state, CaStepState::adding);
+    EXPECT_EQ(host_.calls.back(), "post trust");
+    page_.trust_ca();
+    EXPECT_EQ(page_.state().ca_state, CaStepState::trusted);
+    EXPECT_EQ(host_.calls.back(), "web first-run-reload");
+    EXPECT_EQ(ca_trust_text(page_.state().ca_state, "", page_.state().ca_browsers, UiLanguage::english),
+              "Added to Chromium, Firefox. Projects open at https://name.localhost.");
+}
+
+TEST_F(FirstRunPageTest, DownloadRowsFollowTheJobsAndTheOutcomes)
+{
+    connect();
+    page_.check(false, false, false);
+    page_.click({FirstRunItem::primary, -1});
+    answer_list();
+    page_.click({FirstRunItem::runtime, 1});
+    page_.click({FirstRunItem::primary, -1});
+    snapshot_.downloads = {{12, "php", "8.5.2", "downloading", 100, 400}};
+    snapshot_.download_results = {{"python", "failed", "the checksum didn't match"}};
+    page_.apply_results(snapshot_);
+    lay_out();
+    std::vector<DownloadRow> rows = page_.download_states();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].state, DownloadRow::State::downloading);
+    EXPECT_EQ(rows[2].status, "Failed: the checksum didn't match");
+    EXPECT_EQ(page_.controls().front(), (FirstRunTarget{FirstRunItem::cancel, 1}));
+    page_.key(FirstRunKey::next, 0);
+    page_.key(FirstRunKey::activate, 0);
+    EXPECT_EQ(host_.calls.back(), "cancel 12");
+    // The download ends: its Cancel goes and the focus moves on to the next control.
+    snapshot_.downloads.clear();
+    snapshot_.installed_runtimes = {{"php", {"8.5.2"}}};
+    lay_out();
+    EXPECT_EQ(page_.state().focus, (FirstRunTarget{FirstRunItem::skip, -1}));
+}
+
+TEST_F(FirstRunPageTest, FailedListOffersTryAgainAndSkipForNow)
+{
+    connect();
+    page_.check(false, false, false);
+    page_.click({FirstRunItem::primary, -1});
+    snapshot_.runtime_list = json{{"available", json::array()}};
+    page_.apply_results(snapshot_);
+    EXPECT_EQ(host_.calls.back(), "list refresh");
+    page_.apply_results(snapshot_);
+    EXPECT_EQ(page_.state().list_state, RuntimeListState::loading);
+    snapshot_.runtime_list_refreshed = true;
+    page_.apply_results(snapshot_);
+    EXPECT_EQ(page_.state().list_state, RuntimeListState::failed);
+    EXPECT_EQ(page_.state().list_error, "no list");
+    lay_out();
+    EXPECT_EQ(page_.state().layout.primary_text, UiTextId::skip_now);
+    EXPECT_FALSE(page_.state().layout.retry.empty());
+    page_.click({FirstRunItem::primary, -1});
+    EXPECT_EQ(page_.state().step, 2);
+    EXPECT_EQ(host_.calls.back(), "web first-run-ca-status");
+}
+
+TEST_F(FirstRunPageTest, ProjectsFolderChangeWaitsForItsOwnResult)
+{
+    connect();
+    snapshot_.projects_dir = "/home/u/Zephrakon";
+    page_.check(false, false, false);
+    page_.click({FirstRunItem::without, -1});
+    EXPECT_EQ(page_.state().step, 0);
+    page_.click({FirstRunItem::primary, -1});
+    page_.click({FirstRunItem::without, -1});
+    EXPECT_EQ(page_.state().step, 2);
+    host_.picked = "/home/u/Sites";
+    page_.click({FirstRunItem::change, -1});
+    ASSERT_FALSE(page_.state().folders_label.empty());
+    std::string label = page_.state().folders_label;
+    EXPECT_EQ(host_.calls.back(), "folder /home/u/Sites " + label);
+    EXPECT_EQ(page_.folder_text(), "/home/u/Sites");
+    page_.click({FirstRunItem::change, -1});
+    EXPECT_EQ(host_.calls.back(), "folder /home/u/Sites " + label);
+    snapshot_.method_results.push_back({"folders.set", "", "another", json::object(), ""});
+    snapshot_.method_results.push_back({"folders.set", "", label, json{{"projects_dir", "/home/u/Sites"}}, ""});
+    page_.apply_results(snapshot_);
+    EXPECT_TRUE(page_.state().folders_label.empty());
+    EXPECT_EQ(page_.state().projects_folder, "/home/u/Sites");
+    ASSERT_EQ(snapshot_.method_results.size(), 1u);
+    EXPECT_EQ(snapshot_.method_results[0].label, "another");
+    host_.picked = std::nullopt;
+    page_.click({FirstRunItem::change, -1});
+    EXPECT_EQ(host_.notices, (std::vector<std::string>{"Couldn't open folder picker"}));
+}
+
+TEST_F(FirstRunPageTest, LanguageChoiceAndKeys)
+{
+    connect();
+    page_.check(false, false, false);
+    lay_out();
+    host_.choice = 2;
+    page_.click({FirstRunItem::language, 2});
+    page_.click({FirstRunItem::language, 3});
+    host_.is_modal = true;
+    page_.click({FirstRunItem::language, 1});
+    EXPECT_EQ(host_.calls, (std::vector<std::string>{"language 3"}));
+    std::vector<FirstRunTarget> controls = page_.controls();
+    ASSERT_EQ(controls.size(), 6u);  // four languages, Skip setup, Next
+    EXPECT_EQ(page_.state().focus, (FirstRunTarget{FirstRunItem::language, 1}));
+    page_.state().focus = {};
+    page_.key(FirstRunKey::previous, 0);
+    EXPECT_EQ(page_.state().focus, (FirstRunTarget{FirstRunItem::primary, -1}));
+    page_.key(FirstRunKey::next, 0);
+    EXPECT_EQ(page_.state().focus, (FirstRunTarget{FirstRunItem::language, 0}));
+    host_.save_error = "the disk is full";
+    page_.click({FirstRunItem::skip, -1});
+    EXPECT_EQ(host_.notices, (std::vector<std::string>{"Couldn't save the setting: the disk is full"}));
+}
+
+TEST_F(FirstRunPageTest, LayoutAndHitTest)
+{
+    connect();
+    page_.check(false, false, false);
+    lay_out();
+    const FirstRunLayout& layout = page_.state().layout;
+    ASSERT_EQ(layout.rows.size(), 4u);
+    EXPECT_EQ(layout.rail_tabs.size(), 3u);
+    EXPECT_EQ(layout.rows[0].left, 48);
+    EXPECT_EQ(layout.footer, (Rect{0, 636, 900, 700}));
+    EXPECT_EQ(first_run_hit(page_.state(), 60, layout.rows[2].top + 5), (FirstRunTarget{FirstRunItem::language, 2}));
+    EXPECT_EQ(first_run_hit(page_.state(), layout.primary.left + 1, layout.primary.top + 1),
+              (FirstRunTarget{FirstRunItem::primary, -1}));
+    EXPECT_EQ(first_run_hit(page_.state(), 5, 5), FirstRunTarget{});
+    // A narrow window puts the footer's buttons in two rows.
+    FirstRunFrame narrow{300, 700, 96, 0};
+    page_.click({FirstRunItem::primary, -1});
+    answer_list();
+    FirstRunLayout two_rows = first_run_layout(page_, {}, narrow, fonts_, measure_);
+    EXPECT_EQ(two_rows.footer.height(), 104);
+    EXPECT_LT(two_rows.primary.top, two_rows.back.top);
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,94 @@
+// What the update bar shows of an update status.
+#include "window/firstrun/update_bar_model.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrakon::window {
+namespace {
+
+UpdateStatus status_of(std::uint8_t state, const char* version)
+{
+    UpdateStatus status;
+    status.state = state;
+    status.version = version;
+    status.size = 52428800;
+    status.done = 13107200;
+    return status;
+}
+
+TEST(UpdateBarModelTest, LaterPutsOffOneVersionForOneDay)
+{
+    const std::optional<LaterChoice> later = LaterChoice{"2.0.0", "2026-12-27"};
+    EXPECT_EQ(update_bar_mode(status_of(4, "2.0.0"), later, "2026-12-27"), UpdateBarMode::hidden);
+    EXPECT_EQ(update_bar_mode(status_of(4, "2.0.0"), later, "2026-12-28"), UpdateBarMode::ready);
+    EXPECT_EQ(update_bar_mode(status_of(4, "2.0.1"), later, "2026-12-27"), UpdateBarMode::ready);
+    EXPECT_EQ(update_bar_mode(status_of(3, "2.0.0"), later, "2026-12-27"), UpdateBarMode::downloading);
+    EXPECT_EQ(update_bar_mode(status_of(3, ""), std::nullopt, "2026-12-27"), UpdateBarMode::hidden);
+    EXPECT_EQ(update_bar_mode(status_of(2, "2.0.0"), std::nullopt, "2026-12-27"), UpdateBarMode::hidden);
+}
+
+TEST(UpdateBarModelTest, RemainingTime)
+{
+    struct Row {
+        double seconds;
+        const char* expected;
+    };
+    const Row rows[] = {{0.2, "about 1 seconds left"},   {10.0, "about 10 seconds left"},
+                        {10.1, "about 15 seconds left"}, {54.9, "about 55 seconds left"},
+                        {55, "about a minute left"},     {89.9, "about a minute left"},
+                        {90, "about 2 minutes left"},    {150, "about 3 minutes left"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        EXPECT_EQ(remaining_time_text(row.seconds, UiLanguage::english), row.expected);
+    }
+    EXPECT_EQ(megabytes_text(0), "0.0");
+    EXPECT_EQ(megabytes_text(1048576), "1.0");
+    EXPECT_EQ(megabytes_text(1101005), "1.1");
+    EXPECT_EQ(megabytes_text(1048575), "1.0");
+}
+
+TEST(UpdateBarModelTest, SamplesGiveTheEstimate)
+{
+    DownloadSamples samples;
+    add_download_sample(samples, 0, 0);
+    add_download_sample(samples, 900'000'000, 1000);
+    EXPECT_FALSE(remaining_download_seconds(samples, 10000));
+    add_download_sample(samples, 2'000'000'000, 2000);
+    EXPECT_DOUBLE_EQ(*remaining_download_seconds(samples, 10000), 8.0);
+    EXPECT_DOUBLE_EQ(*remaining_download_seconds(samples, 2000), 0.0);
+    add_download_sample(samples, 3'000'000'000, 500);
+    EXPECT_EQ(samples.size(), 1u);
+    add_download_sample(samples, 20'000'000'000, 600);
+    add_download_sample(samples, 21'000'000'000, 600);
+    EXPECT_EQ(samples.size(), 2u);
+    EXPECT_FALSE(remaining_download_seconds(samples, 1000));
+}
+
+TEST(UpdateBarModelTest, BarAndCardTexts)
+{
+    UpdateBarTexts downloading =
+        update_bar_texts(UpdateBarMode::downloading, status_of(3, "2.0.0"), 12.0, UiLanguage::english);
+    EXPECT_EQ(downloading.title, "Downloading Zephrakon 2.0.0");
+    EXPECT_EQ(downloading.detail, "12.5 of 50.0 MB · about 15 seconds left. Your projects keep running.");
+    EXPECT_EQ(
+        update_bar_texts(UpdateBarMode::downloading, status_of(3, "2.0.0"), std::nullopt, UiLanguage::english).detail,
+        "12.5 of 50.0 MB. Your projects keep running.");
+    UpdateBarTexts ready =
+        update_bar_texts(UpdateBarMode::ready, status_of(4, "2.0.0"), std::nullopt, UiLanguage::arabic);
+    EXPECT_EQ(ready.title, "\u202AZephrakon\u202C \u202A2.0.0\u202C جاهز");
+    EXPECT_TRUE(update_bar_texts(UpdateBarMode::hidden, status_of(4, "2.0.0"), 3.0, UiLanguage::english).title.empty());
+    UpdateCardTexts card = updates_card_texts(status_of(4, "2.0.0"), UiLanguage::english);
+    EXPECT_EQ(card.detail, "50 MB · downloaded and checked against the signed list");
+    EXPECT_TRUE(card.offer_update);
+    UpdateStatus unavailable;
+    unavailable.available = false;
+    EXPECT_EQ(update_check_error_text(unavailable, UiLanguage::english),
+              "Updates aren't available on this computer yet.");
+    EXPECT_EQ(format_date({2026, 3, 7, 0, 0}), "2026-03-07");
+    EXPECT_DOUBLE_EQ(update_progress_fraction(status_of(3, "2.0.0")), 0.25);
+    EXPECT_FALSE(notes_url_allowed(std::nullopt));
+    EXPECT_TRUE(notes_url_allowed(std::string("https://zephrakon.test/notes")));
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "window/shell/ui_language.h"
+#include "window/shell/ui_text_id.h"
+
+// The window's model of the web settings replies: the ports in force, the HTTPS switches, the
+// ports other programs hold and the local certificate authority; the texts made of it, the check
+// of two typed ports and the change a port choice sends. Pure; UI thread.
+namespace zephrakon::window {
+
+struct PortTaken {
+    std::int32_t port = 0;
+    std::uint32_t pid = 0;  // 0 when unknown
+    std::string program;    // empty when unknown
+};
+
+struct CaStatus {
+    enum class State : std::uint8_t { none = 0, trusted = 1, not_trusted = 2, unreadable = 3 };
+    State state = State::none;
+    std::string der;  // base64, as the service sent it
+    std::string common_name;
+    std::string viewer;  // the certificate file the page opens to show it
+    std::string error;
+};
+
+struct PortsSettings {
+    std::string mode = "auto";  // auto, standard, alternate or custom
+    std::optional<std::int32_t> http_port;
+    std::optional<std::int32_t> https_port;
+    bool https = true;
+    bool shared_https = false;
+    std::optional<std::int32_t> in_use_http;  // what the web front listens on now
+    std::optional<std::int32_t> in_use_https;
+    std::vector<PortTaken> taken;
+    CaStatus ca;
+};
+
+struct PortPair {
+    std::int32_t http = 0;
+    std::int32_t https = 0;
+    bool valid = false;
+};
+
+// No record unless the value is an object with "ports" as text.
+[[nodiscard]] std::optional<PortsSettings> read_ports_settings(const nlohmann::json& result);
+[[nodiscard]] CaStatus read_ca_status(const nlohmann::json& ca);
+// Takes "ca" of any reply into `settings`, keeping the old viewer when the new one is empty; true
+// when the authority can be trusted now (it exists and its certificate came along). False and no
+// change without a "ca" object.
+[[nodiscard]] bool read_ca_reply(PortsSettings& settings, const nlohmann::json& result);
+
+[[nodiscard]] std::string ca_status_text(const PortsSettings& settings, UiLanguage language);
+// 0 auto, 1 standard, 2 alternate, 3 custom; any other word 0.
+[[nodiscard]] int port_mode_index(std::string_view mode);
+[[nodiscard]] std::string https_ports_text(int mode, UiLanguage language);
+[[nodiscard]] std::string address_style_text(int mode, UiLanguage language);
+[[nodiscard]] std::string ports_in_use_text(const PortsSettings& settings, UiLanguage language);
+[[nodiscard]] std::vector<std::string> port_conflict_lines(const PortsSettings& settings, UiLanguage language);
+// Each text: blanks around 1 to 5 digits of 1..65535. The reason's id goes to `reason` when the
+// pair isn't valid: two different numbers are needed.
+[[nodiscard]] PortPair parse_port_pair(std::string_view http, std::string_view https, UiTextId& reason);
+// The web settings change for a mode, with the pair as http_port and https_port.
+[[nodiscard]] nlohmann::json ports_json(int mode, const std::optional<PortPair>& pair);
+
+// The member when it is a boolean; `fallback` otherwise.
+[[nodiscard]] bool json_bool_or(const nlohmann::json& value, std::string_view key, bool fallback);
+// The member when it is an integer, cut to 32 bits; none for any other kind.
+[[nodiscard]] std::optional<std::int32_t> json_int_member(const nlohmann::json& value, std::string_view key);
+
+}  // namespace zephrakon::window

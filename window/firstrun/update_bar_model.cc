@@ -1,0 +1,163 @@
+#include "window/firstrun/update_bar_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/encodings/https_address.h"
+#include "window/firstrun/download_rows.h"
+#include "window/shell/text_direction.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+namespace {
+
+constexpr std::uint8_t kDownloading = 3;
+constexpr std::uint8_t kReady = 4;
+constexpr std::uint8_t kFailed = 5;
+
+// Values in a right-to-left sentence keep their own reading order.
+std::string value_text(std::string text, UiLanguage language)
+{
+    return is_rtl(language) ? force_ltr(text) : text;
+}
+
+std::string fill(UiLanguage language, UiTextId id, std::initializer_list<std::string_view> arguments)
+{
+    std::vector<std::string_view> list(arguments);
+    return fill_template(ui_text(language, id), ArgumentMarks::none, list);
+}
+
+}  // namespace
+
+UpdateBarMode update_bar_mode(const UpdateStatus& status, const std::optional<LaterChoice>& later,
+                              const std::string& today)
+{
+    if (status.version.empty())
+        return UpdateBarMode::hidden;
+    if (status.state == kDownloading)
+        return UpdateBarMode::downloading;
+    if (status.state != kReady)
+        return UpdateBarMode::hidden;
+    if (later && later->version == status.version && later->date == today)
+        return UpdateBarMode::hidden;
+    return UpdateBarMode::ready;
+}
+
+UpdateBarTexts update_bar_texts(UpdateBarMode mode, const UpdateStatus& status, std::optional<double> seconds_left,
+                                UiLanguage language)
+{
+    std::string version = value_text(status.version, language);
+    if (mode == UpdateBarMode::downloading) {
+        std::string done = value_text(megabytes_text(status.done), language);
+        std::string size = value_text(megabytes_text(status.size), language);
+        UpdateBarTexts texts{fill(language, UiTextId::downloading_zephrakon, {version}), {}};
+        if (seconds_left) {
+            std::string left = remaining_time_text(*seconds_left, language);
+            texts.detail = fill(language, UiTextId::update_mb_progress_with_time, {done, size, left});
+        } else {
+            texts.detail = fill(language, UiTextId::update_mb_your_projects_keep_running_no_time, {done, size});
+        }
+        return texts;
+    }
+    if (mode == UpdateBarMode::ready) {
+        std::string size = value_text(size_text(status.size), language);
+        return {fill(language, UiTextId::update_zephrakon_ready, {version}),
+                fill(language, UiTextId::downloaded_checked_your_projects_stop, {size})};
+    }
+    return {};
+}
+
+UpdateCardTexts updates_card_texts(const UpdateStatus& status, UiLanguage language)
+{
+    if (status.version.empty())
+        return {};
+    std::string version = value_text(status.version, language);
+    if (status.state == kDownloading) {
+        return {fill(language, UiTextId::downloading_zephrakon, {version}),
+                fill(language, UiTextId::mb,
+                     {value_text(megabytes_text(status.done), language),
+                      value_text(megabytes_text(status.size), language)}),
+                false};
+    }
+    if (status.state == kReady) {
+        return {fill(language, UiTextId::update_zephrakon_ready, {version}),
+                fill(language, UiTextId::update_version_downloaded_and_checked,
+                     {value_text(size_text(status.size), language)}),
+                true};
+    }
+    return {};
+}
+
+std::string update_check_error_text(const UpdateStatus& status, UiLanguage language)
+{
+    if (!status.available)
+        return std::string(ui_text(language, UiTextId::updates_arent_available_computer_yet));
+    if (status.state == kFailed)
+        return ui_text_format(language, UiTextId::last_check_didnt_work, {status.error});
+    return {};
+}
+
+double update_progress_fraction(const UpdateStatus& status)
+{
+    if (status.size == 0)
+        return 0.0;
+    return std::clamp(static_cast<double>(status.done) / static_cast<double>(status.size), 0.0, 1.0);
+}
+
+void add_download_sample(DownloadSamples& samples, std::int64_t time, std::uint64_t bytes)
+{
+    constexpr std::int64_t kWindow = 10'000'000'000;
+    if (!samples.empty() && bytes < samples.back().bytes)
+        samples.clear();
+    samples.push_back({time, bytes});
+    while (samples.size() > 2 && time - samples.front().time > kWindow)
+        samples.pop_front();
+}
+
+std::optional<double> remaining_download_seconds(const DownloadSamples& samples, std::uint64_t total)
+{
+    if (samples.size() < 2)
+        return std::nullopt;
+    const DownloadSample& oldest = samples.front();
+    const DownloadSample& newest = samples.back();
+    double span = static_cast<double>(newest.time - oldest.time) / 1e9;
+    if (span < 1.0 || newest.bytes <= oldest.bytes)
+        return std::nullopt;
+    if (total <= newest.bytes)
+        return 0.0;
+    double rate = static_cast<double>(newest.bytes - oldest.bytes) / span;
+    return static_cast<double>(total - newest.bytes) / rate;
+}
+
+std::string remaining_time_text(double seconds, UiLanguage language)
+{
+    double s = std::max(seconds, 1.0);
+    if (s < 55) {
+        auto n = static_cast<long long>(s <= 10 ? std::ceil(s) : 5 * std::ceil(s / 5));
+        return fill(language, UiTextId::about_seconds_left, {std::to_string(n)});
+    }
+    if (s < 90)
+        return std::string(ui_text(language, UiTextId::about_minute_left));
+    return fill(language, UiTextId::about_minutes_left, {std::to_string(std::llround(s / 60))});
+}
+
+std::string megabytes_text(std::uint64_t bytes)
+{
+    std::uint64_t tenths = (bytes * 10 + 524288) / 1048576;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string format_date(const CalendarDate& date)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+bool notes_url_allowed(const std::optional<std::string>& address)
+{
+    return address && core::is_plain_https_url(*address);
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,360 @@
+#include "window/main/main_first_run.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "client/requests.h"
+#include "core/system/environment_variable.h"
+#include "core/system/steady_clock.h"
+#include "core/trust/root_store.h"
+#include "platform/ui/questions.h"
+#include "window/firstrun/first_run_layout.h"
+#include "window/firstrun/first_run_painter.h"
+#include "window/main/main_window.h"
+#include "window/shell/desktop_programs.h"
+#include "window/shell/language_choice.h"
+#include "window/shell/theme_palette.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+using namespace platform;
+
+MainFirstRun::MainFirstRun(MainWindow& window)
+    : window_(window)
+    , page_(*this, window.snapshot_)
+    , bar_(*this)
+{
+}
+
+void MainFirstRun::on_window_made()
+{
+    bool forced = first_run_forced(core::get_env_utf8("ZEPHRAKON_FIRST_RUN"));
+    page_.check(window_.settings_.first_run_done, forced, window_.quitting_);
+}
+
+void MainFirstRun::on_snapshot()
+{
+    page_.apply_results(window_.snapshot_);
+    on_window_made();
+    const FirstRunState& state = page_.state();
+    if (state.open && state.step == 1 && state.list_state == RuntimeListState::not_asked)
+        page_.request_list();
+    bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
+    (void)bar_.take_status(window_.snapshot_.update, hidden, core::steady_now_ns(), today(), language());
+}
+
+std::string MainFirstRun::today() const
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return format_date({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0});
+}
+
+void MainFirstRun::paint_page(Canvas& canvas)
+{
+    std::vector<DownloadRow> rows = page_.download_states();
+    const MainMetrics& m = window_.metrics_;
+    FirstRunFrame frame{m.width, m.height, m.dpi, 0};
+    FirstRunState& state = page_.state();
+    state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
+    std::int32_t most = std::max(0, state.layout.view.top + state.layout.content_height - state.layout.view.bottom);
+    if (state.scroll > most) {
+        state.scroll = most;
+        state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
+    }
+    page_.keep_focus();
+    const auto& palette = theme_palette(window_.dark_);
+    FirstRunScene scene{&page_,
+                        &rows,
+                        &palette,
+                        &window_.fonts_,
+                        m.dpi,
+                        hover_,
+                        cues_ && window_.window_ && window_.window_->has_focus(),
+                        static_cast<int>(window_.settings_.language),
+                        page_.folder_text()};
+    for (int pass = 0; pass < 2; ++pass) {
+        paint_first_run(canvas, scene, pass);
+        if (pass == 0)
+            canvas.end();
+    }
+}
+
+bool MainFirstRun::lay_out_bar()
+{
+    bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
+    if (hidden && bar_.mode() != UpdateBarMode::hidden)
+        (void)bar_.take_status(window_.snapshot_.update, true, core::steady_now_ns(), today(), language());
+    bar_.lay_out(window_.metrics_.width, window_.metrics_.dpi, window_.fonts_, window_.measure_, language());
+    return bar_.layout().mode != UpdateBarMode::hidden;
+}
+
+void MainFirstRun::paint_bar(Canvas& canvas, int pass)
+{
+    auto hot = UpdateButton::none;
+    if (static_cast<int>(window_.hover_.kind) >= 48 && static_cast<int>(window_.hover_.kind) <= 51)
+        hot = static_cast<UpdateButton>(window_.hover_.kind);
+    bool shown = window_.window_ && window_.window_->has_focus();
+    bar_.paint(canvas, theme_palette(window_.dark_), window_.fonts_, window_.metrics_.dpi, hot, shown, language(),
+               pass);
+}
+
+void MainFirstRun::hover(std::int32_t x, std::int32_t y)
+{
+    FirstRunTarget target = first_run_hit(page_.state(), x, y);
+    window_.window_->set_cursor(target.kind == FirstRunItem::none ? CursorKind::arrow : CursorKind::hand);
+    if (target != hover_) {
+        hover_ = target;
+        repaint();
+    }
+}
+
+void MainFirstRun::press(std::int32_t x, std::int32_t y)
+{
+    cues_ = false;
+    pressed_ = first_run_hit(page_.state(), x, y);
+}
+
+void MainFirstRun::release(std::int32_t x, std::int32_t y)
+{
+    FirstRunTarget target = first_run_hit(page_.state(), x, y);
+    FirstRunTarget pressed = pressed_;
+    pressed_ = {};
+    if (target == pressed && target.kind != FirstRunItem::none)
+        page_.click(target);
+}
+
+void MainFirstRun::key(std::uint32_t key, bool shift)
+{
+    std::int32_t step = std::max(window_.metrics_.s(40), page_.state().layout.view.height() - window_.metrics_.s(40));
+    FirstRunKey mapped = FirstRunKey::none;
+    switch (key) {
+    case VK_TAB:
+        mapped = shift ? FirstRunKey::previous : FirstRunKey::next;
+        break;
+    case VK_DOWN:
+        mapped = FirstRunKey::next;
+        break;
+    case VK_UP:
+        mapped = FirstRunKey::previous;
+        break;
+    case VK_SPACE:
+        mapped = FirstRunKey::activate;
+        break;
+    case VK_RETURN:
+        mapped = FirstRunKey::enter;
+        break;
+    case VK_PRIOR:
+        mapped = FirstRunKey::page_up;
+        break;
+    case VK_NEXT:
+        mapped = FirstRunKey::page_down;
+        break;
+    default:
+        return;
+    }
+    if (mapped == FirstRunKey::next || mapped == FirstRunKey::previous)
+        cues_ = true;
+    page_.key(mapped, step);
+}
+
+void MainFirstRun::wheel(std::int32_t delta)
+{
+    page_.scroll_to(page_.state().scroll - delta * window_.metrics_.s(48) / 120);
+}
+
+HitKind MainFirstRun::bar_hit(std::int32_t x, std::int32_t y) const
+{
+    return static_cast<HitKind>(bar_.hit(x, y));
+}
+
+void MainFirstRun::press_bar(HitKind kind)
+{
+    bar_.press(static_cast<UpdateButton>(kind), today(), language());
+}
+
+bool MainFirstRun::bar_key(std::uint32_t key, bool shift)
+{
+    if (bar_.focused() == UpdateButton::none)
+        return false;
+    UpdateBarKey mapped = UpdateBarKey::other;
+    if (key == VK_TAB)
+        mapped = shift ? UpdateBarKey::back_tab : UpdateBarKey::tab;
+    else if (key == VK_RETURN || key == VK_SPACE)
+        mapped = UpdateBarKey::activate;
+    else if (key == VK_ESCAPE || key == VK_DOWN)
+        mapped = UpdateBarKey::escape;
+    else if (key == VK_LEFT)
+        mapped = UpdateBarKey::left;
+    else if (key == VK_RIGHT)
+        mapped = UpdateBarKey::right;
+    return bar_.key(mapped, window_.right_to_left_, today(), language());
+}
+
+void MainFirstRun::finish()
+{
+    page_.finish();
+}
+
+bool MainFirstRun::connected() const
+{
+    return window_.worker_ && window_.snapshot_.state == ConnectionState::connected;
+}
+
+bool MainFirstRun::has_worker() const
+{
+    return window_.worker_ != nullptr;
+}
+
+UiLanguage MainFirstRun::language() const
+{
+    return window_.language_;
+}
+
+int MainFirstRun::language_choice() const
+{
+    return static_cast<int>(window_.settings_.language);
+}
+
+void MainFirstRun::load_runtime_list(bool refresh)
+{
+    if (window_.worker_)
+        window_.worker_->load_runtime_list(refresh);
+}
+
+void MainFirstRun::install_runtimes(std::string_view label, const std::vector<RuntimeRequest>& requests)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const RuntimeRequest& request : requests)
+        pairs.emplace_back(request.name, request.version);
+    if (window_.worker_)
+        window_.worker_->install_runtimes(label, std::move(pairs));
+}
+
+void MainFirstRun::web_settings(std::string_view label)
+{
+    if (window_.worker_)
+        window_.worker_->web_settings(label, nlohmann::json::object());
+}
+
+void MainFirstRun::cancel_job(std::int64_t id)
+{
+    if (window_.worker_)
+        window_.worker_->cancel_job(id);
+}
+
+void MainFirstRun::change_projects_folder(const std::string& folder, const std::string& label)
+{
+    client::Request request = client::requests::projects_folder_change(folder);
+    if (window_.worker_)
+        window_.worker_->send(request.method, std::move(request.params), label);
+}
+
+void MainFirstRun::choose_language(int choice)
+{
+    // Through the window's own message: the choice may make the window again.
+    if (window_.window_)
+        (void)window_.window_->post_target().post(SettingsResultMessage, 0, choice);
+}
+
+std::optional<std::string> MainFirstRun::pick_folder(std::string_view title, const std::string& start)
+{
+    modal_ = true;
+    std::optional<std::string> folder = choose_folder(window_.window_.get(), title, start);
+    modal_ = false;
+    return folder;
+}
+
+void MainFirstRun::show_notice(const std::string& text, bool error)
+{
+    window_.show_notice(text, error);
+}
+
+std::optional<std::string> MainFirstRun::save_first_run_done()
+{
+    if (window_.settings_.first_run_done)
+        return std::nullopt;
+    window_.settings_.first_run_done = true;
+    std::string error;
+    std::string kept_name;
+    if (!write_window_prefs(window_.data_folder_, window_.settings_, error, kept_name))
+        return error;
+    return std::nullopt;
+}
+
+void MainFirstRun::open_wizard()
+{
+    // The new-project wizard comes with its own page; until then the list shows.
+    repaint();
+}
+
+void MainFirstRun::add_existing_folder()
+{
+    std::optional<std::string> folder =
+        pick_folder(ui_text(language(), UiTextId::first_run_add_existing_folder), page_.folder_text());
+    if (folder && !folder->empty() && window_.worker_)
+        window_.worker_->add_folder(*folder);
+}
+
+void MainFirstRun::post_trust()
+{
+    if (window_.window_)
+        (void)window_.window_->post_target().post(FirstRunTrustMessage, 0, 0);
+}
+
+TrustOutcome MainFirstRun::trust_ca(const std::vector<std::uint8_t>& der)
+{
+    TrustOutcome outcome;
+    core::TrustReport report;
+    outcome.trusted = core::trust_ca(der, outcome.said_no, outcome.error, report);
+    outcome.browsers = core::browsers_text(report.reached);
+    return outcome;
+}
+
+void MainFirstRun::repaint()
+{
+    if (window_.window_)
+        window_.window_->invalidate();
+}
+
+bool MainFirstRun::downloading_and_connected() const
+{
+    return window_.worker_ && window_.snapshot_.update.state == 3;
+}
+
+void MainFirstRun::cancel_update()
+{
+    window_.worker_->cancel_update();
+    window_.snapshot_.update.state = 1;
+}
+
+void MainFirstRun::update_now()
+{
+    // The package is the installer's to apply; the settings window offers the same once it runs.
+}
+
+void MainFirstRun::open_notes(const std::string& address)
+{
+    std::string error;
+    if (!open_address(address, error))
+        show_notice(ui_text_format(language(), UiTextId::main_couldnt_open, {address}), true);
+}
+
+void MainFirstRun::focus_after_bar()
+{
+    window_.focus_.focus_marks = true;
+    if (window_.focus_.focused_row < 0 && !window_.rows_.empty())
+        window_.focus_.focused_row = 0;
+    repaint();
+}
+
+void MainFirstRun::focus_before_bar()
+{
+    if (auto* control = window_.search_.control())
+        control->focus();
+    repaint();
+}
+
+}  // namespace zephrakon::window

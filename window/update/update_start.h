@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "window/update/update_arguments.h"
+
+// "Update now": the window program stages a copy of itself and starts it as the update run; the
+// caller then closes its window, which the run waits for.
+namespace zephrakon::window {
+
+// False with `error` when the copy can't be staged or started, or the package isn't a .zpk path.
+[[nodiscard]] bool start_update_run(const ApplyUpdateArgs& args, std::string& error);
+
+}  // namespace zephrakon::window
