@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "first_run_shots.h"
 #include "main_window_shots.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/native_window.h"
@@ -436,6 +437,8 @@ int main(int argc, char** argv)
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); },
         [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     panel_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    first_run_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);

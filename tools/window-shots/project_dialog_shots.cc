@@ -60,28 +60,31 @@ void change_shots(const Save& save, UiLanguage language, const std::string& code
     const ProjectInfo shop = fixture_project();
     const bool rtl = is_rtl(language);
     RemoveDialogState remove{remove_question(shop, language, FolderVerdict::move_to_trash), false, false};
-    shot(save, remove_dialog_template(remove.question, rtl),
-         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-             remove_dialog_proc(remove, host, message, wparam);
-         },
-         "dialog-remove-trash-" + code);
+    shot(
+        save, remove_dialog_template(remove.question, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            remove_dialog_proc(remove, host, message, wparam);
+        },
+        "dialog-remove-trash-" + code);
     RemoveDialogState no_trash{remove_question(shop, language, FolderVerdict::no_trash), false, false};
-    shot(save, remove_dialog_template(no_trash.question, rtl),
-         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-             remove_dialog_proc(no_trash, host, message, wparam);
-         },
-         "dialog-remove-no-trash-" + code);
+    shot(
+        save, remove_dialog_template(no_trash.question, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            remove_dialog_proc(no_trash, host, message, wparam);
+        },
+        "dialog-remove-no-trash-" + code);
     const std::vector<ProjectInfo> projects{shop};
     for (const char* typed : {"outlet", "my shop"}) {
         RenameDialogState rename;
         rename.check = [&](const std::string& text) { return rename_question(shop, text, projects, {}, language); };
         rename.current_name = typed;
         rename.question = rename.check(typed);
-        shot(save, rename_dialog_template(rename.question, rtl),
-             [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-                 rename_dialog_proc(rename, host, message, wparam);
-             },
-             std::string("dialog-rename-") + (typed[0] == 'm' ? "error-" : "") + code);
+        shot(
+            save, rename_dialog_template(rename.question, rtl),
+            [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                rename_dialog_proc(rename, host, message, wparam);
+            },
+            std::string("dialog-rename-") + (typed[0] == 'm' ? "error-" : "") + code);
     }
 }
 
@@ -90,36 +93,40 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
     const bool rtl = is_rtl(language);
     BackupDialogState backup{fixture_plan(), language, {}};
     backup.answer.file = backup.plan.default_file;
-    shot(save, backup_dialog_template(backup.plan, rtl),
-         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-             backup_dialog_proc(backup, host, message, wparam);
-         },
-         "dialog-backup-" + code);
+    shot(
+        save, backup_dialog_template(backup.plan, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            backup_dialog_proc(backup, host, message, wparam);
+        },
+        "dialog-backup-" + code);
     RestoreDialogState restore{"shop", "shop", "/home/ana", language, {}};
     restore.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
-    shot(save, restore_dialog_template(true, rtl),
-         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-             restore_dialog_proc(restore, host, message, wparam);
-         },
-         "dialog-restore-" + code);
-    FromBackupDialogState from{"/home/ana/Zephrakon", [](const std::string& name) { return name == "shop"; },
-                               language, {}};
+    shot(
+        save, restore_dialog_template(true, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            restore_dialog_proc(restore, host, message, wparam);
+        },
+        "dialog-restore-" + code);
+    FromBackupDialogState from{
+        "/home/ana/Zephrakon", [](const std::string& name) { return name == "shop"; }, language, {}};
     from.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
-    shot(save, from_backup_dialog_template(rtl),
-         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
-             from_backup_dialog_proc(from, host, message, wparam);
-         },
-         "dialog-from-backup-" + code);
-    const nlohmann::json status{{"kind", "backup"}, {"state", "running"}, {"files", 412}, {"total_files", 1030},
-                                {"database", "saving"}};
-    shot(save, job_dialog_template(rtl),
-         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t) {
-             if (message != platform::WM_INITDIALOG)
-                 return;
-             show_job_start(host, job_title(BackupJobKind::backup, "shop", language), language);
-             show_job_status(host, status, language, false);
-         },
-         "dialog-job-backup-" + code);
+    shot(
+        save, from_backup_dialog_template(rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            from_backup_dialog_proc(from, host, message, wparam);
+        },
+        "dialog-from-backup-" + code);
+    const nlohmann::json status{
+        {"kind", "backup"}, {"state", "running"}, {"files", 412}, {"total_files", 1030}, {"database", "saving"}};
+    shot(
+        save, job_dialog_template(rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t) {
+            if (message != platform::WM_INITDIALOG)
+                return;
+            show_job_start(host, job_title(BackupJobKind::backup, "shop", language), language);
+            show_job_status(host, status, language, false);
+        },
+        "dialog-job-backup-" + code);
 }
 
 }  // namespace

@@ -111,6 +111,10 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
         fail(error.empty() ? "Zephrakon isn't running" : error);
         return;
     }
+    if (stop_.load()) {
+        fail("Zephrakon couldn't follow the job");
+        return;
+    }
     const auto started = connection->call(start);
     if (!started) {
         fail("Zephrakon stopped answering");
@@ -122,11 +126,13 @@ void JobBox::poll(const std::string& instance, const client::Request& start)
         return;
     }
     bool cancel_sent = false;
-    while (!stop_.load()) {
+    for (;;) {
         if (cancel_.load() && !cancel_sent) {
             (void)connection->call(client::requests::backup_job_cancel(*id));
             cancel_sent = true;
         }
+        if (stop_.load())
+            return;
         const auto deadline = std::chrono::steady_clock::now() + kPollPause;
         const auto reply = connection->call(client::requests::backup_job(*id));
         if (!reply) {

@@ -35,8 +35,13 @@ public:
     void poll(const std::string& instance, const client::Request& start);
 
     void ask_cancel() { cancel_.store(true); }
-    // The dialog couldn't run: the thread ends before its next poll.
-    void stop() { stop_.store(true); }
+    // The dialog couldn't run, so nobody would follow the job: it isn't started when it hasn't
+    // been yet, else it is cancelled, and the thread ends before its next poll.
+    void stop()
+    {
+        cancel_.store(true);
+        stop_.store(true);
+    }
 
     // The latest status and whether the job is over (or can't be followed any more).
     [[nodiscard]] nlohmann::json status() const;

@@ -223,6 +223,14 @@ private:
     void apply_phpmyadmin_results();
     void paint_panel(Canvas& canvas, int pass, bool has_focus);
     void add_panel_elements(window::access::ElementTree& tree);
+    // The Shared sites card (main_window_shared.cc).
+    [[nodiscard]] bool shared_sites_shown() const;
+    [[nodiscard]] bool shared_switch_on() const;
+    void build_shared_card();
+    void paint_shared(Canvas& canvas, int pass);
+    [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
+    void shared_action(HitKind kind);
+    void count_shared_labels();
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
     // The PHP tab (main_window_php.cc).
@@ -333,6 +341,8 @@ private:
     bool phpmyadmin_opening_ = false;
     PhpTab php_;
     SharedCard shared_card_;
+    std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
+    int shared_pending_count_ = 0;           // switch requests not yet answered
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
