@@ -6,6 +6,7 @@
 #include "core/projects/project_list.h"
 #include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
+#include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
 #include "service/host/refusals.h"
@@ -158,7 +159,7 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
         return std::nullopt;
     const ProjectRemoval result{folder, dropped};
     std::error_code ignored;
-    std::filesystem::remove(site_log_path(service.projects->data_folder() / "web", name), ignored);
+    std::filesystem::remove(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), ignored);
     busy.reset();
     if (service.web_reload)
         (void)service.web_reload();

@@ -34,7 +34,7 @@ std::string user_list(const std::vector<std::string>& users)
 // The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
 std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, ServiceRefusal& refusal)
 {
-    return service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
+    return service.runtime_users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()), refusal);
 }
 
 // The users of one install folder; none when nobody uses it.

@@ -33,7 +33,7 @@ std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folde
 {
     std::optional<NginxInstall> best;
     std::optional<Version> best_version;
-    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(data_folder))) {
+    for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(data_folder).runtimes())) {
         if (runtime.name != "nginx")
             continue;
         const std::optional<Version> version = parse_version(runtime.version);
