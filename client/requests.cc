@@ -255,6 +255,16 @@ Request updates_cancel()
     return plain(methods::UpdatesCancel);
 }
 
+Request backup_plan(std::string_view project)
+{
+    return {methods::BackupPlan, {{key(keys::Name), project}}};
+}
+
+Request backup_start(const json& params)
+{
+    return {methods::BackupStart, params};
+}
+
 Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to)
 {
     Request request{methods::BackupStart, {{key(keys::Name), project}, {key(keys::Database), database}}};

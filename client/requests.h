@@ -87,7 +87,10 @@ namespace requests {
 [[nodiscard]] Request projects_folder_change(std::string_view projects_dir);
 
 // Backups.
+[[nodiscard]] Request backup_plan(std::string_view project);
 [[nodiscard]] Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to);
+// `params` as the backup dialog built them (a name, a file, the database, the folders left out).
+[[nodiscard]] Request backup_start(const nlohmann::json& params);
 [[nodiscard]] Request backup_inspect(std::string_view file);
 [[nodiscard]] Request backup_restore(std::string_view project, std::string_view file, bool files, bool database,
                                      bool install);

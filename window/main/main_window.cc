@@ -350,6 +350,7 @@ void MainWindow::place_tooltips()
 void MainWindow::build_rows()
 {
     metrics_.panel_left = panel_shown() ? panel_rect(panel_frame()).left : 0;
+    build_shared_card();
     std::vector<RowBadge> badges;
     for (auto index : visible_)
         badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
@@ -392,6 +393,7 @@ void MainWindow::paint(NativeWindow& window)
             paint_list(canvas, scene, pass);
             if (pass == 0 && !rows_.empty())
                 list_bar_.paint(canvas, palette);
+            paint_shared(canvas, pass);
             paint_panel(canvas, pass, window.has_focus());
             paint_status_strip(canvas, scene, pass, measure_);
             if (pass == 0)
@@ -422,6 +424,8 @@ HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
     if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
         return {bar, -1, {}};
     if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
+        return target;
+    if (auto target = shared_hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
     HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
     return hit_test(scene, mirrored, y);
@@ -462,6 +466,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case SnapshotMessage:
     case SettingsClosedMessage:
     case TrashMessage:
+    case OpenBackupMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case PhpEscapeMessage:
@@ -627,6 +632,9 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
         if (changes_)
             changes_->on_trash_message();
         return 0;
+    case OpenBackupMessage:
+        open_backup_file();
+        return 0;
     case MakeSearchMessage:
         make_search_box();
         return 0;
@@ -766,6 +774,8 @@ void MainWindow::take_handovers()
         // The backup and uninstall screens come with their own pages; each hand-over shows the window.
         if (message.kind == HandoverShow || message.kind == HandoverUninstall || message.kind == HandoverBackup)
             show_window();
+        if (message.kind == HandoverBackup)
+            open_backup(message.text);
     }
 }
 
@@ -783,6 +793,7 @@ void MainWindow::apply_snapshot()
         ? rows_[focus_.focused_row].name
         : "";
     apply_project_changes(copy);
+    apply_backup_replies(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
@@ -996,6 +1007,12 @@ void MainWindow::activate(const HitTarget& target)
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
             focus_.focus_marks = false;
             panel_button(target);
+            break;
+        }
+        if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
+            focus_.focus_marks = false;
+            panel_focus_ = -1;
+            shared_action(target.kind);
             break;
         }
         // The wizard and the settings window come with their own pages.

@@ -353,6 +353,11 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
 
 void MainWindow::add_panel_elements(window::access::ElementTree& tree)
 {
+    if (!shared_card_.card.empty()) {
+        auto state = window::shared_card_state(snapshot_.shared, snapshot_.installed_runtimes, language_);
+        shared_elements(tree, shared_card_, state, shared_switch_on(),
+                        snapshot_.state == window::ConnectionState::connected, language_);
+    }
     const auto* project = selected_project();
     if (!panel_shown() || project == nullptr)
         return;

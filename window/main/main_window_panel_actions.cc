@@ -279,6 +279,7 @@ void MainWindow::apply_phpmyadmin_results()
 void MainWindow::apply_panel_snapshot()
 {
     apply_phpmyadmin_results();
+    count_shared_labels();
     for (const auto& label : snapshot_.done_labels) {
         auto count = pending_use_counts_.find(label);
         if (count != pending_use_counts_.end() && --count->second <= 0) {
