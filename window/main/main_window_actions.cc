@@ -179,8 +179,8 @@ void MainWindow::open_terminal_in(const std::string& folder)
     }
     std::filesystem::path shims;
     std::error_code failure;
-    if (data_folder_ && std::filesystem::is_directory(core::shims_dir(*data_folder_), failure))
-        shims = core::shims_dir(*data_folder_);
+    if (data_folder_ && std::filesystem::is_directory(core::DataFolder(*data_folder_).shims(), failure))
+        shims = core::DataFolder(*data_folder_).shims();
     std::string error;
     if (!open_terminal(core::utf8_to_path(folder), shims, error))
         show_couldnt_open(folder);

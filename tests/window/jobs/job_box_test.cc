@@ -74,6 +74,28 @@ TEST(JobBox, FollowsTheJobUntilItEndsAndCancelsOnce)
               "/b/shop.zip");
 }
 
+TEST(JobBox, AJobWhoseDialogCantAppearIsCancelledOrNeverStarted)
+{
+    JobService answers(5);
+    JobBox box;
+    // The dialog gives up while the job is being started: the job is cancelled and not followed.
+    test::FakeService service("jobbox", [&](const json& request) {
+        if (request.value("method", "") == "backup.start")
+            box.stop();
+        return answers.handle(request);
+    });
+    test::EnvironmentGuard environment;
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+    box.poll(service.instance(), client::requests::backup_start(json{{"name", "shop"}, {"to", "/b/shop.zip"}}));
+    EXPECT_EQ(answers.methods(), (std::vector<std::string>{"backup.start", "backup.cancel"}));
+
+    JobBox early;
+    early.stop();
+    early.poll(service.instance(), client::requests::backup_start(json{{"name", "shop"}, {"to", "/b/shop.zip"}}));
+    EXPECT_EQ(answers.methods().size(), 2u);
+    EXPECT_EQ(early.result().error, "Zephrakon couldn't follow the job");
+}
+
 TEST(JobBox, SaysWhyAJobCantBeFollowed)
 {
     JobService answers(0);
