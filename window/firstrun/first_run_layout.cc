@@ -104,6 +104,13 @@ void place_footer(Builder& b)
     if (f.note && to - from >= b.s(60)) {
         l.footer_note = two_rows ? Rect{from, y2 - (fh / 2) / 2, to, y2 + (fh / 2) / 2}
                                  : Rect{from, l.footer.top, to, l.footer.bottom};
+        std::string note = b.page.footer_note();
+        if (b.line(note, b.fonts.regular13) > l.footer_note.width()) {
+            std::int32_t h = b.wrapped(note, b.fonts.regular13, l.footer_note.width());
+            Rect& r = l.footer_note;
+            r = {r.left, std::max(r.top + b.s(4), (r.top + r.bottom - h) / 2), r.right, r.bottom - b.s(4)};
+            l.footer_note_wraps = true;
+        }
     }
 }
 
