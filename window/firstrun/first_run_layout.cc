@@ -172,13 +172,9 @@ void place_downloads(Builder& b)
     std::string trust = ca_trust_text(state.ca_state, state.ca_error, state.ca_browsers, b.language);
     std::int32_t h = b.wrapped(trust, b.fonts.regular13, b.width - b.s(54));
     b.layout.https_box = {b.margin, b.y, b.right, b.y + std::max(b.s(20), h) + b.s(20)};
+    // No note under the box while the authority is added: nothing asks the user, so there is no
+    // answer to explain.
     b.y = b.layout.https_box.bottom;
-    if (state.ca_state == CaStepState::creating || state.ca_state == CaStepState::adding) {
-        b.y += b.s(10);
-        std::int32_t note = b.wrapped(b.text(UiTextId::if_you_choose_no_projects), b.fonts.regular12, b.width);
-        b.layout.https_note = {b.margin, b.y, b.right, b.y + note};
-        b.y += note;
-    }
 }
 
 void place_choices(Builder& b)

@@ -150,6 +150,10 @@ TEST_F(FirstRunPageTest, ChoosesRuntimesDownloadsAndTrusts)
     page_.apply_results(snapshot_);
     EXPECT_EQ(page_.state().ca_state, CaStepState::adding);
     EXPECT_EQ(host_.calls.back(), "post trust");
+    // Adding to the browsers' databases asks nothing, so no note explains a No.
+    lay_out();
+    EXPECT_FALSE(page_.state().layout.https_box.empty());
+    EXPECT_TRUE(page_.state().layout.https_note.empty());
     page_.trust_ca();
     EXPECT_EQ(page_.state().ca_state, CaStepState::trusted);
     EXPECT_EQ(host_.calls.back(), "web first-run-reload");
