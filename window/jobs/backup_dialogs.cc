@@ -4,6 +4,7 @@
 
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
+#include "window/projects/project_info.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 
@@ -84,6 +85,12 @@ void start_dialog(DialogHost& host, std::string_view caption, std::string_view h
     host.set_default(IDOK);
 }
 
+// A path reads left to right in every language: in Arabic its leading "/" would move to its end.
+void show_file(DialogHost& host, const std::string& file, UiLanguage language)
+{
+    host.set_item_text(FileText, embed_ltr(file, language));
+}
+
 std::vector<bool> folder_ticks(const BackupDialogState& state, const DialogHost& host)
 {
     std::vector<bool> ticks;
@@ -103,7 +110,7 @@ void init_backup_dialog(BackupDialogState& state, DialogHost& host)
     const BackupDialogTexts texts = backup_dialog_texts(state.plan, state.language);
     start_dialog(host, texts.heading, texts.heading, texts.ok_button, state.language);
     host.set_item_text(FileLabel, texts.save_as_label);
-    host.set_item_text(FileText, state.answer.file);
+    show_file(host, state.answer.file, state.language);
     host.set_item_text(ChangeButton, texts.change_button);
     host.set_item_text(IncludeLabel, texts.include_label);
     if (state.plan.database) {
@@ -130,7 +137,7 @@ void change_backup_file(BackupDialogState& state, DialogHost& host)
     if (!chosen || chosen->empty())
         return;
     state.answer.file = with_zip_extension(*chosen);
-    host.set_item_text(FileText, state.answer.file);
+    show_file(host, state.answer.file, state.language);
     host.enable_item(IDOK, true);
 }
 
@@ -141,7 +148,7 @@ bool choose_backup_file(DialogHost& host, UiLanguage language, const std::string
     if (!chosen || chosen->empty())
         return false;
     file = *chosen;
-    host.set_item_text(FileText, file);
+    show_file(host, file, language);
     return true;
 }
 
@@ -156,6 +163,7 @@ void init_restore_dialog(RestoreDialogState& state, DialogHost& host)
     const RestoreDialogTexts texts = restore_dialog_texts(state.project, state.database, state.language);
     start_dialog(host, texts.heading, texts.heading, texts.ok_button, state.language);
     host.set_item_text(FileLabel, texts.backup_label);
+    show_file(host, state.answer.file, state.language);
     host.set_item_text(ChangeButton, texts.choose_button);
     host.set_item_text(FilesBox, texts.files_box);
     host.set_item_text(FilesNote, texts.files_note);
@@ -182,7 +190,7 @@ void init_from_backup_dialog(FromBackupDialogState& state, DialogHost& host)
     const FromBackupDialogTexts texts = from_backup_dialog_texts(state.language);
     start_dialog(host, texts.title, texts.title, texts.ok_button, state.language);
     host.set_item_text(FileLabel, texts.backup_label);
-    host.set_item_text(FileText, state.answer.file);
+    show_file(host, state.answer.file, state.language);
     host.set_item_text(ChangeButton, texts.choose_button);
     host.set_item_text(NameLabel, texts.name_label);
     host.set_max_length(NameEdit, 63);

@@ -30,17 +30,6 @@ void pause_until(std::chrono::steady_clock::time_point deadline)
         std::this_thread::sleep_until(deadline);
 }
 
-platform::DialogTemplate job_dialog_template(bool right_to_left)
-{
-    platform::DialogTemplate dialog;
-    dialog.begin(300, 94, right_to_left);
-    dialog.add_item(kTitleItem, platform::DialogItemKind::label, 10, 10, 280, 14, platform::SS_NOPREFIX);
-    dialog.add_item(kProgressItem, platform::DialogItemKind::label, 10, 32, 280, 18, platform::SS_NOPREFIX);
-    dialog.add_item(kPercentItem, platform::DialogItemKind::label, 10, 54, 280, 10, platform::SS_NOPREFIX);
-    dialog.add_item(platform::IDCANCEL, platform::DialogItemKind::button, 170, 70, 120, 14, platform::WS_TABSTOP);
-    return dialog;
-}
-
 struct JobDialog {
     UiLanguage language;
     std::string title;
@@ -54,30 +43,13 @@ void refresh_job_dialog(JobDialog& dialog, platform::DialogHost& host)
         host.end(platform::IDOK);
         return;
     }
-    const nlohmann::json status = dialog.box->status();
-    if (!status.is_object())
-        return;
-    host.set_item_text(kProgressItem, job_progress_line(status, dialog.language));
-    const auto percent = job_percent(status);
-    host.set_item_text(kPercentItem, percent ? std::to_string(*percent) + "%" : std::string());
-    const auto cancellable = status.find(keys::Cancellable);
-    if (cancellable != status.end() && cancellable->is_boolean() && !cancellable->get<bool>()) {
-        host.set_item_text(platform::IDCANCEL, ui_text(dialog.language, UiTextId::cant_stopped_now));
-        host.enable_item(platform::IDCANCEL, false);
-    } else {
-        host.enable_item(platform::IDCANCEL, !dialog.cancel_pressed);
-    }
+    show_job_status(host, dialog.box->status(), dialog.language, dialog.cancel_pressed);
 }
 
 std::int64_t job_dialog_proc(JobDialog& dialog, platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam)
 {
     if (message == platform::WM_INITDIALOG) {
-        host.set_caption(dialog.title);
-        host.set_item_text(kTitleItem, dialog.title);
-        host.set_heading(kTitleItem);
-        host.set_item_text(platform::IDCANCEL, ui_text(dialog.language, UiTextId::wizard_cancel));
-        host.set_default(platform::IDCANCEL);
-        host.focus_item(platform::IDCANCEL);
+        show_job_start(host, dialog.title, dialog.language);
         if (host.window() != nullptr)
             host.window()->set_timer(kRefreshTimer, kRefreshMs);
         refresh_job_dialog(dialog, host);
@@ -93,6 +65,43 @@ std::int64_t job_dialog_proc(JobDialog& dialog, platform::DialogHost& host, std:
 }
 
 }  // namespace
+
+platform::DialogTemplate job_dialog_template(bool right_to_left)
+{
+    platform::DialogTemplate dialog;
+    dialog.begin(300, 94, right_to_left);
+    dialog.add_item(kTitleItem, platform::DialogItemKind::label, 10, 10, 280, 14, platform::SS_NOPREFIX);
+    dialog.add_item(kProgressItem, platform::DialogItemKind::label, 10, 32, 280, 18, platform::SS_NOPREFIX);
+    dialog.add_item(kPercentItem, platform::DialogItemKind::label, 10, 54, 280, 10, platform::SS_NOPREFIX);
+    dialog.add_item(platform::IDCANCEL, platform::DialogItemKind::button, 170, 70, 120, 14, platform::WS_TABSTOP);
+    return dialog;
+}
+
+void show_job_start(platform::DialogHost& host, const std::string& title, UiLanguage language)
+{
+    host.set_caption(title);
+    host.set_item_text(kTitleItem, title);
+    host.set_heading(kTitleItem);
+    host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::wizard_cancel));
+    host.set_default(platform::IDCANCEL);
+    host.focus_item(platform::IDCANCEL);
+}
+
+void show_job_status(platform::DialogHost& host, const nlohmann::json& status, UiLanguage language, bool cancel_pressed)
+{
+    if (!status.is_object())
+        return;
+    host.set_item_text(kProgressItem, job_progress_line(status, language));
+    const auto percent = job_percent(status);
+    host.set_item_text(kPercentItem, percent ? std::to_string(*percent) + "%" : std::string());
+    const auto cancellable = status.find(keys::Cancellable);
+    if (cancellable != status.end() && cancellable->is_boolean() && !cancellable->get<bool>()) {
+        host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::cant_stopped_now));
+        host.enable_item(platform::IDCANCEL, false);
+    } else {
+        host.enable_item(platform::IDCANCEL, !cancel_pressed);
+    }
+}
 
 void JobBox::poll(const std::string& instance, const client::Request& start)
 {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/requests.h"
+#include "platform/ui/modal_dialog.h"
 #include "platform/ui/native_window.h"
 #include "window/jobs/backup_models.h"
 #include "window/shell/ui_language.h"
@@ -58,6 +59,12 @@ private:
     std::atomic<bool> cancel_ = false;
     std::atomic<bool> stop_ = false;
 };
+
+// The progress dialog: its layout, its texts at the start, and what a status shows in it.
+[[nodiscard]] platform::DialogTemplate job_dialog_template(bool right_to_left);
+void show_job_start(platform::DialogHost& host, const std::string& title, UiLanguage language);
+void show_job_status(platform::DialogHost& host, const nlohmann::json& status, UiLanguage language,
+                     bool cancel_pressed);
 
 // Starts the job and shows its progress modally over `owner` until it has ended; the caller words
 // the outcome with job_outcome_text. Kinds: backup with "backup.start", restore with
