@@ -472,6 +472,7 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case PhpEscapeMessage:
     case PhpTabSwitchMessage:
     case ElementActionsMessage:
+    case FirstRunTrustMessage:
         return on_own_message(window, message, wparam);
     default:
         return 0;
