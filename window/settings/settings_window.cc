@@ -5,6 +5,7 @@
 #include "platform/ui/accessible_tree.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/window_messages.h"
+#include "window/access/element_texts.h"
 #include "window/shell/notices.h"
 #include "window/shell/text_direction.h"
 #include "window/shell/theme.h"
@@ -120,7 +121,7 @@ void SettingsWindow::on_create(NativeWindow& window)
     height_ = window.client_height();
     dark_ = window::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
     window.set_dark_frame(dark_);
-    window.set_access_name(ui_text(language_, UiTextId::zephrakon_settings));
+    window.set_access_name(access::strip_bidi_controls(ui_text(language_, UiTextId::zephrakon_settings)));
     make_fonts_for_dpi();
     toast_.attach(&window, ToastMessage);
     access_.attach(this, &access_link_);

@@ -200,7 +200,8 @@ private:
     std::uint8_t last_focus_page_ = 0;
 };
 
-// The pages in number order: General, Runtimes, Folders and Shared sites.
+// The pages in number order: General, Runtimes, Folders and Shared sites. A new page is added
+// here, at its number's place.
 [[nodiscard]] std::vector<std::unique_ptr<SettingsPage>> make_settings_pages(SettingsHost& host);
 
 }  // namespace zephrakon::window
