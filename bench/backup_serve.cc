@@ -37,7 +37,7 @@ json call(const std::string& instance, const std::string& method, const json& pa
 
 bool write_data_folder(const fs::path& home, const fs::path& data, const std::string& series, std::string& error)
 {
-    test::make_debian_mariadb_runtime(core::runtimes_dir(data));
+    test::make_debian_mariadb_runtime(core::DataFolder(data).runtimes());
     std::ofstream(home / "sites/shop/zephrakon.json") << "{\"database\": \"mariadb-" << series << "\"}\n";
     core::AppConfig config;
     config.projects.push_back(core::Project{"shop", home / "sites" / "shop", false, false, {}, {}});

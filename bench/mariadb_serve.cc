@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mariadb_serve: Debian's MariaDB isn't installed\n");
         return 1;
     }
-    test::make_debian_mariadb_runtime(core::runtimes_dir(data));
+    test::make_debian_mariadb_runtime(core::DataFolder(data).runtimes());
     std::string error;
     if (!core::save_config(core::config_path(data), core::AppConfig{}, error)) {
         std::fprintf(stderr, "mariadb_serve: %s\n", error.c_str());

@@ -188,7 +188,7 @@ int shims_command(const std::vector<std::string>& words, const std::optional<fs:
         err << "Zephrakon can't find its folder (XDG_DATA_HOME or HOME).\n";
         return 1;
     }
-    fs::path shims = core::shims_dir(*data_folder);
+    fs::path shims = core::DataFolder(*data_folder).shims();
     if (words.size() < 2)
         return show(shims, *data_folder, out);
     if (words[1] == "install")

@@ -255,6 +255,16 @@ Request updates_cancel()
     return plain(methods::UpdatesCancel);
 }
 
+Request backup_plan(std::string_view project)
+{
+    return {methods::BackupPlan, {{key(keys::Name), project}}};
+}
+
+Request backup_start(const json& params)
+{
+    return {methods::BackupStart, params};
+}
+
 Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to)
 {
     Request request{methods::BackupStart, {{key(keys::Name), project}, {key(keys::Database), database}}};
@@ -296,9 +306,24 @@ Request backup_job_cancel(std::uint64_t id)
     return {methods::BackupCancel, {{key(keys::Id), id}}};
 }
 
+Request folders_get()
+{
+    return plain(methods::FoldersGet);
+}
+
+Request folders_set(const std::optional<std::string>& projects_dir)
+{
+    return {methods::FoldersSet, {{key(keys::ProjectsDir), projects_dir ? json(*projects_dir) : json(nullptr)}}};
+}
+
+Request folders_clean(std::string_view what)
+{
+    return {methods::FoldersClean, {{key(keys::What), what}}};
+}
+
 Request projects_folder_change(std::string_view projects_dir)
 {
-    return {methods::FoldersSet, {{key(keys::ProjectsDir), projects_dir}}};
+    return folders_set(std::string(projects_dir));
 }
 
 }  // namespace zephrakon::client::requests

@@ -87,7 +87,10 @@ namespace requests {
 [[nodiscard]] Request projects_folder_change(std::string_view projects_dir);
 
 // Backups.
+[[nodiscard]] Request backup_plan(std::string_view project);
 [[nodiscard]] Request backup_start(std::string_view project, bool database, const std::optional<std::string>& to);
+// `params` as the backup dialog built them (a name, a file, the database, the folders left out).
+[[nodiscard]] Request backup_start(const nlohmann::json& params);
 [[nodiscard]] Request backup_inspect(std::string_view file);
 [[nodiscard]] Request backup_restore(std::string_view project, std::string_view file, bool files, bool database,
                                      bool install);
@@ -95,6 +98,12 @@ namespace requests {
 [[nodiscard]] Request project_from_backup(std::string_view file, bool install, std::string_view name);
 [[nodiscard]] Request backup_job(std::uint64_t id);
 [[nodiscard]] Request backup_job_cancel(std::uint64_t id);
+
+// The folders: where projects are made, the data folder's size, and its clean-up ("logs" or
+// "leftovers"). A projects folder of none goes back to the default.
+[[nodiscard]] Request folders_get();
+[[nodiscard]] Request folders_set(const std::optional<std::string>& projects_dir);
+[[nodiscard]] Request folders_clean(std::string_view what);
 
 }  // namespace requests
 }  // namespace zephrakon::client

@@ -50,26 +50,6 @@ std::uint32_t refuse(const SetupRefusal& refusal)
     return refusal.code;
 }
 
-// The installed zeph stops the user's service before its programs are replaced: a service left
-// running would go on running the old, deleted programs. "zeph status" answers 0 while it runs.
-bool stop_installed_service(const std::filesystem::path& install_folder)
-{
-    const auto zeph = install_folder / "zeph";
-    std::error_code missing;
-    if (!std::filesystem::is_regular_file(zeph, missing))
-        return true;
-    std::string error;
-    const auto status = platform::run_with_timeout(zeph, {"status"}, 30000, error);
-    if (status != 0u)
-        return true;
-    const auto stopped = platform::run_with_timeout(zeph, {"service", "stop"}, 60000, error);
-    if (stopped == 0u)
-        return true;
-    std::fprintf(stderr, "zephrakon-setup: Zephrakon's service didn't stop, so its programs weren't replaced%s%s\n",
-                 error.empty() ? "" : ": ", error.c_str());
-    return false;
-}
-
 std::uint32_t install_quietly(const SetupRequest& request, const platform::PreparedPackage& package,
                               const platform::InstallPlaces& places)
 {
@@ -90,6 +70,24 @@ std::uint32_t install_quietly(const SetupRequest& request, const platform::Prepa
 }
 
 }  // namespace
+
+bool stop_installed_service(const std::filesystem::path& install_folder)
+{
+    const auto zeph = install_folder / "zeph";
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(zeph, missing))
+        return true;
+    std::string error;
+    const auto status = platform::run_with_timeout(zeph, {"status"}, 30000, error);
+    if (status != 0u)
+        return true;
+    const auto stopped = platform::run_with_timeout(zeph, {"service", "stop"}, 60000, error);
+    if (stopped == 0u)
+        return true;
+    std::fprintf(stderr, "zephrakon-setup: Zephrakon's service didn't stop, so its programs weren't replaced%s%s\n",
+                 error.empty() ? "" : ": ", error.c_str());
+    return false;
+}
 
 std::optional<SetupRefusal> downgrade_refusal(const std::optional<InstalledProduct>& installed,
                                               const PackageFacts& facts)

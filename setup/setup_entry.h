@@ -29,6 +29,12 @@ struct SetupRefusal {
 [[nodiscard]] std::optional<SetupRefusal> downgrade_refusal(const std::optional<InstalledProduct>& installed,
                                                             const PackageFacts& facts);
 
+// Has the zeph installed in `install_folder` stop the user's service while it runs ("zeph status"
+// answers 0), before its programs are replaced or removed: a service left running would go on
+// running the old, deleted programs. True when nothing runs (any more); false, said on the
+// standard error, when the service didn't stop.
+[[nodiscard]] bool stop_installed_service(const std::filesystem::path& install_folder);
+
 // Runs one setup; its result code. A quiet setup writes its refusal or failure to the standard
 // error; the window mode isn't built, so it gives 1603 without installing.
 [[nodiscard]] std::uint32_t run_setup(const SetupRequest& request);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/installer/installer_messages.h"
+#include "platform/installer/product_record.h"
 #include "setup/installer_run.h"
 #include "setup/setup_entry.h"
 #include "setup/uninstall_choices.h"
@@ -91,6 +92,10 @@ extern "C" __attribute__((visibility("default"))) std::uint32_t zephrakon_remove
         std::string error;
         const auto places = zephrakon::platform::default_install_places(std::nullopt, error);
         if (!places)
+            return zephrakon::platform::InstallFailed;
+        const auto record = zephrakon::platform::read_product_record(
+            zephrakon::platform::product_record_path(places->products_folder, args->product_code));
+        if (record && !zephrakon::setup::stop_installed_service(record->install_folder))
             return zephrakon::platform::InstallFailed;
         // FIXME: the removal's window at its last step; the removal runs without it meanwhile.
         zephrakon::setup::InstallerRun run;

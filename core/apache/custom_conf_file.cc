@@ -4,6 +4,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 
@@ -22,7 +23,7 @@ constexpr std::string_view kStarter =
 
 std::filesystem::path custom_conf_path(const std::filesystem::path& data_folder)
 {
-    return data_folder / "apache" / "custom.conf";
+    return DataFolder(data_folder).apache_custom_conf();
 }
 
 std::string_view custom_conf_starter()

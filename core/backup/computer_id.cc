@@ -7,6 +7,7 @@
 
 #include "core/files/file_io.h"
 #include "core/secrets/random_bytes.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 namespace {
@@ -29,7 +30,7 @@ bool is_id(std::string_view text)
 
 std::filesystem::path computer_id_path(const std::filesystem::path& data_folder)
 {
-    return data_folder / "state" / "computer-id";
+    return DataFolder(data_folder).computer_id();
 }
 
 std::optional<std::string> read_computer_id(const std::filesystem::path& data_folder)

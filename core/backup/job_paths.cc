@@ -3,6 +3,8 @@
 #include <chrono>
 #include <system_error>
 
+#include "core/settings/data_folder.h"
+
 namespace zephrakon::core {
 namespace {
 
@@ -24,7 +26,7 @@ bool starts_inside(const std::string& inner, const std::string& folder)
 
 fs::path job_work_folder(const fs::path& data_folder, std::int64_t id)
 {
-    return data_folder / "backups" / ("job-" + std::to_string(id));
+    return DataFolder(data_folder).backup_job_work(id);
 }
 
 bool is_full_zip_path(const fs::path& path)

@@ -9,6 +9,7 @@
 #include "core/files/file_io.h"
 #include "core/mariadb/mariadb_settings.h"
 #include "core/mariadb/sql_statements.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 namespace {
@@ -154,7 +155,7 @@ void check_line(CustomIniCheck& check, std::set<std::string>& keys, std::size_t 
 
 fs::path mariadb_custom_ini_path(const fs::path& data_folder, std::string_view series)
 {
-    return data_folder / "mariadb" / utf8_to_path(series) / "custom.ini";
+    return DataFolder(data_folder).mariadb_custom_ini(series);
 }
 
 std::string custom_ini_header(std::string_view series)

@@ -7,6 +7,7 @@
 #include "core/encodings/conf_string.h"
 #include "core/encodings/text_paths.h"
 #include "core/numbers/version.h"
+#include "core/settings/data_folder.h"
 #include "platform/channel/channel_socket.h"
 
 namespace zephrakon::core {
@@ -75,7 +76,7 @@ MariadbPaths find_mariadb(const fs::path& install, std::string_view version, con
     paths.admin = find_tool({bin}, {"mariadb-admin", "mysqladmin"});
     paths.client = find_tool({bin}, {"mariadb", "mysql"});
     paths.dump = find_tool({bin}, {"mariadb-dump", "mysqldump"});
-    paths.home = data_folder / "data" / utf8_to_path("mariadb-" + paths.series);
+    paths.home = DataFolder(data_folder).mariadb_home(paths.series);
     paths.datadir = paths.home / "data";
     paths.my_ini = paths.home / "my.ini";
     paths.error_log = paths.datadir / "mariadbd.err";

@@ -4,12 +4,13 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 
 std::filesystem::path custom_ini_path(const std::filesystem::path& data_folder, const std::string& series)
 {
-    return data_folder / "php" / utf8_to_path(series) / "custom.ini";
+    return DataFolder(data_folder).php_custom_ini(series);
 }
 
 std::string custom_ini_header(const std::string& series)

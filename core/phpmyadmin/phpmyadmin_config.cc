@@ -7,6 +7,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/numbers/version.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 
@@ -48,7 +49,7 @@ void add_server_block(std::string& text, const PhpMyAdminServer& server)
 
 PhpMyAdminPaths phpmyadmin_paths(const fs::path& data_folder)
 {
-    const fs::path folder = data_folder / "phpmyadmin";
+    const fs::path folder = DataFolder(data_folder).phpmyadmin();
     return {folder,
             folder / "config.inc.php",
             folder / std::string(kSignonScriptName),

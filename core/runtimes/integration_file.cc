@@ -55,7 +55,7 @@ IntegrationFacts integration_facts(const std::filesystem::path& data_folder, con
     std::error_code ignored;
     if (cli_candidate && std::filesystem::is_regular_file(*cli_candidate, ignored))
         facts.cli = *cli_candidate;
-    facts.shims = shims_dir(data_folder);
+    facts.shims = DataFolder(data_folder).shims();
     facts.runtimes = std::move(runtimes);
     facts.databases = database_facts(servers);
     return facts;
@@ -83,7 +83,7 @@ std::string integration_json(const IntegrationFacts& facts)
 
 bool write_integration_file(const std::filesystem::path& data_folder, const std::string& text, std::string& error)
 {
-    auto target = data_folder / "integration.json";
+    auto target = DataFolder(data_folder).integration_file();
     // One byte over the text: a longer file can't compare equal and is replaced.
     if (auto current = read_file_limited(target, text.size() + 1); current && *current == text)
         return true;

@@ -41,7 +41,7 @@ bool is_tool(std::string_view tool)
 fs::path canonical_shims(const fs::path& data_folder)
 {
     std::error_code error;
-    fs::path folder = fs::weakly_canonical(shims_dir(data_folder), error);
+    fs::path folder = fs::weakly_canonical(DataFolder(data_folder).shims(), error);
     return error ? fs::path() : folder;
 }
 
@@ -210,7 +210,7 @@ std::optional<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const
                                                       read_custom_ini(data_folder, series), &settings);
     std::string key = settings_key_name_part(php_settings_key(effective));
 
-    fs::path folder = data_folder / "cli" / "php";
+    fs::path folder = DataFolder(data_folder).cli_php();
     std::string name = runtime.version + (runtime.variant.empty() ? "" : "-" + runtime.variant) + key + ".ini";
     fs::path ini = folder / utf8_to_path(name);
     PhpIniText text = write_pool_php_ini(runtime.folder, effective, folder / "php-errors.log");
@@ -235,7 +235,7 @@ std::optional<LaunchPlan> tool_command(std::string_view tool, const fs::path& fo
     auto project = project_versions(folder, error);
     if (!project)
         return std::nullopt;
-    std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder));
+    std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     const ProjectSettings& settings = project->settings;
 
     if (tool == "php" || tool == "composer") {

@@ -1,12 +1,13 @@
 #include "core/secrets/secret_names.h"
 
 #include "core/encodings/base64_hex.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 
 std::filesystem::path secrets_dir(const std::filesystem::path& data_folder)
 {
-    return data_folder / "secrets";
+    return DataFolder(data_folder).secrets();
 }
 
 bool check_secret_name(std::string_view name)

@@ -122,7 +122,7 @@ std::optional<AppConfig> read_config(json document, std::string& message)
 
 std::filesystem::path config_path(const std::filesystem::path& data_folder)
 {
-    return data_folder / "config.json";
+    return DataFolder(data_folder).config_file();
 }
 
 std::optional<AppConfig> load_config(const std::filesystem::path& file, std::string& error)

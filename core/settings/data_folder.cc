@@ -1,10 +1,13 @@
 #include "core/settings/data_folder.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "core/encodings/text_paths.h"
 
 namespace zephrakon::core {
+
+namespace fs = std::filesystem;
 
 std::string_view platform_tag()
 {
@@ -31,49 +34,169 @@ std::optional<std::filesystem::path> locate_data_folder()
     return std::nullopt;
 }
 
-std::filesystem::path downloads_dir(const std::filesystem::path& data_folder)
+fs::path DataFolder::config_file() const
 {
-    return data_folder / "downloads";
+    return root_ / "config.json";
 }
 
-std::filesystem::path templates_dir(const std::filesystem::path& data_folder)
+fs::path DataFolder::integration_file() const
 {
-    return data_folder / "templates";
+    return root_ / "integration.json";
 }
 
-std::filesystem::path runtimes_dir(const std::filesystem::path& data_folder)
+fs::path DataFolder::window_settings_file() const
 {
-    return data_folder / "runtimes";
+    return root_ / "window.json";
 }
 
-std::filesystem::path updates_dir(const std::filesystem::path& data_folder)
+fs::path DataFolder::service_log() const
 {
-    return data_folder / "updates";
+    return root_ / "logs" / "zephrakond.log";
 }
 
-std::filesystem::path shims_dir(const std::filesystem::path& data_folder)
+fs::path DataFolder::downloads() const
 {
-    return data_folder / "shims";
+    return root_ / "downloads";
 }
 
-std::filesystem::path manifest_path(const std::filesystem::path& data_folder)
+fs::path DataFolder::runtimes() const
 {
-    return data_folder / "state" / "manifest.json";
+    return root_ / "runtimes";
 }
 
-std::filesystem::path manifest_sig_path(const std::filesystem::path& data_folder)
+fs::path DataFolder::updates() const
 {
-    return data_folder / "state" / "manifest.json.sig";
+    return root_ / "updates";
 }
 
-std::filesystem::path manifest_state_path(const std::filesystem::path& data_folder)
+fs::path DataFolder::shims() const
 {
-    return data_folder / "state" / "manifest-state.json";
+    return root_ / "shims";
 }
 
-std::filesystem::path process_groups_path(const std::filesystem::path& data_folder)
+fs::path DataFolder::templates() const
 {
-    return data_folder / "state" / "process-groups";
+    return root_ / "templates";
+}
+
+fs::path DataFolder::template_job_work(std::int64_t id) const
+{
+    return templates() / ("job-" + std::to_string(id));
+}
+
+fs::path DataFolder::secrets() const
+{
+    return root_ / "secrets";
+}
+
+fs::path DataFolder::certs() const
+{
+    return root_ / "certs";
+}
+
+fs::path DataFolder::phpmyadmin() const
+{
+    return root_ / "phpmyadmin";
+}
+
+fs::path DataFolder::web() const
+{
+    return root_ / "web";
+}
+
+fs::path DataFolder::web_logs() const
+{
+    return root_ / "web" / "logs";
+}
+
+fs::path DataFolder::web_apps() const
+{
+    return root_ / "web" / "apps";
+}
+
+fs::path DataFolder::cli_php() const
+{
+    return root_ / "cli" / "php";
+}
+
+fs::path DataFolder::php_custom_ini(std::string_view series) const
+{
+    return root_ / "php" / utf8_to_path(series) / "custom.ini";
+}
+
+fs::path DataFolder::apache_custom_conf() const
+{
+    return root_ / "apache" / "custom.conf";
+}
+
+fs::path DataFolder::apache_final_conf() const
+{
+    return root_ / "apache" / "final-httpd.conf";
+}
+
+fs::path DataFolder::mariadb_custom_ini(std::string_view series) const
+{
+    return root_ / "mariadb" / utf8_to_path(series) / "custom.ini";
+}
+
+fs::path DataFolder::database_homes() const
+{
+    return root_ / "data";
+}
+
+fs::path DataFolder::mariadb_home(std::string_view series) const
+{
+    return database_homes() / utf8_to_path("mariadb-" + std::string(series));
+}
+
+fs::path DataFolder::backup_work() const
+{
+    return root_ / "backups";
+}
+
+fs::path DataFolder::backup_job_work(std::int64_t id) const
+{
+    return backup_work() / ("job-" + std::to_string(id));
+}
+
+fs::path DataFolder::interrupted_backup_work() const
+{
+    return backup_work() / "interrupted";
+}
+
+fs::path DataFolder::saved_databases() const
+{
+    return root_ / "backups-saved";
+}
+
+fs::path DataFolder::manifest() const
+{
+    return root_ / "state" / "manifest.json";
+}
+
+fs::path DataFolder::manifest_signature() const
+{
+    return root_ / "state" / "manifest.json.sig";
+}
+
+fs::path DataFolder::manifest_state() const
+{
+    return root_ / "state" / "manifest-state.json";
+}
+
+fs::path DataFolder::process_groups() const
+{
+    return root_ / "state" / "process-groups";
+}
+
+fs::path DataFolder::computer_id() const
+{
+    return root_ / "state" / "computer-id";
+}
+
+fs::path DataFolder::backup_leftovers() const
+{
+    return root_ / "state" / "backup-leftovers";
 }
 
 }  // namespace zephrakon::core

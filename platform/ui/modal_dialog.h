@@ -108,4 +108,8 @@ using DialogProc =
 // ends it. The answer is the result given to end(), or -1 when the dialog couldn't be made.
 [[nodiscard]] int run_modal_dialog(NativeWindow* owner, const DialogTemplate& dialog, const DialogProc& procedure);
 
+// The innermost dialog that run_modal_dialog shows now; null when none. For tests, which answer
+// a dialog that a window opened itself. UI thread only.
+[[nodiscard]] DialogHost* shown_dialog();
+
 }  // namespace zephrakon::platform

@@ -452,6 +452,17 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The dialogs run_modal_dialog shows, innermost last; the UI thread's own.
+std::vector<DialogHost*>& shown_dialogs()
+{
+    static std::vector<DialogHost*> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
 int run_modal_dialog(NativeWindow* owner, const DialogTemplate& dialog, const DialogProc& procedure)
 {
     if (gdk_display_get_default() == nullptr) {
@@ -461,7 +472,15 @@ int run_modal_dialog(NativeWindow* owner, const DialogTemplate& dialog, const Di
     if (!running.make(owner)) {
         return -1;
     }
-    return running.run();
+    shown_dialogs().push_back(&running);
+    const int result = running.run();
+    shown_dialogs().pop_back();
+    return result;
+}
+
+DialogHost* shown_dialog()
+{
+    return shown_dialogs().empty() ? nullptr : shown_dialogs().back();
 }
 
 }  // namespace zephrakon::platform

@@ -44,6 +44,12 @@ void show_message(NativeWindow* owner, MessageKind kind, std::string_view title,
 [[nodiscard]] std::optional<std::string> choose_save_file(NativeWindow* owner, std::string_view title,
                                                           std::string_view start_folder, std::string_view file_name);
 
+// Asks for an existing file ending in `pattern` ("*.zip"), which `filter_label` names, starting
+// in `start_folder`.
+[[nodiscard]] std::optional<std::string> choose_open_file(NativeWindow* owner, std::string_view title,
+                                                          std::string_view start_folder, std::string_view filter_label,
+                                                          std::string_view pattern);
+
 // Opens a folder in the desktop's file manager; false when it doesn't name a folder or no file
 // manager takes it.
 [[nodiscard]] bool open_folder(NativeWindow* owner, std::string_view folder);

@@ -150,6 +150,24 @@ std::optional<std::string> choose_save_file(NativeWindow* owner, std::string_vie
     return run_chooser(chooser);
 }
 
+std::optional<std::string> choose_open_file(NativeWindow* owner, std::string_view title, std::string_view start_folder,
+                                            std::string_view filter_label, std::string_view pattern)
+{
+    if (gdk_display_get_default() == nullptr) {
+        return std::nullopt;
+    }
+    GtkWidget* chooser = make_chooser(owner, title, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open");
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, std::string(filter_label).c_str());
+    gtk_file_filter_add_pattern(filter, std::string(pattern).c_str());
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), filter);
+    const std::string start(start_folder);
+    if (is_folder(start)) {
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), start.c_str());
+    }
+    return run_chooser(chooser);
+}
+
 bool open_folder(NativeWindow* owner, std::string_view folder)
 {
     const std::string path(folder);

@@ -11,6 +11,7 @@
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
+#include "core/settings/data_folder.h"
 #include "platform/fs/files.h"
 
 namespace zephrakon::service {
@@ -24,7 +25,7 @@ constexpr std::size_t kMaxNoteBytes = 1048576;
 
 fs::path notes_folder(const fs::path& data_folder)
 {
-    return data_folder / "state" / "backup-leftovers";
+    return core::DataFolder(data_folder).backup_leftovers();
 }
 
 std::string random_digits()

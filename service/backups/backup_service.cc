@@ -6,6 +6,7 @@
 #include "core/backup/display_text.h"
 #include "core/protocol/backup_codes.h"
 #include "core/protocol/keys.h"
+#include "core/settings/data_folder.h"
 #include "service/backups/backup_leftovers.h"
 
 namespace zephrakon::service {
@@ -32,7 +33,7 @@ BackupService::BackupService(std::filesystem::path data_folder, BackupHooks hook
     , hooks_(std::move(hooks))
 {
     std::error_code ignored;
-    std::filesystem::remove_all(data_folder_ / "backups", ignored);
+    std::filesystem::remove_all(DataFolder(data_folder_).backup_work(), ignored);
     interrupted_ = clear_leftovers(data_folder_);
     for (const InterruptedJob& interrupted : interrupted_)
         finishing_.insert(interrupted.project);

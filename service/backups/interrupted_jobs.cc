@@ -4,6 +4,7 @@
 #include "core/backup/backup_manifest.h"
 #include "core/backup/job_paths.h"
 #include "core/files/file_io.h"
+#include "core/settings/data_folder.h"
 #include "service/backups/backup_service.h"
 
 namespace zephrakon::service {
@@ -42,7 +43,7 @@ void BackupService::finish_interrupted_jobs()
     finisher_->kind = "restore";
     try {
         finishing_thread_ = std::thread([this] {
-            const fs::path work = data_folder_ / "backups" / "interrupted";
+            const fs::path work = DataFolder(data_folder_).interrupted_backup_work();
             for (const InterruptedJob& interrupted : interrupted_) {
                 bool finished = false;
                 try {

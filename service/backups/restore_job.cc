@@ -6,6 +6,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/protocol/backup_codes.h"
+#include "core/settings/data_folder.h"
 #include "platform/fs/files.h"
 #include "service/backups/backup_leftovers.h"
 #include "service/backups/backup_service.h"
@@ -224,9 +225,9 @@ private:
                 fail("failed", "today's database couldn't be saved, so nothing was changed: " + error_ + ".");
             return false;
         }
-        const auto kept =
-            keep_file(work_ / "database.sql", {request_.file.parent_path(), service_.data_folder_ / "backups-saved"},
-                      name_ + " before restore " + file_time_text(state_.now), "sql", error_);
+        const auto kept = keep_file(work_ / "database.sql",
+                                    {request_.file.parent_path(), DataFolder(service_.data_folder_).saved_databases()},
+                                    name_ + " before restore " + file_time_text(state_.now), "sql", error_);
         if (!kept)
             return fail("failed", "today's database couldn't be kept, so nothing was changed: " + error_ + ".");
         state_.saved = *kept;

@@ -195,7 +195,7 @@ void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& insta
 
 std::vector<core::InstalledRuntime> DatabaseService::installed() const
 {
-    return core::list_installed_runtimes(core::runtimes_dir(options_.data_folder));
+    return core::list_installed_runtimes(core::DataFolder(options_.data_folder).runtimes());
 }
 
 void DatabaseService::reconcile_locked()

@@ -6,6 +6,7 @@
 #include "core/projects/project_list.h"
 #include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
+#include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
 #include "service/host/refusals.h"
@@ -48,14 +49,21 @@ nlohmann::json sites_of(const std::optional<nlohmann::json>& answer)
 // The web front serves the changed registry, and the entry gets its site's fields.
 void reload_web(Service& service, ProjectStatus& entry)
 {
-    if (service.web_reload)
-        add_site_fields(entry, sites_of(service.web_reload()));
+    if (service.web_sites)
+        add_site_fields(entry, sites_of(service.web_sites->reload()));
+}
+
+// A reload whose answer nobody reads.
+void reload_web(Service& service)
+{
+    if (service.web_sites)
+        (void)service.web_sites->reload();
 }
 
 void reconcile_databases(Service& service)
 {
-    if (service.database_reconcile)
-        service.database_reconcile();
+    if (service.database_changes)
+        service.database_changes->reconcile();
 }
 
 // The shared sites' part of a web front answer, or null.
@@ -83,8 +91,8 @@ std::optional<ProjectList> list_projects(Service& service, ServiceRefusal& refus
     auto list = service.projects->projects_list(refusal);
     if (!list)
         return std::nullopt;
-    if (service.web_status) {
-        const nlohmann::json sites = sites_of(service.web_status());
+    if (service.web_sites) {
+        const nlohmann::json sites = sites_of(service.web_sites->status());
         for (ProjectStatus& entry : list->projects)
             add_site_fields(entry, sites);
     }
@@ -123,7 +131,7 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
     if (drop_database) {
         if (!service.projects->project_folder(name, refusal))
             return std::nullopt;
-        if (!service.database_drop) {
+        if (!service.database_changes) {
             refusal = no_data_folder(kKeepsSettings);
             return std::nullopt;
         }
@@ -135,8 +143,8 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
     }
     // No login is made for the project while it goes.
     std::optional<ProjectHold> database_hold;
-    if (drop_database && service.database_hold)
-        database_hold.emplace(service.database_hold(name, HoldReason::removing));
+    if (drop_database && service.database_holds)
+        database_hold.emplace(service.database_holds->hold(name, HoldReason::removing));
     // The database goes first, so that a drop that fails is answered with its reason while the
     // project is still registered and the removal can be tried again.
     std::optional<bool> dropped;
@@ -149,7 +157,7 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
             (void)service.projects->project_folder(name, refusal);  // gone meanwhile: unknown_project
             return std::nullopt;
         }
-        dropped = service.database_drop(*project, refusal);
+        dropped = service.database_changes->drop(*project, refusal);
         if (!dropped)
             return std::nullopt;
     }
@@ -158,10 +166,9 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
         return std::nullopt;
     const ProjectRemoval result{folder, dropped};
     std::error_code ignored;
-    std::filesystem::remove(site_log_path(service.projects->data_folder() / "web", name), ignored);
+    std::filesystem::remove(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), ignored);
     busy.reset();
-    if (service.web_reload)
-        (void)service.web_reload();
+    reload_web(service);
     reconcile_databases(service);
     return result;
 }
@@ -182,16 +189,16 @@ std::optional<ProjectRename> rename_project(Service& service, const std::string&
         return std::nullopt;
     // No login is made under the old name while it goes.
     std::optional<ProjectHold> database_hold;
-    if (service.database_hold)
-        database_hold.emplace(service.database_hold(name, HoldReason::renaming));
+    if (service.database_holds)
+        database_hold.emplace(service.database_holds->hold(name, HoldReason::renaming));
     std::optional<NameHold> off_the_web;
-    if (rename_folder && service.web_hold_name)
-        off_the_web.emplace(service.web_hold_name(name));
+    if (rename_folder && service.web_holds)
+        off_the_web.emplace(service.web_holds->hold_name(name));
     auto renamed = service.projects->rename(name, new_name, rename_folder, refusal);
     off_the_web.reset();
     if (!renamed) {
-        if (rename_folder && service.web_reload)
-            (void)service.web_reload();
+        if (rename_folder)
+            reload_web(service);
         return std::nullopt;
     }
     const std::filesystem::path& data_folder = service.projects->data_folder();
@@ -213,8 +220,8 @@ std::optional<SharedSitesState> shared_sites(Service& service, FolderListing fol
     if (!view)
         return std::nullopt;
     SharedSitesState state{std::move(*view), std::nullopt};
-    if (service.web_status)
-        state.status = shared_status(service.web_status());
+    if (service.web_sites)
+        state.status = shared_status(service.web_sites->status());
     return state;
 }
 
@@ -226,8 +233,8 @@ std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedS
         return std::nullopt;
     reconcile_databases(service);
     SharedSitesState state{std::move(*view), std::nullopt};
-    if (service.web_reload)
-        state.status = shared_status(service.web_reload());
+    if (service.web_sites)
+        state.status = shared_status(service.web_sites->reload());
     return state;
 }
 
@@ -235,8 +242,8 @@ std::optional<PhpSeriesView> set_php_series(Service& service, const std::string&
                                             const PhpSeriesChanges& changes, ServiceRefusal& refusal)
 {
     auto view = service.php_settings->change(series, changes, refusal);
-    if (view && service.web_reload)
-        (void)service.web_reload();
+    if (view)
+        reload_web(service);
     return view;
 }
 
@@ -247,8 +254,7 @@ bool remove_certificate_authority(Service& service, ServiceRefusal& refusal)
         refusal = refused(protocol::codes::RemoveFailed, error);
         return false;
     }
-    if (service.web_reload)
-        (void)service.web_reload();
+    reload_web(service);
     return true;
 }
 

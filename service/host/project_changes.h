@@ -15,7 +15,7 @@
 // The changes of the registry and of the settings that reach past them: each calls the registry
 // (or the certificates), then brings the web front and the database side in line. None of those
 // after-effects can turn a saved change into a refusal. Every function needs the Service's
-// services over config.json (make_registry makes them); the callbacks it lacks are skipped.
+// services over config.json (make_registry makes them); the web front and database side it lacks are skipped.
 namespace zephrakon::service {
 using namespace core;
 

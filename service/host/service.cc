@@ -23,7 +23,7 @@ void Service::upkeep()
         return;
     nlohmann::json servers = databases ? databases->current_servers_json() : nlohmann::json::object();
     std::vector<IntegrationRuntime> runtimes;
-    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(*data_folder)))
+    for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(*data_folder).runtimes()))
         runtimes.push_back({runtime.name, runtime.version});
     auto facts = integration_facts(*data_folder, servers, platform::sibling_program_path("zeph"), std::move(runtimes));
     std::string error;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,8 +22,12 @@
 #include "service/database/database_service.h"
 #include "service/database/phpmyadmin_service.h"
 #include "service/host/connection_count.h"
+#include "service/host/database_changes.h"
+#include "service/host/database_holds.h"
 #include "service/host/dispatcher.h"
 #include "service/host/service_log.h"
+#include "service/host/web_holds.h"
+#include "service/host/web_sites.h"
 #include "service/projects/config_store.h"
 #include "service/projects/mariadb_settings_service.h"
 #include "service/projects/php_settings_service.h"
@@ -48,8 +51,9 @@ inline constexpr int kMaxConnections = 64;
 
 // The service program's central record: it owns the channel server and every service, and the
 // state that requests share. Made once with a shared owner; each connection thread holds another
-// owner while it serves. Services that need each other are wired through callbacks that hold a
-// plain pointer to this record, sound because the shutdown stops them before it is released.
+// owner while it serves. Services that need each other are wired through small interfaces and
+// callbacks that hold a plain pointer to this record or a service, sound because the shutdown
+// stops them before it is released.
 struct Service {
     Service();
     Service(const Service&) = delete;
@@ -79,20 +83,10 @@ struct Service {
     std::unique_ptr<WebSettingsService> web_settings;          // the web ports and HTTPS switches; with `web`
     std::unique_ptr<ApacheSettingsService> apache_settings;    // Apache's version, modules and custom.conf; with `web`
 
-    // What the project requests call after a change of the registry, wired once the web front and
-    // the database side exist; until then they are empty and there is nothing to call.
-    std::function<std::optional<nlohmann::json>()> web_reload;  // the reload's answer, with `sites`
-    std::function<std::optional<nlohmann::json>()> web_status;  // the web front's status, with `sites`
-    // Keeps a project's site off the web (its folder is moving) until the hold ends.
-    std::function<NameHold(const std::string& name)> web_hold_name;
-    std::function<void()> database_reconcile;  // brings the database servers in line
-    // Drops the database, login and secret of a project that is about to be unregistered (its
-    // record as registered); whether a database was dropped, or none with the reason.
-    std::function<std::optional<bool>(const Project& project, ServiceRefusal& refusal)> database_drop;
-    // Who uses each installed runtime, from the registry; set with `runtime_defaults`. The runtime
-    // requests list it and refuse to remove a runtime in use.
-    std::function<std::optional<InstalledRuntimeUsers>(const std::vector<InstalledRuntime>&, ServiceRefusal&)>
-        runtime_users;
+    // What the project changes and requests call on the web front, wired once it exists; until
+    // then they are empty and there is nothing to call. Declared after `web`, which they reach.
+    std::unique_ptr<WebSites> web_sites;  // its reloads and status, with `sites`
+    std::unique_ptr<WebHolds> web_holds;  // keeps a moving project's site off the web
 
     std::unique_ptr<SecretStore> secrets;  // passwords and keys of the local servers; only with a data folder
     // The MariaDB servers, logins and dumps; only with a data folder. Declared after the secrets it
@@ -101,8 +95,11 @@ struct Service {
     // phpMyAdmin's settings and one-click sign-on; only with a data folder. Made before the web
     // front, whose reloads write its settings, and gone before the secrets and servers it reads.
     std::unique_ptr<PhpMyAdminService> phpmyadmin;
+    // What the project changes call on the database side, wired with `databases` and declared
+    // after it, which they reach; empty without one.
+    std::unique_ptr<DatabaseChanges> database_changes;  // brings the servers in line, drops a project's database
     // Keeps database work away from a project being renamed or removed until the hold ends.
-    std::function<ProjectHold(const std::string& name, HoldReason reason)> database_hold;
+    std::unique_ptr<DatabaseHolds> database_holds;
 
     // Backups, restores and new projects from backups; only with a data folder. Declared after
     // everything its hooks reach, so it goes first; the shutdown has stopped it before.

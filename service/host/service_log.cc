@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/settings/data_folder.h"
 #include "platform/fs/files.h"
 #include "platform/fs/open_files.h"
 #include "service/runtimes/utc_time.h"
@@ -22,7 +23,7 @@ std::int64_t seconds_now()
 
 std::filesystem::path service_log_path(const std::filesystem::path& data_folder)
 {
-    return data_folder / "logs" / "zephrakond.log";
+    return core::DataFolder(data_folder).service_log();
 }
 
 ServiceLog::ServiceLog(std::filesystem::path file, std::uintmax_t max_bytes)

@@ -67,7 +67,7 @@ void collect_leftover(Listing& listing, const fs::path& entry)
 
 void list_downloads(Listing& listing)
 {
-    const fs::path downloads = downloads_dir(listing.data_folder);
+    const fs::path downloads = DataFolder(listing.data_folder).downloads();
     if (!walkable_folder(listing.data_folder, downloads, listing.context, listing.skipped))
         return;
     for (const fs::path& entry : entries_of(downloads)) {
@@ -85,7 +85,7 @@ void list_downloads(Listing& listing)
 
 void list_runtime_folders(Listing& listing)
 {
-    const fs::path runtimes = runtimes_dir(listing.data_folder);
+    const fs::path runtimes = DataFolder(listing.data_folder).runtimes();
     if (!walkable_folder(listing.data_folder, runtimes, listing.context, listing.skipped))
         return;
     for (const fs::path& kind_folder : entries_of(runtimes)) {
@@ -113,11 +113,11 @@ bool parent_is(const fs::path& path, const fs::path& folder)
 bool is_leftover(const fs::path& data_folder, const fs::path& path)
 {
     const std::string name = path.filename().native();
-    if (parent_is(path, downloads_dir(data_folder)))
+    if (parent_is(path, DataFolder(data_folder).downloads()))
         return !name.starts_with(".") && (name.ends_with(".part") || name.ends_with(".download"));
-    if (parent_is(path.parent_path(), runtimes_dir(data_folder)))
+    if (parent_is(path.parent_path(), DataFolder(data_folder).runtimes()))
         return name.starts_with(".staging-") || name.starts_with(".removing-");
-    if (parent_is(path, templates_dir(data_folder)))
+    if (parent_is(path, DataFolder(data_folder).templates()))
         return name.starts_with("job-");
     return false;
 }
@@ -132,7 +132,7 @@ std::vector<CleanItem> list_leftovers(const fs::path& data_folder, bool runtimes
         list_runtime_folders(listing);
     }
     if (!templates_busy) {
-        const fs::path templates = templates_dir(data_folder);
+        const fs::path templates = DataFolder(data_folder).templates();
         if (walkable_folder(data_folder, templates, context, skipped))
             for (const fs::path& entry : entries_of(templates))
                 collect_leftover(listing, entry);

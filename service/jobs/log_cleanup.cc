@@ -10,6 +10,7 @@
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/lexical_path.h"
+#include "core/settings/data_folder.h"
 #include "platform/fs/no_follow_removal.h"
 
 namespace zephrakon::service {
@@ -32,7 +33,8 @@ bool is_rotation_number(std::string_view suffix)
 
 std::vector<fs::path> log_folders(const fs::path& data_folder)
 {
-    return {data_folder / "web" / "logs", data_folder / "web" / "apps", data_folder / "cli" / "php"};
+    const core::DataFolder folder(data_folder);
+    return {folder.web_logs(), folder.web_apps(), folder.cli_php()};
 }
 
 bool is_rotated_log(std::string_view name)

@@ -53,8 +53,8 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
             return ServiceRefusal{std::string(protocol::codes::PortTaken),
                                   "port " + text + " is MariaDB " + other + "'s"};
     std::error_code error;
-    for (std::filesystem::directory_iterator it(data_folder / "data", error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it(DataFolder(data_folder).database_homes(), error), end;
+         !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with("mariadb-"))
             continue;
@@ -65,7 +65,7 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
             return ServiceRefusal{std::string(protocol::codes::PortTaken),
                                   "port " + text + " is MariaDB " + *other + "'s"};
     }
-    if (!port_file_holds(data_folder / "data" / ("mariadb-" + series), port) && !platform::port_is_free(port))
+    if (!port_file_holds(DataFolder(data_folder).mariadb_home(series), port) && !platform::port_is_free(port))
         return ServiceRefusal{std::string(protocol::codes::PortTaken),
                               "port " + text + " is in use by another program"};
     return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<MariadbSeriesView> MariadbSettingsService::view(std::string_view s
     const auto all = read_mariadb_settings(*settings, &view.problems);
     const auto found = all.find(*series);
     const MariadbSettings own = found == all.end() ? MariadbSettings{} : found->second;
-    const auto installed = list_installed_runtimes(runtimes_dir(config_.data_folder()));
+    const auto installed = list_installed_runtimes(DataFolder(config_.data_folder()).runtimes());
     auto build = find_php_install(installed, "mariadb", *series);
     if (build && version_to_series(build->version) != *series)
         build.reset();

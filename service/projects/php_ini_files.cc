@@ -42,7 +42,8 @@ std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view serie
     const auto settings = config_.read(refusal);
     if (!settings)
         return std::nullopt;
-    const auto build = find_php_install(list_installed_runtimes(runtimes_dir(config_.data_folder())), "php", *series);
+    const auto build =
+        find_php_install(list_installed_runtimes(DataFolder(config_.data_folder()).runtimes()), "php", *series);
     if (!build) {
         refusal = {std::string(protocol::codes::NotInstalled), "PHP " + *series + " isn't installed"};
         return std::nullopt;

@@ -120,7 +120,7 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
     const auto stored = read_php_settings(settings, &view.problems);
     const auto entry = stored.find(series);
     const PhpSeriesSettings own = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
-    const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder));
+    const std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     const auto build = find_php_install(installed, "php", series);
 
     view.series = series;

@@ -14,7 +14,7 @@ std::vector<ProjectStatus> project_entries(const AppConfig& settings, const std:
     AppConfig all_on = settings;
     for (Project& project : all_on.projects)
         project.on = true;
-    const auto installed = list_installed_runtimes(runtimes_dir(data_folder));
+    const auto installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     const SitePlan plan = plan_site_entries(all_on, load_project_folder, installed);
     std::vector<ProjectStatus> entries;
     for (std::size_t index = 0; index < settings.projects.size() && index < plan.entries.size(); ++index) {

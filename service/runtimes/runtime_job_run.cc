@@ -101,7 +101,8 @@ void RuntimeService::run(Job& job)
     }
 
     set_job_state(job, "downloading");
-    const fs::path target = downloads_dir(options_.data_folder) / (chosen->name + "-" + folder_name + ".download");
+    const fs::path target =
+        DataFolder(options_.data_folder).downloads() / (chosen->name + "-" + folder_name + ".download");
     DownloadOptions download;
     download.cancel = &job.cancel;
     download.progress = [this, &job](const DownloadProgress& progress) {

@@ -62,7 +62,7 @@ RuntimeService::RuntimeService(RuntimeServiceOptions options, std::shared_ptr<Ht
     , transport_(std::move(transport))
 {
     remove_leftover_runtime_folders(runtimes_folder());
-    remove_leftover_downloads(downloads_dir(options_.data_folder));
+    remove_leftover_downloads(DataFolder(options_.data_folder).downloads());
 }
 
 RuntimeService::~RuntimeService()
@@ -82,7 +82,7 @@ std::int64_t RuntimeService::now() const
 
 fs::path RuntimeService::runtimes_folder() const
 {
-    return runtimes_dir(options_.data_folder);
+    return DataFolder(options_.data_folder).runtimes();
 }
 
 std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version,

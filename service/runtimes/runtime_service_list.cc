@@ -45,8 +45,8 @@ json installed_json(const std::vector<InstalledRuntime>& installed)
 // files lock.
 std::pair<std::optional<std::string>, std::optional<std::string>> read_stored_files(const std::filesystem::path& data)
 {
-    return {read_file_limited(manifest_path(data), StoredListLimit),
-            read_file_limited(manifest_sig_path(data), StoredSignatureLimit)};
+    return {read_file_limited(DataFolder(data).manifest(), StoredListLimit),
+            read_file_limited(DataFolder(data).manifest_signature(), StoredSignatureLimit)};
 }
 
 }  // namespace
@@ -79,12 +79,14 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
     // The sequence is recorded before the list counts as accepted: one whose sequence couldn't be
     // saved could be rolled back later, so it is refused.
     std::optional<CachedRuntimeList> fresh;
-    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, manifest_state_path(options_.data_folder), error)) {
+    if (auto fetch =
+            fetch_fresh_runtime_list(*transport_, request, DataFolder(options_.data_folder).manifest_state(), error)) {
         {
             std::lock_guard files(files_mutex_);
             std::string ignored;
-            if (write_text_file(manifest_path(options_.data_folder), fetch->manifest_bytes, ignored))
-                (void)write_text_file(manifest_sig_path(options_.data_folder), fetch->signature_bytes, ignored);
+            if (write_text_file(DataFolder(options_.data_folder).manifest(), fetch->manifest_bytes, ignored))
+                (void)write_text_file(DataFolder(options_.data_folder).manifest_signature(), fetch->signature_bytes,
+                                      ignored);
             cached_templates_.reset();
         }
         fresh = CachedRuntimeList{std::move(*fetch->manifest), fetch->key_id, std::move(fetch->warnings),
@@ -114,7 +116,7 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
         return std::nullopt;
     ListTrust trust;
     trust.keys = options_.trusted_keys;
-    trust.last_sequences = read_list_sequences(manifest_state_path(options_.data_folder));
+    trust.last_sequences = read_list_sequences(DataFolder(options_.data_folder).manifest_state());
     trust.now = now();
     trust.retry_delay_ms = 0;
     // A stored list is still used after it expired; its signature and sequence are still checked.

@@ -56,7 +56,7 @@ UpdateService::UpdateService(UpdateServiceOptions options, std::shared_ptr<HttpT
     : options_(std::move(options))
     , transport_(std::move(transport))
 {
-    remove_partial_update_files(updates_dir(options_.data_folder));
+    remove_partial_update_files(DataFolder(options_.data_folder).updates());
 }
 
 UpdateService::~UpdateService()
@@ -152,7 +152,7 @@ void UpdateService::check_now()
         return;
     }
 
-    const std::filesystem::path folder = updates_dir(options_.data_folder);
+    const std::filesystem::path folder = DataFolder(options_.data_folder).updates();
     const bool newer =
         manifest->app && manifest->app->platform == options_.platform && is_newer(*manifest->app, options_.version);
     if (!newer) {

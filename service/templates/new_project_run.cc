@@ -72,7 +72,7 @@ std::optional<JobEnd> choose_versions(const CreateRequest& request, NewProject& 
 
 std::optional<InstalledRuntime> installed(const fs::path& data_folder, const RuntimeNeed& need)
 {
-    return choose_runtime(list_installed_runtimes(runtimes_dir(data_folder)), need.first, need.second);
+    return choose_runtime(list_installed_runtimes(DataFolder(data_folder).runtimes()), need.first, need.second);
 }
 
 std::optional<JobEnd> make_target(TemplateJob& job, const NewProject& project)
@@ -213,7 +213,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
     if (auto end = write_files(job, project))
         return *end;
 
-    const fs::path work = templates_dir(data_folder_) / ("job-" + std::to_string(job.id));
+    const fs::path work = DataFolder(data_folder_).template_job_work(job.id);
     std::error_code ignored;
     fs::remove_all(work, ignored);
     fs::create_directories(work, ignored);

@@ -193,7 +193,7 @@ std::optional<std::string> ApacheBackend::final_config(std::string& error) const
         return std::nullopt;
     }
     const std::optional<InstalledRuntime> install =
-        find_apache_install(list_installed_runtimes(runtimes_dir(data_folder_)), *config);
+        find_apache_install(list_installed_runtimes(DataFolder(data_folder_).runtimes()), *config);
     if (!install) {
         error = "Apache isn't installed";
         return std::nullopt;

@@ -38,7 +38,7 @@ ServiceRefusal refusal_of(std::string_view code, std::string message)
 
 std::vector<InstalledRuntime> installed_runtimes(const std::filesystem::path& data_folder)
 {
-    return list_installed_runtimes(runtimes_dir(data_folder));
+    return list_installed_runtimes(DataFolder(data_folder).runtimes());
 }
 
 std::set<std::string> modules_of(const std::optional<InstalledRuntime>& apache)
@@ -157,7 +157,7 @@ nlohmann::json ApacheSettingsService::describe(const AppConfig& config) const
     answer[keys::CustomConfExists] = std::filesystem::is_regular_file(custom, ignored);
 
     if (const std::string text = read_custom_conf(data_folder_); !text.empty()) {
-        const CustomConfCheck check = check_custom_conf(text, web_dir(data_folder_) / "logs");
+        const CustomConfCheck check = check_custom_conf(text, DataFolder(data_folder_).web_logs());
         if (!check.problems.empty())
             answer[keys::CustomProblems] = check.problems;
     }
@@ -290,7 +290,7 @@ std::optional<std::filesystem::path> ApacheSettingsService::final_conf(ServiceRe
         refusal = refusal_of(codes::NotInstalled, error.empty() ? std::string("Apache isn't installed") : error);
         return std::nullopt;
     }
-    const std::filesystem::path file = data_folder_ / "apache" / "final-httpd.conf";
+    const std::filesystem::path file = DataFolder(data_folder_).apache_final_conf();
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,

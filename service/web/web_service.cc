@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/settings/data_folder.h"
 #include "platform/net/port_probe.h"
 
 namespace zephrakon::service {
@@ -9,7 +10,7 @@ using namespace core;
 
 std::filesystem::path web_dir(const std::filesystem::path& base)
 {
-    return base / "web";
+    return DataFolder(base).web();
 }
 
 std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_folder)

@@ -26,11 +26,11 @@ void BackupE2eTest::SetUp()
     if (version.empty())
         FAIL() << test::missing_package("mariadb-server");
     series = version.substr(0, version.rfind('.'));
-    make_debian_mariadb_runtime(core::runtimes_dir(data));
+    make_debian_mariadb_runtime(core::DataFolder(data).runtimes());
     // Served pages need Debian's nginx and php-cgi.
-    if (make_nginx_runtime(core::runtimes_dir(data) / "nginx/debian").empty() || debian_php_version().empty())
+    if (make_nginx_runtime(core::DataFolder(data).runtimes() / "nginx/debian").empty() || debian_php_version().empty())
         FAIL() << test::missing_package("nginx and php8.2-cgi");
-    (void)make_debian_php_runtime(core::runtimes_dir(data));
+    (void)make_debian_php_runtime(core::DataFolder(data).runtimes());
     home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
     home.write("sites/shop/.env", "APP_NAME=Shop\nDB_DATABASE=old\n");
     home.write("sites/shop/index.php", "<?php echo 'first';");

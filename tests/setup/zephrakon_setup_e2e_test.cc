@@ -80,7 +80,9 @@ TEST_F(ZephrakonSetup, InstallsQuietlyUpdatesAndRefusesADowngrade)
               "(zephrakon-setup --remove).\n");
     EXPECT_EQ(test::read_text(installed("zeph")), "#!/bin/sh\necho \"$@\" >> \"$HOME/zeph-calls\"\necho 0.2.0\n");
 
+    std::filesystem::remove(temp_ / "home/zeph-calls");
     ASSERT_EQ(setup({"--remove"}).exit_code, 0);
+    EXPECT_EQ(test::read_text(temp_ / "home/zeph-calls"), "status\nservice stop\n");
     EXPECT_FALSE(std::filesystem::exists(installed("zeph")));
     EXPECT_FALSE(std::filesystem::is_symlink(temp_ / "home/.local/bin/zeph"));
     EXPECT_FALSE(std::filesystem::exists(temp_ / "home/.local/share/applications/zephrakon.desktop"));

@@ -53,6 +53,10 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
     if (!options.app_version.empty()) {
         request.args.push_back("--app-version");
         request.args.push_back(options.app_version);
+        if (!options.app_package.empty()) {
+            request.args.push_back("--app-package");
+            request.args.push_back(options.app_package.string());
+        }
     }
     request.working_dir = feed->folder_.path();
     request.log_file = log;

@@ -32,9 +32,10 @@ struct FeedRuntime {
 class RuntimeFeed {
 public:
     struct Options {
-        std::string runtimes = "all";  // comma-separated names: nginx, php, mariadb, apache, node, python,
-                                       // composer, phpmyadmin
-        std::string app_version;       // offer Zephrakon-<version>-x64.zpk when not empty
+        std::string runtimes = "all";       // comma-separated names: nginx, php, mariadb, apache, node, python,
+                                            // composer, phpmyadmin
+        std::string app_version;            // offer Zephrakon-<version>-x64.zpk when not empty
+        std::filesystem::path app_package;  // the file offered as that package; empty: a placeholder
         std::int64_t sequence = 1;
         std::uint64_t rate = 0;  // bytes a second the feed serves files at; 0: as fast as it can
         // Packed archives are kept here between runs; empty: ZEPHRAKON_FEED_CACHE, else

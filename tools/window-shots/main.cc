@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "first_run_shots.h"
 #include "main_window_shots.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/native_window.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
 #include "platform/ui/window_messages.h"
+#include "project_dialog_shots.h"
 #include "window/access/element_tree_text.h"
 #include "window/main/main_access.h"
 #include "window/projects/remove_question.h"
@@ -456,6 +458,8 @@ int main(int argc, char** argv)
         [&shots](const std::string& text, const std::string& name) { shots.save_tree(text, name); });
     panel_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    first_run_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);
     if (!loop) {
@@ -465,5 +469,7 @@ int main(int argc, char** argv)
     }
     live_shots(shots, *loop);
     dialog_shots(shots);
+    project_dialog_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     return shots.failed() ? 1 : 0;
 }

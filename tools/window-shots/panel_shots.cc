@@ -4,10 +4,14 @@
 #include "main_window_shots.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
+#include "window/access/element_makers.h"
+#include "window/main/main_painters.h"
 #include "window/panel/panel_painter.h"
 #include "window/panel/panel_shapes.h"
 #include "window/panel/panel_versions.h"
 #include "window/panel/project_menu.h"
+#include "window/panel/shared_card_painter.h"
+#include "window/projects/missing_runtimes.h"
 #include "window/shell/icon_bitmap.h"
 #include "window/shell/ui_text.h"
 
@@ -100,17 +104,38 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
         scene.version_labels.push_back(row.label);
         scene.version_texts.push_back(row.chosen < row.choices.size() ? row.choices[row.chosen].label : "");
     }
-    scene.keep_text = "Off: sleeps after 10 minutes without requests";
+    scene.keep_text = window::access::keep_running_text(false, 10, look.language);
     scene.phpmyadmin_installed = false;
     scene.database_port = 3307;
     const auto& palette = theme_palette(look.dark);
     scene.palette = &palette;
     scene.fonts = &fonts;
     scene.language = look.language;
+    MainMetrics metrics{picture.width(), picture.height(), 96, 0, layout.panel.left, true};
+    SharedCardSource card_source;
+    card_source.list = list_rect(metrics);
+    card_source.state =
+        window::shared_card_state(shown.snapshot.shared, shown.snapshot.installed_runtimes, look.language);
+    card_source.connected = true;
+    card_source.runtimes_read = true;
+    card_source.language = look.language;
+    auto card = shared_card_model(card_source, measure, fonts, rtl);
+    SharedCardScene card_scene{&card,
+                               &card_source.state,
+                               shown.snapshot.shared.on,
+                               SharedHitKind::nothing,
+                               SharedHitKind::open_folder,
+                               &palette,
+                               &fonts,
+                               look.language,
+                               96};
     Canvas canvas(picture.drawing(), picture.width(), rtl);
     paint_project_panel(canvas, scene, 0);
+    paint_shared_card(canvas, card_scene, 0);
+    paint_settings_icon(canvas, card.gear, palette[1], 96, 0);
     canvas.end();
     paint_project_panel(canvas, scene, 1);
+    paint_shared_card(canvas, card_scene, 1);
     // The edit lines are GTK entries in the window; here their texts stand in the boxes.
     if (shown.php != nullptr) {
         for (std::size_t line = 0; line < php_layout.line_boxes.size(); ++line) {
@@ -147,6 +172,8 @@ window::Snapshot panel_snapshot(window::UiLanguage language)
         project.wants->php_ini = {{"memory_limit", "512M"}, {"max_input_vars", "3000"}};
     }
     snapshot.installed_runtimes["mariadb"] = {"11.4.5"};
+    snapshot.shared = window::read_shared_reply(json::parse(R"({"on": true, "dir": "/home/ana/www", "php": "8.3",
+        "web": "nginx", "address": "http://localhost:8080", "run": "running", "state": "ready"})"));
     snapshot.log.project = "shop";
     snapshot.log.loaded = true;
     snapshot.log.entries = {{"09:05:00", "GET", "/", 200, "12 ms"},

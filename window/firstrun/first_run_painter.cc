@@ -449,7 +449,7 @@ void paint_footer_texts(const Paint& p)
 {
     const FirstRunLayout& l = p.layout;
     if (!l.footer_note.empty())
-        p.canvas.text(l.footer_note, p.scene.page->footer_note(), p.fonts.regular13, p.colour(2));
+        line(p, l.footer_note, p.scene.page->footer_note(), p.fonts.regular13, 2);
     const std::pair<const Rect*, UiTextId> buttons[] = {{&l.skip, UiTextId::skip_setup},
                                                         {&l.back, UiTextId::back},
                                                         {&l.without, UiTextId::continue_without_downloading}};

@@ -119,7 +119,15 @@ void add_toast_elements(access::ElementTree& tree, const MainElementInputs& in)
 access::ElementTree main_element_tree(const MainElementInputs& in)
 {
     access::ElementTree tree;
+    if (in.first_run != nullptr && in.first_run->page->open()) {
+        first_run_elements(tree, *in.first_run);
+        tree.focused_id = in.window_focused ? first_run_focused_id(*in.first_run) : std::string();
+        tree.link_children();
+        return tree;
+    }
     add_top_bar(tree, in);
+    if (in.update_bar != nullptr)
+        update_bar_elements(tree, *in.update_bar, in.list.language);
     list_elements(tree, in.list);
     if (in.pages)
         in.pages(tree);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "window/access/element_tree.h"
+#include "window/firstrun/first_run_elements.h"
 #include "window/main/list_elements.h"
 #include "window/main/list_state.h"
 #include "window/main/main_input.h"
@@ -35,6 +36,9 @@ struct MainElementInputs {
     int focused_row = -1;         // the list's focused row, -1 for none
     // Adds the pages beside the list (the project panel) after the list's elements; none: nothing.
     std::function<void(window::access::ElementTree&)> pages;
+    // While the first-run page is open it alone is described; the update bar while it shows.
+    const window::FirstRunElementInputs* first_run = nullptr;
+    const window::UpdateBar* update_bar = nullptr;
 };
 
 // "row/<name>", "row/<name>/switch", "row/<name>/address", "row/<name>/download", "top/new",

@@ -7,14 +7,18 @@
 #include "core/system/environment_variable.h"
 #include "core/system/steady_clock.h"
 #include "core/trust/root_store.h"
+#include "platform/installer/program_stage.h"
+#include "platform/process/program_start.h"
+#include "platform/system_error.h"
 #include "platform/ui/questions.h"
 #include "window/firstrun/first_run_layout.h"
 #include "window/firstrun/first_run_painter.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/language_choice.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
+#include "window/update/update_arguments.h"
 
 namespace zephrakon::window {
 
@@ -41,7 +45,9 @@ void MainFirstRun::on_snapshot()
     if (state.open && state.step == 1 && state.list_state == RuntimeListState::not_asked)
         page_.request_list();
     bool hidden = page_.open() || window_.snapshot_.state != ConnectionState::connected;
-    (void)bar_.take_status(window_.snapshot_.update, hidden, core::steady_now_ns(), today(), language());
+    if (std::optional<std::string> ready =
+            bar_.take_status(window_.snapshot_.update, hidden, core::steady_now_ns(), today(), language()))
+        window_.access_.announce(*ready, false);
 }
 
 std::string MainFirstRun::today() const
@@ -198,6 +204,25 @@ void MainFirstRun::finish()
     page_.finish();
 }
 
+void MainFirstRun::element_inputs(MainElementInputs& in)
+{
+    in.update_bar = &bar_;
+    if (!page_.open())
+        return;
+    element_rows_ = page_.download_states();
+    element_page_ = {&page_, &element_rows_, language_choice(), modal_, connected(), page_.folder_text()};
+    in.first_run = &element_page_;
+}
+
+bool MainFirstRun::element_action(HitKind kind, int index)
+{
+    auto number = static_cast<int>(kind);
+    if (!page_.open() || number < 37 || number > 47)
+        return false;
+    page_.click({static_cast<FirstRunItem>(number), index});
+    return true;
+}
+
 bool MainFirstRun::connected() const
 {
     return window_.worker_ && window_.snapshot_.state == ConnectionState::connected;
@@ -332,7 +357,30 @@ void MainFirstRun::cancel_update()
 
 void MainFirstRun::update_now()
 {
-    // The package is the installer's to apply; the settings window offers the same once it runs.
+    if (window_.quitting_ || !window_.worker_)
+        return;
+    UpdateStatus status = window_.snapshot_.update;
+    if (status.state != 4 || status.file.empty())
+        return;
+    // The update run starts from a copy of the program, never from the folder it replaces.
+    std::string error;
+    std::optional<std::filesystem::path> staged = platform::stage_own_program_copy(error);
+    if (staged) {
+        std::vector<std::string> arguments = apply_update_arguments({status.file, window_.instance_, language()});
+        int error_number = 0;
+        if (arguments.empty())
+            error = status.file;
+        else if (!platform::start_detached(*staged, arguments, staged->parent_path(), error_number))
+            error = platform::errno_text(error_number);
+    }
+    if (!error.empty()) {
+        window_.show_window();
+        show_notice(ui_text_format(language(), UiTextId::couldnt_start_update, {error}), true);
+        return;
+    }
+    // The update run waits for this window to go before it installs.
+    window_.quitting_ = true;
+    window_.window_->destroy();
 }
 
 void MainFirstRun::open_notes(const std::string& address)

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/ui/window_messages.h"
+#include "window/firstrun/first_run_elements.h"
 #include "window/firstrun/first_run_page.h"
 #include "window/firstrun/update_bar.h"
+#include "window/main/main_elements.h"
 #include "window/main/main_input.h"
 #include "window/shell/canvas.h"
 
@@ -51,6 +53,10 @@ public:
     bool bar_key(std::uint32_t key, bool shift);
     // Closing, quitting: the page ends and the first run is recorded as done.
     void finish();
+    // Points the element tree's inputs at the page (while open) and the bar.
+    void element_inputs(MainElementInputs& in);
+    // A screen reader's action on one of the page's items (hit kinds 37 to 47); false for others.
+    bool element_action(HitKind kind, int index);
 
     // FirstRunHost.
     [[nodiscard]] bool connected() const override;
@@ -87,6 +93,8 @@ private:
     MainWindow& window_;
     FirstRunPage page_;
     UpdateBar bar_;
+    std::vector<DownloadRow> element_rows_;  // what the last element inputs point at
+    FirstRunElementInputs element_page_;     // the same
     FirstRunTarget hover_;
     FirstRunTarget pressed_;
     bool modal_ = false;

@@ -49,7 +49,8 @@ Rect list_view_rect(const MainMetrics& m)
 {
     auto inset = std::max(1, m.s(1));
     auto list = list_rect(m);
-    return {list.left + inset, list.top + inset, list.right - inset, std::max(list.top + inset, list.bottom - inset)};
+    auto bottom = list.bottom - inset - (m.shared_card ? m.s(60) : 0);
+    return {list.left + inset, list.top + inset, list.right - inset, std::max(list.top + inset, bottom)};
 }
 
 Rect status_strip_rect(const MainMetrics& m)

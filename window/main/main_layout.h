@@ -19,6 +19,7 @@ struct MainMetrics {
     std::int32_t dpi = 96;
     std::int32_t new_label_width = 0;  // the "+ New project" label in semibold13 plus 24 units
     std::int32_t panel_left = 0;       // the project panel's left edge while it shows, else 0
+    bool shared_card = false;          // the Shared sites card takes the list's bottom 60
     bool update_bar = false;           // the update bar shows below the top bar
     [[nodiscard]] std::int32_t s(std::int32_t length) const;
 };

@@ -117,8 +117,8 @@ void paint_top_bar(Canvas& canvas, const MainScene& scene, int pass)
         float y0 = static_cast<float>(search.top + search.bottom) / 2 - 7 * u;
         canvas.stroke_circle(x0 + 7 * u, y0 + 7 * u, 5 * u, palette[2], 1.4f * u);
         canvas.draw_line(x0 + 11 * u, y0 + 11 * u, x0 + 14.5f * u, y0 + 14.5f * u, palette[2], 1.4f * u);
-        // The wizard and the settings window come with their own pages; until then both
-        // buttons show as off and answer nothing.
+        // The wizard comes with its own pages; until then its button shows as off and answers
+        // nothing.
         canvas.fill_round_rect(button, static_cast<float>(m.s(4)), palette[43]);
         canvas.fill_round_rect_bordered(settings, static_cast<float>(m.s(4)), palette[15], palette[16],
                                         line_width(m.dpi));

@@ -7,11 +7,11 @@
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_texts.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_painters.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/canvas.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/text_width.h"
 #include "window/shell/theme.h"
 #include "window/shell/theme_palette.h"
@@ -131,6 +131,10 @@ void MainWindow::make_search_box()
     if (!window_ || !window_->exists() || search_.control() != nullptr)
         return;
     search_.create(*window_, SearchBoxId, fonts_.regular13, right_to_left_, [this](std::uint64_t key) {
+        if (key == VK_OEM_COMMA && modifier_held(VK_CONTROL) && !modifier_held(VK_MENU)) {
+            open_settings();
+            return true;
+        }
         if (key == VK_ESCAPE && !search_.text().empty()) {
             search_.set_text("");
             on_search_changed();
@@ -175,6 +179,10 @@ void MainWindow::on_destroy()
     if (recreating_)
         return;
     destroyed_ = true;
+    if (settings_window_) {
+        settings_window_->drop_worker();
+        settings_window_->destroy_window();
+    }
     worker_.reset();
     if (destroy_hook_)
         destroy_hook_();
@@ -188,6 +196,12 @@ void MainWindow::recreate_window(window::UiLanguage language)
     auto frame = window_->placement();
     PixelRect placement{frame.x, frame.y, window_->client_width(), window_->client_height()};
     auto scroll = list_scroll_;
+    bool settings_open = settings_window_ && settings_window_->exists();
+    if (settings_window_) {
+        settings_window_->destroy_window();
+        settings_placement_ = settings_window_->saved_placement();
+        settings_window_.reset();
+    }
     recreating_ = true;
     window_->destroy();
     recreating_ = false;
@@ -210,6 +224,8 @@ void MainWindow::recreate_window(window::UiLanguage language)
     set_list_scroll(scroll);
     layout();
     window_->invalidate();
+    if (settings_open)
+        open_settings();
 }
 
 void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
@@ -232,8 +248,15 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     case 3:
         changed.start_in_tray = value == 1;
         break;
+    case 4:
+        if (!settings_window_)
+            return;
+        changed.code_editor = settings_window_->window_settings().code_editor;
+        chosen_editor_.reset();
+        editors_checked_ = false;
+        break;
     default:
-        // The editor choice, the removal and the update come with their own pages.
+        // The removal and the update come with their own screens.
         return;
     }
     if (changed == settings_)
@@ -241,11 +264,13 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     bool theme_changed = changed.theme != settings_.theme;
     bool language_changed = changed.language != settings_.language;
     settings_ = std::move(changed);
-    // Until the settings window shows save results itself, a failure is the window's notice; the
-    // new values stay in force either way.
+    // The settings window shows how the save went; the new values stay in force either way.
     std::string error;
     std::string kept_name;
-    if (!write_window_prefs(data_folder_, settings_, error, kept_name))
+    bool saved = write_window_prefs(data_folder_, settings_, error, kept_name);
+    if (settings_window_)
+        settings_window_->show_save_result(settings_, saved ? "" : error, kept_name);
+    else if (!saved)
         show_notice(error, true);
     if (theme_changed) {
         bool dark = theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
@@ -253,6 +278,8 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
             dark_ = dark;
             apply_theme();
         }
+        if (settings_window_)
+            settings_window_->on_theme_changed();
     }
     if (language_changed) {
         auto language = window::ui_language(settings_);
@@ -323,6 +350,7 @@ void MainWindow::place_tooltips()
 void MainWindow::build_rows()
 {
     metrics_.panel_left = panel_shown() ? panel_rect(panel_frame()).left : 0;
+    build_shared_card();
     std::vector<RowBadge> badges;
     for (auto index : visible_)
         badges.push_back(project_badge(snapshot_, marks_, snapshot_.projects[index], language_));
@@ -365,6 +393,7 @@ void MainWindow::paint(NativeWindow& window)
             paint_list(canvas, scene, pass);
             if (pass == 0 && !rows_.empty())
                 list_bar_.paint(canvas, palette);
+            paint_shared(canvas, pass);
             paint_panel(canvas, pass, window.has_focus());
             paint_status_strip(canvas, scene, pass, measure_);
             if (pass == 0)
@@ -395,6 +424,8 @@ HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
     if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
         return {bar, -1, {}};
     if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
+        return target;
+    if (auto target = shared_hit(mirrored, y); target.kind != HitKind::nothing)
         return target;
     HitScene scene{metrics_, &rows_, !banner().text.empty(), list_bar_.hit(mirrored, y)};
     return hit_test(scene, mirrored, y);
@@ -433,12 +464,15 @@ std::int64_t MainWindow::window_proc(NativeWindow& window, std::uint32_t message
     case ShowWindowMessage:
     case TrayMessage:
     case SnapshotMessage:
+    case SettingsClosedMessage:
     case TrashMessage:
+    case OpenBackupMessage:
     case MakeSearchMessage:
     case HandoverArrived:
     case PhpEscapeMessage:
     case PhpTabSwitchMessage:
     case ElementActionsMessage:
+    case FirstRunTrustMessage:
         return on_own_message(window, message, wparam);
     default:
         return 0;
@@ -492,7 +526,7 @@ std::int64_t MainWindow::on_frame_message(NativeWindow& window, std::uint32_t me
         first_run_->finish();
         if (settings_.close_quits || !tray_hosted())
             quit();
-        else
+        else if (!settings_window_ || settings_window_->close(false))
             window.show(ShowState::hidden);
         return 1;
     default:
@@ -592,9 +626,15 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
     case SnapshotMessage:
         apply_snapshot();
         return 0;
+    case SettingsClosedMessage:
+        on_settings_closed(wparam == 1);
+        return 0;
     case TrashMessage:
         if (changes_)
             changes_->on_trash_message();
+        return 0;
+    case OpenBackupMessage:
+        open_backup_file();
         return 0;
     case MakeSearchMessage:
         make_search_box();
@@ -646,6 +686,9 @@ void MainWindow::quit()
         return;
     // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
     if (changes_ && !changes_->quit_may_go_now())
+        return;
+    // A picker of the settings window stays open until it is answered; the quit follows then.
+    if (settings_window_ && !settings_window_->close(true))
         return;
     first_run_->finish();
     quitting_ = true;
@@ -732,6 +775,8 @@ void MainWindow::take_handovers()
         // The backup and uninstall screens come with their own pages; each hand-over shows the window.
         if (message.kind == HandoverShow || message.kind == HandoverUninstall || message.kind == HandoverBackup)
             show_window();
+        if (message.kind == HandoverBackup)
+            open_backup(message.text);
     }
 }
 
@@ -749,6 +794,7 @@ void MainWindow::apply_snapshot()
         ? rows_[focus_.focused_row].name
         : "";
     apply_project_changes(copy);
+    apply_backup_replies(copy);
     bool stopped = copy.stopped;
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
@@ -766,6 +812,8 @@ void MainWindow::apply_snapshot()
         pending_selection_.clear();
     }
     update_tray_tip();
+    if (settings_window_)
+        settings_window_->on_service_reply(snapshot_);
     if (window_)
         window_->invalidate();
     if (stopped && window_)
@@ -775,12 +823,50 @@ void MainWindow::apply_snapshot()
 void MainWindow::end_after_stop(const std::string& stop_error)
 {
     // The window is hidden by now, so the box stands alone; the window closes either way.
+    if (settings_window_)
+        settings_window_->destroy_window();
     if (!stop_error.empty())
         show_message(nullptr, MessageKind::warning, "Zephrakon",
                      window::ui_text_format(language_, UiTextId::zephrakons_service_didnt_stop, {stop_error}), "OK",
                      right_to_left_);
     quitting_ = true;
     window_->destroy();
+}
+
+void MainWindow::open_settings()
+{
+    if (quitting_ || !window_ || !window_->exists())
+        return;
+    if (settings_window_ && settings_window_->exists()) {
+        settings_window_->show();
+        return;
+    }
+    if (settings_window_)
+        settings_placement_ = settings_window_->saved_placement();
+    window::SettingsOwner owner{window_->post_target(), SettingsClosedMessage, SettingsResultMessage};
+    settings_window_ =
+        std::make_unique<window::SettingsWindow>(language_, settings_, worker_.get(), owner, data_folder_);
+    std::optional<PixelRect> over;
+    if (window_->visible())
+        over = window_->placement();
+    std::string error;
+    if (!settings_window_->create(settings_placement_, over, error)) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        settings_window_.reset();
+        return;
+    }
+    settings_window_->on_service_reply(snapshot_);
+}
+
+void MainWindow::on_settings_closed(bool quit_now)
+{
+    // A closed message may come from a window a language change already replaced.
+    if (settings_window_ && !settings_window_->exists()) {
+        settings_placement_ = settings_window_->saved_placement();
+        settings_window_.reset();
+    }
+    if (quit_now)
+        quit();
 }
 
 void MainWindow::on_search_changed()
@@ -909,6 +995,9 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::row_download:
         install_missing_runtimes(target.name);
         break;
+    case HitKind::settings:
+        open_settings();
+        break;
     case HitKind::update_notes:
     case HitKind::update_cancel:
     case HitKind::update_later:
@@ -919,6 +1008,12 @@ void MainWindow::activate(const HitTarget& target)
         if (target.kind >= HitKind::panel_first && target.kind <= HitKind::panel_last) {
             focus_.focus_marks = false;
             panel_button(target);
+            break;
+        }
+        if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
+            focus_.focus_marks = false;
+            panel_focus_ = -1;
+            shared_action(target.kind);
             break;
         }
         // The wizard and the settings window come with their own pages.
@@ -1020,6 +1115,9 @@ void MainWindow::on_key_down(std::uint32_t key)
         break;
     case KeyAction::refresh:
         worker_->refresh();
+        break;
+    case KeyAction::open_settings:
+        open_settings();
         break;
     default:
         break;

@@ -14,12 +14,13 @@
 #include "platform/ui/pango_text_measure.h"
 #include "platform/ui/tray_icon.h"
 #include "platform/ui/window_messages.h"
+#include "window/jobs/backup_models.h"
+#include "window/jobs/job_box.h"
 #include "window/main/list_state.h"
 #include "window/main/main_access.h"
 #include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
-#include "window/main/notices.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"
 #include "window/panel/panel_versions.h"
@@ -27,8 +28,10 @@
 #include "window/panel/php_tab_layout.h"
 #include "window/panel/project_menu.h"
 #include "window/panel/shared_card.h"
+#include "window/settings/settings_window.h"
 #include "window/shell/code_editor_detection.h"
 #include "window/shell/edit_box.h"
+#include "window/shell/notices.h"
 #include "window/shell/scroll_bar.h"
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
@@ -45,6 +48,8 @@ namespace zephrakon::window {
 inline constexpr std::uint32_t ShowWindowMessage = platform::WM_APP + 1;
 inline constexpr std::uint32_t SnapshotMessage = platform::WM_APP + 2;
 inline constexpr std::uint32_t TrayMessage = platform::WM_APP + 3;
+// The settings window went; wParam 1 when the program quits now.
+inline constexpr std::uint32_t SettingsClosedMessage = platform::WM_APP + 4;
 // wParam what changed (0 language, 1 theme, 2 close quits, 3 start in tray), lParam its value.
 inline constexpr std::uint32_t SettingsResultMessage = platform::WM_APP + 7;
 // From the PHP tab's edit lines: Esc gives the keyboard back to the panel; Ctrl+Tab (wParam 1
@@ -53,6 +58,8 @@ inline constexpr std::uint32_t PhpEscapeMessage = platform::WM_APP + 5;
 inline constexpr std::uint32_t PhpTabSwitchMessage = platform::WM_APP + 6;
 // The Trash mover finished a check or a move (main_window_changes.cc).
 inline constexpr std::uint32_t TrashMessage = platform::WM_APP + 9;
+// A backup plan or a backup file waits for its question (main_window_backups.cc).
+inline constexpr std::uint32_t OpenBackupMessage = platform::WM_APP + 13;
 inline constexpr std::uint32_t ToastMessage = platform::WM_APP + 10;
 inline constexpr std::uint32_t ElementActionsMessage = platform::WM_APP + 11;  // a screen reader's queued actions
 inline constexpr std::uint32_t HandoverArrived = platform::WM_APP + 20;
@@ -126,6 +133,9 @@ public:
     // Destroys the window and makes it again in `language`, where it was and as it was shown,
     // with the search text, the scroll offset and the notice kept; the worker carries on.
     void recreate_window(window::UiLanguage language);
+    // Opens the settings window, or brings it to the front.
+    void open_settings();
+    [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
     // The rename, backup, restore and removal dialogs the project menu and the panel open.
@@ -147,6 +157,14 @@ public:
     void ask_rename(const std::string& name);
     // A rename or removal of the project is on its way: its other changes wait.
     [[nodiscard]] bool project_busy(const std::string& name) const;
+    // Backups, for the project panel and the context menus: asks the service what a backup would
+    // hold, then where to save it; asks which backup to restore; asks for a new project's name
+    // from a backup (`file` may be empty: the question asks for one). Each job shows its progress.
+    void back_up_project(const std::string& name);
+    void restore_project(const std::string& name);
+    void start_from_backup(const std::string& file);
+    // A backup .zip handed to the program: its new-project question opens once connected.
+    void open_backup(const std::string& file);
     // "Zephrakon", a line break and the summary or the banner, at most 127 characters.
     [[nodiscard]] std::string tray_tip() const;
     // A tray on the desktop shows the icon.
@@ -170,6 +188,7 @@ private:
     void apply_theme();
     void place_tooltips();
     void end_after_stop(const std::string& stop_error);
+    void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
     void on_context_menu(std::int64_t point);
     void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
@@ -204,6 +223,14 @@ private:
     void apply_phpmyadmin_results();
     void paint_panel(Canvas& canvas, int pass, bool has_focus);
     void add_panel_elements(window::access::ElementTree& tree);
+    // The Shared sites card (main_window_shared.cc).
+    [[nodiscard]] bool shared_sites_shown() const;
+    [[nodiscard]] bool shared_switch_on() const;
+    void build_shared_card();
+    void paint_shared(Canvas& canvas, int pass);
+    [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
+    void shared_action(HitKind kind);
+    void count_shared_labels();
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
     // The PHP tab (main_window_php.cc).
@@ -219,6 +246,10 @@ private:
     // The rename and remove flows (main_window_changes.cc).
     void make_project_changes();
     void apply_project_changes(window::Snapshot& copy);
+    void apply_backup_replies(window::Snapshot& copy);
+    void open_backup_file();
+    void show_job_outcome(window::BackupJobKind kind, const std::string& name, const window::JobResult& result);
+    [[nodiscard]] bool backup_flow_may_start() const;
     void on_destroy();
     void update_fonts();
     void layout();
@@ -275,6 +306,10 @@ private:
     Toast toast_;
     std::unique_ptr<window::ServiceWorker> worker_;
     std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
+    bool job_dialog_open_ = false;                     // a backup question or job dialog shows
+    std::string pending_plan_;                         // the project whose backup.plan is asked
+    std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
+    std::string pending_backup_file_;                  // handed over, waiting for a connection
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;
@@ -306,6 +341,8 @@ private:
     bool phpmyadmin_opening_ = false;
     PhpTab php_;
     SharedCard shared_card_;
+    std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
+    int shared_pending_count_ = 0;           // switch requests not yet answered
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found
@@ -314,6 +351,8 @@ private:
     bool recreating_ = false;          // the window is destroyed only to be made again
     bool destroyed_ = false;
     int exit_code_ = 0;
+    std::unique_ptr<window::SettingsWindow> settings_window_;  // none while closed
+    std::optional<platform::PixelRect> settings_placement_;    // where it was closed last
     std::function<void()> first_paint_;
     std::function<bool(std::uintptr_t)> timer_hook_;
     std::function<void()> destroy_hook_;

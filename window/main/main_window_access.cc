@@ -32,6 +32,7 @@ MainElementInputs MainWindow::element_inputs()
     in.window_focused = window_has_focus();
     in.focused_row = focus_.focused_row;
     in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
+    first_run_->element_inputs(in);
     return in;
 }
 
@@ -86,6 +87,8 @@ void MainWindow::perform_element_action(const access::UiElement& element, access
         return;
     }
     const HitTarget target{static_cast<HitKind>(to.kind & 0xFF), to.index, to.name};
+    if (first_run_->element_action(target.kind, target.index))
+        return;
     if (action == access::ElementAction::focus) {
         focus_target(target);
         return;

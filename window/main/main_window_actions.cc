@@ -9,10 +9,10 @@
 #include "core/settings/data_folder.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/popup_menu.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/icon_bitmap.h"
 #include "window/shell/text_direction.h"
 #include "window/shell/theme_palette.h"
@@ -179,8 +179,8 @@ void MainWindow::open_terminal_in(const std::string& folder)
     }
     std::filesystem::path shims;
     std::error_code failure;
-    if (data_folder_ && std::filesystem::is_directory(core::shims_dir(*data_folder_), failure))
-        shims = core::shims_dir(*data_folder_);
+    if (data_folder_ && std::filesystem::is_directory(core::DataFolder(*data_folder_).shims(), failure))
+        shims = core::DataFolder(*data_folder_).shims();
     std::string error;
     if (!open_terminal(core::utf8_to_path(folder), shims, error))
         show_couldnt_open(folder);

@@ -39,6 +39,10 @@ void MainWindow::make_project_changes()
         dialogs_.rename = [this](const std::string& name) { ask_rename(name); };
     if (!dialogs_.remove)
         dialogs_.remove = [this](const std::string& name) { begin_remove(name); };
+    if (!dialogs_.back_up)
+        dialogs_.back_up = [this](const std::string& name) { back_up_project(name); };
+    if (!dialogs_.restore)
+        dialogs_.restore = [this](const std::string& name) { restore_project(name); };
 }
 
 void MainWindow::begin_remove(const std::string& name)

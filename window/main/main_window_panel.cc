@@ -7,7 +7,6 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
 #include "window/panel/panel_elements.h"
 #include "window/panel/panel_keys.h"
@@ -16,6 +15,7 @@
 #include "window/projects/folder_paths.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
@@ -353,6 +353,11 @@ void MainWindow::paint_panel(Canvas& canvas, int pass, bool has_focus)
 
 void MainWindow::add_panel_elements(window::access::ElementTree& tree)
 {
+    if (!shared_card_.card.empty()) {
+        auto state = window::shared_card_state(snapshot_.shared, snapshot_.installed_runtimes, language_);
+        shared_elements(tree, shared_card_, state, shared_switch_on(),
+                        snapshot_.state == window::ConnectionState::connected, language_);
+    }
     const auto* project = selected_project();
     if (!panel_shown() || project == nullptr)
         return;

@@ -8,12 +8,12 @@
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
-#include "window/main/desktop_programs.h"
 #include "window/main/main_window.h"
 #include "window/panel/panel_keys.h"
 #include "window/panel/phpmyadmin_page.h"
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -24,6 +24,7 @@ namespace keys = core::protocol::keys;
 
 void MainWindow::panel_button(const HitTarget& target)
 {
+
     const auto* project = selected_project();
     if (project == nullptr || target.name != selected_)
         return;
@@ -239,6 +240,7 @@ void MainWindow::show_versions_menu(std::size_t row_index)
 
 void MainWindow::open_phpmyadmin()
 {
+
     if (!worker_ || snapshot_.state != window::ConnectionState::connected || phpmyadmin_opening_ ||
         !snapshot_.installed_runtimes.contains("phpmyadmin"))
         return;
@@ -259,19 +261,11 @@ void MainWindow::apply_phpmyadmin_results()
             phpmyadmin_opening_ = false;
         auto url = result.result && result.error.empty() ? client::json_string_or_empty(*result.result, keys::Url)
                                                          : std::string();
-        if (!is_phpmyadmin_address(url)) {
-            if (ours) {
-                auto why = result.error.empty() ? std::string("the service gave no phpMyAdmin address") : result.error;
-                show_notice(window::ui_text_format(language_, UiTextId::phpmyadmin_couldnt_opened, {why}), true);
-            }
-            continue;
-        }
-        // The token never goes on a command line: the browser is handed a page of the user's own
-        // that forwards to the address.
-        std::string error;
+        std::string error = result.error;
         auto folder = runtime_folder().value_or(data_folder_.value_or(std::filesystem::temp_directory_path()));
-        auto page = write_signon_page(folder / ("zephrakon-" + instance_), url, error);
-        if (!page || !open_address("file://" + page->string(), error))
+        bool opened = error.empty() && hand_over_signon(url, folder / ("zephrakon-" + instance_), open_address, error);
+        // Another page's sign-on tells its own failures.
+        if (!opened && ours)
             show_notice(window::ui_text_format(language_, UiTextId::phpmyadmin_couldnt_opened, {error}), true);
     }
 }
@@ -279,6 +273,7 @@ void MainWindow::apply_phpmyadmin_results()
 void MainWindow::apply_panel_snapshot()
 {
     apply_phpmyadmin_results();
+    count_shared_labels();
     for (const auto& label : snapshot_.done_labels) {
         auto count = pending_use_counts_.find(label);
         if (count != pending_use_counts_.end() && --count->second <= 0) {

@@ -161,6 +161,8 @@ int run_window_program(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
         return 1;
     }
+    if (!parsed.backup_path.empty())
+        main.open_backup(parsed.backup_path);
     loop->run();
     if (main.exit_code() != 0)
         return main.exit_code();

@@ -89,4 +89,15 @@ std::optional<std::filesystem::path> write_signon_page(const std::filesystem::pa
     return page;
 }
 
+bool hand_over_signon(std::string_view address, const std::filesystem::path& folder, const AddressOpener& open,
+                      std::string& error)
+{
+    if (!is_phpmyadmin_address(address)) {
+        error = "the service gave no phpMyAdmin address";
+        return false;
+    }
+    auto page = write_signon_page(folder, address, error);
+    return page && open("file://" + page->string(), error);
+}
+
 }  // namespace zephrakon::window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,12 @@ namespace zephrakon::window {
 // before; its path, or none with `error`.
 [[nodiscard]] std::optional<std::filesystem::path> write_signon_page(const std::filesystem::path& folder,
                                                                      std::string_view address, std::string& error);
+
+// Hands the browser the sign-on `address` through the page in `folder`: `open` gets "file://" and
+// the page's path, never the address. False with `error` for an address is_phpmyadmin_address
+// refuses (nothing is written or opened), a page that can't be written or an `open` that fails.
+using AddressOpener = std::function<bool(std::string_view address, std::string& error)>;
+[[nodiscard]] bool hand_over_signon(std::string_view address, const std::filesystem::path& folder,
+                                    const AddressOpener& open, std::string& error);
 
 }  // namespace zephrakon::window

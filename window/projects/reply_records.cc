@@ -75,7 +75,11 @@ std::string disk_size_text(std::uint64_t bytes)
     constexpr std::uint64_t kGibibyte = 1073741824;
     if (bytes < kGibibyte)
         return memory_text(bytes);
-    return tenths_text(bytes / kGibibyte * 10 + (bytes % kGibibyte * 10 + kGibibyte / 2) / kGibibyte, " GB");
+    // Tenths of a GiB rounded half up; whole numbers when the tenth is 0 or from 10 GB up.
+    auto tenths = bytes / kGibibyte * 10 + (bytes % kGibibyte * 10 + kGibibyte / 2) / kGibibyte;
+    if (tenths < 100 && tenths % 10 != 0)
+        return tenths_text(tenths, " GB");
+    return std::to_string((tenths + 5) / 10) + " GB";
 }
 
 ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const nlohmann::json* status_result,

@@ -82,7 +82,8 @@ using ToLocalTime = std::function<LocalTime(std::uint64_t)>;
 // "1.0 KB" below a MiB, else "1.5 MB", one decimal.
 [[nodiscard]] std::string memory_text(std::uint64_t bytes);
 
-// memory_text below a GiB, else "1.5 GB", one decimal: the sizes of folders and backups.
+// memory_text below a GiB, else "1.5 GB" (one decimal below 10 GB, none when it is 0 or from 10
+// GB up: "2 GB", "13 GB"): the sizes of folders and backups.
 [[nodiscard]] std::string disk_size_text(std::uint64_t bytes);
 
 [[nodiscard]] ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects,

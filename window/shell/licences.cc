@@ -8,6 +8,7 @@
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "platform/libraries/library_versions.h"
+#include "platform/ui/toolkit_version.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
@@ -57,7 +58,6 @@ std::string nlohmann_version()
 std::vector<LicenceRow> library_licences()
 {
     const platform::LibraryVersions versions = platform::library_versions();
-    // FIXME: GTK's row joins these once the window layer can report its version.
     return {
         {"nlohmann/json", nlohmann_version(), "MIT", "https://github.com/nlohmann/json", false},
         {"libsodium", versions.libsodium, "ISC", "https://libsodium.org", false},
@@ -65,6 +65,7 @@ std::vector<LicenceRow> library_licences()
         {"zlib", versions.zlib, "Zlib", "https://zlib.net", false},
         {"OpenSSL", versions.openssl, "Apache-2.0", "https://www.openssl.org", false},
         {"libcurl", versions.libcurl, "curl", "https://curl.se", false},
+        {"GTK", platform::toolkit_version(), "LGPL-2.1-or-later", "https://www.gtk.org", false},
         {"GoogleTest", std::string(kGoogleTestVersion), "BSD-3-Clause", "https://github.com/google/googletest", true},
     };
 }

@@ -5,6 +5,7 @@
 #include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
+#include "core/settings/data_folder.h"
 #include "platform/fs/files.h"
 
 namespace zephrakon::window {
@@ -155,7 +156,7 @@ std::optional<fs::path> window_prefs_path(const std::optional<fs::path>& data_fo
 {
     if (!data_folder)
         return std::nullopt;
-    return *data_folder / "window.json";
+    return core::DataFolder(*data_folder).window_settings_file();
 }
 
 WindowSettings read_window_prefs(const std::optional<fs::path>& data_folder)

@@ -42,10 +42,10 @@ std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::strin
 
 std::optional<ServiceRefusal> phpmyadmin_login_request(Service& service, const json& params, json& result)
 {
-    const std::optional<json> status = service.web_status ? service.web_status() : std::nullopt;
+    const json status = service.web_sites ? service.web_sites->status() : json();
     json site = nullptr;
-    if (status && status->is_object() && status->contains(keys::PhpMyAdmin))
-        site = (*status)[keys::PhpMyAdmin];
+    if (status.is_object() && status.contains(keys::PhpMyAdmin))
+        site = status[keys::PhpMyAdmin];
     std::string address;
     if (auto refused = phpmyadmin_not_served(site, address))
         return refused;

@@ -7,6 +7,7 @@
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/registry_codes.h"
+#include "core/settings/data_folder.h"
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
 #include "service/host/requests/php_change_params.h"
@@ -147,7 +148,8 @@ std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohm
     if (const auto lines = params.find(keys::Lines); lines != params.end() && lines->is_number_unsigned())
         count = static_cast<unsigned>(std::min<std::uint64_t>(lines->get<std::uint64_t>(), kMaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
-    for (const auto& line : read_log_lines(site_log_path(service.projects->data_folder() / "web", name), count))
+    for (const auto& line :
+         read_log_lines(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), count))
         entries.push_back({{keys::T, line.t},
                            {keys::Status, line.status},
                            {keys::Ms, line.ms},

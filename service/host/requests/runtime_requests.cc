@@ -34,7 +34,8 @@ std::string user_list(const std::vector<std::string>& users)
 // The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
 std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, ServiceRefusal& refusal)
 {
-    return service.runtime_users(list_installed_runtimes(runtimes_dir(*service.data_folder)), refusal);
+    return service.runtime_defaults->users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()),
+                                           refusal);
 }
 
 // The users of one install folder; none when nobody uses it.
@@ -68,22 +69,17 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
     }
 
     // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
-    InstalledRuntimeUsers users;
-    if (service.runtime_users) {
-        ServiceRefusal ignored;
-        if (auto found = installed_runtime_users(service, ignored))
-            users = std::move(*found);
-    }
+    ServiceRefusal ignored;
+    const InstalledRuntimeUsers users = installed_runtime_users(service, ignored).value_or(InstalledRuntimeUsers());
     for (json& entry : list[keys::Installed])
         entry[keys::UsedBy] =
             users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
-    ServiceRefusal ignored;
     if (const auto defaults = service.runtime_defaults->defaults(ignored))
         list[keys::Defaults] = defaults_json(*defaults);
-    if (service.web_status) {
+    if (service.web_sites) {
         json phpmyadmin = nullptr;
-        if (const auto status = service.web_status(); status && status->is_object()) {
-            if (const auto found = status->find(keys::PhpMyAdmin); found != status->end())
+        if (const auto status = service.web_sites->status(); status.is_object()) {
+            if (const auto found = status.find(keys::PhpMyAdmin); found != status.end())
                 phpmyadmin = *found;
         }
         list[keys::PhpMyAdmin] = std::move(phpmyadmin);
@@ -107,7 +103,7 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
 {
     const std::string name = string_param(params, keys::Name);
     const std::string version = string_param(params, keys::Version);
-    if (service.runtime_users && service.data_folder) {
+    if (service.runtime_defaults && service.data_folder) {
         ServiceRefusal refusal;
         const auto users = installed_runtime_users(service, refusal);
         if (!users)

@@ -46,7 +46,7 @@ std::optional<ServiceRefusal> templates_list_request(Service& service, const jso
         return refused(codes::NoList, error);
     json list = json::array();
     for (const ProjectTemplate& project_template : *templates)
-        list.push_back(json::parse(template_json(project_template).dump()));
+        list.push_back(json(template_json(project_template)));
     result = {{keys::Templates, std::move(list)}};
     return std::nullopt;
 }

@@ -20,6 +20,41 @@ std::optional<std::string> mariadb_of(const std::optional<DatabaseChoice>& datab
     return database->series;
 }
 
+// What the project changes ask of the database side, over the database service.
+class DatabaseSideChanges final : public DatabaseChanges {
+public:
+    explicit DatabaseSideChanges(DatabaseService& databases)
+        : databases_(databases)
+    {
+    }
+    void reconcile() override { (void)databases_.servers_json(); }
+    std::optional<bool> drop(const Project& project, ServiceRefusal& refusal) override
+    {
+        bool dropped = false;
+        if (!databases_.drop_project_database(project, refusal, dropped))
+            return std::nullopt;
+        return dropped;
+    }
+
+private:
+    DatabaseService& databases_;  // the record's database side, which outlives this
+};
+
+class DatabaseSideHolds final : public DatabaseHolds {
+public:
+    explicit DatabaseSideHolds(DatabaseService& databases)
+        : databases_(databases)
+    {
+    }
+    ProjectHold hold(const std::string& name, HoldReason reason) override
+    {
+        return databases_.hold_project(name, reason);
+    }
+
+private:
+    DatabaseService& databases_;  // the record's database side, which outlives this
+};
+
 }  // namespace
 
 DatabaseSources database_sources()
@@ -75,17 +110,8 @@ void make_database_front(Service& host, const std::filesystem::path& data_folder
     options.log = [&host](const std::string& text) { host.note(text); };
     host.databases = std::make_unique<DatabaseService>(std::move(options), *host.secrets);
     host.databases->start();
-    DatabaseService* databases = host.databases.get();
-    host.database_reconcile = [databases] { (void)databases->servers_json(); };
-    host.database_hold = [databases](const std::string& name, HoldReason reason) {
-        return databases->hold_project(name, reason);
-    };
-    host.database_drop = [databases](const Project& project, ServiceRefusal& refusal) -> std::optional<bool> {
-        bool dropped = false;
-        if (!databases->drop_project_database(project, refusal, dropped))
-            return std::nullopt;
-        return dropped;
-    };
+    host.database_changes = std::make_unique<DatabaseSideChanges>(*host.databases);
+    host.database_holds = std::make_unique<DatabaseSideHolds>(*host.databases);
 }
 
 }  // namespace zephrakon::service

@@ -14,10 +14,6 @@ void make_registry(Service& service, const std::filesystem::path& data_folder)
     service.shared_sites = std::make_unique<SharedSites>(config);
     service.projects_folder = std::make_unique<ProjectsFolder>(config);
     service.runtime_defaults = std::make_unique<RuntimeDefaults>(config);
-    service.runtime_users = [defaults = service.runtime_defaults.get()](const std::vector<InstalledRuntime>& installed,
-                                                                        ServiceRefusal& refusal) {
-        return defaults->users(installed, refusal);
-    };
 }
 
 }  // namespace zephrakon::service

@@ -8,7 +8,7 @@ namespace zephrakon::service {
 
 struct Service;
 
-// Makes them for the data folder and wires `runtime_users` to the runtime defaults.
+// Makes them for the data folder.
 void make_registry(Service& service, const std::filesystem::path& data_folder);
 
 }  // namespace zephrakon::service

@@ -39,7 +39,7 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
 {
     service.log = std::make_unique<ServiceLog>(service_log_path(data_folder));
     // Before any child is started: what a crashed run left in its children's groups goes first.
-    service.process_groups = std::make_unique<ProcessGroupLedger>(process_groups_path(data_folder));
+    service.process_groups = std::make_unique<ProcessGroupLedger>(DataFolder(data_folder).process_groups());
     service.process_groups->end_leftovers();
     service.runtimes = make_runtimes(data_folder, transport);
     if (service.runtimes) {

@@ -27,13 +27,39 @@ nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlo
     return found != nullptr ? *found : fallback;
 }
 
+// The project changes' view of the web front: the web service's own reload and status.
+class WebFrontSites final : public WebSites {
+public:
+    explicit WebFrontSites(WebService& web)
+        : web_(web)
+    {
+    }
+    nlohmann::json reload() override { return web_.reload(); }
+    nlohmann::json status() override { return web_.status(); }
+
+private:
+    WebService& web_;  // the record's web front, which outlives this
+};
+
+class WebFrontHolds final : public WebHolds {
+public:
+    explicit WebFrontHolds(WebService& web)
+        : web_(web)
+    {
+    }
+    NameHold hold_name(const std::string& name) override { return web_.hold_name(name); }
+
+private:
+    WebService& web_;  // the record's web front, which outlives this
+};
+
 }  // namespace
 
 std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
 {
     std::optional<NginxInstall> best;
     std::optional<Version> best_version;
-    for (const InstalledRuntime& runtime : list_installed_runtimes(runtimes_dir(data_folder))) {
+    for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(data_folder).runtimes())) {
         if (runtime.name != "nginx")
             continue;
         const std::optional<Version> version = parse_version(runtime.version);
@@ -86,9 +112,8 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
     Service* owner = &service;
-    service.web_reload = [owner] { return std::optional<nlohmann::json>(owner->web->reload()); };
-    service.web_status = [owner] { return std::optional<nlohmann::json>(owner->web->status()); };
-    service.web_hold_name = [owner](const std::string& name) { return owner->web->hold_name(name); };
+    service.web_sites = std::make_unique<WebFrontSites>(*service.web);
+    service.web_holds = std::make_unique<WebFrontHolds>(*service.web);
     WebSettingsHooks hooks;
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/apache/apache_conf.h"
 #include "core/names/site_names.h"
 #include "core/php/php_custom_ini.h"
 #include "core/runtimes/installed_runtimes.h"
@@ -67,7 +68,7 @@ void add_apache_backend(SitePlan& plan, const AppConfig& config, const std::file
         return;
     backend.name = ApacheAppName;
     backend.kind = AppKind::apache;
-    backend.folder = web_dir(data_folder) / "apache";
+    backend.folder = apache_folder(web_dir(data_folder));
     backend.runtime_version = plan.apache_version;
     backend.runtime_folder = plan.apache_folder;
     plan.apps.push_back(std::move(backend));
@@ -77,7 +78,7 @@ void add_apache_backend(SitePlan& plan, const AppConfig& config, const std::file
 
 WebSitePlan web_site_plan(const std::filesystem::path& data_folder, const WebPlanInputs& inputs)
 {
-    const std::vector<InstalledRuntime> installed = list_installed_runtimes(runtimes_dir(data_folder));
+    const std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     SitePlan plan =
         plan_site_entries(inputs.config, load_project_folder, installed,
                           [&data_folder](const std::string& series) { return read_custom_ini(data_folder, series); });

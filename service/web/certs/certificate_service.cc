@@ -12,6 +12,7 @@
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/secrets/random_bytes.h"
+#include "core/settings/data_folder.h"
 #include "service/web/certs/certificate_profile.h"
 #include "service/web/certs/key_protection.h"
 #include "service/web/certs/schema_json.h"
@@ -41,7 +42,7 @@ std::span<const std::uint8_t> as_bytes(std::string_view text)
 }  // namespace
 
 CertificateService::CertificateService(const std::filesystem::path& data_folder, Clock clock)
-    : certs_folder_(data_folder / "certs")
+    : certs_folder_(DataFolder(data_folder).certs())
     , clock_(std::move(clock))
 {
 }

@@ -47,16 +47,55 @@ TEST(DataFolder, FollowsTheVariablesInOrder)
     }
 }
 
-TEST(DataFolder, DerivedNames)
+// Every place below the data folder, as the programs and earlier versions find it.
+TEST(DataFolder, Layout)
 {
-    std::filesystem::path base = "/d";
-    EXPECT_EQ(downloads_dir(base), "/d/downloads");
-    EXPECT_EQ(runtimes_dir(base), "/d/runtimes");
-    EXPECT_EQ(updates_dir(base), "/d/updates");
-    EXPECT_EQ(shims_dir(base), "/d/shims");
-    EXPECT_EQ(manifest_path(base), "/d/state/manifest.json");
-    EXPECT_EQ(manifest_sig_path(base), "/d/state/manifest.json.sig");
-    EXPECT_EQ(manifest_state_path(base), "/d/state/manifest-state.json");
+    const DataFolder folder("/d");
+    struct Row {
+        const char* name;
+        std::filesystem::path path;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"settings", folder.config_file(), "/d/config.json"},
+        {"integration", folder.integration_file(), "/d/integration.json"},
+        {"window settings", folder.window_settings_file(), "/d/window.json"},
+        {"service log", folder.service_log(), "/d/logs/zephrakond.log"},
+        {"downloads", folder.downloads(), "/d/downloads"},
+        {"runtimes", folder.runtimes(), "/d/runtimes"},
+        {"updates", folder.updates(), "/d/updates"},
+        {"shims", folder.shims(), "/d/shims"},
+        {"templates", folder.templates(), "/d/templates"},
+        {"template job", folder.template_job_work(7), "/d/templates/job-7"},
+        {"secrets", folder.secrets(), "/d/secrets"},
+        {"certificates", folder.certs(), "/d/certs"},
+        {"phpMyAdmin", folder.phpmyadmin(), "/d/phpmyadmin"},
+        {"web front", folder.web(), "/d/web"},
+        {"web logs", folder.web_logs(), "/d/web/logs"},
+        {"app logs", folder.web_apps(), "/d/web/apps"},
+        {"command-line PHP", folder.cli_php(), "/d/cli/php"},
+        {"PHP custom settings", folder.php_custom_ini("8.4"), "/d/php/8.4/custom.ini"},
+        {"Apache custom settings", folder.apache_custom_conf(), "/d/apache/custom.conf"},
+        {"Apache final settings", folder.apache_final_conf(), "/d/apache/final-httpd.conf"},
+        {"MariaDB custom settings", folder.mariadb_custom_ini("11.4"), "/d/mariadb/11.4/custom.ini"},
+        {"database homes", folder.database_homes(), "/d/data"},
+        {"MariaDB home", folder.mariadb_home("11.4"), "/d/data/mariadb-11.4"},
+        {"backup work", folder.backup_work(), "/d/backups"},
+        {"backup job", folder.backup_job_work(12), "/d/backups/job-12"},
+        {"interrupted backup work", folder.interrupted_backup_work(), "/d/backups/interrupted"},
+        {"saved databases", folder.saved_databases(), "/d/backups-saved"},
+        {"runtime list", folder.manifest(), "/d/state/manifest.json"},
+        {"runtime list signature", folder.manifest_signature(), "/d/state/manifest.json.sig"},
+        {"runtime list state", folder.manifest_state(), "/d/state/manifest-state.json"},
+        {"process groups", folder.process_groups(), "/d/state/process-groups"},
+        {"computer id", folder.computer_id(), "/d/state/computer-id"},
+        {"backup leftovers", folder.backup_leftovers(), "/d/state/backup-leftovers"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.path, row.expected);
+    }
+    EXPECT_EQ(folder.root(), "/d");
     EXPECT_EQ(platform_tag(), "linux-x64");
 }
 

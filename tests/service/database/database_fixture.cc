@@ -18,7 +18,7 @@ void DatabaseFixture::SetUp()
     series = core::version_to_series(version);
     first_public_port = free_port_run(100);
     ASSERT_NE(first_public_port, 0);
-    make_debian_mariadb_runtime(core::runtimes_dir(data.path()));
+    make_debian_mariadb_runtime(core::DataFolder(data.path()).runtimes());
     secrets = std::make_unique<core::SecretStore>(core::secrets_dir(data.path()));
     std::string error;
     ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;

@@ -26,7 +26,7 @@ namespace {
 std::string service_beside_a_foreign_port(const std::string& version, std::uint16_t port)
 {
     TempFolder data;
-    const auto install = make_debian_mariadb_runtime(core::runtimes_dir(data.path()));
+    const auto install = make_debian_mariadb_runtime(core::DataFolder(data.path()).runtimes());
     const auto paths = core::find_mariadb(install, version, data.path());
     std::filesystem::create_directories(paths.home);
     data.write(std::filesystem::relative(paths.home / "port", data.path()).string(), std::to_string(port) + "\n");

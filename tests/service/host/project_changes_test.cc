@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A service with a registry in a temporary data folder and callbacks that note each call: the web
-// front answers with a site for every name in `sites_`, the database side drops what it is given.
+// A service with a registry in a temporary data folder and a web front and database side that note
+// each call.
 class ProjectChangesTest : public ::testing::Test {
 protected:
     ProjectChangesTest()
@@ -32,27 +32,73 @@ protected:
         environment_.set("HOME", (temp_ / "home").string());
         environment_.unset("XDG_DATA_HOME");
         make_registry(service_, temp_ / "data");
-        service_.web_reload = [this] {
-            ++reloads_;
+        service_.web_sites = std::make_unique<Web>(*this);
+        service_.web_holds = std::make_unique<Holds>(*this);
+        service_.database_changes = std::make_unique<Databases>(*this);
+    }
+
+    // The web front answers with a site for every name in `sites_` and counts its reloads.
+    class Web final : public WebSites {
+    public:
+        explicit Web(ProjectChangesTest& test)
+            : test_(test)
+        {
+        }
+        json reload() override
+        {
+            ++test_.reloads_;
+            return status();
+        }
+        json status() override
+        {
             json sites = json::object();
-            for (const auto& name : sites_)
+            for (const auto& name : test_.sites_)
                 sites[name] = {{"address", "https://" + name + ".localhost"}, {"state", "off"}, {"port", 1}};
-            return std::optional<json>(json{{"sites", sites}});
-        };
-        service_.database_reconcile = [this] { ++reconciles_; };
-        service_.web_hold_name = [this](const std::string& name) {
-            held_.push_back(name);
+            return json{{"sites", sites}};
+        }
+
+    private:
+        ProjectChangesTest& test_;
+    };
+
+    // Notes each name held off the web.
+    class Holds final : public WebHolds {
+    public:
+        explicit Holds(ProjectChangesTest& test)
+            : test_(test)
+        {
+        }
+        NameHold hold_name(const std::string& name) override
+        {
+            test_.held_.push_back(name);
             return NameHold(nullptr, name);
-        };
-        service_.database_drop = [this](const Project& project, ServiceRefusal& refusal) -> std::optional<bool> {
-            if (!drop_refusal_.code.empty()) {
-                refusal = drop_refusal_;
+        }
+
+    private:
+        ProjectChangesTest& test_;
+    };
+
+    // Counts its reconciles and drops what it is given, unless `drop_refusal_` says it can't.
+    class Databases final : public DatabaseChanges {
+    public:
+        explicit Databases(ProjectChangesTest& test)
+            : test_(test)
+        {
+        }
+        void reconcile() override { ++test_.reconciles_; }
+        std::optional<bool> drop(const Project& project, ServiceRefusal& refusal) override
+        {
+            if (!test_.drop_refusal_.code.empty()) {
+                refusal = test_.drop_refusal_;
                 return std::nullopt;
             }
-            dropped_.push_back(project.name);
+            test_.dropped_.push_back(project.name);
             return true;
-        };
-    }
+        }
+
+    private:
+        ProjectChangesTest& test_;
+    };
 
     fs::path folder(const std::string& name)
     {
@@ -144,14 +190,13 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
         EXPECT_EQ(refusal.code, "busy");
         EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
     }
-    const auto drop = std::move(service_.database_drop);
-    service_.database_drop = nullptr;
+    auto databases = std::move(service_.database_changes);
     EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
     EXPECT_EQ(refusal.code, "no_data_folder");
     EXPECT_TRUE(registered("blog"));
     EXPECT_EQ(reloads_ + reconciles_, 0);
 
-    service_.database_drop = drop;
+    service_.database_changes = std::move(databases);
     drop_refusal_ = {"database_failed", "the database blog couldn't be deleted: ERROR 2013"};
     EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
     EXPECT_EQ(refusal.code, "database_failed");

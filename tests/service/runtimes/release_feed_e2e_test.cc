@@ -89,7 +89,7 @@ protected:
         request.keys = trusted_list_keys();
         request.now = now;
         request.sleep = [](std::int64_t) {};
-        return fetch_fresh_runtime_list(*transport_, request, manifest_state_path(data_.path()), error);
+        return fetch_fresh_runtime_list(*transport_, request, DataFolder(data_.path()).manifest_state(), error);
     }
 
     // Publishes a list whose app entry offers `package` as version 0.2.0 at `path` + its name.
@@ -119,7 +119,7 @@ protected:
             request.addresses = runtime_list_addresses();
             request.keys = trusted_list_keys();
             request.now = system_now();
-            auto fetched = fetch_fresh_runtime_list(*shared, request, manifest_state_path(data_.path()), error);
+            auto fetched = fetch_fresh_runtime_list(*shared, request, DataFolder(data_.path()).manifest_state(), error);
             return fetched ? fetched->manifest : std::nullopt;
         };
         return std::make_unique<UpdateService>(std::move(options), shared);
@@ -161,7 +161,7 @@ TEST_F(ReleaseFeed, RefusedListsLeaveTheStateAsItWas)
     publish(list(10));
     std::string error;
     ASSERT_TRUE(fetch(error)) << error;
-    const auto state = manifest_state_path(data_.path());
+    const auto state = DataFolder(data_.path()).manifest_state();
     const std::string recorded = test::read_text(state);
     EXPECT_EQ(read_list_sequences(state), (std::map<std::string, std::int64_t>{{"release-test-1", 10}}));
 
@@ -205,7 +205,7 @@ TEST_F(ReleaseFeed, RefusedDownloadsLeaveNothingBehind)
     const std::string content = std::string(100'000, 'r') + "runtime";
     server_->serve("files/php.tar.gz", content);
     RuntimeFile entry = entry_for("php", "8.4.1", content);
-    const auto destination = downloads_dir(data_.path()) / "php-8.4.1.tar.gz";
+    const auto destination = DataFolder(data_.path()).downloads() / "php-8.4.1.tar.gz";
     const std::string label = "couldn't download php 8.4.1: ";
     struct Row {
         const char* name;
@@ -240,14 +240,14 @@ TEST_F(ReleaseFeed, CancelDuringADownloadLeavesNoPartialFile)
     server_->serve("files/slow.zip", content);
     RuntimeFile entry = entry_for("nginx", "1.26.2", content);
     entry.urls = {server_->url("/slow/files/slow.zip"), server_->url("/files/slow.zip")};
-    const auto destination = downloads_dir(data_.path()) / "nginx.zip";
+    const auto destination = DataFolder(data_.path()).downloads() / "nginx.zip";
     std::atomic<bool> cancel{false};
     DownloadOptions options;
     options.cancel = &cancel;
     bool partial_seen = false;
     options.progress = [&](const DownloadProgress& progress) {
         if (progress.received >= 16'384 && !cancel) {
-            partial_seen = std::filesystem::exists(downloads_dir(data_.path()) / "nginx.zip.part");
+            partial_seen = std::filesystem::exists(DataFolder(data_.path()).downloads() / "nginx.zip.part");
             std::thread([&cancel] { cancel = true; }).detach();
         }
         return true;
@@ -265,10 +265,10 @@ TEST_F(ReleaseFeed, TheUpdateServiceFetchesANewerPackage)
     offer_package(package, "/redirect/1/files/");
     data_.write("updates/" + package_name_ + ".part", "left by a crash");
     auto service = make_update_service();
-    EXPECT_FALSE(std::filesystem::exists(updates_dir(data_.path()) / (package_name_ + ".part")));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder(data_.path()).updates() / (package_name_ + ".part")));
     service->start();
     const json status = wait_for(*service, {"ready", "failed"});
-    const auto file = updates_dir(data_.path()) / package_name_;
+    const auto file = DataFolder(data_.path()).updates() / package_name_;
     EXPECT_EQ(status["state"], "ready") << status.dump();
     EXPECT_EQ(status["version"], "0.2.0");
     EXPECT_EQ(status["done"], package.size());

@@ -54,7 +54,7 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
         request.addresses = runtime_list_addresses();
         request.keys = trusted_list_keys();
         request.now = system_now();
-        return fetch_fresh_runtime_list(*transport, request, manifest_state_path(data.path()), reason);
+        return fetch_fresh_runtime_list(*transport, request, DataFolder(data.path()).manifest_state(), reason);
     };
     const auto fetched = fetch(error);
     ASSERT_TRUE(fetched) << error;
@@ -66,7 +66,7 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
         SCOPED_TRACE(offered.name);
         const auto entries = find_runtime_entries(*fetched->manifest, offered.name, offered.platform);
         ASSERT_EQ(entries.size(), 1u);
-        const auto target = downloads_dir(data.path()) / offered.name;
+        const auto target = DataFolder(data.path()).downloads() / offered.name;
         const DownloadResult result = download_file(*transport, entries[0], target, {});
         EXPECT_TRUE(result.ok) << result.error;
         EXPECT_EQ(test::read_text(target), test::read_text(offered.file));
@@ -92,8 +92,8 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
         std::chrono::seconds(10));
     EXPECT_EQ(status["state"], "ready") << status.dump();
     EXPECT_EQ(status["version"], "0.2.0");
-    EXPECT_TRUE(
-        std::filesystem::exists(updates_dir(data.path()) / ("Zephrakon-0.2.0-x64" + std::string(AppPackageExtension))));
+    EXPECT_TRUE(std::filesystem::exists(DataFolder(data.path()).updates() /
+                                        ("Zephrakon-0.2.0-x64" + std::string(AppPackageExtension))));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -753,6 +754,81 @@ TEST_F(MainWindowService, ProjectActionsHandTheProjectToTheDesktopsPrograms)
     EXPECT_EQ(main_->notice().error, 1);
     main_->native()->destroy();
     main_.reset();
+}
+
+// Answers the dialog that the main window opens itself: `answer` runs once a dialog shows.
+class DialogAnswerer {
+public:
+    DialogAnswerer(MainWindow& main, std::function<void(platform::DialogHost&)> answer)
+        : main_(main)
+        , answer_(std::move(answer))
+    {
+        main_.set_timer_hook([this](std::uintptr_t id) {
+            if (id != kTimer)
+                return false;
+            if (auto* dialog = platform::shown_dialog(); dialog != nullptr && !answered_) {
+                answered_ = true;
+                main_.native()->kill_timer(kTimer);
+                answer_(*dialog);
+            }
+            return true;
+        });
+        main_.native()->set_timer(kTimer, 100);
+    }
+    ~DialogAnswerer() { main_.set_timer_hook({}); }
+    [[nodiscard]] bool answered() const { return answered_; }
+
+private:
+    static constexpr std::uintptr_t kTimer = 77;
+    MainWindow& main_;
+    std::function<void(platform::DialogHost&)> answer_;
+    bool answered_ = false;
+};
+
+TEST_F(MainWindowService, RenamesAProjectAndRemovesAnotherToTheTrash)
+{
+    environment_.set("XDG_DATA_HOME", (temp_.path() / "home/.local/share").string());
+    start_service();
+    add_project("shop", false);
+    add_project("blog", false);
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr && row_of("blog") != nullptr; }));
+
+    // The rename question: the new name typed over the selected one, then Enter.
+    {
+        DialogAnswerer answerer(*main_, [](platform::DialogHost& dialog) {
+            platform::type_text(*dialog.window(), "outlet");
+            platform::press_key(*dialog.window(), platform::VK_RETURN);
+        });
+        main_->ask_rename("shop");
+        EXPECT_TRUE(answerer.answered());
+    }
+    ASSERT_TRUE(until([this] { return row_of("outlet") != nullptr && row_of("shop") == nullptr; }));
+    EXPECT_TRUE(until([this] { return main_->notice().text == "shop is now outlet."; }));
+    const auto listed = call("projects.list", json::object());
+    EXPECT_NE(listed.dump().find("\"outlet\""), std::string::npos) << listed.dump();
+
+    // The remove question: the folder box ticked, then Remove (Enter would keep the project).
+    const fs::path folder = temp_.path() / "sites" / "blog";
+    std::optional<DialogAnswerer> answerer;
+    answerer.emplace(*main_, [](platform::DialogHost& dialog) {
+        dialog.focus_item(104);
+        platform::press_key(*dialog.window(), platform::VK_SPACE);
+        dialog.focus_item(100);
+        platform::press_key(*dialog.window(), platform::VK_SPACE);
+    });
+    main_->begin_remove("blog");
+    ASSERT_TRUE(until([&] { return answerer->answered() && !fs::exists(folder); }));
+    EXPECT_TRUE(until(
+        [this] { return main_->notice().text == "blog is removed from Zephrakon, and its folder is in the Trash."; }));
+    EXPECT_TRUE(until([this] { return row_of("blog") == nullptr; }));
+    const fs::path trash = temp_.path() / "home/.local/share/Trash";
+    const std::string info = test::read_text(trash / "info/blog.trashinfo");
+    EXPECT_NE(info.find("\nPath=" + folder.string() + "\n"), std::string::npos) << info;
+    // Put back by hand, as a file manager's Restore does: the folder is whole again.
+    fs::rename(trash / "files/blog", folder);
+    EXPECT_TRUE(fs::is_directory(folder));
+    answerer.reset();
 }
 
 }  // namespace

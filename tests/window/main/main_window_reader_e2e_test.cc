@@ -209,7 +209,7 @@ TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesA
     EXPECT_EQ(address.rfind("http://landing.localhost:", 0), 0u) << address;
     const std::string read = read_window(window::UiLanguage::english);
     EXPECT_EQ(read,
-              "area panel Projects: top/title, top/new, top/settings, list, footer, toast\n"
+              "area panel Projects: top/title, top/new, top/settings, list, shared, footer, toast\n"
               "list item landing, on, Static, nginx, " +
                   address +
                   " [enabled showing]\n"
@@ -242,7 +242,7 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
     const std::string read = read_window(window::UiLanguage::arabic);
     // The service's own problem text stays English; the window's words are Arabic.
     EXPECT_EQ(read,
-              "area panel المشاريع: top/title, top/new, top/settings, list, footer, toast\n"
+              "area panel المشاريع: top/title, top/new, top/settings, list, shared, footer, toast\n"
               "list item landing، مفعّل، ثابت، nginx، " +
                   address +
                   " [enabled showing]\n"

@@ -1,4 +1,4 @@
-#include "window/main/notices.h"
+#include "window/shell/notices.h"
 
 #include <gtest/gtest.h>
 

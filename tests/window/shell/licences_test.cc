@@ -1,5 +1,7 @@
 #include "window/shell/licences.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "window/shell/runtime_display_name.h"
@@ -95,6 +97,11 @@ TEST(Licences, Text)
     }
     EXPECT_EQ(libraries.back().name, "GoogleTest");
     EXPECT_TRUE(libraries.back().tests_only);
+    // GTK's row carries the version of the library loaded now.
+    const auto gtk =
+        std::find_if(libraries.begin(), libraries.end(), [](const LicenceRow& row) { return row.name == "GTK"; });
+    ASSERT_NE(gtk, libraries.end());
+    EXPECT_TRUE(gtk->version.starts_with("3.")) << gtk->version;
     EXPECT_EQ(licence_line(libraries.front()).rfind("  https://github.com/nlohmann/json"),
               licence_line(libraries.front()).size() - 34);
 

@@ -34,7 +34,7 @@ protected:
         if (version.empty())
             FAIL() << test::missing_package("mariadb-server");
         series = version.substr(0, version.rfind('.'));
-        make_debian_mariadb_runtime(core::runtimes_dir(data));
+        make_debian_mariadb_runtime(core::DataFolder(data).runtimes());
         home.write("sites/shop/zephrakon.json", "{\"database\": \"mariadb-" + series + "\"}\n");
         home.write("sites/shop/.env", "APP_NAME=Shop\r\nDB_HOST=localhost\r\n");
         core::AppConfig config;

@@ -115,6 +115,17 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
     EXPECT_EQ(set_default(nullptr), R"({"id":9,"result":{"defaults":{}},"v":1})");
 }
 
+// A web front whose status (and reload) answers `answer`.
+struct FixedWebStatus final : WebSites {
+    explicit FixedWebStatus(json given)
+        : answer(std::move(given))
+    {
+    }
+    json reload() override { return answer; }
+    json status() override { return answer; }
+
+    json answer;
+};
 // A service with a data folder, its runtime service and its registry, wired as the start-up wires them.
 class RuntimeUsersTest : public ::testing::Test {
 protected:
@@ -151,7 +162,9 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
                      {"shared", {{"on", true}, {"php", "8.2"}}},
                      {"defaults", {{"node", "20"}}}}
                     .dump());
-    service_.web_status = [] { return std::optional<json>(json{{"phpmyadmin", {{"version", "5.2.1"}}}}); };
+    auto web = std::make_unique<FixedWebStatus>(json{{"phpmyadmin", {{"version", "5.2.1"}}}});
+    FixedWebStatus& status = *web;
+    service_.web_sites = std::move(web);
 
     json listed = call(runtimes_list_request, {{"cached", true}})["result"];
     std::map<std::string, json> used_by;
@@ -163,7 +176,7 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     EXPECT_EQ(listed["defaults"], (json{{"node", "20"}}));
     EXPECT_EQ(listed["phpmyadmin"], (json{{"version", "5.2.1"}}));
 
-    service_.web_status = [] { return std::optional<json>(json{{"sites", json::object()}}); };
+    status.answer = json{{"sites", json::object()}};
     listed = call(runtimes_list_request, {{"cached", true}})["result"];
     EXPECT_EQ(listed["phpmyadmin"], nullptr);
     listed = call(runtimes_list_request, {{"installed_only", true}})["result"];

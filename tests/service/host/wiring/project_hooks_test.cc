@@ -28,12 +28,39 @@ protected:
         environment_.set("HOME", (temp_ / "home").string());
         environment_.unset("XDG_DATA_HOME");
         make_registry(service_, temp_ / "data");
-        service_.web_reload = [this] {
-            ++reloads_;
-            return std::optional<json>(json{{"sites", json::object()}});
-        };
-        service_.database_reconcile = [this] { ++reconciles_; };
+        service_.web_sites = std::make_unique<Web>(*this);
+        service_.database_changes = std::make_unique<Databases>(*this);
     }
+
+    class Web final : public WebSites {
+    public:
+        explicit Web(ProjectHooksTest& test)
+            : test_(test)
+        {
+        }
+        json reload() override
+        {
+            ++test_.reloads_;
+            return json{{"sites", json::object()}};
+        }
+        json status() override { return json{{"sites", json::object()}}; }
+
+    private:
+        ProjectHooksTest& test_;
+    };
+
+    class Databases final : public DatabaseChanges {
+    public:
+        explicit Databases(ProjectHooksTest& test)
+            : test_(test)
+        {
+        }
+        void reconcile() override { ++test_.reconciles_; }
+        std::optional<bool> drop(const Project&, ServiceRefusal&) override { return false; }
+
+    private:
+        ProjectHooksTest& test_;
+    };
 
     fs::path folder(const std::string& name)
     {

@@ -1,4 +1,4 @@
-#include "window/main/desktop_programs.h"
+#include "window/shell/desktop_programs.h"
 
 #include "client/service_control.h"
 #include "core/encodings/text_paths.h"

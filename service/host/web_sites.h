@@ -1,0 +1,19 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+// The web front as the project changes and the requests that show its sites call it; the wiring
+// implements it over the web service once that exists. Without one there is no web front to ask.
+namespace zephrakon::service {
+
+class WebSites {
+public:
+    virtual ~WebSites() = default;
+
+    // Serves the registry as it is saved now; the web front's answer, with `sites`.
+    [[nodiscard]] virtual nlohmann::json reload() = 0;
+    // The web front's status, with `sites`.
+    [[nodiscard]] virtual nlohmann::json status() = 0;
+};
+
+}  // namespace zephrakon::service

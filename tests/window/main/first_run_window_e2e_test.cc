@@ -1,0 +1,252 @@
+// A new user's first start under Xvfb against a real zephrakond and the local runtime feed: the
+// first-run page opens, downloads what is picked with its progress rows, adds the certificate
+// authority to Chromium's and a Firefox profile's databases, and once finished the next start
+// opens on the list; and the update bar while the feed offers a newer Zephrakon.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "client/service_client.h"
+#include "platform/ui/synthetic_input.h"
+#include "tests/platform/ui/display_fixture.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
+#include "tests/support/runtime_feed.h"
+#include "tests/support/service_process.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+#include "window/main/main_window.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class FirstRunWindow : public test::DisplayTest {
+protected:
+    void SetUp() override
+    {
+        test::DisplayTest::SetUp();
+        if (test::run_shell_command("command -v certutil").exit_code != 0)
+            FAIL() << test::missing_package("libnss3-tools");
+        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            environment_.unset(name);
+        instance_ = test::unique_instance_value("firstrun");
+        fs::create_directories(home());
+        fs::create_directories(temp_.path() / "run");
+        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
+        environment_.set("ZEPHRAKON_INSTANCE", instance_);
+        environment_.set("HOME", home().string());
+        environment_.set("XDG_CONFIG_HOME", (home() / ".config").string());
+        environment_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
+        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
+        environment_.unset("ZEPHRAKON_FIRST_RUN");
+    }
+
+    void TearDown() override
+    {
+        close_window();
+        if (service_ && !service_->ended()) {
+            (void)call("quit", json::object());
+            (void)service_->wait_exit(10s);
+        }
+    }
+
+    [[nodiscard]] fs::path home() const { return temp_.path() / "home"; }
+
+    void start(const test::RuntimeFeed& feed)
+    {
+        std::vector<std::pair<std::string, std::string>> environment = feed.environment();
+        environment.emplace_back("HOME", home().string());
+        test::ServiceOptions options{instance_, temp_.path() / "data", {}, environment, {}};
+        service_ = std::make_unique<test::ServiceProcess>(options);
+        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
+    }
+
+    json call(const std::string& method, const json& params)
+    {
+        std::string error;
+        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto reply = client ? client->call(method, params) : std::nullopt;
+        return reply && reply->ok ? reply->result : json();
+    }
+
+    void open_window()
+    {
+        main_ = std::make_unique<MainWindow>(UiLanguage::english, read_window_prefs(temp_.path() / "data"),
+                                             service_->instance(), temp_.path() / "data");
+        std::string error;
+        ASSERT_TRUE(main_->create_window(true, error)) << error;
+    }
+
+    void close_window()
+    {
+        if (main_ && main_->native() && main_->native()->exists())
+            main_->native()->destroy();
+        main_.reset();
+    }
+
+    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 120s)
+    {
+        return loop_->run_until(
+            [&] {
+                (void)main_->native()->render();
+                return done();
+            },
+            limit);
+    }
+
+    [[nodiscard]] FirstRunPage& page() { return main_->first_run().page(); }
+    [[nodiscard]] const FirstRunLayout& layout() { return page().state().layout; }
+
+    void click(const Rect& rect)
+    {
+        ASSERT_FALSE(rect.empty());
+        platform::click_at(*main_->native(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+
+    // A Firefox profile with a fresh database, listed in the classic profiles.ini.
+    fs::path add_firefox_profile()
+    {
+        const fs::path folder = home() / ".mozilla/firefox/first.default";
+        fs::create_directories(folder);
+        std::ofstream(home() / ".mozilla/firefox/profiles.ini")
+            << "[Profile0]\nName=first\nIsRelative=1\nPath=first.default\n";
+        auto made = test::run_shell_command("certutil -N -d " + test::shell_quote("sql:" + folder.string()) +
+                                            " --empty-password");
+        EXPECT_EQ(made.exit_code, 0) << made.output;
+        return folder;
+    }
+
+    bool holds_authority(const fs::path& folder)
+    {
+        auto listing = test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + folder.string()));
+        return listing.output.find("Zephrakon local CA") != std::string::npos &&
+            listing.output.find("C,,") != std::string::npos;
+    }
+
+    test::TempFolder temp_;
+    std::string instance_;
+    test::EnvironmentGuard environment_;
+    std::unique_ptr<test::ServiceProcess> service_;
+    std::unique_ptr<MainWindow> main_;
+};
+
+TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx,composer";
+    options.rate = 4'000'000;
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    if (!feed->find("nginx"))
+        FAIL() << test::missing_package("nginx");
+    const fs::path firefox = add_firefox_profile();
+    start(*feed);
+    open_window();
+    ASSERT_TRUE(until([this] { return page().open(); }));
+    ASSERT_TRUE(until([this] { return !layout().primary.empty(); }));
+    click(layout().primary);
+    ASSERT_TRUE(until([this] { return page().state().list_state == RuntimeListState::shown; }));
+    const std::vector<RuntimeChoice>& choices = page().state().choices;
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].name, "composer");
+    EXPECT_EQ(choices[1].name, "nginx");
+    EXPECT_TRUE(choices[1].required);
+    ASSERT_TRUE(until([this] { return layout().primary_text == UiTextId::download_continue; }));
+    click(layout().primary);
+    ASSERT_TRUE(until([this] { return page().state().downloads_started; }));
+    std::vector<DownloadRow> rows = page().download_states();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "nginx");
+    EXPECT_EQ(rows[1].name, "composer");
+    ASSERT_TRUE(until([this] {
+        std::vector<DownloadRow> now = page().download_states();
+        return download_counts(now).ready == 2;
+    }));
+    ASSERT_TRUE(until([this] { return page().state().ca_state == CaStepState::trusted; })) << page().state().ca_error;
+    EXPECT_EQ(ca_trust_text(page().state().ca_state, "", page().state().ca_browsers, UiLanguage::english),
+              "Added to Chromium, Firefox. Projects open at https://name.localhost.");
+    EXPECT_TRUE(holds_authority(home() / ".pki/nssdb"));
+    EXPECT_TRUE(holds_authority(firefox));
+
+    click(layout().primary);
+    ASSERT_TRUE(until([this] { return page().state().step == 2 && !layout().primary.empty(); }));
+    EXPECT_EQ(layout().primary_text, UiTextId::go_zephrakon);
+    click(layout().primary);
+    ASSERT_TRUE(until([this] { return !page().open(); }));
+    EXPECT_TRUE(read_window_prefs(temp_.path() / "data").first_run_done);
+
+    close_window();
+    open_window();
+    ASSERT_TRUE(until([this] { return main_->snapshot().state == ConnectionState::connected; }));
+    ASSERT_TRUE(until([this] { return page().state().decided; }));
+    EXPECT_FALSE(page().open());
+}
+
+TEST_F(FirstRunWindow, TheUpdateBarFollowsTheDownloadOfANewerVersion)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    // A package big enough for the bar to show its progress for a few seconds at the feed's rate.
+    const fs::path package = temp_.path() / "Zephrakon-0.2.0-x64.zpk";
+    auto packed = test::run_shell_command(
+        "python3 -c 'import json, os, sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
+        "    z.writestr(\"manifest.json\", json.dumps({\"product\": \"Zephrakon\", \"version\": \"0.2.0\", "
+        "\"platform\": \"linux-x86_64\", \"files\": []}))\n"
+        "    z.writestr(\"padding\", os.urandom(900000))' " +
+        test::shell_quote(package.string()));
+    ASSERT_EQ(packed.exit_code, 0) << packed.output;
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    options.app_version = "0.2.0";
+    options.app_package = package;
+    options.rate = 200'000;
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    start(*feed);
+    // Not a new user: the window opens on the list with its bar.
+    fs::create_directories(temp_.path() / "data");
+    WindowSettings settings;
+    settings.first_run_done = true;
+    std::string kept;
+    ASSERT_TRUE(write_window_prefs(temp_.path() / "data", settings, error, kept)) << error;
+    open_window();
+    ASSERT_TRUE(until([this] { return main_->snapshot().state == ConnectionState::connected; }));
+    (void)call("updates.check", json::object());
+    UpdateBar& bar = main_->first_run().bar();
+    bool saw_estimate = false;
+    ASSERT_TRUE(until([&] {
+        if (bar.mode() == UpdateBarMode::downloading &&
+            bar.texts(UiLanguage::english).detail.find("left") != std::string::npos)
+            saw_estimate = true;
+        return bar.mode() == UpdateBarMode::ready;
+    })) << main_->snapshot().update.reply.dump();
+    EXPECT_TRUE(saw_estimate) << feed->app().dump();
+    EXPECT_EQ(bar.texts(UiLanguage::english).title, "Zephrakon 0.2.0 is ready");
+    ASSERT_FALSE(bar.layout().later.empty());
+    EXPECT_FALSE(bar.layout().now.empty());
+    // Shift+Tab from the list reaches the bar's last button; Escape leaves it.
+    ASSERT_TRUE(bar.focus(true));
+    EXPECT_EQ(bar.focused(), UpdateButton::now);
+    platform::press_key(*main_->native(), platform::VK_ESCAPE);
+    ASSERT_TRUE(until([&] { return bar.focused() == UpdateButton::none; }));
+    click(bar.layout().later);
+    ASSERT_TRUE(until([&] { return bar.mode() == UpdateBarMode::hidden; }));
+    EXPECT_EQ(bar.later()->version, "0.2.0");
+}
+
+}  // namespace
+}  // namespace zephrakon::window

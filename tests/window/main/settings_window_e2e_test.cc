@@ -1,0 +1,257 @@
+// The settings window against a real zephrakond and the local runtime feed, under Xvfb: opened by
+// the settings button and by Ctrl+, from the list; a language change makes both windows again
+// mirrored in Arabic and back; the theme; start when I log in writing and removing the autostart
+// entry; a runtime downloaded with its progress and removed again; the Folders page's sizes and
+// its clean-up of old logs; shared sites switched on with a www folder.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "client/service_client.h"
+#include "platform/ui/synthetic_input.h"
+#include "platform/ui/window_messages.h"
+#include "tests/platform/ui/display_fixture.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
+#include "tests/support/runtime_feed.h"
+#include "tests/support/service_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+#include "window/main/main_window.h"
+#include "window/settings/folders_page.h"
+#include "window/settings/runtimes_page.h"
+#include "window/settings/shared_page.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class SettingsWindowService : public test::DisplayTest {
+protected:
+    void SetUp() override
+    {
+        test::DisplayTest::SetUp();
+        instance_value_ = test::unique_instance_value("settings");
+        fs::create_directories(temp_.path() / "home");
+        fs::create_directories(temp_.path() / "run");
+        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
+        environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
+        environment_.set("HOME", (temp_.path() / "home").string());
+        environment_.set("XDG_CONFIG_HOME", (temp_.path() / "home" / ".config").string());
+        environment_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
+        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
+        environment_.set("ZEPHRAKON_THEME", "light");
+        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            environment_.unset(name);
+    }
+
+    void TearDown() override
+    {
+        if (main_ && main_->native() && main_->native()->exists())
+            main_->native()->destroy();
+        main_.reset();
+        if (service_ && !service_->ended()) {
+            (void)call("quit", json::object());
+            (void)service_->wait_exit(10s);
+        }
+    }
+
+    void start_service(const std::vector<std::pair<std::string, std::string>>& extra)
+    {
+        test::ServiceOptions options{
+            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
+        for (const auto& pair : extra)
+            options.environment.push_back(pair);
+        service_ = std::make_unique<test::ServiceProcess>(options);
+        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
+    }
+
+    json call(const std::string& method, const json& params)
+    {
+        std::string error;
+        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto reply = client ? client->call(method, params) : std::nullopt;
+        return reply && reply->ok ? reply->result : json();
+    }
+
+    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 60s)
+    {
+        return loop_->run_until(
+            [&] {
+                (void)main_->native()->render();
+                if (auto* settings = main_->settings_window(); settings && settings->exists())
+                    (void)settings->window()->render();
+                return done();
+            },
+            limit);
+    }
+
+    SettingsWindow* settings() { return main_->settings_window(); }
+
+    // A click in the middle of an item, in the window's own pixels.
+    void click(const SettingsItem& item)
+    {
+        auto rect = settings()->item_rect(item);
+        ASSERT_FALSE(rect.empty()) << settings()->element_id(item);
+        auto* window = settings()->window();
+        auto x = (rect.left + rect.right) / 2;
+        if (settings()->right_to_left())
+            x = window->client_width() - 1 - x;
+        platform::click_at(*window, x, (rect.top + rect.bottom) / 2);
+    }
+
+    // Scrolls the item into the window first: a click lands only on what shows.
+    void click_shown(const SettingsItem& item)
+    {
+        auto rect = settings()->item_rect(item);
+        auto height = settings()->window()->client_height();
+        if (rect.bottom > height - 8 || rect.top < 8)
+            settings()->scroll_to(settings()->scroll_position() + rect.top - height / 2);
+        click(item);
+    }
+
+    void open_page(std::uint8_t page)
+    {
+        click({item_kind::nav, page, -1});
+        ASSERT_TRUE(until([&] { return settings()->current_page() == page; }));
+    }
+
+    test::TempFolder temp_;
+    std::string instance_value_;
+    test::EnvironmentGuard environment_;
+    std::unique_ptr<test::ServiceProcess> service_;
+    std::unique_ptr<MainWindow> main_;
+};
+
+TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx,apache";
+    options.rate = 4'000'000;
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    if (!feed->find("apache"))
+        FAIL() << test::missing_package("apache2");
+    start_service(feed->environment());
+    // The first-run page has been through: the list shows.
+    WindowSettings preferences;
+    preferences.first_run_done = true;
+    main_ = std::make_unique<MainWindow>(UiLanguage::english, preferences, service_->instance(), temp_.path() / "data");
+    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
+
+    // The settings button, then Ctrl+, in the list.
+    const auto button = window_pixels(main_->metrics(), settings_button_rect(main_->metrics()), false);
+    platform::click_at(*main_->native(), (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
+    settings()->destroy_window();
+    ASSERT_TRUE(until([this] { return settings() == nullptr; }));
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
+    EXPECT_EQ(settings()->current_page(), 0);
+
+    // Arabic: both windows come back mirrored, the settings window on General; then English again.
+    click({item_kind::general_lang, -1, 2});
+    ASSERT_TRUE(until([this] {
+        return main_->language() == UiLanguage::arabic && settings() && settings()->exists() &&
+            settings()->language() == UiLanguage::arabic;
+    }));
+    EXPECT_TRUE(settings()->right_to_left());
+    // Screen readers get the title without its direction marks.
+    EXPECT_EQ(settings()->window()->access_name(), "إعدادات Zephrakon");
+    EXPECT_EQ(settings()->current_page(), 0);
+    click({item_kind::general_lang, -1, 1});
+    ASSERT_TRUE(until([this] {
+        return main_->language() == UiLanguage::english && settings() && settings()->exists() &&
+            settings()->language() == UiLanguage::english;
+    }));
+    EXPECT_FALSE(settings()->right_to_left());
+
+    // The theme reaches both windows.
+    click({item_kind::general_theme, -1, 2});
+    ASSERT_TRUE(until([this] { return main_->dark() && settings()->dark(); }));
+    click({item_kind::general_theme, -1, 1});
+    ASSERT_TRUE(until([this] { return !main_->dark() && !settings()->dark(); }));
+
+    // Start when I log in writes the entry and takes it away.
+    const auto entry = temp_.path() / "home" / ".config" / "autostart" / ("zephrakon-" + instance_value_ + ".desktop");
+    click_shown({item_kind::general_start, -1, -1});
+    ASSERT_TRUE(until([&] { return fs::exists(entry); }));
+    click_shown({item_kind::general_start, -1, -1});
+    ASSERT_TRUE(until([&] { return !fs::exists(entry); }));
+
+    // Runtimes: Apache downloads with its progress, then goes again.
+    settings()->scroll_to(0);
+    open_page(1);
+    auto* runtimes = dynamic_cast<RuntimesPage*>(settings()->page(1));
+    ASSERT_NE(runtimes, nullptr);
+    auto apache = [&]() -> std::optional<SettingsItem> {
+        for (const auto& item : settings()->focus_order()) {
+            const auto* row = runtimes->row_of(item);
+            if (row != nullptr && row->name == "apache")
+                return item;
+        }
+        return std::nullopt;
+    };
+    // Nothing is fetched online until asked: Check for updates brings the feed's list.
+    ASSERT_TRUE(until([&] { return runtimes->model().intro.find("There's no list") != std::string::npos; }));
+    click({item_kind::runtimes_check, -1, -1});
+    ASSERT_TRUE(until([&] { return apache().has_value(); }));
+    EXPECT_EQ(runtimes->row_of(*apache())->action, RowAction::downloadable);
+    click_shown(*apache());
+    bool progress_seen = false;
+    ASSERT_TRUE(until(
+        [&] {
+            const auto& snapshot = settings()->snapshot();
+            progress_seen = progress_seen || !snapshot.downloads.empty() || !snapshot.download_texts.empty();
+            auto item = apache();
+            return item && runtimes->row_of(*item)->action == RowAction::removable;
+        },
+        180s));
+    EXPECT_TRUE(progress_seen);
+    EXPECT_TRUE(main_->snapshot().installed_runtimes.count("apache") != 0);
+    click_shown(*apache());
+    ASSERT_TRUE(until(
+        [&] {
+            auto item = apache();
+            return item && runtimes->row_of(*item)->action == RowAction::downloadable;
+        },
+        60s));
+
+    // Folders: the sizes, and the old logs cleaned.
+    const auto logs = temp_.path() / "data" / "web" / "logs";
+    fs::create_directories(logs);
+    std::ofstream(logs / "error.log.1") << std::string(4096, 'x');
+    open_page(6);
+    auto* folders = dynamic_cast<FoldersPage*>(settings()->page(6));
+    ASSERT_TRUE(until([&] { return folders->folders() && !folders->loading(); }));
+    EXPECT_GT(folders->folders()->data_bytes, 0u);
+    EXPECT_GE(folders->folders()->logs_bytes, 4096u);
+    click_shown({item_kind::folders_clear_logs, -1, -1});
+    ASSERT_TRUE(until([&] { return !fs::exists(logs / "error.log.1"); }));
+    ASSERT_TRUE(until([&] { return settings()->notice().text.rfind("Freed ", 0) == 0; }));
+
+    // Shared sites: on with a www folder.
+    const auto www = temp_.path() / "www";
+    fs::create_directories(www / "hello");
+    std::ofstream(www / "hello" / "index.html") << "hello from www";
+    (void)call("shared.set", {{"dir", www.string()}});
+    open_page(7);
+    auto* shared = dynamic_cast<SharedSitesPage*>(settings()->page(7));
+    ASSERT_TRUE(until([&] { return shared->shown_dir() == www.string(); }));
+    click({item_kind::shared_switch, -1, -1});
+    ASSERT_TRUE(until([&] { return settings()->snapshot().shared.on; }));
+    EXPECT_TRUE(call("shared.get", json::object()).value("on", false));
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,172 @@
+#include "window/settings/general_page.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+#include "tests/window/settings/fake_settings_host.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The system as a test sets it up: the autostart entry in a temporary config folder.
+struct FakeSystem {
+    std::string own_path = "/opt/zephrakon/Zephrakon";
+    std::optional<RunEntry> entry;
+    std::string read_error;
+    int writes = 0;
+    std::vector<DetectedEditor> editors;
+
+    GeneralSystem system()
+    {
+        GeneralSystem made;
+        made.detect_editors = [this] { return editors; };
+        made.own_program_path = [this] { return own_path; };
+        made.read_entry = [this](std::string& error) {
+            error = read_error;
+            return entry;
+        };
+        made.set_entry = [this](bool enable, bool tray, std::string&) {
+            ++writes;
+            entry = enable ? std::optional<RunEntry>(RunEntry{own_path, tray, {}}) : std::nullopt;
+            return true;
+        };
+        made.choose_program = [](platform::NativeWindow*) { return std::optional<std::string>(); };
+        made.open_text_file = [](const fs::path&, std::string&) { return true; };
+        return made;
+    }
+};
+
+SettingsItem item(std::uint8_t kind, std::int32_t sub = -1)
+{
+    return {kind, -1, sub};
+}
+
+TEST(GeneralPage, AnEntryForAPathDifferingOnlyInCaseIsAnotherCopyAndAStartModeClickRewritesIt)
+{
+    test::FakeSettingsHost host;
+    FakeSystem fake;
+    fake.entry = RunEntry{"/opt/Zephrakon/Zephrakon", false, {}};
+    GeneralPage page(host, fake.system());
+    page.load();
+    EXPECT_TRUE(page.run_entry_elsewhere());
+    // The radios show the window setting, not the other copy's flag.
+    EXPECT_TRUE(page.start_mode_shown());
+    page.command(item(item_kind::general_start_mode, 0));
+    ASSERT_TRUE(page.held_entry().has_value());
+    EXPECT_EQ(page.held_entry()->program_path, "/opt/zephrakon/Zephrakon");
+    EXPECT_FALSE(page.run_entry_elsewhere());
+    EXPECT_EQ(fake.writes, 1);
+    ASSERT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(host.results[0], std::make_pair(SettingsResult::start_in_tray, std::int64_t{0}));
+}
+
+TEST(GeneralPage, ChoicesAlreadyShownSendNothing)
+{
+    test::FakeSettingsHost host;
+    host.settings.language = LanguageChoice::arabic;
+    host.settings.theme = ThemeChoice::dark;
+    FakeSystem fake;
+    GeneralPage page(host, fake.system());
+    page.command(item(item_kind::general_lang, 2));
+    page.command(item(item_kind::general_theme, 2));
+    EXPECT_TRUE(host.results.empty());
+    page.command(item(item_kind::general_lang, 1));
+    page.command(item(item_kind::general_theme, 1));
+    ASSERT_EQ(host.results.size(), 2u);
+    EXPECT_EQ(host.results[0], std::make_pair(SettingsResult::language, std::int64_t{1}));
+    EXPECT_EQ(host.results[1], std::make_pair(SettingsResult::theme, std::int64_t{1}));
+    EXPECT_EQ(host.settings.language, LanguageChoice::english);
+}
+
+// The desktop's own switch leaves the file in place: the page shows "off", and turning it on
+// writes an entry that starts this program.
+TEST(GeneralPage, AnEntryTheDesktopSwitchedOffShowsOffAndTurningItOnWritesItAnew)
+{
+    struct Row {
+        const char* name;
+        const char* switch_line;
+    };
+    const Row rows[] = {
+        {"GNOME's switch", "X-GNOME-Autostart-enabled=false"},
+        {"Hidden", "Hidden=true"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempFolder temp;
+        test::EnvironmentGuard environment;
+        environment.set("XDG_CONFIG_HOME", temp.path().string());
+        environment.set("ZEPHRAKON_INSTANCE", "");
+        fs::create_directories(temp.path() / "autostart");
+        {
+            std::ofstream file(temp.path() / "autostart" / "zephrakon.desktop");
+            file << "[Desktop Entry]\nType=Application\nExec=\"/usr/bin/zephrakon-window\" --tray\n"
+                 << row.switch_line << "\n";
+        }
+        test::FakeSettingsHost host;
+        auto system = real_general_system(host.language());
+        system.own_program_path = [] { return std::string("/usr/bin/zephrakon-window"); };
+        GeneralPage page(host, system);
+        page.load();
+        EXPECT_FALSE(page.held_entry().has_value());
+        EXPECT_TRUE(host.notices.empty());
+        auto element = page.item_element(item(item_kind::general_start));
+        ASSERT_TRUE(element.toggled.has_value());
+        EXPECT_FALSE(*element.toggled);
+        page.command(item(item_kind::general_start));
+        std::string error;
+        auto written = run_entry_read(error);
+        ASSERT_TRUE(written.has_value()) << error;
+        EXPECT_TRUE(page.held_entry().has_value());
+        page.command(item(item_kind::general_start));
+        EXPECT_FALSE(fs::exists(temp.path() / "autostart" / "zephrakon.desktop"));
+        EXPECT_FALSE(page.held_entry().has_value());
+    }
+}
+
+TEST(GeneralPage, EditorRowsListTheFoundEditorsAndAChosenOneThatWentAway)
+{
+    test::FakeSettingsHost host;
+    FakeSystem fake;
+    fake.editors = {{3, "/usr/bin/subl"}};
+    host.settings.code_editor = {CodeEditorKind::known, 0, {}};
+    GeneralPage page(host, fake.system());
+    page.load();
+    auto rows = page.editor_choices();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].detail,
+              "VS Code when it's installed, else the first found of Cursor, VSCodium, Sublime Text and PhpStorm. "
+              "Opens in Sublime Text now.");
+    EXPECT_EQ(rows[1].label, "VS Code");
+    EXPECT_EQ(rows[1].detail, "Not found on this PC");
+    EXPECT_EQ(rows[2].label, "Sublime Text");
+    EXPECT_EQ(rows[2].detail, "/usr/bin/subl");
+    EXPECT_TRUE(rows[3].custom);
+    page.command(item(item_kind::general_editor, 2));
+    EXPECT_EQ(host.settings.code_editor, (CodeEditorChoice{CodeEditorKind::known, 3, {}}));
+    ASSERT_EQ(host.results.size(), 1u);
+    EXPECT_EQ(host.results[0], std::make_pair(SettingsResult::code_editor, std::int64_t{2}));
+}
+
+TEST(GeneralPage, TheLicencesFileBeginsWithAByteOrderMarkAndNamesGtk)
+{
+    test::TempFolder temp;
+    test::FakeSettingsHost host;
+    host.data_folder_value = temp.path() / "data";
+    FakeSystem fake;
+    GeneralPage page(host, fake.system());
+    page.command(item(item_kind::general_licences));
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.notices[0], std::make_pair(std::string("The licences are open in the text editor."), false));
+    std::ifstream file(temp.path() / "data" / "licences.txt");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("  GTK 3."), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,71 @@
+#include "window/settings/runtimes_model.h"
+
+#include <gtest/gtest.h>
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+
+TEST(RuntimesModel, CardsComeInPageOrderWithTheNewestFirst)
+{
+    auto reply = json::parse(R"({
+        "list": {"sequence": 7, "expires": "2027-01-30T00:00:00Z"},
+        "installed": [
+            {"name": "php", "version": "8.2.7", "folder": "8.2.7"},
+            {"name": "nginx", "version": "1.22.1", "folder": "1.22.1"},
+            {"name": "composer", "version": "2.5.5", "folder": "2.5.5"}
+        ],
+        "available": [
+            {"name": "php", "version": "8.3.1", "size": 2048},
+            {"name": "php", "version": "8.2.7"},
+            {"name": "php", "version": "8.3.2", "variant": "ts"},
+            {"name": "mariadb", "version": "10.11.6"}
+        ]})");
+    RuntimeInfo installed = {{"php", {"8.2.7"}}, {"nginx", {"1.22.1"}}, {"node", {"18.19.0"}}};
+    auto model = build_runtimes_list(reply, &installed, UiLanguage::english);
+    ASSERT_TRUE(model.has_list);
+    EXPECT_NE(model.intro.find("number 7, good until 2027-01-30"), std::string::npos) << model.intro;
+    ASSERT_EQ(model.groups.size(), 4u);
+    EXPECT_EQ(model.groups[0].title, "PHP");
+    ASSERT_EQ(model.groups[0].rows.size(), 2u);
+    EXPECT_EQ(model.groups[0].rows[0].version, "8.3.1");
+    EXPECT_EQ(model.groups[0].rows[0].action, RowAction::downloadable);
+    EXPECT_EQ(model.groups[0].rows[0].size, 2048u);
+    EXPECT_EQ(model.groups[0].rows[1].action, RowAction::removable);
+    EXPECT_EQ(model.groups[1].title, "MariaDB");
+    EXPECT_EQ(model.groups[2].title, "Web servers");
+    EXPECT_EQ(model.groups[2].rows[0].label, "nginx 1.22.1");
+    // The web server the system always runs can't be removed.
+    EXPECT_EQ(model.groups[2].rows[0].action, RowAction::none);
+    EXPECT_EQ(model.groups[3].title, "Node.js");
+    EXPECT_EQ(model.groups[3].rows[0].action, RowAction::none);
+}
+
+TEST(RuntimesModel, AReplyWithoutTheListKeepsTheEarlierOne)
+{
+    auto earlier = json::parse(R"({"list": {"sequence": 3}, "available": [{"name": "php", "version": "8.3.1"}]})");
+    auto later = json::parse(R"({"list": null, "list_error": "offline", "installed": []})");
+    auto kept = read_runtime_list_reply(earlier, later);
+    EXPECT_EQ(kept["list"]["sequence"], 3);
+    EXPECT_EQ(kept["available"].size(), 1u);
+    EXPECT_FALSE(kept.contains("list_error"));
+    EXPECT_EQ(read_runtime_list_reply(json(), later), later);
+}
+
+TEST(RuntimesModel, DownloadTexts)
+{
+    DownloadJob job{1, "php", "8.3.1", "downloading", 600000, 0};
+    EXPECT_EQ(download_state_text(job, UiLanguage::english), "Downloading…");
+    EXPECT_FALSE(download_fraction(job).has_value());
+    job.total = 400000;
+    EXPECT_EQ(download_state_text(job, UiLanguage::english), "Downloading… 391 KB of 391 KB");
+    EXPECT_DOUBLE_EQ(*download_fraction(job), 1.0);
+    job.state = "queued";
+    EXPECT_EQ(download_state_text(job, UiLanguage::english), "Starting…");
+    job.state = "unpacking";
+    EXPECT_EQ(download_state_text(job, UiLanguage::english), "Installing…");
+}
+
+}  // namespace
+}  // namespace zephrakon::window

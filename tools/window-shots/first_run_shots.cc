@@ -1,0 +1,233 @@
+// The first-run page at each step and state, and the update bar in each of its states.
+#include "first_run_shots.h"
+
+#include "platform/ui/font_families.h"
+#include "platform/ui/pango_text_measure.h"
+#include "window/firstrun/first_run_layout.h"
+#include "window/firstrun/first_run_painter.h"
+#include "window/firstrun/update_bar.h"
+#include "window/shell/theme_palette.h"
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+
+// A page that asks nothing of anyone.
+class StillHost final : public FirstRunHost, public UpdateBarHost {
+public:
+    explicit StillHost(UiLanguage language)
+        : language_(language)
+    {
+    }
+    bool connected() const override { return true; }
+    bool has_worker() const override { return true; }
+    UiLanguage language() const override { return language_; }
+    bool modal() const override { return false; }
+    int language_choice() const override { return 0; }
+    void load_runtime_list(bool) override { }
+    void install_runtimes(std::string_view, const std::vector<RuntimeRequest>&) override { }
+    void web_settings(std::string_view) override { }
+    void cancel_job(std::int64_t) override { }
+    void change_projects_folder(const std::string&, const std::string&) override { }
+    void choose_language(int) override { }
+    std::optional<std::string> pick_folder(std::string_view, const std::string&) override { return std::string(); }
+    void show_notice(const std::string&, bool) override { }
+    std::optional<std::string> save_first_run_done() override { return std::nullopt; }
+    void open_wizard() override { }
+    void add_existing_folder() override { }
+    void post_trust() override { }
+    TrustOutcome trust_ca(const std::vector<std::uint8_t>&) override { return {}; }
+    void repaint() override { }
+    bool downloading_and_connected() const override { return true; }
+    void cancel_update() override { }
+    void update_now() override { }
+    void open_notes(const std::string&) override { }
+    void focus_after_bar() override { }
+    void focus_before_bar() override { }
+
+private:
+    UiLanguage language_;
+};
+
+json fixture_list()
+{
+    json available = json::array();
+    const char* entries[][3] = {{"php", "8.5.2", "31457280"},     {"mariadb", "11.4.4", "83886080"},
+                                {"node", "24.11.0", "52428800"},  {"composer", "2.8.4", "3145728"},
+                                {"python", "3.13.1", "41943040"}, {"phpmyadmin", "5.2.1", "14680064"},
+                                {"apache", "2.4.62", "9437184"},  {"nginx", "1.27.3", "2097152"}};
+    for (const auto& entry : entries)
+        available.push_back({{"name", entry[0]}, {"version", entry[1]}, {"size", std::stoll(entry[2])}});
+    return {{"list", json::object()}, {"available", available}};
+}
+
+// One state of the page, set on a fresh page and its snapshot.
+struct PageState {
+    const char* name;
+    void (*set)(FirstRunState&, Snapshot&);
+};
+
+void choices(FirstRunState& state)
+{
+    state.step = 1;
+    state.list_state = RuntimeListState::shown;
+    state.choices = runtime_choices(fixture_list());
+    state.ticks = default_runtime_ticks(state.choices);
+}
+
+void downloads(FirstRunState& state, Snapshot& snapshot)
+{
+    choices(state);
+    state.ticks[4] = true;
+    state.requests = runtime_install_list(state.choices, state.ticks);
+    state.downloads_started = true;
+    snapshot.installed_runtimes = {{"nginx", {"1.27.3"}}, {"composer", {"2.8.4"}}};
+    snapshot.downloads = {{41, "php", "8.5.2", "downloading", 12582912, 31457280},
+                          {42, "mariadb", "11.4.4", "queued", 0, 0},
+                          {43, "node", "24.11.0", "installing", 52428800, 52428800}};
+    state.finished_jobs["python"] = {"failed", "the checksum didn't match"};
+}
+
+const PageState kPageStates[] = {
+    {"language", [](FirstRunState&, Snapshot&) {}},
+    {"runtimes-loading",
+     [](FirstRunState& state, Snapshot&) {
+         state.step = 1;
+         state.list_state = RuntimeListState::loading;
+     }},
+    {"runtimes-choices", [](FirstRunState& state, Snapshot&) { choices(state); }},
+    {"runtimes-failed",
+     [](FirstRunState& state, Snapshot&) {
+         state.step = 1;
+         state.list_state = RuntimeListState::failed;
+         state.list_error = "no list";
+     }},
+    {"runtimes-downloading-adding",
+     [](FirstRunState& state, Snapshot& snapshot) {
+         downloads(state, snapshot);
+         state.ca_state = CaStepState::adding;
+     }},
+    {"runtimes-downloading-trusted",
+     [](FirstRunState& state, Snapshot& snapshot) {
+         downloads(state, snapshot);
+         state.ca_state = CaStepState::trusted;
+         state.ca_browsers = "Chromium, Firefox";
+     }},
+    {"runtimes-downloading-failed",
+     [](FirstRunState& state, Snapshot& snapshot) {
+         downloads(state, snapshot);
+         state.ca_state = CaStepState::failed;
+         state.ca_error = "certutil couldn't open ~/.pki/nssdb";
+     }},
+    {"ready",
+     [](FirstRunState& state, Snapshot& snapshot) {
+         downloads(state, snapshot);
+         state.step = 2;
+         state.ca_state = CaStepState::trusted;
+         state.ca_browsers = "Chromium, Firefox";
+         state.projects_folder = "/home/ana/Zephrakon";
+     }},
+    {"ready-skipped",
+     [](FirstRunState& state, Snapshot&) {
+         state.step = 2;
+         state.downloads_skipped = true;
+         state.projects_folder = "/home/ana/Zephrakon";
+     }},
+};
+
+struct Look {
+    const char* name;
+    bool dark;
+    UiLanguage language;
+};
+
+const Look kLooks[] = {
+    {"light-en", false, UiLanguage::english},         {"dark-en", true, UiLanguage::english},
+    {"light-ar", false, UiLanguage::arabic},          {"dark-ar", true, UiLanguage::arabic},
+    {"light-ku", false, UiLanguage::central_kurdish}, {"dark-ku", true, UiLanguage::central_kurdish}};
+
+void make_look_fonts(UiFonts& fonts, UiLanguage language)
+{
+    make_fonts(fonts, 96, is_rtl(language) ? FontScript::arabic : FontScript::latin,
+               [](std::string_view family) { return platform::font_installed(family); });
+}
+
+void page_shot(const ShotSaver& save, const Look& look, const PageState& shown)
+{
+    StillHost host(look.language);
+    Snapshot snapshot;
+    snapshot.state = ConnectionState::connected;
+    FirstRunPage page(host, snapshot);
+    page.state().open = true;
+    page.state().auto_language = UiLanguage::english;
+    shown.set(page.state(), snapshot);
+    UiFonts fonts;
+    make_look_fonts(fonts, look.language);
+    platform::PangoTextMeasure measure;
+    auto picture = platform::ImageSurface::create(960, 720);
+    std::vector<DownloadRow> rows = page.download_states();
+    page.state().layout = first_run_layout(page, rows, {picture->width(), picture->height(), 96, 0}, fonts, measure);
+    page.state().focus = {FirstRunItem::primary, -1};
+    const Palette& palette = theme_palette(look.dark);
+    FirstRunScene scene{&page, &rows, &palette, &fonts, 96, {FirstRunItem::runtime, 1}, true, 0, page.folder_text()};
+    Canvas canvas(picture->drawing(), picture->width(), is_rtl(look.language));
+    canvas.fill_rect({0, 0, picture->width(), picture->height()}, palette[0]);
+    paint_first_run(canvas, scene, 0);
+    canvas.end();
+    paint_first_run(canvas, scene, 1);
+    save(*picture, std::string("first-run-") + shown.name + "-" + look.name);
+}
+
+void bar_shot(const ShotSaver& save, const Look& look, const char* name, const UpdateStatus& status, bool samples)
+{
+    StillHost host(look.language);
+    UpdateBar bar(host);
+    (void)bar.take_status(status, false, 0, "2026-12-27", look.language);
+    if (samples) {
+        UpdateStatus later = status;
+        later.done += 2097152;
+        (void)bar.take_status(later, false, 2'000'000'000, "2026-12-27", look.language);
+    }
+    UiFonts fonts;
+    make_look_fonts(fonts, look.language);
+    platform::PangoTextMeasure measure;
+    auto picture = platform::ImageSurface::create(960, 160);
+    bar.lay_out(picture->width(), 96, fonts, measure, look.language);
+    (void)bar.focus(true);
+    const Palette& palette = theme_palette(look.dark);
+    Canvas canvas(picture->drawing(), picture->width(), is_rtl(look.language));
+    canvas.fill_rect({0, 0, picture->width(), picture->height()}, palette[0]);
+    bar.paint(canvas, palette, fonts, 96, UpdateButton::none, true, look.language, 0);
+    canvas.end();
+    bar.paint(canvas, palette, fonts, 96, UpdateButton::none, true, look.language, 1);
+    save(*picture, std::string("update-bar-") + name + "-" + look.name);
+}
+
+}  // namespace
+
+void first_run_shots(const ShotSaver& save)
+{
+    UpdateStatus downloading;
+    downloading.state = 3;
+    downloading.version = "0.2.0";
+    downloading.size = 52428800;
+    downloading.done = 13107200;
+    downloading.notes_url = "https://zephrakon.test/notes/0.2.0";
+    UpdateStatus ready = downloading;
+    ready.state = 4;
+    ready.done = ready.size;
+    ready.file = "/home/ana/.local/share/zephrakon/updates/zephrakon-0.2.0.zpk";
+    UpdateStatus without_notes = ready;
+    without_notes.notes_url.clear();
+    for (const Look& look : kLooks) {
+        for (const PageState& shown : kPageStates)
+            page_shot(save, look, shown);
+        bar_shot(save, look, "downloading", downloading, true);
+        bar_shot(save, look, "downloading-no-estimate", downloading, false);
+        bar_shot(save, look, "ready", ready, false);
+        bar_shot(save, look, "ready-without-notes", without_notes, false);
+    }
+}
+
+}  // namespace zephrakon::window

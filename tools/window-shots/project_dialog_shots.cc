@@ -1,0 +1,144 @@
+#include "project_dialog_shots.h"
+
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/window_messages.h"
+#include "window/jobs/backup_dialogs.h"
+#include "window/jobs/job_box.h"
+#include "window/projects/remove_question.h"
+#include "window/shell/project_dialogs.h"
+#include "window/wizard/rename_question.h"
+
+namespace zephrakon::window {
+namespace {
+
+using Save = std::function<void(const platform::ImageSurface&, const std::string&)>;
+using Proc = std::function<void(platform::DialogHost&, std::uint32_t, std::uint64_t)>;
+
+// Shows a dialog, waits for its first paint, saves it and closes it.
+void shot(const Save& save, const platform::DialogTemplate& dialog, const Proc& proc, const std::string& name)
+{
+    (void)platform::run_modal_dialog(
+        nullptr, dialog,
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) -> std::int64_t {
+            if (message == platform::WM_TIMER) {
+                host.window()->kill_timer(1);
+                if (auto picture = host.window()->capture())
+                    save(*picture, name);
+                host.end(0);
+                return 0;
+            }
+            proc(host, message, wparam);
+            if (message == platform::WM_INITDIALOG)
+                host.window()->set_timer(1, 200);
+            return 0;
+        });
+}
+
+ProjectInfo fixture_project()
+{
+    ProjectInfo shop;
+    shop.name = "shop";
+    shop.database = "mariadb-11.4";
+    shop.path = "/home/ana/Zephrakon/shop";
+    return shop;
+}
+
+BackupPlan fixture_plan()
+{
+    BackupPlan plan;
+    plan.name = "shop";
+    plan.bytes = 48 * 1048576;
+    plan.folders = {{"vendor", 31 * 1048576}, {"node_modules", 12 * 1048576}};
+    plan.database = "shop";
+    plan.database_bytes = 3 * 1048576;
+    plan.default_file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
+    return plan;
+}
+
+void change_shots(const Save& save, UiLanguage language, const std::string& code)
+{
+    const ProjectInfo shop = fixture_project();
+    const bool rtl = is_rtl(language);
+    RemoveDialogState remove{remove_question(shop, language, FolderVerdict::move_to_trash), false, false};
+    shot(
+        save, remove_dialog_template(remove.question, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            remove_dialog_proc(remove, host, message, wparam);
+        },
+        "dialog-remove-trash-" + code);
+    RemoveDialogState no_trash{remove_question(shop, language, FolderVerdict::no_trash), false, false};
+    shot(
+        save, remove_dialog_template(no_trash.question, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            remove_dialog_proc(no_trash, host, message, wparam);
+        },
+        "dialog-remove-no-trash-" + code);
+    const std::vector<ProjectInfo> projects{shop};
+    for (const char* typed : {"outlet", "my shop"}) {
+        RenameDialogState rename;
+        rename.check = [&](const std::string& text) { return rename_question(shop, text, projects, {}, language); };
+        rename.current_name = typed;
+        rename.question = rename.check(typed);
+        shot(
+            save, rename_dialog_template(rename.question, rtl),
+            [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+                rename_dialog_proc(rename, host, message, wparam);
+            },
+            std::string("dialog-rename-") + (typed[0] == 'm' ? "error-" : "") + code);
+    }
+}
+
+void backup_shots(const Save& save, UiLanguage language, const std::string& code)
+{
+    const bool rtl = is_rtl(language);
+    BackupDialogState backup{fixture_plan(), language, {}};
+    backup.answer.file = backup.plan.default_file;
+    shot(
+        save, backup_dialog_template(backup.plan, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            backup_dialog_proc(backup, host, message, wparam);
+        },
+        "dialog-backup-" + code);
+    RestoreDialogState restore{"shop", "shop", "/home/ana", language, {}};
+    restore.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
+    shot(
+        save, restore_dialog_template(true, rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            restore_dialog_proc(restore, host, message, wparam);
+        },
+        "dialog-restore-" + code);
+    FromBackupDialogState from{
+        "/home/ana/Zephrakon", [](const std::string& name) { return name == "shop"; }, language, {}};
+    from.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
+    shot(
+        save, from_backup_dialog_template(rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
+            from_backup_dialog_proc(from, host, message, wparam);
+        },
+        "dialog-from-backup-" + code);
+    const nlohmann::json status{
+        {"kind", "backup"}, {"state", "running"}, {"files", 412}, {"total_files", 1030}, {"database", "saving"}};
+    shot(
+        save, job_dialog_template(rtl),
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t) {
+            if (message != platform::WM_INITDIALOG)
+                return;
+            show_job_start(host, job_title(BackupJobKind::backup, "shop", language), language);
+            show_job_status(host, status, language, false);
+        },
+        "dialog-job-backup-" + code);
+}
+
+}  // namespace
+
+void project_dialog_shots(const Save& save)
+{
+    const std::pair<UiLanguage, const char*> languages[] = {
+        {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ku"}};
+    for (const auto& [language, code] : languages) {
+        change_shots(save, language, code);
+        backup_shots(save, language, code);
+    }
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,126 @@
+// The main window's Shared sites card: its model before each paint, its painting, its clicks and
+// what its switch, action, folder and gear do.
+#include "core/protocol/keys.h"
+#include "window/main/main_painters.h"
+#include "window/main/main_window.h"
+#include "window/panel/shared_card_painter.h"
+#include "window/projects/missing_runtimes.h"
+#include "window/projects/project_rules.h"
+#include "window/shell/desktop_programs.h"
+#include "window/shell/theme_palette.h"
+
+namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
+
+namespace {
+
+constexpr std::string_view SharedName = "_shared";
+
+}  // namespace
+
+bool MainWindow::shared_sites_shown() const
+{
+    return service_ready(snapshot_) && snapshot_.shared.loaded;
+}
+
+bool MainWindow::shared_switch_on() const
+{
+    return shared_pending_on_.value_or(snapshot_.shared.on);
+}
+
+void MainWindow::build_shared_card()
+{
+    shared_card_ = {};
+    metrics_.shared_card = shared_sites_shown();
+    if (!metrics_.shared_card)
+        return;
+    SharedCardSource source;
+    source.list = list_rect(metrics_);
+    source.dpi = metrics_.dpi;
+    source.state = window::shared_card_state(snapshot_.shared, snapshot_.installed_runtimes, language_);
+    auto progress = snapshot_.download_texts.find(window::install_label(SharedName));
+    if (progress != snapshot_.download_texts.end())
+        source.progress = progress->second;
+    source.install_asked = marks_.downloading(std::string(SharedName));
+    source.connected = snapshot_.state == window::ConnectionState::connected;
+    source.runtimes_read = snapshot_.installed_runtimes_loaded;
+    source.missing = window::shared_missing_runtimes(snapshot_.shared, snapshot_.installed_runtimes);
+    source.language = language_;
+    shared_card_ = shared_card_model(source, measure_, fonts_, right_to_left_);
+}
+
+void MainWindow::paint_shared(Canvas& canvas, int pass)
+{
+    if (shared_card_.card.empty())
+        return;
+    auto state = window::shared_card_state(snapshot_.shared, snapshot_.installed_runtimes, language_);
+    const auto& palette = theme_palette(dark_);
+    SharedCardScene scene;
+    scene.card = &shared_card_;
+    scene.state = &state;
+    scene.on = shared_switch_on();
+    if (hover_.kind >= HitKind::shared_first && hover_.kind <= HitKind::shared_last)
+        scene.hover = static_cast<SharedHitKind>(hover_.kind);
+    scene.palette = &palette;
+    scene.fonts = &fonts_;
+    scene.language = language_;
+    scene.dpi = metrics_.dpi;
+    paint_shared_card(canvas, scene, pass);
+    paint_settings_icon(canvas, shared_card_.gear, palette[1], metrics_.dpi, pass);
+}
+
+HitTarget MainWindow::shared_hit(std::int32_t x, std::int32_t y) const
+{
+    auto kind = shared_hit_test(shared_card_, x, y);
+    return kind == SharedHitKind::nothing ? HitTarget{} : HitTarget{static_cast<HitKind>(kind), -1, {}};
+}
+
+void MainWindow::shared_action(HitKind kind)
+{
+    const auto& shared = snapshot_.shared;
+    bool connected = snapshot_.state == window::ConnectionState::connected && worker_;
+    switch (static_cast<SharedHitKind>(kind)) {
+    case SharedHitKind::switch_button:
+        if (connected && shared_sites_shown()) {
+            bool on = !shared_switch_on();
+            shared_pending_on_ = on;
+            ++shared_pending_count_;
+            dismiss_error_notice();
+            worker_->set_shared({{keys::On, on}}, window::on_label(SharedName));
+        }
+        break;
+    case SharedHitKind::action:
+        if (shared_card_.action == SharedAction::download && connected &&
+            marks_.start_download(std::string(SharedName))) {
+            std::vector<std::pair<std::string, std::string>> pairs;
+            for (const auto& runtime : window::shared_missing_runtimes(shared, snapshot_.installed_runtimes))
+                pairs.emplace_back(runtime.name, runtime.version);
+            dismiss_error_notice();
+            worker_->install_runtimes(SharedName, std::move(pairs));
+        } else if (shared_card_.action == SharedAction::open && window::is_localhost_root_url(shared.address)) {
+            std::string error;
+            auto address = shared.address.ends_with('/') ? shared.address : shared.address + "/";
+            (void)open_address(address, error);
+        }
+        break;
+    case SharedHitKind::open_folder:
+        explore_folder(shared.dir);
+        break;
+    default:
+        // The gear opens the settings window, which comes with its own pages.
+        break;
+    }
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::count_shared_labels()
+{
+    for (const auto& label : snapshot_.done_labels) {
+        if (label == window::on_label(SharedName) && shared_pending_count_ > 0 && --shared_pending_count_ == 0)
+            shared_pending_on_.reset();
+    }
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/settings/page_painting.h"
+#include "window/settings/settings_page.h"
+#include "window/shell/autostart_entry.h"
+#include "window/shell/code_editor_detection.h"
+
+// The General page: the window program's own preferences (language, theme, starting at log-in,
+// what closing does, the code editor), updates, the version with the licences, and the way to
+// remove the program. A choice goes to the main window at once, which saves and applies it; the
+// autostart entry and the licences file the page writes itself. UI thread only.
+namespace zephrakon::window {
+
+// One row of the code editor card, built anew whenever it is needed.
+struct EditorChoiceRow {
+    CodeEditorChoice choice;
+    std::string label;
+    std::string detail;
+    bool custom = false;  // the "Choose program…" row
+};
+
+// What the page reads from the system, so tests can stand in for it.
+struct GeneralSystem {
+    std::function<std::vector<DetectedEditor>()> detect_editors;
+    std::function<std::string()> own_program_path;
+    std::function<std::optional<RunEntry>(std::string&)> read_entry;
+    std::function<bool(bool enable, bool tray, std::string&)> set_entry;
+    std::function<std::optional<std::string>(platform::NativeWindow*)> choose_program;
+    // Opens a file with the desktop's text editor.
+    std::function<bool(const std::filesystem::path&, std::string&)> open_text_file;
+};
+
+// The system as the program has it.
+[[nodiscard]] GeneralSystem real_general_system(UiLanguage language);
+
+class GeneralPage final : public SettingsPage {
+public:
+    GeneralPage(SettingsHost& host, GeneralSystem system);
+
+    [[nodiscard]] std::uint8_t number() const override { return 0; }
+    [[nodiscard]] UiTextId title() const override { return UiTextId::general_general; }
+    std::int32_t layout(const PageArea& area) override;
+    void items(std::vector<SettingsItem>& out) const override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
+    void command(const SettingsItem& item) override;
+    void on_entry() override { load(); }
+    void reload() override { load(); }
+    [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    void card_elements(std::vector<access::UiElement>& out) const override;
+
+    // Reads the editors, the program's own path and the autostart entry again.
+    void load();
+    [[nodiscard]] std::vector<EditorChoiceRow> editor_choices() const;
+    // Another copy of the program starts at log-in: the held entry names a program whose path
+    // differs, byte for byte, from this one's.
+    [[nodiscard]] bool run_entry_elsewhere() const;
+    // The start mode the radios show: the entry's when it starts this program, else the setting's.
+    [[nodiscard]] bool start_mode_shown() const;
+    [[nodiscard]] const std::optional<RunEntry>& held_entry() const { return entry_; }
+    [[nodiscard]] bool update_check_allowed() const;
+
+private:
+    struct Layout {
+        window::Rect title;
+        window::Rect subtitle;
+        std::array<window::Rect, 8> cards;
+        std::array<window::Rect, 8> card_titles;
+        std::array<ChoiceRowRects, 4> languages;
+        window::Rect language_note;
+        std::array<ChoiceRowRects, 3> themes;
+        ChoiceRowRects start;
+        window::Rect start_switch;
+        std::array<ChoiceRowRects, 2> start_modes;
+        window::Rect warning;
+        std::array<ChoiceRowRects, 2> closing;
+        std::vector<ChoiceRowRects> editors;
+        window::Rect check_button;
+        window::Rect update_status;
+        window::Rect update_note;
+        window::Rect version;
+        window::Rect licences;
+        window::Rect remove_text;
+        window::Rect remove_button;
+    };
+
+    void set_start_at_login(bool enable, bool tray);
+    void choose_editor_program();
+    void check_chosen_program();
+    void choose_editor(std::size_t row);
+    void open_licences();
+    [[nodiscard]] std::string update_status_text() const;
+    [[nodiscard]] std::string warning_text() const;
+    [[nodiscard]] bool editor_selected(const EditorChoiceRow& row) const;
+    [[nodiscard]] bool selected(const SettingsItem& item) const;
+    // The rectangles of a radio item; null for other kinds or a row past the list.
+    [[nodiscard]] const ChoiceRowRects* radio_row(const SettingsItem& item) const;
+    std::int32_t layout_upper(std::int32_t x0, std::int32_t x1, std::int32_t y);
+    std::int32_t layout_lower(std::int32_t x0, std::int32_t x1, std::int32_t y);
+    std::int32_t start_card(std::size_t card, std::int32_t x0, std::int32_t x1, std::int32_t y);
+    void paint_upper_texts(window::Canvas& canvas);
+    void paint_lower_texts(window::Canvas& canvas);
+
+    GeneralSystem system_;
+    std::vector<DetectedEditor> editors_;
+    bool chosen_program_missing_ = false;
+    std::string own_path_;
+    std::optional<RunEntry> entry_;  // the autostart entry as last read or written
+    Layout layout_;
+    PageArea area_;
+};
+
+}  // namespace zephrakon::window

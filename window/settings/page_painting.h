@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "window/settings/settings_host.h"
+#include "window/shell/canvas.h"
+#include "window/shell/rect.h"
+#include "window/shell/ui_text_id.h"
+
+// The controls the settings pages share: cards, buttons, radio rows, switches and path fields,
+// their measuring and the button flow. Sizes in 96-dpi units are scaled by the host. UI thread.
+namespace zephrakon::platform {
+class NativeWindow;
+}  // namespace zephrakon::platform
+
+namespace zephrakon::window {
+
+// The desktop's folder picker: none when it can't be shown, an empty text when cancelled.
+using FolderPicker =
+    std::function<std::optional<std::string>(platform::NativeWindow*, std::string_view title, std::string_view start)>;
+// Shows a folder in the file manager; false when it isn't a folder or none takes it.
+using FolderShower = std::function<bool(const std::string& folder)>;
+
+// A radio or switch row: the row (hover and focus), its label and its detail (empty without one).
+struct ChoiceRowRects {
+    window::Rect row;
+    window::Rect label;
+    window::Rect detail;
+};
+
+// The height of the text wrapped into `width` pixels; 0 for an empty text or a width of 0 or less.
+[[nodiscard]] std::int32_t measure_wrapped_height(SettingsHost& host, std::string_view text, const window::Font& font,
+                                                  std::int32_t width);
+// The one-line width of the text.
+[[nodiscard]] std::int32_t measure_width(SettingsHost& host, std::string_view text, const window::Font& font);
+
+// Places buttons one after another in rows from `row_start` to `right`: a button that would pass
+// the right edge starts a new row 38 units lower; the first of a row never wraps.
+struct ButtonFlow {
+    std::int32_t x = 0;
+    std::int32_t row_start = 0;
+    std::int32_t right = 0;
+    std::int32_t y = 0;
+    [[nodiscard]] window::Rect place(SettingsHost& host, std::string_view label);
+};
+
+// A row with an optional detail at `top`: label from `label_left`, the detail wrapped under it.
+[[nodiscard]] ChoiceRowRects place_choice_row(SettingsHost& host, std::int32_t row_left, std::int32_t label_left,
+                                              std::int32_t right, std::int32_t top, std::string_view detail);
+
+void paint_card(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect);
+void paint_focus_ring(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect);
+void paint_button(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, bool hot, bool focused,
+                  bool enabled);
+void paint_path_box(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect);
+// A radio row: the hover fill, the radio before the label and the focus ring.
+void paint_radio_row(window::Canvas& canvas, SettingsHost& host, const ChoiceRowRects& row, bool selected, bool hot,
+                     bool focused);
+// A 40 x 20 switch.
+void paint_switch(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, bool on, bool hot,
+                  bool focused);
+
+// A page title (20 px semibold) and a wrapped secondary text.
+void paint_title(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, UiTextId id);
+void paint_wrapped(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, std::string_view text,
+                   const window::Font& font, std::uint8_t role);
+// One line, vertically centred, from the reading start.
+void paint_line(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, std::string_view text,
+                const window::Font& font, std::uint8_t role, bool left_to_right = false);
+// A button's label centred in 13 px regular: role 1 enabled, 31 not.
+void paint_button_label(window::Canvas& canvas, SettingsHost& host, const window::Rect& rect, std::string_view text,
+                        bool enabled);
+
+}  // namespace zephrakon::window

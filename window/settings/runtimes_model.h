@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "window/firstrun/download_rows.h"
+#include "window/projects/reply_records.h"
+#include "window/shell/ui_language.h"
+
+// The Runtimes page's model: the runtime versions installed or offered, card by card, made from
+// the runtimes.list reply the page keeps and the installed runtimes of the snapshot. Pure.
+namespace zephrakon::window {
+
+enum class RowAction : std::uint8_t { none = 0, removable = 1, downloadable = 2 };
+
+struct RuntimeRow {
+    std::string name;
+    std::string version;
+    std::string folder;  // empty for an offered row, or one known only from the installed runtimes
+    std::string label;
+    bool installed = false;
+    std::uint64_t size = 0;  // download size of an offered row; 0 when unknown
+    RowAction action = RowAction::none;
+    friend bool operator==(const RuntimeRow&, const RuntimeRow&) = default;
+};
+
+struct RuntimeGroup {
+    std::string title;
+    std::string kind;  // "php", "mariadb", "node", "python"; empty for Web servers and Tools
+    std::vector<RuntimeRow> rows;
+};
+
+struct RuntimesModel {
+    bool has_list = false;  // the runtime list is on this computer
+    std::string intro;
+    std::vector<RuntimeGroup> groups;
+};
+
+// "_settings/<name>/<version>": the label of a download this page asks for.
+[[nodiscard]] std::string runtime_install_label(std::string_view name, std::string_view version);
+// A reply without the list (it couldn't be fetched) keeps the previous list and offered versions.
+[[nodiscard]] nlohmann::json read_runtime_list_reply(const nlohmann::json& previous, const nlohmann::json& reply);
+// PHP, MariaDB, Web servers, Tools, Node.js, Python: each card only with rows; newest first.
+[[nodiscard]] RuntimesModel build_runtimes_list(const nlohmann::json& reply, const RuntimeInfo* installed,
+                                                UiLanguage language);
+// The running download of the row's name and version, byte for byte.
+[[nodiscard]] const DownloadJob* find_download_job(const RuntimeRow& row, const std::vector<DownloadJob>& jobs);
+
+}  // namespace zephrakon::window

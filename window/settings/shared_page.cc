@@ -1,0 +1,257 @@
+#include "window/settings/shared_page.h"
+
+#include <array>
+
+#include "platform/ui/native_window.h"
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/questions.h"
+#include "window/access/element_makers.h"
+#include "window/projects/missing_runtimes.h"
+#include "window/projects/project_rules.h"
+#include "window/settings/settings_elements.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/command.h"
+#include "window/worker/service_worker.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::string_view SharedName = "_shared";
+
+std::size_t index_of(const SharedChoiceRow& row, const std::optional<std::string>& value)
+{
+    for (std::size_t at = 0; at < row.options.size(); ++at) {
+        if (row.options[at].second == value)
+            return at;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared, const RuntimeInfo& runtimes,
+                                                UiLanguage language)
+{
+    std::vector<SharedChoiceRow> rows;
+    SharedChoiceRow php{"php", "PHP", {}, 0};
+    php.options.push_back({std::string(ui_text(language, UiTextId::project_automatic)), std::nullopt});
+    for (const auto& series : installed_series(runtimes, "php"))
+        php.options.push_back({"PHP " + series, series});
+    php.chosen = index_of(php, shared.php.empty() ? std::nullopt : std::optional<std::string>(shared.php));
+    rows.push_back(std::move(php));
+    SharedChoiceRow database{"database", "MariaDB", {}, 0};
+    database.options.push_back({"—", std::nullopt});
+    for (const auto& series : installed_series(runtimes, "mariadb"))
+        database.options.push_back({"MariaDB " + series, "mariadb-" + series});
+    database.chosen =
+        index_of(database, shared.database.empty() ? std::nullopt : std::optional<std::string>(shared.database));
+    rows.push_back(std::move(database));
+    SharedChoiceRow web{"web", "Web", {}, 0};
+    web.options = {{"Apache", std::string("apache")}, {"nginx", std::string("nginx")}};
+    web.chosen = shared.web == "nginx" ? 1 : 0;
+    rows.push_back(std::move(web));
+    return rows;
+}
+
+std::string shared_address_pattern(const SharedSitesInfo& shared)
+{
+    std::string host = "localhost";
+    if (is_localhost_root_url(shared.address)) {
+        auto after = shared.address.find("//");
+        host = after == std::string::npos ? shared.address : shared.address.substr(after + 2);
+        if (!host.empty() && host.back() == '/')
+            host.pop_back();
+    }
+    return host + "/<folder>/";
+}
+
+SharedSystem real_shared_system(bool right_to_left)
+{
+    SharedSystem system;
+    system.pick_folder = [](platform::NativeWindow* owner, std::string_view title, std::string_view start) {
+        return platform::choose_folder(owner, title, start);
+    };
+    system.show_folder = [](const std::string& folder) { return platform::open_folder(nullptr, folder); };
+    system.choose = [right_to_left](platform::NativeWindow* owner, const std::vector<std::string>& labels,
+                                    std::size_t checked, int x, int y) -> std::optional<std::size_t> {
+        if (owner == nullptr)
+            return std::nullopt;
+        std::vector<platform::MenuEntry> entries;
+        for (std::size_t at = 0; at < labels.size(); ++at)
+            entries.push_back({100 + static_cast<int>(at), labels[at], true, at == checked, false, nullptr});
+        auto chosen = platform::popup_menu(*owner, entries, x, y, right_to_left);
+        if (chosen < 100)
+            return std::nullopt;
+        return static_cast<std::size_t>(chosen - 100);
+    };
+    return system;
+}
+
+SharedSitesPage::SharedSitesPage(SettingsHost& host, SharedSystem system)
+    : SettingsPage(host)
+    , system_(std::move(system))
+{
+}
+
+bool SharedSitesPage::shown_on() const
+{
+    return pending_on_.value_or(shared_.on);
+}
+
+std::string SharedSitesPage::shown_dir() const
+{
+    auto found = pending_.find("dir");
+    return found != pending_.end() && found->second ? *found->second : shared_.dir;
+}
+
+std::size_t SharedSitesPage::shown_choice(const SharedChoiceRow& row) const
+{
+    auto found = pending_.find(row.key);
+    if (found == pending_.end())
+        return row.chosen;
+    for (std::size_t at = 0; at < row.options.size(); ++at) {
+        if (row.options[at].second == found->second)
+            return at;
+    }
+    return row.chosen;
+}
+
+void SharedSitesPage::on_snapshot(const Snapshot& snapshot, bool)
+{
+    bool had_requests = !in_flight_.empty();
+    shared_ = snapshot.shared;
+    auto prefix = use_label(SharedName, "");
+    for (const auto& label : snapshot.done_labels) {
+        auto found = in_flight_.find(label);
+        if (found == in_flight_.end() || --found->second > 0)
+            continue;
+        in_flight_.erase(found);
+        if (label == on_label(SharedName))
+            pending_on_.reset();
+        else if (label.starts_with(prefix))
+            pending_.erase(label.substr(prefix.size()));
+    }
+    if (!snapshot.error.empty() && had_requests)
+        host_.show_notice(snapshot.error, true);
+    rows_ = shared_choice_rows(shared_, snapshot.installed_runtimes, host_.language());
+}
+
+void SharedSitesPage::send(nlohmann::json change, const std::string& label)
+{
+    auto* worker = host_.worker();
+    if (worker == nullptr)
+        return;
+    ++in_flight_[label];
+    host_.clear_notice();
+    worker->set_shared(std::move(change), label);
+    host_.relayout();
+    host_.repaint();
+}
+
+void SharedSitesPage::change_www_folder()
+{
+    if (!host_.connected() || !shared_.loaded || picker_open_ || host_.modal_open())
+        return;
+    picker_open_ = true;
+    host_.begin_modal();
+    auto shown = shown_dir();
+    auto picked = system_.pick_folder(host_.native(), ui_text(host_.language(), UiTextId::www_folder), shown);
+    picker_open_ = false;
+    if (!host_.end_modal())
+        return;
+    if (!picked) {
+        host_.show_notice(ui_text_format(host_.language(), UiTextId::main_couldnt_open, {"folder picker"}), true);
+        return;
+    }
+    // Byte for byte: another spelling of the name is another folder.
+    if (picked->empty() || *picked == shown || !host_.connected())
+        return;
+    pending_["dir"] = *picked;
+    send({{"dir", *picked}}, use_label(SharedName, "dir"));
+}
+
+void SharedSitesPage::choose(std::size_t row)
+{
+    if (row >= rows_.size() || row >= layout_.boxes.size() || !host_.connected() || !system_.choose)
+        return;
+    const auto& choices = rows_[row];
+    std::vector<std::string> labels;
+    for (const auto& option : choices.options)
+        labels.push_back(option.first);
+    auto shown = shown_choice(choices);
+    const auto& box = layout_.boxes[row];
+    // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
+    auto x = box.left;
+    if (host_.right_to_left() && host_.native() != nullptr)
+        x = host_.native()->client_width() - box.right;
+    auto chosen = system_.choose(host_.native(), labels, shown, x, box.bottom);
+    if (!chosen || *chosen >= choices.options.size() || *chosen == shown || !host_.connected() ||
+        host_.current_page() != number())
+        return;
+    auto key = rows_[row].key;
+    auto value = rows_[row].options[*chosen].second;
+    pending_[key] = value;
+    send({{key, value ? nlohmann::json(*value) : nlohmann::json(nullptr)}}, use_label(SharedName, key));
+}
+
+void SharedSitesPage::command(const SettingsItem& item)
+{
+    switch (item.kind) {
+    case item_kind::shared_switch:
+        if (host_.connected() && shared_.loaded) {
+            bool value = !shown_on();
+            pending_on_ = value;
+            send({{"on", value}}, on_label(SharedName));
+        }
+        break;
+    case item_kind::shared_change:
+        change_www_folder();
+        break;
+    case item_kind::shared_open:
+        if (!system_.show_folder(shown_dir()))
+            host_.show_notice(
+                ui_text_format(host_.language(), UiTextId::main_couldnt_open, {host_.ltr_text(shown_dir())}), true);
+        break;
+    case item_kind::shared_field:
+        if (item.sub_index >= 0)
+            choose(static_cast<std::size_t>(item.sub_index));
+        break;
+    default:
+        break;
+    }
+}
+
+access::UiElement SharedSitesPage::item_element(const SettingsItem& item) const
+{
+    auto id = element_id(item);
+    auto language = host_.language();
+    switch (item.kind) {
+    case item_kind::shared_switch:
+        return access::make_switch_element(id, ui_text(language, UiTextId::shared_shared_sites), shown_on(),
+                                           host_.connected(), language);
+    case item_kind::shared_change:
+        return access::make_button_element(id, "", host_.connected() && !picker_open_);
+    case item_kind::shared_field: {
+        auto row = static_cast<std::size_t>(std::max(item.sub_index, 0));
+        if (row >= rows_.size())
+            return access::make_button_element(id, "", true);
+        std::vector<std::string> labels;
+        for (const auto& option : rows_[row].options)
+            labels.push_back(option.first);
+        auto element = access::make_choice_element(id, rows_[row].label, labels, shown_choice(rows_[row]));
+        element.enabled = host_.connected();
+        return element;
+    }
+    default:
+        return access::make_button_element(id, "", true);
+    }
+}
+
+void SharedSitesPage::card_elements(std::vector<access::UiElement>& out) const
+{
+    static constexpr std::array<std::string_view, 1> Cards = {"card"};
+    add_card_elements("shared/", Cards, std::span<const window::Rect>(&layout_.card, 1), out);
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "window/settings/page_painting.h"
+#include "window/settings/settings_page.h"
+
+// The Shared sites page: every folder of one www folder served as a site of its own. A switch
+// turns them on, the www folder has Change… and Open, and three choice boxes pick the PHP
+// version, the database and the web server. Each change goes to the service at once; the page
+// shows what it sent until the request has finished. Its data comes with every snapshot.
+namespace zephrakon::window {
+
+// One choice box: its key in shared.set, its label and its options (value none for "none").
+struct SharedChoiceRow {
+    std::string key;
+    std::string label;
+    std::vector<std::pair<std::string, std::optional<std::string>>> options;  // label, value
+    std::size_t chosen = 0;
+};
+
+// The rows for the shared-sites state and the installed runtimes: PHP, database, web server.
+[[nodiscard]] std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared,
+                                                              const RuntimeInfo& runtimes, UiLanguage language);
+
+// "<host>/<folder>/": the host of a localhost root address, else "localhost".
+[[nodiscard]] std::string shared_address_pattern(const SharedSitesInfo& shared);
+
+struct SharedSystem {
+    std::function<std::optional<std::string>(platform::NativeWindow*, std::string_view title, std::string_view start)>
+        pick_folder;
+    std::function<bool(const std::string& folder)> show_folder;
+    // A pop-up menu of the labels at a client point; the chosen index, or none.
+    std::function<std::optional<std::size_t>(platform::NativeWindow*, const std::vector<std::string>& labels,
+                                             std::size_t checked, int x, int y)>
+        choose;
+};
+
+[[nodiscard]] SharedSystem real_shared_system(bool right_to_left);
+
+class SharedSitesPage final : public SettingsPage {
+public:
+    SharedSitesPage(SettingsHost& host, SharedSystem system);
+
+    [[nodiscard]] std::uint8_t number() const override { return 7; }
+    [[nodiscard]] UiTextId title() const override { return UiTextId::shared_shared_sites; }
+    std::int32_t layout(const PageArea& area) override;
+    void items(std::vector<SettingsItem>& out) const override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
+    void command(const SettingsItem& item) override;
+    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
+    [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    void card_elements(std::vector<access::UiElement>& out) const override;
+
+    // The switch as shown: the value sent while it is on its way, else the service's.
+    [[nodiscard]] bool shown_on() const;
+    // The www folder as shown.
+    [[nodiscard]] std::string shown_dir() const;
+    [[nodiscard]] std::size_t shown_choice(const SharedChoiceRow& row) const;
+    // The www folder picker (also the Folders page's "Change…").
+    void change_www_folder();
+
+private:
+    struct Layout {
+        window::Rect title;
+        window::Rect line;
+        window::Rect loading;
+        window::Rect toggle;
+        window::Rect card;
+        window::Rect heading;
+        window::Rect path;
+        window::Rect change;
+        window::Rect open;
+        std::vector<window::Rect> labels;
+        std::vector<window::Rect> boxes;
+    };
+
+    void send(nlohmann::json change, const std::string& label);
+    void choose(std::size_t row);
+    [[nodiscard]] std::string line_text() const;
+
+    SharedSystem system_;
+    SharedSitesInfo shared_;
+    std::vector<SharedChoiceRow> rows_;
+    std::map<std::string, int> in_flight_;  // label to requests out
+    std::optional<bool> pending_on_;
+    std::map<std::string, std::optional<std::string>> pending_;  // key to the value sent
+    bool picker_open_ = false;
+    Layout layout_;
+};
+
+}  // namespace zephrakon::window

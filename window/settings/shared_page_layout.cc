@@ -1,0 +1,154 @@
+// The Shared sites page's layout, items and painting.
+#include <algorithm>
+
+#include "window/settings/shared_page.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+using window::Rect;
+
+std::string SharedSitesPage::line_text() const
+{
+    if (!shared_.loaded)
+        return {};
+    return ui_text_format(host_.language(), UiTextId::every_folder_opens_at,
+                          {shown_dir(), shared_address_pattern(shared_)});
+}
+
+std::int32_t SharedSitesPage::layout(const PageArea& area)
+{
+    layout_ = {};
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto top = area.top;
+    if (shared_.loaded) {
+        layout_.toggle = {area.right - h.scale(40), top + h.scale(4), area.right, top + h.scale(24)};
+        layout_.title = {area.left, top, area.right - h.scale(52), top + h.scale(28)};
+    } else {
+        layout_.title = {area.left, top, area.right - h.scale(12), top + h.scale(28)};
+    }
+    auto line = line_text();
+    auto height = measure_wrapped_height(h, line, fonts.regular12, area.right - area.left);
+    layout_.line = {area.left, layout_.title.bottom + h.scale(2), area.right,
+                    layout_.title.bottom + h.scale(2) + height};
+    auto y = layout_.line.bottom + h.scale(12);
+    if (!shared_.loaded) {
+        layout_.loading = {area.left, y, area.right, y + h.scale(24)};
+        return y + h.scale(24);
+    }
+    auto left = area.left + h.scale(16);
+    auto right = area.right - h.scale(16);
+    layout_.heading = {left, y + h.scale(14), right, y + h.scale(32)};
+    auto b = y + h.scale(36);
+    auto language = h.language();
+    auto open_width = measure_width(h, ui_text(language, UiTextId::shared_open), fonts.regular13) + h.scale(28);
+    auto change_width = measure_width(h, ui_text(language, UiTextId::shared_change), fonts.regular13) + h.scale(28);
+    layout_.open = {std::max(left, right - open_width), b, right, b + h.scale(32)};
+    layout_.change = {std::max(left, layout_.open.left - h.scale(8) - change_width), b, layout_.open.left - h.scale(8),
+                      b + h.scale(32)};
+    layout_.path = {left, b, std::max(left + h.scale(40), layout_.change.left - h.scale(8)), b + h.scale(32)};
+    auto g = b + h.scale(52);
+    auto column = std::min((right - left - h.scale(16)) / 2, h.scale(300));
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        auto offset = row % 2 == 0 ? 0 : column + h.scale(16);
+        auto t = g + h.scale(66) * static_cast<std::int32_t>(row / 2);
+        layout_.labels.push_back({left + offset, t, left + offset + column, t + h.scale(16)});
+        layout_.boxes.push_back({left + offset, t + h.scale(20), left + offset + column, t + h.scale(52)});
+    }
+    y = g + h.scale(66) * static_cast<std::int32_t>((rows_.size() + 1) / 2);
+    layout_.card = {area.left, layout_.heading.top - h.scale(14), area.right, y + h.scale(14)};
+    return y + h.scale(14) + h.scale(12);
+}
+
+void SharedSitesPage::items(std::vector<SettingsItem>& out) const
+{
+    if (layout_.toggle.empty())
+        return;
+    out.push_back({item_kind::shared_switch, -1, -1});
+    out.push_back({item_kind::shared_change, -1, -1});
+    out.push_back({item_kind::shared_open, -1, -1});
+    for (std::size_t row = 0; row < layout_.boxes.size(); ++row)
+        out.push_back({item_kind::shared_field, -1, static_cast<std::int32_t>(row)});
+}
+
+Rect SharedSitesPage::item_rect(const SettingsItem& item) const
+{
+    switch (item.kind) {
+    case item_kind::shared_switch:
+        return layout_.toggle;
+    case item_kind::shared_change:
+        return layout_.change;
+    case item_kind::shared_open:
+        return layout_.open;
+    case item_kind::shared_field:
+        return item.sub_index >= 0 && static_cast<std::size_t>(item.sub_index) < layout_.boxes.size()
+            ? layout_.boxes[static_cast<std::size_t>(item.sub_index)]
+            : Rect{};
+    default:
+        return {};
+    }
+}
+
+void SharedSitesPage::paint_shapes(window::Canvas& canvas)
+{
+    if (!shared_.loaded)
+        return;
+    auto& h = host_;
+    const auto& palette = h.palette();
+    bool connected = h.connected();
+    SettingsItem toggle{item_kind::shared_switch, -1, -1};
+    paint_switch(canvas, h, layout_.toggle, shown_on(), h.hot(toggle) && connected, h.focus_ring_visible(toggle));
+    paint_card(canvas, h, layout_.card);
+    paint_path_box(canvas, h, layout_.path);
+    SettingsItem change{item_kind::shared_change, -1, -1};
+    SettingsItem open{item_kind::shared_open, -1, -1};
+    bool change_enabled = connected && !picker_open_;
+    paint_button(canvas, h, layout_.change, h.hot(change) && change_enabled, h.focus_ring_visible(change),
+                 change_enabled);
+    paint_button(canvas, h, layout_.open, h.hot(open), h.focus_ring_visible(open), true);
+    auto pen = std::max(1.0f, static_cast<float>(h.dpi()) / 96.0f);
+    for (std::size_t row = 0; row < layout_.boxes.size(); ++row) {
+        SettingsItem item{item_kind::shared_field, -1, static_cast<std::int32_t>(row)};
+        const auto& box = layout_.boxes[row];
+        canvas.fill_round_rect_bordered(box, h.scale_f(4), palette[h.hot(item) && connected ? 6 : 13], palette[14],
+                                        pen);
+        if (h.focus_ring_visible(item))
+            paint_focus_ring(canvas, h, box);
+        auto x = static_cast<float>(box.right - h.scale(14));
+        auto y = static_cast<float>(box.top + box.bottom) / 2.0f;
+        canvas.draw_line(x - h.scale_f(4), y - h.scale_f(2), x, y + h.scale_f(2), palette[2], h.scale_f(1.3f));
+        canvas.draw_line(x, y + h.scale_f(2), x + h.scale_f(4), y - h.scale_f(2), palette[2], h.scale_f(1.3f));
+    }
+}
+
+void SharedSitesPage::paint_texts(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    paint_title(canvas, h, layout_.title, UiTextId::shared_shared_sites);
+    paint_wrapped(canvas, h, layout_.line, line_text(), fonts.regular12, 2);
+    if (!shared_.loaded) {
+        paint_line(canvas, h, layout_.loading, ui_text(language, UiTextId::loading), fonts.regular13, 2);
+        return;
+    }
+    paint_line(canvas, h, layout_.heading, ui_text(language, UiTextId::www_folder), fonts.semibold13, 1);
+    auto inset = h.scale(10);
+    paint_line(canvas, h,
+               {layout_.path.left + inset, layout_.path.top, layout_.path.right - inset, layout_.path.bottom},
+               shown_dir(), fonts.regular13, 1, true);
+    paint_button_label(canvas, h, layout_.change, ui_text(language, UiTextId::shared_change),
+                       h.connected() && !picker_open_);
+    paint_button_label(canvas, h, layout_.open, ui_text(language, UiTextId::shared_open), true);
+    for (std::size_t row = 0; row < rows_.size() && row < layout_.boxes.size(); ++row) {
+        paint_line(canvas, h, layout_.labels[row], rows_[row].label, fonts.regular12, 2);
+        const auto& box = layout_.boxes[row];
+        auto shown = shown_choice(rows_[row]);
+        if (shown < rows_[row].options.size())
+            paint_line(canvas, h, {box.left + h.scale(8), box.top, box.right - h.scale(26), box.bottom},
+                       rows_[row].options[shown].first, fonts.regular13, 1);
+    }
+}
+
+}  // namespace zephrakon::window
