@@ -104,6 +104,13 @@ void place_footer(Builder& b)
     if (f.note && to - from >= b.s(60)) {
         l.footer_note = two_rows ? Rect{from, y2 - (fh / 2) / 2, to, y2 + (fh / 2) / 2}
                                  : Rect{from, l.footer.top, to, l.footer.bottom};
+        std::string note = b.page.footer_note();
+        if (b.line(note, b.fonts.regular13) > l.footer_note.width()) {
+            std::int32_t h = b.wrapped(note, b.fonts.regular13, l.footer_note.width());
+            Rect& r = l.footer_note;
+            r = {r.left, std::max(r.top + b.s(4), (r.top + r.bottom - h) / 2), r.right, r.bottom - b.s(4)};
+            l.footer_note_wraps = true;
+        }
     }
 }
 
@@ -165,13 +172,9 @@ void place_downloads(Builder& b)
     std::string trust = ca_trust_text(state.ca_state, state.ca_error, state.ca_browsers, b.language);
     std::int32_t h = b.wrapped(trust, b.fonts.regular13, b.width - b.s(54));
     b.layout.https_box = {b.margin, b.y, b.right, b.y + std::max(b.s(20), h) + b.s(20)};
+    // No note under the box while the authority is added: nothing asks the user, so there is no
+    // answer to explain.
     b.y = b.layout.https_box.bottom;
-    if (state.ca_state == CaStepState::creating || state.ca_state == CaStepState::adding) {
-        b.y += b.s(10);
-        std::int32_t note = b.wrapped(b.text(UiTextId::if_you_choose_no_projects), b.fonts.regular12, b.width);
-        b.layout.https_note = {b.margin, b.y, b.right, b.y + note};
-        b.y += note;
-    }
 }
 
 void place_choices(Builder& b)

@@ -448,7 +448,9 @@ void paint_language_texts(const Paint& p)
 void paint_footer_texts(const Paint& p)
 {
     const FirstRunLayout& l = p.layout;
-    if (!l.footer_note.empty())
+    if (!l.footer_note.empty() && l.footer_note_wraps)
+        p.canvas.text(l.footer_note, p.scene.page->footer_note(), p.fonts.regular13, p.colour(2));
+    else if (!l.footer_note.empty())
         line(p, l.footer_note, p.scene.page->footer_note(), p.fonts.regular13, 2);
     const std::pair<const Rect*, UiTextId> buttons[] = {{&l.skip, UiTextId::skip_setup},
                                                         {&l.back, UiTextId::back},

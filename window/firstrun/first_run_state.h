@@ -61,6 +61,7 @@ struct FirstRunLayout {
     Rect add_card;
     Rect footer;
     Rect footer_note;
+    bool footer_note_wraps = false;  // the note is too long for one line: a paragraph centred in it
     Rect skip;
     Rect back;
     Rect without;

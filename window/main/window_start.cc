@@ -16,10 +16,12 @@
 #include "window/main/main_window.h"
 #include "window/shell/language_choice.h"
 #include "window/shell/theme.h"
+#include "window/shell/ui_text.h"
 #include "window/shell/window_settings.h"
 #include "window/uninstall/removal_notes.h"
 #include "window/uninstall/remove_program_run.h"
 #include "window/update/update_dialog.h"
+#include "window/update/update_lock.h"
 
 namespace zephrakon::window {
 
@@ -134,6 +136,14 @@ int run_window_program(const std::vector<std::string>& arguments)
 
     std::optional<platform::InstanceLock> lock;
     if (auto folder = lock_folder(data_folder)) {
+        // The update run opens the new program itself once it is done.
+        if (window::update_in_progress(*folder, instance)) {
+            const auto language = window::ui_language(window::read_window_prefs(data_folder));
+            std::fprintf(
+                stderr, "Zephrakon: %s\n",
+                std::string(window::ui_text(language, window::UiTextId::zephrakon_being_updated_opens_by)).c_str());
+            return 0;
+        }
         platform::LockOutcome outcome = platform::LockOutcome::failed;
         std::string error;
         lock = platform::InstanceLock::acquire(*folder, instance, outcome, error);

@@ -10,6 +10,7 @@
 #include "core/settings/data_folder.h"
 #include "platform/installer/product_record.h"
 #include "platform/ui/instance_lock.h"
+#include "window/update/update_lock.h"
 
 namespace zephrakon::window {
 
@@ -64,10 +65,8 @@ std::optional<UpdateWorld> system_update_world(const std::string& instance, std:
     world.update_status = [instance] { return ask_update_status(instance); };
     auto updating = std::make_shared<std::optional<platform::InstanceLock>>();
     world.take_updating_lock = [folder = *folder, instance, updating] {
-        platform::LockOutcome outcome = platform::LockOutcome::failed;
-        std::string ignored;
-        *updating = platform::InstanceLock::acquire(folder, "updating-" + instance, outcome, ignored);
-        return outcome == platform::LockOutcome::acquired;
+        *updating = take_updating_lock(folder, instance);
+        return updating->has_value();
     };
     world.window_running = [folder = *folder, instance] {
         platform::LockOutcome outcome = platform::LockOutcome::failed;

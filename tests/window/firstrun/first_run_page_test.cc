@@ -150,6 +150,10 @@ TEST_F(FirstRunPageTest, ChoosesRuntimesDownloadsAndTrusts)
     page_.apply_results(snapshot_);
     EXPECT_EQ(page_.state().ca_state, CaStepState::adding);
     EXPECT_EQ(host_.calls.back(), "post trust");
+    // Adding to the browsers' databases asks nothing, so no note explains a No.
+    lay_out();
+    EXPECT_FALSE(page_.state().layout.https_box.empty());
+    EXPECT_TRUE(page_.state().layout.https_note.empty());
     page_.trust_ca();
     EXPECT_EQ(page_.state().ca_state, CaStepState::trusted);
     EXPECT_EQ(host_.calls.back(), "web first-run-reload");
@@ -270,6 +274,9 @@ TEST_F(FirstRunPageTest, LayoutAndHitTest)
     EXPECT_EQ(layout.rail_tabs.size(), 3u);
     EXPECT_EQ(layout.rows[0].left, 48);
     EXPECT_EQ(layout.footer, (Rect{0, 636, 900, 700}));
+    // The note is too long for the room between the buttons: wrapped and centred in the footer.
+    EXPECT_TRUE(layout.footer_note_wraps);
+    EXPECT_EQ(layout.footer_note, (Rect{166, 651, 776, 696}));
     EXPECT_EQ(first_run_hit(page_.state(), 60, layout.rows[2].top + 5), (FirstRunTarget{FirstRunItem::language, 2}));
     EXPECT_EQ(first_run_hit(page_.state(), layout.primary.left + 1, layout.primary.top + 1),
               (FirstRunTarget{FirstRunItem::primary, -1}));
