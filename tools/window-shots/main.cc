@@ -14,6 +14,7 @@
 #include "platform/ui/ui_loop.h"
 #include "platform/ui/window_messages.h"
 #include "project_dialog_shots.h"
+#include "settings_shots.h"
 #include "window/access/element_tree_text.h"
 #include "window/main/main_access.h"
 #include "window/projects/remove_question.h"
@@ -469,6 +470,8 @@ int main(int argc, char** argv)
     }
     live_shots(shots, *loop);
     dialog_shots(shots);
+    settings_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     project_dialog_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     return shots.failed() ? 1 : 0;

@@ -917,6 +917,7 @@ void MainWindow::on_mouse_move(std::int32_t x, std::int32_t y)
 
 void MainWindow::on_button_down(std::int32_t x, std::int32_t y)
 {
+    shared_focused_ = false;
     if (focus_.focus_marks) {
         focus_.focus_marks = false;
         window_->invalidate();
@@ -1013,6 +1014,13 @@ void MainWindow::activate(const HitTarget& target)
         if (target.kind >= HitKind::shared_first && target.kind <= HitKind::shared_last) {
             focus_.focus_marks = false;
             panel_focus_ = -1;
+            shared_focused_ = true;
+            {
+                auto order = shared_focus_order(shared_card_);
+                auto found = std::find(order.begin(), order.end(), static_cast<SharedHitKind>(target.kind));
+                if (found != order.end())
+                    shared_focus_ = static_cast<int>(found - order.begin());
+            }
             shared_action(target.kind);
             break;
         }
@@ -1068,6 +1076,20 @@ void MainWindow::on_key_down(std::uint32_t key)
         return;
     if (key == VK_ESCAPE && !notice_.text.empty() && (notice_.error == 1 || !notice_.action_text.empty())) {
         notice_event(NoticeEvent::closed);
+        return;
+    }
+    if (shared_focused_ && shared_card_.card.width() > 0) {
+        shared_key(key);
+        return;
+    }
+    // Down on the last row goes on to the Shared sites card.
+    if (key == VK_DOWN && !input.shift && !input.control && shared_card_.card.width() > 0 && !rows_.empty() &&
+        focus_.focused_row == static_cast<int>(rows_.size()) - 1 && (panel_focus_ < 0 || is_wide(panel_frame()))) {
+        shared_focused_ = true;
+        shared_focus_ = 0;
+        panel_focus_ = -1;
+        focus_.focus_marks = true;
+        window_->invalidate();
         return;
     }
     if (panel_shown() && (panel_focus_ >= 0 || !is_wide(panel_frame())) && panel_key(key))

@@ -231,6 +231,7 @@ private:
     [[nodiscard]] HitTarget shared_hit(std::int32_t x, std::int32_t y) const;
     void shared_action(HitKind kind);
     void count_shared_labels();
+    void shared_key(std::uint32_t key);
     void apply_panel_snapshot();
     void begin_project_dialog(const std::function<void(const std::string&)>& hook, const std::string& name);
     // The PHP tab (main_window_php.cc).
@@ -343,6 +344,8 @@ private:
     SharedCard shared_card_;
     std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered
     int shared_pending_count_ = 0;           // switch requests not yet answered
+    bool shared_focused_ = false;            // the card has the keyboard
+    int shared_focus_ = 0;                   // its element's place in the card's focus order
     ProjectDialogHooks dialogs_;
     bool editors_checked_ = false;                       // the code editors were looked for
     std::optional<window::EditorLaunch> chosen_editor_;  // what "Open in" starts, when one was found

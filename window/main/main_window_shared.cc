@@ -62,6 +62,10 @@ void MainWindow::paint_shared(Canvas& canvas, int pass)
     scene.on = shared_switch_on();
     if (hover_.kind >= HitKind::shared_first && hover_.kind <= HitKind::shared_last)
         scene.hover = static_cast<SharedHitKind>(hover_.kind);
+    auto order = shared_focus_order(shared_card_);
+    if (shared_focused_ && focus_.focus_marks && window_ && window_->has_focus() && shared_focus_ >= 0 &&
+        shared_focus_ < static_cast<int>(order.size()))
+        scene.focused = order[static_cast<std::size_t>(shared_focus_)];
     scene.palette = &palette;
     scene.fonts = &fonts_;
     scene.language = language_;
@@ -115,8 +119,46 @@ void MainWindow::shared_action(HitKind kind)
         window_->invalidate();
 }
 
+void MainWindow::shared_key(std::uint32_t key)
+{
+    auto order = shared_focus_order(shared_card_);
+    auto action =
+        shared_key_action(order, shared_focus_, key, platform::modifier_held(platform::VK_SHIFT), right_to_left_);
+    switch (action) {
+    case SharedKeyAction::moved:
+        focus_.focus_marks = true;
+        break;
+    case SharedKeyAction::to_search:
+        shared_focused_ = false;
+        if (auto* control = search_.control())
+            control->focus();
+        break;
+    case SharedKeyAction::to_list:
+        shared_focused_ = false;
+        focus_.focused_row = static_cast<int>(rows_.size()) - 1;
+        focus_.focus_marks = true;
+        break;
+    case SharedKeyAction::activate:
+        shared_action(static_cast<HitKind>(order[static_cast<std::size_t>(shared_focus_)]));
+        break;
+    case SharedKeyAction::close_panel:
+        close_project_panel();
+        break;
+    case SharedKeyAction::refresh:
+        if (worker_)
+            worker_->refresh();
+        break;
+    default:
+        return;
+    }
+    if (window_)
+        window_->invalidate();
+}
+
 void MainWindow::count_shared_labels()
 {
+    if (!snapshot_.shared.loaded)
+        shared_focused_ = false;
     for (const auto& label : snapshot_.done_labels) {
         if (label == window::on_label(SharedName) && shared_pending_count_ > 0 && --shared_pending_count_ == 0)
             shared_pending_on_.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/panel/panel_elements.h"
@@ -126,6 +127,38 @@ std::vector<SharedHitKind> shared_focus_order(const SharedCard& card)
     order.push_back(SharedHitKind::open_folder);
     order.push_back(SharedHitKind::gear);
     return order;
+}
+
+SharedKeyAction shared_key_action(const std::vector<SharedHitKind>& order, int& focus, std::uint32_t key, bool shift,
+                                  bool right_to_left)
+{
+    using namespace platform;
+    if (order.empty())
+        return SharedKeyAction::none;
+    auto last = static_cast<int>(order.size()) - 1;
+    focus = std::clamp(focus, 0, last);
+    switch (key) {
+    case VK_TAB:
+        if (!shift && focus == last)
+            return SharedKeyAction::to_search;
+        focus = std::clamp(focus + (shift ? -1 : 1), 0, last);
+        return SharedKeyAction::moved;
+    case VK_LEFT:
+    case VK_RIGHT:
+        focus = std::clamp(focus + ((key == VK_RIGHT) != right_to_left ? 1 : -1), 0, last);
+        return SharedKeyAction::moved;
+    case VK_UP:
+        return SharedKeyAction::to_list;
+    case VK_RETURN:
+    case VK_SPACE:
+        return SharedKeyAction::activate;
+    case VK_ESCAPE:
+        return SharedKeyAction::close_panel;
+    case VK_F1 + 4:
+        return SharedKeyAction::refresh;
+    default:
+        return SharedKeyAction::none;
+    }
 }
 
 std::string shared_card_name(const window::SharedCardState& state, bool on, const std::string& end_text,

@@ -66,6 +66,15 @@ struct SharedCard {
 // The switch, the action while it opens or downloads, the folder and the gear.
 [[nodiscard]] std::vector<SharedHitKind> shared_focus_order(const SharedCard& card);
 
+// What a key does while the card has the keyboard.
+enum class SharedKeyAction : std::uint8_t { none, moved, to_search, to_list, activate, close_panel, refresh };
+
+// `focus` is clamped into `order` first; Tab and Shift+Tab, Left and Right (mirrored in a
+// right-to-left language) move it without leaving the order, except Tab on the last element,
+// which leaves for the search box; Up goes back to the list.
+[[nodiscard]] SharedKeyAction shared_key_action(const std::vector<SharedHitKind>& order, int& focus, std::uint32_t key,
+                                                bool shift, bool right_to_left);
+
 // The card's accessible name: "Shared sites", on or off, the state unless it repeats the switch,
 // the chips, the action's text and the state line.
 [[nodiscard]] std::string shared_card_name(const window::SharedCardState& state, bool on, const std::string& end_text,

@@ -104,7 +104,7 @@ std::string RuntimesPage::status_text(const RuntimeRow& row) const
         return std::string(ui_text(language, UiTextId::runtimes_removing));
     if (row.installed)
         return std::string(ui_text(language, UiTextId::installed));
-    return row.size != 0 ? size_text(row.size) : std::string();
+    return row.size != 0 ? host_.ltr_text(size_text(row.size)) : std::string();
 }
 
 const RuntimeRow* RuntimesPage::row_of(const SettingsItem& item) const

@@ -47,7 +47,7 @@ std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared, c
     database.chosen =
         index_of(database, shared.database.empty() ? std::nullopt : std::optional<std::string>(shared.database));
     rows.push_back(std::move(database));
-    SharedChoiceRow web{"web", "Web", {}, 0};
+    SharedChoiceRow web{"web", std::string(ui_text(language, UiTextId::settings_web_server)), {}, 0};
     web.options = {{"Apache", std::string("apache")}, {"nginx", std::string("nginx")}};
     web.chosen = shared.web == "nginx" ? 1 : 0;
     rows.push_back(std::move(web));

@@ -683,6 +683,7 @@ enum class UiTextId : std::uint16_t {
     made_another_computer_installing_runs = 673,
     static_chip = 674,
     closing_quits_without_tray = 675,
+    settings_web_server = 800,
     added_to_browsers_projects_open_https = 850,
 };
 

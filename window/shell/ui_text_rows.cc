@@ -1188,6 +1188,7 @@ constexpr UiTextRow kRows[] = {
     {675, "There's no tray on this desktop, so closing the window quits Zephrakon.",
      "لا توجد منطقة إشعارات على سطح المكتب هذا، لذا يؤدي إغلاق النافذة إلى إنهاء \u202AZephrakon\u202C.",
      "ئەم سەرمێزە ناوچەی ئاگادارکردنەوەی نییە، بۆیە داخستنی پەنجەرەکە \u202AZephrakon\u202C دادەخات."},
+    {800, "Web server", "خادم الويب", "ڕاژەکاری وێب"},
     {850, "Added to {0}. Projects open at https://name.localhost.",
      "أُضيفت إلى {0}. تُفتح المشاريع على \u202Ahttps://name.localhost\u202C.",
      "زیادکرا بۆ {0}. پڕۆژەکان لە \u202Ahttps://name.localhost\u202C دەکرێنەوە."},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_messages.h"
+#include "window/panel/shared_card.h"
 
 namespace zephrakon::window {
 namespace {
@@ -51,6 +52,39 @@ TEST(PanelKeys, EachKeyNamesWhatTheWindowDoes)
     int focus = 3;
     EXPECT_EQ(panel_key_action({}, focus, {VK_TAB}, false, true), PanelKeyAction::none);
     EXPECT_EQ(focus, -1);
+}
+
+TEST(SharedCardKeys, TabAndTheArrowsStayInTheCardUntilItsEnd)
+{
+    const std::vector<SharedHitKind> order{SharedHitKind::switch_button, SharedHitKind::action,
+                                           SharedHitKind::open_folder, SharedHitKind::gear};
+    struct Row {
+        const char* name;
+        int focus;
+        std::uint32_t key;
+        bool shift;
+        bool right_to_left;
+        SharedKeyAction expected;
+        int focus_after;
+    };
+    const Row rows[] = {
+        {"tab moves on", 1, VK_TAB, false, false, SharedKeyAction::moved, 2},
+        {"tab on the gear leaves for the search box", 3, VK_TAB, false, false, SharedKeyAction::to_search, 3},
+        {"shift tab on the switch stays", 0, VK_TAB, true, false, SharedKeyAction::moved, 0},
+        {"right goes on", 0, VK_RIGHT, false, false, SharedKeyAction::moved, 1},
+        {"right goes back in Arabic", 2, VK_RIGHT, false, true, SharedKeyAction::moved, 1},
+        {"left on the gear in Arabic stays", 3, VK_LEFT, false, true, SharedKeyAction::moved, 3},
+        {"up goes back to the list", 2, VK_UP, false, false, SharedKeyAction::to_list, 2},
+        {"space on a focus past the end is the gear", 9, VK_SPACE, false, false, SharedKeyAction::activate, 3},
+        {"escape", 0, VK_ESCAPE, false, false, SharedKeyAction::close_panel, 0},
+        {"down does nothing", 0, VK_DOWN, false, false, SharedKeyAction::none, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int focus = row.focus;
+        EXPECT_EQ(shared_key_action(order, focus, row.key, row.shift, row.right_to_left), row.expected);
+        EXPECT_EQ(focus, row.focus_after);
+    }
 }
 
 }  // namespace

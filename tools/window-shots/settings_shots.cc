@@ -1,0 +1,87 @@
+#include "settings_shots.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "window/settings/folders_page.h"
+#include "window/settings/settings_window.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+using nlohmann::json;
+
+Snapshot sample_snapshot()
+{
+    Snapshot snapshot;
+    snapshot.state = ConnectionState::connected;
+    snapshot.installed_runtimes = {{"php", {"8.2.7"}}, {"nginx", {"1.22.1"}}, {"mariadb", {"10.11.6"}}};
+    snapshot.installed_runtimes_loaded = true;
+    snapshot.runtime_list = json::parse(R"({
+        "list": {"sequence": 12, "expires": "2027-02-01T00:00:00Z"},
+        "installed": [
+            {"name": "php", "version": "8.2.7", "folder": "8.2.7"},
+            {"name": "nginx", "version": "1.22.1", "folder": "1.22.1"},
+            {"name": "mariadb", "version": "10.11.6", "folder": "10.11.6"}],
+        "available": [
+            {"name": "php", "version": "8.3.14", "size": 31457280},
+            {"name": "apache", "version": "2.4.62", "size": 9437184},
+            {"name": "node", "version": "22.11.0", "size": 28311552}]})");
+    snapshot.downloads = {{7, "node", "22.11.0", "downloading", 11534336, 28311552}};
+    snapshot.shared.loaded = true;
+    snapshot.shared.on = true;
+    snapshot.shared.dir = "/home/sam/www";
+    snapshot.shared.php = "8.2";
+    snapshot.shared.database = "mariadb-10.11";
+    snapshot.shared.address = "http://localhost:8080/";
+    return snapshot;
+}
+
+FoldersInfo sample_folders()
+{
+    FoldersInfo info;
+    info.projects_dir = "/home/sam/Projects";
+    info.default_projects_dir = "/home/sam/Zephrakon";
+    info.custom = true;
+    info.data_dir = "/home/sam/.local/share/Zephrakon";
+    info.data_bytes = 1288490188;
+    info.logs_bytes = 5242880;
+    return info;
+}
+
+}  // namespace
+
+void settings_shots(const ShotSaver& save)
+{
+    const std::pair<UiLanguage, const char*> languages[] = {
+        {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
+    const std::pair<std::uint8_t, const char*> pages[] = {
+        {0, "general"}, {1, "runtimes"}, {6, "folders"}, {7, "shared"}};
+    const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
+    for (bool dark : {false, true}) {
+        for (const auto& [language, code] : languages) {
+            WindowSettings settings;
+            settings.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
+            settings.language = LanguageChoice::english;
+            SettingsWindow window(language, settings, nullptr, SettingsOwner{}, data);
+            std::string error;
+            if (!window.create(std::nullopt, std::nullopt, error)) {
+                std::fprintf(stderr, "window-shots: %s\n", error.c_str());
+                return;
+            }
+            window.window()->resize(1040, 720);
+            window.on_service_reply(sample_snapshot());
+            if (auto* folders = dynamic_cast<FoldersPage*>(window.page(6)))
+                folders->show_folders(sample_folders());
+            for (const auto& [number, name] : pages) {
+                window.open_page(number);
+                if (auto picture = window.window()->render())
+                    save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
+            }
+            window.destroy_window();
+        }
+    }
+}
+
+}  // namespace zephrakon::window
