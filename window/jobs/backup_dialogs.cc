@@ -174,7 +174,7 @@ void init_restore_dialog(RestoreDialogState& state, DialogHost& host)
     host.set_item_text(ElsewhereNote, texts.made_elsewhere_warning);
     host.set_item_text(StopNote, texts.stop_note);
     check_restore(state, host);
-    host.focus_item(ChangeButton);
+    host.focus_item(state.answer.file.empty() ? ChangeButton : IDOK);
 }
 
 void check_from_backup(FromBackupDialogState& state, DialogHost& host)
@@ -323,9 +323,11 @@ std::int64_t restore_dialog_proc(RestoreDialogState& state, DialogHost& host, st
 }
 
 std::optional<RestoreAnswer> ask_restore(NativeWindow* owner, UiLanguage language, const std::string& project,
-                                         const std::string& database, const std::string& backups_folder)
+                                         const std::string& database, const std::string& backups_folder,
+                                         const std::string& file)
 {
     RestoreDialogState state{project, database, backups_folder, language, {}};
+    state.answer.file = file;
     return run_question(owner, restore_dialog_template(!database.empty(), is_rtl(language)), state,
                         &restore_dialog_proc, state.answer);
 }

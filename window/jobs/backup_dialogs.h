@@ -72,9 +72,10 @@ std::int64_t from_backup_dialog_proc(FromBackupDialogState& state, platform::Dia
 // The questions; none when the user cancelled.
 [[nodiscard]] std::optional<BackupAnswer> ask_backup(platform::NativeWindow* owner, UiLanguage language,
                                                      const BackupPlan& plan);
+// `file` is the backup offered first (this session's last one of the project; may be empty).
 [[nodiscard]] std::optional<RestoreAnswer> ask_restore(platform::NativeWindow* owner, UiLanguage language,
                                                        const std::string& project, const std::string& database,
-                                                       const std::string& backups_folder);
+                                                       const std::string& backups_folder, const std::string& file);
 // `file` may be empty: the question then asks for one first.
 [[nodiscard]] std::optional<FromBackupAnswer> ask_from_backup(platform::NativeWindow* owner, UiLanguage language,
                                                               const std::string& file, const std::string& parent_folder,

@@ -311,6 +311,7 @@ private:
     std::string pending_plan_;                         // the project whose backup.plan is asked
     std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
     std::string pending_backup_file_;                  // handed over, waiting for a connection
+    std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;

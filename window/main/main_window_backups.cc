@@ -98,7 +98,9 @@ void MainWindow::restore_project(const std::string& name)
         return;
     const std::string database = uses_mariadb(*project) ? shown_database_name(*project) : std::string();
     job_dialog_open_ = true;
-    const auto answer = ask_restore(window_.get(), language_, name, database, snapshot_.projects_dir);
+    const auto last = last_backups_.find(name);
+    const auto answer = ask_restore(window_.get(), language_, name, database, snapshot_.projects_dir,
+                                    last == last_backups_.end() ? std::string() : last->second);
     std::optional<JobResult> result;
     if (answer && worker_ && snapshot_.state == ConnectionState::connected)
         result = run_job(
@@ -138,6 +140,8 @@ void MainWindow::start_from_backup(const std::string& file)
 void MainWindow::show_job_outcome(BackupJobKind kind, const std::string& name, const JobResult& result)
 {
     const JobOutcome outcome = job_outcome_text(kind, name, result.status, result.error, language_);
+    if (!outcome.file.empty())
+        last_backups_[name] = outcome.file;
     show_notice(outcome.text, outcome.failed);
     if (worker_)
         worker_->refresh();

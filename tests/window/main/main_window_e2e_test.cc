@@ -831,5 +831,55 @@ TEST_F(MainWindowService, RenamesAProjectAndRemovesAnotherToTheTrash)
     answerer.reset();
 }
 
+TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
+{
+    start_service();
+    add_project("shop", false);
+    (void)temp_.write("sites/shop/index.php", "<?php echo 'shop';");
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+
+    // The backup question with the service's proposed file, answered with Enter ("Back up"); the
+    // job's progress dialog closes by itself when the job is done.
+    std::optional<DialogAnswerer> answerer;
+    answerer.emplace(*main_,
+                     [](platform::DialogHost& dialog) { platform::press_key(*dialog.window(), platform::VK_RETURN); });
+    main_->back_up_project("shop");
+    ASSERT_TRUE(until([this] { return main_->notice().text.starts_with("Backed up shop\n"); })) << main_->notice().text;
+    EXPECT_FALSE(main_->notice().error);
+    answerer.reset();
+
+    // The restore question offers that backup; Enter restores the files.
+    fs::remove(temp_.path() / "sites/shop/index.php");
+    answerer.emplace(*main_,
+                     [](platform::DialogHost& dialog) { platform::press_key(*dialog.window(), platform::VK_RETURN); });
+    main_->restore_project("shop");
+    EXPECT_TRUE(answerer->answered());
+    EXPECT_EQ(main_->notice().text, "shop is restored from the backup.");
+    EXPECT_EQ(test::read_text(temp_.path() / "sites/shop/index.php"), "<?php echo 'shop';");
+    answerer.reset();
+
+    // A new project from the same backup, under a name typed into the question.
+    const auto plan = call("backup.plan", {{"name", "shop"}});
+    std::string file;
+    for (const auto& entry : fs::directory_iterator(fs::path(plan.value("default_file", "")).parent_path()))
+        if (entry.path().extension() == ".zip")
+            file = entry.path().string();
+    ASSERT_FALSE(file.empty()) << plan.dump();
+    answerer.emplace(*main_, [](platform::DialogHost& dialog) {
+        dialog.focus_item(106);
+        dialog.select_all(106);
+        platform::type_text(*dialog.window(), "copy");
+        platform::press_key(*dialog.window(), platform::VK_RETURN);
+    });
+    main_->start_from_backup(file);
+    EXPECT_TRUE(answerer->answered());
+    EXPECT_EQ(main_->notice().text, "copy is made from the backup.");
+    ASSERT_TRUE(until([this] { return row_of("copy") != nullptr; }));
+    const auto listed = call("projects.list", json::object());
+    EXPECT_NE(listed.dump().find("\"copy\""), std::string::npos) << listed.dump();
+    answerer.reset();
+}
+
 }  // namespace
 }  // namespace zephrakon::window
