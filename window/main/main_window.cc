@@ -1073,7 +1073,9 @@ void MainWindow::install_missing_runtimes(const std::string& name)
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
-    if (first_run_->page_open()) {
+    // On the first-run page only the window-wide shortcuts (Ctrl+, and F5) reach the list's keys.
+    bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;
+    if (first_run_->page_open() && !window_wide) {
         first_run_->key(key, input.shift);
         return;
     }

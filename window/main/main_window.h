@@ -216,6 +216,8 @@ private:
     [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
     void panel_button(const HitTarget& target);
     void open_project(OpenKind kind);
+    // ZephCMS Studio on the folder; `quiet` says nothing when it isn't installed.
+    void open_project_with(const std::string& folder, bool quiet);
     [[nodiscard]] std::string open_button_text(OpenKind kind);
     bool panel_key(std::uint32_t key);
     void switch_panel_tab(int delta);
