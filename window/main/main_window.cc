@@ -858,6 +858,13 @@ void MainWindow::open_settings()
     settings_window_->on_service_reply(snapshot_);
 }
 
+void MainWindow::open_shared_settings()
+{
+    open_settings();
+    if (settings_window_ && settings_window_->exists() && !settings_window_->modal_open())
+        settings_window_->open_page(7);
+}
+
 void MainWindow::on_settings_closed(bool quit_now)
 {
     // A closed message may come from a window a language change already replaced.

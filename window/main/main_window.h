@@ -135,6 +135,8 @@ public:
     void recreate_window(window::UiLanguage language);
     // Opens the settings window, or brings it to the front.
     void open_settings();
+    // The same, on its Shared sites page (the Shared sites card's gear).
+    void open_shared_settings();
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
