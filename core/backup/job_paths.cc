@@ -68,18 +68,6 @@ bool is_file_or_link_to_one(const fs::path& path)
     return fs::is_regular_file(fs::status(path, code)) && !code;
 }
 
-bool missing_or_empty_folder(const fs::path& path)
-{
-    std::error_code code;
-    const fs::file_status status = fs::symlink_status(path, code);
-    if (status.type() == fs::file_type::not_found)
-        return true;
-    if (code || !fs::is_directory(status))
-        return false;
-    const bool empty = fs::is_empty(path, code);
-    return empty && !code;
-}
-
 fs::path free_file_name(const fs::path& folder, std::string_view stem, std::string_view suffix)
 {
     for (int number = 1; number <= 99; ++number) {

@@ -24,9 +24,6 @@ namespace zephrakon::core {
 // A regular file, or a link to one.
 [[nodiscard]] bool is_file_or_link_to_one(const std::filesystem::path& path);
 
-// True when nothing is at the path or it is a folder (not a link) without entries.
-[[nodiscard]] bool missing_or_empty_folder(const std::filesystem::path& path);
-
 // The first free <folder>/<stem><suffix>, "<stem> 2<suffix>" ... "<stem> 99<suffix>" (a link or
 // an unreadable entry counts as taken); else "<stem> <seconds since 1970><suffix>" untested.
 [[nodiscard]] std::filesystem::path free_file_name(const std::filesystem::path& folder, std::string_view stem,

@@ -100,15 +100,4 @@ std::vector<std::string> expand_placeholders(const std::vector<std::string>& tex
     return expanded;
 }
 
-bool is_missing_or_empty_folder(const fs::path& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found)
-        return true;
-    if (error || status.type() != fs::file_type::directory)
-        return false;
-    return fs::is_empty(path, error) && !error;
-}
-
 }  // namespace zephrakon::core

@@ -12,8 +12,7 @@
 #include "core/projects/project_template.h"
 
 // What a new project takes of its template: the form templates.list sends, the runtimes the new
-// project needs, and the step arguments with their placeholders filled. Pure but for
-// is_missing_or_empty_folder.
+// project needs, and the step arguments with their placeholders filled. Pure.
 namespace zephrakon::core {
 
 // One runtime kind with a version or series; an empty version means any (the newest).
@@ -32,8 +31,5 @@ using RuntimeNeed = std::pair<std::string, std::string>;
 // Each "{dir}" becomes `folder` and each "{name}" `name`, read once from left to right.
 [[nodiscard]] std::vector<std::string> expand_placeholders(const std::vector<std::string>& texts,
                                                            std::string_view folder, std::string_view name);
-
-// True when nothing is at the path, or it is a folder itself (not a link) with no entries.
-[[nodiscard]] bool is_missing_or_empty_folder(const std::filesystem::path& path);
 
 }  // namespace zephrakon::core

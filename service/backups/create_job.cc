@@ -3,6 +3,7 @@
 #include "core/backup/backup_files.h"
 #include "core/backup/job_paths.h"
 #include "core/encodings/text_paths.h"
+#include "core/files/empty_folder.h"
 #include "core/files/file_io.h"
 #include "core/names/database_names.h"
 #include "core/projects/project_names.h"
@@ -47,7 +48,7 @@ std::optional<std::int64_t> BackupService::create(const FromBackupRequest& reque
         return std::nullopt;
     }
     const fs::path target = request.folder / request.name;
-    if (!missing_or_empty_folder(target)) {
+    if (!is_missing_or_empty_folder(target)) {
         refusal = {std::string(codes::FolderExists), shown_path(target) + " already exists and isn't an empty folder"};
         return std::nullopt;
     }
@@ -102,7 +103,7 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         finish_here("failed", error);
         return;
     }
-    if (!missing_or_empty_folder(target)) {
+    if (!is_missing_or_empty_folder(target)) {
         fs::remove_all(*unpacked, ignored);
         finish_here("failed", shown_target + " already exists and isn't an empty folder");
         return;

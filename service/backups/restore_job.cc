@@ -4,6 +4,7 @@
 #include "core/backup/backup_names.h"
 #include "core/backup/job_paths.h"
 #include "core/encodings/text_paths.h"
+#include "core/files/empty_folder.h"
 #include "core/files/file_io.h"
 #include "core/protocol/backup_codes.h"
 #include "core/settings/data_folder.h"
@@ -240,7 +241,7 @@ private:
     // Today's folder out of the way: gone when it was empty, else moved aside under a free name.
     bool move_today_aside()
     {
-        if (missing_or_empty_folder(folder_)) {
+        if (is_missing_or_empty_folder(folder_)) {
             fs::remove(folder_, ignored_);
             note_.set_files_placed(folder_);
             return true;

@@ -262,6 +262,15 @@ nlohmann::json DatabaseService::current_servers_json()
     return {{keys::Servers, list}};
 }
 
+std::vector<DatabaseServerPort> DatabaseService::current_server_ports()
+{
+    std::lock_guard guard(lock_);
+    std::vector<DatabaseServerPort> ports;
+    for (const auto& [series, server] : servers_)
+        ports.push_back({server->paths.series, server->public_port});
+    return ports;
+}
+
 void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& server)
 {
     run_on_worker([server] {

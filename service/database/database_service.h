@@ -72,6 +72,12 @@ struct DatabaseOptions {
 };
 
 // Why a hold keeps database work away from a project.
+// A server's series and the public port its clients use.
+struct DatabaseServerPort {
+    std::string series;
+    std::uint16_t port = 0;
+};
+
 enum class HoldReason { removing, renaming };
 
 class DatabaseService;
@@ -151,6 +157,8 @@ public:
     // {"servers": [...]} after a reconciliation, and without one.
     [[nodiscard]] nlohmann::json servers_json();
     [[nodiscard]] nlohmann::json current_servers_json();
+    // Each server's series and public port as they are now (no reconciliation), in series order.
+    [[nodiscard]] std::vector<DatabaseServerPort> current_server_ports();
     // {"server": ... or null, "databases": [...]}: a series' server and the sites with logins on it.
     [[nodiscard]] nlohmann::json series_databases_json(const std::string& series);
 

@@ -3,24 +3,19 @@
 #include "core/mariadb/mariadb_settings.h"
 #include "core/phpmyadmin/signon_tokens.h"
 #include "core/protocol/host_codes.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/phpmyadmin_codes.h"
 #include "service/database/database_service.h"
 #include "service/database/phpmyadmin_service.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
-
 namespace {
 
 // The series whose public port the login's is, from the servers as they are now.
 std::string series_on_port(DatabaseService& databases, std::uint16_t port)
 {
-    const nlohmann::json listed = databases.current_servers_json();
-    for (const nlohmann::json& server : listed.value("servers", nlohmann::json::array())) {
-        if (server.is_object() && server.value("port", 0u) == port && server.contains("series") &&
-            server[keys::Series].is_string())
-            return server[keys::Series].get<std::string>();
+    for (const DatabaseServerPort& server : databases.current_server_ports()) {
+        if (server.port == port)
+            return server.series;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/files/empty_folder.h"
 #include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
 #include "core/projects/project_file_edits.h"

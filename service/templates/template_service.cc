@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/encodings/text_paths.h"
+#include "core/files/empty_folder.h"
 #include "core/names/database_names.h"
 #include "core/projects/project_names.h"
 #include "core/projects/template_use.h"

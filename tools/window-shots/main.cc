@@ -15,6 +15,8 @@
 #include "platform/ui/window_messages.h"
 #include "project_dialog_shots.h"
 #include "settings_shots.h"
+#include "window/access/element_tree_text.h"
+#include "window/main/main_access.h"
 #include "window/projects/remove_question.h"
 #include "window/shell/canvas.h"
 #include "window/shell/dpi_scale.h"
@@ -219,6 +221,22 @@ struct LiveScene {
     int height;
 };
 
+// The toast's elements as a screen reader gets them, placed where the shot shows the toast.
+std::string toast_tree_text(const LiveScene& scene, const NoticeState& notice, const ToastLayout& layout)
+{
+    MainElementInputs in;
+    in.metrics = {scene.width, scene.height, scene.look.dpi, 0};
+    in.list.language = scene.look.arabic ? UiLanguage::arabic : UiLanguage::english;
+    in.notice_text = notice.text;
+    in.notice_error = notice.error == 1;
+    in.notice_action = notice.action_text;
+    in.toast = layout;
+    access::ElementTree tree;
+    add_toast_elements(tree, in);
+    tree.link_children();
+    return access::element_tree_text(scene.look.arabic ? mirrored_element_tree(tree, in.metrics) : tree);
+}
+
 // Lets the window settle, then saves what it shows.
 void snap(const LiveScene& scene, const std::string& name)
 {
@@ -309,6 +327,8 @@ void toast_shots(const LiveScene& scene, platform::PangoTextMeasure& measure)
             toast.on_mouse_move(centre_x(own.action), (own.action.top + own.action.bottom) / 2);
         }
         snap(scene, shown.name);
+        scene.shots.save_tree(toast_tree_text(scene, shown.notice, layout),
+                              std::string(shown.name) + "-" + look.suffix());
     }
     toast.destroy();
 }

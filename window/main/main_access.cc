@@ -6,22 +6,27 @@ namespace zephrakon::window {
 
 namespace access = window::access;
 
+access::ElementTree mirrored_element_tree(const access::ElementTree& tree, const MainMetrics& metrics)
+{
+    // Elements keep their order, so each parent index stays right in the copy.
+    access::ElementTree mirrored;
+    for (access::UiElement element : tree.elements()) {
+        if (!element.rect.empty())
+            element.rect = window_pixels(metrics, element.rect, true);
+        mirrored.add(element.parent, std::move(element));
+    }
+    mirrored.focused_id = tree.focused_id;
+    mirrored.announcements = tree.announcements;
+    mirrored.link_children();
+    return mirrored;
+}
+
 access::ElementTree screen_element_tree(const MainElementInputs& inputs)
 {
     access::ElementTree built = main_element_tree(inputs);
-    if (!window::is_rtl(inputs.list.language))
+    if (!is_rtl(inputs.list.language))
         return built;
-    // Elements keep their order, so each parent index stays right in the copy.
-    access::ElementTree mirrored;
-    for (access::UiElement element : built.elements()) {
-        if (!element.rect.empty())
-            element.rect = window_pixels(inputs.metrics, element.rect, true);
-        mirrored.add(element.parent, std::move(element));
-    }
-    mirrored.focused_id = built.focused_id;
-    mirrored.announcements = built.announcements;
-    mirrored.link_children();
-    return mirrored;
+    return mirrored_element_tree(built, inputs.metrics);
 }
 
 void MainAccess::attach(platform::NativeWindow& window)

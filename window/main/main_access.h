@@ -82,4 +82,8 @@ private:
 // whose painters draw the left-to-right layout mirrored.
 [[nodiscard]] window::access::ElementTree screen_element_tree(const MainElementInputs& inputs);
 
+// A copy of the tree with each rectangle mirrored across a client area of the metrics' width.
+[[nodiscard]] window::access::ElementTree mirrored_element_tree(const window::access::ElementTree& tree,
+                                                                const MainMetrics& metrics);
+
 }  // namespace zephrakon::window

@@ -58,21 +58,6 @@ void add_status_strip(access::ElementTree& tree, const MainElementInputs& in)
     tree.add(-1, std::move(footer));
 }
 
-void add_toast(access::ElementTree& tree, const MainElementInputs& in)
-{
-    if (in.notice_text.empty() || in.toast.window.empty())
-        return;
-    auto parts = access::toast_elements(in.notice_text, in.list.language, in.notice_action);
-    parts[0].rect = in.toast.window;
-    const std::int32_t group = tree.add(-1, std::move(parts[0]));
-    parts[1].rect = in.toast.text;
-    tree.add(group, std::move(parts[1]));
-    const bool escape_closes = in.notice_error || !in.notice_action.empty();
-    tree.add(group, placed(std::move(parts[2]), in.toast.close, escape_closes ? "Esc" : "", kToastCloseKind));
-    if (!parts[3].name.empty() && !in.toast.action.empty())
-        tree.add(group, placed(std::move(parts[3]), in.toast.action, "", kToastActionKind));
-}
-
 }  // namespace
 
 std::string element_id_of(const HitTarget& target)
@@ -116,6 +101,21 @@ std::string focused_element_id(const MainElementInputs& in)
     return "row/" + (*in.list.rows)[static_cast<std::size_t>(in.focused_row)].name;
 }
 
+void add_toast_elements(access::ElementTree& tree, const MainElementInputs& in)
+{
+    if (in.notice_text.empty() || in.toast.window.empty())
+        return;
+    auto parts = access::toast_elements(in.notice_text, in.list.language, in.notice_action);
+    parts[0].rect = in.toast.window;
+    const std::int32_t group = tree.add(-1, std::move(parts[0]));
+    parts[1].rect = in.toast.text;
+    tree.add(group, std::move(parts[1]));
+    const bool escape_closes = in.notice_error || !in.notice_action.empty();
+    tree.add(group, placed(std::move(parts[2]), in.toast.close, escape_closes ? "Esc" : "", kToastCloseKind));
+    if (!parts[3].name.empty() && !in.toast.action.empty())
+        tree.add(group, placed(std::move(parts[3]), in.toast.action, "", kToastActionKind));
+}
+
 access::ElementTree main_element_tree(const MainElementInputs& in)
 {
     access::ElementTree tree;
@@ -132,7 +132,7 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     if (in.pages)
         in.pages(tree);
     add_status_strip(tree, in);
-    add_toast(tree, in);
+    add_toast_elements(tree, in);
     tree.focused_id = focused_element_id(in);
     tree.link_children();
     return tree;

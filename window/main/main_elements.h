@@ -49,6 +49,11 @@ struct MainElementInputs {
 // otherwise.
 [[nodiscard]] std::string focused_element_id(const MainElementInputs& inputs);
 
+// The toast's group "toast" with its text, close button and action button at the top level,
+// placed as the inputs' toast lies; nothing without a notice text or a place. Only the notice,
+// the toast and the language are read.
+void add_toast_elements(window::access::ElementTree& tree, const MainElementInputs& inputs);
+
 // The tree, linked, with its focused id.
 [[nodiscard]] window::access::ElementTree main_element_tree(const MainElementInputs& inputs);
 

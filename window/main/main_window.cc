@@ -859,6 +859,13 @@ void MainWindow::open_settings()
     settings_window_->on_service_reply(snapshot_);
 }
 
+void MainWindow::open_shared_settings()
+{
+    open_settings();
+    if (settings_window_ && settings_window_->exists() && !settings_window_->modal_open())
+        settings_window_->open_page(7);
+}
+
 void MainWindow::on_settings_closed(bool quit_now)
 {
     // A closed message may come from a window a language change already replaced.
@@ -1067,7 +1074,9 @@ void MainWindow::install_missing_runtimes(const std::string& name)
 void MainWindow::on_key_down(std::uint32_t key)
 {
     KeyInput input{key, modifier_held(VK_SHIFT), modifier_held(VK_CONTROL), modifier_held(VK_MENU)};
-    if (first_run_->page_open()) {
+    // On the first-run page only the window-wide shortcuts (Ctrl+, and F5) reach the list's keys.
+    bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;
+    if (first_run_->page_open() && !window_wide) {
         first_run_->key(key, input.shift);
         return;
     }

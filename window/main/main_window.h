@@ -135,6 +135,8 @@ public:
     void recreate_window(window::UiLanguage language);
     // Opens the settings window, or brings it to the front.
     void open_settings();
+    // The same, on its Shared sites page (the Shared sites card's gear).
+    void open_shared_settings();
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
@@ -214,6 +216,8 @@ private:
     [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
     void panel_button(const HitTarget& target);
     void open_project(OpenKind kind);
+    // ZephCMS Studio on the folder; `quiet` says nothing when it isn't installed.
+    void open_project_with(const std::string& folder, bool quiet);
     [[nodiscard]] std::string open_button_text(OpenKind kind);
     bool panel_key(std::uint32_t key);
     void switch_panel_tab(int delta);

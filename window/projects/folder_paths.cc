@@ -3,16 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/cleanup/clean_paths.h"
+
 namespace zephrakon::window {
 
 std::string posix_folder_form(std::string_view path)
 {
     if (path.empty() || path.front() != '/')
         return {};
-    auto normal = std::filesystem::path(std::string(path)).lexically_normal().generic_string();
-    while (normal.size() > 1 && normal.back() == '/')
-        normal.pop_back();
-    return normal;
+    return core::clean_compare_key(std::filesystem::path(std::string(path)));
 }
 
 bool folder_exists(std::string_view path)

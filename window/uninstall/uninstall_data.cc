@@ -4,19 +4,25 @@
 #include <array>
 #include <system_error>
 
+#include "core/settings/data_folder.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 
 namespace {
 
-constexpr std::array<const char*, 6> RuntimeItems = {"runtimes",  "downloads",           "updates",
-                                                     "templates", "state/manifest.json", "state/manifest.json.sig"};
 constexpr std::string_view DatabasePrefix = "mariadb-";
 
 bool is_database_name(const std::string& name)
 {
     return name.size() > DatabasePrefix.size() && name.starts_with(DatabasePrefix);
+}
+
+// The runtimes, with the caches and the list that come with them.
+std::array<std::filesystem::path, 6> runtime_items(const core::DataFolder& folder)
+{
+    return {folder.runtimes(),  folder.downloads(), folder.updates(),
+            folder.templates(), folder.manifest(),  folder.manifest_signature()};
 }
 
 bool exists_no_follow(const std::filesystem::path& path)
@@ -27,7 +33,7 @@ bool exists_no_follow(const std::filesystem::path& path)
 
 std::vector<std::filesystem::path> database_folders(const std::filesystem::path& data_folder)
 {
-    const auto folder = data_folder / "data";
+    const auto folder = core::DataFolder(data_folder).database_homes();
     std::error_code error;
     std::vector<std::filesystem::path> found;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, error)))
@@ -72,9 +78,9 @@ std::vector<std::filesystem::path> uninstall_data_paths(const std::filesystem::p
 {
     std::vector<std::filesystem::path> paths;
     if (runtimes_and_caches)
-        for (const char* item : RuntimeItems)
-            if (exists_no_follow(data_folder / item))
-                paths.push_back(data_folder / item);
+        for (const std::filesystem::path& item : runtime_items(core::DataFolder(data_folder)))
+            if (exists_no_follow(item))
+                paths.push_back(item);
     if (databases)
         for (auto& folder : database_folders(data_folder))
             paths.push_back(std::move(folder));
@@ -84,11 +90,12 @@ std::vector<std::filesystem::path> uninstall_data_paths(const std::filesystem::p
 bool is_program_data_path(const std::filesystem::path& data_folder, const std::filesystem::path& path)
 {
     const auto normal = path.lexically_normal();
-    const auto base = data_folder.lexically_normal();
-    for (const char* item : RuntimeItems)
-        if (normal == (base / item).lexically_normal())
+    const core::DataFolder folder(data_folder.lexically_normal());
+    for (const std::filesystem::path& item : runtime_items(folder))
+        if (normal == item.lexically_normal())
             return true;
-    return normal.parent_path() == (base / "data").lexically_normal() && is_database_name(normal.filename().string());
+    return normal.parent_path() == folder.database_homes().lexically_normal() &&
+        is_database_name(normal.filename().string());
 }
 
 }  // namespace zephrakon::window

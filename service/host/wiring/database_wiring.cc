@@ -3,7 +3,6 @@
 #include "core/settings/data_folder.h"
 #include "service/host/service.h"
 #include "service/host/wiring/environment_settings.h"
-#include "service/host/wiring/phpmyadmin_servers.h"
 #include "service/projects/project_loader.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/site_planner.h"
@@ -94,8 +93,12 @@ void make_phpmyadmin(Service& host, const std::filesystem::path& data_folder)
 {
     DatabaseService* databases = host.databases.get();
     host.phpmyadmin = std::make_unique<PhpMyAdminService>(data_folder, *host.secrets, [databases] {
-        return databases != nullptr ? phpmyadmin_servers_of(databases->current_servers_json())
-                                    : std::vector<PhpMyAdminServer>();
+        std::vector<PhpMyAdminServer> offered;
+        if (databases != nullptr) {
+            for (const DatabaseServerPort& server : databases->current_server_ports())
+                offered.push_back({server.series, server.port});
+        }
+        return offered;
     });
 }
 

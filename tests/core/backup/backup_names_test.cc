@@ -103,7 +103,7 @@ TEST(JobPaths, FullZipPathsAndFolders)
     EXPECT_FALSE(is_inside_folder(temp / "shop/../x.zip", temp / "shop"));
 }
 
-TEST(JobPaths, FreeFileNamesAndEmptyFolders)
+TEST(JobPaths, FreeFileNames)
 {
     test::TempFolder temp;
     temp.write("a", "");
@@ -114,13 +114,6 @@ TEST(JobPaths, FreeFileNamesAndEmptyFolders)
     const std::string last = free_file_name(temp.path(), "a", "").filename().string();
     EXPECT_TRUE(last.starts_with("a 1")) << last;
     EXPECT_GT(last.size(), 10u);
-
-    fs::create_directories(temp / "empty");
-    EXPECT_TRUE(missing_or_empty_folder(temp / "missing"));
-    EXPECT_TRUE(missing_or_empty_folder(temp / "empty"));
-    EXPECT_FALSE(missing_or_empty_folder(temp / "a"));
-    fs::create_symlink(temp / "empty", temp / "link");
-    EXPECT_FALSE(missing_or_empty_folder(temp / "link"));
 }
 
 }  // namespace

@@ -85,18 +85,5 @@ TEST(ExpandPlaceholders, ReadsOnceFromLeftToRight)
     EXPECT_EQ(expand_placeholders({"{dir}"}, "{name}", "x"), (std::vector<std::string>{"{name}"}));
 }
 
-TEST(IsMissingOrEmptyFolder, OnlyNothingOrAnEmptyRealFolder)
-{
-    test::TempFolder temp;
-    fs::create_directory(temp / "empty");
-    temp.write("full/a", "a");
-    fs::create_directory_symlink(temp / "empty", temp / "link");
-    EXPECT_TRUE(is_missing_or_empty_folder(temp / "missing"));
-    EXPECT_TRUE(is_missing_or_empty_folder(temp / "empty"));
-    EXPECT_FALSE(is_missing_or_empty_folder(temp / "full"));
-    EXPECT_FALSE(is_missing_or_empty_folder(temp / "full/a"));
-    EXPECT_FALSE(is_missing_or_empty_folder(temp / "link"));
-}
-
 }  // namespace
 }  // namespace zephrakon::core

@@ -116,7 +116,8 @@ TEST_F(FirstRunPageTest, InstalledRuntimeOrDoneKeepsItClosedUnlessForced)
     EXPECT_TRUE(page_.state().decided);
     EXPECT_FALSE(page_.open());
 
-    FirstRunPage forced(host_, Snapshot{});
+    Snapshot before_any_answer;
+    FirstRunPage forced(host_, before_any_answer);
     forced.check(true, true, false);
     EXPECT_TRUE(forced.open());
 }

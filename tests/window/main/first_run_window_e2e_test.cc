@@ -182,6 +182,17 @@ TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)
     click(layout().primary);
     ASSERT_TRUE(until([this] { return page().state().step == 2 && !layout().primary.empty(); }));
     EXPECT_EQ(layout().primary_text, UiTextId::go_zephrakon);
+    // The folder the picker would answer goes to the service as "Change…" sends it.
+    const fs::path sites = home() / "Sites";
+    fs::create_directories(sites);
+    FirstRunState& state = page().state();
+    state.pending_folder = sites.string();
+    state.folders_label = first_run_folders_label();
+    main_->first_run().change_projects_folder(state.pending_folder, state.folders_label);
+    ASSERT_TRUE(until([this] { return page().state().folders_label.empty(); }));
+    EXPECT_EQ(page().state().projects_folder, sites.string());
+    EXPECT_EQ(page().folder_text(), sites.string());
+    EXPECT_EQ(call("folders.get", json::object()).value("projects_dir", ""), sites.string());
     click(layout().primary);
     ASSERT_TRUE(until([this] { return !page().open(); }));
     EXPECT_TRUE(read_window_prefs(temp_.path() / "data").first_run_done);

@@ -2,13 +2,15 @@
 // the settings button and by Ctrl+, from the list; a language change makes both windows again
 // mirrored in Arabic and back; the theme; start when I log in writing and removing the autostart
 // entry; a runtime downloaded with its progress and removed again; the Folders page's sizes and
-// its clean-up of old logs; shared sites switched on with a www folder.
+// its clean-up of old logs; shared sites switched on with a www folder, whose folder then opens at
+// its address.
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
+#include "core/net/http_probe.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
@@ -18,7 +20,9 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/zeph_run.h"
 #include "window/main/main_window.h"
+#include "window/projects/project_rules.h"
 #include "window/settings/folders_page.h"
 #include "window/settings/runtimes_page.h"
 #include "window/settings/shared_page.h"
@@ -133,13 +137,15 @@ TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
     GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
     test::RuntimeFeed::Options options;
-    options.runtimes = "nginx,apache";
+    options.runtimes = "nginx,apache,php";
     options.rate = 4'000'000;
     std::string error;
     auto feed = test::RuntimeFeed::start(options, error);
     ASSERT_NE(feed, nullptr) << error;
     if (!feed->find("apache"))
         FAIL() << test::missing_package("apache2");
+    if (!feed->find("php"))
+        FAIL() << test::missing_package("php8.2-cgi");
     start_service(feed->environment());
     // The first-run page has been through: the list shows.
     WindowSettings preferences;
@@ -251,6 +257,24 @@ TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
     click({item_kind::shared_switch, -1, -1});
     ASSERT_TRUE(until([&] { return settings()->snapshot().shared.on; }));
     EXPECT_TRUE(call("shared.get", json::object()).value("on", false));
+    // With PHP and a web server there, the folder opens at the page's address.
+    for (const char* runtime : {"install php", "install nginx"}) {
+        const auto run = test::run_zeph(temp_.path(), temp_.path(), runtime);
+        ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    }
+    (void)call("shared.set", {{"web", "nginx"}});
+    std::uint16_t port = 0;
+    ASSERT_TRUE(until(
+        [&] {
+            const auto& address = settings()->snapshot().shared.address;
+            auto colon = address.rfind(':');
+            if (!is_localhost_root_url(address) || colon == std::string::npos)
+                return false;
+            port = static_cast<std::uint16_t>(std::stoi(address.substr(colon + 1)));
+            return core::http_probe(port, "localhost", "/hello/", 2s).value_or("") == "hello from www";
+        },
+        180s))
+        << settings()->snapshot().shared.address << " " << settings()->snapshot().shared.problem;
 }
 
 }  // namespace
