@@ -122,6 +122,7 @@ void MainWindow::on_create(NativeWindow& window)
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
     make_project_changes();
+    changes_->set_language(language_);
     changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
     first_run_->on_window_made();
 }
