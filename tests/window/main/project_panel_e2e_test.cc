@@ -131,7 +131,14 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
         tabs.push_back(tab);
     EXPECT_EQ(tabs, (std::vector<PanelTab>{PanelTab::general, PanelTab::php, PanelTab::log}));
     EXPECT_EQ(main_->panel_tab(), PanelTab::general);
-    EXPECT_FALSE(main_->panel_layout().open_buttons.empty());
+    ASSERT_FALSE(main_->panel_layout().open_buttons.empty());
+    // The open buttons' tooltips name them.
+    for (const auto& [button, kind] : main_->panel_layout().open_buttons) {
+        if (kind == OpenKind::folder) {
+            EXPECT_EQ(main_->native()->tooltip_at((button.left + button.right) / 2, (button.top + button.bottom) / 2),
+                      "Open folder");
+        }
+    }
 
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] {
