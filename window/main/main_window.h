@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -135,6 +136,8 @@ public:
     void recreate_window(window::UiLanguage language);
     // Opens the settings window, or brings it to the front.
     void open_settings();
+    // The same, on its Shared sites page (the Shared sites card's gear).
+    void open_shared_settings();
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
@@ -187,6 +190,7 @@ private:
     void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
     void apply_theme();
     void place_tooltips();
+    void update_panel_tooltips();
     void end_after_stop(const std::string& stop_error);
     void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
@@ -214,6 +218,8 @@ private:
     [[nodiscard]] HitTarget panel_hit(std::int32_t x, std::int32_t y) const;
     void panel_button(const HitTarget& target);
     void open_project(OpenKind kind);
+    // ZephCMS Studio on the folder; `quiet` says nothing when it isn't installed.
+    void open_project_with(const std::string& folder, bool quiet);
     [[nodiscard]] std::string open_button_text(OpenKind kind);
     bool panel_key(std::uint32_t key);
     void switch_panel_tab(int delta);
@@ -341,6 +347,12 @@ private:
     std::map<std::string, std::optional<std::string>> pending_use_;  // use label to the value asked for
     std::map<std::string, int> pending_use_counts_;                  // use label to requests in flight
     bool phpmyadmin_opening_ = false;
+    // What the open buttons' tooltips were last given.
+    struct OpenTip {
+        Rect rect;
+        std::string text;
+    };
+    std::array<OpenTip, 5> open_tips_{};
     PhpTab php_;
     SharedCard shared_card_;
     std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered

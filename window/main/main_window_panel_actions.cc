@@ -2,9 +2,12 @@
 // the version menus, the .env lines and phpMyAdmin, keep running and removal.
 #include <algorithm>
 
+#include "client/cms_studio.h"
 #include "client/reply_fields.h"
+#include "core/desktop/desktop_entries.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
@@ -14,6 +17,7 @@
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/desktop_programs.h"
+#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -105,10 +109,30 @@ void MainWindow::open_project(OpenKind kind)
         install_missing_runtimes(project->name);
         break;
     default:
-        // ZephCMS Studio isn't made for this system.
-        show_couldnt_open(folder);
+        open_project_with(folder, false);
         break;
     }
+}
+
+void MainWindow::open_project_with(const std::string& folder, bool quiet)
+{
+    if (!window::folder_exists(folder)) {
+        show_couldnt_open(folder);
+        return;
+    }
+    auto studio = client::find_cms_studio(core::program_search_from_environment());
+    if (!studio && quiet)
+        return;
+    std::string reason;
+    if (!studio)
+        reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
+    else if (!client::open_in_cms_studio(*studio, folder, reason) && reason.empty())
+        reason = "it didn't start";
+    if (reason.empty())
+        return;
+    std::string name = right_to_left_ ? window::force_ltr("ZephCMS Studio") : "ZephCMS Studio";
+    auto why = right_to_left_ ? window::isolate_direction(reason) : reason;
+    show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
 }
 
 void MainWindow::switch_panel_tab(int delta)
@@ -273,6 +297,13 @@ void MainWindow::apply_phpmyadmin_results()
 void MainWindow::apply_panel_snapshot()
 {
     apply_phpmyadmin_results();
+    if (!snapshot_.env_lines.empty()) {
+        // The lines hold a password: kept out of the clipboard's history; the copy here is wiped.
+        if (copy_private_text(snapshot_.env_lines))
+            show_notice(window::ui_text(language_, UiTextId::env_lines_clipboard), false);
+        else
+            show_couldnt_open("clipboard");
+    }
     count_shared_labels();
     for (const auto& label : snapshot_.done_labels) {
         auto count = pending_use_counts_.find(label);

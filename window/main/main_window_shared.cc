@@ -111,8 +111,10 @@ void MainWindow::shared_action(HitKind kind)
     case SharedHitKind::open_folder:
         explore_folder(shared.dir);
         break;
+    case SharedHitKind::gear:
+        open_shared_settings();
+        break;
     default:
-        // The gear opens the settings window, which comes with its own pages.
         break;
     }
     if (window_)

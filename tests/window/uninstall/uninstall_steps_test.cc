@@ -1,0 +1,209 @@
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "cli/user_path.h"
+#include "core/encodings/base64_hex.h"
+#include "core/ipc/channel_name.h"
+#include "core/trust/root_store.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
+#include "tests/support/missing_package.h"
+#include "tests/support/openssl_certificates.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/unique_instance.h"
+#include "window/shell/autostart_entry.h"
+#include "window/uninstall/authority_jobs.h"
+#include "window/uninstall/data_clean.h"
+#include "window/uninstall/login_entries.h"
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+
+// A temporary HOME whose browsers are Chromium and one Firefox profile, each with its own database.
+class UninstallHome : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::run_shell_command("command -v certutil").exit_code != 0)
+            FAIL() << test::missing_package("libnss3-tools");
+        environment.set("HOME", home.path().string());
+        environment.set("XDG_CONFIG_HOME", (home / ".config").string());
+        environment.set("XDG_DATA_HOME", (home / ".local/share").string());
+        (void)home.write(".mozilla/firefox/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\n");
+        for (const auto& folder : {chromium(), firefox()}) {
+            std::filesystem::create_directories(folder);
+            auto made = test::run_shell_command("certutil -N -d " + test::shell_quote("sql:" + folder.string()) +
+                                                " --empty-password");
+            ASSERT_EQ(made.exit_code, 0) << made.output;
+        }
+        der = test::openssl_self_signed(
+            home.path(), "Zephrakon local CA 5e6f",
+            {"nameConstraints=critical,permitted;DNS:localhost", "extendedKeyUsage=serverAuth"});
+        ASSERT_FALSE(der.empty());
+    }
+
+    std::filesystem::path chromium() const { return home / ".pki/nssdb"; }
+    std::filesystem::path firefox() const { return home / ".mozilla/firefox/p.default"; }
+
+    bool holds(const std::filesystem::path& folder) const
+    {
+        return test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + folder.string()))
+                   .output.find("Zephrakon local CA 5e6f") != std::string::npos;
+    }
+
+    test::TempFolder home;
+    test::EnvironmentGuard environment;
+    std::vector<std::uint8_t> der;
+};
+
+// A service that answers certs.status with `status` and notes the methods it was asked.
+struct CertificateService {
+    explicit CertificateService(json status_reply)
+        : status(std::move(status_reply))
+    {
+    }
+
+    json answer(const json& request)
+    {
+        const std::string method = request.value("method", "");
+        {
+            std::lock_guard lock(mutex);
+            methods.push_back(method);
+        }
+        if (method == "certs.status")
+            return status.contains("code") ? test::error_reply_for(request, status["code"], status["message"])
+                                           : test::result_reply_for(request, status);
+        return test::result_reply_for(request, json::object());
+    }
+
+    std::vector<std::string> asked()
+    {
+        std::lock_guard lock(mutex);
+        return methods;
+    }
+
+    json status;
+    std::mutex mutex;
+    std::vector<std::string> methods;
+};
+
+TEST_F(UninstallHome, TheAuthorityLeavesEveryBrowserDatabaseAndThenTheService)
+{
+    bool said_no = false;
+    std::string error;
+    ASSERT_TRUE(core::trust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(holds(chromium()));
+    ASSERT_TRUE(holds(firefox()));
+
+    CertificateService certificates(json{{"ca", {{"der", core::base64_encode(der)}}}});
+    test::FakeService service("unca", [&](const json& request) { return certificates.answer(request); });
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+    const UninstallAnswer read = read_ca_step("no answer", "unreadable");
+    EXPECT_EQ(read.message, "");
+    EXPECT_EQ(read.der, der);
+
+    const UninstallAnswer removed = remove_ca_step(read.der, "no answer");
+    EXPECT_EQ(removed.message, "");
+    EXPECT_FALSE(holds(chromium()));
+    EXPECT_FALSE(holds(firefox()));
+    EXPECT_EQ(certificates.asked(), (std::vector<std::string>{"certs.status", "certs.remove"}));
+}
+
+TEST_F(UninstallHome, WhatTheServiceSaysOfItsAuthority)
+{
+    struct Row {
+        const char* name;
+        json status;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a damaged authority is nothing to take out", json{{"code", "ca_damaged"}, {"message", "damaged"}}, ""},
+        {"no authority at all", json{{"ca", nullptr}}, ""},
+        {"a certificate that isn't Base64", json{{"ca", {{"der", "%%%"}}}}, "unreadable"},
+        {"an empty certificate", json{{"ca", {{"der", ""}}}}, "unreadable"},
+        {"another error", json{{"code", "internal"}, {"message", "the disk is full"}}, "the disk is full"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CertificateService certificates(row.status);
+        test::FakeService service("unca", [&](const json& request) { return certificates.answer(request); });
+        environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+        const UninstallAnswer answer = read_ca_step("no answer", "unreadable");
+        EXPECT_EQ(answer.message, row.message);
+        EXPECT_TRUE(answer.der.empty());
+    }
+}
+
+TEST_F(UninstallHome, TheAutostartEntryAndThePathBlocksGo)
+{
+    environment.set("ZEPHRAKON_INSTANCE", test::unique_instance_value("unlogin"));
+    const auto entry = autostart_entry_path(core::ipc::instance_name());
+    ASSERT_TRUE(entry);
+    std::string error;
+    ASSERT_TRUE(write_autostart_entry(*entry, "/opt/z/Zephrakon", true, core::ipc::instance_name(), error)) << error;
+    (void)home.write(".profile", "umask 022\n");
+    (void)home.write(".bash_profile", ". ~/.profile\n");
+    const auto shims = home / ".local/share/zephrakon/shims";
+    ASSERT_EQ(cli::add_to_user_path(shims, error), cli::PathEditResult::changed) << error;
+    ASSERT_TRUE(cli::is_on_user_path(shims));
+
+    EXPECT_EQ(remove_login_entries(shims), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(*entry));
+    EXPECT_EQ(test::read_text(home / ".profile"), "umask 022\n");
+    EXPECT_EQ(test::read_text(home / ".bash_profile"), ". ~/.profile\n");
+    EXPECT_FALSE(std::filesystem::exists(home / ".config/environment.d/60-zephrakon.conf"));
+    // Nothing left is no failure.
+    EXPECT_EQ(remove_login_entries(shims), std::vector<std::string>{});
+}
+
+TEST_F(UninstallHome, TheCleanDeletesTheChosenDataAndKeepsEveryProject)
+{
+    environment.set("ZEPHRAKON_INSTANCE", test::unique_instance_value("unclean"));
+    const auto data = home / "data";
+    (void)home.write("data/runtimes/php-8.3/bin/php", "x");
+    (void)home.write("data/downloads/php.tar.xz", "x");
+    (void)home.write("data/data/mariadb-11.4/ibdata1", "x");
+    (void)home.write("data/data/mariadb-10.11/shop/t.ibd", "x");
+    (void)home.write("data/window.json", "{}");
+    // A project registered inside a database folder keeps that folder whole.
+    const auto project = data / "data/mariadb-10.11/shop";
+    (void)home.write("data/config.json",
+                     json{{"projects_dir", (home / "Sites").string()},
+                          {"projects", {{{"name", "shop"}, {"path", project.string()}}}}}
+                         .dump());
+    (void)home.write("Sites/blog/index.php", "<?php");
+    const auto entry = autostart_entry_path(core::ipc::instance_name());
+    std::string error;
+    ASSERT_TRUE(write_autostart_entry(*entry, "/opt/z/Zephrakon", false, core::ipc::instance_name(), error));
+
+    const UninstallAnswer answer = clean_step(UninstallTicks::from_bits(1 | 2 | 4), data);
+    EXPECT_EQ(answer.message, "");
+    EXPECT_TRUE(answer.stopped);
+    EXPECT_EQ(answer.deleted, "runtimes\ndownloads\ndata/mariadb-11.4");
+    EXPECT_EQ(
+        answer.problems,
+        std::vector<std::string>{"data/mariadb-10.11: it's a project's folder, the projects folder or the www folder"});
+    EXPECT_FALSE(std::filesystem::exists(data / "runtimes"));
+    EXPECT_FALSE(std::filesystem::exists(data / "data/mariadb-11.4"));
+    EXPECT_TRUE(std::filesystem::exists(project / "t.ibd"));
+    EXPECT_TRUE(std::filesystem::exists(home / "Sites/blog/index.php"));
+    EXPECT_TRUE(std::filesystem::exists(data / "window.json"));
+    EXPECT_FALSE(std::filesystem::exists(*entry));
+    EXPECT_EQ(answer.product_code, "");
+
+    // Without config.json's word on where the projects are, nothing goes.
+    (void)home.write("data/config.json", "{");
+    (void)home.write("data/runtimes/node/x", "x");
+    const UninstallAnswer refused = clean_step(UninstallTicks::from_bits(1), data);
+    EXPECT_EQ(refused.message,
+              "config.json can't be read, so Zephrakon can't tell which folders hold projects; "
+              "nothing was deleted");
+    EXPECT_TRUE(std::filesystem::exists(data / "runtimes/node/x"));
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,88 @@
+#include "window/uninstall/authority_jobs.h"
+
+#include "client/requests.h"
+#include "client/service_control.h"
+#include "core/encodings/base64_hex.h"
+#include "core/ipc/channel_name.h"
+#include "core/protocol/certificate_codes.h"
+#include "core/protocol/keys.h"
+#include "core/trust/root_store.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+namespace keys = core::protocol::keys;
+
+constexpr std::uint32_t ServiceTimeLimitMs = 30000;
+constexpr std::uint32_t ServiceStartWaitMs = 5000;
+
+std::string reply_error(const client::Response& reply)
+{
+    return reply.message.empty() ? reply.code : reply.message;
+}
+
+// The certificate of a certs.status result; none when the service has no authority.
+void take_certificate(const nlohmann::json& result, const std::string& cant_read, UninstallAnswer& answer)
+{
+    if (!result.is_object() || !result.contains(keys::Ca) || !result[keys::Ca].is_object())
+        return;
+    const nlohmann::json& ca = result[keys::Ca];
+    const std::string text =
+        ca.contains(keys::Der) && ca[keys::Der].is_string() ? ca[keys::Der].get<std::string>() : std::string();
+    auto der = core::base64_decode(text);
+    if (der && !der->empty())
+        answer.der = std::move(*der);
+    else
+        answer.message = cant_read;
+}
+
+}  // namespace
+
+std::optional<client::ServiceClient> connect_for_uninstall(std::string& error)
+{
+    const std::string instance = core::ipc::instance_name();
+    error.clear();
+    if (auto service = client::connect_service(instance, error, ServiceTimeLimitMs))
+        return service;
+    if (!error.empty())
+        return std::nullopt;
+    if (client::ensure_service(instance, error, ServiceStartWaitMs) == client::EnsureOutcome::failed)
+        return std::nullopt;
+    return client::connect_service(instance, error, ServiceTimeLimitMs);
+}
+
+UninstallAnswer read_ca_step(const std::string& no_answer, const std::string& cant_read)
+{
+    UninstallAnswer answer;
+    answer.step = UninstallStep::read_ca;
+    std::string error;
+    auto service = connect_for_uninstall(error);
+    const auto reply = service ? service->call(client::requests::certificate_status()) : std::nullopt;
+    if (!reply)
+        answer.message = error.empty() ? no_answer : error;
+    else if (reply->ok)
+        take_certificate(reply->result, cant_read, answer);
+    else if (reply->code != core::protocol::codes::CaDamaged)
+        answer.message = reply_error(*reply);
+    return answer;
+}
+
+UninstallAnswer remove_ca_step(std::span<const std::uint8_t> der, const std::string& no_answer)
+{
+    UninstallAnswer answer;
+    answer.step = UninstallStep::remove_ca;
+    bool said_no = false;
+    if (!der.empty() && !core::untrust_ca(der, said_no, answer.message))
+        return answer;
+    std::string error;
+    auto service = connect_for_uninstall(error);
+    const auto reply = service ? service->call(client::requests::remove_certificates()) : std::nullopt;
+    if (!reply)
+        answer.message = error.empty() ? no_answer : error;
+    else if (!reply->ok)
+        answer.message = reply_error(*reply);
+    return answer;
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,94 @@
+#include "window/uninstall/data_clean.h"
+
+#include <chrono>
+
+#include "client/service_control.h"
+#include "core/cleanup/clean_paths.h"
+#include "core/cleanup/clean_removal.h"
+#include "core/ipc/channel_name.h"
+#include "core/settings/config_file.h"
+#include "core/settings/data_folder.h"
+#include "platform/installer/installer_messages.h"
+#include "platform/installer/product_record.h"
+#include "window/uninstall/login_entries.h"
+#include "window/uninstall/running_check.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::uint32_t StopTimeLimitMs = 60000;
+constexpr auto GoneLimit = std::chrono::milliseconds(60000);
+
+// The folders the clean-up never enters nor removes: every project and the projects folder.
+core::CleanContext projects_guard(const core::AppConfig& config)
+{
+    core::CleanContext context;
+    for (const core::Project& project : config.projects) {
+        context.protected_folders.push_back(project.path);
+        context.labels.push_back("project:" + project.name);
+    }
+    if (config.projects_dir) {
+        context.protected_folders.push_back(*config.projects_dir);
+        context.labels.push_back("projects");
+    }
+    context.now = std::filesystem::file_time_type::clock::now();
+    return context;
+}
+
+void remove_items(const std::filesystem::path& data_folder, UninstallTicks ticks, const core::CleanContext& guard,
+                  UninstallAnswer& answer)
+{
+    core::CleanResult result;
+    for (const std::filesystem::path& path :
+         uninstall_data_paths(data_folder, ticks.runtimes_and_caches, ticks.databases)) {
+        if (const auto label = core::protected_by(path, data_folder, guard, true)) {
+            core::add_skipped(&result.skipped_items, data_folder, path, "protected", *label);
+            continue;
+        }
+        std::error_code error;
+        const bool folder = std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+        if (core::delete_item({path, 0, folder, true}, result, {}) == core::DeleteOutcome::removed)
+            answer.deleted += (answer.deleted.empty() ? "" : "\n") + core::clean_display_path(path, data_folder);
+    }
+    for (const core::SkippedItem& item : result.skipped_items)
+        answer.problems.push_back(item.path + ": " + item.explanation);
+}
+
+std::string installed_product_code()
+{
+    std::string error;
+    const auto places = platform::default_install_places(std::nullopt, error);
+    const auto product =
+        places ? platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE) : std::nullopt;
+    return product ? product->product_code : std::string();
+}
+
+}  // namespace
+
+UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& data_folder)
+{
+    UninstallAnswer answer;
+    answer.step = UninstallStep::clean;
+    const std::string instance = core::ipc::instance_name();
+    std::string stop_error;
+    (void)client::stop_service(instance, stop_error, StopTimeLimitMs);
+    if (!wait_service_gone(instance, core::DataFolder(data_folder).runtimes(), GoneLimit)) {
+        answer.stopped = false;
+        answer.message = stop_error.empty() ? "zephrakond or one of its runtimes is still running" : stop_error;
+        return answer;
+    }
+    std::string error;
+    const auto config = core::load_config(core::DataFolder(data_folder).config_file(), error);
+    if (!config) {
+        answer.message = "config.json can't be read, so Zephrakon can't tell which folders hold projects; nothing "
+                         "was deleted";
+        return answer;
+    }
+    answer.problems = remove_login_entries(core::DataFolder(data_folder).shims());
+    remove_items(data_folder, ticks, projects_guard(*config), answer);
+    answer.product_code = installed_product_code();
+    return answer;
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,21 @@
+#include "window/uninstall/login_entries.h"
+
+#include "cli/user_path.h"
+#include "core/ipc/channel_name.h"
+#include "window/shell/autostart_entry.h"
+
+namespace zephrakon::window {
+
+std::vector<std::string> remove_login_entries(const std::filesystem::path& shims_folder)
+{
+    std::vector<std::string> problems;
+    std::string error;
+    const auto entry = autostart_entry_path(core::ipc::instance_name());
+    if (entry && !remove_autostart_entry(*entry, error))
+        problems.push_back(error);
+    if (cli::remove_from_user_path(shims_folder, error) == cli::PathEditResult::failed)
+        problems.push_back(error);
+    return problems;
+}
+
+}  // namespace zephrakon::window
