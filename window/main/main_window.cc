@@ -122,6 +122,7 @@ void MainWindow::on_create(NativeWindow& window)
     else
         worker_ = std::make_unique<window::ServiceWorker>(post, SnapshotMessage, language_);
     make_project_changes();
+    changes_->set_language(language_);
     changes_->set_trash_target([target] { (void)target.post(TrashMessage, 0, 0); });
     first_run_->on_window_made();
 }
@@ -345,6 +346,33 @@ void MainWindow::place_tooltips()
     window_->set_tooltip(1, pixels(new_button_rect(metrics_)), window::ui_text(language_, UiTextId::main_new_project));
     window_->set_tooltip(2, pixels(settings_button_rect(metrics_)),
                          window::ui_text(language_, UiTextId::main_settings));
+    open_tips_ = {};
+    update_panel_tooltips();
+}
+
+void MainWindow::update_panel_tooltips()
+{
+    if (!window_)
+        return;
+    // The open buttons' tools 10 to 14, one per kind: only on the General tab, and only for a
+    // button wholly inside the panel's viewport; each is sent only when it changed.
+    bool general = panel_shown() && current_tab_ == PanelTab::general && panel_layout_.name == selected_;
+    for (int kind = 0; kind < 5; ++kind) {
+        OpenTip wanted;
+        for (const auto& [button, open] : panel_layout_.open_buttons) {
+            bool inside = button.top >= panel_layout_.viewport.top && button.bottom <= panel_layout_.viewport.bottom;
+            if (general && inside && static_cast<int>(open) == kind) {
+                wanted.rect = window_pixels(metrics_, button, right_to_left_);
+                wanted.text = open_button_text(open);
+            }
+        }
+        auto& last = open_tips_[static_cast<std::size_t>(kind)];
+        if (wanted.rect == last.rect && wanted.text == last.text)
+            continue;
+        last = wanted;
+        window_->set_tooltip(10 + kind, {wanted.rect.left, wanted.rect.top, wanted.rect.width(), wanted.rect.height()},
+                             wanted.text);
+    }
 }
 
 void MainWindow::build_rows()
@@ -382,6 +410,7 @@ void MainWindow::paint(NativeWindow& window)
         metrics_.update_bar = first_run_->lay_out_bar();
         build_rows();
         build_panel_layout();
+        update_panel_tooltips();
         const auto& palette = theme_palette(dark_);
         MainScene scene{metrics_, &snapshot_,         &rows_,   &marks_, banner(),  hover_,
                         focus_,   window.has_focus(), &palette, &fonts_, language_, search_text_};

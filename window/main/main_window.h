@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -189,6 +190,7 @@ private:
     void on_dpi_changed(std::int32_t dpi, std::int64_t suggested_size);
     void apply_theme();
     void place_tooltips();
+    void update_panel_tooltips();
     void end_after_stop(const std::string& stop_error);
     void on_settings_closed(bool quit_now);
     // The project actions (main_window_actions.cc).
@@ -345,6 +347,12 @@ private:
     std::map<std::string, std::optional<std::string>> pending_use_;  // use label to the value asked for
     std::map<std::string, int> pending_use_counts_;                  // use label to requests in flight
     bool phpmyadmin_opening_ = false;
+    // What the open buttons' tooltips were last given.
+    struct OpenTip {
+        Rect rect;
+        std::string text;
+    };
+    std::array<OpenTip, 5> open_tips_{};
     PhpTab php_;
     SharedCard shared_card_;
     std::optional<bool> shared_pending_on_;  // the switch as asked for, until answered

@@ -7,6 +7,7 @@
 #include "core/desktop/desktop_entries.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/instance_lock.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
@@ -296,6 +297,13 @@ void MainWindow::apply_phpmyadmin_results()
 void MainWindow::apply_panel_snapshot()
 {
     apply_phpmyadmin_results();
+    if (!snapshot_.env_lines.empty()) {
+        // The lines hold a password: kept out of the clipboard's history; the copy here is wiped.
+        if (copy_private_text(snapshot_.env_lines))
+            show_notice(window::ui_text(language_, UiTextId::env_lines_clipboard), false);
+        else
+            show_couldnt_open("clipboard");
+    }
     count_shared_labels();
     for (const auto& label : snapshot_.done_labels) {
         auto count = pending_use_counts_.find(label);

@@ -103,6 +103,29 @@ std::vector<RuntimeRow> group_rows(const RowMap& rows, const std::string& kind, 
     return list;
 }
 
+// The picker of the default version for new projects: what the service's defaults name.
+void add_default_options(RuntimeGroup& group, const json& reply, UiLanguage language)
+{
+    const auto* defaults = core::object_member(reply, keys::Defaults);
+    auto chosen = defaults != nullptr ? core::text_or_empty(*defaults, group.kind) : std::string();
+    group.default_options.push_back({std::string(ui_text(language, UiTextId::main_newest_installed)), std::nullopt});
+    std::vector<std::string> series;
+    for (const auto& row : group.rows) {
+        auto one = version_series(group.kind, row.version);
+        if (row.installed && std::find(series.begin(), series.end(), one) == series.end())
+            series.push_back(one);
+    }
+    for (const auto& one : series) {
+        group.default_options.push_back({one, one});
+        if (one == chosen)
+            group.default_selected = group.default_options.size() - 1;
+    }
+    if (!chosen.empty() && std::find(series.begin(), series.end(), chosen) == series.end()) {
+        group.default_options.push_back({ui_text_format(language, UiTextId::main_not_installed, {chosen}), chosen});
+        group.default_selected = group.default_options.size() - 1;
+    }
+}
+
 }  // namespace
 
 std::string runtime_install_label(std::string_view name, std::string_view version)
@@ -147,9 +170,13 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
         if (!group.rows.empty())
             model.groups.push_back(std::move(group));
     };
-    add({runtime_display_name("php"), "php", group_rows(rows, "php", "")});
-    add({runtime_display_name("mariadb"), "mariadb", group_rows(rows, "mariadb", "")});
-    RuntimeGroup web{std::string(ui_text(language, UiTextId::web_servers)), {}, group_rows(rows, "nginx", "nginx")};
+    for (const char* kind : {"php", "mariadb"}) {
+        RuntimeGroup group{runtime_display_name(kind), kind, group_rows(rows, kind, ""), {}, 0};
+        add_default_options(group, reply, language);
+        add(std::move(group));
+    }
+    RuntimeGroup web{
+        std::string(ui_text(language, UiTextId::web_servers)), {}, group_rows(rows, "nginx", "nginx"), {}, 0};
     for (auto& row : group_rows(rows, "apache", "Apache"))
         web.rows.push_back(std::move(row));
     // The system always runs the newest installed nginx: it can't be removed here.
@@ -160,9 +187,9 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
         }
     }
     add(std::move(web));
-    add({std::string(ui_text(language, UiTextId::tools)), {}, group_rows(rows, "phpmyadmin", "phpMyAdmin")});
-    add({runtime_display_name("node"), "node", group_rows(rows, "node", "")});
-    add({runtime_display_name("python"), "python", group_rows(rows, "python", "")});
+    add({std::string(ui_text(language, UiTextId::tools)), {}, group_rows(rows, "phpmyadmin", "phpMyAdmin"), {}, 0});
+    add({runtime_display_name("node"), "node", group_rows(rows, "node", ""), {}, 0});
+    add({runtime_display_name("python"), "python", group_rows(rows, "python", ""), {}, 0});
     return model;
 }
 

@@ -28,10 +28,21 @@ struct RuntimeRow {
     friend bool operator==(const RuntimeRow&, const RuntimeRow&) = default;
 };
 
+// One entry of a card's default picker: its text and the series it sends (none: the newest).
+struct DefaultOption {
+    std::string text;
+    std::optional<std::string> value;
+    friend bool operator==(const DefaultOption&, const DefaultOption&) = default;
+};
+
 struct RuntimeGroup {
     std::string title;
     std::string kind;  // "php", "mariadb", "node", "python"; empty for Web servers and Tools
     std::vector<RuntimeRow> rows;
+    // PHP and MariaDB: "Newest installed", each installed series, and a default that isn't
+    // installed; empty for the other cards.
+    std::vector<DefaultOption> default_options;
+    std::size_t default_selected = 0;
 };
 
 struct RuntimesModel {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ui/native_window.h"
+#include "platform/ui/popup_menu.h"
 #include "window/access/element_makers.h"
+#include "window/access/element_texts.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/command.h"
@@ -37,6 +40,12 @@ void RuntimesPage::on_snapshot(const Snapshot& snapshot, bool)
     for (const auto& label : snapshot.done_labels) {
         installing_.erase(label);
         removing_.erase(label);
+        for (auto it = pending_defaults_.begin(); it != pending_defaults_.end();) {
+            if (label == default_label(it->first))
+                it = pending_defaults_.erase(it);
+            else
+                ++it;
+        }
     }
     // A download ends when its label has no progress any more.
     for (auto it = installing_.begin(); it != installing_.end();) {
@@ -107,6 +116,45 @@ std::string RuntimesPage::status_text(const RuntimeRow& row) const
     return row.size != 0 ? host_.ltr_text(size_text(row.size)) : std::string();
 }
 
+std::size_t RuntimesPage::shown_default(const RuntimeGroup& group) const
+{
+    auto pending = pending_defaults_.find(group.kind);
+    if (pending != pending_defaults_.end()) {
+        for (std::size_t at = 0; at < group.default_options.size(); ++at) {
+            if (group.default_options[at].value == pending->second)
+                return at;
+        }
+    }
+    return group.default_selected;
+}
+
+void RuntimesPage::choose_default(std::size_t group)
+{
+    auto* native = host_.native();
+    auto* worker = host_.worker();
+    if (group >= model_.groups.size() || group >= layout_.pickers.size() || native == nullptr || worker == nullptr)
+        return;
+    const auto& card = model_.groups[group];
+    auto shown = shown_default(card);
+    std::vector<platform::MenuEntry> entries;
+    for (std::size_t at = 0; at < card.default_options.size(); ++at)
+        entries.push_back(
+            {100 + static_cast<int>(at), card.default_options[at].text, true, at == shown, false, nullptr});
+    const auto& box = layout_.pickers[group];
+    // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
+    auto x = host_.right_to_left() ? native->client_width() - box.right : box.left;
+    auto chosen = platform::popup_menu(*native, entries, x, box.bottom, host_.right_to_left());
+    if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= card.default_options.size() ||
+        static_cast<std::size_t>(chosen - 100) == shown || !host_.connected() || host_.current_page() != number())
+        return;
+    auto value = card.default_options[static_cast<std::size_t>(chosen - 100)].value;
+    pending_defaults_[card.kind] = value;
+    host_.clear_notice();
+    worker->set_default_runtime(card.kind, value);
+    host_.relayout();
+    host_.repaint();
+}
+
 const RuntimeRow* RuntimesPage::row_of(const SettingsItem& item) const
 {
     if (item.kind != item_kind::runtimes_button || item.index < 0 || item.sub_index < 0 ||
@@ -129,6 +177,11 @@ void RuntimesPage::command(const SettingsItem& item)
         host_.clear_notice();
         worker->load_runtime_list(true);
         host_.relayout();
+        return;
+    }
+    if (item.kind == item_kind::runtimes_picker) {
+        if (item.index >= 0)
+            choose_default(static_cast<std::size_t>(item.index));
         return;
     }
     const auto* row = row_of(item);
@@ -160,6 +213,9 @@ std::string RuntimesPage::element_id(const SettingsItem& item) const
 {
     if (const auto* row = row_of(item))
         return "runtime/" + row->name + "/" + row->version + "/button";
+    if (item.kind == item_kind::runtimes_picker && item.index >= 0 &&
+        static_cast<std::size_t>(item.index) < model_.groups.size())
+        return "runtimes/" + model_.groups[static_cast<std::size_t>(item.index)].kind + "/default";
     return plain_item_id(item);
 }
 
@@ -167,6 +223,18 @@ access::UiElement RuntimesPage::item_element(const SettingsItem& item) const
 {
     if (item.kind == item_kind::runtimes_check)
         return access::make_button_element(element_id(item), "", host_.connected() && !checking_);
+    if (item.kind == item_kind::runtimes_picker && item.index >= 0 &&
+        static_cast<std::size_t>(item.index) < model_.groups.size()) {
+        const auto& group = model_.groups[static_cast<std::size_t>(item.index)];
+        std::vector<std::string> choices;
+        for (const auto& option : group.default_options)
+            choices.push_back(option.text);
+        std::string parts[] = {group.title, std::string(ui_text(host_.language(), UiTextId::default_new_projects))};
+        auto element = access::make_choice_element(element_id(item), access::join_texts(host_.language(), parts),
+                                                   choices, shown_default(group));
+        element.enabled = host_.connected();
+        return element;
+    }
     const auto* row = row_of(item);
     auto kind = row != nullptr ? button_kind(*row) : ButtonKind::none;
     auto element = access::make_button_element(element_id(item), "", kind != ButtonKind::busy);

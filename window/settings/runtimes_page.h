@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,11 +53,15 @@ private:
         window::Rect loading;
         std::vector<window::Rect> cards;
         std::vector<window::Rect> card_titles;
+        std::vector<window::Rect> pickers;  // empty for a card without one
         std::vector<std::vector<RowRects>> rows;
     };
     enum class ButtonKind : std::uint8_t { none, download, remove, cancel, busy };
 
     void rebuild();
+    void choose_default(std::size_t group);
+    // The option a card's picker shows: the one sent while it is on its way, else the service's.
+    [[nodiscard]] std::size_t shown_default(const RuntimeGroup& group) const;
     [[nodiscard]] ButtonKind button_kind(const RuntimeRow& row) const;
     [[nodiscard]] std::string status_text(const RuntimeRow& row) const;
     [[nodiscard]] std::string button_text(ButtonKind kind) const;
@@ -67,6 +72,7 @@ private:
     std::set<std::string> installing_;  // labels of downloads asked for
     std::set<std::string> removing_;    // remove_runtime_key of removals asked for
     std::vector<DownloadJob> downloads_;
+    std::map<std::string, std::optional<std::string>> pending_defaults_;  // kind to the series sent
     RuntimesModel model_;
     Layout layout_;
 };

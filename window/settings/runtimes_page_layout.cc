@@ -33,7 +33,12 @@ std::int32_t RuntimesPage::layout(const PageArea& area)
         widest = std::max(widest, measure_width(h, ui_text(language, id), fonts.regular13) + h.scale(24));
     for (const auto& group : model_.groups) {
         Rect card{area.left, y, area.right, y};
-        layout_.card_titles.push_back({x0, y + h.scale(14), x1, y + h.scale(36)});
+        Rect picker;
+        if (!group.default_options.empty())
+            picker = {std::max(x0 + h.scale(120), x1 - h.scale(220)), y + h.scale(10), x1, y + h.scale(40)};
+        layout_.pickers.push_back(picker);
+        layout_.card_titles.push_back(
+            {x0, y + h.scale(14), picker.empty() ? x1 : picker.left - h.scale(12), y + h.scale(36)});
         auto c = y + h.scale(42);
         std::vector<RowRects> rows;
         for (std::size_t at = 0; at < group.rows.size(); ++at) {
@@ -62,6 +67,8 @@ void RuntimesPage::items(std::vector<SettingsItem>& out) const
 {
     out.push_back({item_kind::runtimes_check, -1, -1});
     for (std::size_t group = 0; group < model_.groups.size() && group < layout_.rows.size(); ++group) {
+        if (!layout_.pickers[group].empty())
+            out.push_back({item_kind::runtimes_picker, static_cast<std::int32_t>(group), -1});
         const auto& rows = model_.groups[group].rows;
         for (std::size_t at = 0; at < rows.size() && at < layout_.rows[group].size(); ++at) {
             if (button_kind(rows[at]) != ButtonKind::none)
@@ -75,6 +82,10 @@ Rect RuntimesPage::item_rect(const SettingsItem& item) const
 {
     if (item.kind == item_kind::runtimes_check)
         return layout_.check;
+    if (item.kind == item_kind::runtimes_picker)
+        return item.index >= 0 && static_cast<std::size_t>(item.index) < layout_.pickers.size()
+            ? layout_.pickers[static_cast<std::size_t>(item.index)]
+            : Rect{};
     if (row_of(item) == nullptr || static_cast<std::size_t>(item.index) >= layout_.rows.size())
         return {};
     const auto& rows = layout_.rows[static_cast<std::size_t>(item.index)];
@@ -91,6 +102,17 @@ void RuntimesPage::paint_shapes(window::Canvas& canvas)
     for (const auto& card : layout_.cards)
         paint_card(canvas, h, card);
     const auto& palette = h.palette();
+    auto pen = std::max(1.0f, static_cast<float>(h.dpi()) / 96.0f);
+    for (std::size_t group = 0; group < layout_.pickers.size(); ++group) {
+        const auto& box = layout_.pickers[group];
+        if (box.empty())
+            continue;
+        SettingsItem item{item_kind::runtimes_picker, static_cast<std::int32_t>(group), -1};
+        canvas.fill_round_rect_bordered(box, h.scale_f(4), palette[h.hot(item) && h.connected() ? 6 : 13], palette[14],
+                                        pen);
+        if (h.focus_ring_visible(item))
+            paint_focus_ring(canvas, h, box);
+    }
     for (std::size_t group = 0; group < layout_.rows.size(); ++group) {
         const auto& rows = model_.groups[group].rows;
         for (std::size_t at = 0; at < layout_.rows[group].size(); ++at) {
@@ -129,7 +151,15 @@ void RuntimesPage::paint_texts(window::Canvas& canvas)
         return;
     }
     for (std::size_t group = 0; group < layout_.rows.size(); ++group) {
-        paint_line(canvas, h, layout_.card_titles[group], model_.groups[group].title, fonts.semibold14, 1);
+        const auto& card = model_.groups[group];
+        paint_line(canvas, h, layout_.card_titles[group], card.title, fonts.semibold14, 1);
+        const auto& box = layout_.pickers[group];
+        auto shown = shown_default(card);
+        if (!box.empty() && shown < card.default_options.size())
+            paint_line(canvas, h, {box.left + h.scale(8), box.top, box.right - h.scale(8), box.bottom},
+                       std::string(ui_text(language, UiTextId::runtimes_default)) + ": " +
+                           card.default_options[shown].text,
+                       fonts.regular13, 1);
         const auto& rows = model_.groups[group].rows;
         for (std::size_t at = 0; at < layout_.rows[group].size(); ++at) {
             const auto& rects = layout_.rows[group][at];

@@ -48,6 +48,8 @@ public:
     // Called with the announcement the Trash mover makes from its threads; the window posts its
     // own message from it and calls on_trash_message when that arrives.
     void set_trash_target(TrashMover::Announce announce) { trash_.set_target(std::move(announce)); }
+    // The window was made again in another language: questions and notices use it from now on.
+    void set_language(UiLanguage language) { language_ = language; }
 
     // Checks the project's folder on a thread, then asks (on_trash_message). Nothing while the
     // project is busy, a question is open or the service isn't connected.

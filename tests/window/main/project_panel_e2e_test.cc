@@ -1,6 +1,8 @@
 // The project panel under Xvfb against a real zephrakond serving a PHP project through Debian's
 // nginx and php-cgi: a click on the project's row shows its panel with its tabs; on the PHP tab a
 // value typed into a php.ini line and saved lands in the project's file and in its pool's php.ini.
+// Against a stand-in service: the Database tab's "Copy .env lines" puts the login's lines on the
+// clipboard as a secret.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/clipboard.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
@@ -127,7 +131,14 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
         tabs.push_back(tab);
     EXPECT_EQ(tabs, (std::vector<PanelTab>{PanelTab::general, PanelTab::php, PanelTab::log}));
     EXPECT_EQ(main_->panel_tab(), PanelTab::general);
-    EXPECT_FALSE(main_->panel_layout().open_buttons.empty());
+    ASSERT_FALSE(main_->panel_layout().open_buttons.empty());
+    // The open buttons' tooltips name them.
+    for (const auto& [button, kind] : main_->panel_layout().open_buttons) {
+        if (kind == OpenKind::folder) {
+            EXPECT_EQ(main_->native()->tooltip_at((button.left + button.right) / 2, (button.top + button.bottom) / 2),
+                      "Open folder");
+        }
+    }
 
     click(main_->panel_layout().tabs[1].first);
     ASSERT_TRUE(until([this] {
@@ -153,6 +164,45 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
     auto file = nlohmann::json::parse(file_text(home_ / "sites" / "shop" / "zephrakon.json"), nullptr, false);
     EXPECT_EQ(file["php_ini"]["memory_limit"], "256M") << file.dump();
     EXPECT_TRUE(until([this] { return pool_ini_holds(data_ / "web" / "pools", "256M"); }));
+}
+
+TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
+{
+    // This one talks to a stand-in service of its own.
+    if (main_ && main_->native() && main_->native()->exists())
+        main_->native()->destroy();
+    main_.reset();
+    test::FakeService fake("envlines", [](const nlohmann::json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(
+                request,
+                {{"projects",
+                  {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}, {"database", "mariadb-11.4"}}}}});
+        if (method == "databases.login")
+            return test::result_reply_for(
+                request,
+                {{"env",
+                  nlohmann::json::array({nlohmann::json::array({"DB_USER", "shop"}),
+                                         nlohmann::json::array({"DB_PASSWORD", "s3cret"})})}});
+        return test::result_reply_for(request, nlohmann::json::object());
+    });
+    guard_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
+    main_ = std::make_unique<MainWindow>(UiLanguage::english, WindowSettings{}, fake.instance(), data_);
+    std::string error;
+    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    ASSERT_TRUE(until([this] { return main_->native()->visible() && !main_->rows().empty(); }));
+    ASSERT_TRUE(main_->select_project("shop"));
+    main_->choose_panel_tab(PanelTab::database);
+    ASSERT_TRUE(until([this] { return !main_->panel_layout().copy_button.empty(); }));
+    click(main_->panel_layout().copy_button);
+    ASSERT_TRUE(until([this] { return main_->notice().text == "The .env lines are on the clipboard"; }))
+        << main_->notice().text;
+    // The clipboard hands text back with the desktop's line ends.
+    EXPECT_EQ(platform::clipboard_text(), "DB_USER=shop\nDB_PASSWORD=s3cret\n");
+    EXPECT_TRUE(platform::clipboard_marked_private());
+    main_->native()->destroy();
+    main_.reset();
 }
 
 }  // namespace

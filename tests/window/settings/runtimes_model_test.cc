@@ -42,6 +42,20 @@ TEST(RuntimesModel, CardsComeInPageOrderWithTheNewestFirst)
     EXPECT_EQ(model.groups[3].rows[0].action, RowAction::none);
 }
 
+TEST(RuntimesModel, TheDefaultPickerNamesADefaultThatIsntInstalled)
+{
+    auto reply = json::parse(R"({"installed": [{"name": "php", "version": "8.3.12", "folder": "8.3.12"}],
+                                 "defaults": {"php": "8.4"}})");
+    auto model = build_runtimes_list(reply, nullptr, UiLanguage::english);
+    ASSERT_FALSE(model.groups.empty());
+    const auto& php = model.groups[0];
+    EXPECT_EQ(php.default_options,
+              (std::vector<DefaultOption>{{"Newest installed", std::nullopt},
+                                          {"8.3", std::string("8.3")},
+                                          {"8.4 (not installed)", std::string("8.4")}}));
+    EXPECT_EQ(php.default_selected, 2u);
+}
+
 TEST(RuntimesModel, AReplyWithoutTheListKeepsTheEarlierOne)
 {
     auto earlier = json::parse(R"({"list": {"sequence": 3}, "available": [{"name": "php", "version": "8.3.1"}]})");

@@ -119,6 +119,14 @@ TEST_F(RemoveAndRename, ARemovedProjectsFolderGoesToTheTrashAfterTheServiceAnswe
               std::string::npos);
 }
 
+TEST_F(RemoveAndRename, AskInTheLanguageTheWindowWasMadeAgainIn)
+{
+    changes_->set_language(UiLanguage::arabic);
+    changes_->begin_remove("shop");
+    trash_message_after(1);
+    EXPECT_EQ(asked_remove_.heading, "أتريد إزالة \u202Ashop\u202C من \u202AZephrakon\u202C؟");
+}
+
 TEST_F(RemoveAndRename, AFolderTheServiceReportsDifferentlyStays)
 {
     changes_->begin_remove("shop");
