@@ -170,7 +170,7 @@ std::string SharedSitesPage::database_detail() const
 {
     auto address = database_port_ == 0 ? std::string("127.0.0.1") : "127.0.0.1:" + std::to_string(database_port_);
     return ui_text_format(host_.language(), UiTextId::user_can_create_databases,
-                          {host_.ltr_text(address), "www", "www_"});
+                          {host_.ltr_text(address), host_.ltr_text("www"), host_.ltr_text("www_")});
 }
 
 void SharedSitesPage::send(nlohmann::json change, const std::string& label)
