@@ -78,8 +78,8 @@ TEST(SharedSitesPage, CopyEnvLinesAsksTheServiceAndTellsTheOutcomeHere)
             return test::result_reply_for(request, json::object());
         if (refuse)
             return test::error_reply_for(request, "refused", "MariaDB isn't installed");
-        return test::result_reply_for(request, {{"port", 3307}, {"database", "www"}, {"user", "www"},
-                                                {"password", "s3cret"}});
+        return test::result_reply_for(request,
+                                      {{"port", 3307}, {"database", "www"}, {"user", "www"}, {"password", "s3cret"}});
     });
     environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
     ServiceWorker worker([](std::uint32_t) { return true; }, 0x8002, UiLanguage::english);
@@ -102,7 +102,8 @@ TEST(SharedSitesPage, CopyEnvLinesAsksTheServiceAndTellsTheOutcomeHere)
     EXPECT_NE(taken.env_lines.find("DB_PASSWORD=s3cret"), std::string::npos);
     host.notices.clear();
     EXPECT_TRUE(page.env_copied(true));
-    EXPECT_EQ(host.notices, (std::vector<std::pair<std::string, bool>>{{"The .env lines are on the clipboard", false}}));
+    EXPECT_EQ(host.notices,
+              (std::vector<std::pair<std::string, bool>>{{"The .env lines are on the clipboard", false}}));
     EXPECT_TRUE(page.item_element(CopyEnv).enabled);
     EXPECT_FALSE(page.env_copied(true)) << "told once";
 
@@ -122,8 +123,9 @@ TEST(SharedSitesPage, CopyEnvLinesAsksTheServiceAndTellsTheOutcomeHere)
     taken.shared = shared_snapshot(true, "mariadb-11.4").shared;
     host.notices.clear();
     page.on_snapshot(taken, false);
-    EXPECT_EQ(host.notices,
-              (std::vector<std::pair<std::string, bool>>{{"Couldn't change Shared sites: MariaDB isn't installed", true}}));
+    EXPECT_EQ(
+        host.notices,
+        (std::vector<std::pair<std::string, bool>>{{"Couldn't change Shared sites: MariaDB isn't installed", true}}));
     EXPECT_FALSE(page.env_copied(true)) << "the refusal ended the wait";
     worker.stop();
 }
