@@ -18,7 +18,8 @@ struct EditBand {
     friend bool operator==(const EditBand&, const EditBand&) = default;
 };
 
-// Answers true when the owner took the key (Tab, Enter or Escape) so the line doesn't handle it.
+// Answers true when the owner took the key (Tab, Enter, Escape or Ctrl+,) so the line doesn't
+// handle it.
 using EditKeyFilter = std::function<bool(std::uint32_t virtual_key)>;
 
 // One real single-line text entry above a window's drawing, without a frame of its own (the

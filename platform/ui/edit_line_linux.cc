@@ -271,7 +271,10 @@ private:
     {
         auto* line = static_cast<EditLine*>(data);
         const std::uint32_t key = virtual_key_of(event->keyval);
-        if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE) {
+        // Ctrl+, is the window's own shortcut (the settings), also while a line has the keyboard.
+        const bool window_shortcut =
+            key == VK_OEM_COMMA && (event->state & GDK_CONTROL_MASK) != 0 && (event->state & GDK_MOD1_MASK) == 0;
+        if (key != VK_TAB && key != VK_RETURN && key != VK_ESCAPE && !window_shortcut) {
             return FALSE;
         }
         if (line->key_filter_ && line->key_filter_(key)) {

@@ -1,5 +1,5 @@
 // The settings window against a real zephrakond and the local runtime feed, under Xvfb: opened by
-// the settings button and by Ctrl+, from the list; a language change makes both windows again
+// the settings button and by Ctrl+, from the list and from the search line; a language change makes both windows again
 // mirrored in Arabic and back; the theme; start when I log in writing and removing the autostart
 // entry; a runtime downloaded with its progress and removed again; the Folders page's sizes and
 // its clean-up of old logs; shared sites switched on with a www folder, whose folder then opens at
@@ -164,6 +164,12 @@ TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
     platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
     ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
     EXPECT_EQ(settings()->current_page(), 0);
+    // And Ctrl+, from the search line.
+    settings()->destroy_window();
+    ASSERT_TRUE(until([this] { return settings() == nullptr; }));
+    main_->search_box().control()->focus();
+    platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
 
     // Arabic: both windows come back mirrored, the settings window on General; then English again.
     click({item_kind::general_lang, -1, 2});

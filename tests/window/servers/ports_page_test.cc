@@ -1,0 +1,379 @@
+#include "window/servers/ports_page.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
+#include "tests/window/settings/fake_settings_host.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A port field's control: keeps its text and what the page asked of it.
+struct FakeLine final : platform::EditControl {
+    void place(const platform::PixelRect&) override { shown = true; }
+    void hide() override { shown = false; }
+    [[nodiscard]] bool visible() const override { return shown; }
+    void set_band(const std::optional<platform::EditBand>&) override { }
+    void set_font(const platform::FontSpec&) override { }
+    void set_text_colour(std::uint32_t) override { }
+    void set_placeholder(std::string_view text, std::uint32_t, bool rtl) override
+    {
+        placeholder = std::string(text);
+        right_to_left = rtl;
+    }
+    void set_masked(bool) override { }
+    void set_read_only(bool) override { }
+    void set_max_length(int characters) override { max_length = characters; }
+    void set_lower_case(bool) override { }
+    void set_key_filter(platform::EditKeyFilter value) override { filter = std::move(value); }
+    void set_text(std::string_view text) override { value = std::string(text); }
+    [[nodiscard]] std::string text() const override { return value; }
+    [[nodiscard]] std::string shown_text() const override { return value; }
+    void select_all() override { }
+    void focus() override { focused = true; }
+    [[nodiscard]] bool has_focus() const override { return focused; }
+    void set_access_name(std::string_view name) override { accessible = std::string(name); }
+    [[nodiscard]] std::string access_name() const override { return accessible; }
+
+    bool shown = false;
+    bool focused = false;
+    bool right_to_left = true;
+    int max_length = 0;
+    std::string placeholder;
+    std::string accessible;
+    std::string value;
+    platform::EditKeyFilter filter;
+};
+
+struct Sent {
+    std::string label;
+    nlohmann::json params;
+};
+
+// The page over a fake frame; records the requests, the trust calls and the files opened.
+struct Fixture {
+    test::FakeSettingsHost host;
+    std::vector<Sent> sent;
+    std::vector<std::string> opened;
+    int trusts = 0;
+    int untrusts = 0;
+    bool trust_said_no = false;
+    std::array<FakeLine*, 2> lines{};
+    std::unique_ptr<PortsPage> page;
+
+    Fixture()
+    {
+        host.page = 3;
+        PortsSystem system;
+        system.send = [this](std::string_view label, nlohmann::json params) {
+            sent.push_back({std::string(label), std::move(params)});
+        };
+        system.trust = [this](const std::vector<std::uint8_t>&, bool& said_no, std::string&) {
+            ++trusts;
+            said_no = trust_said_no;
+            return !trust_said_no;
+        };
+        system.untrust = [this](const std::vector<std::uint8_t>&, bool& said_no, std::string&) {
+            ++untrusts;
+            said_no = false;
+            return true;
+        };
+        system.open_file = [this](const std::string& path, std::string&) {
+            opened.push_back(path);
+            return true;
+        };
+        system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
+            auto line = std::make_unique<FakeLine>();
+            lines[static_cast<std::size_t>(id - PortFieldIds)] = line.get();
+            box.attach(std::move(line), id, {}, false, std::move(key));
+        };
+        page = std::make_unique<PortsPage>(host, std::move(system));
+    }
+
+    void reply(std::string label, nlohmann::json result, std::string error = {})
+    {
+        host.snapshot_value.web_results = {{std::move(label), std::move(result), std::move(error)}};
+        page->on_snapshot(host.snapshot_value, false);
+        (void)page->layout({0, 600, 0});
+    }
+
+    // Opens the page and answers its first read.
+    void open(nlohmann::json result)
+    {
+        page->on_entry();
+        reply("get", std::move(result));
+        sent.clear();
+    }
+
+    [[nodiscard]] std::vector<SettingsItem> items() const
+    {
+        std::vector<SettingsItem> out;
+        page->items(out);
+        return out;
+    }
+};
+
+nlohmann::json auto_settings()
+{
+    return {{"ports", "auto"}, {"https", true}, {"shared_https", false}};
+}
+
+// A port pair applies only as two different numbers of 1 to 65535, blanks around them allowed;
+// nothing is sent otherwise and the reason shows under the fields.
+TEST(PortsPage, TypedPortsApplyOnlyAsTwoDifferentValidNumbers)
+{
+    struct Row {
+        const char* name;
+        const char* http;
+        const char* https;
+        std::optional<UiTextId> error;
+    };
+    const Row rows[] = {
+        {"blank in front", " 8080", "8443", std::nullopt},
+        {"zero", "0", "8443", UiTextId::type_port_numbers_1_to_65535},
+        {"too big", "65536", "8443", UiTextId::type_port_numbers_1_to_65535},
+        {"letter among digits", "80a0", "8443", UiTextId::type_port_numbers_1_to_65535},
+        {"empty", "", "8443", UiTextId::type_port_numbers_1_to_65535},
+        {"same twice", "8443", "8443", UiTextId::http_port_https_port_must},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.open(auto_settings());
+        fixture.page->command({item_kind::ports_choice, -1, 3});
+        EXPECT_TRUE(fixture.sent.empty());
+        EXPECT_EQ(fixture.page->port_choice(), 3);
+        fixture.lines[0]->value = row.http;
+        fixture.lines[1]->value = row.https;
+        // Enter in a field applies, as the Use button does.
+        ASSERT_TRUE(fixture.lines[1]->filter);
+        EXPECT_TRUE(fixture.lines[1]->filter(0x0D));
+        EXPECT_EQ(fixture.page->port_error(), row.error);
+        if (row.error) {
+            EXPECT_TRUE(fixture.sent.empty());
+            continue;
+        }
+        ASSERT_EQ(fixture.sent.size(), 1u);
+        EXPECT_EQ(fixture.sent[0].label, "set");
+        EXPECT_EQ(fixture.sent[0].params,
+                  nlohmann::json({{"ports", "custom"}, {"http_port", 8080}, {"https_port", 8443}}));
+    }
+}
+
+// The fields take five characters, read left to right in Arabic and are named for screen readers
+// by the texts painted beside them.
+TEST(PortsPage, PortFieldsAreShortLeftToRightAndNamed)
+{
+    Fixture fixture;
+    fixture.host.language_value = UiLanguage::arabic;
+    fixture.open({{"ports", "custom"}, {"http_port", 8081}, {"https_port", 8444}});
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which);
+        auto* line = fixture.lines[static_cast<std::size_t>(which)];
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->max_length, 5);
+        EXPECT_FALSE(line->right_to_left);
+        auto name = ui_text(UiLanguage::arabic, which == 0 ? UiTextId::http_port : UiTextId::https_port);
+        EXPECT_EQ(line->accessible, name);
+        EXPECT_EQ(line->placeholder, name);
+    }
+    EXPECT_EQ(fixture.lines[0]->value, "8081");
+    EXPECT_EQ(fixture.lines[1]->value, "8444");
+}
+
+// A choice already in force sends nothing, but "custom" in force lets a choice go twice; an
+// unknown word shows Automatic.
+TEST(PortsPage, ChoicesSendOnlyWhatChanges)
+{
+    Fixture fixture;
+    fixture.open(auto_settings());
+    fixture.page->command({item_kind::ports_choice, -1, 0});
+    EXPECT_TRUE(fixture.sent.empty());
+    fixture.page->command({item_kind::ports_choice, -1, 2});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].params, nlohmann::json({{"ports", "alternate"}}));
+    EXPECT_EQ(fixture.page->port_choice(), 2);
+
+    Fixture custom;
+    custom.open({{"ports", "custom"}, {"http_port", 8081}, {"https_port", 8444}});
+    custom.page->command({item_kind::ports_choice, -1, 0});
+    custom.page->command({item_kind::ports_choice, -1, 0});
+    EXPECT_EQ(custom.sent.size(), 2u);
+
+    Fixture odd;
+    odd.open({{"ports", "sideways"}});
+    EXPECT_EQ(odd.page->port_choice(), 0);
+}
+
+// A switch flips at once; refused, the notice says why and the switch goes back once nothing is
+// outstanding.
+TEST(PortsPage, RefusedSwitchReturnsToTheServicesValue)
+{
+    Fixture fixture;
+    fixture.open(auto_settings());
+    fixture.page->command({item_kind::ports_switch, -1, 0});
+    EXPECT_FALSE(fixture.page->https_switch(0));
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].params, nlohmann::json({{"https", false}}));
+    fixture.reply("set", nullptr, "no way");
+    EXPECT_TRUE(fixture.page->https_switch(0));
+    ASSERT_FALSE(fixture.host.notices.empty());
+    EXPECT_EQ(fixture.host.notices.back(), std::make_pair(std::string("Couldn't change it: no way"), true));
+}
+
+// Without an authority, Trust has the service make it first and trusts it when it comes, unless
+// the page was left meanwhile; added, the web front reloads.
+TEST(PortsPage, TrustMakesTheAuthorityFirst)
+{
+    nlohmann::json made = {{"ca", {{"der", "AAEC"}, {"common_name", "Zephrakon"}, {"trusted", "no"}}}};
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "page left" : "page shown");
+        Fixture fixture;
+        fixture.open(auto_settings());
+        auto items = fixture.items();
+        ASSERT_NE(std::find(items.begin(), items.end(), SettingsItem{item_kind::ports_trust, -1, -1}), items.end());
+        fixture.page->command({item_kind::ports_trust, -1, -1});
+        ASSERT_EQ(fixture.sent.size(), 1u);
+        EXPECT_EQ(fixture.sent[0].label, "ca");
+        if (left)
+            fixture.host.page = 0;
+        fixture.reply("ca", made);
+        EXPECT_EQ(fixture.trusts, left ? 0 : 1);
+        EXPECT_EQ(fixture.sent.size(), left ? 1u : 2u);
+        if (!left) {
+            EXPECT_EQ(fixture.sent[1].label, "reload");
+            EXPECT_EQ(fixture.host.notices.back().first, "Added. Restart a browser that was open.");
+        }
+    }
+}
+
+// An unreadable authority offers neither Trust nor Remove; declining the trust is a plain notice.
+TEST(PortsPage, UnreadableAuthorityOffersNoTrust)
+{
+    Fixture fixture;
+    fixture.open({{"ports", "auto"}, {"ca", {{"error", "bad file"}}}});
+    for (const auto& item : fixture.items()) {
+        EXPECT_NE(item.kind, item_kind::ports_trust);
+        EXPECT_NE(item.kind, item_kind::ports_remove);
+    }
+
+    Fixture declined;
+    declined.trust_said_no = true;
+    declined.open({{"ports", "auto"}, {"ca", {{"der", "AAEC"}, {"trusted", "no"}}}});
+    declined.page->command({item_kind::ports_trust, -1, -1});
+    EXPECT_EQ(declined.trusts, 1);
+    EXPECT_TRUE(declined.sent.empty());
+    EXPECT_EQ(declined.host.notices.back(), std::make_pair(std::string("Not added: the trust was declined."), false));
+}
+
+// A trusted authority offers Remove, which takes it out of the browsers' databases and reloads.
+TEST(PortsPage, RemoveTakesTheAuthorityOutOfTheBrowsers)
+{
+    Fixture fixture;
+    fixture.open({{"ports", "auto"}, {"ca", {{"der", "AAEC"}, {"trusted", "yes"}}}});
+    auto items = fixture.items();
+    EXPECT_EQ(std::find(items.begin(), items.end(), SettingsItem{item_kind::ports_trust, -1, -1}), items.end());
+    fixture.page->command({item_kind::ports_remove, -1, -1});
+    EXPECT_EQ(fixture.untrusts, 1);
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].label, "reload");
+    EXPECT_EQ(fixture.host.notices.back(),
+              std::make_pair(std::string("Removed from your browsers. Projects open on http now."), false));
+    // Nothing more goes while the reload is out.
+    fixture.page->command({item_kind::ports_remove, -1, -1});
+    EXPECT_EQ(fixture.untrusts, 1);
+}
+
+// Only an existing .crt file is handed to the desktop; a folder or another file gives the notice.
+TEST(PortsPage, OnlyACertificateFileOpens)
+{
+    test::TempFolder temp;
+    fs::create_directories(temp.path() / "folder.crt");
+    std::ofstream(temp.path() / "ca.pem") << "x";
+    std::ofstream(temp.path() / "ca.crt") << "x";
+    struct Row {
+        const char* name;
+        std::string path;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"certificate", (temp.path() / "ca.crt").string(), true},
+        {"folder", (temp.path() / "folder.crt").string(), false},
+        {"other file", (temp.path() / "ca.pem").string(), false},
+        {"missing", (temp.path() / "gone.crt").string(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.open({{"ports", "auto"}, {"ca", {{"der", "AAEC"}, {"trusted", "yes"}, {"viewer", row.path}}}});
+        fixture.page->command({item_kind::ports_open_cert, -1, -1});
+        EXPECT_EQ(fixture.opened.size(), row.opens ? 1u : 0u);
+        if (!row.opens) {
+            EXPECT_EQ(fixture.host.notices.back(), std::make_pair("Couldn't open the certificate: " + row.path, true));
+        }
+    }
+}
+
+// Too narrow for the Use button beside the https field, it goes below the fields.
+TEST(PortsPage, UseButtonWrapsBelowTheFieldsWhenNarrow)
+{
+    Fixture fixture;
+    fixture.open(auto_settings());
+    fixture.page->command({item_kind::ports_choice, -1, 3});
+    for (std::int32_t width : {900, 320}) {
+        SCOPED_TRACE(width);
+        (void)fixture.page->layout({0, width, 0});
+        auto field = fixture.page->item_rect({item_kind::ports_https, -1, -1});
+        auto use = fixture.page->item_rect({item_kind::ports_use, -1, -1});
+        ASSERT_FALSE(use.empty());
+        if (width == 900)
+            EXPECT_EQ(use.top, field.top);
+        else
+            EXPECT_GT(use.top, field.bottom);
+    }
+}
+
+// The desktop's opener gets the path as its one argument: blanks and shell words in it stay
+// inside it and run nothing.
+TEST(PortsPage, TheCertificateOpensWithThePathAsOneArgument)
+{
+    test::TempFolder temp;
+    auto bin = temp.path() / "bin";
+    fs::create_directories(bin);
+    auto record = temp.path() / "arguments";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << ".part'\nmv '" << record.string()
+               << ".part' '" << record.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    test::EnvironmentGuard environment;
+    environment.set("PATH", bin.string() + ":/usr/bin:/bin");
+    auto path = (temp.path() / "my ca; $(touch ran).crt").string();
+    std::ofstream(path) << "x";
+
+    test::FakeSettingsHost host;
+    auto system = real_ports_system(host);
+    std::string error;
+    ASSERT_TRUE(system.open_file(path, error)) << error;
+    ASSERT_TRUE(test::wait_until([&] { return fs::exists(record); }, std::chrono::seconds(10)));
+    std::ifstream in(record);
+    std::string count;
+    std::string argument;
+    std::getline(in, count);
+    std::getline(in, argument);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(argument, path);
+    EXPECT_FALSE(fs::exists(temp.path() / "ran"));
+}
+
+}  // namespace
+}  // namespace zephrakon::window

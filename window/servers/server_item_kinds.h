@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The item kinds of the server pages, numbered as the settings window's kind name table has them.
+namespace zephrakon::window::item_kind {
+
+inline constexpr std::uint8_t ports_choice = 16;
+inline constexpr std::uint8_t ports_http = 17;
+inline constexpr std::uint8_t ports_https = 18;
+inline constexpr std::uint8_t ports_use = 19;
+inline constexpr std::uint8_t ports_switch = 20;
+inline constexpr std::uint8_t ports_trust = 21;
+inline constexpr std::uint8_t ports_remove = 22;
+inline constexpr std::uint8_t ports_open_cert = 23;
+
+}  // namespace zephrakon::window::item_kind
