@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,21 @@ namespace zephrakon::platform {
 // True when both paths can be looked up (following links) and name the same file: the same
 // device and inode. False when either lookup fails.
 [[nodiscard]] bool same_file(const std::filesystem::path& first, const std::filesystem::path& second);
+
+// What tells one version of a file from the next without reading it: which file it is, its size
+// and when its data or its inode last changed (to the nanosecond). An atomic replace gives a new
+// inode; a write in place a new change time.
+struct FileVersion {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+
+// The version of the file at `path` (following links); none when it can't be looked up.
+[[nodiscard]] std::optional<FileVersion> file_version(const std::filesystem::path& path);
 
 // The type /proc/self/mountinfo gives the mount that holds the path ("ext4", "proc", "fuse.sshfs");
 // empty when the mount isn't listed. No value when the path can't be looked up.

@@ -73,6 +73,18 @@ bool same_file(const std::filesystem::path& first, const std::filesystem::path& 
     return first_info.st_dev == second_info.st_dev && first_info.st_ino == second_info.st_ino;
 }
 
+std::optional<FileVersion> file_version(const std::filesystem::path& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    constexpr std::int64_t kNanoseconds = 1'000'000'000;
+    return FileVersion{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                       static_cast<std::uint64_t>(info.st_size),
+                       static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanoseconds + info.st_mtim.tv_nsec,
+                       static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec};
+}
+
 std::optional<bool> is_on_network_share(const std::filesystem::path& path, SystemError& error)
 {
     struct statfs system_info { };

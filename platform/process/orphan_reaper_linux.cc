@@ -13,13 +13,10 @@ namespace {
 // This process's children that came back to it as orphans, ended or not.
 std::vector<ProcessStatus> orphans_of_this_process()
 {
-    const int self = ::getpid();
     const int own_group = ::getpgrp();
     const int own_session = ::getsid(0);
     std::vector<ProcessStatus> orphans;
-    for (const ProcessStatus& process : list_processes()) {
-        if (process.parent != self)
-            continue;
+    for (const ProcessStatus& process : children_of_this_process()) {
         const bool in_another_group = process.group != process.pid && process.group != own_group;
         const bool made_a_session = process.session == process.pid && process.session != own_session;
         if (in_another_group || made_a_session)

@@ -27,6 +27,10 @@ struct ProcessStatus {
 // Every process of the system that can be read, in no particular order.
 [[nodiscard]] std::vector<ProcessStatus> list_processes();
 
+// This process's children, read from each of its threads' list of children (cheap: no walk over
+// every process of the system; the whole walk where the kernel keeps no such list).
+[[nodiscard]] std::vector<ProcessStatus> children_of_this_process();
+
 // The descendants of `pid` (children, their children, ...) among `processes`, nearest first.
 [[nodiscard]] std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid);
 

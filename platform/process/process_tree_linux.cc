@@ -65,6 +65,37 @@ std::vector<ProcessStatus> list_processes()
     return processes;
 }
 
+std::vector<ProcessStatus> children_of_this_process()
+{
+    const int self = ::getpid();
+    const std::string main_list = "/proc/self/task/" + std::to_string(self) + "/children";
+    if (::access(main_list.c_str(), R_OK) != 0) {
+        std::vector<ProcessStatus> all = list_processes();
+        std::erase_if(all, [self](const ProcessStatus& process) { return process.parent != self; });
+        return all;
+    }
+    std::vector<ProcessStatus> children;
+    DIR* threads = ::opendir("/proc/self/task");
+    if (threads == nullptr)
+        return children;
+    while (dirent* entry = ::readdir(threads)) {
+        // A thread that ended in between has no list any more.
+        auto text = entry->d_name[0] == '.'
+            ? std::nullopt
+            : read_whole_file(std::string("/proc/self/task/") + entry->d_name + "/children", 1 << 20);
+        const char* cursor = text ? text->c_str() : "";
+        for (char* end = nullptr;; cursor = end) {
+            const long pid = std::strtol(cursor, &end, 10);
+            if (end == cursor)
+                break;
+            if (auto status = read_process_status(static_cast<int>(pid)))
+                children.push_back(*status);
+        }
+    }
+    ::closedir(threads);
+    return children;
+}
+
 std::vector<ProcessStatus> descendants_of(const std::vector<ProcessStatus>& processes, int pid)
 {
     std::vector<ProcessStatus> found;

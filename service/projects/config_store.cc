@@ -1,6 +1,7 @@
 #include "service/projects/config_store.h"
 
 #include <cassert>
+#include <chrono>
 #include <string>
 
 #include "core/protocol/registry_codes.h"
@@ -16,16 +17,32 @@ ConfigStore::ConfigStore(std::filesystem::path data_folder)
 
 std::optional<AppConfig> ConfigStore::read_locked(ServiceRefusal& refusal) const
 {
+    const std::filesystem::path file = config_path(data_folder_);
+    // Looked at before the read: a change between the two leaves a version that differs next time.
+    const std::optional<platform::FileVersion> version = platform::file_version(file);
+    if (version && last_read_ && last_read_->first == *version)
+        return last_read_->second;
     std::string error;
-    auto settings = load_config(config_path(data_folder_), error);
+    auto settings = load_config(file, error);
     if (!settings)
         refusal = {std::string(protocol::codes::ConfigUnreadable), "Zephrakon's settings file can't be used: " + error};
+    // A file written in the last second may be written again within the file system's clock step
+    // with the same size, and look the same version: it is read again until it has settled.
+    const auto now_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    if (settings && version &&
+        now_ns - version->modified_ns > std::chrono::nanoseconds(std::chrono::seconds(1)).count())
+        last_read_.emplace(*version, *settings);
+    else
+        last_read_.reset();
     return settings;
 }
 
 bool ConfigStore::save_locked(const AppConfig& settings, ServiceRefusal& refusal) const
 {
     std::string error;
+    last_read_.reset();
     if (save_config(config_path(data_folder_), settings, error))
         return true;
     refusal = {std::string(protocol::codes::ConfigUnwritable), "Zephrakon couldn't save its settings: " + error};

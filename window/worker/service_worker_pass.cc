@@ -7,6 +7,7 @@
 #include "core/desktop/desktop_entries.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "window/projects/reply_records.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
 
@@ -30,7 +31,58 @@ const nlohmann::json* ok_result(const std::optional<client::Response>& reply)
     return replied_ok(reply) ? &reply->result : nullptr;
 }
 
+bool same_reply(const std::optional<client::Response>& now, const std::optional<client::Response>& told)
+{
+    if (!now)
+        return true;  // not asked this pass
+    return told && now->ok == told->ok && now->code == told->code && now->message == told->message &&
+        now->result == told->result;
+}
+
+// The window shows of the service's status only its memory, rounded to a tenth of a MB: the
+// uptime and the exact byte count change every pass without changing a pixel.
+std::optional<std::string> status_as_shown(const std::optional<client::Response>& reply)
+{
+    if (!reply)
+        return std::nullopt;
+    if (!reply->ok)
+        return "refused: " + reply->code + " " + reply->message;
+    auto memory = client::json_unsigned(reply->result, keys::MemoryBytes);
+    return memory ? memory_text(*memory) : std::string();
+}
+
 }  // namespace
+
+bool ServiceWorker::ThreadState::changed_nothing(const Pass& pass, bool busy, UiLanguage language) const
+{
+    if (busy || !told || told->language != language || !downloads.empty() || create_job_id != 0 || !carried.empty() ||
+        !pass.download_results.empty() || pass.download_finished || pass.runtime_list || pass.runtime_list_error ||
+        !pass.databases)
+        return false;
+    const bool same_status = !pass.status || status_as_shown(pass.status) == status_as_shown(told->status);
+    return same_reply(pass.projects, told->projects) && same_status && same_reply(pass.web, told->web) &&
+        same_reply(pass.databases, told->databases) && same_reply(pass.installed, told->installed) &&
+        same_reply(pass.log, told->log) && same_reply(pass.shared, told->shared) &&
+        same_reply(pass.updates, told->updates);
+}
+
+void ServiceWorker::ThreadState::remember_told(const Pass& pass, UiLanguage language)
+{
+    if (!connection || !pass.databases) {
+        told.reset();
+        return;
+    }
+    ToldReplies next = told.value_or(ToldReplies{});
+    for (auto [now, kept] : {std::pair{&pass.projects, &next.projects}, std::pair{&pass.status, &next.status},
+                             std::pair{&pass.web, &next.web}, std::pair{&pass.databases, &next.databases},
+                             std::pair{&pass.installed, &next.installed}, std::pair{&pass.log, &next.log},
+                             std::pair{&pass.shared, &next.shared}, std::pair{&pass.updates, &next.updates}}) {
+        if (*now)
+            *kept = **now;
+    }
+    next.language = language;
+    told = std::move(next);
+}
 
 void ServiceWorker::ThreadState::select(const std::string& project)
 {
@@ -77,6 +129,11 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
             thread.create_job_id = 0;
         }
     }
+    if (!thread.connection)
+        thread.told.reset();
+    // A pass that runs commands or follows a job tells the window what came of them.
+    const bool busy =
+        !commands.empty() || !thread.downloads.empty() || thread.create_job_id != 0 || !thread.carried.empty();
     Pass pass;
     pass.download_results = std::move(thread.carried);
     thread.carried.clear();
@@ -90,6 +147,10 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
     if (pass.runtime_list_wanted && thread.connection && !pass.runtime_list)
         request_runtime_list(thread, pass);
     poll_create_job(thread, pass);
+    const auto language = static_cast<UiLanguage>(language_.load());
+    if (thread.changed_nothing(pass, busy, language))
+        return;
+    thread.remember_told(pass, language);
     thread.look_up_cms(pass.projects);
     if (replied_ok(pass.log) && thread.log.project == thread.current_project) {
         thread.log.loaded = true;

@@ -25,6 +25,12 @@ struct TrackedDownload {
     std::string name;
 };
 
+// The refresh's replies as the window was last told them, to know a pass that changed nothing.
+struct ToldReplies {
+    std::optional<client::Response> projects, status, web, databases, installed, log, shared, updates;
+    UiLanguage language = UiLanguage::english;
+};
+
 struct ServiceWorker::ThreadState {
     std::string instance;
     std::optional<client::ServiceClient> connection;
@@ -40,6 +46,7 @@ struct ServiceWorker::ThreadState {
     std::vector<TrackedDownload> downloads;
     std::int64_t create_job_id = 0;
     std::vector<DownloadOutcome> carried;
+    std::optional<ToldReplies> told;  // none until a pass was copied, and after the connection went
 
     // Sends over the kept connection; no value without one, and a request without reply drops it.
     std::optional<client::Response> call(std::string_view method, const nlohmann::json& params);
@@ -47,6 +54,13 @@ struct ServiceWorker::ThreadState {
     {
         return call(request.method, request.params);
     }
+    // True when the pass asked for and heard nothing the window wasn't told already: it wasn't
+    // busy (no command ran, no job was followed at its start or end), and every reply of the refresh equals the one
+    // told (a reply not asked for this pass counts as unchanged). Such a pass is neither decoded nor posted, so an idle
+    // window does no work for it.
+    [[nodiscard]] bool changed_nothing(const Pass& pass, bool busy, UiLanguage language) const;
+    // Notes the pass's replies as told, to compare the next pass with.
+    void remember_told(const Pass& pass, UiLanguage language);
     // A new selection starts its log and its ZephCMS look-up again.
     void select(const std::string& project);
     // Once per selected project, from a successful projects.list reply: whether its folder holds a

@@ -1,5 +1,9 @@
 #include "service/projects/config_store.h"
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -93,6 +97,45 @@ TEST_F(ConfigStoreTest, UnreadableOrUnwritableSettingsAreRefused)
     EXPECT_FALSE(blocked.save_locked(AppConfig{}, refusal));
     EXPECT_EQ(refusal.code, "config_unwritable");
     EXPECT_EQ(refusal.message.rfind("Zephrakon couldn't save its settings: ", 0), 0u) << refusal.message;
+}
+
+// The settings last read are kept only while the file is the same version: a change by hand, in
+// place with the same size or by a replace, is read at the next look, and so is a broken file.
+TEST_F(ConfigStoreTest, AChangeByHandIsSeenAtTheNextRead)
+{
+    const auto file = temp_.write("data/config.json", R"({"projects_dir":"/srv/aa"})");
+    // Written an hour ago as far as its time says, so that the settings read are kept.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ServiceRefusal refusal;
+    ASSERT_TRUE(store_.read(refusal));
+    EXPECT_EQ(store_.read(refusal)->projects_dir, std::filesystem::path("/srv/aa"));
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::optional<std::filesystem::path> projects_dir;  // none: the read is refused
+    };
+    const std::vector<Change> changes = {
+        {"in place, the same size",
+         [&] { std::ofstream(file, std::ios::in | std::ios::out) << R"({"projects_dir":"/srv/bb"})"; }, "/srv/bb"},
+        {"replaced by another file",
+         [&] {
+             temp_.write("data/config.new", R"({"projects_dir":"/srv/cc"})");
+             std::filesystem::rename(temp_ / "data/config.new", file);
+         },
+         "/srv/cc"},
+        {"broken", [&] { temp_.write("data/config.json", "{not json"); }, std::nullopt},
+        {"mended", [&] { temp_.write("data/config.json", R"({"projects_dir":"/srv/dd"})"); }, "/srv/dd"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.make();
+        refusal = {};
+        const auto read = store_.read(refusal);
+        ASSERT_EQ(read.has_value(), change.projects_dir.has_value()) << refusal.message;
+        if (read) {
+            EXPECT_EQ(read->projects_dir, *change.projects_dir);
+        }
+    }
 }
 
 }  // namespace

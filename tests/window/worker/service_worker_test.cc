@@ -166,6 +166,39 @@ TEST_F(ServiceWorkerTest, ConnectsAndReadsTheProjectList)
     EXPECT_GE(posts_.load(), 1);
 }
 
+// An idle window costs nothing per pass: a pass whose replies are those the window was told is
+// neither decoded nor posted, and the first reply that differs is posted as before.
+TEST_F(ServiceWorkerTest, PassesThatHearNothingNewPostNothing)
+{
+    state_.answer("status", ok({{"uptime_s", 1}, {"memory_bytes", 17 << 20}}));
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.state == ConnectionState::connected; }));
+    // Taking the snapshot as a window does, so that each post the worker makes is counted.
+    const auto passes_started_after = [&](std::size_t passes) {
+        return test::wait_until(
+            [&] {
+                (void)worker_->take_snapshot();
+                return state_.requests("projects.list").size() >= passes;
+            },
+            20s);
+    };
+    const std::size_t connected_at = state_.requests("projects.list").size();
+    ASSERT_TRUE(passes_started_after(connected_at + 2));
+    const int posts_before = posts_.load();
+    // The uptime and a few bytes more change nothing the window shows.
+    state_.answer("status", ok({{"uptime_s", 9}, {"memory_bytes", (17 << 20) + 3}}));
+    ASSERT_TRUE(passes_started_after(connected_at + 4));
+    EXPECT_EQ(posts_.load(), posts_before);
+
+    state_.answer("projects.list",
+                  ok({{"projects",
+                       {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}},
+                        {{"name", "blog"}, {"state", "off"}, {"path", "/w/blog"}}}},
+                      {"projects_dir", "/w"}}));
+    ASSERT_TRUE(take_until([](const Snapshot& s) { return s.projects.size() == 2; }));
+    EXPECT_GT(posts_.load(), posts_before);
+}
+
 TEST_F(ServiceWorkerTest, CommandsRunInQueuedOrderAndTheirLabelsComeBackOnce)
 {
     start();
