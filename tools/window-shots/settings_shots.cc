@@ -43,6 +43,13 @@ Snapshot sample_snapshot()
     snapshot.update.file = "/home/sam/.cache/Zephrakon-0.2.0-x64.zpk";
     snapshot.update.notes_url = "https://zephrakon.example/notes/0.2.0";
     snapshot.update.last_checked = "2026-12-27T08:15:00Z";
+    snapshot.web_results = {{"get", json::parse(R"({
+        "ports": "custom", "http_port": 8081, "https_port": 8444, "https": true, "shared_https": false,
+        "in_use": {"http": 8081, "https": 8444},
+        "taken": [{"port": 80, "pid": 812, "program": "apache2"}],
+        "ca": {"der": "AAEC", "common_name": "Zephrakon local authority", "trusted": "no",
+               "viewer": "/home/sam/.local/share/Zephrakon/ca/zephrakon-ca.crt"}})"),
+                             ""}};
     return snapshot;
 }
 
@@ -65,7 +72,7 @@ void settings_shots(const ShotSaver& save)
     const std::pair<UiLanguage, const char*> languages[] = {
         {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
     const std::pair<std::uint8_t, const char*> pages[] = {
-        {0, "general"}, {1, "runtimes"}, {6, "folders"}, {7, "shared"}};
+        {0, "general"}, {1, "runtimes"}, {3, "ports"}, {6, "folders"}, {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
         for (const auto& [language, code] : languages) {
