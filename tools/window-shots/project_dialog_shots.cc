@@ -14,26 +14,6 @@ namespace {
 using Save = std::function<void(const platform::ImageSurface&, const std::string&)>;
 using Proc = std::function<void(platform::DialogHost&, std::uint32_t, std::uint64_t)>;
 
-// Shows a dialog, waits for its first paint, saves it and closes it.
-void shot(const Save& save, const platform::DialogTemplate& dialog, const Proc& proc, const std::string& name)
-{
-    (void)platform::run_modal_dialog(
-        nullptr, dialog,
-        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) -> std::int64_t {
-            if (message == platform::WM_TIMER) {
-                host.window()->kill_timer(1);
-                if (auto picture = host.window()->capture())
-                    save(*picture, name);
-                host.end(0);
-                return 0;
-            }
-            proc(host, message, wparam);
-            if (message == platform::WM_INITDIALOG)
-                host.window()->set_timer(1, 200);
-            return 0;
-        });
-}
-
 ProjectInfo fixture_project()
 {
     ProjectInfo shop;
@@ -60,14 +40,14 @@ void change_shots(const Save& save, UiLanguage language, const std::string& code
     const ProjectInfo shop = fixture_project();
     const bool rtl = is_rtl(language);
     RemoveDialogState remove{remove_question(shop, language, FolderVerdict::move_to_trash), false, false};
-    shot(
+    dialog_shot(
         save, remove_dialog_template(remove.question, rtl),
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
             remove_dialog_proc(remove, host, message, wparam);
         },
         "dialog-remove-trash-" + code);
     RemoveDialogState no_trash{remove_question(shop, language, FolderVerdict::no_trash), false, false};
-    shot(
+    dialog_shot(
         save, remove_dialog_template(no_trash.question, rtl),
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
             remove_dialog_proc(no_trash, host, message, wparam);
@@ -79,7 +59,7 @@ void change_shots(const Save& save, UiLanguage language, const std::string& code
         rename.check = [&](const std::string& text) { return rename_question(shop, text, projects, {}, language); };
         rename.current_name = typed;
         rename.question = rename.check(typed);
-        shot(
+        dialog_shot(
             save, rename_dialog_template(rename.question, rtl),
             [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
                 rename_dialog_proc(rename, host, message, wparam);
@@ -93,7 +73,7 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
     const bool rtl = is_rtl(language);
     BackupDialogState backup{fixture_plan(), language, {}};
     backup.answer.file = backup.plan.default_file;
-    shot(
+    dialog_shot(
         save, backup_dialog_template(backup.plan, rtl),
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
             backup_dialog_proc(backup, host, message, wparam);
@@ -101,7 +81,7 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
         "dialog-backup-" + code);
     RestoreDialogState restore{"shop", "shop", "/home/ana", language, {}};
     restore.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
-    shot(
+    dialog_shot(
         save, restore_dialog_template(true, rtl),
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
             restore_dialog_proc(restore, host, message, wparam);
@@ -110,7 +90,7 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
     FromBackupDialogState from{
         "/home/ana/Zephrakon", [](const std::string& name) { return name == "shop"; }, language, {}};
     from.answer.file = "/home/ana/Zephrakon Backups/shop 2026-12-27.zip";
-    shot(
+    dialog_shot(
         save, from_backup_dialog_template(rtl),
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam) {
             from_backup_dialog_proc(from, host, message, wparam);
@@ -118,7 +98,7 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
         "dialog-from-backup-" + code);
     const nlohmann::json status{
         {"kind", "backup"}, {"state", "running"}, {"files", 412}, {"total_files", 1030}, {"database", "saving"}};
-    shot(
+    dialog_shot(
         save, job_dialog_template(rtl),
         [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t) {
             if (message != platform::WM_INITDIALOG)
@@ -130,6 +110,26 @@ void backup_shots(const Save& save, UiLanguage language, const std::string& code
 }
 
 }  // namespace
+
+// Shows a dialog, waits for its first paint, saves it and closes it.
+void dialog_shot(const Save& save, const platform::DialogTemplate& dialog, const Proc& proc, const std::string& name)
+{
+    (void)platform::run_modal_dialog(
+        nullptr, dialog,
+        [&](platform::DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) -> std::int64_t {
+            if (message == platform::WM_TIMER) {
+                host.window()->kill_timer(1);
+                if (auto picture = host.window()->capture())
+                    save(*picture, name);
+                host.end(0);
+                return 0;
+            }
+            proc(host, message, wparam);
+            if (message == platform::WM_INITDIALOG)
+                host.window()->set_timer(1, 200);
+            return 0;
+        });
+}
 
 void project_dialog_shots(const Save& save)
 {

@@ -20,6 +20,7 @@
 #include "window/shell/window_settings.h"
 #include "window/uninstall/removal_notes.h"
 #include "window/uninstall/remove_program_run.h"
+#include "window/uninstall/uninstall_screens.h"
 #include "window/update/update_dialog.h"
 #include "window/update/update_lock.h"
 
@@ -162,6 +163,9 @@ int run_window_program(const std::vector<std::string>& arguments)
     }
     auto settings = window::read_window_prefs(data_folder);
     auto language = window::ui_language(settings);
+    // The uninstall screens stand alone: no window of ours may start the service again meanwhile.
+    if (uninstall)
+        return window::uninstall_screens_phase(language, data_folder);
     MainWindow main(language, settings, instance, data_folder);
     bool written = false;
     if (measure)

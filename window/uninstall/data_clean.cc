@@ -66,7 +66,8 @@ std::string installed_product_code()
 
 }  // namespace
 
-UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& data_folder)
+UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& data_folder,
+                           const std::function<void()>& stopped)
 {
     UninstallAnswer answer;
     answer.step = UninstallStep::clean;
@@ -78,6 +79,8 @@ UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& da
         answer.message = stop_error.empty() ? "zephrakond or one of its runtimes is still running" : stop_error;
         return answer;
     }
+    if (stopped)
+        stopped();
     std::string error;
     const auto config = core::load_config(core::DataFolder(data_folder).config_file(), error);
     if (!config) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "window/uninstall/uninstall_answer.h"
 #include "window/uninstall/uninstall_data.h"
@@ -11,7 +12,9 @@
 namespace zephrakon::window {
 
 // Stops before deleting anything when the service or a runtime still runs after a minute
-// (`stopped` false) or when config.json can't be read (it says where the projects are).
-[[nodiscard]] UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& data_folder);
+// (`stopped` false) or when config.json can't be read (it says where the projects are). `stopped`
+// is called once nothing of the data folder runs any more, before anything is deleted.
+[[nodiscard]] UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& data_folder,
+                                         const std::function<void()>& stopped = {});
 
 }  // namespace zephrakon::window

@@ -17,6 +17,8 @@
 #include "window/uninstall/authority_jobs.h"
 #include "window/uninstall/data_clean.h"
 #include "window/uninstall/login_entries.h"
+#include "window/uninstall/uninstall_screens.h"
+#include "window/uninstall/uninstall_texts.h"
 
 namespace zephrakon::window {
 namespace {
@@ -74,6 +76,8 @@ struct CertificateService {
             std::lock_guard lock(mutex);
             methods.push_back(method);
         }
+        if (method == "quit" && service != nullptr)
+            service->close_channel_after_reply();
         if (method == "certs.status")
             return status.contains("code") ? test::error_reply_for(request, status["code"], status["message"])
                                            : test::result_reply_for(request, status);
@@ -87,6 +91,7 @@ struct CertificateService {
     }
 
     json status;
+    test::FakeService* service = nullptr;  // lets its name go on "quit", as the service does
     std::mutex mutex;
     std::vector<std::string> methods;
 };
@@ -203,6 +208,79 @@ TEST_F(UninstallHome, TheCleanDeletesTheChosenDataAndKeepsEveryProject)
               "config.json can't be read, so Zephrakon can't tell which folders hold projects; "
               "nothing was deleted");
     EXPECT_TRUE(std::filesystem::exists(data / "runtimes/node/x"));
+}
+
+TEST_F(UninstallHome, ARemovalWithoutAnInstalledProgramEndsOnTheCleanUpPage)
+{
+    bool said_no = false;
+    std::string error;
+    ASSERT_TRUE(core::trust_ca(der, said_no, error)) << error;
+    const auto data = home / "data";
+    (void)home.write("data/runtimes/php-8.3/bin/php", "x");
+    (void)home.write("data/config.json", "{}");
+    CertificateService certificates(json{{"ca", {{"der", core::base64_encode(der)}}}});
+    test::FakeService service("unrun", [&](const json& request) { return certificates.answer(request); });
+    certificates.service = &service;
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+
+    UninstallProgressBox box;
+    run_uninstall(UiLanguage::english, UninstallTicks::from_bits(1), data, box);
+    EXPECT_TRUE(box.finished);
+    EXPECT_FALSE(box.failed);
+    EXPECT_FALSE(box.handed_over);
+    EXPECT_EQ(box.step, 2);
+    EXPECT_EQ(box.body,
+              "The clean-up is done. Zephrakon's program files were left, because Zephrakon wasn't "
+              "installed by its installer.");
+    EXPECT_EQ(certificates.asked(), (std::vector<std::string>{"certs.status", "certs.remove", "status", "quit"}));
+    EXPECT_FALSE(holds(chromium()));
+    EXPECT_FALSE(std::filesystem::exists(data / "runtimes"));
+}
+
+TEST_F(UninstallHome, AServiceThatRefusesStopsTheRemovalAtTheCertificate)
+{
+    CertificateService certificates(json{{"code", "internal"}, {"message", "the disk is full"}});
+    test::FakeService service("unrun", [&](const json& request) { return certificates.answer(request); });
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+    (void)home.write("data/runtimes/php-8.3/bin/php", "x");
+    UninstallProgressBox box;
+    run_uninstall(UiLanguage::english, UninstallTicks::from_bits(1), home / "data", box);
+    EXPECT_TRUE(box.failed);
+    EXPECT_EQ(box.step, 0);
+    EXPECT_EQ(box.body, "Zephrakon wasn't removed: the disk is full");
+    EXPECT_EQ(certificates.asked(), std::vector<std::string>{"certs.status"});
+    EXPECT_TRUE(std::filesystem::exists(home / "data/runtimes/php-8.3/bin/php"));
+}
+
+TEST(UninstallTexts, WhatTheResultPageSaysOfTheData)
+{
+    struct Row {
+        std::uint32_t bits;
+        const char* deleted;
+        std::vector<std::string> kept;
+    };
+    const Row rows[] = {
+        {0,
+         "Your projects, databases and downloaded runtimes are still on this computer.",
+         {"Databases: /d/z", "Downloaded runtimes: /d/z/runtimes"}},
+        {4,
+         "Your projects, databases and downloaded runtimes are still on this computer.",
+         {"Databases: /d/z", "Downloaded runtimes: /d/z/runtimes"}},
+        {1, "Downloaded runtimes and caches were deleted too.", {"Databases: /d/z"}},
+        {2, "Databases were deleted too.", {"Downloaded runtimes: /d/z/runtimes"}},
+        {3, "Downloaded runtimes and caches and databases were deleted too.", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bits);
+        EXPECT_EQ(uninstall_closing_text(UninstallTicks::from_bits(row.bits)), row.deleted);
+        EXPECT_EQ(kept_data_lines(UninstallTicks::from_bits(row.bits), "/d/z/"), row.kept);
+    }
+    EXPECT_EQ(
+        removal_problem_lines({"runtimes: in use by another program", "downloads: it couldn't be read"},
+                              UiLanguage::english),
+        std::vector<std::string>{
+            "Some of what you chose stayed: runtimes: in use by another program; downloads: it couldn't be read."});
+    EXPECT_TRUE(removal_problem_lines({}, UiLanguage::english).empty());
 }
 
 }  // namespace
