@@ -51,6 +51,48 @@ struct PanelPicture {
     PanelHit focused;
 };
 
+PanelSource panel_source(const PanelPicture& shown, const Look& look, std::size_t version_rows)
+{
+    PanelSource source;
+    source.project = &shown.project;
+    source.tabs = project_panel_tabs(shown.project);
+    source.current = shown.tab;
+    for (auto tab : shown_panel_tabs(source.tabs, shown.tab))
+        source.tab_titles.emplace_back(window::ui_text(look.language, panel_tab_text(tab)));
+    source.version_rows = version_rows;
+    source.remove_texts = {
+        std::string(window::ui_text(look.language, window::UiTextId::project_remove_from_zephrakon))};
+    source.copy_text = window::ui_text(look.language, window::UiTextId::copy_env_lines);
+    source.phpmyadmin_texts = {
+        std::string(window::ui_text(look.language, window::UiTextId::database_open_in_phpmyadmin))};
+    source.phpmyadmin_installed = false;
+    return source;
+}
+
+// The edit lines are GTK entries in the window; here their texts stand in the boxes.
+void paint_php_line_texts(Canvas& canvas, const PhpTab& php, const PhpTabLayout& php_layout, const UiFonts& fonts,
+                          const Palette& palette, window::UiLanguage language)
+{
+    for (std::size_t line = 0; line < php_layout.line_boxes.size(); ++line) {
+        const auto& name = php.line_names()[line];
+        if (name == ChosenIniLine)
+            continue;
+        auto text = name.empty() ? php.new_line() : php.line_value(line);
+        // An empty line shows its placeholder: the series' value, or "name = value".
+        bool placeholder = text.empty();
+        if (placeholder) {
+            const auto* card = php.card();
+            if (name.empty())
+                text = window::ui_text(language, window::UiTextId::name_value);
+            else if (card != nullptr && card->ini.contains(name))
+                text = card->ini.at(name);
+        }
+        const auto& box = php_layout.line_boxes[line];
+        canvas.text_in_rect({box.left + 8, box.top, box.right - 8, box.bottom}, text, fonts.regular13,
+                            palette[placeholder ? 2 : 1], TextAlign::start, !name.empty() || !placeholder);
+    }
+}
+
 void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& shown, const Look& look)
 {
     platform::PangoTextMeasure measure;
@@ -59,20 +101,8 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
     make_fonts(fonts, 96, rtl ? FontScript::arabic : FontScript::latin,
                [](std::string_view family) { return platform::font_installed(family); });
     PanelFrame frame{picture.width(), picture.height(), 96, 56};
-    PanelSource source;
-    source.project = &shown.project;
-    source.tabs = project_panel_tabs(shown.project);
-    source.current = shown.tab;
-    for (auto tab : shown_panel_tabs(source.tabs, shown.tab))
-        source.tab_titles.emplace_back(window::ui_text(look.language, panel_tab_text(tab)));
     auto rows = project_version_rows(shown.project, shown.snapshot.installed_runtimes, look.language);
-    source.version_rows = rows.size();
-    source.remove_texts = {
-        std::string(window::ui_text(look.language, window::UiTextId::project_remove_from_zephrakon))};
-    source.copy_text = window::ui_text(look.language, window::UiTextId::copy_env_lines);
-    source.phpmyadmin_texts = {
-        std::string(window::ui_text(look.language, window::UiTextId::database_open_in_phpmyadmin))};
-    source.phpmyadmin_installed = false;
+    const PanelSource source = panel_source(shown, look, rows.size());
     auto layout = compute_panel_layout(frame, source, measure, fonts, rtl);
     PhpTabLayout php_layout;
     if (shown.php != nullptr) {
@@ -136,27 +166,8 @@ void paint_panel_picture(platform::ImageSurface& picture, const PanelPicture& sh
     canvas.end();
     paint_project_panel(canvas, scene, 1);
     paint_shared_card(canvas, card_scene, 1);
-    // The edit lines are GTK entries in the window; here their texts stand in the boxes.
-    if (shown.php != nullptr) {
-        for (std::size_t line = 0; line < php_layout.line_boxes.size(); ++line) {
-            const auto& name = shown.php->line_names()[line];
-            if (name == ChosenIniLine)
-                continue;
-            auto text = name.empty() ? shown.php->new_line() : shown.php->line_value(line);
-            // An empty line shows its placeholder: the series' value, or "name = value".
-            bool placeholder = text.empty();
-            if (placeholder) {
-                const auto* card = shown.php->card();
-                if (name.empty())
-                    text = window::ui_text(look.language, window::UiTextId::name_value);
-                else if (card != nullptr && card->ini.contains(name))
-                    text = card->ini.at(name);
-            }
-            const auto& box = php_layout.line_boxes[line];
-            canvas.text_in_rect({box.left + 8, box.top, box.right - 8, box.bottom}, text, fonts.regular13,
-                                palette[placeholder ? 2 : 1], TextAlign::start, !name.empty() || !placeholder);
-        }
-    }
+    if (shown.php != nullptr)
+        paint_php_line_texts(canvas, *shown.php, php_layout, fonts, palette, look.language);
 }
 
 window::Snapshot panel_snapshot(window::UiLanguage language)

@@ -35,6 +35,13 @@ Snapshot sample_snapshot()
     snapshot.shared.php = "8.2";
     snapshot.shared.database = "mariadb-10.11";
     snapshot.shared.address = "http://localhost:8080/";
+    snapshot.web_results = {{"get", json::parse(R"({
+        "ports": "custom", "http_port": 8081, "https_port": 8444, "https": true, "shared_https": false,
+        "in_use": {"http": 8081, "https": 8444},
+        "taken": [{"port": 80, "pid": 812, "program": "apache2"}],
+        "ca": {"der": "AAEC", "common_name": "Zephrakon local authority", "trusted": "no",
+               "viewer": "/home/sam/.local/share/Zephrakon/ca/zephrakon-ca.crt"}})"),
+                             ""}};
     return snapshot;
 }
 
@@ -57,7 +64,7 @@ void settings_shots(const ShotSaver& save)
     const std::pair<UiLanguage, const char*> languages[] = {
         {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
     const std::pair<std::uint8_t, const char*> pages[] = {
-        {0, "general"}, {1, "runtimes"}, {6, "folders"}, {7, "shared"}};
+        {0, "general"}, {1, "runtimes"}, {3, "ports"}, {6, "folders"}, {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
         for (const auto& [language, code] : languages) {

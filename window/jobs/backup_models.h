@@ -20,7 +20,7 @@ struct BackupPlanFolder {
     std::uint64_t bytes = 0;
 };
 
-// What a backup of one project would hold, as "backup.plan" answers.
+// What a backup of one project would hold, as the service's backup plan answers.
 struct BackupPlan {
     std::string name;
     std::uint64_t bytes = 0;                // the files with their package folders, not the database
@@ -103,7 +103,7 @@ enum class BackupJobKind : std::uint8_t { backup, restore, create };
 // No plan unless the result is an object with a non-empty "name".
 [[nodiscard]] std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result);
 
-// The "backup.start" params: the ticked folders (indexes below both counts) go into "leave_out".
+// The params of a backup's start: the ticked folders (indexes below both counts) go into "leave_out".
 [[nodiscard]] nlohmann::json backup_plan_json(const BackupPlan& plan, std::string_view file, bool include_database,
                                               const std::vector<bool>& leave_out);
 

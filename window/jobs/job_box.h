@@ -29,9 +29,9 @@ struct JobResult {
 // What the dialog and the polling thread share.
 class JobBox {
 public:
-    // Starts the job with `start` (its reply names the job's integer "job"), then asks
-    // "backup.get" every 300 ms until its "state" is no longer "running"; a cancel asked for is
-    // sent once as "backup.cancel". Runs on the polling thread.
+    // Starts the job with `start` (its reply names the job's integer "job"), then asks for the
+    // job's status (requests::backup_job) every 300 ms until its "state" is no longer "running";
+    // a cancel asked for is sent once (requests::backup_job_cancel). Runs on the polling thread.
     void poll(const std::string& instance, const client::Request& start);
 
     void ask_cancel() { cancel_.store(true); }
@@ -67,8 +67,8 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
                      bool cancel_pressed);
 
 // Starts the job and shows its progress modally over `owner` until it has ended; the caller words
-// the outcome with job_outcome_text. Kinds: backup with "backup.start", restore with
-// "backup.restore", create with "projects.from_backup".
+// the outcome with job_outcome_text. Kinds: backup, restore and a new project from a backup, each
+// started by its request of client/requests.h.
 [[nodiscard]] JobResult run_job(platform::NativeWindow* owner, UiLanguage language, BackupJobKind kind,
                                 const std::string& project, const std::string& instance, const client::Request& start);
 

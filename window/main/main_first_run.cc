@@ -356,8 +356,7 @@ std::optional<std::string> MainFirstRun::save_first_run_done()
 
 void MainFirstRun::open_wizard()
 {
-    // The new-project wizard comes with its own page; until then the list shows.
-    repaint();
+    window_.open_wizard();
 }
 
 void MainFirstRun::add_existing_folder()

@@ -35,10 +35,9 @@ std::string PortsPage::choice_description(int index) const
     case 0:
         return std::string(ui_text(language, UiTextId::n80_443_when_theyre_free));
     case 1:
-        return ui_text_format(language, UiTextId::addresses_without_port_such, {host_.ltr_text(ExampleAddress)});
+        return ui_text_format(language, UiTextId::addresses_without_port_such, {ExampleAddress});
     case 2:
-        return ui_text_format(language, UiTextId::addresses_with_port_such,
-                              {host_.ltr_text(std::string(ExampleAddress) + ":8443")});
+        return ui_text_format(language, UiTextId::addresses_with_port_such, {std::string(ExampleAddress) + ":8443"});
     default:
         return std::string(ui_text(language, UiTextId::two_port_numbers_your_own));
     }

@@ -3,7 +3,8 @@
 // mirrored in Arabic and back; the theme; start when I log in writing and removing the autostart
 // entry; a runtime downloaded with its progress and removed again; the Folders page's sizes and
 // its clean-up of old logs; shared sites switched on with a www folder, whose folder then opens at
-// its address.
+// its address. The Ports and HTTPS page moves the web front to two typed ports, where the shared
+// sites then answer.
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
@@ -23,6 +25,7 @@
 #include "tests/support/zeph_run.h"
 #include "window/main/main_window.h"
 #include "window/projects/project_rules.h"
+#include "window/servers/ports_page.h"
 #include "window/settings/folders_page.h"
 #include "window/settings/runtimes_page.h"
 #include "window/settings/shared_page.h"
@@ -281,6 +284,62 @@ TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)
         },
         180s))
         << settings()->snapshot().shared.address << " " << settings()->snapshot().shared.problem;
+}
+
+TEST_F(SettingsWindowService, TypedWebPortsMoveTheSitesThere)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx,php";
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    if (!feed->find("php"))
+        FAIL() << test::missing_package("php8.2-cgi");
+    start_service(feed->environment());
+    for (const char* runtime : {"install php", "install nginx"}) {
+        const auto run = test::run_zeph(temp_.path(), temp_.path(), runtime);
+        ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    }
+    const auto www = temp_.path() / "www";
+    fs::create_directories(www / "hello");
+    std::ofstream(www / "hello" / "index.html") << "hello from www";
+    (void)call("shared.set", {{"dir", www.string()}, {"web", "nginx"}, {"on", true}});
+
+    WindowSettings preferences;
+    preferences.first_run_done = true;
+    main_ = std::make_unique<MainWindow>(UiLanguage::english, preferences, service_->instance(), temp_.path() / "data");
+    ASSERT_TRUE(main_->create_window(true, error)) << error;
+    ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
+    main_->native()->focus();
+    platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
+    open_page(3);
+    auto* ports = dynamic_cast<PortsPage*>(settings()->page(3));
+    ASSERT_NE(ports, nullptr);
+    ASSERT_TRUE(until([&] { return ports->loaded(); }));
+
+    const auto [http, https] = test::free_port_pair();
+    ASSERT_NE(http, 0);
+    click_shown({item_kind::ports_choice, -1, 3});
+    ASSERT_TRUE(until([&] { return !settings()->item_rect({item_kind::ports_use, -1, -1}).empty(); }));
+    ASSERT_NE(ports->port_field(0)->control(), nullptr);
+    ports->port_field(0)->control()->set_text(std::to_string(http));
+    ports->port_field(1)->control()->set_text(std::to_string(https));
+    click_shown({item_kind::ports_use, -1, -1});
+    ASSERT_TRUE(until([&] { return ports->settings() && ports->settings()->mode == "custom"; }))
+        << settings()->notice().text;
+    auto stored = call("web.settings.get", json::object());
+    EXPECT_EQ(stored.value("http_port", 0), http);
+    EXPECT_EQ(stored.value("https_port", 0), https);
+    ASSERT_TRUE(until(
+        [&, port = http] {
+            return core::http_probe(port, "localhost", "/hello/", 2s).value_or("") == "hello from www";
+        },
+        180s))
+        << call("web.settings.get", json::object()).dump();
 }
 
 }  // namespace
