@@ -133,12 +133,15 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     add_top_bar(tree, in);
     if (in.update_bar != nullptr)
         update_bar_elements(tree, *in.update_bar, in.list.language);
-    list_elements(tree, in.list);
+    if (in.list.rows != nullptr)
+        list_elements(tree, in.list);
     if (in.pages)
         in.pages(tree);
     add_status_strip(tree, in);
     add_toast_elements(tree, in);
-    tree.focused_id = focused_element_id(in);
+    // A page in place of the list (the new-project wizard) names its own focused element.
+    if (tree.focused_id.empty())
+        tree.focused_id = focused_element_id(in);
     tree.link_children();
     return tree;
 }

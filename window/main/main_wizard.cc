@@ -109,6 +109,29 @@ void MainWizard::click(const HitTarget& target)
     flow_.activate({static_cast<WizardHit>(target.kind), target.index});
 }
 
+void MainWizard::add_elements(access::ElementTree& tree)
+{
+    WizardElementInputs in{&flow_, &window_.snapshot_.create_job, connected(), name_.text(), window_.metrics_.dpi};
+    wizard_elements(tree, in);
+    if (window_.window_has_focus() && !name_field_focused())
+        tree.focused_id = wizard_element_id(flow_, flow_.focused_item());
+}
+
+bool MainWizard::element_action(const HitTarget& target, bool focus)
+{
+    if (!open() || target.kind < HitKind::wizard_first || target.kind > HitKind::wizard_last)
+        return false;
+    WizardItem item{static_cast<WizardHit>(target.kind), target.index};
+    if (focus) {
+        flow_.focus_item(item, true);
+        return true;
+    }
+    click(target);
+    if (item.kind == WizardHit::card && flow_.state().step == WizardStep::template_choice)
+        flow_.primary();
+    return true;
+}
+
 void MainWizard::key(std::uint32_t key, bool shift)
 {
     using platform::VK_DOWN;

@@ -6,6 +6,7 @@
 #include "window/main/main_input.h"
 #include "window/shell/canvas.h"
 #include "window/shell/edit_box.h"
+#include "window/wizard/wizard_elements.h"
 #include "window/wizard/wizard_flow.h"
 #include "window/wizard/wizard_layout.h"
 
@@ -41,6 +42,11 @@ public:
     // The name field's text changed: the address and folder lines follow it.
     void on_name_change();
     [[nodiscard]] std::int32_t name_field_id() const { return NameFieldId; }
+    // The wizard's subtree of the window's element tree, with its focused element.
+    void add_elements(access::ElementTree& tree);
+    // A screen reader's action on one of the wizard's items (hit kinds 23 to 31): focus, or a
+    // click, which on a template card of the first step also goes on. False for other kinds.
+    bool element_action(const HitTarget& target, bool focus);
 
     // WizardHost.
     [[nodiscard]] bool connected() const override;

@@ -24,6 +24,7 @@ public:
 
     [[nodiscard]] const WizardState& state() const { return state_; }
     [[nodiscard]] bool open() const { return state_.open; }
+    [[nodiscard]] UiLanguage language() const { return host_.language(); }
     [[nodiscard]] bool busy() const { return creation_busy(state_, snapshot_.create_job); }
     [[nodiscard]] const std::vector<TemplateInfo>& templates() const { return templates_; }
     [[nodiscard]] bool templates_loaded() const { return snapshot_.templates_loaded; }
