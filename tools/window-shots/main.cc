@@ -28,6 +28,7 @@
 #include "window/shell/theme_palette.h"
 #include "window/shell/toast.h"
 #include "window/shell/ui_fonts.h"
+#include "wizard_shots.h"
 
 namespace {
 
@@ -461,6 +462,8 @@ int main(int argc, char** argv)
     panel_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     first_run_shots(
+        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    wizard_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     std::string error;
     auto loop = zephrakon::platform::UiLoop::create(error);

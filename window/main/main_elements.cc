@@ -120,6 +120,11 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
 {
     access::ElementTree tree;
     if (in.first_run != nullptr && in.first_run->page->open()) {
+        if (!in.banner.text.empty())
+            tree.add(-1,
+                     placed(access::status_elements(in.banner.text, in.banner.clickable),
+                            first_run_banner_rect(in.metrics), in.banner.clickable ? "F5" : "",
+                            static_cast<std::int32_t>(HitKind::banner)));
         first_run_elements(tree, *in.first_run);
         tree.focused_id = in.window_focused ? first_run_focused_id(*in.first_run) : std::string();
         tree.link_children();
@@ -128,12 +133,15 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
     add_top_bar(tree, in);
     if (in.update_bar != nullptr)
         update_bar_elements(tree, *in.update_bar, in.list.language);
-    list_elements(tree, in.list);
+    if (in.list.rows != nullptr)
+        list_elements(tree, in.list);
     if (in.pages)
         in.pages(tree);
     add_status_strip(tree, in);
     add_toast_elements(tree, in);
-    tree.focused_id = focused_element_id(in);
+    // A page in place of the list (the new-project wizard) names its own focused element.
+    if (tree.focused_id.empty())
+        tree.focused_id = focused_element_id(in);
     tree.link_children();
     return tree;
 }

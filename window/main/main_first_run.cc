@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "client/requests.h"
 #include "core/system/environment_variable.h"
@@ -62,7 +63,8 @@ void MainFirstRun::paint_page(Canvas& canvas)
 {
     std::vector<DownloadRow> rows = page_.download_states();
     const MainMetrics& m = window_.metrics_;
-    FirstRunFrame frame{m.width, m.height, m.dpi, 0};
+    const Rect banner = banner_rect();
+    FirstRunFrame frame{m.width, m.height, m.dpi, banner.empty() ? 0 : banner.bottom};
     FirstRunState& state = page_.state();
     state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
     std::int32_t most = std::max(0, state.layout.view.top + state.layout.content_height - state.layout.view.bottom);
@@ -83,9 +85,45 @@ void MainFirstRun::paint_page(Canvas& canvas)
                         page_.folder_text()};
     for (int pass = 0; pass < 2; ++pass) {
         paint_first_run(canvas, scene, pass);
+        paint_banner(canvas, pass);
         if (pass == 0)
             canvas.end();
     }
+}
+
+Rect MainFirstRun::banner_rect() const
+{
+    if (!page_.open() || window_.banner().text.empty())
+        return {};
+    return first_run_banner_rect(window_.metrics_);
+}
+
+void MainFirstRun::paint_banner(Canvas& canvas, int pass)
+{
+    const Rect rect = banner_rect();
+    if (rect.empty())
+        return;
+    const Banner banner = window_.banner();
+    const auto& palette = theme_palette(window_.dark_);
+    const MainMetrics& m = window_.metrics_;
+    if (pass == 0) {
+        canvas.fill_round_rect(rect, static_cast<float>(m.s(4)), palette[banner.warning ? 55 : 52]);
+        return;
+    }
+    canvas.text_in_rect({rect.left + m.s(12), rect.top, rect.right - m.s(12), rect.bottom}, banner.text,
+                        window_.fonts_.regular13, palette[banner.warning ? 56 : 53], TextAlign::start, false);
+}
+
+bool MainFirstRun::on_clickable_banner(std::int32_t x, std::int32_t y) const
+{
+    return banner_rect().contains(x, y) && window_.banner().clickable;
+}
+
+void MainFirstRun::page_opening()
+{
+    // The page covers the panel: a PHP tab's unsaved edits can't be asked about behind it.
+    (void)window_.leave_php_tab(false, {LeaveKind::close_panel, PanelTab::general, {}});
+    window_.close_project_panel();
 }
 
 bool MainFirstRun::lay_out_bar()
@@ -109,8 +147,10 @@ void MainFirstRun::paint_bar(Canvas& canvas, int pass)
 
 void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 {
-    FirstRunTarget target = first_run_hit(page_.state(), x, y);
-    window_.window_->set_cursor(target.kind == FirstRunItem::none ? CursorKind::arrow : CursorKind::hand);
+    // The banner lies over the page: the page's items under it aren't hit.
+    FirstRunTarget target = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
+    bool hand = target.kind != FirstRunItem::none || on_clickable_banner(x, y);
+    window_.window_->set_cursor(hand ? CursorKind::hand : CursorKind::arrow);
     if (target != hover_) {
         hover_ = target;
         repaint();
@@ -120,12 +160,17 @@ void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 void MainFirstRun::press(std::int32_t x, std::int32_t y)
 {
     cues_ = false;
-    pressed_ = first_run_hit(page_.state(), x, y);
+    banner_pressed_ = on_clickable_banner(x, y);
+    pressed_ = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
 }
 
 void MainFirstRun::release(std::int32_t x, std::int32_t y)
 {
-    FirstRunTarget target = first_run_hit(page_.state(), x, y);
+    if (std::exchange(banner_pressed_, false) && on_clickable_banner(x, y) && window_.worker_) {
+        window_.worker_->start_service();
+        return;
+    }
+    FirstRunTarget target = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
     FirstRunTarget pressed = pressed_;
     pressed_ = {};
     if (target == pressed && target.kind != FirstRunItem::none)
@@ -311,8 +356,7 @@ std::optional<std::string> MainFirstRun::save_first_run_done()
 
 void MainFirstRun::open_wizard()
 {
-    // The new-project wizard comes with its own page; until then the list shows.
-    repaint();
+    window_.open_wizard();
 }
 
 void MainFirstRun::add_existing_folder()

@@ -22,6 +22,9 @@ enum class HitKind : std::uint8_t {
     // 8 to 22: the project panel's elements (PanelHitKind); 32 to 36: the Shared sites card's.
     panel_first = 8,
     panel_last = 22,
+    // 23 to 31: the new-project wizard's items (WizardHit).
+    wizard_first = 23,
+    wizard_last = 31,
     shared_first = 32,
     shared_last = 36,
     // 37 to 47 are the first-run page's items (window/firstrun/first_run_state.h).

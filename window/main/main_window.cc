@@ -50,6 +50,7 @@ MainWindow::MainWindow(window::UiLanguage language, window::WindowSettings setti
     , list_bar_(ListBarTimer, [this](std::int32_t offset) { set_list_scroll(offset); })
     , php_(php_hooks())
     , first_run_(std::make_unique<MainFirstRun>(*this))
+    , wizard_(std::make_unique<MainWizard>(*this))
 {
 }
 
@@ -171,6 +172,7 @@ void MainWindow::on_destroy()
     window_->kill_timer(NoticeTimer);
     toast_.destroy();
     search_.destroy();
+    wizard_->on_window_gone();
     php_.drop_lines();
     search_asked_ = false;
     handover_.reset();
@@ -332,6 +334,7 @@ void MainWindow::layout()
     search_.place(window_pixels(metrics_, field, right_to_left_), 0, metrics_.s(20),
                   field.width() > 0 && !search_hidden_);
     place_php_edits();
+    wizard_->lay_out();
     place_tooltips();
 }
 
@@ -407,9 +410,16 @@ void MainWindow::paint(NativeWindow& window)
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, theme_palette(dark_)[0]);
         first_run_->paint_page(canvas);
     } else if (surface != nullptr && metrics_.width > 0 && metrics_.height > 0) {
-        metrics_.update_bar = first_run_->lay_out_bar();
-        build_rows();
-        build_panel_layout();
+        // The wizard takes the place of the update bar, the list and the panel.
+        bool wizard = wizard_->open();
+        metrics_.update_bar = !wizard && first_run_->lay_out_bar();
+        if (wizard) {
+            rows_.clear();
+            wizard_->lay_out();
+        } else {
+            build_rows();
+            build_panel_layout();
+        }
         update_panel_tooltips();
         const auto& palette = theme_palette(dark_);
         MainScene scene{metrics_, &snapshot_,         &rows_,   &marks_, banner(),  hover_,
@@ -418,12 +428,16 @@ void MainWindow::paint(NativeWindow& window)
         canvas.fill_rect({0, 0, metrics_.width, metrics_.height}, palette[0]);
         for (int pass = 0; pass < 2; ++pass) {
             paint_top_bar(canvas, scene, pass);
-            first_run_->paint_bar(canvas, pass);
-            paint_list(canvas, scene, pass);
-            if (pass == 0 && !rows_.empty())
-                list_bar_.paint(canvas, palette);
-            paint_shared(canvas, pass);
-            paint_panel(canvas, pass, window.has_focus());
+            if (wizard) {
+                wizard_->paint(canvas, pass, window.has_focus(), hover_);
+            } else {
+                first_run_->paint_bar(canvas, pass);
+                paint_list(canvas, scene, pass);
+                if (pass == 0 && !rows_.empty())
+                    list_bar_.paint(canvas, palette);
+                paint_shared(canvas, pass);
+                paint_panel(canvas, pass, window.has_focus());
+            }
             paint_status_strip(canvas, scene, pass, measure_);
             if (pass == 0)
                 canvas.end();
@@ -450,6 +464,14 @@ void MainWindow::paint(NativeWindow& window)
 HitTarget MainWindow::hit(std::int32_t x, std::int32_t y) const
 {
     auto mirrored = right_to_left_ ? metrics_.width - 1 - x : x;
+    if (wizard_->open()) {
+        // Only the top bar's buttons and the banner stay live beside the wizard's card.
+        static const std::vector<RowLayout> no_rows;
+        auto target = hit_test(HitScene{metrics_, &no_rows, !banner().text.empty(), false}, mirrored, y);
+        if (target.kind == HitKind::new_project || target.kind == HitKind::settings || target.kind == HitKind::banner)
+            return target;
+        return wizard_->hit(mirrored, y);
+    }
     if (HitKind bar = first_run_->bar_hit(mirrored, y); bar != HitKind::nothing)
         return {bar, -1, {}};
     if (auto target = panel_hit(mirrored, y); target.kind != HitKind::nothing)
@@ -570,6 +592,8 @@ std::int64_t MainWindow::on_input_message(NativeWindow& window, std::uint32_t me
     case WM_COMMAND:
         if (low_word(wparam) == SearchBoxId && high_word(wparam) == EN_CHANGE && !search_.setting_text())
             on_search_changed();
+        else if (low_word(wparam) == wizard_->name_field_id() && high_word(wparam) == EN_CHANGE)
+            wizard_->on_name_change();
         else if (low_word(wparam) >= FirstPhpEditId)
             on_php_edit(static_cast<std::int32_t>(low_word(wparam)), high_word(wparam));
         return 0;
@@ -828,6 +852,7 @@ void MainWindow::apply_snapshot()
     auto stop_error = copy.stop_error;
     snapshot_ = std::move(copy);
     first_run_->on_snapshot();
+    wizard_->on_snapshot();
     apply_search();
     apply_panel_snapshot();
     if (!focused_name.empty()) {
@@ -1035,6 +1060,9 @@ void MainWindow::activate(const HitTarget& target)
     case HitKind::settings:
         open_settings();
         break;
+    case HitKind::new_project:
+        open_wizard();
+        break;
     case HitKind::update_notes:
     case HitKind::update_cancel:
     case HitKind::update_later:
@@ -1060,7 +1088,8 @@ void MainWindow::activate(const HitTarget& target)
             shared_action(target.kind);
             break;
         }
-        // The wizard and the settings window come with their own pages.
+        if (target.kind >= HitKind::wizard_first && target.kind <= HitKind::wizard_last)
+            wizard_->click(target);
         break;
     }
 }
@@ -1106,6 +1135,10 @@ void MainWindow::on_key_down(std::uint32_t key)
     bool window_wide = (input.control && !input.alt && key == VK_OEM_COMMA) || key == VK_F1 + 4;
     if (first_run_->page_open() && !window_wide) {
         first_run_->key(key, input.shift);
+        return;
+    }
+    if (wizard_->open()) {
+        wizard_key(input);
         return;
     }
     if (first_run_->bar_key(key, input.shift))
@@ -1179,9 +1212,35 @@ void MainWindow::on_key_down(std::uint32_t key)
     case KeyAction::open_settings:
         open_settings();
         break;
+    case KeyAction::open_wizard:
+        open_wizard();
+        break;
     default:
         break;
     }
+}
+
+void MainWindow::open_wizard()
+{
+    if (!first_run_->page_open())
+        wizard_->flow().open_wizard();
+}
+
+// While the wizard is open the window keeps its own shortcuts (settings, starting the service,
+// closing a notice); every other key is the wizard's, and Ctrl+N doesn't start it over.
+void MainWindow::wizard_key(const KeyInput& input)
+{
+    auto key = input.key;
+    if (input.control && !input.alt && key == VK_OEM_COMMA)
+        open_settings();
+    else if (input.control && !input.alt && key == 'N')
+        return;
+    else if (key == VK_F1 + 4 && banner().clickable && worker_)
+        worker_->start_service();
+    else if (key == VK_ESCAPE && !notice_.text.empty() && (notice_.error == 1 || !notice_.action_text.empty()))
+        notice_event(NoticeEvent::closed);
+    else
+        wizard_->key(key, input.shift);
 }
 
 }  // namespace zephrakon::window

@@ -22,6 +22,7 @@
 #include "window/main/main_first_run.h"
 #include "window/main/main_input.h"
 #include "window/main/main_layout.h"
+#include "window/main/main_wizard.h"
 #include "window/panel/panel_input.h"
 #include "window/panel/panel_layout.h"
 #include "window/panel/panel_versions.h"
@@ -120,6 +121,9 @@ public:
     [[nodiscard]] const window::WindowSettings& settings() const { return settings_; }
     [[nodiscard]] bool dark() const { return dark_; }
     [[nodiscard]] MainFirstRun& first_run() { return *first_run_; }
+    [[nodiscard]] MainWizard& wizard() { return *wizard_; }
+    // The new-project wizard in place of the list ("+ New project", Ctrl+N).
+    void open_wizard();
     // What screen readers read and act on.
     [[nodiscard]] MainAccess& access() { return access_; }
 
@@ -175,6 +179,7 @@ public:
 
 private:
     friend class MainFirstRun;
+    friend class MainWizard;
 
     // The window's messages in three groups: its frame (creation, size, theme, focus, paint,
     // close), the pointer and keyboard, and the timers and the program's own messages.
@@ -277,6 +282,7 @@ private:
     void on_button_down(std::int32_t x, std::int32_t y);
     void on_button_up(std::int32_t x, std::int32_t y);
     void on_key_down(std::uint32_t key);
+    void wizard_key(const KeyInput& input);
     void activate(const HitTarget& target);
     void toggle_project(const std::string& name);
     void install_missing_runtimes(const std::string& name);
@@ -377,6 +383,7 @@ private:
     bool search_hidden_ = false;  // the first-run page has the window
     // Holds references to snapshot_ and the rest: made in the constructor, gone first.
     std::unique_ptr<MainFirstRun> first_run_;
+    std::unique_ptr<MainWizard> wizard_;  // the same
 };
 
 }  // namespace zephrakon::window

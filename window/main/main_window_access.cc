@@ -33,6 +33,11 @@ MainElementInputs MainWindow::element_inputs()
     in.focused_row = focus_.focused_row;
     in.pages = [this](access::ElementTree& tree) { add_panel_elements(tree); };
     first_run_->element_inputs(in);
+    if (wizard_->open()) {
+        in.list.rows = nullptr;
+        in.update_bar = nullptr;
+        in.pages = [this](access::ElementTree& tree) { wizard_->add_elements(tree); };
+    }
     return in;
 }
 
@@ -88,6 +93,8 @@ void MainWindow::perform_element_action(const access::UiElement& element, access
     }
     const HitTarget target{static_cast<HitKind>(to.kind & 0xFF), to.index, to.name};
     if (first_run_->element_action(target.kind, target.index))
+        return;
+    if (wizard_->element_action(target, action == access::ElementAction::focus))
         return;
     if (action == access::ElementAction::focus) {
         focus_target(target);

@@ -51,7 +51,7 @@ const window::ProjectInfo* MainWindow::selected_project() const
 
 bool MainWindow::panel_shown() const
 {
-    return service_ready(snapshot_) && selected_project() != nullptr;
+    return service_ready(snapshot_) && selected_project() != nullptr && !(wizard_ && wizard_->open());
 }
 
 PanelTab MainWindow::effective_panel_tab() const

@@ -21,7 +21,7 @@ constexpr std::string_view SharedName = "_shared";
 
 bool MainWindow::shared_sites_shown() const
 {
-    return service_ready(snapshot_) && snapshot_.shared.loaded;
+    return service_ready(snapshot_) && snapshot_.shared.loaded && !(wizard_ && wizard_->open());
 }
 
 bool MainWindow::shared_switch_on() const

@@ -121,6 +121,22 @@ void PortsPage::on_destroy()
     drop_fields();
 }
 
+void PortsPage::on_edit_change(std::int32_t control_id)
+{
+    // Typing again takes the last complaint about the ports away.
+    if (control_id != PortFieldIds && control_id != PortFieldIds + 1)
+        return;
+    for (const auto& field : fields_) {
+        if (field && field->control_id() == control_id && field->setting_text())
+            return;
+    }
+    if (port_error_) {
+        port_error_.reset();
+        host_.relayout();
+        host_.repaint();
+    }
+}
+
 void PortsPage::load()
 {
     loading_ = true;

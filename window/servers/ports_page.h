@@ -62,6 +62,7 @@ public:
     [[nodiscard]] bool may_leave(LeaveReason reason) override;
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     void on_destroy() override;
+    void on_edit_change(std::int32_t control_id) override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
     void card_elements(std::vector<access::UiElement>& out) const override;
 

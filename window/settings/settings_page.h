@@ -67,6 +67,8 @@ public:
     virtual void on_snapshot(const Snapshot&, bool /*just_connected*/) { }
     // The window is going.
     virtual void on_destroy() { }
+    // The text of one of the page's edit lines changed (its control id).
+    virtual void on_edit_change(std::int32_t /*control_id*/) { }
 
     // The element id of an item: plain_item_id unless the page names its list items by data.
     [[nodiscard]] virtual std::string element_id(const SettingsItem& item) const { return plain_item_id(item); }

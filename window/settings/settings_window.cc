@@ -389,6 +389,11 @@ std::int64_t SettingsWindow::on_frame_message(NativeWindow& window, std::uint32_
     case WM_KILLFOCUS:
         repaint();
         return 0;
+    case WM_COMMAND:
+        // A page's edit line tells its changes; the page knows its own control ids.
+        if (high_word(wparam) == EN_CHANGE && current() != nullptr)
+            current()->on_edit_change(static_cast<std::int32_t>(low_word(wparam)));
+        return 0;
     case WM_PAINT:
         paint(window);
         return 0;

@@ -51,6 +51,16 @@ void paint_page_icon(const IconPen& pen, std::uint8_t page)
         pen.box(2, 2, 14, 7, 1);
         pen.box(2, 9, 14, 14, 1);
         break;
+    case 3:
+        // A padlock: the web ports and HTTPS.
+        pen.box(3, 7, 13, 14, 1.5f);
+        pen.line(5, 7, 5, 4.5f);
+        pen.line(5, 4.5f, 6.5f, 2.5f);
+        pen.line(6.5f, 2.5f, 9.5f, 2.5f);
+        pen.line(9.5f, 2.5f, 11, 4.5f);
+        pen.line(11, 4.5f, 11, 7);
+        pen.line(8, 9.5f, 8, 11.5f);
+        break;
     case 6:
         pen.line(1.5f, 3, 6, 3);
         pen.line(6, 3, 7.5f, 5);

@@ -168,6 +168,22 @@ TEST(PortsPage, TypedPortsApplyOnlyAsTwoDifferentValidNumbers)
     }
 }
 
+// Typing in either field takes the complaint about the ports away; another line's change doesn't.
+TEST(PortsPage, TypingAgainClearsThePortError)
+{
+    Fixture fixture;
+    fixture.open(auto_settings());
+    fixture.page->command({item_kind::ports_choice, -1, 3});
+    fixture.lines[0]->value = "0";
+    fixture.lines[1]->value = "8443";
+    fixture.page->apply_ports();
+    ASSERT_EQ(fixture.page->port_error(), UiTextId::type_port_numbers_1_to_65535);
+    fixture.page->on_edit_change(PortFieldIds + 2);
+    EXPECT_TRUE(fixture.page->port_error().has_value());
+    fixture.page->on_edit_change(PortFieldIds + 1);
+    EXPECT_FALSE(fixture.page->port_error().has_value());
+}
+
 // The fields take five characters, read left to right in Arabic and are named for screen readers
 // by the texts painted beside them.
 TEST(PortsPage, PortFieldsAreShortLeftToRightAndNamed)

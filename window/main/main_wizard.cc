@@ -1,0 +1,333 @@
+#include "window/main/main_wizard.h"
+
+#include "platform/ui/popup_menu.h"
+#include "platform/ui/questions.h"
+#include "window/main/main_window.h"
+#include "window/panel/project_menu.h"
+#include "window/shell/ui_text.h"
+#include "window/wizard/wizard_painter.h"
+
+namespace zephrakon::window {
+
+using platform::modifier_held;
+using platform::VK_ESCAPE;
+using platform::VK_RETURN;
+using platform::VK_SHIFT;
+using platform::VK_TAB;
+
+MainWizard::MainWizard(MainWindow& window)
+    : window_(window)
+    , flow_(*this, window.snapshot_)
+{
+}
+
+void MainWizard::on_window_made()
+{
+    if (!window_.window_ || name_.control() != nullptr)
+        return;
+    name_.create(*window_.window_, NameFieldId, window_.fonts_.regular14, window_.right_to_left_,
+                 [this](std::uint64_t key) { return name_key(key); });
+    if (auto* control = name_.control()) {
+        control->set_max_length(63);
+        control->set_lower_case(true);
+        control->set_access_name(ui_text(window_.language_, UiTextId::wizard_name));
+    }
+    name_.set_text(kept_name_);
+    name_.place({}, 0, 0, false);
+    name_shown_ = name_shown_ && open();
+}
+
+void MainWizard::on_window_gone()
+{
+    kept_name_ = name_.text();
+    name_.destroy();
+}
+
+void MainWizard::on_snapshot()
+{
+    bool was_busy = flow_.busy();
+    flow_.on_snapshot();
+    const auto& job = window_.snapshot_.create_job;
+    // A Studio template's project opens in the editor once made; the wizard stays on its page.
+    if (was_busy && !flow_.busy() && flow_.state().studio && job.state == "done" && !job.project.empty()) {
+        if (const auto* project = window_.find_project(job.project))
+            window_.open_project_with(project->path, true);
+    }
+    on_name_change();
+}
+
+WizardGeometry MainWizard::geometry() const
+{
+    return {window_.metrics_.width, window_.metrics_.height, window_.metrics_.dpi, window_.right_to_left_,
+            &window_.measure_,      &window_.fonts_,         window_.language_};
+}
+
+void MainWizard::lay_out()
+{
+    if (!open()) {
+        name_.place({}, 0, 0, false);
+        return;
+    }
+    on_window_made();
+    auto g = geometry();
+    flow_.set_layout(lay_out_wizard(g, flow_.inputs()));
+    auto field = wizard_name_field_rect(g, flow_.layout());
+    bool shown = name_shown_ && flow_.state().step == WizardStep::name_and_folder && !field.empty();
+    name_.place(window_pixels(window_.metrics_, field, window_.right_to_left_), 0, field.height(), shown);
+}
+
+void MainWizard::paint(Canvas& canvas, int pass, bool window_focused, const HitTarget& hover)
+{
+    auto g = geometry();
+    WizardScene scene;
+    scene.geometry = &g;
+    scene.layout = &flow_.layout();
+    scene.flow = &flow_;
+    scene.job = &window_.snapshot_.create_job;
+    scene.servers = &window_.snapshot_.servers;
+    scene.palette = &theme_palette(window_.dark_);
+    scene.name = name_.text();
+    if (hover.kind >= HitKind::wizard_first && hover.kind <= HitKind::wizard_last)
+        scene.hover = {static_cast<WizardHit>(hover.kind), hover.index};
+    if (cues_ && window_focused && !name_field_focused())
+        scene.focus = flow_.focused_item();
+    paint_wizard(canvas, scene, pass);
+}
+
+HitTarget MainWizard::hit(std::int32_t x, std::int32_t y) const
+{
+    auto item = wizard_hit_test(flow_.layout(), x, y);
+    if (item.kind == WizardHit::none)
+        return {};
+    return {static_cast<HitKind>(item.kind), item.index, {}};
+}
+
+void MainWizard::click(const HitTarget& target)
+{
+    cues_ = false;
+    flow_.focus_item({}, false);
+    flow_.activate({static_cast<WizardHit>(target.kind), target.index});
+}
+
+void MainWizard::add_elements(access::ElementTree& tree)
+{
+    WizardElementInputs in{&flow_, &window_.snapshot_.create_job, connected(), name_.text(), window_.metrics_.dpi};
+    wizard_elements(tree, in);
+    if (window_.window_has_focus() && !name_field_focused())
+        tree.focused_id = wizard_element_id(flow_, flow_.focused_item());
+}
+
+bool MainWizard::element_action(const HitTarget& target, bool focus)
+{
+    if (!open() || target.kind < HitKind::wizard_first || target.kind > HitKind::wizard_last)
+        return false;
+    WizardItem item{static_cast<WizardHit>(target.kind), target.index};
+    if (focus) {
+        flow_.focus_item(item, true);
+        return true;
+    }
+    click(target);
+    if (item.kind == WizardHit::card && flow_.state().step == WizardStep::template_choice)
+        flow_.primary();
+    return true;
+}
+
+void MainWizard::key(std::uint32_t key, bool shift)
+{
+    using platform::VK_DOWN;
+    using platform::VK_LEFT;
+    using platform::VK_RIGHT;
+    using platform::VK_SPACE;
+    using platform::VK_UP;
+    switch (key) {
+    case VK_TAB:
+        flow_.key(shift ? WizardKey::back_tab : WizardKey::tab);
+        break;
+    case VK_RETURN:
+        flow_.key(WizardKey::enter);
+        break;
+    case VK_ESCAPE:
+        flow_.key(WizardKey::escape);
+        break;
+    case VK_SPACE:
+        flow_.key(WizardKey::space);
+        break;
+    case platform::VK_F1 + 3:
+        flow_.key(WizardKey::f4);
+        break;
+    case VK_LEFT:
+        flow_.key(WizardKey::left);
+        break;
+    case VK_RIGHT:
+        flow_.key(WizardKey::right);
+        break;
+    case VK_UP:
+        flow_.key(WizardKey::up);
+        break;
+    case VK_DOWN:
+        flow_.key(WizardKey::down);
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainWizard::name_key(std::uint64_t key)
+{
+    if (key == VK_TAB) {
+        flow_.tab(modifier_held(VK_SHIFT));
+        return true;
+    }
+    if (key == VK_RETURN) {
+        flow_.primary();
+        return true;
+    }
+    if (key == VK_ESCAPE) {
+        flow_.close();
+        return true;
+    }
+    return false;
+}
+
+void MainWizard::on_name_change()
+{
+    if (!open() || !name_.control())
+        return;
+    auto help = wizard_address_text(name_.text(), window_.snapshot_.servers, window_.language_);
+    if (name_.control()->access_help() != help)
+        name_.control()->set_access_help(help);
+    repaint();
+}
+
+bool MainWizard::connected() const
+{
+    return window_.worker_ && window_.snapshot_.state == ConnectionState::connected;
+}
+
+UiLanguage MainWizard::language() const
+{
+    return window_.language_;
+}
+
+void MainWizard::list_templates()
+{
+    window_.snapshot_.templates_loaded = false;
+    window_.snapshot_.templates_error.clear();
+    window_.worker_->list_templates();
+}
+
+void MainWizard::list_runtimes()
+{
+    window_.worker_->list_runtimes();
+}
+
+void MainWizard::create_project(const std::string& template_id, const std::string& name, const std::string& parent,
+                                const std::map<std::string, std::optional<std::string>>& versions)
+{
+    // The earlier job's record goes: the making step follows only this one.
+    window_.snapshot_.create_job = {};
+    if (window_.worker_)
+        window_.worker_->create_project(template_id, name, parent, versions);
+}
+
+std::string MainWizard::name_text() const
+{
+    return name_.text();
+}
+
+void MainWizard::set_name_text(const std::string& text)
+{
+    name_.set_text(text);
+}
+
+void MainWizard::show_name_field(bool shown)
+{
+    name_shown_ = shown;
+    lay_out();
+}
+
+void MainWizard::focus_name_field()
+{
+    if (auto* control = name_.control()) {
+        control->focus();
+        control->select_all();
+    }
+}
+
+bool MainWizard::name_field_focused() const
+{
+    return name_.control() != nullptr && name_.control()->has_focus();
+}
+
+void MainWizard::focus_window()
+{
+    if (window_.window_)
+        window_.window_->focus();
+}
+
+void MainWizard::show_error(std::string_view text)
+{
+    window_.show_notice(text, true);
+}
+
+void MainWizard::dismiss_error()
+{
+    window_.dismiss_error_notice();
+}
+
+std::optional<std::string> MainWizard::pick_folder(std::string_view title)
+{
+    auto folder = platform::choose_folder(window_.window_.get(), title, flow_.state().folder);
+    if (!folder || folder->empty())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<std::size_t> MainWizard::pick_version(std::size_t menu, const VersionRow& row, std::size_t current)
+{
+    if (!window_.window_ || menu >= flow_.layout().menu_boxes.size())
+        return std::nullopt;
+    std::vector<platform::MenuEntry> entries;
+    for (std::size_t at = 0; at < row.choices.size(); ++at)
+        entries.push_back({choice_id(at), row.choices[at].label, true, at == current, false, nullptr});
+    const auto& box = flow_.layout().menu_boxes[menu];
+    auto x = window_.right_to_left_ ? window_.metrics_.width - box.right : box.left;
+    window_.hover_ = {};
+    return chosen_index(platform::popup_menu(*window_.window_, entries, x, box.bottom, window_.right_to_left_),
+                        row.choices.size());
+}
+
+void MainWizard::select_made_project(const std::string& name)
+{
+    (void)window_.focus_row_of(name);
+    (void)window_.select_project(name);
+}
+
+void MainWizard::add_existing_folder()
+{
+    window_.first_run_->add_existing_folder();
+}
+
+void MainWizard::start_from_backup()
+{
+    window_.start_from_backup("");
+}
+
+void MainWizard::show_focus_cues()
+{
+    cues_ = true;
+}
+
+void MainWizard::relayout()
+{
+    window_.layout();
+    repaint();
+}
+
+void MainWizard::repaint()
+{
+    if (window_.window_)
+        window_.window_->invalidate();
+}
+
+}  // namespace zephrakon::window
