@@ -21,9 +21,9 @@ Snapshot sample_snapshot()
     snapshot.runtime_list = json::parse(R"({
         "list": {"sequence": 12, "expires": "2027-02-01T00:00:00Z"},
         "installed": [
-            {"name": "php", "version": "8.2.7", "folder": "8.2.7"},
+            {"name": "php", "version": "8.2.7", "folder": "8.2.7", "used_by": ["shop", "blog", "_shared"]},
             {"name": "nginx", "version": "1.22.1", "folder": "1.22.1"},
-            {"name": "mariadb", "version": "10.11.6", "folder": "10.11.6"}],
+            {"name": "mariadb", "version": "10.11.6", "folder": "10.11.6", "used_by": ["shop"]}],
         "available": [
             {"name": "php", "version": "8.3.14", "size": 31457280},
             {"name": "apache", "version": "2.4.62", "size": 9437184},
@@ -35,7 +35,7 @@ Snapshot sample_snapshot()
     snapshot.shared.php = "8.2";
     snapshot.shared.database = "mariadb-10.11";
     snapshot.shared.address = "http://localhost:8080/";
-    snapshot.databases = {{"servers", {{{"series", "10.11"}, {"state", "running"}, {"port", 3307}}}}};
+    snapshot.databases = {{"servers", {{{"series", "10.11"}, {"version", "10.11.6"}, {"state", "running"}, {"port", 3307}}}}};
     snapshot.update.state = 4;
     snapshot.update.current = "0.1.0";
     snapshot.update.version = "0.2.0";

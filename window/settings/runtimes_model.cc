@@ -6,6 +6,7 @@
 #include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
+#include "window/settings/runtime_usage.h"
 #include "window/shell/runtime_display_name.h"
 #include "window/shell/ui_text.h"
 
@@ -32,7 +33,25 @@ bool listed(const RuntimeInfo* installed, const std::string& name, const std::st
         std::find(found->second.begin(), found->second.end(), version) != found->second.end();
 }
 
-void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* installed)
+// The row's users, and for MariaDB its server's port.
+void fill_usage(RuntimeRow& row, const json& entry, const json& databases, UiLanguage language)
+{
+    auto used = entry.find(keys::UsedBy);
+    auto texts = used_by_texts(used != entry.end() ? *used : json(), language);
+    row.usage = std::move(texts.usage);
+    row.users = std::move(texts.users);
+    if (row.name != "mariadb")
+        return;
+    auto port = database_port_text(databases, row.version, language);
+    if (port.empty())
+        return;
+    if (!row.usage.empty())
+        row.usage += " · ";
+    row.usage += port;
+}
+
+void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* installed, const json& databases,
+                       UiLanguage language)
 {
     if (const auto* entries = core::array_member(reply, keys::Installed)) {
         for (const auto& entry : *entries) {
@@ -43,7 +62,9 @@ void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* insta
                 continue;
             auto variant = core::text_or_empty(entry, keys::Variant);
             auto label = is_default_variant(variant) ? version : version + " " + variant;
-            rows[name][folder] = {name, version, folder, label, true, 0, RowAction::removable};
+            auto& row = rows[name][folder];
+            row = {name, version, folder, label, true, 0, RowAction::removable, {}, {}};
+            fill_usage(row, entry, databases, language);
         }
     }
     if (installed == nullptr)
@@ -54,7 +75,7 @@ void collect_installed(RowMap& rows, const json& reply, const RuntimeInfo* insta
             bool known = std::any_of(by_key.begin(), by_key.end(),
                                      [&](const auto& pair) { return pair.second.version == version; });
             if (!known)
-                by_key[version] = {name, version, {}, version, true, 0, RowAction::none};
+                by_key[version] = {name, version, {}, version, true, 0, RowAction::none, {}, {}};
         }
     }
 }
@@ -80,7 +101,9 @@ void collect_offered(RowMap& rows, const json& reply)
                                version,
                                false,
                                core::uint64_member(entry, keys::Size).value_or(0),
-                               RowAction::downloadable};
+                               RowAction::downloadable,
+                               {},
+                               {}};
     }
 }
 
@@ -148,7 +171,8 @@ json read_runtime_list_reply(const json& previous, const json& reply)
     return kept;
 }
 
-RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installed, UiLanguage language)
+RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installed, UiLanguage language,
+                                  const json& databases)
 {
     RuntimesModel model;
     const auto* list = core::object_member(reply, keys::List);
@@ -163,7 +187,7 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
         model.intro += ui_text(language, UiTextId::theres_no_list_versions_computer);
     }
     RowMap rows;
-    collect_installed(rows, reply, installed);
+    collect_installed(rows, reply, installed, databases, language);
     if (model.has_list)
         collect_offered(rows, reply);
     auto add = [&model](RuntimeGroup group) {
@@ -187,7 +211,16 @@ RuntimesModel build_runtimes_list(const json& reply, const RuntimeInfo* installe
         }
     }
     add(std::move(web));
-    add({std::string(ui_text(language, UiTextId::tools)), {}, group_rows(rows, "phpmyadmin", "phpMyAdmin"), {}, 0});
+    RuntimeGroup tools{
+        std::string(ui_text(language, UiTextId::tools)), {}, group_rows(rows, "phpmyadmin", "phpMyAdmin"), {}, 0};
+    // The service's phpMyAdmin state belongs to the version it names: the first installed row.
+    auto first =
+        std::find_if(tools.rows.begin(), tools.rows.end(), [](const RuntimeRow& row) { return row.installed; });
+    const auto* phpmyadmin = core::object_member(reply, keys::PhpMyAdmin);
+    if (first != tools.rows.end() && phpmyadmin != nullptr &&
+        core::text_or_empty(*phpmyadmin, keys::Version) == first->version)
+        first->usage = phpmyadmin_status_text(*phpmyadmin, language);
+    add(std::move(tools));
     add({runtime_display_name("node"), "node", group_rows(rows, "node", ""), {}, 0});
     add({runtime_display_name("python"), "python", group_rows(rows, "python", ""), {}, 0});
     return model;

@@ -24,7 +24,7 @@ void RuntimesPage::rebuild()
 {
     const auto& snapshot = host_.snapshot();
     model_ = build_runtimes_list(reply_, snapshot.installed_runtimes_loaded ? &snapshot.installed_runtimes : nullptr,
-                                 host_.language());
+                                 host_.language(), snapshot.databases);
 }
 
 void RuntimesPage::reload()
@@ -79,7 +79,7 @@ RuntimesPage::ButtonKind RuntimesPage::button_kind(const RuntimeRow& row) const
         return ButtonKind::busy;
     switch (row.action) {
     case RowAction::removable:
-        return ButtonKind::remove;
+        return row.users.empty() ? ButtonKind::remove : ButtonKind::remove_blocked;
     case RowAction::downloadable:
         return ButtonKind::download;
     default:
@@ -94,6 +94,7 @@ std::string RuntimesPage::button_text(ButtonKind kind) const
     case ButtonKind::download:
         return std::string(ui_text(language, UiTextId::runtimes_download));
     case ButtonKind::remove:
+    case ButtonKind::remove_blocked:
         return std::string(ui_text(language, UiTextId::runtimes_remove));
     case ButtonKind::cancel:
         return std::string(ui_text(language, UiTextId::update_cancel));
@@ -112,8 +113,13 @@ std::string RuntimesPage::status_text(const RuntimeRow& row) const
     if (removing_.count(remove_runtime_key(row.name, row.version)) != 0)
         return std::string(ui_text(language, UiTextId::runtimes_removing));
     if (row.installed)
-        return std::string(ui_text(language, UiTextId::installed));
+        return row.usage.empty() ? std::string(ui_text(language, UiTextId::installed)) : row.usage;
     return row.size != 0 ? host_.ltr_text(size_text(row.size)) : std::string();
+}
+
+std::string RuntimesPage::used_by_text(const RuntimeRow& row) const
+{
+    return ui_text_format(host_.language(), UiTextId::runtimes_used_by, {row.users});
 }
 
 std::size_t RuntimesPage::shown_default(const RuntimeGroup& group) const
@@ -203,6 +209,9 @@ void RuntimesPage::command(const SettingsItem& item)
         if (const auto* job = find_download_job(*row, downloads_))
             worker->cancel_job(job->id);
         break;
+    case ButtonKind::remove_blocked:
+        host_.show_notice(used_by_text(*row), false);
+        break;
     default:
         break;
     }
@@ -237,9 +246,12 @@ access::UiElement RuntimesPage::item_element(const SettingsItem& item) const
     }
     const auto* row = row_of(item);
     auto kind = row != nullptr ? button_kind(*row) : ButtonKind::none;
-    auto element = access::make_button_element(element_id(item), "", kind != ButtonKind::busy);
+    auto element = access::make_button_element(element_id(item), "",
+                                               kind != ButtonKind::busy && kind != ButtonKind::remove_blocked);
     if (row != nullptr)
         element.name = row->label + ", " + button_text(kind);
+    if (row != nullptr && kind == ButtonKind::remove_blocked)
+        element.help = used_by_text(*row);
     return element;
 }
 

@@ -56,7 +56,8 @@ private:
         std::vector<window::Rect> pickers;  // empty for a card without one
         std::vector<std::vector<RowRects>> rows;
     };
-    enum class ButtonKind : std::uint8_t { none, download, remove, cancel, busy };
+    // remove_blocked: the version has users; its Remove only says who they are.
+    enum class ButtonKind : std::uint8_t { none, download, remove, cancel, busy, remove_blocked };
 
     void rebuild();
     void choose_default(std::size_t group);
@@ -65,6 +66,8 @@ private:
     [[nodiscard]] ButtonKind button_kind(const RuntimeRow& row) const;
     [[nodiscard]] std::string status_text(const RuntimeRow& row) const;
     [[nodiscard]] std::string button_text(ButtonKind kind) const;
+    // "Used by <users>": what a blocked Remove says, as a notice and as its tooltip.
+    [[nodiscard]] std::string used_by_text(const RuntimeRow& row) const;
 
     nlohmann::json reply_;  // the runtimes.list reply kept
     bool loaded_ = false;

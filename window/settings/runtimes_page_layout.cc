@@ -122,7 +122,7 @@ void RuntimesPage::paint_shapes(window::Canvas& canvas)
             auto kind = button_kind(rows[at]);
             if (kind != ButtonKind::none)
                 paint_button(canvas, h, rects.button, h.hot(item), h.focus_ring_visible(item),
-                             kind != ButtonKind::busy && h.connected());
+                             kind != ButtonKind::busy && kind != ButtonKind::remove_blocked && h.connected());
             const auto* job = find_download_job(rows[at], downloads_);
             auto fraction = job != nullptr ? download_fraction(*job) : std::nullopt;
             if (fraction && !rects.progress.empty()) {
@@ -168,7 +168,7 @@ void RuntimesPage::paint_texts(window::Canvas& canvas)
             auto kind = button_kind(rows[at]);
             if (kind != ButtonKind::none)
                 paint_button_label(canvas, h, rects.button, button_text(kind),
-                                   kind != ButtonKind::busy && h.connected());
+                                   kind != ButtonKind::busy && kind != ButtonKind::remove_blocked && h.connected());
         }
     }
 }

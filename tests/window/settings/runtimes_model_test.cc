@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window/settings/runtime_usage.h"
+
 namespace zephrakon::window {
 namespace {
 
@@ -79,6 +81,70 @@ TEST(RuntimesModel, DownloadTexts)
     EXPECT_EQ(download_state_text(job, UiLanguage::english), "Starting…");
     job.state = "unpacking";
     EXPECT_EQ(download_state_text(job, UiLanguage::english), "Installing…");
+}
+
+// Installed rows say who uses them (projects counted, the shared sites and the system named), the
+// MariaDB rows their server's port, and phpMyAdmin's row where it opens or why it can't.
+TEST(RuntimesModel, InstalledRowsSayWhoUsesThemAndOnWhichPort)
+{
+    auto reply = json::parse(R"({
+        "installed": [
+            {"name": "php", "version": "8.3.1", "folder": "8.3.1", "used_by": ["shop", "_shared", "Zephrakon"]},
+            {"name": "php", "version": "8.2.7", "folder": "8.2.7", "used_by": ["_shared"]},
+            {"name": "php", "version": "8.1.2", "folder": "8.1.2", "used_by": ["a", "b", 7]},
+            {"name": "mariadb", "version": "11.4.2", "folder": "11.4.2", "used_by": ["shop"]},
+            {"name": "mariadb", "version": "10.11.6", "folder": "10.11.6"},
+            {"name": "mariadb", "version": "10.6.1", "folder": "10.6.1"},
+            {"name": "phpmyadmin", "version": "5.2.1", "folder": "5.2.1"}],
+        "phpmyadmin": {"version": "5.2.1", "address": "http://phpmyadmin.localhost:8080/"}})");
+    auto databases = json::parse(R"({"servers": [
+        {"version": "11.4.2", "port": 3307, "state": "running"},
+        {"version": "10.11.6", "port": 3308, "state": "stopped"},
+        {"version": "10.6.1", "port": 70000, "state": "running"}]})");
+    auto model = build_runtimes_list(reply, nullptr, UiLanguage::english, databases);
+    std::map<std::string, std::pair<std::string, std::string>> seen;
+    for (const auto& group : model.groups) {
+        for (const auto& row : group.rows)
+            seen[row.name + " " + row.version] = {row.usage, row.users};
+    }
+    const struct {
+        const char* row;
+        const char* usage;
+        const char* users;
+    } rows[] = {
+        {"php 8.3.1", "1 project \u00b7 Shared sites", "shop, Shared sites, Zephrakon"},
+        {"php 8.2.7", "Shared sites", "Shared sites"},
+        {"php 8.1.2", "2 projects", "a, b"},
+        {"mariadb 11.4.2", "1 project \u00b7 running on port 3307", "shop"},
+        {"mariadb 10.11.6", "port 3308", ""},
+        {"mariadb 10.6.1", "", ""},
+        {"phpmyadmin 5.2.1", "Opens at http://phpmyadmin.localhost:8080/", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        EXPECT_EQ(seen[row.row], std::make_pair(std::string(row.usage), std::string(row.users)));
+    }
+}
+
+TEST(RuntimesModel, PhpMyAdminSaysWhyItCantOpen)
+{
+    const struct {
+        const char* name;
+        const char* status;
+        const char* text;
+    } rows[] = {
+        {"its name taken", R"({"name_taken": true, "problem": "x"})",
+         "The project phpmyadmin has phpmyadmin.localhost, so phpMyAdmin can't use it"},
+        {"PHP missing", R"({"missing": ["mariadb-11.4", "php-8.3"], "problem": "x"})",
+         "Needs PHP: download a version above"},
+        {"another problem", R"({"name_taken": "yes", "missing": ["mariadb-11.4"], "problem": "It stopped"})",
+         "It stopped"},
+        {"not an object", R"([1])", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(phpmyadmin_status_text(json::parse(row.status), UiLanguage::english), row.text);
+    }
 }
 
 }  // namespace
