@@ -35,7 +35,8 @@ Snapshot sample_snapshot()
     snapshot.shared.php = "8.2";
     snapshot.shared.database = "mariadb-10.11";
     snapshot.shared.address = "http://localhost:8080/";
-    snapshot.databases = {{"servers", {{{"series", "10.11"}, {"version", "10.11.6"}, {"state", "running"}, {"port", 3307}}}}};
+    snapshot.databases = {
+        {"servers", {{{"series", "10.11"}, {"version", "10.11.6"}, {"state", "running"}, {"port", 3307}}}}};
     snapshot.update.state = 4;
     snapshot.update.current = "0.1.0";
     snapshot.update.version = "0.2.0";
