@@ -59,6 +59,7 @@ void FirstRunPage::check(bool first_run_done, bool forced, bool quitting)
 
 void FirstRunPage::open_page(UiLanguage system_language)
 {
+    host_.page_opening();
     state_.open = true;
     state_.step = 0;
     state_.auto_language = system_language;

@@ -120,6 +120,11 @@ access::ElementTree main_element_tree(const MainElementInputs& in)
 {
     access::ElementTree tree;
     if (in.first_run != nullptr && in.first_run->page->open()) {
+        if (!in.banner.text.empty())
+            tree.add(-1,
+                     placed(access::status_elements(in.banner.text, in.banner.clickable),
+                            first_run_banner_rect(in.metrics), in.banner.clickable ? "F5" : "",
+                            static_cast<std::int32_t>(HitKind::banner)));
         first_run_elements(tree, *in.first_run);
         tree.focused_id = in.window_focused ? first_run_focused_id(*in.first_run) : std::string();
         tree.link_children();

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "client/requests.h"
 #include "core/system/environment_variable.h"
 #include "core/system/steady_clock.h"
 #include "core/trust/root_store.h"
-#include "platform/installer/program_stage.h"
-#include "platform/process/program_start.h"
-#include "platform/system_error.h"
 #include "platform/ui/questions.h"
 #include "window/firstrun/first_run_layout.h"
 #include "window/firstrun/first_run_painter.h"
@@ -18,7 +16,7 @@
 #include "window/shell/language_choice.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
-#include "window/update/update_arguments.h"
+#include "window/update/update_start.h"
 
 namespace zephrakon::window {
 
@@ -62,7 +60,8 @@ void MainFirstRun::paint_page(Canvas& canvas)
 {
     std::vector<DownloadRow> rows = page_.download_states();
     const MainMetrics& m = window_.metrics_;
-    FirstRunFrame frame{m.width, m.height, m.dpi, 0};
+    const Rect banner = banner_rect();
+    FirstRunFrame frame{m.width, m.height, m.dpi, banner.empty() ? 0 : banner.bottom};
     FirstRunState& state = page_.state();
     state.layout = first_run_layout(page_, rows, frame, window_.fonts_, window_.measure_);
     std::int32_t most = std::max(0, state.layout.view.top + state.layout.content_height - state.layout.view.bottom);
@@ -83,9 +82,45 @@ void MainFirstRun::paint_page(Canvas& canvas)
                         page_.folder_text()};
     for (int pass = 0; pass < 2; ++pass) {
         paint_first_run(canvas, scene, pass);
+        paint_banner(canvas, pass);
         if (pass == 0)
             canvas.end();
     }
+}
+
+Rect MainFirstRun::banner_rect() const
+{
+    if (!page_.open() || window_.banner().text.empty())
+        return {};
+    return first_run_banner_rect(window_.metrics_);
+}
+
+void MainFirstRun::paint_banner(Canvas& canvas, int pass)
+{
+    const Rect rect = banner_rect();
+    if (rect.empty())
+        return;
+    const Banner banner = window_.banner();
+    const auto& palette = theme_palette(window_.dark_);
+    const MainMetrics& m = window_.metrics_;
+    if (pass == 0) {
+        canvas.fill_round_rect(rect, static_cast<float>(m.s(4)), palette[banner.warning ? 55 : 52]);
+        return;
+    }
+    canvas.text_in_rect({rect.left + m.s(12), rect.top, rect.right - m.s(12), rect.bottom}, banner.text,
+                        window_.fonts_.regular13, palette[banner.warning ? 56 : 53], TextAlign::start, false);
+}
+
+bool MainFirstRun::on_clickable_banner(std::int32_t x, std::int32_t y) const
+{
+    return banner_rect().contains(x, y) && window_.banner().clickable;
+}
+
+void MainFirstRun::page_opening()
+{
+    // The page covers the panel: a PHP tab's unsaved edits can't be asked about behind it.
+    (void)window_.leave_php_tab(false, {LeaveKind::close_panel, PanelTab::general, {}});
+    window_.close_project_panel();
 }
 
 bool MainFirstRun::lay_out_bar()
@@ -109,8 +144,10 @@ void MainFirstRun::paint_bar(Canvas& canvas, int pass)
 
 void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 {
-    FirstRunTarget target = first_run_hit(page_.state(), x, y);
-    window_.window_->set_cursor(target.kind == FirstRunItem::none ? CursorKind::arrow : CursorKind::hand);
+    // The banner lies over the page: the page's items under it aren't hit.
+    FirstRunTarget target = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
+    bool hand = target.kind != FirstRunItem::none || on_clickable_banner(x, y);
+    window_.window_->set_cursor(hand ? CursorKind::hand : CursorKind::arrow);
     if (target != hover_) {
         hover_ = target;
         repaint();
@@ -120,12 +157,17 @@ void MainFirstRun::hover(std::int32_t x, std::int32_t y)
 void MainFirstRun::press(std::int32_t x, std::int32_t y)
 {
     cues_ = false;
-    pressed_ = first_run_hit(page_.state(), x, y);
+    banner_pressed_ = on_clickable_banner(x, y);
+    pressed_ = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
 }
 
 void MainFirstRun::release(std::int32_t x, std::int32_t y)
 {
-    FirstRunTarget target = first_run_hit(page_.state(), x, y);
+    if (std::exchange(banner_pressed_, false) && on_clickable_banner(x, y) && window_.worker_) {
+        window_.worker_->start_service();
+        return;
+    }
+    FirstRunTarget target = banner_rect().contains(x, y) ? FirstRunTarget{} : first_run_hit(page_.state(), x, y);
     FirstRunTarget pressed = pressed_;
     pressed_ = {};
     if (target == pressed && target.kind != FirstRunItem::none)
@@ -363,16 +405,7 @@ void MainFirstRun::update_now()
         return;
     // The update run starts from a copy of the program, never from the folder it replaces.
     std::string error;
-    std::optional<std::filesystem::path> staged = platform::stage_own_program_copy(error);
-    if (staged) {
-        std::vector<std::string> arguments = apply_update_arguments({status.file, window_.instance_, language()});
-        int error_number = 0;
-        if (arguments.empty())
-            error = status.file;
-        else if (!platform::start_detached(*staged, arguments, staged->parent_path(), error_number))
-            error = platform::errno_text(error_number);
-    }
-    if (!error.empty()) {
+    if (!start_update_run({status.file, window_.instance_, language()}, error)) {
         window_.show_window();
         show_notice(ui_text_format(language(), UiTextId::couldnt_start_update, {error}), true);
         return;

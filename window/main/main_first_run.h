@@ -41,6 +41,8 @@ public:
     bool lay_out_bar();
     void paint_bar(Canvas& canvas, int pass);
     // Pointer and keys while the page is open (x already mirrored).
+    // The connection banner's box over the open page; empty without a banner or a page.
+    [[nodiscard]] Rect banner_rect() const;
     void hover(std::int32_t x, std::int32_t y);
     void press(std::int32_t x, std::int32_t y);
     void release(std::int32_t x, std::int32_t y);
@@ -78,6 +80,7 @@ public:
     void post_trust() override;
     [[nodiscard]] TrustOutcome trust_ca(const std::vector<std::uint8_t>& der) override;
     void repaint() override;
+    void page_opening() override;
 
     // UpdateBarHost.
     [[nodiscard]] bool downloading_and_connected() const override;
@@ -89,6 +92,8 @@ public:
 
 private:
     [[nodiscard]] std::string today() const;
+    void paint_banner(Canvas& canvas, int pass);
+    [[nodiscard]] bool on_clickable_banner(std::int32_t x, std::int32_t y) const;
 
     MainWindow& window_;
     FirstRunPage page_;
@@ -97,6 +102,7 @@ private:
     FirstRunElementInputs element_page_;     // the same
     FirstRunTarget hover_;
     FirstRunTarget pressed_;
+    bool banner_pressed_ = false;
     bool modal_ = false;
     bool cues_ = false;  // the page's focus ring shows (after a key)
 };

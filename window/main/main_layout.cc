@@ -58,6 +58,11 @@ Rect status_strip_rect(const MainMetrics& m)
     return {0, m.height - m.s(28), m.width, m.height};
 }
 
+Rect first_run_banner_rect(const MainMetrics& m)
+{
+    return {m.s(20), m.s(8), m.width - m.s(20), m.s(8) + m.s(32)};
+}
+
 std::int32_t row_height(const MainMetrics& m)
 {
     return m.s(60);

@@ -31,6 +31,8 @@ struct MainMetrics {
 [[nodiscard]] Rect list_rect(const MainMetrics& m);
 [[nodiscard]] Rect list_view_rect(const MainMetrics& m);
 [[nodiscard]] Rect status_strip_rect(const MainMetrics& m);
+// Where the connection banner sits over the first-run page, which has no status strip.
+[[nodiscard]] Rect first_run_banner_rect(const MainMetrics& m);
 [[nodiscard]] std::int32_t row_height(const MainMetrics& m);
 // A rectangle of the layout where it is in the window's own pixels: mirrored in a right-to-left
 // window, as the painters draw it. Edit lines and tooltips sit there.

@@ -18,6 +18,7 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "window/main/main_layout.h"
 #include "window/main/main_window.h"
 
 namespace zephrakon::window {
@@ -257,6 +258,66 @@ TEST_F(FirstRunWindow, TheUpdateBarFollowsTheDownloadOfANewerVersion)
     click(bar.layout().later);
     ASSERT_TRUE(until([&] { return bar.mode() == UpdateBarMode::hidden; }));
     EXPECT_EQ(bar.later()->version, "0.2.0");
+}
+
+TEST_F(FirstRunWindow, TheConnectionBannerLiesOverThePageAndItsClickTriesToStartTheService)
+{
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    start(*feed);
+    open_window();
+    ASSERT_TRUE(until([this] { return page().open() && !layout().rail.empty(); }));
+    const MainMetrics& m = main_->metrics();
+    EXPECT_TRUE(main_->first_run().banner_rect().empty());
+    EXPECT_EQ(layout().rail.top, m.s(20));
+    (void)call("quit", json::object());
+    ASSERT_TRUE(service_->wait_exit(10s));
+    const std::string stopped = "Zephrakon isn't running. Click here to start it.";
+    ASSERT_TRUE(until([&] { return main_->banner().text == stopped && layout().rail.top > m.s(20); }));
+    const Rect banner = main_->first_run().banner_rect();
+    EXPECT_EQ(banner, (Rect{m.s(20), m.s(8), m.width - m.s(20), m.s(40)}));
+    EXPECT_EQ(banner, first_run_banner_rect(m));
+    // The rail moves down under it, and a reader finds it before the page.
+    EXPECT_EQ(layout().rail.top, banner.bottom + m.s(12));
+    main_->access().mark_stale();
+    const access::ElementTree& tree = *main_->access().element_tree();
+    EXPECT_EQ(tree.child_ids(-1), (std::vector<std::string>{"status", "first-run"}));
+    const access::UiElement& status = tree.elements()[static_cast<std::size_t>(tree.index_of("status"))];
+    EXPECT_EQ(status.name, stopped);
+    EXPECT_EQ(status.accelerator, "F5");
+    EXPECT_EQ(status.rect, banner);
+    // The click asks the worker to start the service; the test's program has no zephrakond
+    // beside it, so the try ends in the banner's failure text, still over the page.
+    click(banner);
+    ASSERT_TRUE(until([&] { return main_->snapshot().state == ConnectionState::start_failed; }));
+    EXPECT_EQ(main_->banner().text, "Zephrakon didn't start: zephrakond wasn't found next to this program");
+    EXPECT_TRUE(page().open());
+}
+
+TEST_F(FirstRunWindow, OpeningThePageClosesTheProjectPanel)
+{
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    start(*feed);
+    const fs::path folder = temp_.path() / "sites" / "blog";
+    fs::create_directories(folder);
+    std::ofstream(folder / "index.html") << "<h1>Blog</h1>\n";
+    ASSERT_EQ(call("projects.add", {{"path", folder.string()}}).value("name", ""), "blog");
+    open_window();
+    ASSERT_TRUE(until([this] { return page().state().decided && main_->snapshot().projects.size() == 1; }));
+    ASSERT_FALSE(page().open());
+    ASSERT_TRUE(main_->select_project("blog"));
+    ASSERT_EQ(main_->selected_name(), "blog");
+    page().open_page(UiLanguage::english);
+    EXPECT_EQ(main_->selected_name(), "");
+    ASSERT_TRUE(until([this] { return !layout().primary.empty(); }));
+    EXPECT_TRUE(main_->panel_layout().panel.empty());
 }
 
 }  // namespace

@@ -1,0 +1,260 @@
+// The first-run page and the update bar as a screen reader reads them: a new data folder, a real
+// zephrakond and the local runtime feed, the window on an Xvfb, a session bus and an
+// accessibility bus of the test's own, and a pyatspi script that reads each step, hears it
+// announced and presses the buttons through their actions; and the bar while the feed offers a
+// newer Zephrakon, downloading, then ready and announced, until Later hides it.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "client/service_client.h"
+#include "tests/platform/ui/reader_display.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/missing_package.h"
+#include "tests/support/runtime_feed.h"
+#include "tests/support/service_process.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/unique_instance.h"
+#include "window/main/main_window.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+class FirstRunReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
+
+    void SetUp() override
+    {
+        const std::string missing = test::missing_reader_package();
+        ASSERT_TRUE(missing.empty()) << missing;
+        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+        GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            environment_.unset(name);
+        instance_ = test::unique_instance_value("frreader");
+        fs::create_directories(home());
+        environment_.set("ZEPHRAKON_INSTANCE", instance_);
+        environment_.set("HOME", home().string());
+        environment_.set("XDG_CONFIG_HOME", (home() / ".config").string());
+        environment_.set("ZEPHRAKON_DATA_DIR", data().string());
+        environment_.unset("ZEPHRAKON_FIRST_RUN");
+    }
+
+    void TearDown() override
+    {
+        if (main_ && main_->native() && main_->native()->exists())
+            main_->native()->destroy();
+        main_.reset();
+        if (service_ && !service_->ended()) {
+            (void)call("quit", json::object());
+            (void)service_->wait_exit(10s);
+        }
+    }
+
+    [[nodiscard]] fs::path home() const
+    {
+        return temp_.path() / "home";
+    }
+    [[nodiscard]] fs::path data() const
+    {
+        return temp_.path() / "data";
+    }
+
+    void start(const test::RuntimeFeed::Options& options)
+    {
+        std::string error;
+        feed_ = test::RuntimeFeed::start(options, error);
+        ASSERT_NE(feed_, nullptr) << error;
+        ASSERT_TRUE(feed_->find("nginx")) << test::missing_package("nginx");
+        std::vector<std::pair<std::string, std::string>> environment = feed_->environment();
+        environment.emplace_back("HOME", home().string());
+        service_ = std::make_unique<test::ServiceProcess>(test::ServiceOptions{instance_, data(), {}, environment, {}});
+        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
+    }
+
+    json call(const std::string& method, const json& params)
+    {
+        std::string error;
+        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto reply = client ? client->call(method, params) : std::nullopt;
+        return reply && reply->ok ? reply->result : json();
+    }
+
+    void open_window()
+    {
+        main_ =
+            std::make_unique<MainWindow>(UiLanguage::english, read_window_prefs(data()), service_->instance(), data());
+        std::string error;
+        ASSERT_TRUE(main_->create_window(true, error)) << error;
+    }
+
+    // Runs the reader script in `mode` while the window runs, and gives what it printed, with the
+    // test's own folder read the same each run. The script asks for the update check, once it
+    // listens, through a file that the test removes when done.
+    std::string read_window(const std::string& mode)
+    {
+        const fs::path commands = temp_.path() / "commands";
+        const fs::path output = temp_.path() / "reader.txt";
+        auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/main/first_run_reader.py",
+                                         {std::to_string(::getpid()), mode, commands.string()}, output);
+        EXPECT_TRUE(reader);
+        if (!reader)
+            return {};
+        EXPECT_TRUE(loop_->run_until(
+            [&] {
+                (void)main_->native()->render();
+                if (fs::exists(commands)) {
+                    (void)call("updates.check", json::object());
+                    fs::remove(commands);
+                }
+                return !reader->running();
+            },
+            240s));
+        std::ifstream file(output);
+        std::stringstream lines;
+        lines << file.rdbuf();
+        std::string text = lines.str();
+        const std::string temp = temp_.path().string();
+        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
+            text.replace(at, temp.size(), "<temp>");
+        return text;
+    }
+
+    static inline platform::UiLoop* loop_ = nullptr;
+    test::TempFolder temp_;
+    std::string instance_;
+    test::EnvironmentGuard environment_;
+    std::unique_ptr<test::RuntimeFeed> feed_;
+    std::unique_ptr<test::ServiceProcess> service_;
+    std::unique_ptr<MainWindow> main_;
+};
+
+TEST_F(FirstRunReaderTest, EachStepIsReadAndAnnouncedUntilThePageCloses)
+{
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx,composer";
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    open_window();
+    const std::string read = read_window("page");
+    // The page opens before the reader listens, so its first step is read, not heard.
+    EXPECT_EQ(
+        read,
+        "panel first-run: Welcome to Zephrakon [enabled]\n"
+        "  list box first-run/steps: Steps [enabled]\n"
+        "    list item first-run/step/0: Language [selected enabled]\n"
+        "    list item first-run/step/1: Runtimes [enabled]\n"
+        "    list item first-run/step/2: Ready [enabled]\n"
+        "  heading first-run/title: Welcome to Zephrakon [enabled]\n"
+        "  label first-run/intro: PHP, Node.js, Python and MariaDB projects on this computer, each with its own "
+        "versions and an https address. First, pick the language for Zephrakon. [enabled]\n"
+        "  grouping first-run/langs: Language [enabled]\n"
+        "    radio button first-run/lang/0: Same as the system [selected enabled]\n"
+        "    radio button first-run/lang/1: English [enabled]\n"
+        "    radio button first-run/lang/2: العربية [enabled]\n"
+        "    radio button first-run/lang/3: کوردی [enabled]\n"
+        "  label first-run/lang-note: The page changes at once. Later: Settings → General, with the theme and Start "
+        "when I log in. [enabled]\n"
+        "  label first-run/footer-text: No account and nothing sent about you. Every download is checked against "
+        "Zephrakon's signed list. [enabled]\n"
+        "  push button first-run/skip: Skip setup [enabled]\n"
+        "  push button first-run/next: Next [enabled]\n"
+        "panel first-run: What should Zephrakon download now? [enabled]\n"
+        "  list box first-run/steps: Steps [enabled]\n"
+        "    list item first-run/step/0: Language, done [enabled]\n"
+        "    list item first-run/step/1: Runtimes [selected enabled]\n"
+        "    list item first-run/step/2: Ready [enabled]\n"
+        "  heading first-run/title: What should Zephrakon download now? [enabled]\n"
+        "  label first-run/intro: Each file is checked before it's used. Other versions, and removing these, are in "
+        "Settings → Runtimes. A project that needs something missing offers to download it. [enabled]\n"
+        "  grouping first-run/offers: Runtimes [enabled]\n"
+        "    check box first-run/offer/composer: Composer 2, PHP packages, <size> [checked enabled]\n"
+        "    check box first-run/offer/nginx: nginx 1.22, always included; it serves every project, <size> [checked]\n"
+        "  label first-run/trust: While the files download, Zephrakon's certificate is added to your browsers, so "
+        "projects open on https without warnings. It only works for .localhost addresses, and needs no administrator "
+        "rights. [enabled]\n"
+        "  label first-run/footer-text: <size> to download · kept in your user folder [enabled]\n"
+        "  push button first-run/skip: Skip setup [enabled]\n"
+        "  push button first-run/back: Back [enabled]\n"
+        "  push button first-run/without: Continue without downloading [enabled]\n"
+        "  push button first-run/next: Download and continue [enabled]\n"
+        "panel first-run: Zephrakon is ready [enabled]\n"
+        "  list box first-run/steps: Steps [enabled]\n"
+        "    list item first-run/step/0: Language, done [enabled]\n"
+        "    list item first-run/step/1: Runtimes, done [enabled]\n"
+        "    list item first-run/step/2: Ready [selected enabled]\n"
+        "  heading first-run/title: Zephrakon is ready [enabled]\n"
+        "  label first-run/summary/runtimes: Runtimes, Nothing downloaded yet; a project offers what it needs. "
+        "[enabled]\n"
+        "  label first-run/summary/https: HTTPS, Not trusted: projects open on http. Trust it any time in Settings → "
+        "Ports & HTTPS. [enabled]\n"
+        "  label first-run/summary/folder: New projects go in, <temp>/home/Zephrakon/projects [enabled]\n"
+        "  push button first-run/change: Change…, New projects go in [enabled]\n"
+        "  push button first-run/create: Create your first project [enabled]\n"
+        "  push button first-run/add: Add an existing folder [enabled]\n"
+        "  label first-run/footer-text: Settings, Shared sites and the tray icon are on the next screen. [enabled]\n"
+        "  push button first-run/skip: Skip setup [enabled]\n"
+        "  push button first-run/next: Go to Zephrakon [enabled]\n"
+        "page closed\n"
+        "said: Step 2 of 3, Runtimes\n"
+        "said: Step 3 of 3, Ready\n");
+    EXPECT_TRUE(read_window_prefs(data()).first_run_done);
+}
+
+TEST_F(FirstRunReaderTest, TheUpdateBarIsReadWhileItDownloadsAndWhenReady)
+{
+    // A package big enough for the bar to show its progress for a few seconds at the feed's rate.
+    const fs::path package = temp_.path() / "Zephrakon-0.2.0-x64.zpk";
+    auto packed = test::run_shell_command(
+        "python3 -c 'import json, os, sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], \"w\") as z:\n"
+        "    z.writestr(\"manifest.json\", json.dumps({\"product\": \"Zephrakon\", \"version\": \"0.2.0\", "
+        "\"platform\": \"linux-x86_64\", \"files\": []}))\n"
+        "    z.writestr(\"padding\", os.urandom(900000))' " +
+        test::shell_quote(package.string()));
+    ASSERT_EQ(packed.exit_code, 0) << packed.output;
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    options.app_version = "0.2.0";
+    options.app_package = package;
+    options.rate = 150'000;
+    ASSERT_NO_FATAL_FAILURE(start(options));
+    fs::create_directories(data());
+    WindowSettings settings;
+    settings.first_run_done = true;
+    std::string error;
+    std::string kept;
+    ASSERT_TRUE(write_window_prefs(data(), settings, error, kept)) << error;
+    open_window();
+    ASSERT_TRUE(loop_->run_until(
+        [this] {
+            (void)main_->native()->render();
+            return main_->snapshot().state == ConnectionState::connected;
+        },
+        60s));
+    const std::string read = read_window("bar");
+    EXPECT_EQ(read,
+              "downloading: Downloading Zephrakon 0.2.0; parts update/text, update/progress, update/cancel; progress "
+              "with a value\n"
+              "grouping update: Zephrakon 0.2.0 is ready [enabled]\n"
+              "  label update/text: <size> · downloaded and checked. Your projects stop for a moment while it updates. "
+              "[enabled]\n"
+              "  push button update/later: Later [enabled]\n"
+              "  push button update/now: Update now [enabled]\n"
+              "bar hidden\n"
+              "said: Zephrakon 0.2.0 is ready\n");
+    ASSERT_TRUE(main_->first_run().bar().later());
+    EXPECT_EQ(main_->first_run().bar().later()->version, "0.2.0");
+}
+
+}  // namespace
+}  // namespace zephrakon::window
