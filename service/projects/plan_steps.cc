@@ -87,4 +87,9 @@ bool has_any_of(const std::filesystem::path& folder, std::string_view characters
     return text.find_first_of(characters) != std::string::npos;
 }
 
+bool folder_has_php(const SettingsContext& context, const std::filesystem::path& folder, bool fallback)
+{
+    return context.php_files ? context.php_files(folder, fallback) : has_php_file(folder, fallback);
+}
+
 }  // namespace zephrakon::service::plan_steps

@@ -21,7 +21,11 @@ struct SettingsContext {
     std::map<std::string, PhpSeriesSettings> series_settings;
     CustomLinesReader custom_lines;
     std::map<std::string, std::string> custom_cache;
+    PhpFileCheck php_files;  // has_php_file when empty
 };
+
+// Whether the served folder holds a PHP file, through the context's check.
+[[nodiscard]] bool folder_has_php(const SettingsContext& context, const std::filesystem::path& folder, bool fallback);
 
 // The effective PHP settings of a site on this build; no project for the shared sites and phpMyAdmin.
 [[nodiscard]] PhpIniSettings site_php_settings(SettingsContext& context, const InstalledRuntime& php,

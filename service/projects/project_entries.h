@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/settings/app_config.h"
+#include "service/projects/php_file_cache.h"
 #include "service/projects/project_status.h"
 
 // The status records of the registered projects, as the project requests answer them.
@@ -13,9 +14,11 @@ namespace zephrakon::service {
 using namespace core;
 
 // Every project's status, built from the settings and the runtimes installed in the data folder as
-// they are now; loads each project's folder.
+// they are now; loads each project's folder. With a cache, a folder's PHP files are looked for
+// only when its listing changed.
 [[nodiscard]] std::vector<ProjectStatus> project_entries(const AppConfig& settings,
-                                                         const std::filesystem::path& data_folder);
+                                                         const std::filesystem::path& data_folder,
+                                                         PhpFileCache* php_files = nullptr);
 
 // The status of that project; none when the settings have no project of that name.
 [[nodiscard]] std::optional<ProjectStatus> project_entry(const AppConfig& settings,

@@ -154,7 +154,7 @@ std::optional<ProjectList> ProjectRegistry::projects_list(ServiceRefusal& refusa
     const auto settings = config_.read_locked(refusal);
     if (!settings)
         return std::nullopt;
-    return ProjectList{project_entries(*settings, config_.data_folder()),
+    return ProjectList{project_entries(*settings, config_.data_folder(), &php_files_),
                        settings->projects_dir ? settings->projects_dir : default_projects_dir()};
 }
 

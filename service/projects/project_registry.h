@@ -8,6 +8,7 @@
 #include "core/protocol/service_refusal.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
+#include "service/projects/php_file_cache.h"
 #include "service/projects/project_status.h"
 
 // The registered projects of config.json: added, changed, looked up, renamed and removed, each
@@ -58,7 +59,8 @@ public:
                                                       bool rename_folder, ServiceRefusal& refusal);
 
 private:
-    ConfigStore& config_;  // the settings file; outlives this object
+    ConfigStore& config_;     // the settings file; outlives this object
+    PhpFileCache php_files_;  // what the project list found in the served folders
 };
 
 }  // namespace zephrakon::service

@@ -53,27 +53,37 @@ std::optional<InstalledRuntime> find_php_install(const std::vector<InstalledRunt
     return *best;
 }
 
-bool has_php_file(const fs::path& folder, bool fallback)
+PhpFileScan scan_for_php_file(const fs::path& folder, bool fallback)
 {
     std::error_code error;
     fs::directory_iterator entries(folder, error);
     if (error)
-        return fallback;
+        return {fallback, false};
+    PhpFileScan scan;
     std::size_t seen = 0;
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         if (error)
-            return fallback;
+            return {fallback, false};
         if (++seen > kMaxPhpFileEntries)
-            return false;
+            return scan;
         if (!ends_in_php(entries->path().filename().native()))
             continue;
         std::error_code status_error;
-        if (!fs::is_directory(entries->path(), status_error))
-            return true;
+        if (entries->is_symlink(status_error) || status_error)
+            scan.listing_alone = false;
+        if (!fs::is_directory(entries->path(), status_error)) {
+            scan.found = true;
+            return scan;
+        }
     }
     if (error)
-        return fallback;
-    return false;
+        return {fallback, false};
+    return scan;
+}
+
+bool has_php_file(const fs::path& folder, bool fallback)
+{
+    return scan_for_php_file(folder, fallback).found;
 }
 
 }  // namespace zephrakon::service

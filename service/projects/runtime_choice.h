@@ -25,4 +25,12 @@ using namespace core;
 // case; `fallback` when the folder can't be listed.
 [[nodiscard]] bool has_php_file(const std::filesystem::path& folder, bool fallback);
 
+// The same answer, and whether it follows from the folder's listing alone: not when the listing
+// failed, nor when a .php entry is a link (what it leads to may change while the folder doesn't).
+struct PhpFileScan {
+    bool found = false;
+    bool listing_alone = true;
+};
+[[nodiscard]] PhpFileScan scan_for_php_file(const std::filesystem::path& folder, bool fallback);
+
 }  // namespace zephrakon::service

@@ -11,13 +11,15 @@ using namespace core;
 
 namespace {
 
+using plan_steps::folder_has_php;
 using plan_steps::look_up;
 using plan_steps::look_up_database;
 using plan_steps::refuse;
 
 enum class SiteKind { app, apache_without_php, plain_files, php };
 
-SiteKind site_kind(const ProjectSettings& settings, const std::filesystem::path& served_folder)
+SiteKind site_kind(const plan_steps::SettingsContext& context, const ProjectSettings& settings,
+                   const std::filesystem::path& served_folder)
 {
     const bool php_given = settings.php.has_value();
     const bool own_runtime = settings.node || settings.python;
@@ -28,7 +30,7 @@ SiteKind site_kind(const ProjectSettings& settings, const std::filesystem::path&
         return SiteKind::apache_without_php;
     if (nginx && !own_runtime && !php_given &&
         (settings.php_choice == PhpChoice::none ||
-         (settings.php_choice == PhpChoice::version && !has_php_file(served_folder, true))))
+         (settings.php_choice == PhpChoice::version && !folder_has_php(context, served_folder, true))))
         return SiteKind::plain_files;
     return SiteKind::php;
 }
@@ -100,10 +102,10 @@ void plan_project(SitePlan& plan, plan_steps::SettingsContext& context, SiteEntr
         refuse(entry, "the folder path has one of [ ] * ? | \" \\ in it, which Apache can't use; rename the folder");
         return;
     }
-    const SiteKind kind = site_kind(settings, entry.served_folder);
+    const SiteKind kind = site_kind(context, settings, entry.served_folder);
     if ((kind == SiteKind::apache_without_php || kind == SiteKind::plain_files) &&
         settings.php_choice == PhpChoice::none)
-        entry.php_files = has_php_file(entry.served_folder, false);
+        entry.php_files = folder_has_php(context, entry.served_folder, false);
     switch (kind) {
     case SiteKind::app:
         plan_app(plan, entry, project, settings, installed);
@@ -154,10 +156,11 @@ void plan_project(SitePlan& plan, plan_steps::SettingsContext& context, SiteEntr
 }  // namespace
 
 SitePlan plan_site_entries(const AppConfig& settings, const ProjectLoader& loader,
-                           const std::vector<InstalledRuntime>& installed, const CustomLinesReader& custom_lines)
+                           const std::vector<InstalledRuntime>& installed, const CustomLinesReader& custom_lines,
+                           const PhpFileCheck& php_files)
 {
     SitePlan plan;
-    plan_steps::SettingsContext context{read_php_settings(settings, nullptr), custom_lines, {}};
+    plan_steps::SettingsContext context{read_php_settings(settings, nullptr), custom_lines, {}, php_files};
     for (const Project& project : settings.projects) {
         SiteEntry entry;
         entry.name = project.name;

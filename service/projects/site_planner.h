@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,11 +22,16 @@ using ProjectLoader = std::function<ConfigResult(const Project&)>;
 // The custom php.ini lines of a PHP series ("8.5").
 using CustomLinesReader = std::function<std::string(const std::string& series)>;
 
+// Whether a served folder holds a PHP file (has_php_file, or a cache of its answers).
+using PhpFileCheck = std::function<bool(const std::filesystem::path& folder, bool fallback)>;
+
 // One entry per project, then the shared sites and phpMyAdmin, with their pools and apps. Never
 // fails as a whole: a site's problem becomes its state and text. Without a reader every series'
-// custom lines count as empty. The loader must not be empty.
+// custom lines count as empty, without a PHP file check folders are listed each time. The loader
+// must not be empty.
 [[nodiscard]] SitePlan plan_site_entries(const AppConfig& settings, const ProjectLoader& loader,
                                          const std::vector<InstalledRuntime>& installed,
-                                         const CustomLinesReader& custom_lines = {});
+                                         const CustomLinesReader& custom_lines = {},
+                                         const PhpFileCheck& php_files = {});
 
 }  // namespace zephrakon::service

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/fs/folder_identity.h"
+
+// Whether a served folder holds a PHP file, kept per folder while the folder's listing is the same
+// version (its inode and change times), so that listing the projects every two seconds doesn't
+// read every project's folder again. An answer is kept only when it follows from the listing
+// alone and the folder's listing wasn't changed in the last second (file-system clocks step coarser than
+// their nanoseconds). Any thread.
+namespace zephrakon::service {
+
+class PhpFileCache {
+public:
+    [[nodiscard]] bool has_php_file(const std::filesystem::path& folder, bool fallback);
+
+private:
+    struct Known {
+        platform::FileVersion version;
+        bool found = false;
+    };
+    std::mutex lock_;
+    std::map<std::filesystem::path, Known> known_;
+};
+
+}  // namespace zephrakon::service
