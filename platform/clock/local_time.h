@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace zephrakon::platform {
 
 // A moment's calendar fields in the local time zone.
@@ -13,5 +16,8 @@ struct LocalTime {
 
 // Now, in the local time zone (the TZ variable, else the system's).
 [[nodiscard]] LocalTime local_now();
+
+// A UTC time written YYYY-MM-DDTHH:MM:SSZ, in the local time zone; none for any other text.
+[[nodiscard]] std::optional<LocalTime> local_time_of_utc(std::string_view text);
 
 }  // namespace zephrakon::platform

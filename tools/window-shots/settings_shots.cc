@@ -35,6 +35,14 @@ Snapshot sample_snapshot()
     snapshot.shared.php = "8.2";
     snapshot.shared.database = "mariadb-10.11";
     snapshot.shared.address = "http://localhost:8080/";
+    snapshot.databases = {{"servers", {{{"series", "10.11"}, {"state", "running"}, {"port", 3307}}}}};
+    snapshot.update.state = 4;
+    snapshot.update.current = "0.1.0";
+    snapshot.update.version = "0.2.0";
+    snapshot.update.size = 41943040;
+    snapshot.update.file = "/home/sam/.cache/Zephrakon-0.2.0-x64.zpk";
+    snapshot.update.notes_url = "https://zephrakon.example/notes/0.2.0";
+    snapshot.update.last_checked = "2026-12-27T08:15:00Z";
     snapshot.web_results = {{"get", json::parse(R"({
         "ports": "custom", "http_port": 8081, "https_port": 8444, "https": true, "shared_https": false,
         "in_use": {"http": 8081, "https": 8444},
@@ -86,6 +94,11 @@ void settings_shots(const ShotSaver& save)
                 if (auto picture = window.window()->render())
                     save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
             }
+            // The General page's lower cards: updates, about and removal.
+            window.open_page(0);
+            window.scroll_to(100000);
+            if (auto picture = window.window()->render())
+                save(*picture, std::string("settings-general-lower-") + (dark ? "dark" : "light") + "-" + code);
             window.destroy_window();
         }
     }

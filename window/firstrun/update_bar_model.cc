@@ -12,6 +12,7 @@
 namespace zephrakon::window {
 namespace {
 
+constexpr std::uint8_t kChecking = 2;
 constexpr std::uint8_t kDownloading = 3;
 constexpr std::uint8_t kReady = 4;
 constexpr std::uint8_t kFailed = 5;
@@ -153,6 +154,51 @@ std::string format_date(const CalendarDate& date)
     char text[32];
     std::snprintf(text, sizeof text, "%d-%02d-%02d", date.year, date.month, date.day);
     return text;
+}
+
+namespace {
+
+// Days since 1970-01-01 in the proleptic Gregorian calendar; March starts the year so that a leap
+// day is the year's last.
+std::int64_t civil_day(const CalendarDate& date)
+{
+    std::int64_t year = date.year - (date.month <= 2 ? 1 : 0);
+    std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    std::int64_t of_era = year - era * 400;
+    std::int64_t month = date.month > 2 ? date.month - 3 : date.month + 9;
+    std::int64_t of_year = (153 * month + 2) / 5 + date.day - 1;
+    std::int64_t of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
+    return era * 146097 + of_cycle - 719468;
+}
+
+std::string clock_text(const CalendarDate& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", date.hour, date.minute);
+    return text;
+}
+
+}  // namespace
+
+std::string update_checked_text(const UpdateStatus& status, std::string_view version,
+                                const std::optional<CalendarDate>& last_checked, const CalendarDate& today,
+                                UiLanguage language)
+{
+    std::string phrase;
+    if (status.state == kChecking) {
+        phrase = ui_text(language, UiTextId::checking_now);
+    } else if (!last_checked) {
+        phrase = ui_text(language, UiTextId::not_checked_yet);
+    } else {
+        auto days = civil_day(today) - civil_day(*last_checked);
+        if (days == 0)
+            phrase = fill(language, UiTextId::checked_today_at, {value_text(clock_text(*last_checked), language)});
+        else if (days == 1)
+            phrase = fill(language, UiTextId::checked_yesterday_at, {value_text(clock_text(*last_checked), language)});
+        else
+            phrase = fill(language, UiTextId::checked, {value_text(format_date(*last_checked), language)});
+    }
+    return fill(language, UiTextId::zephrakon, {value_text(std::string(version), language), phrase});
 }
 
 bool notes_url_allowed(const std::optional<std::string>& address)

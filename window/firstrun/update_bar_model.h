@@ -66,6 +66,11 @@ void add_download_sample(DownloadSamples& samples, std::int64_t time, std::uint6
 [[nodiscard]] std::string megabytes_text(std::uint64_t bytes);
 // YYYY-MM-DD.
 [[nodiscard]] std::string format_date(const CalendarDate& date);
+// The Updates card's status line: "Zephrakon <version> · <when it was last checked>." with the
+// last check and today both local.
+[[nodiscard]] std::string update_checked_text(const UpdateStatus& status, std::string_view version,
+                                              const std::optional<CalendarDate>& last_checked,
+                                              const CalendarDate& today, UiLanguage language);
 // Present and plain https.
 [[nodiscard]] bool notes_url_allowed(const std::optional<std::string>& address);
 

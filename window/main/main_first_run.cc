@@ -8,9 +8,6 @@
 #include "core/system/environment_variable.h"
 #include "core/system/steady_clock.h"
 #include "core/trust/root_store.h"
-#include "platform/installer/program_stage.h"
-#include "platform/process/program_start.h"
-#include "platform/system_error.h"
 #include "platform/ui/questions.h"
 #include "window/firstrun/first_run_layout.h"
 #include "window/firstrun/first_run_painter.h"
@@ -19,7 +16,7 @@
 #include "window/shell/language_choice.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
-#include "window/update/update_arguments.h"
+#include "window/update/update_start.h"
 
 namespace zephrakon::window {
 
@@ -411,16 +408,7 @@ void MainFirstRun::update_now()
         return;
     // The update run starts from a copy of the program, never from the folder it replaces.
     std::string error;
-    std::optional<std::filesystem::path> staged = platform::stage_own_program_copy(error);
-    if (staged) {
-        std::vector<std::string> arguments = apply_update_arguments({status.file, window_.instance_, language()});
-        int error_number = 0;
-        if (arguments.empty())
-            error = status.file;
-        else if (!platform::start_detached(*staged, arguments, staged->parent_path(), error_number))
-            error = platform::errno_text(error_number);
-    }
-    if (!error.empty()) {
+    if (!start_update_run({status.file, window_.instance_, language()}, error)) {
         window_.show_window();
         show_notice(ui_text_format(language(), UiTextId::couldnt_start_update, {error}), true);
         return;

@@ -258,8 +258,14 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
         chosen_editor_.reset();
         editors_checked_ = false;
         break;
+    case 5:
+        begin_removal();
+        return;
+    case 6:
+        // The update run waits for the windows to go; a failed start is told in the main window.
+        first_run_->update_now();
+        return;
     default:
-        // The removal and the update come with their own screens.
         return;
     }
     if (changed == settings_)
@@ -293,6 +299,16 @@ void MainWindow::on_settings_result(std::uint64_t what, std::int64_t value)
     }
     if (window_)
         window_->invalidate();
+}
+
+void MainWindow::begin_removal()
+{
+    // The uninstall screens run once this window and the service are gone (no window of ours
+    // may start the service again meanwhile); a quit held back for a question drops the removal.
+    uninstall_after_quit_ = true;
+    quit();
+    if (!quitting_)
+        uninstall_after_quit_ = false;
 }
 
 void MainWindow::apply_theme()

@@ -103,6 +103,8 @@ public:
     [[nodiscard]] bool destroyed() const { return destroyed_; }
     // 1 when the window couldn't be made again after a language change, else 0.
     [[nodiscard]] int exit_code() const { return exit_code_; }
+    // The settings window's "Remove Zephrakon…" asked for the uninstall screens after the quit.
+    [[nodiscard]] bool uninstall_after_quit() const { return uninstall_after_quit_; }
     [[nodiscard]] platform::NativeWindow* native() const { return window_.get(); }
 
     std::int64_t window_proc(platform::NativeWindow& window, std::uint32_t message, std::uint64_t wparam,
@@ -129,6 +131,8 @@ public:
 
     void show_window();
     void quit();
+    // Quits, then the uninstall screens run.
+    void begin_removal();
     // Replaces the notice; a plain one goes after 4 seconds, an error stays until closed.
     void show_notice(std::string_view text, bool error);
     void notice_event(NoticeEvent event);
@@ -373,6 +377,7 @@ private:
     bool recreating_ = false;          // the window is destroyed only to be made again
     bool destroyed_ = false;
     int exit_code_ = 0;
+    bool uninstall_after_quit_ = false;
     std::unique_ptr<window::SettingsWindow> settings_window_;  // none while closed
     std::optional<platform::PixelRect> settings_placement_;    // where it was closed last
     std::function<void()> first_paint_;

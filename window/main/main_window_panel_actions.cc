@@ -299,9 +299,12 @@ void MainWindow::apply_panel_snapshot()
     apply_phpmyadmin_results();
     if (!snapshot_.env_lines.empty()) {
         // The lines hold a password: kept out of the clipboard's history; the copy here is wiped.
-        if (copy_private_text(snapshot_.env_lines))
+        bool copied = copy_private_text(snapshot_.env_lines);
+        // The settings window's Shared sites page tells its own outcome.
+        bool told = settings_window_ && settings_window_->env_copied(copied);
+        if (!told && copied)
             show_notice(window::ui_text(language_, UiTextId::env_lines_clipboard), false);
-        else
+        else if (!told)
             show_couldnt_open("clipboard");
     }
     count_shared_labels();

@@ -178,6 +178,8 @@ int run_window_program(const std::vector<std::string>& arguments)
     if (!parsed.backup_path.empty())
         main.open_backup(parsed.backup_path);
     loop->run();
+    if (main.uninstall_after_quit())
+        return window::uninstall_screens_phase(main.language(), data_folder);
     if (main.exit_code() != 0)
         return main.exit_code();
     return measure && !written ? 1 : 0;

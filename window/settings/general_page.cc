@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/files/file_io.h"
+#include "platform/clock/local_time.h"
 #include "platform/process/own_process.h"
 #include "platform/ui/questions.h"
 #include "window/access/element_makers.h"
@@ -39,6 +40,19 @@ GeneralSystem real_general_system(UiLanguage language)
     };
     system.open_text_file = [](const fs::path& file, std::string& error) {
         return window::open_address(file.string(), error);
+    };
+    system.open_address = [](std::string_view address, std::string& error) {
+        return window::open_address(address, error);
+    };
+    system.today = [] {
+        auto now = platform::local_now();
+        return CalendarDate{now.year, now.month, now.day, now.hour, now.minute};
+    };
+    system.local_time_of_utc = [](std::string_view text) -> std::optional<CalendarDate> {
+        auto local = platform::local_time_of_utc(text);
+        if (!local)
+            return std::nullopt;
+        return CalendarDate{local->year, local->month, local->day, local->hour, local->minute};
     };
     return system;
 }
@@ -248,6 +262,13 @@ void GeneralPage::command(const SettingsItem& item)
         if (update_check_allowed() && host_.worker() != nullptr)
             host_.worker()->check_update();
         break;
+    case item_kind::general_update_notes:
+        open_update_notes();
+        break;
+    case item_kind::general_update_now:
+        if (host_.snapshot().update.state == 4)
+            host_.post_result(SettingsResult::install_update, 0);
+        return;
     case item_kind::general_licences:
         open_licences();
         break;
@@ -259,6 +280,17 @@ void GeneralPage::command(const SettingsItem& item)
         break;
     }
     host_.relayout();
+}
+
+void GeneralPage::open_update_notes()
+{
+    const auto& address = host_.snapshot().update.notes_url;
+    // Only while the button is shown: an offered version with a plain https address.
+    if (layout_.update_notes.empty() || !notes_url_allowed(address) || !system_.open_address)
+        return;
+    std::string error;
+    if (!system_.open_address(address, error))
+        host_.show_notice(ui_text_format(host_.language(), UiTextId::main_couldnt_open, {address}), true);
 }
 
 bool GeneralPage::selected(const SettingsItem& item) const
@@ -302,6 +334,10 @@ access::UiElement GeneralPage::item_element(const SettingsItem& item) const
         return access::make_switch_element(id, "", entry_.has_value(), true, host_.language());
     case item_kind::general_updates:
         return access::make_button_element(id, "", update_check_allowed());
+    case item_kind::general_update_notes:
+        return access::make_button_element(id, ui_text(host_.language(), UiTextId::whats_new), true);
+    case item_kind::general_update_now:
+        return access::make_button_element(id, ui_text(host_.language(), UiTextId::update_now), true);
     default:
         return access::make_button_element(id, "", true);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "window/firstrun/update_bar_model.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/autostart_entry.h"
@@ -33,6 +34,11 @@ struct GeneralSystem {
     std::function<std::optional<std::string>(platform::NativeWindow*)> choose_program;
     // Opens a file with the desktop's text editor.
     std::function<bool(const std::filesystem::path&, std::string&)> open_text_file;
+    // Opens a web address in the desktop's browser.
+    std::function<bool(std::string_view address, std::string&)> open_address;
+    // Now, and a UTC time written YYYY-MM-DDTHH:MM:SSZ, in the local time zone.
+    std::function<CalendarDate()> today;
+    std::function<std::optional<CalendarDate>(std::string_view)> local_time_of_utc;
 };
 
 // The system as the program has it.
@@ -65,6 +71,9 @@ public:
     [[nodiscard]] bool start_mode_shown() const;
     [[nodiscard]] const std::optional<RunEntry>& held_entry() const { return entry_; }
     [[nodiscard]] bool update_check_allowed() const;
+    // The Updates card's lines: the version and when it was last checked; why a check failed.
+    [[nodiscard]] std::string update_checked_line() const;
+    [[nodiscard]] std::string update_error_line() const;
 
 private:
     struct Layout {
@@ -84,6 +93,12 @@ private:
         window::Rect check_button;
         window::Rect update_status;
         window::Rect update_note;
+        window::Rect update_error;
+        window::Rect update_separator;
+        window::Rect update_title;
+        window::Rect update_detail;
+        window::Rect update_notes;  // "What's new"
+        window::Rect update_now;
         window::Rect version;
         window::Rect licences;
         window::Rect remove_text;
@@ -95,7 +110,9 @@ private:
     void check_chosen_program();
     void choose_editor(std::size_t row);
     void open_licences();
-    [[nodiscard]] std::string update_status_text() const;
+    std::int32_t layout_update_offer(std::int32_t x0, std::int32_t x1, std::int32_t c);
+    void paint_update_offer(window::Canvas& canvas);
+    void open_update_notes();
     [[nodiscard]] std::string warning_text() const;
     [[nodiscard]] bool editor_selected(const EditorChoiceRow& row) const;
     [[nodiscard]] bool selected(const SettingsItem& item) const;

@@ -118,14 +118,14 @@ std::int32_t GeneralPage::layout_lower(std::int32_t x0, std::int32_t x1, std::in
     auto width = measure_width(h, check, fonts.regular13) + h.scale(24);
     layout_.check_button = {x1 - width, c, x1, c + h.scale(30)};
     auto u = std::max(x0 + h.scale(80), layout_.check_button.left - h.scale(12));
-    auto status = update_status_text();
+    auto status = update_checked_line();
     layout_.update_status = {x0, c + h.scale(4), u,
                              c + h.scale(4) +
                                  std::max(h.scale(20), measure_wrapped_height(h, status, fonts.regular14, u - x0))};
     auto note = ui_text(language, UiTextId::zephrakon_checks_once_day_asks);
     layout_.update_note = {x0, layout_.update_status.bottom, u,
                            layout_.update_status.bottom + measure_wrapped_height(h, note, fonts.regular12, u - x0)};
-    y = end_card(5, std::max(layout_.update_note.bottom, layout_.check_button.bottom));
+    y = end_card(5, layout_update_offer(x0, x1, std::max(layout_.update_note.bottom, layout_.check_button.bottom)));
     c = start_card(6, x0, x1, y);
     layout_.version = {x0, c, x1, c + h.scale(20)};
     ButtonFlow flow{x0, x0, x1, c + h.scale(30)};
@@ -139,10 +139,58 @@ std::int32_t GeneralPage::layout_lower(std::int32_t x0, std::int32_t x1, std::in
     return end_card(7, layout_.remove_button.bottom);
 }
 
-std::string GeneralPage::update_status_text() const
+// The failed check's line, then the offered version with What's new and Update now; the
+// bottom of what was placed.
+std::int32_t GeneralPage::layout_update_offer(std::int32_t x0, std::int32_t x1, std::int32_t c)
 {
-    auto state = host_.snapshot().update.state;
-    return std::string(ui_text(host_.language(), state == 2 ? UiTextId::checking_now : UiTextId::not_checked_yet));
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    const auto& update = h.snapshot().update;
+    auto error = update_error_line();
+    if (!error.empty()) {
+        layout_.update_error = {x0, c + h.scale(6), x1,
+                                c + h.scale(6) + measure_wrapped_height(h, error, fonts.regular12, x1 - x0)};
+        c = layout_.update_error.bottom;
+    }
+    auto texts = updates_card_texts(update, language);
+    if (texts.title.empty())
+        return c;
+    layout_.update_separator = {x0, c + h.scale(12), x1, c + h.scale(12) + std::max(1, h.scale(1))};
+    c = layout_.update_separator.bottom + h.scale(12);
+    auto e = x1;
+    if (texts.offer_update) {
+        auto w = measure_width(h, ui_text(language, UiTextId::update_now), fonts.semibold13) + h.scale(24);
+        layout_.update_now = {e - w, c, e, c + h.scale(30)};
+        e -= w + h.scale(8);
+    }
+    if (notes_url_allowed(update.notes_url)) {
+        auto w = measure_width(h, ui_text(language, UiTextId::whats_new), fonts.regular13) + h.scale(12);
+        layout_.update_notes = {e - w, c, e, c + h.scale(30)};
+        e -= w + h.scale(8);
+    }
+    auto m = std::max(h.scale(80), e - x0 - h.scale(4));
+    layout_.update_title = {x0, c, x0 + m, c + h.scale(20)};
+    layout_.update_detail = {x0, c + h.scale(20), x0 + m,
+                             c + h.scale(20) + measure_wrapped_height(h, texts.detail, fonts.regular12, m)};
+    bool buttons = !layout_.update_now.empty() || !layout_.update_notes.empty();
+    return buttons ? std::max(layout_.update_detail.bottom, c + h.scale(30)) : layout_.update_detail.bottom;
+}
+
+std::string GeneralPage::update_error_line() const
+{
+    return update_check_error_text(host_.snapshot().update, host_.language());
+}
+
+std::string GeneralPage::update_checked_line() const
+{
+    const auto& update = host_.snapshot().update;
+    auto today = system_.today ? system_.today() : CalendarDate{};
+    std::optional<CalendarDate> last;
+    if (system_.local_time_of_utc)
+        last = system_.local_time_of_utc(update.last_checked);
+    return update_checked_text(update, update.current.empty() ? std::string_view("0.1.0") : update.current, last, today,
+                               host_.language());
 }
 
 std::string GeneralPage::warning_text() const
@@ -165,6 +213,10 @@ void GeneralPage::items(std::vector<SettingsItem>& out) const
     for (std::size_t row = 0; row < layout_.editors.size(); ++row)
         out.push_back({item_kind::general_editor, -1, static_cast<std::int32_t>(row)});
     out.push_back({item_kind::general_updates, -1, -1});
+    if (!layout_.update_notes.empty())
+        out.push_back({item_kind::general_update_notes, -1, -1});
+    if (!layout_.update_now.empty())
+        out.push_back({item_kind::general_update_now, -1, -1});
     out.push_back({item_kind::general_licences, -1, -1});
     out.push_back({item_kind::general_remove, -1, -1});
 }
@@ -201,6 +253,10 @@ Rect GeneralPage::item_rect(const SettingsItem& item) const
         return layout_.start.row;
     case item_kind::general_updates:
         return layout_.check_button;
+    case item_kind::general_update_notes:
+        return layout_.update_notes;
+    case item_kind::general_update_now:
+        return layout_.update_now;
     case item_kind::general_licences:
         return layout_.licences;
     case item_kind::general_remove:
@@ -230,6 +286,17 @@ void GeneralPage::paint_shapes(window::Canvas& canvas)
         case item_kind::general_updates:
             paint_button(canvas, host_, layout_.check_button, hot && update_check_allowed(), focused,
                          update_check_allowed());
+            break;
+        case item_kind::general_update_notes:
+            if (hot)
+                canvas.fill_round_rect(layout_.update_notes, host_.scale_f(4), host_.palette()[6]);
+            if (focused)
+                paint_focus_ring(canvas, host_, layout_.update_notes);
+            break;
+        case item_kind::general_update_now:
+            canvas.fill_round_rect(layout_.update_now, host_.scale_f(4), host_.palette()[11]);
+            if (focused)
+                paint_focus_ring(canvas, host_, layout_.update_now);
             break;
         case item_kind::general_licences:
         case item_kind::general_remove:
@@ -295,11 +362,12 @@ void GeneralPage::paint_lower_texts(window::Canvas& canvas)
 {
     auto language = host_.language();
     const auto& fonts = host_.fonts();
-    paint_wrapped(canvas, host_, layout_.update_status, update_status_text(), fonts.regular14, 1);
+    paint_wrapped(canvas, host_, layout_.update_status, update_checked_line(), fonts.regular14, 1);
     paint_wrapped(canvas, host_, layout_.update_note, ui_text(language, UiTextId::zephrakon_checks_once_day_asks),
                   fonts.regular12, 2);
     paint_button_label(canvas, host_, layout_.check_button, ui_text(language, UiTextId::check_now),
                        update_check_allowed());
+    paint_update_offer(canvas);
     paint_line(canvas, host_, layout_.version, ui_text_format(language, UiTextId::general_version, {"0.1.0"}),
                fonts.regular14, 1);
     paint_button_label(canvas, host_, layout_.licences, ui_text(language, UiTextId::licences), true);
@@ -308,6 +376,29 @@ void GeneralPage::paint_lower_texts(window::Canvas& canvas)
     if (!layout_.remove_button.empty())
         canvas.text_in_rect(layout_.remove_button, ui_text(language, UiTextId::removal_remove_zephrakon_action),
                             fonts.regular13, host_.palette()[50], window::TextAlign::centre, false);
+}
+
+void GeneralPage::paint_update_offer(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    const auto& palette = h.palette();
+    const auto& update = h.snapshot().update;
+    if (!layout_.update_error.empty())
+        paint_wrapped(canvas, h, layout_.update_error, update_error_line(), fonts.regular12, 50);
+    if (layout_.update_title.empty())
+        return;
+    auto texts = updates_card_texts(update, language);
+    canvas.fill_rect(layout_.update_separator, palette[5]);
+    paint_line(canvas, h, layout_.update_title, texts.title, fonts.semibold14, 1);
+    paint_wrapped(canvas, h, layout_.update_detail, texts.detail, fonts.regular12, 2);
+    if (!layout_.update_notes.empty())
+        canvas.text_in_rect(layout_.update_notes, ui_text(language, UiTextId::whats_new), fonts.regular13, palette[10],
+                            window::TextAlign::centre, false);
+    if (!layout_.update_now.empty())
+        canvas.text_in_rect(layout_.update_now, ui_text(language, UiTextId::update_now), fonts.semibold13, palette[12],
+                            window::TextAlign::centre, false);
 }
 
 }  // namespace zephrakon::window

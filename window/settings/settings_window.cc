@@ -6,6 +6,7 @@
 #include "platform/ui/font_families.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_texts.h"
+#include "window/settings/shared_page.h"
 #include "window/shell/notices.h"
 #include "window/shell/text_direction.h"
 #include "window/shell/theme.h"
@@ -248,6 +249,12 @@ void SettingsWindow::on_theme_changed()
     dark_ = dark;
     live_->set_dark_frame(dark_);
     repaint();
+}
+
+bool SettingsWindow::env_copied(bool ok)
+{
+    auto* shared = dynamic_cast<SharedSitesPage*>(page(7));
+    return exists() && shared != nullptr && shared->env_copied(ok);
 }
 
 void SettingsWindow::post_result(SettingsResult what, std::int64_t value)

@@ -63,6 +63,9 @@ public:
     void show_save_result(const WindowSettings& saved, std::string_view error, std::string_view kept_name);
     // The theme choice changed, or the desktop's.
     void on_theme_changed();
+    // The main window tried to put a shared.login's .env lines on the clipboard; true when the
+    // Shared sites page asked for them and has told the outcome.
+    [[nodiscard]] bool env_copied(bool ok);
     // Opens a page by its number; nothing for a page the window doesn't have.
     void open_page(std::uint8_t page) override;
     [[nodiscard]] std::uint8_t current_page() const override { return current_; }

@@ -132,9 +132,45 @@ void SharedSitesPage::on_snapshot(const Snapshot& snapshot, bool)
         else if (label.starts_with(prefix))
             pending_.erase(label.substr(prefix.size()));
     }
-    if (!snapshot.error.empty() && had_requests)
+    if (!snapshot.error.empty() && (had_requests || copy_requested_)) {
+        copy_requested_ = false;
         host_.show_notice(snapshot.error, true);
+    }
+    database_port_ = series_server_port(snapshot.databases, shared_.database);
     rows_ = shared_choice_rows(shared_, snapshot.installed_runtimes, host_.language());
+}
+
+void SharedSitesPage::copy_env_lines()
+{
+    auto* worker = host_.worker();
+    if (!host_.connected() || copy_requested_ || worker == nullptr)
+        return;
+    copy_requested_ = true;
+    host_.clear_notice();
+    worker->shared_login();
+    host_.relayout();
+    host_.repaint();
+}
+
+bool SharedSitesPage::env_copied(bool ok)
+{
+    if (!copy_requested_)
+        return false;
+    copy_requested_ = false;
+    auto language = host_.language();
+    if (ok)
+        host_.show_notice(ui_text(language, UiTextId::env_lines_clipboard), false);
+    else
+        host_.show_notice(ui_text_format(language, UiTextId::main_couldnt_open, {"clipboard"}), true);
+    host_.repaint();
+    return true;
+}
+
+std::string SharedSitesPage::database_detail() const
+{
+    auto address = database_port_ == 0 ? std::string("127.0.0.1") : "127.0.0.1:" + std::to_string(database_port_);
+    return ui_text_format(host_.language(), UiTextId::user_can_create_databases,
+                          {host_.ltr_text(address), host_.ltr_text("www"), host_.ltr_text("www_")});
 }
 
 void SharedSitesPage::send(nlohmann::json change, const std::string& label)
@@ -217,6 +253,9 @@ void SharedSitesPage::command(const SettingsItem& item)
         if (item.sub_index >= 0)
             choose(static_cast<std::size_t>(item.sub_index));
         break;
+    case item_kind::shared_copy_env:
+        copy_env_lines();
+        break;
     default:
         break;
     }
@@ -243,6 +282,9 @@ access::UiElement SharedSitesPage::item_element(const SettingsItem& item) const
         element.enabled = host_.connected();
         return element;
     }
+    case item_kind::shared_copy_env:
+        return access::make_button_element(id, ui_text(language, UiTextId::copy_env_lines),
+                                           host_.connected() && !copy_requested_);
     default:
         return access::make_button_element(id, "", true);
     }

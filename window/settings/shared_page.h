@@ -64,6 +64,11 @@ public:
     [[nodiscard]] std::size_t shown_choice(const SharedChoiceRow& row) const;
     // The www folder picker (also the Folders page's "Change…").
     void change_www_folder();
+    // The main window tried to put a shared.login's .env lines on the clipboard. True when this
+    // page asked for them (it then tells the outcome); false leaves the telling to the caller.
+    [[nodiscard]] bool env_copied(bool ok);
+    // The database card is shown: the sites are on and name a database series.
+    [[nodiscard]] bool database_shown() const { return shared_.on && !shared_.database.empty(); }
 
 private:
     struct Layout {
@@ -78,11 +83,18 @@ private:
         window::Rect open;
         std::vector<window::Rect> labels;
         std::vector<window::Rect> boxes;
+        window::Rect database_card;
+        window::Rect database_title;
+        window::Rect database_detail;
+        window::Rect copy;
     };
 
     void send(nlohmann::json change, const std::string& label);
     void choose(std::size_t row);
     [[nodiscard]] std::string line_text() const;
+    [[nodiscard]] std::string database_detail() const;
+    void copy_env_lines();
+    void paint_database_texts(window::Canvas& canvas);
 
     SharedSystem system_;
     SharedSitesInfo shared_;
@@ -91,6 +103,8 @@ private:
     std::optional<bool> pending_on_;
     std::map<std::string, std::optional<std::string>> pending_;  // key to the value sent
     bool picker_open_ = false;
+    bool copy_requested_ = false;      // a shared.login from here awaits its clipboard outcome
+    std::uint64_t database_port_ = 0;  // 0: no server of the chosen series runs
     Layout layout_;
 };
 

@@ -57,6 +57,19 @@ std::int32_t SharedSitesPage::layout(const PageArea& area)
         layout_.boxes.push_back({left + offset, t + h.scale(20), left + offset + column, t + h.scale(52)});
     }
     y = g + h.scale(66) * static_cast<std::int32_t>((rows_.size() + 1) / 2);
+    if (database_shown()) {
+        auto& card = layout_.database_card;
+        card = {left, y + h.scale(6), std::min(left + 2 * column + h.scale(16), right), y + h.scale(62)};
+        auto width = measure_width(h, ui_text(language, UiTextId::copy_env_lines), fonts.regular13) + h.scale(24);
+        auto middle = (card.top + card.bottom) / 2;
+        layout_.copy = {card.right - h.scale(12) - width, middle - h.scale(14), card.right - h.scale(12),
+                        middle + h.scale(14)};
+        layout_.database_title = {left + h.scale(12), y + h.scale(15), layout_.copy.left - h.scale(12),
+                                  y + h.scale(34)};
+        layout_.database_detail = {left + h.scale(12), y + h.scale(34), layout_.copy.left - h.scale(12),
+                                   y + h.scale(52)};
+        y += h.scale(62);
+    }
     layout_.card = {area.left, layout_.heading.top - h.scale(14), area.right, y + h.scale(14)};
     return y + h.scale(14) + h.scale(12);
 }
@@ -70,6 +83,8 @@ void SharedSitesPage::items(std::vector<SettingsItem>& out) const
     out.push_back({item_kind::shared_open, -1, -1});
     for (std::size_t row = 0; row < layout_.boxes.size(); ++row)
         out.push_back({item_kind::shared_field, -1, static_cast<std::int32_t>(row)});
+    if (!layout_.copy.empty())
+        out.push_back({item_kind::shared_copy_env, -1, -1});
 }
 
 Rect SharedSitesPage::item_rect(const SettingsItem& item) const
@@ -85,6 +100,8 @@ Rect SharedSitesPage::item_rect(const SettingsItem& item) const
         return item.sub_index >= 0 && static_cast<std::size_t>(item.sub_index) < layout_.boxes.size()
             ? layout_.boxes[static_cast<std::size_t>(item.sub_index)]
             : Rect{};
+    case item_kind::shared_copy_env:
+        return layout_.copy;
     default:
         return {};
     }
@@ -120,6 +137,25 @@ void SharedSitesPage::paint_shapes(window::Canvas& canvas)
         canvas.draw_line(x - h.scale_f(4), y - h.scale_f(2), x, y + h.scale_f(2), palette[2], h.scale_f(1.3f));
         canvas.draw_line(x, y + h.scale_f(2), x + h.scale_f(4), y - h.scale_f(2), palette[2], h.scale_f(1.3f));
     }
+    if (!layout_.database_card.empty()) {
+        canvas.fill_round_rect(layout_.database_card, h.scale_f(6), palette[25]);
+        SettingsItem copy{item_kind::shared_copy_env, -1, -1};
+        bool copy_enabled = connected && !copy_requested_;
+        paint_button(canvas, h, layout_.copy, h.hot(copy) && copy_enabled, h.focus_ring_visible(copy), copy_enabled);
+    }
+}
+
+void SharedSitesPage::paint_database_texts(window::Canvas& canvas)
+{
+    if (layout_.database_card.empty())
+        return;
+    auto& h = host_;
+    auto language = h.language();
+    paint_line(canvas, h, layout_.database_title, ui_text_format(language, UiTextId::main_database_name, {"www"}),
+               h.fonts().semibold13, 1);
+    paint_line(canvas, h, layout_.database_detail, database_detail(), h.fonts().regular12, 2);
+    paint_button_label(canvas, h, layout_.copy, ui_text(language, UiTextId::copy_env_lines),
+                       h.connected() && !copy_requested_);
 }
 
 void SharedSitesPage::paint_texts(window::Canvas& canvas)
@@ -149,6 +185,7 @@ void SharedSitesPage::paint_texts(window::Canvas& canvas)
             paint_line(canvas, h, {box.left + h.scale(8), box.top, box.right - h.scale(26), box.bottom},
                        rows_[row].options[shown].first, fonts.regular13, 1);
     }
+    paint_database_texts(canvas);
 }
 
 }  // namespace zephrakon::window

@@ -154,9 +154,13 @@ TEST_F(ApacheBackendTest, PhpAnswersThroughApacheAndModulesSwitch)
     answer = call("apache.set", {{"modules", {{"status", true}}}})["result"];
     EXPECT_EQ(answer["restarting"], true) << answer.dump();
     EXPECT_TRUE(modules_in_force_hold("status"));
+    // The module is in force as soon as the new text is chosen; Apache's restart writes it to
+    // httpd.conf on its way.
+    const fs::path conf_file = data / "web" / "apache" / "httpd.conf";
+    EXPECT_TRUE(wait_until([&] { return read_text(conf_file).find("mod_status.so") != std::string::npos; }, 20s))
+        << read_text(conf_file);
     EXPECT_EQ(page("/"), expected) << read_text(data / "web" / "apps" / "_apache.log");
-    const std::string conf = read_text(data / "web" / "apache" / "httpd.conf");
-    EXPECT_NE(conf.find("mod_status.so"), std::string::npos);
+    const std::string conf = read_text(conf_file);
     EXPECT_EQ(conf.find("{port}"), std::string::npos);
 
     const nlohmann::json final_conf = call("apache.final_conf", nlohmann::json::object())["result"];

@@ -90,5 +90,38 @@ TEST(UpdateBarModelTest, BarAndCardTexts)
     EXPECT_TRUE(notes_url_allowed(std::string("https://zephrakon.test/notes")));
 }
 
+// The card's status line says when the last check was, against the local day.
+TEST(UpdateBarModelTest, TheCheckedLineNamesTheDayOfTheLastCheck)
+{
+    const CalendarDate today{2028, 3, 1, 9, 30};
+    const struct {
+        const char* name;
+        std::uint8_t state;
+        std::optional<CalendarDate> last;
+        UiLanguage language;
+        const char* line;
+    } rows[] = {
+        {"today", 1, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::english,
+         "Zephrakon 1.2.0 \u00b7 checked today at 07:05."},
+        {"yesterday across a leap day", 1, CalendarDate{2028, 2, 29, 23, 59}, UiLanguage::english,
+         "Zephrakon 1.2.0 \u00b7 checked yesterday at 23:59."},
+        {"two days ago", 4, CalendarDate{2028, 2, 28, 12, 0}, UiLanguage::english,
+         "Zephrakon 1.2.0 \u00b7 checked on 2028-02-28."},
+        {"a check in the future", 1, CalendarDate{2028, 3, 2, 8, 0}, UiLanguage::english,
+         "Zephrakon 1.2.0 \u00b7 checked on 2028-03-02."},
+        {"checking", 2, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::english, "Zephrakon 1.2.0 \u00b7 checking now."},
+        {"never", 1, std::nullopt, UiLanguage::english, "Zephrakon 1.2.0 \u00b7 not checked yet."},
+        {"Arabic keeps the version and time left to right", 1, CalendarDate{2028, 3, 1, 7, 5}, UiLanguage::arabic,
+         "\u202AZephrakon\u202C \u202A1.2.0\u202C \u00b7 \u0641\u064f\u062d\u0635 \u0627\u0644\u064a\u0648\u0645 "
+         "\u0627\u0644\u0633\u0627\u0639\u0629 \u202A07:05\u202C."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UpdateStatus status;
+        status.state = row.state;
+        EXPECT_EQ(update_checked_text(status, "1.2.0", row.last, today, row.language), row.line);
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::window

@@ -23,6 +23,7 @@ public:
     bool modal = false;
     std::uint8_t page = 0;
     int relayouts = 0;
+    window::ServiceWorker* worker_value = nullptr;
 
     [[nodiscard]] window::UiLanguage language() const override { return language_value; }
     [[nodiscard]] bool right_to_left() const override { return window::is_rtl(language_value); }
@@ -37,7 +38,7 @@ public:
         return right_to_left() ? window::force_ltr(text) : std::string(text);
     }
     [[nodiscard]] bool connected() const override { return connected_value; }
-    [[nodiscard]] window::ServiceWorker* worker() override { return nullptr; }
+    [[nodiscard]] window::ServiceWorker* worker() override { return worker_value; }
     [[nodiscard]] platform::NativeWindow* native() override { return nullptr; }
     [[nodiscard]] const std::optional<std::filesystem::path>& data_folder() const override { return data_folder_value; }
     void show_notice(std::string_view text, bool error) override { notices.emplace_back(std::string(text), error); }

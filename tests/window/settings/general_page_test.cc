@@ -20,6 +20,8 @@ struct FakeSystem {
     std::string read_error;
     int writes = 0;
     std::vector<DetectedEditor> editors;
+    std::vector<std::string> opened;
+    bool open_works = true;
 
     GeneralSystem system()
     {
@@ -37,6 +39,16 @@ struct FakeSystem {
         };
         made.choose_program = [](platform::NativeWindow*) { return std::optional<std::string>(); };
         made.open_text_file = [](const fs::path&, std::string&) { return true; };
+        made.open_address = [this](std::string_view address, std::string&) {
+            opened.emplace_back(address);
+            return open_works;
+        };
+        made.today = [] { return CalendarDate{2026, 12, 27, 23, 0}; };
+        made.local_time_of_utc = [](std::string_view text) -> std::optional<CalendarDate> {
+            if (text != "2026-12-27T08:15:00Z")
+                return std::nullopt;
+            return CalendarDate{2026, 12, 27, 8, 15};
+        };
         return made;
     }
 };
@@ -166,6 +178,78 @@ TEST(GeneralPage, TheLicencesFileBeginsWithAByteOrderMarkAndNamesGtk)
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find("  GTK 3."), std::string::npos) << text;
+}
+
+bool has_item(const GeneralPage& page, std::uint8_t kind)
+{
+    std::vector<SettingsItem> items;
+    page.items(items);
+    return std::find(items.begin(), items.end(), item(kind)) != items.end();
+}
+
+// The Updates card: What's new only with a plain https notes address, Update now only for a
+// ready update; Update now hands the install to the main window and What's new opens the notes.
+TEST(GeneralPage, TheUpdatesCardOffersTheNotesAndTheReadyUpdate)
+{
+    const struct {
+        const char* name;
+        std::uint8_t state;
+        const char* version;
+        const char* notes;
+        bool notes_shown;
+        bool now_shown;
+    } rows[] = {
+        {"ready with notes", 4, "1.3.0", "https://example.org/notes", true, true},
+        {"ready with notes over plain http", 4, "1.3.0", "http://example.org/notes", false, true},
+        {"downloading", 3, "1.3.0", "https://example.org/notes", true, false},
+        {"no version offered", 1, "", "https://example.org/notes", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        auto& update = host.snapshot_value.update;
+        update.state = row.state;
+        update.version = row.version;
+        update.file = "/tmp/Zephrakon-1.3.0-x64.zpk";
+        update.size = 52428800;
+        update.notes_url = row.notes;
+        FakeSystem fake;
+        GeneralPage page(host, fake.system());
+        (void)page.layout({0, 700, 0});
+        EXPECT_EQ(has_item(page, item_kind::general_update_notes), row.notes_shown);
+        EXPECT_EQ(has_item(page, item_kind::general_update_now), row.now_shown);
+        page.command(item(item_kind::general_update_now));
+        page.command(item(item_kind::general_update_notes));
+        EXPECT_EQ(host.results.size(), row.now_shown ? 1u : 0u);
+        if (row.now_shown) {
+            EXPECT_EQ(host.results[0], std::make_pair(SettingsResult::install_update, std::int64_t{0}));
+        }
+        EXPECT_EQ(fake.opened.size(), row.notes_shown ? 1u : 0u);
+    }
+}
+
+TEST(GeneralPage, TheUpdatesCardSaysWhenItCheckedAndWhyACheckFailed)
+{
+    test::FakeSettingsHost host;
+    auto& update = host.snapshot_value.update;
+    update.state = 5;
+    update.current = "0.2.0";
+    update.last_checked = "2026-12-27T08:15:00Z";
+    update.error = "no answer";
+    update.notes_url = "https://example.org/notes";
+    FakeSystem fake;
+    fake.open_works = false;
+    GeneralPage page(host, fake.system());
+    (void)page.layout({0, 700, 0});
+    EXPECT_EQ(page.update_checked_line(), "Zephrakon 0.2.0 \u00b7 checked today at 08:15.");
+    EXPECT_EQ(page.update_error_line(), "The last check didn't work: no answer");
+    update.version = "1.3.0";
+    update.state = 4;
+    update.file = "/tmp/Zephrakon-1.3.0-x64.zpk";
+    (void)page.layout({0, 700, 0});
+    page.command(item(item_kind::general_update_notes));
+    EXPECT_EQ(host.notices,
+              (std::vector<std::pair<std::string, bool>>{{"Couldn't open https://example.org/notes", true}}));
 }
 
 }  // namespace

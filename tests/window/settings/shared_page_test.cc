@@ -1,0 +1,134 @@
+// The Shared sites page's database card against a stand-in service: when it shows, what it says,
+// and the .env lines asked for from it and told about in this window.
+#include "window/settings/shared_page.h"
+
+#include <atomic>
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/environment_guard.h"
+#include "tests/support/fake_service.h"
+#include "tests/support/wait_until.h"
+#include "tests/window/settings/fake_settings_host.h"
+#include "window/worker/service_worker.h"
+
+namespace zephrakon::window {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr SettingsItem CopyEnv{item_kind::shared_copy_env, -1, -1};
+
+Snapshot shared_snapshot(bool on, std::string database)
+{
+    Snapshot snapshot;
+    snapshot.state = ConnectionState::connected;
+    snapshot.shared.loaded = true;
+    snapshot.shared.on = on;
+    snapshot.shared.dir = "/srv/www";
+    snapshot.shared.database = std::move(database);
+    snapshot.databases = {{"servers", {{{"series", "11.4"}, {"state", "running"}, {"port", 3307}}}}};
+    return snapshot;
+}
+
+bool has_copy_item(const SharedSitesPage& page)
+{
+    std::vector<SettingsItem> items;
+    page.items(items);
+    return std::find(items.begin(), items.end(), CopyEnv) != items.end();
+}
+
+// The card and its button are there only while the sites are on and name a database series.
+TEST(SharedSitesPage, TheDatabaseCardShowsOnlyForSitesOnWithADatabase)
+{
+    const struct {
+        const char* name;
+        bool on;
+        const char* database;
+        bool shown;
+    } rows[] = {
+        {"on with MariaDB", true, "mariadb-11.4", true},
+        {"on without a database", true, "", false},
+        {"off with MariaDB", false, "mariadb-11.4", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::FakeSettingsHost host;
+        SharedSitesPage page(host, {});
+        page.on_snapshot(shared_snapshot(row.on, row.database), false);
+        (void)page.layout({0, 600, 0});
+        EXPECT_EQ(has_copy_item(page), row.shown);
+        EXPECT_EQ(page.item_rect(CopyEnv).empty(), !row.shown);
+        if (row.shown) {
+            EXPECT_EQ(page.item_element(CopyEnv).name, "Copy .env lines");
+        }
+    }
+}
+
+// Copy .env lines asks the service for the login; the lines the main window put on the clipboard
+// are told about here once, and a refused login ends the wait with the service's reason.
+TEST(SharedSitesPage, CopyEnvLinesAsksTheServiceAndTellsTheOutcomeHere)
+{
+    test::EnvironmentGuard environment;
+    std::atomic<bool> refuse = false;
+    test::FakeService service("shared-page", [&refuse](const json& request) {
+        if (request.value("method", "") != "shared.login")
+            return test::result_reply_for(request, json::object());
+        if (refuse)
+            return test::error_reply_for(request, "refused", "MariaDB isn't installed");
+        return test::result_reply_for(request,
+                                      {{"port", 3307}, {"database", "www"}, {"user", "www"}, {"password", "s3cret"}});
+    });
+    environment.set("ZEPHRAKON_INSTANCE", service.instance_value());
+    ServiceWorker worker([](std::uint32_t) { return true; }, 0x8002, UiLanguage::english);
+    test::FakeSettingsHost host;
+    host.worker_value = &worker;
+    SharedSitesPage page(host, {});
+    page.on_snapshot(shared_snapshot(true, "mariadb-11.4"), false);
+    (void)page.layout({0, 600, 0});
+    EXPECT_FALSE(page.env_copied(true)) << "nothing was asked for yet";
+
+    page.command(CopyEnv);
+    EXPECT_FALSE(page.item_element(CopyEnv).enabled);
+    Snapshot taken;
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            taken = worker.take_snapshot();
+            return !taken.env_lines.empty();
+        },
+        20s));
+    EXPECT_NE(taken.env_lines.find("DB_PASSWORD=s3cret"), std::string::npos);
+    host.notices.clear();
+    EXPECT_TRUE(page.env_copied(true));
+    EXPECT_EQ(host.notices,
+              (std::vector<std::pair<std::string, bool>>{{"The .env lines are on the clipboard", false}}));
+    EXPECT_TRUE(page.item_element(CopyEnv).enabled);
+    EXPECT_FALSE(page.env_copied(true)) << "told once";
+
+    page.command(CopyEnv);
+    host.notices.clear();
+    EXPECT_TRUE(page.env_copied(false));
+    EXPECT_EQ(host.notices, (std::vector<std::pair<std::string, bool>>{{"Couldn't open clipboard", true}}));
+
+    refuse = true;
+    page.command(CopyEnv);
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            taken = worker.take_snapshot();
+            return !taken.error.empty();
+        },
+        20s));
+    taken.shared = shared_snapshot(true, "mariadb-11.4").shared;
+    host.notices.clear();
+    page.on_snapshot(taken, false);
+    EXPECT_EQ(
+        host.notices,
+        (std::vector<std::pair<std::string, bool>>{{"Couldn't change Shared sites: MariaDB isn't installed", true}}));
+    EXPECT_FALSE(page.env_copied(true)) << "the refusal ended the wait";
+    worker.stop();
+}
+
+}  // namespace
+}  // namespace zephrakon::window
