@@ -19,7 +19,8 @@ WizardFlow::WizardFlow(WizardHost& host, const Snapshot& snapshot)
 
 void WizardFlow::on_snapshot()
 {
-    templates_ = read_templates_reply(snapshot_.templates, host_.language());
+    // The worker keeps the reply's "templates" array itself.
+    templates_ = read_templates_reply(nlohmann::json{{"templates", snapshot_.templates}}, host_.language());
 }
 
 bool WizardFlow::has_versions_step() const

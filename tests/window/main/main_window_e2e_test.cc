@@ -881,5 +881,55 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     answerer.reset();
 }
 
+TEST_F(MainWindowService, MakesANewProjectWithTheWizardFromABuiltInTemplate)
+{
+    for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        environment_.unset(name);
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    if (!feed->find("nginx"))
+        FAIL() << test::missing_package("nginx");
+    start_service(feed->environment());
+    add_project("blog", false);  // a listed project: the first-run page stays away
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr; }));
+    main_->native()->resize(1000, 700);  // room for a row of template cards
+    ASSERT_TRUE(until([this] { return main_->metrics().height >= 600; }));
+
+    // "+ New project" opens the wizard on its template cards; the static site is chosen by a click.
+    auto button = new_button_rect(main_->metrics());
+    platform::click_at(*main_->native(), (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ASSERT_TRUE(until([this] { return main_->wizard().open() && !main_->wizard().layout().cards.empty(); }))
+        << main_->wizard().open() << " loaded " << main_->snapshot().templates_loaded << " error "
+        << main_->snapshot().templates_error << " templates " << main_->snapshot().templates.dump().substr(0, 200);
+    const auto& templates = main_->wizard().flow().templates();
+    auto found = std::find_if(templates.begin(), templates.end(), [](const auto& t) { return t.id == "static-site"; });
+    ASSERT_NE(found, templates.end());
+    auto index = static_cast<std::size_t>(found - templates.begin());
+    ASSERT_LT(index, main_->wizard().layout().cards.size());
+    auto card = main_->wizard().layout().cards[index];
+    platform::click_at(*main_->native(), (card.left + card.right) / 2, (card.top + card.bottom) / 2);
+    ASSERT_TRUE(until([&] { return main_->wizard().flow().state().card == index; }));
+
+    // Enter goes on with the proposed name; the static site has no versions, so Create is next.
+    platform::press_key(*main_->native(), platform::VK_RETURN);
+    ASSERT_TRUE(until([this] { return main_->wizard().flow().state().step == window::WizardStep::name_and_folder; }));
+    auto create = main_->wizard().layout().primary;
+    EXPECT_EQ(main_->wizard().layout().primary_text, UiTextId::create);
+    platform::click_at(*main_->native(), (create.left + create.right) / 2, (create.top + create.bottom) / 2);
+    ASSERT_TRUE(until([this] { return main_->snapshot().create_job.state == "done"; }))
+        << main_->snapshot().create_job.state << " " << main_->snapshot().create_job.error;
+
+    // "Open project" closes the wizard and selects the new project in the list.
+    auto open = main_->wizard().layout().primary;
+    EXPECT_EQ(main_->wizard().layout().primary_text, UiTextId::open_project);
+    platform::click_at(*main_->native(), (open.left + open.right) / 2, (open.top + open.bottom) / 2);
+    ASSERT_TRUE(until([this] { return !main_->wizard().open() && row_of("static-site") != nullptr; }));
+    EXPECT_EQ(main_->selected_name(), "static-site");
+}
+
 }  // namespace
 }  // namespace zephrakon::window
