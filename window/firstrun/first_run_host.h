@@ -51,8 +51,9 @@ public:
     virtual void post_trust() = 0;
     [[nodiscard]] virtual TrustOutcome trust_ca(const std::vector<std::uint8_t>& der) = 0;
     virtual void repaint() = 0;
-    // The page is opening: the window closes what it would cover and leave running (an open
-    // project panel, its PHP tab left without asking). Nothing by default.
+    // The page is opening: the window closes what it would cover and leave running (the
+    // new-project wizard, an open project panel, its PHP tab left without asking). Nothing by
+    // default.
     virtual void page_opening() { }
 };
 

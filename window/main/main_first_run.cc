@@ -118,7 +118,10 @@ bool MainFirstRun::on_clickable_banner(std::int32_t x, std::int32_t y) const
 
 void MainFirstRun::page_opening()
 {
-    // The page covers the panel: a PHP tab's unsaved edits can't be asked about behind it.
+    // The page covers the panel and the wizard: a PHP tab's unsaved edits can't be asked about
+    // behind it.
+    if (window_.wizard_->open())
+        window_.wizard_->flow().close();
     (void)window_.leave_php_tab(false, {LeaveKind::close_panel, PanelTab::general, {}});
     window_.close_project_panel();
 }

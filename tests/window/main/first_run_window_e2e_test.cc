@@ -297,7 +297,7 @@ TEST_F(FirstRunWindow, TheConnectionBannerLiesOverThePageAndItsClickTriesToStart
     EXPECT_TRUE(page().open());
 }
 
-TEST_F(FirstRunWindow, OpeningThePageClosesTheProjectPanel)
+TEST_F(FirstRunWindow, OpeningThePageClosesTheProjectPanelAndTheWizard)
 {
     test::RuntimeFeed::Options options;
     options.runtimes = "nginx";
@@ -318,6 +318,12 @@ TEST_F(FirstRunWindow, OpeningThePageClosesTheProjectPanel)
     EXPECT_EQ(main_->selected_name(), "");
     ASSERT_TRUE(until([this] { return !layout().primary.empty(); }));
     EXPECT_TRUE(main_->panel_layout().panel.empty());
+    // "Create your first project" ends the page in the wizard, which the page closes again.
+    page().click({FirstRunItem::create, -1});
+    EXPECT_FALSE(page().open());
+    ASSERT_TRUE(main_->wizard().open());
+    page().open_page(UiLanguage::english);
+    EXPECT_FALSE(main_->wizard().open());
 }
 
 }  // namespace
