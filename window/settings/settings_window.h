@@ -13,6 +13,7 @@
 #include "window/access/access_source.h"
 #include "window/access/element_tree.h"
 #include "window/access/window_access.h"
+#include "window/settings/focus_memory.h"
 #include "window/settings/settings_host.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/notice_state.h"
@@ -199,8 +200,7 @@ private:
     std::vector<QueuedAction> actions_;
     bool actions_running_ = false;
     bool actions_deferred_ = false;
-    std::vector<std::string> last_focus_ids_;
-    std::uint8_t last_focus_page_ = 0;
+    FocusMemory focus_memory_;
 };
 
 // The pages in number order: General, Runtimes, Folders and Shared sites. A new page is added

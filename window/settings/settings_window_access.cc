@@ -213,26 +213,7 @@ void SettingsWindow::keep_focus()
     std::vector<std::string> ids;
     for (const auto& item : focus_order_)
         ids.push_back(element_id(item));
-    auto last = static_cast<std::int32_t>(ids.size()) - 1;
-    if (last_focus_page_ == current_ && focus_ >= 0 && focus_ < static_cast<std::int32_t>(last_focus_ids_.size())) {
-        const auto& focused = last_focus_ids_[focus_];
-        auto found = std::find(ids.begin(), ids.end(), focused);
-        if (found != ids.end()) {
-            focus_ = static_cast<std::int32_t>(found - ids.begin());
-        } else {
-            // The nearest earlier element that is still there takes the focus.
-            std::int32_t replacement = -1;
-            for (auto at = focus_ - 1; at >= 0 && replacement < 0; --at) {
-                auto still = std::find(ids.begin(), ids.end(), last_focus_ids_[at]);
-                if (still != ids.end())
-                    replacement = static_cast<std::int32_t>(still - ids.begin());
-            }
-            focus_ = replacement >= 0 ? replacement : std::min(focus_, last);
-        }
-    }
-    focus_ = std::min(focus_, last);
-    last_focus_ids_ = std::move(ids);
-    last_focus_page_ = current_;
+    focus_ = window::keep_focus(focus_memory_, std::move(ids), current_, focus_);
 }
 
 }  // namespace zephrakon::window

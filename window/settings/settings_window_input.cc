@@ -133,6 +133,8 @@ void SettingsWindow::run_item(const SettingsItem& item)
 
 void SettingsWindow::move_focus(std::int32_t index)
 {
+    // The user chose where the focus is: an element that went away no longer calls it back.
+    focus_memory_.lost.clear();
     focus_ = index;
     focus_ring_ = true;
     if (index >= 0 && index < static_cast<std::int32_t>(focus_order_.size()))
