@@ -24,8 +24,10 @@ std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_
         std::filesystem::create_directories(folder, ignored);
     }
     const std::filesystem::path conf = spec.folder / "httpd.conf";
-    if (!write_text_file(conf, replace_all(spec.config_text, "{port}", text_port), error))
+    if (auto written = write_text_file(conf, replace_all(spec.config_text, "{port}", text_port)); !written) {
+        error = written.error();
         return std::nullopt;
+    }
     AppCommand command;
     command.request.program = *httpd;
     command.request.args = {"-d", path_to_utf8(apache_root(spec.runtime_folder)), "-f", path_to_utf8(conf),

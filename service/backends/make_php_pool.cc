@@ -23,9 +23,8 @@ std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
 bool make_pool_folders(const PhpPoolFolders& folders, std::string& error)
 {
     for (const std::filesystem::path* folder : {&folders.sessions, &folders.uploads, &folders.temp}) {
-        platform::SystemError failure;
-        if (!platform::prepare_private_folder(*folder, platform::WhenMissing::create, failure)) {
-            error = "can't make " + path_to_utf8(*folder) + " (" + failure.text() + ")";
+        if (auto made = platform::prepare_private_folder(*folder, platform::WhenMissing::create); !made) {
+            error = "can't make " + path_to_utf8(*folder) + " (" + made.error() + ")";
             return false;
         }
     }
@@ -81,8 +80,12 @@ std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesy
     }
     std::error_code ignored;
     std::filesystem::create_directories(logs_folder(web_folder), ignored);
-    if (!make_pool_folders(folders, error) || !write_text_file(ini_path, ini.text, error))
+    if (!make_pool_folders(folders, error))
         return nullptr;
+    if (auto written = write_text_file(ini_path, ini.text); !written) {
+        error = written.error();
+        return nullptr;
+    }
     if (plan.ports.empty()) {
         error = "PHP " + plan.php_version + " has no port";
         return nullptr;

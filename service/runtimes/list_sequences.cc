@@ -57,7 +57,10 @@ bool save_list_sequences(const std::filesystem::path& path, std::string_view key
     for (const auto& [key, value] : sequences)
         last[key] = value;
     state[std::string(protocol::keys::LastSequences)] = std::move(last);
-    return write_text_file(path, state.dump(2) + "\n", error);
+    auto written = write_text_file(path, state.dump(2) + "\n");
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 }  // namespace zephrakon::service

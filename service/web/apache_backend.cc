@@ -186,10 +186,9 @@ std::optional<std::string> ApacheBackend::final_config(std::string& error) const
 {
     if (!conf_in_force_.empty())
         return conf_in_force_;
-    std::string load_error;
-    const std::optional<AppConfig> config = load_config(config_path(data_folder_), load_error);
+    const Result<AppConfig> config = load_config(config_path(data_folder_));
     if (!config) {
-        error = load_error;
+        error = config.error();
         return std::nullopt;
     }
     const std::optional<InstalledRuntime> install =

@@ -295,8 +295,8 @@ std::optional<std::filesystem::path> ApacheSettingsService::final_conf(Refusal& 
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                  ignored);
-    if (!write_text_file(file, std::string(kFinalHeader) + *text, error)) {
-        refusal = refused(codes::FolderUnwritable, error);
+    if (auto written = write_text_file(file, std::string(kFinalHeader) + *text); !written) {
+        refusal = refused(codes::FolderUnwritable, written.error());
         return std::nullopt;
     }
     std::filesystem::permissions(file,

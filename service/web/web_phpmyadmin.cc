@@ -40,9 +40,15 @@ bool WebService::install_phpmyadmin_config_locked(const std::filesystem::path& f
     std::error_code ignored;
     if (key == phpmyadmin_key_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
         return true;
-    if (!make_phpmyadmin_folders(paths, error) || !write_text_file(paths.signon_script, *script, error) ||
-        !write_text_file(stub_file, *stub, error))
+    if (!make_phpmyadmin_folders(paths, error))
         return false;
+    auto written = write_text_file(paths.signon_script, *script);
+    if (written)
+        written = write_text_file(stub_file, *stub);
+    if (!written) {
+        error = written.error();
+        return false;
+    }
     phpmyadmin_key_ = std::move(key);
     return true;
 }

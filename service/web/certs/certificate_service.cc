@@ -161,11 +161,17 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     // for a whole one.
     std::error_code ignored;
     std::filesystem::remove(certs_folder_ / "ca.json", ignored);
-    if (!certificate_profile::make_private_folder(certs_folder_, error) ||
-        !write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
-        !write_text_file(record.path, pem_encode(CertificateLabel, record.der), error) ||
-        !write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n", error))
+    if (!certificate_profile::make_private_folder(certs_folder_, error))
         return std::nullopt;
+    auto written = write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob));
+    if (written)
+        written = write_text_file(record.path, pem_encode(CertificateLabel, record.der));
+    if (written)
+        written = write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n");
+    if (!written) {
+        error = written.error();
+        return std::nullopt;
+    }
     return record;
 }
 
@@ -199,8 +205,10 @@ std::optional<std::filesystem::path> CertificateService::write_ca_crt(std::strin
     std::filesystem::path crt = certs_folder_ / "ca.crt";
     auto existing = read_file_limited(crt, text.size() + 1);
     if (!existing || *existing != text) {
-        if (!write_text_file(crt, text, error))
+        if (auto written = write_text_file(crt, text); !written) {
+            error = written.error();
             return std::nullopt;
+        }
     }
     return crt;
 }

@@ -122,13 +122,21 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);
-    bool written = certificate_profile::make_private_folder(sites_folder(), error) &&
-        write_sensitive_file(paths.key, key_pem, error) &&
-        write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der), error) &&
-        write_text_file(paths.json, json.dump(2) + "\n", error);
-    secure_wipe_bytes(key_pem);
-    if (!written)
+    if (!certificate_profile::make_private_folder(sites_folder(), error)) {
+        secure_wipe_bytes(key_pem);
         return std::nullopt;
+    }
+    auto written = write_sensitive_file(paths.key, key_pem);
+    if (written)
+        written =
+            write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der));
+    if (written)
+        written = write_text_file(paths.json, json.dump(2) + "\n");
+    secure_wipe_bytes(key_pem);
+    if (!written) {
+        error = written.error();
+        return std::nullopt;
+    }
     return SiteCertificate{paths.pem, paths.key, request.not_after, true};
 }
 
