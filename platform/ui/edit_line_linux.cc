@@ -219,8 +219,8 @@ private:
     {
         std::string css = EntryStyle;
         if (text_colour_) {
-            css += " entry { color: " + css_colour(*text_colour_) + "; caret-color: " + css_colour(*text_colour_) +
-                "; }";
+            css +=
+                " entry { color: " + css_colour(*text_colour_) + "; caret-color: " + css_colour(*text_colour_) + "; }";
         }
         gtk_css_provider_load_from_data(style_, css.c_str(), -1, nullptr);
     }
