@@ -75,7 +75,8 @@ struct SeriesVersion {
 
 // Each installed series of the runtime once, newest first, with its newest build; versions
 // without a series of two parts are left out.
-[[nodiscard]] std::vector<SeriesVersion> installed_series_versions(const RuntimeInfo& installed, std::string_view runtime);
+[[nodiscard]] std::vector<SeriesVersion> installed_series_versions(const RuntimeInfo& installed,
+                                                                   std::string_view runtime);
 
 // True when the search text, without blanks around it, is empty or part of the name (A to Z in
 // any case).

@@ -87,7 +87,8 @@ void PhpPage::on_entry()
     auto installed = versions();
     auto wanted = std::exchange(entry_series_, {});
     auto listed = [&](const std::string& series) {
-        return std::any_of(installed.begin(), installed.end(), [&](const auto& known) { return known.series == series; });
+        return std::any_of(installed.begin(), installed.end(),
+                           [&](const auto& known) { return known.series == series; });
     };
     if (wanted.empty())
         wanted = listed(series_) ? series_ : installed.empty() ? std::string() : installed.front().series;

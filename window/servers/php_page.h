@@ -183,10 +183,10 @@ private:
     std::uint8_t after_save_ = 0;
     std::uint8_t after_save_page_ = 0;
     std::string after_save_series_;
-    std::optional<nlohmann::json> runtime_list_;  // the settings window's list, before the state has one
+    std::optional<nlohmann::json> runtime_list_;            // the settings window's list, before the state has one
     std::vector<PhpIniLine> ini_lines_ = php_ini_values();  // the lines shown, for the card
-    std::vector<std::unique_ptr<EditBox>> lines_;  // the search line, then the typed php.ini lines
-    std::vector<std::int32_t> line_box_;           // per php.ini line its box in lines_, -1 for a choice line
+    std::vector<std::unique_ptr<EditBox>> lines_;           // the search line, then the typed php.ini lines
+    std::vector<std::int32_t> line_box_;                    // per php.ini line its box in lines_, -1 for a choice line
     Layout layout_;
 };
 

@@ -94,8 +94,7 @@ void PhpPage::choose_ini_value(std::size_t line)
         choices.push_back(shown);
     std::vector<platform::MenuEntry> entries;
     for (std::size_t at = 0; at < choices.size(); ++at)
-        entries.push_back(
-            {MenuBase + static_cast<int>(at), choices[at], true, choices[at] == shown, false, nullptr});
+        entries.push_back({MenuBase + static_cast<int>(at), choices[at], true, choices[at] == shown, false, nullptr});
     host_.begin_modal();
     auto chosen = system_.menu(entries, layout_.lines[line].field);
     if (!host_.end_modal() || !card_)
@@ -239,8 +238,9 @@ void PhpPage::read_ini_file(const Snapshot& snapshot)
             ui_text_format(language, UiTextId::couldnt_open_php_ini_file, {host_.ltr_text(snapshot.ini_path)}), true);
         return;
     }
-    host_.show_notice(ui_text(language, snapshot.ini_final ? UiTextId::opened_in_text_editor_final_php_ini
-                                                           : UiTextId::opened_in_text_editor_edits_used),
+    host_.show_notice(ui_text(language,
+                              snapshot.ini_final ? UiTextId::opened_in_text_editor_final_php_ini
+                                                 : UiTextId::opened_in_text_editor_edits_used),
                       false);
 }
 

@@ -83,7 +83,8 @@ std::int32_t PhpPage::layout(const PageArea& area)
         return y + h.scale(8);
     }
     if (!card_->problems.empty()) {
-        auto text = ui_text_format(h.language(), UiTextId::some_php_settings_were_skipped, {joined(card_->problems, "; ")});
+        auto text =
+            ui_text_format(h.language(), UiTextId::some_php_settings_were_skipped, {joined(card_->problems, "; ")});
         auto height = measure_wrapped_height(h, text, h.fonts().regular12, area.right - area.left - h.scale(24));
         layout_.problems = {area.left, y, area.right, y + height + h.scale(14)};
         y = layout_.problems.bottom + h.scale(12);
@@ -180,8 +181,8 @@ std::int32_t PhpPage::layout_extensions(std::int32_t left, std::int32_t right, s
         if (hidden > 0)
             layout_.note_text += " " + ui_text_format(language, UiTextId::php_more, {std::to_string(hidden)});
     }
-    auto note = std::min(measure_width(h, layout_.note_text, fonts.regular12) + h.scale(2),
-                         inner - link_width - h.scale(4));
+    auto note =
+        std::min(measure_width(h, layout_.note_text, fonts.regular12) + h.scale(2), inner - link_width - h.scale(4));
     layout_.more_note = {inner_left, y, inner_left + std::max(note, 0), y + h.scale(18)};
     if (link) {
         layout_.more_text = *link;

@@ -199,11 +199,11 @@ void PhpPage::paint_extension_texts(window::Canvas& canvas)
     auto language = h.language();
     const auto& fonts = h.fonts();
     paint_line(canvas, h, layout_.extensions_heading, ui_text(language, UiTextId::extensions), fonts.semibold14, 1);
-    paint_line(canvas, h, layout_.count,
-               ui_text_format(language, UiTextId::php_of_on,
-                              {std::to_string(count_extensions_on(*card_, edits_)),
-                               std::to_string(card_->extensions.size())}),
-               fonts.regular12, 2);
+    paint_line(
+        canvas, h, layout_.count,
+        ui_text_format(language, UiTextId::php_of_on,
+                       {std::to_string(count_extensions_on(*card_, edits_)), std::to_string(card_->extensions.size())}),
+        fonts.regular12, 2);
     bool fixed = card_->extensions_fixed;
     for (std::size_t row = 0; row < layout_.rows.size(); ++row) {
         const auto& rect = layout_.rows[row];

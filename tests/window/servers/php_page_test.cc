@@ -164,6 +164,7 @@ TEST(PhpDefaults, AnEditLinesTextBecomesAPendingValueAResetOrNothing)
 {
     auto card = read_php_card(card_json());
     card.changed = {{"post_max_size", "64M"}};
+    card.ini["post_max_size"] = "64M";
     struct Row {
         const char* name;
         const char* setting;
@@ -184,7 +185,7 @@ TEST(PhpDefaults, AnEditLinesTextBecomesAPendingValueAResetOrNothing)
         auto found = edits.ini.find(row.setting);
         std::optional<std::optional<std::string>> pending;
         if (found != edits.ini.end())
-            pending = found->second;
+            pending.emplace(found->second);
         EXPECT_EQ(pending, row.expected);
     }
     PhpDefaultsEdits edits;
@@ -211,7 +212,8 @@ TEST(PhpDefaults, TheNoteSaysWhoRestartsAndTheMenuListsEachSeriesOnce)
     };
     const Row rows[] = {
         {"nobody", {}, "Applies when saved. Nothing uses PHP 8.2 right now."},
-        {"a project and the shared sites", {"shop", "_shared"},
+        {"a project and the shared sites",
+         {"shop", "_shared"},
          "Applies when saved: PHP for 1 project and shared sites restarts (under a second)."},
         {"the shared sites alone", {"_shared"}, "Applies when saved: PHP for shared sites restarts (under a second)."},
         {"two projects", {"shop", "blog"}, "Applies when saved: PHP for 2 projects restarts (under a second)."},
@@ -266,7 +268,8 @@ TEST(PhpPage, ASavedSettingTheSeriesDoesntKnowShowsItsSuggestion)
     fixture.open(card);
     const auto& lines = fixture.page->ini_lines();
     ASSERT_EQ(lines.back().name, "memroy_limit");
-    EXPECT_EQ(fixture.page->hint_of(lines.size() - 1), "PHP 8.2 has no setting named memroy_limit. Did you mean memory_limit?");
+    EXPECT_EQ(fixture.page->hint_of(lines.size() - 1),
+              "PHP 8.2 has no setting named memroy_limit. Did you mean memory_limit?");
     // Its own edit line comes after the fixed ones', which keep their ids.
     auto* box = fixture.page->edit_line(static_cast<std::int32_t>(lines.size() - 1));
     ASSERT_NE(box, nullptr);
@@ -306,6 +309,32 @@ TEST(PhpPage, TheSearchLineFiltersTheExtensionsAndEscapeEmptiesIt)
     EXPECT_EQ(fixture.page->visible_extension_rows(hidden).size(), 4u);
     // An empty search line lets Escape close the window.
     EXPECT_FALSE(search->filter(0x1B));
+}
+
+// The settings tree names rows and lines by their data and shows what is pending.
+TEST(PhpPage, ItemElementsCarryTheNamesAndThePendingStates)
+{
+    Fixture fixture;
+    fixture.open();
+    SettingsItem exif{item_kind::php_extension, -1, 1};
+    EXPECT_EQ(fixture.page->element_id(exif), "php/ext/exif");
+    EXPECT_EQ(fixture.page->element_id({item_kind::php_field, -1, 0}), "php/field/memory_limit");
+    EXPECT_EQ(fixture.page->element_id({item_kind::php_reset, -1, 6}), "php/reset/display_errors");
+    EXPECT_EQ(fixture.page->element_id({item_kind::php_save, -1, -1}), "php/save");
+    auto row = fixture.page->item_element(exif);
+    EXPECT_EQ(row.role, access::ElementRole::check_box);
+    EXPECT_EQ(row.toggled, false);
+    fixture.page->command(exif);
+    (void)fixture.page->layout({0, 900, 0});
+    EXPECT_EQ(fixture.page->item_element(exif).toggled, true);
+    auto choice = fixture.page->item_element({item_kind::php_field, -1, 6});
+    EXPECT_EQ(choice.role, access::ElementRole::combo_box);
+    EXPECT_EQ(choice.name, "display_errors");
+    EXPECT_EQ(choice.value, "On");
+    auto typed = fixture.page->item_element({item_kind::php_field, -1, 0});
+    EXPECT_EQ(typed.role, access::ElementRole::edit_line);
+    EXPECT_EQ(typed.value, "128M");
+    EXPECT_TRUE(fixture.page->item_element({item_kind::php_save, -1, -1}).enabled);
 }
 
 TEST(PhpPage, LeavingWithChangesAsksFirst)
