@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ui/native_window.h"
-#include "platform/ui/window_messages.h"
 #include "window/panel/php_edits.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
@@ -18,7 +17,6 @@ namespace {
 // The label the worker gives this page's php.get and php.set replies.
 constexpr std::string_view SettingsLabel = "_settings";
 constexpr std::uint64_t EscapeKey = 0x1B;
-constexpr int MenuBase = 100;
 
 }  // namespace
 

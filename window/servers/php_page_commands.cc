@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "platform/ui/native_window.h"
-#include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/panel/php_edits.h"
@@ -217,7 +216,7 @@ void PhpPage::after_save()
     if (action == 1) {
         // The window's close request comes again and finds nothing pending now.
         if (auto* native = host_.native())
-            (void)native->post_target().post(platform::WM_CLOSE, 0, 0);
+            native->close();
     } else if (action == 2) {
         host_.open_page(after_save_page_);
     } else if (action == 3 && !after_save_series_.empty()) {
