@@ -35,7 +35,12 @@ PhpSystem real_php_system(SettingsHost& host)
         if (auto* worker = host.worker())
             worker->php_ini_files(series, final_ini);
     };
-    system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
+    system.open_file = [](const std::string& path) -> core::Result<void> {
+        std::string error;
+        if (!open_address(path, error))
+            return core::failed(error);
+        return core::succeeded();
+    };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         auto* native = host.native();
         if (native == nullptr)

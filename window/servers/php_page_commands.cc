@@ -231,8 +231,7 @@ void PhpPage::read_ini_file(const Snapshot& snapshot)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_php_ini_file, {snapshot.ini_error}), true);
         return;
     }
-    std::string error;
-    if (!system_.open_file || !system_.open_file(snapshot.ini_path, error)) {
+    if (!system_.open_file || !system_.open_file(snapshot.ini_path)) {
         host_.show_notice(
             ui_text_format(language, UiTextId::couldnt_open_php_ini_file, {host_.ltr_text(snapshot.ini_path)}), true);
         return;

@@ -59,6 +59,8 @@ struct Fixture {
     std::vector<json> sets;
     std::vector<std::string> questions;
     std::uint8_t answer = 2;
+    std::vector<std::string> opened;
+    bool open_fails = false;
     std::map<std::int32_t, FakeLine*> lines;
     std::unique_ptr<PhpPage> page;
 
@@ -74,6 +76,12 @@ struct Fixture {
             auto line = std::make_unique<FakeLine>();
             lines[id] = line.get();
             box.attach(std::move(line), id, {}, false, std::move(key));
+        };
+        system.open_file = [this](const std::string& path) -> core::Result<void> {
+            opened.push_back(path);
+            if (open_fails)
+                return core::failed("no handler");
+            return core::succeeded();
         };
         system.ask = [this](const std::string& question) {
             questions.push_back(question);
@@ -335,6 +343,41 @@ TEST(PhpPage, ItemElementsCarryTheNamesAndThePendingStates)
     EXPECT_EQ(typed.role, access::ElementRole::edit_line);
     EXPECT_EQ(typed.value, "128M");
     EXPECT_TRUE(fixture.page->item_element({item_kind::php_save, -1, -1}).enabled);
+}
+
+// The service names the file; the desktop's handler gets its path as it stands.
+TEST(PhpPage, ThePhpIniFilesOpenInTheDesktopsHandler)
+{
+    struct Row {
+        const char* name;
+        bool final_ini;
+        bool fails;
+        std::pair<std::string, bool> notice;
+    };
+    const Row rows[] = {
+        {"own lines",
+         false,
+         false,
+         {"Opened in the text editor. Zephrakon uses your edits a few seconds after you save the file.", false}},
+        {"composed file",
+         true,
+         false,
+         {"Opened in the text editor to read: the php.ini this PHP version uses. A project's own changes come after "
+          "it.",
+          false}},
+        {"no handler", false, true, {"Couldn't open the php.ini file: /d/php/8.2 a/custom.ini", true}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.open();
+        fixture.open_fails = row.fails;
+        fixture.host.snapshot_value.ini_path = "/d/php/8.2 a/custom.ini";
+        fixture.host.snapshot_value.ini_final = row.final_ini;
+        fixture.page->on_snapshot(fixture.host.snapshot_value, false);
+        EXPECT_EQ(fixture.opened, (std::vector<std::string>{"/d/php/8.2 a/custom.ini"}));
+        EXPECT_EQ(fixture.host.notices.back(), row.notice);
+    }
 }
 
 TEST(PhpPage, LeavingWithChangesAsksFirst)
