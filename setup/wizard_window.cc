@@ -31,8 +31,9 @@ WizardWindow::~WizardWindow()
     window_.reset();
 }
 
-bool WizardWindow::create_window(const std::optional<std::pair<int, int>>& position, std::string& error)
+core::Result<void> WizardWindow::create_window(const std::optional<std::pair<int, int>>& position)
 {
+    std::string error;
     WindowOptions options;
     options.title = texts_.title;
     options.width = WindowUnitsWide;
@@ -40,7 +41,7 @@ bool WizardWindow::create_window(const std::optional<std::pair<int, int>>& posit
     options.role = "setup";
     window_ = NativeWindow::create(*this, options, error);
     if (!window_)
-        return false;
+        return core::failed(error);
     fit_to_dpi();
     const PixelRect area = window_->work_area();
     const PixelRect frame = window_->placement();
@@ -51,7 +52,7 @@ bool WizardWindow::create_window(const std::optional<std::pair<int, int>>& posit
     rebuild_page();
     window_->show(ShowState::normal);
     window_->focus();
-    return true;
+    return {};
 }
 
 void WizardWindow::fit_to_dpi()

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/ui_loop.h"
@@ -38,8 +39,8 @@ public:
     ~WizardWindow() override;
 
     // Makes and shows the window, at `position` (screen pixels) or centred on its monitor's work
-    // area; false with `error` when the window can't be made.
-    [[nodiscard]] bool create_window(const std::optional<std::pair<int, int>>& position, std::string& error);
+    // area; refused when the window can't be made.
+    [[nodiscard]] core::Result<void> create_window(const std::optional<std::pair<int, int>>& position);
     // The loop that on_close ends by default.
     void set_loop(platform::UiLoop* loop) { loop_ = loop; }
     // Asks may_close, then destroys the window when it agrees; true when it did.
