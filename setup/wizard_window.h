@@ -123,6 +123,8 @@ private:
     [[nodiscard]] WizardFrame frame() const;
     void clear_page();
     void fit_to_dpi();
+    // Puts the page's text views where their rectangles are at the window's size now.
+    void place_views();
     [[nodiscard]] int control_at(std::int64_t lparam) const;
     [[nodiscard]] const Control* find(int id) const;
     void pointer(std::uint32_t message, std::int64_t lparam);
