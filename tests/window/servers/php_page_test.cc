@@ -448,5 +448,28 @@ TEST(PhpPage, LeavingWithChangesAsksFirst)
     }
 }
 
+// Save in the question leaves only once the save succeeded, for the page that was asked for; a
+// refused save keeps the user on the page with the edits.
+TEST(PhpPage, ASaveTheQuestionStartedOpensTheAskedPageWhenItSucceeds)
+{
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "saved" : "refused");
+        Fixture fixture;
+        fixture.open();
+        fixture.type("memory_limit", "256M");
+        fixture.answer = 0;
+        fixture.host.requested = 4;
+        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::switch_page));
+        ASSERT_EQ(fixture.sets.size(), 1u);
+        EXPECT_TRUE(fixture.host.opened_pages.empty());
+        if (succeeds)
+            fixture.reply(card_json(), true);
+        else
+            fixture.reply(nullptr, true, "memory_limit: no");
+        EXPECT_EQ(fixture.host.opened_pages, succeeds ? std::vector<std::uint8_t>{4} : std::vector<std::uint8_t>{});
+        EXPECT_EQ(fixture.page->edits().empty(), succeeds);
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::window
