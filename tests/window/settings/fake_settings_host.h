@@ -22,6 +22,7 @@ public:
     std::vector<std::pair<window::SettingsResult, std::int64_t>> results;
     bool modal = false;
     std::uint8_t page = 0;
+    std::uint8_t requested = 0;
     int relayouts = 0;
     window::ServiceWorker* worker_value = nullptr;
 
@@ -49,6 +50,7 @@ public:
     [[nodiscard]] std::int32_t scroll_position() const override { return 0; }
     void open_page(std::uint8_t) override { }
     [[nodiscard]] std::uint8_t current_page() const override { return page; }
+    [[nodiscard]] std::uint8_t requested_page() const override { return requested; }
     [[nodiscard]] bool hot(const window::SettingsItem&) const override { return false; }
     [[nodiscard]] bool focus_ring_visible(const window::SettingsItem&) const override { return false; }
     [[nodiscard]] bool modal_open() const override { return modal; }
