@@ -33,11 +33,6 @@ bool is_runtime_name(std::string_view name)
     return true;
 }
 
-ServiceRefusal refusal_of(std::string_view code, std::string message)
-{
-    return ServiceRefusal{std::string(code), std::move(message)};
-}
-
 // What an interrupted download or install left: <file>.part and <name>-<folder>.download.
 void remove_leftover_downloads(const fs::path& downloads)
 {
@@ -86,27 +81,27 @@ fs::path RuntimeService::runtimes_folder() const
 }
 
 std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version,
-                                                      ServiceRefusal& refusal)
+                                                      Refusal& refusal)
 {
     if (!is_runtime_name(name)) {
-        refusal = refusal_of(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
+        refusal = refused(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
         return std::nullopt;
     }
     if (!version.empty() && !parse_version(version)) {
-        refusal = refusal_of(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
+        refusal = refused(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
         return std::nullopt;
     }
     if (!transport_) {
-        refusal = refusal_of(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
+        refusal = refused(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
         return std::nullopt;
     }
     std::lock_guard lock(jobs_mutex_);
     if (stopping_) {
-        refusal = refusal_of(codes::Stopping, "Zephrakon is stopping");
+        refusal = refused(codes::Stopping, "Zephrakon is stopping");
         return std::nullopt;
     }
     if (cleaning_downloads_) {
-        refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+        refusal = refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
         return std::nullopt;
     }
     std::size_t unfinished = 0;
@@ -118,7 +113,7 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
         ++unfinished;
     }
     if (unfinished >= MaxUnfinishedJobs) {
-        refusal = refusal_of(codes::Busy, "too many installs are waiting; try again when they're done");
+        refusal = refused(codes::Busy, "too many installs are waiting; try again when they're done");
         return std::nullopt;
     }
 
@@ -126,7 +121,7 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
         std::string error;
         std::optional<std::thread> thread = start_thread([this] { job_loop(); }, error);
         if (!thread) {
-            refusal = refusal_of(codes::Busy, "Zephrakon couldn't start the install: " + error + "; try again");
+            refusal = refused(codes::Busy, "Zephrakon couldn't start the install: " + error + "; try again");
             return std::nullopt;
         }
         job_thread_ = std::move(*thread);
@@ -205,21 +200,21 @@ bool RuntimeService::cancel(std::int64_t id)
     return true;
 }
 
-bool RuntimeService::remove(const std::string& name, const std::string& version, ServiceRefusal& refusal)
+bool RuntimeService::remove(const std::string& name, const std::string& version, Refusal& refusal)
 {
     if (!is_runtime_name(name) || version.empty()) {
-        refusal = refusal_of(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
+        refusal = refused(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
         return false;
     }
     {
         std::lock_guard lock(jobs_mutex_);
         if (cleaning_downloads_) {
-            refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+            refusal = refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
             return false;
         }
         for (const auto& [id, job] : jobs_) {
             if (job->name == name && !is_finished_state(job->state)) {
-                refusal = refusal_of(codes::Busy, "an install of " + name + " is still running");
+                refusal = refused(codes::Busy, "an install of " + name + " is still running");
                 return false;
             }
         }
@@ -232,7 +227,7 @@ bool RuntimeService::remove(const std::string& name, const std::string& version,
         --removals_;
     }
     if (!removed)
-        refusal = refusal_of(codes::NotRemoved, std::move(error));
+        refusal = refused(codes::NotRemoved, std::move(error));
     return removed;
 }
 

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
 
@@ -78,7 +78,7 @@ public:
     // runtimes.install: the id of a new install job, or of an unfinished one asked for the same way.
     // Refusals: bad_params, downloads_unavailable, stopping, busy.
     [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& name, const std::string& version,
-                                                        ServiceRefusal& refusal);
+                                                        Refusal& refusal);
     // jobs.get: the job as JSON; nothing for a job not remembered.
     [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
     // jobs.cancel: true when the job exists and was unfinished, so its cancel flag was set now.
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] nlohmann::json list(bool refresh, bool installed_only, bool cached);
     // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
     // Refusals: bad_params, busy, not_removed.
-    [[nodiscard]] bool remove(const std::string& name, const std::string& version, ServiceRefusal& refusal);
+    [[nodiscard]] bool remove(const std::string& name, const std::string& version, Refusal& refusal);
     // The install folder that remove(name, version) would take away; nothing when there is none.
     // Who uses a runtime is judged by this folder, so the check and the removal can't part.
     [[nodiscard]] std::optional<std::filesystem::path> install_to_remove(const std::string& name,

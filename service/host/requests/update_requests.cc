@@ -8,13 +8,13 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = service.updates->status_json();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     std::string error;
     if (!service.updates->request_check(error))
@@ -23,7 +23,7 @@ std::optional<ServiceRefusal> updates_check_request(Service& service, const nloh
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result[protocol::keys::Cancelled] = service.updates->cancel();
     return std::nullopt;

@@ -34,7 +34,7 @@ bool ensure_runtime(Service& service, const std::string& kind, const std::string
                     const std::atomic<bool>& cancel, const std::function<void(const std::string&)>& progress,
                     std::string& error)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service.runtimes->start_job(kind, version, refusal);
     if (!id) {
         error = refusal.message;

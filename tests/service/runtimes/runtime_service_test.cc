@@ -129,7 +129,7 @@ protected:
     }
     std::int64_t start(RuntimeService& service, const std::string& name, const std::string& version = "")
     {
-        ServiceRefusal refusal;
+        Refusal refusal;
         auto id = service.start_job(name, version, refusal);
         EXPECT_TRUE(id) << refusal.message;
         return id.value_or(0);
@@ -203,7 +203,7 @@ TEST_F(RuntimeServiceTest, AnInstallNoThreadCanBeHadForIsRefusedAndTheNextOneRun
     {
         test::NoNewThreads limit;
         ASSERT_EQ(limit.failure(), "");
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(service->start_job("php", "8.4", refusal));
         EXPECT_EQ(refusal.code, "busy");
         EXPECT_EQ(refusal.message,
@@ -249,7 +249,7 @@ TEST_F(RuntimeServiceTest, RefusesBadRequests)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(row.service->start_job(row.runtime, row.version, refusal));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_EQ(refusal.message, row.message);
@@ -274,7 +274,7 @@ TEST_F(RuntimeServiceTest, UnfinishedJobsAreSharedBoundedAndBlockRemovalAndClean
     const std::int64_t fresh = start(*service, "php", "8.4.0");
     EXPECT_NE(fresh, exact);
 
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(service->remove("php", "8.3.1", refusal));
     EXPECT_EQ(refusal.code, "busy");
     EXPECT_EQ(refusal.message, "an install of php is still running");
@@ -315,7 +315,7 @@ TEST_F(RuntimeServiceTest, StoppingCancelsTheDownloadAndTheQueue)
     service->stop();
     transport_->open();
 
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(service->start_job("mariadb", "", refusal));
     EXPECT_EQ(refusal.code, "stopping");
     EXPECT_EQ(refusal.message, "Zephrakon is stopping");
@@ -373,7 +373,7 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
     EXPECT_EQ(stored["list"]["key"], "");
     EXPECT_EQ(stored["list"]["sequence"], 3);
 
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_TRUE(offline->remove("php", "8.4.16", refusal)) << refusal.message;
     EXPECT_EQ(offline->list(false, true, false)["installed"], json::array());
 }

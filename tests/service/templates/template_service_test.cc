@@ -156,7 +156,7 @@ TEST_F(TemplateJobs, RefusesARequestAtItsFirstFault)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(service.create(row.request, refusal));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_TRUE(refusal.message.starts_with(row.message)) << refusal.message;
@@ -168,7 +168,7 @@ TEST_F(TemplateJobs, MakesTheProjectWritesItsFilesAndLeavesNoWorkFolder)
 {
     fs::create_directories(parent_ / "shop");
     TemplateService service(data_, hooks());
-    ServiceRefusal refusal;
+    Refusal refusal;
     CreateRequest asked = request("static-site", "shop");
     asked.versions = {{"php", "8.2"}, {"node", std::nullopt}};
     const auto id = service.create(asked, refusal);
@@ -201,7 +201,7 @@ TEST_F(TemplateJobs, TemplateFilesStayInsideTheProject)
     add(make_template("escape", "{}"));
     templates_["escape"].files = {{"ok.txt", "fine"}, {"../escaped.txt", "outside"}};
     TemplateService service(data_, hooks());
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service.create(request("escape", "shop"), refusal);
     ASSERT_TRUE(id);
     const json job = finished(service, *id);
@@ -226,7 +226,7 @@ TEST_F(TemplateJobs, FailuresBeforeTheFolderLeaveNoFolder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto id = service.create(row.request, refusal);
         ASSERT_TRUE(id) << refusal.message;
         const json job = finished(service, *id);
@@ -242,7 +242,7 @@ TEST_F(TemplateJobs, TwoJobsRunAtOnceAndCancelledOnesEndWithoutAFolder)
 {
     hold_installs_ = true;
     TemplateService service(data_, hooks());
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto first = service.create(request("static-site", "one"), refusal);
     const auto second = service.create(request("static-site", "two"), refusal);
     ASSERT_TRUE(first && second) << refusal.message;
@@ -280,7 +280,7 @@ TEST_F(TemplateJobs, TheCleaningMarkHoldsNewJobsBack)
     TemplateService service(data_, hooks());
     ASSERT_TRUE(service.begin_cleaning());
     EXPECT_FALSE(service.begin_cleaning());
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(service.create(request("static-site", "shop"), refusal));
     EXPECT_EQ(refusal.code, "busy");
     EXPECT_EQ(refusal.message, "Zephrakon is removing leftover downloads; try again in a moment");
@@ -291,7 +291,7 @@ TEST_F(TemplateJobs, TheCleaningMarkHoldsNewJobsBack)
 TEST_F(TemplateJobs, OnlyEightFinishedJobsAreKept)
 {
     TemplateService service(data_, hooks());
-    ServiceRefusal refusal;
+    Refusal refusal;
     for (int index = 1; index <= 10; ++index) {
         const auto id = service.create(request("static-site", "p" + std::to_string(index)), refusal);
         ASSERT_TRUE(id) << refusal.message;
@@ -308,7 +308,7 @@ TEST_F(TemplateJobs, StepsRunInTheNewFolderAndTheirOutputIsLogged)
     made.steps = {{"python", {"show", "{dir}/x", "{name} here"}}, {"python", {"progress"}}, {"python", {"fail"}}};
     add(std::move(made));
     TemplateService service(data_, hooks());
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service.create(request("python-app", "app"), refusal);
     ASSERT_TRUE(id);
     const json job = finished(service, *id);
@@ -340,7 +340,7 @@ TEST_F(TemplateJobs, ACancelStopsARunningStep)
     const fs::path groups = temp_ / "process-groups";
     core::ProcessGroupLedger ledger(groups);
     TemplateService service(data_, hooks(), &ledger);
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service.create(request("python-app", "app"), refusal);
     ASSERT_TRUE(id);
     ASSERT_TRUE(test::wait_until([&] { return service.job_json(*id)->at("step") == "$ python wait"; }, 30s));
