@@ -110,8 +110,8 @@ std::uint32_t run_window(SetupState state, const std::optional<SetupRefusal>& re
     else if (skip_licence)
         window.start_on_confirm();
     window.set_loop(&*loop);
-    if (!window.create_window(std::nullopt, error)) {
-        std::fprintf(stderr, "zephrakon-setup: the setup window can't open (%s)\n", error.c_str());
+    if (const auto made = window.create_window(std::nullopt); !made) {
+        std::fprintf(stderr, "zephrakon-setup: the setup window can't open (%s)\n", made.error().c_str());
         return platform::InstallFailed;
     }
     loop->run();

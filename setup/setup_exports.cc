@@ -47,7 +47,7 @@ std::optional<std::uint32_t> remove_in_window(const ZephrakonRemoveProgramArgs& 
                                              text_or_empty(args.version));
     window.set_dark(zephrakon::platform::desktop_prefers_dark());
     window.set_loop(&*loop);
-    if (!window.create_window(std::pair{args.left, args.top}, error))
+    if (!window.create_window(std::pair{args.left, args.top}))
         return zephrakon::platform::InstallFailed;
     window.start_removal({args.product_code, text_or_empty(args.deleted), text_or_empty(args.kept),
                           text_or_empty(args.problems), text_or_empty(args.data_folder)},
@@ -88,7 +88,7 @@ extern "C" __attribute__((visibility("default"))) ZephrakonUninstallWindow* zeph
         std::memcpy(&copy, args, sizeof copy);
         auto window = std::make_unique<ZephrakonUninstallWindow>(copy);
         window->window.set_dark(zephrakon::platform::desktop_prefers_dark());
-        if (!window->window.create_window(std::nullopt, error))
+        if (!window->window.create_window(std::nullopt))
             return nullptr;
         return window.release();
     } catch (const std::exception&) {

@@ -31,8 +31,9 @@ WizardWindow::~WizardWindow()
     window_.reset();
 }
 
-bool WizardWindow::create_window(const std::optional<std::pair<int, int>>& position, std::string& error)
+core::Result<void> WizardWindow::create_window(const std::optional<std::pair<int, int>>& position)
 {
+    std::string error;
     WindowOptions options;
     options.title = texts_.title;
     options.width = WindowUnitsWide;
@@ -40,7 +41,7 @@ bool WizardWindow::create_window(const std::optional<std::pair<int, int>>& posit
     options.role = "setup";
     window_ = NativeWindow::create(*this, options, error);
     if (!window_)
-        return false;
+        return core::failed(error);
     fit_to_dpi();
     const PixelRect area = window_->work_area();
     const PixelRect frame = window_->placement();
@@ -51,7 +52,7 @@ bool WizardWindow::create_window(const std::optional<std::pair<int, int>>& posit
     rebuild_page();
     window_->show(ShowState::normal);
     window_->focus();
-    return true;
+    return {};
 }
 
 void WizardWindow::fit_to_dpi()
@@ -102,7 +103,9 @@ WizardFrame WizardWindow::frame() const
 {
     WizardFrame frame;
     frame.scale = window_ ? window_->dpi() / 96.0 : 1.0;
-    frame.width = window_ ? window_->client_width() : WindowUnitsWide;
+    // Before the window is laid out its client width may read 0; mirroring needs the real one.
+    const int client = window_ ? window_->client_width() : 0;
+    frame.width = client > 0 ? client : static_cast<int>(std::lround(WindowUnitsWide * frame.scale));
     frame.right_to_left = is_right_to_left(language_);
     frame.dark = dark_;
     frame.language = language_;
@@ -168,9 +171,17 @@ void WizardWindow::add_text_view(const UnitRect& rect, const std::string& text, 
         {label_font(look, LabelFont::small), palette.ink[0], palette.box_fill[0], look.right_to_left, name});
     if (!view)
         return;
-    const SurfaceRect place = look.place(rect);
-    view->place({int(place.x), int(place.y), int(place.width), int(place.height)});
     views_.emplace_back(std::move(view), rect);
+    place_views();
+}
+
+void WizardWindow::place_views()
+{
+    const WizardFrame look = frame();
+    for (const auto& [view, rect] : views_) {
+        const SurfaceRect place = look.place(rect);
+        view->place({int(place.x), int(place.y), int(place.width), int(place.height)});
+    }
 }
 
 void WizardWindow::start_progress(const UnitRect& rect)

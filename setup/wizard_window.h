@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/ui_loop.h"
@@ -38,8 +39,8 @@ public:
     ~WizardWindow() override;
 
     // Makes and shows the window, at `position` (screen pixels) or centred on its monitor's work
-    // area; false with `error` when the window can't be made.
-    [[nodiscard]] bool create_window(const std::optional<std::pair<int, int>>& position, std::string& error);
+    // area; refused when the window can't be made.
+    [[nodiscard]] core::Result<void> create_window(const std::optional<std::pair<int, int>>& position);
     // The loop that on_close ends by default.
     void set_loop(platform::UiLoop* loop) { loop_ = loop; }
     // Asks may_close, then destroys the window when it agrees; true when it did.
@@ -122,6 +123,8 @@ private:
     [[nodiscard]] WizardFrame frame() const;
     void clear_page();
     void fit_to_dpi();
+    // Puts the page's text views where their rectangles are at the window's size now.
+    void place_views();
     [[nodiscard]] int control_at(std::int64_t lparam) const;
     [[nodiscard]] const Control* find(int id) const;
     void pointer(std::uint32_t message, std::int64_t lparam);

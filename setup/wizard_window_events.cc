@@ -29,6 +29,10 @@ std::int64_t WizardWindow::window_proc(NativeWindow& window, std::uint32_t messa
         if (!closing_)
             on_close();
         return 0;
+    case WM_SIZE:
+        if (window_)
+            place_views();
+        return 0;
     case WM_DPICHANGED:
         if (window_) {
             fit_to_dpi();

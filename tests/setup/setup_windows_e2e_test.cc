@@ -88,8 +88,8 @@ TEST_F(SetupWindows, InstallsThroughTheWizardAndRemovesThroughTheUninstallWindow
     const platform::InstallPlaces places = state.places;
     {
         SetupWindow wizard(SetupLanguage::english, std::move(state));
-        std::string error;
-        ASSERT_TRUE(wizard.create_window(std::nullopt, error)) << error;
+        const auto made = wizard.create_window(std::nullopt);
+        ASSERT_TRUE(made) << made.error();
         ASSERT_TRUE(run_until([&] { return wizard.window()->visible(); }));
         settle();
         EXPECT_EQ(wizard.page(), SetupPage::licence);
@@ -120,8 +120,8 @@ TEST_F(SetupWindows, InstallsThroughTheWizardAndRemovesThroughTheUninstallWindow
     }
 
     UninstallWindow uninstall(SetupLanguage::english, std::nullopt, "0.3.0");
-    std::string error;
-    ASSERT_TRUE(uninstall.create_window(std::nullopt, error)) << error;
+    const auto made = uninstall.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
     uninstall.start_removal({product_code, "The programs were deleted.", "Your projects folder", "", ""}, places);
     EXPECT_EQ(uninstall.page(), UninstallPage::progress);
     ASSERT_TRUE(run_until([&] { return uninstall.page() != UninstallPage::progress; }));
@@ -140,8 +140,8 @@ TEST_F(SetupWindows, InstallsThroughTheWizardAndRemovesThroughTheUninstallWindow
 TEST_F(SetupWindows, EscapeOnTheLicencePageCancelsAndInstallsNothing)
 {
     SetupWindow wizard(SetupLanguage::english, first_install(package("0.3.0")));
-    std::string error;
-    ASSERT_TRUE(wizard.create_window(std::nullopt, error)) << error;
+    const auto made = wizard.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
     ASSERT_TRUE(run_until([&] { return wizard.window()->visible(); }));
     settle();
     platform::press_key(*wizard.window(), platform::VK_ESCAPE);
@@ -165,8 +165,8 @@ TEST_F(SetupWindows, TheHostedUninstallWindowReportsRemoveWithTheTickedChoicesAn
     UninstallWindow window(SetupLanguage::english, open, "0.3.0");
     ZephrakonUninstallChoice choices[] = {{1, 0, "Runtimes", "measuring...", 0, 0}, {2, 0, "Databases", "", 1, 0}};
     window.set_choices(choices);
-    std::string error;
-    ASSERT_TRUE(window.create_window(std::nullopt, error)) << error;
+    const auto made = window.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
     ASSERT_TRUE(run_until([&] { return window.window()->visible(); }));
     settle();
 

@@ -44,8 +44,7 @@ void wizard_pages(platform::UiLoop& loop, const Save& save, SetupLanguage langua
         SetupWindow window(language, sample_state(kind));
         window.set_dark(dark);
         set(window);
-        std::string error;
-        if (window.create_window(std::pair{0, 0}, error))
+        if (window.create_window(std::pair{0, 0}))
             shoot(loop, window, save, "setup-" + name + "-" + suffix);
     };
     page(InstallKind::install, "licence", [](SetupWindow&) {});
@@ -71,8 +70,7 @@ void uninstall_pages(platform::UiLoop& loop, const Save& save, SetupLanguage lan
         UninstallWindow window(language, open, "0.2.0");
         window.set_dark(dark);
         window.set_choices(choices);
-        std::string error;
-        if (!window.create_window(std::pair{0, 0}, error))
+        if (!window.create_window(std::pair{0, 0}))
             return;
         set(window);
         shoot(loop, window, save, "setup-uninstall-" + name + "-" + suffix);

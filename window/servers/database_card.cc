@@ -72,8 +72,8 @@ bool valid_port_text(std::string_view text)
 std::string users_count_text(const std::vector<std::string>& used_by, UiLanguage language)
 {
     auto shared = std::count(used_by.begin(), used_by.end(), "_shared") > 0;
-    auto projects = static_cast<std::size_t>(std::count_if(used_by.begin(), used_by.end(),
-                                                           [](const std::string& name) { return name != "_shared"; }));
+    auto projects = static_cast<std::size_t>(
+        std::count_if(used_by.begin(), used_by.end(), [](const std::string& name) { return name != "_shared"; }));
     std::string users;
     if (projects == 1)
         users = std::string(ui_text(language, UiTextId::n1_project));

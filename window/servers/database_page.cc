@@ -376,8 +376,7 @@ void DatabasePage::choose_series_menu()
     // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
     auto x = host_.right_to_left() ? native->client_width() - box.right : box.left;
     auto chosen = platform::popup_menu(*native, entries, x, box.bottom, host_.right_to_left());
-    if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= versions.size() ||
-        host_.current_page() != number())
+    if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= versions.size() || host_.current_page() != number())
         return;
     choose_series(versions[static_cast<std::size_t>(chosen - 100)].first);
 }
@@ -518,8 +517,9 @@ void DatabasePage::read_ini_reply(const MethodResult& reply)
         return;
     }
     bool final_ini = reply.method == methods::DatabaseFinalIni;
-    host_.show_notice(ui_text(language, final_ini ? UiTextId::opened_in_text_editor_final_my_ini
-                                                  : UiTextId::opened_in_text_editor_restart_server),
+    host_.show_notice(ui_text(language,
+                              final_ini ? UiTextId::opened_in_text_editor_final_my_ini
+                                        : UiTextId::opened_in_text_editor_restart_server),
                       false);
 }
 

@@ -162,13 +162,15 @@ std::int32_t DatabasePage::layout_server(std::int32_t left, std::int32_t right, 
         y = layout_.keep_hint.bottom;
     } else {
         auto height = measure_wrapped_height(h, hint, fonts.regular12, inner_right - hint_left);
-        auto hint_top = std::max(layout_.port_label.top, (layout_.port_field.top + layout_.port_field.bottom - height) / 2);
+        auto hint_top =
+            std::max(layout_.port_label.top, (layout_.port_field.top + layout_.port_field.bottom - height) / 2);
         layout_.keep_hint = {hint_left, hint_top, inner_right, hint_top + height};
         y = std::max(layout_.port_field.bottom, hint_top + height);
     }
     if (edits_.port) {
-        auto note = ui_text(language, port_edit_invalid(edits_) ? UiTextId::database_port_number_rule
-                                                                : UiTextId::projects_env_files_keep_old);
+        auto note = ui_text(language,
+                            port_edit_invalid(edits_) ? UiTextId::database_port_number_rule
+                                                      : UiTextId::projects_env_files_keep_old);
         auto height = std::max(h.scale(18), measure_wrapped_height(h, note, fonts.regular12, inner_width));
         layout_.port_note = {inner_left, y + h.scale(4), inner_right, y + h.scale(4) + height};
         y = layout_.port_note.bottom + h.scale(4);
@@ -355,9 +357,9 @@ void DatabasePage::items(std::vector<SettingsItem>& out) const
         add(item_kind::db_field, index);
         add(item_kind::db_reset, index);
     }
-    for (auto kind : {item_kind::db_phpmyadmin, item_kind::db_root_show, item_kind::db_root_copy,
-                      item_kind::db_new_password, item_kind::db_set_password, item_kind::db_discard,
-                      item_kind::db_save})
+    for (auto kind :
+         {item_kind::db_phpmyadmin, item_kind::db_root_show, item_kind::db_root_copy, item_kind::db_new_password,
+          item_kind::db_set_password, item_kind::db_discard, item_kind::db_save})
         add(kind, -1);
 }
 

@@ -148,7 +148,8 @@ void DatabasePage::paint_texts(window::Canvas& canvas)
         return;
     if (!layout_.problems.empty()) {
         auto inner = layout_.problems;
-        inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12), inner.bottom - h.scale(7)};
+        inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12),
+                 inner.bottom - h.scale(7)};
         paint_wrapped(canvas, h, inner, problems_text(), fonts.regular12, 56);
     }
     paint_card_texts(canvas);
@@ -181,10 +182,10 @@ void DatabasePage::paint_card_texts(window::Canvas& canvas)
     paint_wrapped(canvas, h, layout_.keep_hint, keep_hint(), fonts.regular12, 2);
     if (!layout_.port_note.empty()) {
         bool invalid = port_edit_invalid(edits_);
-        paint_wrapped(canvas, h, layout_.port_note,
-                      ui_text(language, invalid ? UiTextId::database_port_number_rule
-                                                : UiTextId::projects_env_files_keep_old),
-                      fonts.regular12, invalid ? 56 : 38);
+        paint_wrapped(
+            canvas, h, layout_.port_note,
+            ui_text(language, invalid ? UiTextId::database_port_number_rule : UiTextId::projects_env_files_keep_old),
+            fonts.regular12, invalid ? 56 : 38);
     }
     paint_line(canvas, h, layout_.ini_title, "my.ini", fonts.semibold14, 1, true);
     paint_line(canvas, h, layout_.subtitle, ui_text(language, UiTextId::settings_people_change_most), fonts.regular12,
@@ -203,7 +204,8 @@ void DatabasePage::paint_card_texts(window::Canvas& canvas)
         paint_line(canvas, h, layout_.error, h.ltr_text(error_text_), fonts.regular12, 56);
     if (!layout_.custom_problems.empty()) {
         auto inner = layout_.custom_problems;
-        inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12), inner.bottom - h.scale(7)};
+        inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12),
+                 inner.bottom - h.scale(7)};
         paint_wrapped(canvas, h, inner, custom_problems_text(), fonts.regular12, 56);
     }
     for (const auto& [rect, text] : layout_.notes)
@@ -228,8 +230,8 @@ void DatabasePage::paint_root_texts(window::Canvas& canvas)
         paint_wrapped(canvas, h, layout_.phpmyadmin_note,
                       ui_text(language, UiTextId::download_phpmyadmin_settings_runtimes), fonts.regular12, 2);
     paint_line(canvas, h, layout_.password_label, ui_text(language, UiTextId::roots_password), fonts.regular12, 2);
-    paint_line(canvas, h, layout_.password_value, root_password_.empty() ? PasswordDots : root_password_, fonts.mono,
-               1, true);
+    paint_line(canvas, h, layout_.password_value, root_password_.empty() ? PasswordDots : root_password_, fonts.mono, 1,
+               true);
     paint_button_label(canvas, h, layout_.show,
                        ui_text(language, root_password_.empty() ? UiTextId::show : UiTextId::hide),
                        connected || !root_password_.empty());

@@ -23,8 +23,8 @@ TEST(DatabaseCard, PortsAndServersReadOnlyWhenWellFormed)
         std::int32_t expected;
     };
     const Row rows[] = {
-        {"plain", 3306, 3306},          {"floating point", 3306.0, 0}, {"zero", 0, 0},
-        {"too large", 70000, 0},        {"text", "3306", 0},          {"negative", -5, 0},
+        {"plain", 3306, 3306},         {"floating point", 3306.0, 0}, {"zero", 0, 0},
+        {"too large", 70000, 0},       {"text", "3306", 0},           {"negative", -5, 0},
         {"the largest", 65535, 65535},
     };
     for (const auto& row : rows) {
@@ -44,8 +44,10 @@ TEST(DatabaseCard, PortsAndServersReadOnlyWhenWellFormed)
                   "Not ready yet: Zephrakon sets up its server a few seconds after it's installed.");
         EXPECT_EQ(mariadb_server_flags(card->server), ServerButtons{});
     }
-    json servers = {{"servers", json::array({{{"series", 11.4}}, {{"series", "10.11"}, {"state", "running"}},
-                                             {{"series", "11.4"}, {"state", "stopping"}, {"port", 3307}}})}};
+    json servers = {{"servers",
+                     json::array({{{"series", 11.4}},
+                                  {{"series", "10.11"}, {"state", "running"}},
+                                  {{"series", "11.4"}, {"state", "stopping"}, {"port", 3307}}})}};
     EXPECT_EQ(find_database_server(servers, "11.4").port, 3307);
     EXPECT_EQ(find_database_server(servers, "10.11").state, "running");
     EXPECT_FALSE(find_database_server(servers, "11.8").present);
@@ -66,11 +68,15 @@ TEST(DatabaseCard, ServerLineAndButtonsFollowTheState)
          {true, "running", 3307, 3306, 0, ""},
          "Running on port 3307 Port 3306 is in use by another program, so it's on port 3307 for now.",
          {false, true, true}},
-        {"sleeping", {true, "sleeping", 3306, 0, 0, ""}, "Sleeping on port 3306: it starts when a project connects.",
+        {"sleeping",
+         {true, "sleeping", 3306, 0, 0, ""},
+         "Sleeping on port 3306: it starts when a project connects.",
          {true, false, false}},
         {"stopping", {true, "stopping", 3306, 0, 0, ""}, "Stopping…", {false, false, false}},
         {"starting", {true, "starting", 3306, 0, 0, ""}, "Starting…", {false, false, false}},
-        {"failed", {true, "failed", 3306, 0, 0, "no space left"}, "Couldn't start: no space left",
+        {"failed",
+         {true, "failed", 3306, 0, 0, "no space left"},
+         "Couldn't start: no space left",
          {true, false, false}},
     };
     for (const auto& row : rows) {

@@ -65,8 +65,8 @@ struct Fixture {
         page = std::make_unique<DatabasePage>(host, std::move(system));
     }
 
-    void reply(std::string method, std::optional<json> result, std::string error = {}, std::string label = "settings-db",
-               std::string series = "11.4")
+    void reply(std::string method, std::optional<json> result, std::string error = {},
+               std::string label = "settings-db", std::string series = "11.4")
     {
         host.snapshot_value.method_results = {
             {std::move(method), std::move(series), std::move(label), std::move(result), std::move(error)}};
