@@ -8,14 +8,11 @@
 #include "core/protocol/methods.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/native_window.h"
-#include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
 #include "window/panel/php_edits.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
-#include "window/servers/server_edit_lines.h"
-#include "window/shell/desktop_programs.h"
-#include "window/shell/project_dialogs.h"
+#include "window/servers/server_page_system.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
 #include "window/worker/worker_state.h"
@@ -56,14 +53,13 @@ DatabaseSystem real_database_system(SettingsHost& host)
             worker->send(request.method, std::move(request.params), label);
         wipe_json_texts(request.params);
     };
-    system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
+    system.open_file = open_in_desktop;
     system.copy_secret = [](std::string& secret) { return platform::copy_private_text(secret); };
     system.ask = [&host](const std::string& question) {
-        auto language = host.language();
-        auto text = [language](UiTextId id) { return std::string(ui_text(language, id)); };
-        auto answer = ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
-                                   text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
-        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(answer, 2));
+        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
+    };
+    system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
+        return server_page_menu(host, entries, under);
     };
     system.close_window = [&host] {
         if (auto* native = host.native())
@@ -365,17 +361,13 @@ void DatabasePage::choose_series(const std::string& series)
 void DatabasePage::choose_series_menu()
 {
     auto versions = installed_versions();
-    auto* native = host_.native();
-    if (versions.empty() || saving_ || native == nullptr)
+    if (versions.empty() || saving_)
         return;
     std::vector<platform::MenuEntry> entries;
     for (std::size_t at = 0; at < versions.size(); ++at)
         entries.push_back({100 + static_cast<int>(at), "MariaDB " + versions[at].second, true,
                            versions[at].first == series_, false, nullptr});
-    const auto& box = layout_.version;
-    // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
-    auto x = host_.right_to_left() ? native->client_width() - box.right : box.left;
-    auto chosen = platform::popup_menu(*native, entries, x, box.bottom, host_.right_to_left());
+    auto chosen = system_.menu ? system_.menu(entries, layout_.version) : 0;
     if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= versions.size() || host_.current_page() != number())
         return;
     choose_series(versions[static_cast<std::size_t>(chosen - 100)].first);
@@ -511,8 +503,7 @@ void DatabasePage::read_ini_reply(const MethodResult& reply)
                           true);
         return;
     }
-    std::string error;
-    if (!system_.open_file(path, error)) {
+    if (!system_.open_file(path)) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_my_ini_file, {host_.ltr_text(path)}), true);
         return;
     }

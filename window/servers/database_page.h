@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "client/requests.h"
+#include "core/result/result.h"
+#include "platform/ui/popup_menu.h"
 #include "window/servers/database_card.h"
 #include "window/servers/server_item_kinds.h"
 #include "window/settings/page_painting.h"
@@ -30,10 +32,12 @@ struct DatabaseSystem {
     // Queues a request; the reply comes back in a later snapshot's method results under `label`.
     std::function<void(client::Request request, std::string_view label)> send;
     // Hands a file to the desktop's handler for its type, the path as one argument.
-    std::function<bool(const std::string& path, std::string& error)> open_file;
+    std::function<core::Result<void>(const std::string& path)> open_file;
     // Puts a secret on the clipboard with the password-manager hint; wipes the text either way.
     std::function<bool(std::string& secret)> copy_secret;
     std::function<LeaveAnswer(const std::string& question)> ask;
+    // A menu under the rectangle: the chosen entry's id, 0 for none.
+    std::function<int(const std::vector<platform::MenuEntry>& entries, const window::Rect& under)> menu;
     // Asks the window to close again (after the save its leave question started).
     std::function<void()> close_window;
     // Makes an edit line's control (none in tests without one); `key` gets Tab, Enter and Escape.

@@ -6,7 +6,7 @@
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
 #include "window/access/element_makers.h"
-#include "window/servers/server_edit_lines.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
