@@ -6,6 +6,7 @@
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
 #include "window/access/element_makers.h"
+#include "window/servers/edit_line_focus.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
@@ -110,6 +111,7 @@ void PortsPage::reload()
 
 bool PortsPage::may_leave(LeaveReason)
 {
+    take_focus_from_lines(host_, {fields_[0].get(), fields_[1].get()});
     drop_fields();
     custom_editing_ = false;
     port_error_.reset();

@@ -67,6 +67,9 @@ public:
     [[nodiscard]] virtual std::int32_t scroll_position() const = 0;
     virtual void open_page(std::uint8_t page) = 0;
     [[nodiscard]] virtual std::uint8_t current_page() const = 0;
+    // The page a switch was last asked for, also one a page's leave check held back: the page to
+    // open once the save that the check started went through.
+    [[nodiscard]] virtual std::uint8_t requested_page() const { return current_page(); }
 
     // The pointer is over the item.
     [[nodiscard]] virtual bool hot(const SettingsItem& item) const = 0;
