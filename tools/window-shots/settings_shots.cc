@@ -115,8 +115,8 @@ void settings_shots(const ShotSaver& save)
 {
     const std::pair<UiLanguage, const char*> languages[] = {
         {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
-    const std::pair<std::uint8_t, const char*> pages[] = {
-        {0, "general"}, {1, "runtimes"}, {3, "ports"}, {5, "apache"}, {6, "folders"}, {7, "shared"}};
+    const std::pair<std::uint8_t, const char*> pages[] = {{0, "general"}, {1, "runtimes"}, {3, "ports"},
+                                                          {5, "apache"},  {6, "folders"},  {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
         for (const auto& [language, code] : languages) {
@@ -140,6 +140,9 @@ void settings_shots(const ShotSaver& save)
                     window.open_page(number);
                 if (auto picture = window.window()->render())
                     save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
+                // The switched module would hold the next page back with the leave question.
+                if (auto* apache = dynamic_cast<ApachePage*>(window.page(5)); number == 5 && apache != nullptr)
+                    apache->discard();
             }
             // The General page's lower cards: updates, about and removal.
             window.open_page(0);

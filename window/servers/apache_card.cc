@@ -19,8 +19,8 @@ constexpr std::string_view OffKind = "off";
 
 // The modules people look for first, listed in this order after the ones that are on.
 constexpr std::array<std::string_view, 14> ModuleOrder = {
-    "expires", "deflate", "headers", "rewrite", "cache", "cache_disk", "remoteip", "unique_id",
-    "brotli", "include", "status", "info", "proxy_wstunnel", "substitute"};
+    "expires",   "deflate", "headers", "rewrite", "cache", "cache_disk",     "remoteip",
+    "unique_id", "brotli",  "include", "status",  "info",  "proxy_wstunnel", "substitute"};
 
 std::vector<std::string> string_list(const nlohmann::json& object, std::string_view key)
 {
@@ -252,8 +252,7 @@ std::optional<std::string> apache_chosen_version(const ApacheCard& card, const A
     return edits.version ? *edits.version : card.chosen;
 }
 
-std::string apache_version_label(const ApacheCard& card, const std::optional<std::string>& version,
-                                 UiLanguage language)
+std::string apache_version_label(const ApacheCard& card, const std::optional<std::string>& version, UiLanguage language)
 {
     if (version)
         return "Apache " + *version;

@@ -39,9 +39,9 @@ struct ApacheEdits {
 };
 
 struct ApacheCard {
-    std::string version;                 // what the service runs
-    std::optional<std::string> chosen;   // absent: the newest installed
-    std::vector<std::string> versions;   // installed, newest first
+    std::string version;                // what the service runs
+    std::optional<std::string> chosen;  // absent: the newest installed
+    std::vector<std::string> versions;  // installed, newest first
     std::vector<ApacheModuleRow> modules;
     std::vector<std::string> custom_problems;  // what is wrong in the user's own lines
     std::vector<std::string> used_by;          // projects using Apache; "_shared" the shared sites

@@ -347,9 +347,9 @@ void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
     if (!saved)
         return;
     edits_ = {};
-    host_.show_notice(ui_text(language, card_->restarting ? UiTextId::saved_apache_restarting_with_them
-                                                          : UiTextId::php_saved),
-                      false);
+    host_.show_notice(
+        ui_text(language, card_->restarting ? UiTextId::saved_apache_restarting_with_them : UiTextId::php_saved),
+        false);
     after_save();
 }
 
@@ -387,8 +387,9 @@ void ApachePage::open_reply(const MethodResult& reply)
         return;
     }
     bool final_conf = reply.method == methods::ApacheFinalConf;
-    host_.show_notice(ui_text(language, final_conf ? UiTextId::opened_in_text_editor_final_httpd_conf
-                                                   : UiTextId::opened_in_text_editor_apache_checks),
+    host_.show_notice(ui_text(language,
+                              final_conf ? UiTextId::opened_in_text_editor_final_httpd_conf
+                                         : UiTextId::opened_in_text_editor_apache_checks),
                       false);
 }
 

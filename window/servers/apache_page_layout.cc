@@ -123,9 +123,8 @@ std::int32_t ApachePage::layout_header(const PageArea& area)
     }
     auto text_width = std::max(h.scale(100), width - reserve);
     layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
-    auto description =
-        measure_wrapped_height(h, ui_text(language, UiTextId::shared_apache_serves_projects_using), fonts.regular12,
-                               text_width);
+    auto description = measure_wrapped_height(h, ui_text(language, UiTextId::shared_apache_serves_projects_using),
+                                              fonts.regular12, text_width);
     layout_.description = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + description};
     if (button > 0) {
         auto y = std::max(area.top, layout_.description.bottom - h.scale(30));

@@ -18,12 +18,15 @@ std::string joined(const std::vector<std::string>& parts)
     return out;
 }
 
-// A check mark in a 16 x 16 box whose top-left corner is (x, y).
+// A check mark in a 16 x 16 box whose top-left corner is (x, y). The canvas mirrors a
+// right-to-left window; the mark is drawn mirrored there so that it reads as a tick again.
 void paint_check_mark(window::Canvas& canvas, SettingsHost& h, float x, float y, std::uint32_t colour)
 {
-    auto at = [&h](float value) { return h.scale_f(value); };
-    canvas.draw_line(x + at(3.5f), y + at(8), x + at(6.5f), y + at(11), colour, at(1.6f));
-    canvas.draw_line(x + at(6.5f), y + at(11), x + at(12.5f), y + at(5), colour, at(1.6f));
+    bool mirrored = canvas.right_to_left();
+    auto across = [&](float value) { return x + h.scale_f(mirrored ? 16 - value : value); };
+    auto down = [&](float value) { return y + h.scale_f(value); };
+    canvas.draw_line(across(3.5f), down(8), across(6.5f), down(11), colour, h.scale_f(1.6f));
+    canvas.draw_line(across(6.5f), down(11), across(12.5f), down(5), colour, h.scale_f(1.6f));
 }
 
 }  // namespace
@@ -172,16 +175,16 @@ void ApachePage::paint_body_texts(window::Canvas& canvas)
     boxed(layout_.problems, UiTextId::some_apache_settings_were_skipped, joined(card_->problems));
     paint_line(canvas, h, layout_.modules_heading, ui_text(language, UiTextId::modules), fonts.semibold14, 1);
     paint_line(canvas, h, layout_.count,
-               ui_text_format(language, UiTextId::apache_of_on,
-                              {std::to_string(apache_modules_on_count(*card_, edits_)),
-                               std::to_string(card_->modules.size())}),
+               ui_text_format(
+                   language, UiTextId::apache_of_on,
+                   {std::to_string(apache_modules_on_count(*card_, edits_)), std::to_string(card_->modules.size())}),
                fonts.regular12, 2);
     for (std::size_t at = 0; at < layout_.cells.size(); ++at) {
         const auto& cell = layout_.cells[at];
         const auto* row = card_->find_module(layout_.cell_names[at]);
         bool locked = row != nullptr && apache_module_need(*card_, edits_, *row);
-        window::Rect name{cell.left + h.scale(26), cell.top, layout_.tags[at].empty() ? cell.right : layout_.tags[at].left,
-                          cell.bottom};
+        window::Rect name{cell.left + h.scale(26), cell.top,
+                          layout_.tags[at].empty() ? cell.right : layout_.tags[at].left, cell.bottom};
         paint_line(canvas, h, name, layout_.cell_names[at], fonts.regular13, locked ? 31 : 1, true);
         paint_line(canvas, h, layout_.tags[at], layout_.tag_texts[at], fonts.regular12, 2);
     }

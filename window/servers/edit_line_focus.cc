@@ -23,8 +23,14 @@ void pass_key_to_window(SettingsHost& host, std::uint64_t key)
     auto* native = host.native();
     if (native == nullptr)
         return;
+    // Posted: the key may switch the page, which destroys the line whose handler runs now. The
+    // modifiers are read while the line's key event is still the current one.
+    if (key == platform::VK_TAB && platform::modifier_held(platform::VK_CONTROL) &&
+        !platform::modifier_held(platform::VK_MENU)) {
+        (void)native->post_target().post(SwitchPageMessage, platform::modifier_held(platform::VK_SHIFT) ? 1 : 0, 0);
+        return;
+    }
     native->focus();
-    // Posted: the key may switch the page, which destroys the line whose handler runs now.
     (void)native->post_target().post(platform::WM_KEYDOWN, key, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "core/encodings/base64_hex.h"
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
 #include "window/servers/edit_line_focus.h"
 #include "window/settings/settings_elements.h"
@@ -190,10 +191,10 @@ void PortsPage::fill_fields()
 
 bool PortsPage::field_key(std::int32_t, std::uint64_t key)
 {
-    constexpr std::uint64_t Enter = 0x0D;
-    if (key != Enter)
-        return false;
-    apply_ports();
+    if (key == platform::VK_RETURN)
+        apply_ports();
+    else
+        pass_key_to_window(host_, key);
     return true;
 }
 

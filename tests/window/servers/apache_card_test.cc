@@ -176,10 +176,14 @@ TEST(ApacheCard, ApplyNoteSaysWhoRestarts)
     };
     const Row rows[] = {
         {"nobody, running", {}, true, "Applies when saved. No project uses Apache right now."},
-        {"stopped", {"shop"}, false,
+        {"stopped",
+         {"shop"},
+         false,
          "Applies when saved. Apache isn't running now: it uses them the next time a project wakes it."},
         {"projects", {"shop", "blog"}, true, "Applies when saved: Apache restarts (about a second) for shop, blog."},
-        {"with shared", {"shop", "_shared"}, true,
+        {"with shared",
+         {"shop", "_shared"},
+         true,
          "Applies when saved: Apache restarts (about a second) for shop and shared sites."},
         {"shared alone", {"_shared"}, true, "Applies when saved: Apache restarts (about a second) for shared sites."},
     };

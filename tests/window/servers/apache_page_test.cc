@@ -124,7 +124,8 @@ TEST(ApachePage, OpeningLoadsAndAModuleSwitchSavesAsOneRequest)
     EXPECT_FALSE(fixture.page->edits().pending());
     EXPECT_FALSE(fixture.page->saving());
     ASSERT_FALSE(fixture.host.notices.empty());
-    EXPECT_EQ(fixture.host.notices.back(), std::make_pair(std::string("Saved. Apache is restarting with them."), false));
+    EXPECT_EQ(fixture.host.notices.back(),
+              std::make_pair(std::string("Saved. Apache is restarting with them."), false));
 }
 
 TEST(ApachePage, AFailedSaveKeepsTheEditsAndSayingSoWhileDisconnectedSendsNothing)
@@ -277,6 +278,34 @@ TEST(ApachePage, LongListSearchAndEscape)
     EXPECT_TRUE(fixture.window_keys.empty());
     EXPECT_TRUE(fixture.line->filter(0x1B));
     EXPECT_EQ(fixture.window_keys, std::vector<std::uint64_t>{0x1B});
+}
+
+// Screen readers get each module as a check box that says whether it is on and whether the user
+// may switch it, and the version button as a combo box holding the chosen version.
+TEST(ApachePage, ModulesAreCheckBoxesForScreenReaders)
+{
+    Fixture fixture;
+    fixture.open(sample());
+    struct Row {
+        const char* name;
+        bool toggled;
+        bool enabled;
+    };
+    const Row rows[] = {{"rewrite", true, true}, {"expires", false, true}, {"ssl", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SettingsItem item{item_kind::apache_module, -1, fixture.cell_of(row.name)};
+        auto element = fixture.page->item_element(item);
+        EXPECT_EQ(element.id, "apache/module/" + std::to_string(item.sub_index));
+        EXPECT_EQ(element.role, access::ElementRole::check_box);
+        EXPECT_EQ(element.name, row.name);
+        EXPECT_EQ(element.toggled, row.toggled);
+        EXPECT_EQ(element.enabled, row.enabled);
+    }
+    auto version = fixture.page->item_element({item_kind::apache_version, -1, -1});
+    EXPECT_EQ(version.role, access::ElementRole::combo_box);
+    EXPECT_EQ(version.name, "Version");
+    EXPECT_EQ(version.value, "Newest installed (2.4.62)");
 }
 
 }  // namespace
