@@ -53,7 +53,12 @@ ApacheSystem real_apache_system(SettingsHost& host)
         if (auto* worker = host.worker())
             worker->send(method, std::move(params), {});
     };
-    system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
+    system.open_file = [](const std::string& path) -> core::Result<void> {
+        std::string error;
+        if (!open_address(path, error))
+            return core::failed(std::move(error));
+        return {};
+    };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         auto* native = host.native();
         if (native == nullptr)
@@ -381,8 +386,7 @@ void ApachePage::open_reply(const MethodResult& reply)
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(reply.error)}), true);
         return;
     }
-    std::string error;
-    if (!system_.open_file || !system_.open_file(path, error)) {
+    if (!system_.open_file || !system_.open_file(path)) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(path)}), true);
         return;
     }

@@ -38,9 +38,9 @@ struct Fixture {
         system.send = [this](std::string_view method, json params) {
             sent.push_back({std::string(method), std::move(params)});
         };
-        system.open_file = [this](const std::string& path, std::string&) {
+        system.open_file = [this](const std::string& path) -> core::Result<void> {
             opened.push_back(path);
-            return true;
+            return {};
         };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
             auto control = std::make_unique<FakeLine>();
