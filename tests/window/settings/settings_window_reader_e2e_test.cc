@@ -54,6 +54,7 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
               "page tab General [selected enabled]\n"
               "page tab Runtimes [enabled]\n"
               "page tab Ports & HTTPS [enabled]\n"
+              "page tab Apache [enabled]\n"
               "page tab Folders [enabled]\n"
               "page tab Shared sites [enabled]\n"
               "radio button Same as the system [enabled]\n"
