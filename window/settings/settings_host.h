@@ -72,8 +72,7 @@ public:
     [[nodiscard]] virtual std::int32_t scroll_position() const = 0;
     virtual void open_page(std::uint8_t page) = 0;
     [[nodiscard]] virtual std::uint8_t current_page() const = 0;
-    // The page a switch was last asked for, also one a page's leave check held back: the page to
-    // open once the save that the check started went through.
+    // The page the last switch asked for, also while the page being left keeps it for a save.
     [[nodiscard]] virtual std::uint8_t requested_page() const { return current_page(); }
 
     // The pointer is over the item.

@@ -175,7 +175,7 @@ private:
     window::NoticeState notice_;
     window::Toast toast_;
     std::uint8_t current_ = 0;
-    std::uint8_t requested_ = 0;             // the last page open_page was asked for
+    std::uint8_t requested_ = 0;             // what open_page was last asked for
     std::vector<window::Rect> nav_rects_;    // one per page, in page order
     std::vector<SettingsItem> focus_order_;  // the navigation entries, then the page's items
     std::int32_t extent_ = 0;                // the page's content bottom plus scroll plus margin

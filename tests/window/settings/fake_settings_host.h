@@ -22,8 +22,8 @@ public:
     std::vector<std::pair<window::SettingsResult, std::int64_t>> results;
     bool modal = false;
     std::uint8_t page = 0;
-    std::uint8_t requested = 0;
-    std::vector<std::uint8_t> opened_pages;
+    std::uint8_t requested = 0;              // what the last switch asked for
+    std::vector<std::uint8_t> opened_pages;  // what the pages opened
     int relayouts = 0;
     window::ServiceWorker* worker_value = nullptr;
 
