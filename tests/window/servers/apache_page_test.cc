@@ -28,7 +28,7 @@ struct Fixture {
     std::optional<std::size_t> menu_pick;
     std::vector<std::string> menu_labels;
     std::size_t menu_checked = 0;
-    FakeLine* line = nullptr;
+    test::FakeEditLine* line = nullptr;
     std::unique_ptr<ApachePage> page;
 
     Fixture()
@@ -43,7 +43,7 @@ struct Fixture {
             return {};
         };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
-            auto control = std::make_unique<FakeLine>();
+            auto control = std::make_unique<test::FakeEditLine>();
             line = control.get();
             box.attach(std::move(control), id, {}, false, std::move(key));
         };

@@ -2,13 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/edit_control.h"
 
-namespace zephrakon::window {
+namespace zephrakon::test {
 
-// An edit line's control: keeps its text and what the page asked of it.
-struct FakeLine final : platform::EditControl {
+// An edit line's control without a window: keeps its text and what the page asked of it.
+struct FakeEditLine final : platform::EditControl {
     void place(const platform::PixelRect&) override { shown = true; }
     void hide() override { shown = false; }
     [[nodiscard]] bool visible() const override { return shown; }
@@ -20,8 +21,8 @@ struct FakeLine final : platform::EditControl {
         placeholder = std::string(text);
         right_to_left = rtl;
     }
-    void set_masked(bool) override { }
-    void set_read_only(bool) override { }
+    void set_masked(bool on) override { masked = on; }
+    void set_read_only(bool on) override { read_only = on; }
     void set_max_length(int characters) override { max_length = characters; }
     void set_lower_case(bool) override { }
     void set_key_filter(platform::EditKeyFilter value) override { filter = std::move(value); }
@@ -37,6 +38,8 @@ struct FakeLine final : platform::EditControl {
     bool shown = false;
     bool focused = false;
     bool right_to_left = true;
+    bool masked = false;
+    bool read_only = false;
     int max_length = 0;
     std::string placeholder;
     std::string accessible;
@@ -44,4 +47,4 @@ struct FakeLine final : platform::EditControl {
     platform::EditKeyFilter filter;
 };
 
-}  // namespace zephrakon::window
+}  // namespace zephrakon::test

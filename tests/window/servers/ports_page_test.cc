@@ -30,7 +30,7 @@ struct Fixture {
     int trusts = 0;
     int untrusts = 0;
     bool trust_said_no = false;
-    std::array<FakeLine*, 2> lines{};
+    std::array<test::FakeEditLine*, 2> lines{};
     std::unique_ptr<PortsPage> page;
 
     Fixture()
@@ -55,7 +55,7 @@ struct Fixture {
             return true;
         };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
-            auto line = std::make_unique<FakeLine>();
+            auto line = std::make_unique<test::FakeEditLine>();
             lines[static_cast<std::size_t>(id - PortFieldIds)] = line.get();
             box.attach(std::move(line), id, {}, false, std::move(key));
         };
