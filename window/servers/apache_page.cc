@@ -3,14 +3,12 @@
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
-#include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/servers/edit_line_focus.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
-#include "window/shell/desktop_programs.h"
-#include "window/shell/project_dialogs.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
 
@@ -27,23 +25,6 @@ bool is_apache_method(std::string_view method)
         method == methods::ApacheFinalConf;
 }
 
-std::optional<std::size_t> pick_from_menu(SettingsHost& host, const std::vector<std::string>& labels,
-                                          std::size_t checked, const window::Rect& anchor)
-{
-    auto* native = host.native();
-    if (native == nullptr)
-        return std::nullopt;
-    std::vector<platform::MenuEntry> entries;
-    for (std::size_t at = 0; at < labels.size(); ++at)
-        entries.push_back({100 + static_cast<int>(at), labels[at], true, at == checked, false, nullptr});
-    // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
-    auto x = host.right_to_left() ? native->client_width() - anchor.right : anchor.left;
-    auto chosen = platform::popup_menu(*native, entries, x, anchor.bottom, host.right_to_left());
-    if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= labels.size())
-        return std::nullopt;
-    return static_cast<std::size_t>(chosen - 100);
-}
-
 }  // namespace
 
 ApacheSystem real_apache_system(SettingsHost& host)
@@ -53,12 +34,7 @@ ApacheSystem real_apache_system(SettingsHost& host)
         if (auto* worker = host.worker())
             worker->send(method, std::move(params), {});
     };
-    system.open_file = [](const std::string& path) -> core::Result<void> {
-        std::string error;
-        if (!open_address(path, error))
-            return core::failed(std::move(error));
-        return {};
-    };
+    system.open_file = [](const std::string& path) { return open_in_desktop(path); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         auto* native = host.native();
         if (native == nullptr)
@@ -69,13 +45,17 @@ ApacheSystem real_apache_system(SettingsHost& host)
             control->set_text_colour(host.palette()[1]);
     };
     system.ask = [&host](const std::string& question) {
-        auto text = [&host](UiTextId id) { return std::string(ui_text(host.language(), id)); };
-        auto answer = ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
-                                   text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
-        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(answer, 2));
+        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
     };
-    system.choose = [&host](const std::vector<std::string>& labels, std::size_t checked, const window::Rect& anchor) {
-        return pick_from_menu(host, labels, checked, anchor);
+    system.choose = [&host](const std::vector<std::string>& labels, std::size_t checked,
+                            const window::Rect& anchor) -> std::optional<std::size_t> {
+        std::vector<platform::MenuEntry> entries;
+        for (std::size_t at = 0; at < labels.size(); ++at)
+            entries.push_back({100 + static_cast<int>(at), labels[at], true, at == checked, false, nullptr});
+        auto chosen = server_page_menu(host, entries, anchor);
+        if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= labels.size())
+            return std::nullopt;
+        return static_cast<std::size_t>(chosen - 100);
     };
     system.window_key = [&host](std::uint64_t key) { pass_key_to_window(host, key); };
     return system;

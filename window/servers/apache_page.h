@@ -13,6 +13,7 @@
 #include "core/result/result.h"
 #include "window/servers/apache_card.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
@@ -21,9 +22,6 @@
 // service reported, saved together; the user's own httpd.conf lines and the httpd.conf Apache
 // runs, opened in the desktop's editor. The service is asked through the main window's worker.
 namespace zephrakon::window {
-
-// Save, Don't save, Cancel: the leave question's answers.
-enum class LeaveAnswer : std::uint8_t { save = 0, dont_save = 1, cancel = 2 };
 
 // What the page asks of the world; the real one uses the worker, the desktop and the window's
 // question and menu; tests record.
