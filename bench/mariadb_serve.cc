@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     const std::string series = servers["servers"][0]["series"];
     const std::uint16_t port = servers["servers"][0]["port"];
     std::printf("first connection, with the set-up: %.0f ms\n", first_answer_ms(port));
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     (void)databases.server_action(series, "stop", refusal);
     (void)test::wait_until([&] { return databases.current_servers_json()["servers"][0]["state"] == "sleeping"; }, 120s);
     std::printf("first connection to a stopped server: %.0f ms\n", first_answer_ms(port));

@@ -38,4 +38,9 @@ std::string SystemError::text() const
     return std::string(call) + ": " + reason;
 }
 
+core::Refusal SystemError::failure(std::string_view what) const
+{
+    return core::Refusal{std::string(), std::string(what) + ": " + text(), code};
+}
+
 }  // namespace zephrakon::platform

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/result/result.h"
+
 // The reason text of an OS failure. Built on std::error_code::message(), which, unlike strerror,
 // may be called from any thread at once.
 namespace zephrakon::platform {
@@ -30,6 +32,10 @@ struct SystemError {
 
     // "<call>: <reason>"; only the reason when no call is named.
     [[nodiscard]] std::string text() const;
+
+    // The failure as a refusal with no code yet: "<what>: <call>: <reason>", the condition kept as
+    // its cause.
+    [[nodiscard]] core::Refusal failure(std::string_view what) const;
 };
 
 }  // namespace zephrakon::platform

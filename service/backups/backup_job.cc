@@ -55,7 +55,7 @@ void log_unkept(BackupService::Job& job, const FileList& list)
 
 }  // namespace
 
-std::optional<std::int64_t> BackupService::backup(const BackupRequest& request, ServiceRefusal& refusal)
+std::optional<std::int64_t> BackupService::backup(const BackupRequest& request, Refusal& refusal)
 {
     if (!is_full_zip_path(request.to)) {
         refusal = {std::string(codes::BadParams), "the backup is a .zip file, named with its full path"};

@@ -105,7 +105,7 @@ bool BackupService::job_cancelled(Job& job)
 
 std::optional<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
                                                      const std::string& file, std::shared_ptr<void> hold, Body body,
-                                                     ServiceRefusal& refusal)
+                                                     Refusal& refusal)
 {
     std::lock_guard service_hold(lock_);
     if (stopping_) {
@@ -164,7 +164,7 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
     return job->id;
 }
 
-std::optional<BackupProject> BackupService::project_for_request(const std::string& name, ServiceRefusal& refusal)
+std::optional<BackupProject> BackupService::project_for_request(const std::string& name, Refusal& refusal)
 {
     std::string error;
     auto project = hooks_.lookup_project ? hooks_.lookup_project(name, error) : std::nullopt;
@@ -173,7 +173,7 @@ std::optional<BackupProject> BackupService::project_for_request(const std::strin
     return project;
 }
 
-bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<void>& hold, ServiceRefusal& refusal)
+bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<void>& hold, Refusal& refusal)
 {
     if (!hooks_.hold_project)
         return true;

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/backup/backup_manifest.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/backups/backup_hooks.h"
 #include "service/backups/backup_leftovers.h"
 
@@ -94,9 +94,9 @@ public:
     ~BackupService();  // stop
 
     // Each tests the request, then starts its job; the job id, or none with the refusal.
-    [[nodiscard]] std::optional<std::int64_t> backup(const BackupRequest& request, ServiceRefusal& refusal);
-    [[nodiscard]] std::optional<std::int64_t> restore(const RestoreRequest& request, ServiceRefusal& refusal);
-    [[nodiscard]] std::optional<std::int64_t> create(const FromBackupRequest& request, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::int64_t> backup(const BackupRequest& request, Refusal& refusal);
+    [[nodiscard]] std::optional<std::int64_t> restore(const RestoreRequest& request, Refusal& refusal);
+    [[nodiscard]] std::optional<std::int64_t> create(const FromBackupRequest& request, Refusal& refusal);
 
     // Asks a running, cancellable job to stop; false for an unknown id or any other job.
     [[nodiscard]] bool cancel(std::int64_t id);
@@ -123,13 +123,13 @@ private:
     using Body = std::function<void(const JobPointer&)>;
     [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& kind, const std::string& project,
                                                         const std::string& file, std::shared_ptr<void> hold, Body body,
-                                                        ServiceRefusal& refusal);
+                                                        Refusal& refusal);
     static void let_go_of_project(Job& job);
 
     // The request tests every kind shares: the registered project, and the hold that keeps a
     // rename or removal of it away for the job's life (none when the hooks have no holds).
-    [[nodiscard]] std::optional<BackupProject> project_for_request(const std::string& name, ServiceRefusal& refusal);
-    [[nodiscard]] bool hold_for_request(const std::string& name, std::shared_ptr<void>& hold, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<BackupProject> project_for_request(const std::string& name, Refusal& refusal);
+    [[nodiscard]] bool hold_for_request(const std::string& name, std::shared_ptr<void>& hold, Refusal& refusal);
     // The project looked up again when the job begins; none after finishing the job as failed.
     [[nodiscard]] std::optional<BackupProject> project_for_job(Job& job, const std::string& name);
 

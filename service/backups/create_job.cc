@@ -22,7 +22,7 @@ namespace codes = protocol::codes;
 
 }  // namespace
 
-std::optional<std::int64_t> BackupService::create(const FromBackupRequest& request, ServiceRefusal& refusal)
+std::optional<std::int64_t> BackupService::create(const FromBackupRequest& request, Refusal& refusal)
 {
     if (const auto reason = check_project_name(request.name)) {
         refusal = {std::string(codes::BadName), "the name " + request.name + " can't be used: " + *reason};

@@ -72,7 +72,7 @@ struct RestoreState {
 
 }  // namespace
 
-std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request, ServiceRefusal& refusal)
+std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request, Refusal& refusal)
 {
     if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file)) {
         refusal = {std::string(codes::BadParams), "the backup must be an existing .zip file, named with its full path"};

@@ -282,7 +282,7 @@ void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& s
     });
 }
 
-bool DatabaseService::server_action(const std::string& series, const std::string& action, core::ServiceRefusal& refusal)
+bool DatabaseService::server_action(const std::string& series, const std::string& action, core::Refusal& refusal)
 {
     if (action != "start" && action != "stop" && action != "restart") {
         refusal = {std::string(core::protocol::codes::BadParams), "action is start, stop or restart"};

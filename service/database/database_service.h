@@ -17,7 +17,7 @@
 
 #include "core/mariadb/database_login.h"
 #include "core/processes/process_group_ledger.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
@@ -138,7 +138,7 @@ private:
 
 // "not_installed" or "database_off" for a series without a server, not knowing of port clashes.
 void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
-                                core::ServiceRefusal& refusal);
+                                core::Refusal& refusal);
 
 class DatabaseService {
 public:
@@ -163,46 +163,41 @@ public:
     [[nodiscard]] nlohmann::json series_databases_json(const std::string& series);
 
     // start, stop or restart on a worker; false with "bad_params" or the unavailable refusal.
-    [[nodiscard]] bool server_action(const std::string& series, const std::string& action,
-                                     core::ServiceRefusal& refusal);
+    [[nodiscard]] bool server_action(const std::string& series, const std::string& action, core::Refusal& refusal);
     // Restarts the series' server on a worker when it is starting or running.
     [[nodiscard]] bool restart_if_running(const std::string& series);
 
     // Root's password ("no_password" when there is none yet).
-    [[nodiscard]] std::optional<std::string> root_password_info(const std::string& series,
-                                                                core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::string> root_password_info(const std::string& series, core::Refusal& refusal);
     // Changes root's password with the store and the server never out of step.
     [[nodiscard]] bool set_root_password(const std::string& series, const std::string& password,
-                                         core::ServiceRefusal& refusal);
+                                         core::Refusal& refusal);
     // Root's login, with the server started.
-    [[nodiscard]] std::optional<core::DatabaseLogin> root_login(const std::string& series,
-                                                                core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<core::DatabaseLogin> root_login(const std::string& series, core::Refusal& refusal);
 
     // The project's database and login, made or brought up to date.
     [[nodiscard]] std::optional<core::DatabaseLogin> project_database_login(const std::string& name,
-                                                                            core::ServiceRefusal& refusal, bool retry);
+                                                                            core::Refusal& refusal, bool retry);
     // The server that holds the project's database; nothing is started.
     [[nodiscard]] std::shared_ptr<DatabaseServer> find_project_database(const std::string& name,
-                                                                        core::ServiceRefusal& refusal);
+                                                                        core::Refusal& refusal);
     // Drops the project's database, login and secret on every series that has them. `project` is
     // the registered record (the caller may have removed it from the registry already).
-    [[nodiscard]] bool drop_project_database(const core::Project& project, core::ServiceRefusal& refusal,
-                                             bool& dropped);
-    [[nodiscard]] std::optional<core::DatabaseLogin> shared_database_login(core::ServiceRefusal& refusal);
+    [[nodiscard]] bool drop_project_database(const core::Project& project, core::Refusal& refusal, bool& dropped);
+    [[nodiscard]] std::optional<core::DatabaseLogin> shared_database_login(core::Refusal& refusal);
     // The size of the project's database folder (its regular files).
     [[nodiscard]] std::optional<std::uint64_t> database_bytes(const std::string& name);
 
     // Dumps the project's database into folder/database.sql with its own login.
     [[nodiscard]] bool export_database(const std::string& name, const std::filesystem::path& folder,
-                                       const std::atomic<bool>& cancel, core::ServiceRefusal& refusal);
+                                       const std::atomic<bool>& cancel, core::Refusal& refusal);
     // Loads a main SQL file and an optional file of routines and events with the project's login.
     [[nodiscard]] bool import_database(const std::string& name, const std::filesystem::path& main_file,
                                        const std::filesystem::path& extras_file, const std::atomic<bool>& cancel,
-                                       core::ServiceRefusal& refusal, std::string* warning);
+                                       core::Refusal& refusal, std::string* warning);
 
     // Writes the series' read-only final-my.ini and answers its path.
-    [[nodiscard]] std::optional<std::filesystem::path> final_ini(const std::string& series,
-                                                                 core::ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::filesystem::path> final_ini(const std::string& series, core::Refusal& refusal);
 
     [[nodiscard]] ProjectHold hold_project(const std::string& name, HoldReason reason = HoldReason::removing);
     void release_project(const std::string& name);
@@ -233,7 +228,7 @@ private:
     [[nodiscard]] std::string clash_text_locked(const std::string& series, std::uint16_t port);
     // unavailable_series_refusal, or "database_off" naming the clash while the series' port is held.
     void series_off_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
-                            core::ServiceRefusal& refusal);
+                            core::Refusal& refusal);
     void supervise();
     // Relays a client of the server's public port on a thread of its own, counted as a use; a
     // client no thread can be had for is closed and logged.
@@ -249,12 +244,12 @@ private:
     // The project's registered record and MariaDB version; refusals of the login and the look-ups.
     [[nodiscard]] std::shared_ptr<DatabaseServer> project_server(const std::string& name,
                                                                  const std::string& no_db_message,
-                                                                 core::Project& project, core::ServiceRefusal& refusal);
+                                                                 core::Project& project, core::Refusal& refusal);
     [[nodiscard]] std::optional<std::string> login_password(DatabaseServer& server, const std::string& database,
-                                                            core::ServiceRefusal& refusal);
+                                                            core::Refusal& refusal);
     [[nodiscard]] bool transfer_database(const std::string& name, bool export_dump, const std::filesystem::path& folder,
                                          const std::filesystem::path& input, const std::atomic<bool>& cancel,
-                                         core::ServiceRefusal& refusal);
+                                         core::Refusal& refusal);
     [[nodiscard]] bool change_root_password(DatabaseServer& server, const std::string& password, std::string& error);
 
     DatabaseOptions options_;

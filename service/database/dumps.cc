@@ -30,7 +30,7 @@ std::vector<std::string> import_arguments(bool force)
 
 bool DatabaseService::transfer_database(const std::string& name, bool export_dump, const std::filesystem::path& folder,
                                         const std::filesystem::path& input, const std::atomic<bool>& cancel,
-                                        core::ServiceRefusal& refusal)
+                                        core::Refusal& refusal)
 {
     const auto login = project_database_login(name, refusal, true);
     if (!login)
@@ -58,18 +58,18 @@ bool DatabaseService::transfer_database(const std::string& name, bool export_dum
 }
 
 bool DatabaseService::export_database(const std::string& name, const std::filesystem::path& folder,
-                                      const std::atomic<bool>& cancel, core::ServiceRefusal& refusal)
+                                      const std::atomic<bool>& cancel, core::Refusal& refusal)
 {
     return transfer_database(name, true, folder, {}, cancel, refusal);
 }
 
 bool DatabaseService::import_database(const std::string& name, const std::filesystem::path& main_file,
                                       const std::filesystem::path& extras_file, const std::atomic<bool>& cancel,
-                                      core::ServiceRefusal& refusal, std::string* warning)
+                                      core::Refusal& refusal, std::string* warning)
 {
     bool ok = transfer_database(name, false, main_file.parent_path(), main_file, cancel, refusal);
     if (ok && !extras_file.empty() && !cancel.load()) {
-        core::ServiceRefusal extras_refusal;
+        core::Refusal extras_refusal;
         std::string failure;
         const auto login = project_database_login(name, extras_refusal, true);
         const auto server = login ? find_project_database(name, extras_refusal) : nullptr;
@@ -89,7 +89,7 @@ bool DatabaseService::import_database(const std::string& name, const std::filesy
         if (!failure.empty() && warning)
             *warning = "some of its routines or events couldn't be made with the project's own login: " + failure;
     }
-    core::ServiceRefusal last;
+    core::Refusal last;
     if (!project_database_login(name, last, true) && ok) {
         refusal = last;
         ok = false;

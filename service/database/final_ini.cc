@@ -13,7 +13,7 @@ namespace zephrakon::service {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> DatabaseService::final_ini(const std::string& series, core::ServiceRefusal& refusal)
+std::optional<fs::path> DatabaseService::final_ini(const std::string& series, core::Refusal& refusal)
 {
     std::shared_ptr<DatabaseServer> server;
     {

@@ -21,7 +21,7 @@ std::string series_on_port(DatabaseService& databases, std::uint16_t port)
 }
 
 std::optional<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const PhpMyAdminLoginRequest& request,
-                                                core::ServiceRefusal& refusal)
+                                                core::Refusal& refusal)
 {
     core::PhpMyAdminLogin login;
     if (!request.project.empty()) {
@@ -54,7 +54,7 @@ std::optional<core::PhpMyAdminLogin> find_login(DatabaseService& databases, cons
 
 std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
                                             const std::string& address, const PhpMyAdminLoginRequest& request,
-                                            core::ServiceRefusal& refusal)
+                                            core::Refusal& refusal)
 {
     if (!request.language.empty())
         phpmyadmin.set_language(request.language);

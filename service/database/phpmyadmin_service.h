@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/phpmyadmin/phpmyadmin_config.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/secrets/secret_store.h"
 
 // phpMyAdmin's real settings in the data folder (an update replaces its install folder): the
@@ -67,6 +67,6 @@ struct PhpMyAdminLoginRequest {
 [[nodiscard]] std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
                                                           const std::string& address,
                                                           const PhpMyAdminLoginRequest& request,
-                                                          core::ServiceRefusal& refusal);
+                                                          core::Refusal& refusal);
 
 }  // namespace zephrakon::service

@@ -37,7 +37,7 @@ const core::Project* find_project(const core::AppConfig& config, const std::stri
 
 // One code for both holds, so that a client needs to know only one: the message tells a rename,
 // which ends soon, from a removal.
-void held_refusal(const std::string& name, HoldReason reason, core::ServiceRefusal& refusal)
+void held_refusal(const std::string& name, HoldReason reason, core::Refusal& refusal)
 {
     refusal.code = std::string(core::protocol::codes::Removing);
     refusal.message = reason == HoldReason::renaming ? name + " is being renamed just now; try again in a moment"
@@ -54,7 +54,7 @@ std::string not_installed_message(const std::string& version)
 
 std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::string& name,
                                                                 const std::string& no_db_message,
-                                                                core::Project& project, core::ServiceRefusal& refusal)
+                                                                core::Project& project, core::Refusal& refusal)
 {
     std::string error;
     const auto config = core::load_config(core::config_path(options_.data_folder), error);
@@ -81,15 +81,14 @@ std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::strin
     return server;
 }
 
-std::shared_ptr<DatabaseServer> DatabaseService::find_project_database(const std::string& name,
-                                                                       core::ServiceRefusal& refusal)
+std::shared_ptr<DatabaseServer> DatabaseService::find_project_database(const std::string& name, core::Refusal& refusal)
 {
     core::Project project;
     return project_server(name, name + " has no database in its zephrakon.json", project, refusal);
 }
 
 std::optional<std::string> DatabaseService::login_password(DatabaseServer& server, const std::string& database,
-                                                           core::ServiceRefusal& refusal)
+                                                           core::Refusal& refusal)
 {
     const std::string secret = "mariadb-" + server.paths.series + "/" + database;
     if (auto password = secrets_.read_secret(secret))
@@ -104,7 +103,7 @@ std::optional<std::string> DatabaseService::login_password(DatabaseServer& serve
 }
 
 std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const std::string& name,
-                                                                           core::ServiceRefusal& refusal, bool retry)
+                                                                           core::Refusal& refusal, bool retry)
 {
     std::string error;
     const auto config = core::load_config(core::config_path(options_.data_folder), error);
@@ -158,7 +157,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
     return core::DatabaseLogin{server->public_port, database, database, *password};
 }
 
-std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::ServiceRefusal& refusal)
+std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::Refusal& refusal)
 {
     std::string error;
     const auto config = core::load_config(core::config_path(options_.data_folder), error);
@@ -214,7 +213,7 @@ std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::
     return core::DatabaseLogin{server->public_port, "www", "www", *password};
 }
 
-bool DatabaseService::drop_project_database(const core::Project& project, core::ServiceRefusal& refusal, bool& dropped)
+bool DatabaseService::drop_project_database(const core::Project& project, core::Refusal& refusal, bool& dropped)
 {
     dropped = false;
     std::string error;
@@ -255,7 +254,7 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
             if (const auto install = find_installed_mariadb(runtimes, *version))
                 series_set.insert(core::version_to_series(install->version));
     std::vector<std::string> done;
-    const auto fail = [&](const std::string& series, core::ServiceRefusal failure) {
+    const auto fail = [&](const std::string& series, core::Refusal failure) {
         if (!done.empty()) {
             std::string list;
             for (const std::string& finished : done)
@@ -269,7 +268,7 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
     for (const std::string& series : series_set) {
         const auto server = find_server(series);
         if (!server) {
-            core::ServiceRefusal off;
+            core::Refusal off;
             series_off_refusal(runtimes, series, off);
             return fail(series, off);
         }

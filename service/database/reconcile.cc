@@ -180,7 +180,7 @@ std::optional<std::uint16_t> read_port_file(const fs::path& home)
 }
 
 void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
-                                core::ServiceRefusal& refusal)
+                                core::Refusal& refusal)
 {
     const auto install = find_installed_mariadb(installed, series);
     if (install && core::version_to_series(install->version) == series) {
@@ -303,7 +303,7 @@ std::string DatabaseService::clash_text_locked(const std::string& series, std::u
 }
 
 void DatabaseService::series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
-                                         const std::string& series, core::ServiceRefusal& refusal)
+                                         const std::string& series, core::Refusal& refusal)
 {
     {
         std::lock_guard guard(lock_);

@@ -7,7 +7,7 @@
 
 namespace zephrakon::service {
 
-std::optional<std::string> DatabaseService::root_password_info(const std::string& series, core::ServiceRefusal& refusal)
+std::optional<std::string> DatabaseService::root_password_info(const std::string& series, core::Refusal& refusal)
 {
     auto password = secrets_.read_secret("mariadb-" + series + "/root");
     if (!password)
@@ -41,8 +41,7 @@ bool DatabaseService::change_root_password(DatabaseServer& server, const std::st
     return true;
 }
 
-bool DatabaseService::set_root_password(const std::string& series, const std::string& password,
-                                        core::ServiceRefusal& refusal)
+bool DatabaseService::set_root_password(const std::string& series, const std::string& password, core::Refusal& refusal)
 {
     if (const auto complaint = core::check_password_rules(password)) {
         refusal = {std::string(core::protocol::codes::BadParams), *complaint};
@@ -61,7 +60,7 @@ bool DatabaseService::set_root_password(const std::string& series, const std::st
     return true;
 }
 
-std::optional<core::DatabaseLogin> DatabaseService::root_login(const std::string& series, core::ServiceRefusal& refusal)
+std::optional<core::DatabaseLogin> DatabaseService::root_login(const std::string& series, core::Refusal& refusal)
 {
     const auto server = find_server(series);
     if (!server) {

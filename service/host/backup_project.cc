@@ -15,7 +15,7 @@ std::optional<BackupProject> backup_project(Service& service, const std::string&
         error = no_data_folder(kKeepsSettings).message;
         return std::nullopt;
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto settings = service.config->read(refusal);
     if (!settings) {
         error = refusal.message;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -29,6 +29,6 @@ private:
 };
 
 // `busy` "<name> is being renamed or removed just now; try again in a moment".
-[[nodiscard]] ServiceRefusal busy_refusal(const std::string& name);
+[[nodiscard]] Refusal busy_refusal(const std::string& name);
 
 }  // namespace zephrakon::service

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 
 // The database side as the project changes call it after a change of the registry; the wiring
@@ -17,7 +17,7 @@ public:
     virtual void reconcile() = 0;
     // Drops the database, login and secret of `project` (its record as registered), which is
     // about to be unregistered: whether a database was dropped, or none with the refusal.
-    [[nodiscard]] virtual std::optional<bool> drop(const core::Project& project, core::ServiceRefusal& refusal) = 0;
+    [[nodiscard]] virtual std::optional<bool> drop(const core::Project& project, core::Refusal& refusal) = 0;
 };
 
 }  // namespace zephrakon::service

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/protocol/request.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/host/method_needs.h"
 
 // The dispatcher: the rows of a method table and the one place a request becomes a reply.
@@ -21,8 +21,8 @@ struct Service;
 // fills `result` (the empty object to begin with) or returns the refusal that the reply carries
 // instead. Every service its row needs is there. Only the dispatcher builds reply envelopes. An
 // exception that escapes a handler ends only that connection.
-using MethodHandler = std::optional<ServiceRefusal> (*)(Service& service, const nlohmann::json& params,
-                                                        nlohmann::json& result);
+using MethodHandler = std::optional<Refusal> (*)(Service& service, const nlohmann::json& params,
+                                                 nlohmann::json& result);
 
 enum class MethodKind {
     work,    // may start or change something: refused with `stopping` once the service is to end

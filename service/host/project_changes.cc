@@ -86,7 +86,7 @@ std::optional<ProjectStatus> after_change(Service& service, std::optional<Projec
 
 }  // namespace
 
-std::optional<ProjectList> list_projects(Service& service, ServiceRefusal& refusal)
+std::optional<ProjectList> list_projects(Service& service, Refusal& refusal)
 {
     auto list = service.projects->projects_list(refusal);
     if (!list)
@@ -100,31 +100,31 @@ std::optional<ProjectList> list_projects(Service& service, ServiceRefusal& refus
 }
 
 std::optional<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder, const std::string& name,
-                                         ServiceRefusal& refusal)
+                                         Refusal& refusal)
 {
     return after_change(service, service.projects->add(folder, name, refusal));
 }
 
 std::optional<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
-                                         std::optional<bool> keep_running, ServiceRefusal& refusal)
+                                         std::optional<bool> keep_running, Refusal& refusal)
 {
     return after_change(service, service.projects->set(name, on, keep_running, refusal));
 }
 
 std::optional<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
-                                            const std::optional<std::string>& value, ServiceRefusal& refusal)
+                                            const std::optional<std::string>& value, Refusal& refusal)
 {
     return after_change(service, service.projects->project_use(name, key, value, refusal));
 }
 
 std::optional<ProjectStatus> set_project_php(Service& service, const std::string& name,
-                                             const ProjectPhpChanges& changes, ServiceRefusal& refusal)
+                                             const ProjectPhpChanges& changes, Refusal& refusal)
 {
     return after_change(service, service.php_settings->change_project(name, changes, refusal));
 }
 
 std::optional<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database,
-                                             ServiceRefusal& refusal)
+                                             Refusal& refusal)
 {
     const bool drop_database = database == DatabaseChoice::drop;
     std::optional<BusyGuard> busy;
@@ -174,7 +174,7 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
 }
 
 std::optional<ProjectRename> rename_project(Service& service, const std::string& name, const std::string& new_name,
-                                            FolderChoice folder, ServiceRefusal& refusal)
+                                            FolderChoice folder, Refusal& refusal)
 {
     const bool rename_folder = folder == FolderChoice::rename;
     // The mark comes before the dry run: the dry run waits for the registry, which a rename holds
@@ -214,7 +214,7 @@ std::optional<ProjectRename> rename_project(Service& service, const std::string&
     return renamed;
 }
 
-std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders, ServiceRefusal& refusal)
+std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders, Refusal& refusal)
 {
     auto view = service.shared_sites->settings(refusal, folders == FolderListing::with_folders);
     if (!view)
@@ -226,7 +226,7 @@ std::optional<SharedSitesState> shared_sites(Service& service, FolderListing fol
 }
 
 std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
-                                                 FolderListing folders, ServiceRefusal& refusal)
+                                                 FolderListing folders, Refusal& refusal)
 {
     auto view = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
     if (!view)
@@ -239,7 +239,7 @@ std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedS
 }
 
 std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
-                                            const PhpSeriesChanges& changes, ServiceRefusal& refusal)
+                                            const PhpSeriesChanges& changes, Refusal& refusal)
 {
     auto view = service.php_settings->change(series, changes, refusal);
     if (view)
@@ -247,7 +247,7 @@ std::optional<PhpSeriesView> set_php_series(Service& service, const std::string&
     return view;
 }
 
-bool remove_certificate_authority(Service& service, ServiceRefusal& refusal)
+bool remove_certificate_authority(Service& service, Refusal& refusal)
 {
     std::string error;
     if (!service.certificates->remove_ca_files(error)) {

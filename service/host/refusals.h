@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 // The refusals that handlers give themselves, before or instead of asking a service.
 namespace zephrakon::service {
@@ -15,11 +15,8 @@ inline constexpr std::string_view kKeepsRuntimes = "runtimes";
 inline constexpr std::string_view kKeepsCertificates = "certificates";
 inline constexpr std::string_view kKeepsUpdate = "the update";
 
-// A refusal with `code` (one of core/protocol's codes) and `message`.
-[[nodiscard]] ServiceRefusal refused(std::string_view code, std::string message);
-
 // The refusal of a handler whose service exists only with a data folder, when there is none:
 // `no_data_folder` "Zephrakon can't find a folder to keep <what> in (XDG_DATA_HOME or HOME)".
-[[nodiscard]] ServiceRefusal no_data_folder(std::string_view what);
+[[nodiscard]] Refusal no_data_folder(std::string_view what);
 
 }  // namespace zephrakon::service

@@ -15,7 +15,7 @@ ConfigStore::ConfigStore(std::filesystem::path data_folder)
 {
 }
 
-std::optional<AppConfig> ConfigStore::read_locked(ServiceRefusal& refusal) const
+std::optional<AppConfig> ConfigStore::read_locked(Refusal& refusal) const
 {
     const std::filesystem::path file = config_path(data_folder_);
     // Looked at before the read: a change between the two leaves a version that differs next time.
@@ -39,7 +39,7 @@ std::optional<AppConfig> ConfigStore::read_locked(ServiceRefusal& refusal) const
     return settings;
 }
 
-bool ConfigStore::save_locked(const AppConfig& settings, ServiceRefusal& refusal) const
+bool ConfigStore::save_locked(const AppConfig& settings, Refusal& refusal) const
 {
     std::string error;
     last_read_.reset();
@@ -49,13 +49,13 @@ bool ConfigStore::save_locked(const AppConfig& settings, ServiceRefusal& refusal
     return false;
 }
 
-std::optional<AppConfig> ConfigStore::read(ServiceRefusal& refusal)
+std::optional<AppConfig> ConfigStore::read(Refusal& refusal)
 {
     const std::lock_guard hold(registry_lock_);
     return read_locked(refusal);
 }
 
-std::optional<AppConfig> ConfigStore::edit(const Change& change, ServiceRefusal& refusal)
+std::optional<AppConfig> ConfigStore::edit(const Change& change, Refusal& refusal)
 {
     assert(change);
     const std::lock_guard hold(registry_lock_);

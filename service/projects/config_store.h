@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/fs/folder_identity.h"
 
@@ -23,7 +23,7 @@ using namespace core;
 class ConfigStore {
 public:
     // A change of the settings in memory; false with the reason in the refusal, and nothing is saved.
-    using Change = std::function<bool(AppConfig& settings, ServiceRefusal& refusal)>;
+    using Change = std::function<bool(AppConfig& settings, Refusal& refusal)>;
 
     explicit ConfigStore(std::filesystem::path data_folder);
     ConfigStore(const ConfigStore&) = delete;
@@ -33,19 +33,19 @@ public:
 
     // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
     // read or isn't valid.
-    [[nodiscard]] std::optional<AppConfig> read(ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<AppConfig> read(Refusal& refusal);
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
-    [[nodiscard]] std::optional<AppConfig> edit(const Change& change, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<AppConfig> edit(const Change& change, Refusal& refusal);
 
     // The registry lock, for a caller that must do more between its read and its save than a
     // Change can (a folder moved and moved back); it then calls the two `_locked` functions below.
     [[nodiscard]] std::unique_lock<std::mutex> lock() { return std::unique_lock(registry_lock_); }
 
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
-    [[nodiscard]] std::optional<AppConfig> read_locked(ServiceRefusal& refusal) const;
-    [[nodiscard]] bool save_locked(const AppConfig& settings, ServiceRefusal& refusal) const;
+    [[nodiscard]] std::optional<AppConfig> read_locked(Refusal& refusal) const;
+    [[nodiscard]] bool save_locked(const AppConfig& settings, Refusal& refusal) const;
 
 private:
     const std::filesystem::path data_folder_;  // the data folder; config.json lies in it

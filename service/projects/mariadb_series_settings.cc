@@ -29,7 +29,7 @@ constexpr auto kProbeRetryWait = std::chrono::seconds(600);
 constexpr std::uint16_t kFirstInternalPort = 33100;
 constexpr std::uint16_t kLastInternalPort = 33199;
 
-ServiceRefusal bad_params(std::string message)
+Refusal bad_params(std::string message)
 {
     return {std::string(protocol::codes::BadParams), std::move(message)};
 }
@@ -42,16 +42,15 @@ bool port_file_holds(const std::filesystem::path& home, std::uint16_t port)
 }
 
 // Why the series can't have `port`, or nothing when it can.
-std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_folder, const std::string& series,
-                                           const std::map<std::string, MariadbSettings>& all, std::uint16_t port)
+std::optional<Refusal> port_refusal(const std::filesystem::path& data_folder, const std::string& series,
+                                    const std::map<std::string, MariadbSettings>& all, std::uint16_t port)
 {
     const std::string text = std::to_string(port);
     if (port >= kFirstInternalPort && port <= kLastInternalPort)
         return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
     for (const auto& [other, settings] : all)
         if (other != series && settings.port == port)
-            return ServiceRefusal{std::string(protocol::codes::PortTaken),
-                                  "port " + text + " is MariaDB " + other + "'s"};
+            return Refusal{std::string(protocol::codes::PortTaken), "port " + text + " is MariaDB " + other + "'s"};
     std::error_code error;
     for (std::filesystem::directory_iterator it(DataFolder(data_folder).database_homes(), error), end;
          !error && it != end; it.increment(error)) {
@@ -62,12 +61,10 @@ std::optional<ServiceRefusal> port_refusal(const std::filesystem::path& data_fol
         if (!other || *other == series || all.contains(*other))
             continue;
         if (port_file_holds(it->path(), port))
-            return ServiceRefusal{std::string(protocol::codes::PortTaken),
-                                  "port " + text + " is MariaDB " + *other + "'s"};
+            return Refusal{std::string(protocol::codes::PortTaken), "port " + text + " is MariaDB " + *other + "'s"};
     }
     if (!port_file_holds(DataFolder(data_folder).mariadb_home(series), port) && !platform::port_is_free(port))
-        return ServiceRefusal{std::string(protocol::codes::PortTaken),
-                              "port " + text + " is in use by another program"};
+        return Refusal{std::string(protocol::codes::PortTaken), "port " + text + " is in use by another program"};
     return std::nullopt;
 }
 
@@ -90,7 +87,7 @@ MariadbSettingsService::MariadbSettingsService(ConfigStore& config)
 {
 }
 
-std::optional<std::string> MariadbSettingsService::check_series(std::string_view series, ServiceRefusal& refusal)
+std::optional<std::string> MariadbSettingsService::check_series(std::string_view series, Refusal& refusal)
 {
     auto normal = parse_series(series);
     if (!normal)
@@ -98,7 +95,7 @@ std::optional<std::string> MariadbSettingsService::check_series(std::string_view
     return normal;
 }
 
-std::optional<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text, Refusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)
@@ -181,7 +178,7 @@ std::optional<std::vector<std::string>> MariadbSettingsService::known_options(co
 
 std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view series_text,
                                                                 const MariadbSeriesChanges& changes, bool& restart,
-                                                                ServiceRefusal& refusal)
+                                                                Refusal& refusal)
 {
     restart = false;
     const auto series = check_series(series_text, refusal);
@@ -220,7 +217,7 @@ std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view
 }
 
 std::optional<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text,
-                                                                                 ServiceRefusal& refusal)
+                                                                                 Refusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
@@ -49,20 +49,19 @@ public:
     explicit MariadbSettingsService(ConfigStore& config);
 
     // The series is two numbers (011.4 reads as 11.4), else `bad_params`.
-    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, ServiceRefusal& refusal);
+    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, Refusal& refusal);
 
     // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
-    [[nodiscard]] std::optional<MariadbSeriesView> view(std::string_view series, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<MariadbSeriesView> view(std::string_view series, Refusal& refusal);
 
     // Applies the changes and answers the new view; `restart` says the option values changed.
     // `bad_params` (the series, a port Zephrakon uses inside), `port_taken` or the settings file's
     // refusals.
     [[nodiscard]] std::optional<MariadbSeriesView> change(std::string_view series, const MariadbSeriesChanges& changes,
-                                                          bool& restart, ServiceRefusal& refusal);
+                                                          bool& restart, Refusal& refusal);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series,
-                                                                           ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series, Refusal& refusal);
 
 private:
     // The option names the series' build knows, unless its probe failed before (or ran out of

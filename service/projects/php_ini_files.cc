@@ -34,7 +34,7 @@ void set_owner_write(const fs::path& file, bool writable)
 
 }  // namespace
 
-std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text, Refusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)
@@ -73,7 +73,7 @@ std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view serie
     return file;
 }
 
-std::optional<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text, Refusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)

@@ -29,7 +29,7 @@ namespace keys = protocol::keys;
 
 constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
-ServiceRefusal bad_params(std::string message)
+Refusal bad_params(std::string message)
 {
     return {std::string(protocol::codes::BadParams), std::move(message)};
 }
@@ -98,7 +98,7 @@ void apply_changes(PhpSeriesSettings& series, const PhpSeriesChanges& changes)
 
 }  // namespace
 
-std::optional<std::string> PhpSettingsService::check_series(std::string_view series, ServiceRefusal& refusal)
+std::optional<std::string> PhpSettingsService::check_series(std::string_view series, Refusal& refusal)
 {
     const auto version = parse_version(series);
     if (!version || version->parts.size() != 2) {
@@ -176,7 +176,7 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
     return view;
 }
 
-std::optional<PhpSeriesView> PhpSettingsService::view(std::string_view series_text, ServiceRefusal& refusal)
+std::optional<PhpSeriesView> PhpSettingsService::view(std::string_view series_text, Refusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)
@@ -188,7 +188,7 @@ std::optional<PhpSeriesView> PhpSettingsService::view(std::string_view series_te
 }
 
 std::optional<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes,
-                                                        ServiceRefusal& refusal)
+                                                        Refusal& refusal)
 {
     const auto series = check_series(series_text, refusal);
     if (!series)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/projects/project_file_edits.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/projects/config_store.h"
 #include "service/projects/probe_records.h"
 #include "service/projects/project_status.h"
@@ -61,27 +61,26 @@ public:
     explicit PhpSettingsService(ConfigStore& config);
 
     // The series is two numbers (08.5 reads as 8.5), else `bad_params`.
-    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, ServiceRefusal& refusal);
+    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, Refusal& refusal);
 
     // The series' view; `bad_params` or the store's refusals.
-    [[nodiscard]] std::optional<PhpSeriesView> view(std::string_view series, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<PhpSeriesView> view(std::string_view series, Refusal& refusal);
 
     // Changes the series' extensions and php.ini values and answers the view of what was saved;
     // `bad_params` for the series, or the store's refusals.
     [[nodiscard]] std::optional<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes,
-                                                      ServiceRefusal& refusal);
+                                                      Refusal& refusal);
 
     // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, Refusal& refusal);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series,
-                                                                           ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series, Refusal& refusal);
 
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
     // its status entry; `unknown_project`, `config_refused`.
     [[nodiscard]] std::optional<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes,
-                                                              ServiceRefusal& refusal);
+                                                              Refusal& refusal);
 
     // What the probes of this service's builds remember.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }

@@ -10,7 +10,7 @@ using namespace core;
 
 namespace {
 
-ServiceRefusal unknown_project(std::string_view name)
+Refusal unknown_project(std::string_view name)
 {
     return {std::string(protocol::codes::UnknownProject), "there's no project called " + std::string(name)};
 }
@@ -18,7 +18,7 @@ ServiceRefusal unknown_project(std::string_view name)
 }  // namespace
 
 std::optional<ProjectStatus> PhpSettingsService::change_project(std::string_view name, const ProjectPhpChanges& changes,
-                                                                ServiceRefusal& refusal)
+                                                                Refusal& refusal)
 {
     const auto hold = config_.lock();
     const auto settings = config_.read_locked(refusal);

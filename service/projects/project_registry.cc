@@ -16,19 +16,19 @@ using namespace core;
 
 namespace {
 
-ServiceRefusal unknown_project(std::string_view name)
+Refusal unknown_project(std::string_view name)
 {
     return {std::string(protocol::codes::UnknownProject), "there's no project called " + std::string(name)};
 }
 
-ServiceRefusal bad_params(std::string message)
+Refusal bad_params(std::string message)
 {
     return {std::string(protocol::codes::BadParams), std::move(message)};
 }
 
 // The status of a project of these settings; `unknown_project` when it has none.
 std::optional<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem::path& data_folder,
-                                       std::string_view name, ServiceRefusal& refusal)
+                                       std::string_view name, Refusal& refusal)
 {
     auto status = project_entry(settings, data_folder, name);
     if (!status)
@@ -44,7 +44,7 @@ ProjectRegistry::ProjectRegistry(ConfigStore& config)
 }
 
 std::optional<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name,
-                                                  ServiceRefusal& refusal)
+                                                  Refusal& refusal)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -65,7 +65,7 @@ std::optional<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& f
     return status_of(*settings, config_.data_folder(), added->name, refusal);
 }
 
-std::optional<Project> ProjectRegistry::remove(std::string_view name, ServiceRefusal& refusal)
+std::optional<Project> ProjectRegistry::remove(std::string_view name, Refusal& refusal)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -87,7 +87,7 @@ std::optional<Project> ProjectRegistry::remove(std::string_view name, ServiceRef
 }
 
 std::optional<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
-                                                  std::optional<bool> keep_running, ServiceRefusal& refusal)
+                                                  std::optional<bool> keep_running, Refusal& refusal)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -108,8 +108,7 @@ std::optional<ProjectStatus> ProjectRegistry::set(std::string_view name, std::op
 }
 
 std::optional<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
-                                                          const std::optional<std::string>& value,
-                                                          ServiceRefusal& refusal)
+                                                          const std::optional<std::string>& value, Refusal& refusal)
 {
     const auto hold = config_.lock();
     const auto settings = config_.read_locked(refusal);
@@ -134,7 +133,7 @@ std::optional<ProjectStatus> ProjectRegistry::project_use(std::string_view name,
     return status_of(*settings, config_.data_folder(), name, refusal);
 }
 
-std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name, ServiceRefusal& refusal)
+std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name, Refusal& refusal)
 {
     const auto hold = config_.lock();
     const auto settings = config_.read_locked(refusal);
@@ -148,7 +147,7 @@ std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string
     return project->path;
 }
 
-std::optional<ProjectList> ProjectRegistry::projects_list(ServiceRefusal& refusal)
+std::optional<ProjectList> ProjectRegistry::projects_list(Refusal& refusal)
 {
     const auto hold = config_.lock();
     const auto settings = config_.read_locked(refusal);
@@ -159,7 +158,7 @@ std::optional<ProjectList> ProjectRegistry::projects_list(ServiceRefusal& refusa
 }
 
 std::optional<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name,
-                                                       ServiceRefusal& refusal)
+                                                       Refusal& refusal)
 {
     const auto hold = config_.lock();
     auto settings = config_.read_locked(refusal);
@@ -178,7 +177,7 @@ std::optional<AppConfig> ProjectRegistry::check_rename(std::string_view name, st
 }
 
 std::optional<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name,
-                                                     bool rename_folder, ServiceRefusal& refusal)
+                                                     bool rename_folder, Refusal& refusal)
 {
     const auto hold = config_.lock();
     const auto read = config_.read_locked(refusal);
@@ -199,7 +198,7 @@ std::optional<ProjectRename> ProjectRegistry::rename(std::string_view name, std:
     }
     const std::filesystem::path old_folder = entry->path;
     if (rename_folder) {
-        const RenameCommit commit = [&](const std::filesystem::path& new_folder, ServiceRefusal& save_refusal) {
+        const RenameCommit commit = [&](const std::filesystem::path& new_folder, Refusal& save_refusal) {
             entry->path = new_folder;
             return config_.save_locked(renamed, save_refusal);
         };

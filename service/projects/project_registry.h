@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 #include "service/projects/php_file_cache.h"
@@ -25,38 +25,37 @@ public:
     // Registers the folder (a full path) under the name, or one made from the folder when the name
     // is empty; the new project is off. Its status entry; `bad_params` with the list rule it broke.
     [[nodiscard]] std::optional<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name,
-                                                   ServiceRefusal& refusal);
+                                                   Refusal& refusal);
 
     // Forgets the project and saves; the project as it was registered, so that what belonged to it
     // (its database) can go after it is no longer registered. `unknown_project` when there is none.
-    [[nodiscard]] std::optional<Project> remove(std::string_view name, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<Project> remove(std::string_view name, Refusal& refusal);
 
     // Switches the project on or off and sets keep_running, each when given; saves also when
     // neither is. The project's status entry.
     [[nodiscard]] std::optional<ProjectStatus> set(std::string_view name, std::optional<bool> on,
-                                                   std::optional<bool> keep_running, ServiceRefusal& refusal);
+                                                   std::optional<bool> keep_running, Refusal& refusal);
 
     // Writes one runtime member (php, node, python, database or web; no value removes it) into the
     // project's own zephrakon.json; config.json is not changed. The project's status entry;
     // `bad_params` for another key, `config_refused` when the file can't be changed.
     [[nodiscard]] std::optional<ProjectStatus> project_use(std::string_view name, std::string_view key,
-                                                           const std::optional<std::string>& value,
-                                                           ServiceRefusal& refusal);
+                                                           const std::optional<std::string>& value, Refusal& refusal);
 
     // The project's folder; `unknown_project`.
-    [[nodiscard]] std::optional<std::filesystem::path> project_folder(std::string_view name, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<std::filesystem::path> project_folder(std::string_view name, Refusal& refusal);
 
     // Every project's status entry and the projects folder.
-    [[nodiscard]] std::optional<ProjectList> projects_list(ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<ProjectList> projects_list(Refusal& refusal);
 
     // The settings as they would be after renaming; nothing is saved or moved.
     [[nodiscard]] std::optional<AppConfig> check_rename(std::string_view name, std::string_view new_name,
-                                                        ServiceRefusal& refusal);
+                                                        Refusal& refusal);
 
     // Renames the project and, when asked, its folder (moved back when the settings can't be
     // saved). The renamed project's status entry with its old name, folder and database name.
     [[nodiscard]] std::optional<ProjectRename> rename(std::string_view name, std::string_view new_name,
-                                                      bool rename_folder, ServiceRefusal& refusal);
+                                                      bool rename_folder, Refusal& refusal);
 
 private:
     ConfigStore& config_;     // the settings file; outlives this object

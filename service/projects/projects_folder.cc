@@ -60,7 +60,7 @@ ProjectsFolder::ProjectsFolder(ConfigStore& config)
 {
 }
 
-std::optional<ProjectsFolderChoice> ProjectsFolder::choice(ServiceRefusal& refusal)
+std::optional<ProjectsFolderChoice> ProjectsFolder::choice(Refusal& refusal)
 {
     const auto settings = config_.read(refusal);
     if (!settings)
@@ -69,7 +69,7 @@ std::optional<ProjectsFolderChoice> ProjectsFolder::choice(ServiceRefusal& refus
 }
 
 std::optional<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder,
-                                                           ServiceRefusal& refusal)
+                                                           Refusal& refusal)
 {
     std::optional<std::filesystem::path> chosen;
     if (folder) {
@@ -98,7 +98,7 @@ std::optional<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<s
         }
     }
     const auto saved = config_.edit(
-        [&](AppConfig& settings, ServiceRefusal&) {
+        [&](AppConfig& settings, Refusal&) {
             settings.projects_dir = chosen;
             return true;
         },

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 
@@ -33,13 +33,13 @@ public:
     explicit ProjectsFolder(ConfigStore& config);
 
     // The choice as stored; the store's refusals.
-    [[nodiscard]] std::optional<ProjectsFolderChoice> choice(ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<ProjectsFolderChoice> choice(Refusal& refusal);
 
     // Chooses the folder for new projects; no folder (or the default one) means the default. The
     // choice after the change. `bad_params` for a folder that isn't a full path, `bad_folder` for
     // one that can't hold projects or lies in the data folder; checked before the lock.
     [[nodiscard]] std::optional<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder,
-                                                             ServiceRefusal& refusal);
+                                                             Refusal& refusal);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

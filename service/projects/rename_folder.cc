@@ -26,12 +26,12 @@ namespace {
 constexpr int kMoveRetries = 30;
 constexpr auto kMoveRetryWait = std::chrono::milliseconds(100);
 
-ServiceRefusal bad_folder(std::string message)
+Refusal bad_folder(std::string message)
 {
     return {std::string(protocol::codes::BadFolder), std::move(message)};
 }
 
-ServiceRefusal reason(const std::filesystem::path& folder, const std::string& why)
+Refusal reason(const std::filesystem::path& folder, const std::string& why)
 {
     return bad_folder(path_to_utf8(folder) + " " + why + ", so Zephrakon doesn't rename it");
 }
@@ -61,8 +61,8 @@ bool is_same_folder(const std::filesystem::path& target, const std::filesystem::
 
 }  // namespace
 
-std::optional<ServiceRefusal> check_rename_folder(const AppConfig& settings, const Project& project,
-                                                  const std::filesystem::path& data_folder)
+std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Project& project,
+                                           const std::filesystem::path& data_folder)
 {
     const std::filesystem::path& folder = project.path;
     std::error_code status_error;
@@ -133,7 +133,7 @@ std::optional<ServiceRefusal> check_rename_folder(const AppConfig& settings, con
 std::optional<std::filesystem::path> move_project_folder(const AppConfig& settings, const Project& project,
                                                          std::string_view new_name,
                                                          const std::filesystem::path& data_folder,
-                                                         const RenameCommit& commit, ServiceRefusal& refusal)
+                                                         const RenameCommit& commit, Refusal& refusal)
 {
     if (auto refused = check_rename_folder(settings, project, data_folder)) {
         refusal = std::move(*refused);

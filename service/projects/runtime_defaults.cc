@@ -47,7 +47,7 @@ RuntimeDefaults::RuntimeDefaults(ConfigStore& config)
 {
 }
 
-std::optional<DefaultVersions> RuntimeDefaults::defaults(ServiceRefusal& refusal)
+std::optional<DefaultVersions> RuntimeDefaults::defaults(Refusal& refusal)
 {
     const auto settings = config_.read(refusal);
     if (!settings)
@@ -56,7 +56,7 @@ std::optional<DefaultVersions> RuntimeDefaults::defaults(ServiceRefusal& refusal
 }
 
 std::optional<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed,
-                                                            ServiceRefusal& refusal)
+                                                            Refusal& refusal)
 {
     // Loading every project's file is slow, so it happens on a copy, without the registry lock.
     const auto settings = config_.read(refusal);
@@ -66,7 +66,7 @@ std::optional<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<In
 }
 
 std::optional<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version,
-                                                    ServiceRefusal& refusal)
+                                                    Refusal& refusal)
 {
     if (!known_runtime(runtime)) {
         refusal = {std::string(protocol::codes::BadParams),
@@ -78,7 +78,7 @@ std::optional<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, co
         return std::nullopt;
     }
     const auto saved = config_.edit(
-        [&](AppConfig& settings, ServiceRefusal&) {
+        [&](AppConfig& settings, Refusal&) {
             nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
             if (!defaults.is_object())
                 defaults = nlohmann::json::object();

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
@@ -32,18 +32,17 @@ public:
     explicit RuntimeDefaults(ConfigStore& config);
 
     // The defaults as stored; the store's refusals.
-    [[nodiscard]] std::optional<DefaultVersions> defaults(ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<DefaultVersions> defaults(Refusal& refusal);
 
     // Sets the runtime's default version, or clears it without a version; the defaults after.
     // `bad_params` for another runtime or a text that isn't a version, checked before the file is read.
     [[nodiscard]] std::optional<DefaultVersions> set(std::string_view runtime,
-                                                     const std::optional<std::string>& version,
-                                                     ServiceRefusal& refusal);
+                                                     const std::optional<std::string>& version, Refusal& refusal);
 
     // Who uses each of the installed runtimes. The lock is held only while the settings are read:
     // the project files are loaded after.
     [[nodiscard]] std::optional<InstalledRuntimeUsers> users(const std::vector<InstalledRuntime>& installed,
-                                                             ServiceRefusal& refusal);
+                                                             Refusal& refusal);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

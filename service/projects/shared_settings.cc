@@ -138,7 +138,7 @@ ProjectSettings shared_site_settings(const SharedSettings& shared, const std::st
     return settings;
 }
 
-std::optional<SharedSitesView> shared_view(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> shared_view(const AppConfig& settings, Refusal& refusal, bool with_folders)
 {
     std::string error;
     auto shared = read_shared_settings(settings, error);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/projects/project_settings.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/projects/www_folders.h"
 
@@ -59,7 +59,7 @@ struct SharedSitesView {
 
 // The view of these settings; `config_unreadable` when the member can't be used. The folder list
 // is gathered only `with_folders`.
-[[nodiscard]] std::optional<SharedSitesView> shared_view(const AppConfig& settings, ServiceRefusal& refusal,
+[[nodiscard]] std::optional<SharedSitesView> shared_view(const AppConfig& settings, Refusal& refusal,
                                                          bool with_folders);
 
 // The shared sites' address: http(s)://localhost with the port unless it is the standard one.

@@ -14,7 +14,7 @@ using namespace core;
 
 namespace {
 
-ServiceRefusal bad_params(std::string message)
+Refusal bad_params(std::string message)
 {
     return {std::string(protocol::codes::BadParams), std::move(message)};
 }
@@ -41,7 +41,7 @@ SharedSites::SharedSites(ConfigStore& config)
 {
 }
 
-std::optional<SharedSitesView> SharedSites::settings(ServiceRefusal& refusal, bool with_folders)
+std::optional<SharedSitesView> SharedSites::settings(Refusal& refusal, bool with_folders)
 {
     const auto settings = config_.read(refusal);
     if (!settings)
@@ -49,7 +49,7 @@ std::optional<SharedSitesView> SharedSites::settings(ServiceRefusal& refusal, bo
     return shared_view(*settings, refusal, with_folders);
 }
 
-std::optional<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, ServiceRefusal& refusal,
+std::optional<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, Refusal& refusal,
                                                    bool with_folders)
 {
     const auto hold = config_.lock();
@@ -86,7 +86,7 @@ std::optional<SharedSitesView> SharedSites::change(const SharedSitesChanges& cha
     if (!config_.save_locked(*settings, refusal))
         return std::nullopt;
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
-    ServiceRefusal ignored;
+    Refusal ignored;
     auto result = shared_view(*settings, ignored, with_folders);
     return result ? result : SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/projects/config_store.h"
 #include "service/projects/shared_settings.h"
 
@@ -27,12 +27,12 @@ public:
     explicit SharedSites(ConfigStore& config);
 
     // shared.get's answer; the folder list only `with_folders`. `config_unreadable`.
-    [[nodiscard]] std::optional<SharedSitesView> settings(ServiceRefusal& refusal, bool with_folders);
+    [[nodiscard]] std::optional<SharedSitesView> settings(Refusal& refusal, bool with_folders);
 
     // The change of shared.set answered from what was saved. `bad_params` for a www folder that
     // is or holds the data folder, `folder_unwritable` for a default www folder that can't be
     // made, or the store's refusals.
-    [[nodiscard]] std::optional<SharedSitesView> change(const SharedSitesChanges& changes, ServiceRefusal& refusal,
+    [[nodiscard]] std::optional<SharedSitesView> change(const SharedSitesChanges& changes, Refusal& refusal,
                                                         bool with_folders);
 
 private:

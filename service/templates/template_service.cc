@@ -23,11 +23,6 @@ namespace codes = protocol::codes;
 constexpr std::size_t kKeptFinishedJobs = 8;
 constexpr std::size_t kMaxRunningJobs = 2;
 
-ServiceRefusal refusal_of(std::string_view code, std::string message)
-{
-    return ServiceRefusal{std::string(code), std::move(message)};
-}
-
 bool usable_parent(const fs::path& parent)
 {
     const std::string text = parent.native();
@@ -38,24 +33,24 @@ bool usable_parent(const fs::path& parent)
 }
 
 // First of all, since the name becomes a path only once it is known to be a project name.
-std::optional<ServiceRefusal> check_name(const CreateRequest& request)
+std::optional<Refusal> check_name(const CreateRequest& request)
 {
     if (const auto reason = check_project_name(request.name))
-        return refusal_of(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
+        return refused(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
     if (is_phpmyadmin_name(request.name))
-        return refusal_of(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
+        return refused(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> check_request(const CreateRequest& request, const fs::path& target)
+std::optional<Refusal> check_request(const CreateRequest& request, const fs::path& target)
 {
     if (!usable_parent(request.parent))
-        return refusal_of(codes::BadFolder, "the folder to make it in must be an existing full path on this computer");
+        return refused(codes::BadFolder, "the folder to make it in must be an existing full path on this computer");
     if (!is_missing_or_empty_folder(target))
-        return refusal_of(codes::FolderExists, path_to_utf8(target) + " already exists and isn't an empty folder");
+        return refused(codes::FolderExists, path_to_utf8(target) + " already exists and isn't an empty folder");
     for (const auto& [key, version] : request.versions) {
         if (key != "php" && key != "node" && key != "python" && key != "database" && key != "web")
-            return refusal_of(codes::BadParams, "versions take php, node, python, database and web");
+            return refused(codes::BadParams, "versions take php, node, python, database and web");
     }
     return std::nullopt;
 }
@@ -80,41 +75,32 @@ TemplateService::~TemplateService()
     stop();
 }
 
-std::optional<std::int64_t> TemplateService::create(const CreateRequest& request, ServiceRefusal& refusal)
+Result<std::int64_t> TemplateService::create(const CreateRequest& request)
 {
-    if (auto refused = check_name(request)) {
-        refusal = std::move(*refused);
-        return std::nullopt;
-    }
+    if (auto refused = check_name(request))
+        return std::move(*refused);
     const fs::path target = request.parent / utf8_to_path(request.name);
-    if (auto refused = check_request(request, target)) {
-        refusal = std::move(*refused);
-        return std::nullopt;
-    }
+    if (auto refused = check_request(request, target))
+        return std::move(*refused);
     const std::string folder = path_to_utf8(target);
     const std::lock_guard guard(lock_);
-    if (stopping_) {
-        refusal = refusal_of(codes::Stopping, "Zephrakon is stopping");
-        return std::nullopt;
-    }
-    if (cleaning_) {
-        refusal = refusal_of(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
-        return std::nullopt;
-    }
-    if (!admit_locked(folder, refusal))
-        return std::nullopt;
+    if (stopping_)
+        return refused(codes::Stopping, "Zephrakon is stopping");
+    if (cleaning_)
+        return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+    if (auto admitted = admit_locked(folder); !admitted)
+        return std::move(admitted).refusal();
     auto job = std::make_shared<TemplateJob>(next_id_++, folder);
     try {
         job->thread = std::thread([this, job, request] { job_main(job, request); });
     } catch (const std::system_error&) {
-        refusal = refusal_of(codes::Busy, "Zephrakon couldn't start the job; try again");
-        return std::nullopt;
+        return refused(codes::Busy, "Zephrakon couldn't start the job; try again");
     }
     jobs_.emplace(job->id, job);
     return job->id;
 }
 
-bool TemplateService::admit_locked(const std::string& folder, ServiceRefusal& refusal)
+Result<void> TemplateService::admit_locked(const std::string& folder)
 {
     std::vector<std::int64_t> finished;
     std::size_t running = 0;
@@ -126,22 +112,18 @@ bool TemplateService::admit_locked(const std::string& folder, ServiceRefusal& re
         }
         ++running;
         // Linux names keep their case, so the folders compare byte for byte.
-        if (job->folder == folder) {
-            refusal = refusal_of(codes::FolderExists, folder + " is already being made");
-            return false;
-        }
+        if (job->folder == folder)
+            return refused(codes::FolderExists, folder + " is already being made");
     }
-    if (running >= kMaxRunningJobs) {
-        refusal = refusal_of(codes::Busy, "a new project is still being made; try again when it's done");
-        return false;
-    }
+    if (running >= kMaxRunningJobs)
+        return refused(codes::Busy, "a new project is still being made; try again when it's done");
     for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
         const auto found = jobs_.find(finished[index]);
         if (found->second->thread.joinable())
             found->second->thread.join();
         jobs_.erase(found);
     }
-    return true;
+    return succeeded();
 }
 
 std::optional<nlohmann::json> TemplateService::job_json(std::int64_t id)

@@ -31,7 +31,7 @@ constexpr std::string_view kFinalHeader =
     "# {port} is the port Apache is started on.\n"
     "\n";
 
-ServiceRefusal refusal_of(std::string_view code, std::string message)
+Refusal refused(std::string_view code, std::string message)
 {
     return {std::string(code), std::move(message)};
 }
@@ -67,10 +67,10 @@ nlohmann::json module_entry(const std::string& name, const ApacheModulePlan& pla
 
 // One module switch of apache.set; false with the refusal.
 bool apply_switch(ApacheSettings& settings, const std::string& name, const nlohmann::json& value,
-                  const std::set<std::string>& available, ServiceRefusal& refusal)
+                  const std::set<std::string>& available, Refusal& refusal)
 {
     if (!is_apache_module_name(name)) {
-        refusal = refusal_of(codes::BadParams, "\"" + name + "\" isn't a module name such as expires");
+        refusal = refused(codes::BadParams, "\"" + name + "\" isn't a module name such as expires");
         return false;
     }
     const ApacheModuleInfo info = classify_apache_module(name);
@@ -79,17 +79,17 @@ bool apply_switch(ApacheSettings& settings, const std::string& name, const nlohm
         return true;
     }
     if (!value.is_boolean()) {
-        refusal = refusal_of(codes::BadParams, "modules " + name + " must be true, false or null");
+        refusal = refused(codes::BadParams, "modules " + name + " must be true, false or null");
         return false;
     }
     const bool on = value.get<bool>();
     if (info.kind == ApacheModuleKind::needed || info.kind == ApacheModuleKind::off) {
         if (info.kind == ApacheModuleKind::needed && !on) {
-            refusal = refusal_of(codes::BadParams, name + " can't be turned off: Zephrakon's config uses it");
+            refusal = refused(codes::BadParams, name + " can't be turned off: Zephrakon's config uses it");
             return false;
         }
         if (info.kind == ApacheModuleKind::off && on) {
-            refusal = refusal_of(codes::BadParams, name + " can't be turned on: it doesn't apply behind nginx");
+            refusal = refused(codes::BadParams, name + " can't be turned on: it doesn't apply behind nginx");
             return false;
         }
         settings.modules.erase(name);
@@ -97,14 +97,14 @@ bool apply_switch(ApacheSettings& settings, const std::string& name, const nlohm
     }
     if (on) {
         if (available.count(name) == 0) {
-            refusal = refusal_of(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
+            refusal = refused(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
             return false;
         }
         for (const std::string& dependency : info.needs) {
             if (classify_apache_module(dependency).kind != ApacheModuleKind::needed &&
                 available.count(dependency) == 0) {
                 refusal =
-                    refusal_of(codes::NotInstalled, name + " needs " + dependency + ", which this Apache doesn't have");
+                    refused(codes::NotInstalled, name + " needs " + dependency + ", which this Apache doesn't have");
                 return false;
             }
         }
@@ -126,7 +126,7 @@ ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder, 
 {
 }
 
-std::optional<nlohmann::json> ApacheSettingsService::get(ServiceRefusal& refusal) const
+std::optional<nlohmann::json> ApacheSettingsService::get(Refusal& refusal) const
 {
     const std::optional<AppConfig> config = hooks_.read_config ? hooks_.read_config(refusal) : std::nullopt;
     if (!config)
@@ -203,7 +203,7 @@ nlohmann::json ApacheSettingsService::describe(const AppConfig& config) const
 
 bool ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::json& changes,
                                           const std::vector<InstalledRuntime>& installed, bool& changed,
-                                          ServiceRefusal& refusal) const
+                                          Refusal& refusal) const
 {
     ApacheSettings settings = read_apache_settings(config, nullptr);
     const ApacheSettings before = settings;
@@ -216,19 +216,19 @@ bool ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::jso
             for (const InstalledRuntime& apache : installed_apache_versions(installed))
                 found = found || apache.version == wanted;
             if (!found) {
-                refusal = refusal_of(codes::NotInstalled, "Apache " + wanted + " isn't installed");
+                refusal = refused(codes::NotInstalled, "Apache " + wanted + " isn't installed");
                 return false;
             }
             settings.version = wanted;
         } else {
             refusal =
-                refusal_of(codes::BadParams, "version must be an installed Apache version such as \"2.4.69\", or null");
+                refused(codes::BadParams, "version must be an installed Apache version such as \"2.4.69\", or null");
             return false;
         }
     }
     if (const auto modules = changes.find(keys::Modules); modules != changes.end()) {
         if (!modules->is_object()) {
-            refusal = refusal_of(codes::BadParams, "modules must be an object such as {\"expires\": true}");
+            refusal = refused(codes::BadParams, "modules must be an object such as {\"expires\": true}");
             return false;
         }
         // The modules of the Apache the new settings would use.
@@ -245,10 +245,10 @@ bool ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::jso
     return true;
 }
 
-std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes, ServiceRefusal& refusal)
+std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes, Refusal& refusal)
 {
     if (!changes.is_object()) {
-        refusal = refusal_of(codes::BadParams, "the changes must be an object");
+        refusal = refused(codes::BadParams, "the changes must be an object");
         return std::nullopt;
     }
     const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
@@ -259,7 +259,7 @@ std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& c
             was_running = status[keys::Running].get<bool>();
     }
     bool changed = false;
-    const auto edit = [&](AppConfig& config, ServiceRefusal& edit_refusal) {
+    const auto edit = [&](AppConfig& config, Refusal& edit_refusal) {
         return apply_changes(config, changes, installed, changed, edit_refusal);
     };
     const std::optional<AppConfig> saved = hooks_.edit_config ? hooks_.edit_config(edit, refusal) : std::nullopt;
@@ -272,22 +272,22 @@ std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& c
     return answer;
 }
 
-std::optional<std::filesystem::path> ApacheSettingsService::custom_conf(ServiceRefusal& refusal) const
+std::optional<std::filesystem::path> ApacheSettingsService::custom_conf(Refusal& refusal) const
 {
     std::string error;
     if (!ensure_custom_conf(data_folder_, error)) {
-        refusal = refusal_of(codes::FolderUnwritable, error);
+        refusal = refused(codes::FolderUnwritable, error);
         return std::nullopt;
     }
     return custom_conf_path(data_folder_);
 }
 
-std::optional<std::filesystem::path> ApacheSettingsService::final_conf(ServiceRefusal& refusal) const
+std::optional<std::filesystem::path> ApacheSettingsService::final_conf(Refusal& refusal) const
 {
     std::string error;
     const std::optional<std::string> text = hooks_.final_config ? hooks_.final_config(error) : std::nullopt;
     if (!text) {
-        refusal = refusal_of(codes::NotInstalled, error.empty() ? std::string("Apache isn't installed") : error);
+        refusal = refused(codes::NotInstalled, error.empty() ? std::string("Apache isn't installed") : error);
         return std::nullopt;
     }
     const std::filesystem::path file = DataFolder(data_folder_).apache_final_conf();
@@ -296,7 +296,7 @@ std::optional<std::filesystem::path> ApacheSettingsService::final_conf(ServiceRe
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                  ignored);
     if (!write_text_file(file, std::string(kFinalHeader) + *text, error)) {
-        refusal = refusal_of(codes::FolderUnwritable, error);
+        refusal = refused(codes::FolderUnwritable, error);
         return std::nullopt;
     }
     std::filesystem::permissions(file,

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/apache/apache_settings.h"
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 
 // The apache.get, apache.set, apache.custom_conf and apache.final_conf requests: the Apache
@@ -26,9 +26,8 @@ struct ApacheSettingsHooks {
     std::function<std::optional<std::string>(std::string& error)> final_config;  // the httpd.conf in force
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these, never while a hook above runs).
-    std::function<std::optional<AppConfig>(ServiceRefusal&)> read_config;
-    std::function<std::optional<AppConfig>(const std::function<bool(AppConfig&, ServiceRefusal&)>&, ServiceRefusal&)>
-        edit_config;
+    std::function<std::optional<AppConfig>(Refusal&)> read_config;
+    std::function<std::optional<AppConfig>(const std::function<bool(AppConfig&, Refusal&)>&, Refusal&)> edit_config;
 };
 
 class ApacheSettingsService {
@@ -36,23 +35,23 @@ public:
     ApacheSettingsService(std::filesystem::path data_folder, ApacheSettingsHooks hooks);
 
     // apache.get; `config_unreadable` when config.json can't be read.
-    [[nodiscard]] std::optional<nlohmann::json> get(ServiceRefusal& refusal) const;
+    [[nodiscard]] std::optional<nlohmann::json> get(Refusal& refusal) const;
     // The answer of apache.get for these settings; never refuses.
     [[nodiscard]] nlohmann::json describe(const AppConfig& config) const;
     // apache.set; `bad_params` or `not_installed` with the first fault of the changes, nothing
     // saved then. The answer adds "restarting".
-    [[nodiscard]] std::optional<nlohmann::json> set(const nlohmann::json& changes, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<nlohmann::json> set(const nlohmann::json& changes, Refusal& refusal);
     // apache.custom_conf: custom.conf's path, made first when missing; `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> custom_conf(ServiceRefusal& refusal) const;
+    [[nodiscard]] std::optional<std::filesystem::path> custom_conf(Refusal& refusal) const;
     // apache.final_conf: final-httpd.conf written afresh (read-only); `not_installed` without a
     // configuration, `folder_unwritable` when it can't be written.
-    [[nodiscard]] std::optional<std::filesystem::path> final_conf(ServiceRefusal& refusal) const;
+    [[nodiscard]] std::optional<std::filesystem::path> final_conf(Refusal& refusal) const;
 
 private:
     // The change of apache.set on the configuration; false with the refusal.
     [[nodiscard]] bool apply_changes(AppConfig& config, const nlohmann::json& changes,
                                      const std::vector<InstalledRuntime>& installed, bool& changed,
-                                     ServiceRefusal& refusal) const;
+                                     Refusal& refusal) const;
 
     std::filesystem::path data_folder_;
     ApacheSettingsHooks hooks_;

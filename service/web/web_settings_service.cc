@@ -64,7 +64,7 @@ nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool te
     return answer;
 }
 
-std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefusal& refusal) const
+std::optional<nlohmann::json> WebSettingsService::read_web_settings(Refusal& refusal) const
 {
     const std::optional<AppConfig> config = hooks_.read_config(refusal);
     if (!config)
@@ -79,11 +79,11 @@ std::optional<nlohmann::json> WebSettingsService::read_web_settings(ServiceRefus
     return describe(*settings, true);
 }
 
-std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& changes, ServiceRefusal& refusal)
+std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& changes, Refusal& refusal)
 {
     WebSettings old_settings;
     WebSettings new_settings;
-    const auto change = [&](AppConfig& config, ServiceRefusal& change_refusal) {
+    const auto change = [&](AppConfig& config, Refusal& change_refusal) {
         std::string error;
         // A "web" object that can't be used is replaced rather than refused.
         old_settings = web_settings_from_config(config, error).value_or(WebSettings{});

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/net/tcp_listeners.h"
 #include "service/web/web_ports.h"
@@ -27,9 +27,8 @@ struct WebSettingsHooks {
     std::function<std::optional<PortOwner>(std::uint16_t)> find_port_owner;  // empty: port_owner
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these; never while the web front's lock is taken).
-    std::function<std::optional<AppConfig>(ServiceRefusal&)> read_config;
-    std::function<std::optional<AppConfig>(const std::function<bool(AppConfig&, ServiceRefusal&)>&, ServiceRefusal&)>
-        edit_config;
+    std::function<std::optional<AppConfig>(Refusal&)> read_config;
+    std::function<std::optional<AppConfig>(const std::function<bool(AppConfig&, Refusal&)>&, Refusal&)> edit_config;
 };
 
 class WebSettingsService {
@@ -37,9 +36,9 @@ public:
     explicit WebSettingsService(WebSettingsHooks hooks);
 
     // web.settings.get; `config_unreadable` when config.json or its "web" object can't be used.
-    [[nodiscard]] std::optional<nlohmann::json> read_web_settings(ServiceRefusal& refusal) const;
+    [[nodiscard]] std::optional<nlohmann::json> read_web_settings(Refusal& refusal) const;
     // web.settings.set; `bad_params` with the first fault of the changes, nothing saved then.
-    [[nodiscard]] std::optional<nlohmann::json> set(const nlohmann::json& changes, ServiceRefusal& refusal);
+    [[nodiscard]] std::optional<nlohmann::json> set(const nlohmann::json& changes, Refusal& refusal);
     // The answer of both requests; with `test_ports` the asked pair is tested for other programs.
     [[nodiscard]] nlohmann::json describe(const WebSettings& settings, bool test_ports) const;
 

@@ -13,8 +13,8 @@ namespace {
 namespace keys = protocol::keys;
 
 // {"path": <file>} for a file the service gave, else its refusal.
-std::optional<ServiceRefusal> file_answer(const std::optional<std::filesystem::path>& file, ServiceRefusal refusal,
-                                          nlohmann::json& result)
+std::optional<Refusal> file_answer(const std::optional<std::filesystem::path>& file, Refusal refusal,
+                                   nlohmann::json& result)
 {
     if (!file)
         return refusal;
@@ -24,9 +24,9 @@ std::optional<ServiceRefusal> file_answer(const std::optional<std::filesystem::p
 
 }  // namespace
 
-std::optional<ServiceRefusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     std::optional<nlohmann::json> answer = service.apache_settings->get(refusal);
     if (!answer)
         return refusal;
@@ -34,9 +34,9 @@ std::optional<ServiceRefusal> apache_get_request(Service& service, const nlohman
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     std::optional<nlohmann::json> answer =
         service.apache_settings->set(params.is_object() ? params : nlohmann::json::object(), refusal);
     if (!answer)
@@ -45,17 +45,16 @@ std::optional<ServiceRefusal> apache_set_request(Service& service, const nlohman
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> apache_custom_conf_request(Service& service, const nlohmann::json&,
-                                                         nlohmann::json& result)
+std::optional<Refusal> apache_custom_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const std::optional<std::filesystem::path> file = service.apache_settings->custom_conf(refusal);
     return file_answer(file, std::move(refusal), result);
 }
 
-std::optional<ServiceRefusal> apache_final_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> apache_final_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const std::optional<std::filesystem::path> file = service.apache_settings->final_conf(refusal);
     return file_answer(file, std::move(refusal), result);
 }

@@ -32,7 +32,7 @@ constexpr auto kFolderBudget = std::chrono::seconds(8);
 constexpr auto kDependencyBudget = std::chrono::seconds(4);
 
 // The true-or-false members are checked for every method, before anything else is looked at.
-std::optional<ServiceRefusal> check_switches(const json& params)
+std::optional<Refusal> check_switches(const json& params)
 {
     for (const auto key : {keys::Database, keys::Files, keys::Install}) {
         const json& value = protocol::member_or_null(params, key);
@@ -68,15 +68,15 @@ struct Folders {
 
 // What the requests about a backup file read first: the common checks, the file (a full path),
 // then the settings with the projects folder.
-std::optional<ServiceRefusal> read_file_request(Service& service, const json& params, std::optional<fs::path>& file,
-                                                std::optional<Folders>& folders)
+std::optional<Refusal> read_file_request(Service& service, const json& params, std::optional<fs::path>& file,
+                                         std::optional<Folders>& folders)
 {
     if (auto refusal = check_switches(params))
         return refusal;
     file = backup_file_param(params);
     if (!file)
         return refused(codes::BadParams, "the backup must be named with its full path");
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto settings = service.config->read(refusal);
     if (!settings)
         return refusal;
@@ -85,7 +85,7 @@ std::optional<ServiceRefusal> read_file_request(Service& service, const json& pa
 }
 
 // The job id of get and cancel, after the common checks.
-std::optional<ServiceRefusal> read_job_id(const json& params, std::int64_t& id)
+std::optional<Refusal> read_job_id(const json& params, std::int64_t& id)
 {
     if (auto refusal = check_switches(params))
         return refusal;
@@ -121,7 +121,7 @@ std::string dependency_tool(const std::string& folder)
     return "";
 }
 
-std::optional<ServiceRefusal> job_refusal(const std::optional<std::int64_t>& job, ServiceRefusal refusal)
+std::optional<Refusal> job_refusal(const std::optional<std::int64_t>& job, Refusal refusal)
 {
     if (job)
         return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<ServiceRefusal> job_refusal(const std::optional<std::int64_t>& job
 
 }  // namespace
 
-std::optional<ServiceRefusal> backup_plan_request(Service& service, const json& params, json& result)
+std::optional<Refusal> backup_plan_request(Service& service, const json& params, json& result)
 {
     if (auto refusal = check_switches(params))
         return refusal;
@@ -160,7 +160,7 @@ std::optional<ServiceRefusal> backup_plan_request(Service& service, const json& 
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> backup_inspect_request(Service& service, const json& params, json& result)
+std::optional<Refusal> backup_inspect_request(Service& service, const json& params, json& result)
 {
     std::optional<fs::path> file;
     std::optional<Folders> folders;
@@ -183,7 +183,7 @@ std::optional<ServiceRefusal> backup_inspect_request(Service& service, const jso
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> backup_start_request(Service& service, const json& params, json& result)
+std::optional<Refusal> backup_start_request(Service& service, const json& params, json& result)
 {
     if (auto refusal = check_switches(params))
         return refusal;
@@ -210,14 +210,14 @@ std::optional<ServiceRefusal> backup_start_request(Service& service, const json&
             request.leave_out->push_back(folder.get<std::string>());
         }
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto job = service.backups->backup(request, refusal);
     if (job)
         result = {{keys::Job, *job}, {keys::File, path_to_utf8(request.to)}};
     return job_refusal(job, std::move(refusal));
 }
 
-std::optional<ServiceRefusal> backup_get_request(Service& service, const json& params, json& result)
+std::optional<Refusal> backup_get_request(Service& service, const json& params, json& result)
 {
     std::int64_t id = 0;
     if (auto refusal = read_job_id(params, id))
@@ -229,7 +229,7 @@ std::optional<ServiceRefusal> backup_get_request(Service& service, const json& p
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> backup_cancel_request(Service& service, const json& params, json& result)
+std::optional<Refusal> backup_cancel_request(Service& service, const json& params, json& result)
 {
     std::int64_t id = 0;
     if (auto refusal = read_job_id(params, id))
@@ -238,13 +238,13 @@ std::optional<ServiceRefusal> backup_cancel_request(Service& service, const json
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> backup_restore_request(Service& service, const json& params, json& result)
+std::optional<Refusal> backup_restore_request(Service& service, const json& params, json& result)
 {
     std::optional<fs::path> file;
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
-    ServiceRefusal refusal;
+    Refusal refusal;
     RestoreRequest request;
     request.name = protocol::string_param(params, keys::Name);
     request.file = *file;
@@ -257,13 +257,13 @@ std::optional<ServiceRefusal> backup_restore_request(Service& service, const jso
     return job_refusal(job, std::move(refusal));
 }
 
-std::optional<ServiceRefusal> projects_from_backup_request(Service& service, const json& params, json& result)
+std::optional<Refusal> projects_from_backup_request(Service& service, const json& params, json& result)
 {
     std::optional<fs::path> file;
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
-    ServiceRefusal refusal;
+    Refusal refusal;
     if (!folders->projects_dir)
         return refused(codes::BadFolder, "there's no projects folder: set one in Settings → Folders");
     FromBackupRequest request;

@@ -16,7 +16,7 @@ namespace keys = protocol::keys;
 
 }  // namespace
 
-std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->load_ca(error);
@@ -26,7 +26,7 @@ std::optional<ServiceRefusal> certs_status_request(Service& service, const nlohm
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     std::string error;
     const std::optional<CaRecord> ca = service.certificates->ensure_ca(error);
@@ -36,9 +36,9 @@ std::optional<ServiceRefusal> certs_ensure_ca_request(Service& service, const nl
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
+std::optional<Refusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     if (!remove_certificate_authority(service, refusal))
         return refusal;
     return std::nullopt;

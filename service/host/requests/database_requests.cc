@@ -27,7 +27,7 @@ using nlohmann::json;
 namespace keys = protocol::keys;
 
 // The normal series text of the request, or the refusal that names what was given.
-std::optional<std::string> series_of(const json& params, ServiceRefusal& refusal)
+std::optional<std::string> series_of(const json& params, Refusal& refusal)
 {
     const std::string given = protocol::string_param(params, keys::Series);
     auto series = parse_series(given);
@@ -48,7 +48,7 @@ json login_json(const DatabaseLogin& login)
 // The .env lines of a project's login, in the style its own .env uses, for a registered folder.
 void add_env_lines(Service& service, const std::string& name, const DatabaseLogin& login, json& result)
 {
-    ServiceRefusal ignored;
+    Refusal ignored;
     const auto list = service.projects->projects_list(ignored);
     if (!list)
         return;
@@ -95,7 +95,7 @@ DatabaseHandlerResult databases_list(Service& service, const json&, json& result
 DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto login = service.databases->project_database_login(name, refusal, false);
     if (!login)
         return refusal;
@@ -106,7 +106,7 @@ DatabaseHandlerResult databases_login(Service& service, const json& params, json
 
 DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto login = service.databases->shared_database_login(refusal);
     if (!login)
         return refusal;
@@ -117,7 +117,7 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
@@ -131,7 +131,7 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
 
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
@@ -152,7 +152,7 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
 
 DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
@@ -164,7 +164,7 @@ DatabaseHandlerResult database_server(Service& service, const json& params, json
 
 DatabaseHandlerResult database_custom_ini(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
@@ -177,7 +177,7 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
 
 DatabaseHandlerResult database_final_ini(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
@@ -190,7 +190,7 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
 
 DatabaseHandlerResult database_root(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
@@ -203,7 +203,7 @@ DatabaseHandlerResult database_root(Service& service, const json& params, json& 
 
 DatabaseHandlerResult database_root_set(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;

@@ -78,9 +78,9 @@ void add_clean_figures(Service& service, const CleanContext& context, std::chron
 
 // The folders the clean-up keeps out of, from the settings as they are now; read before the
 // clean-up lock is taken.
-std::optional<ServiceRefusal> read_clean_context(Service& service, CleanContext& context)
+std::optional<Refusal> read_clean_context(Service& service, CleanContext& context)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto settings = service.config->read(refusal);
     if (!settings)
         return refusal;
@@ -108,12 +108,12 @@ nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice)
     return description;
 }
 
-std::optional<ServiceRefusal> folders_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> folders_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
         return refusal;
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto choice = service.projects_folder->choice(refusal);
     if (!choice)
         return refusal;
@@ -130,8 +130,7 @@ std::optional<ServiceRefusal> folders_get_request(Service& service, const nlohma
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> folders_clean_request(Service& service, const nlohmann::json& params,
-                                                    nlohmann::json& result)
+std::optional<Refusal> folders_clean_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
@@ -161,8 +160,7 @@ std::optional<ServiceRefusal> folders_clean_request(Service& service, const nloh
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohmann::json& params,
-                                                  nlohmann::json& result)
+std::optional<Refusal> folders_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const auto member = params.find(keys::ProjectsDir);
     if (member == params.end() || !(member->is_string() || member->is_null()))
@@ -170,7 +168,7 @@ std::optional<ServiceRefusal> folders_set_request(Service& service, const nlohma
     std::optional<std::filesystem::path> folder;
     if (member->is_string())
         folder = utf8_to_path(member->get<std::string>());
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto choice = service.projects_folder->choose(folder, refusal);
     if (!choice)
         return refusal;

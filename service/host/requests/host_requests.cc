@@ -22,13 +22,13 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started)
     return status;
 }
 
-std::optional<ServiceRefusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = status_json(service.started);
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> quit_request(Service&, const nlohmann::json&, nlohmann::json&)
+std::optional<Refusal> quit_request(Service&, const nlohmann::json&, nlohmann::json&)
 {
     return std::nullopt;
 }

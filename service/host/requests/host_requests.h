@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -17,11 +17,11 @@ struct Service;
 [[nodiscard]] nlohmann::json status_json(std::chrono::steady_clock::time_point started);
 
 // `status`: the result of status_json.
-[[nodiscard]] std::optional<ServiceRefusal> status_request(Service& service, const nlohmann::json& params,
-                                                           nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> status_request(Service& service, const nlohmann::json& params,
+                                                    nlohmann::json& result);
 
 // `quit`: the empty object. The connection loop begins the stop once this reply is written.
-[[nodiscard]] std::optional<ServiceRefusal> quit_request(Service& service, const nlohmann::json& params,
-                                                         nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> quit_request(Service& service, const nlohmann::json& params,
+                                                  nlohmann::json& result);
 
 }  // namespace zephrakon::service

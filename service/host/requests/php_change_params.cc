@@ -18,7 +18,7 @@ using nlohmann::json;
 namespace keys = protocol::keys;
 
 // One member of the series' extension changes.
-bool read_extension(const std::string& name, const json& value, PhpSeriesChanges& changes, ServiceRefusal& refusal)
+bool read_extension(const std::string& name, const json& value, PhpSeriesChanges& changes, Refusal& refusal)
 {
     if (!is_extension_name(name)) {
         refusal = bad_setting("\"" + name + "\" isn't an extension name (a-z, 0-9, _)");
@@ -38,7 +38,7 @@ bool read_extension(const std::string& name, const json& value, PhpSeriesChanges
 
 // A change map of projects.php: null is none; members in name order, each text or null.
 bool read_project_part(const json& value, std::string_view part,
-                       std::map<std::string, std::optional<std::string>>& changes, ServiceRefusal& refusal)
+                       std::map<std::string, std::optional<std::string>>& changes, Refusal& refusal)
 {
     if (value.is_null())
         return true;
@@ -61,7 +61,7 @@ bool read_project_part(const json& value, std::string_view part,
 
 }  // namespace
 
-std::optional<PhpSeriesChanges> read_php_series_changes(const json& params, ServiceRefusal& refusal)
+std::optional<PhpSeriesChanges> read_php_series_changes(const json& params, Refusal& refusal)
 {
     const json& extensions = protocol::member_or_null(params, keys::Extensions);
     const json& ini = protocol::member_or_null(params, keys::Ini);
@@ -90,7 +90,7 @@ std::optional<PhpSeriesChanges> read_php_series_changes(const json& params, Serv
     return changes;
 }
 
-std::optional<ProjectPhpChanges> read_project_php_changes(const json& params, ServiceRefusal& refusal)
+std::optional<ProjectPhpChanges> read_project_php_changes(const json& params, Refusal& refusal)
 {
     ProjectPhpChanges changes;
     if (!read_project_part(protocol::member_or_null(params, keys::Extensions), "extensions", changes.extensions,

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/projects/php_settings_service.h"
 
 // The params of php.set and projects.php read into the changes that the PHP settings take, each
@@ -14,12 +14,10 @@ using namespace core;
 
 // php.set's "extensions" (name: true, false or null) and "ini" (name: text or null), each absent
 // or null for none. `bad_params` with the first fault.
-[[nodiscard]] std::optional<PhpSeriesChanges> read_php_series_changes(const nlohmann::json& params,
-                                                                      ServiceRefusal& refusal);
+[[nodiscard]] std::optional<PhpSeriesChanges> read_php_series_changes(const nlohmann::json& params, Refusal& refusal);
 
 // projects.php's "extensions" and "ini" (name: text, or null for the series' setting), each absent
 // or null for none. `bad_params` with the first fault.
-[[nodiscard]] std::optional<ProjectPhpChanges> read_project_php_changes(const nlohmann::json& params,
-                                                                        ServiceRefusal& refusal);
+[[nodiscard]] std::optional<ProjectPhpChanges> read_project_php_changes(const nlohmann::json& params, Refusal& refusal);
 
 }  // namespace zephrakon::service

@@ -56,8 +56,8 @@ nlohmann::json php_series_json(const PhpSeriesView& view)
 namespace {
 
 // {"path": <file>}, or the refusal that came instead of the file.
-std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::path>& file,
-                                          const ServiceRefusal& refusal, nlohmann::json& result)
+std::optional<Refusal> path_result(const std::optional<std::filesystem::path>& file, const Refusal& refusal,
+                                   nlohmann::json& result)
 {
     if (!file)
         return refusal;
@@ -67,9 +67,9 @@ std::optional<ServiceRefusal> path_result(const std::optional<std::filesystem::p
 
 }  // namespace
 
-std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<Refusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto view = service.php_settings->view(series_of(params), refusal);
     if (!view)
         return refusal;
@@ -77,9 +77,9 @@ std::optional<ServiceRefusal> php_get_request(Service& service, const nlohmann::
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<Refusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const std::string series = series_of(params);
     // The series is refused before anything in the changes.
     if (!PhpSettingsService::check_series(series, refusal))
@@ -94,18 +94,16 @@ std::optional<ServiceRefusal> php_set_request(Service& service, const nlohmann::
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> php_custom_ini_request(Service& service, const nlohmann::json& params,
-                                                     nlohmann::json& result)
+std::optional<Refusal> php_custom_ini_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto file = service.php_settings->custom_ini_for_edit(series_of(params), refusal);
     return path_result(file, refusal, result);
 }
 
-std::optional<ServiceRefusal> php_final_ini_request(Service& service, const nlohmann::json& params,
-                                                    nlohmann::json& result)
+std::optional<Refusal> php_final_ini_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto file = service.php_settings->final_php_ini(series_of(params), refusal);
     return path_result(file, refusal, result);
 }

@@ -14,11 +14,11 @@ using namespace core;
 namespace keys = protocol::keys;
 using nlohmann::json;
 
-std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::string& address)
+std::optional<Refusal> phpmyadmin_not_served(const json& site, std::string& address)
 {
     if (!site.is_object())
-        return ServiceRefusal{std::string(protocol::codes::NotInstalled),
-                              "phpMyAdmin isn't installed; download it in Settings → Runtimes"};
+        return Refusal{std::string(protocol::codes::NotInstalled),
+                       "phpMyAdmin isn't installed; download it in Settings → Runtimes"};
     const auto found = site.find(keys::Address);
     address = found != site.end() && found->is_string() ? found->get<std::string>() : std::string();
     if (!address.empty())
@@ -28,19 +28,19 @@ std::optional<ServiceRefusal> phpmyadmin_not_served(const json& site, std::strin
         std::string name = (*missing)[0].get<std::string>();
         if (name == "php")
             name = "PHP";
-        return ServiceRefusal{std::string(protocol::codes::NotServed),
-                              "phpMyAdmin needs " + name + ", which isn't installed: download " + name +
-                                  " in Settings → Runtimes"};
+        return Refusal{std::string(protocol::codes::NotServed),
+                       "phpMyAdmin needs " + name + ", which isn't installed: download " + name +
+                           " in Settings → Runtimes"};
     }
     const auto problem = site.find(keys::Problem);
-    return ServiceRefusal{std::string(protocol::codes::NotServed),
-                          "phpMyAdmin can't be opened: " +
-                              (problem != site.end() && problem->is_string()
-                                   ? problem->get<std::string>()
-                                   : std::string("it isn't being served yet; try again in a few seconds"))};
+    return Refusal{std::string(protocol::codes::NotServed),
+                   "phpMyAdmin can't be opened: " +
+                       (problem != site.end() && problem->is_string()
+                            ? problem->get<std::string>()
+                            : std::string("it isn't being served yet; try again in a few seconds"))};
 }
 
-std::optional<ServiceRefusal> phpmyadmin_login_request(Service& service, const json& params, json& result)
+std::optional<Refusal> phpmyadmin_login_request(Service& service, const json& params, json& result)
 {
     const json status = service.web_sites ? service.web_sites->status() : json();
     json site = nullptr;
@@ -52,7 +52,7 @@ std::optional<ServiceRefusal> phpmyadmin_login_request(Service& service, const j
     const PhpMyAdminLoginRequest request{protocol::string_param(params, keys::Series),
                                          protocol::string_param(params, keys::Project),
                                          protocol::string_param(params, keys::Lang)};
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto url = phpmyadmin_login(*service.databases, *service.phpmyadmin, address, request, refusal);
     if (!url)
         return refusal;

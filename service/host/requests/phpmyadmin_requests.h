@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 // phpmyadmin.login: a single-use address that opens phpMyAdmin signed in, once its site is served.
 namespace zephrakon::service {
@@ -13,11 +13,10 @@ using namespace core;
 
 struct Service;
 
-std::optional<ServiceRefusal> phpmyadmin_login_request(Service& service, const nlohmann::json& params,
-                                                       nlohmann::json& result);
+std::optional<Refusal> phpmyadmin_login_request(Service& service, const nlohmann::json& params, nlohmann::json& result);
 
 // Why phpMyAdmin's site can't be opened, from its member of the web status; none when it is
 // served at a non-empty address (given in `address`).
-[[nodiscard]] std::optional<ServiceRefusal> phpmyadmin_not_served(const nlohmann::json& site, std::string& address);
+[[nodiscard]] std::optional<Refusal> phpmyadmin_not_served(const nlohmann::json& site, std::string& address);
 
 }  // namespace zephrakon::service

@@ -25,15 +25,15 @@ namespace keys = protocol::keys;
 
 constexpr unsigned kDefaultLogLines = 50;
 
-ServiceRefusal bad_params(std::string message)
+Refusal bad_params(std::string message)
 {
     return refused(protocol::codes::BadParams, std::move(message));
 }
 
 // A change's record written as the handler's result, or its refusal.
 template <typename Record, typename Format>
-std::optional<ServiceRefusal> answer(const std::optional<Record>& answered, ServiceRefusal refusal, Format format,
-                                     nlohmann::json& result)
+std::optional<Refusal> answer(const std::optional<Record>& answered, Refusal refusal, Format format,
+                              nlohmann::json& result)
 {
     if (!answered)
         return refusal;
@@ -64,50 +64,46 @@ std::optional<bool> flag_param(const nlohmann::json& params, std::string_view ke
 
 }  // namespace
 
-std::optional<ServiceRefusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto list = list_projects(service, refusal);
     return answer(list, std::move(refusal), project_list_json, result);
 }
 
-std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
-                                                   nlohmann::json& result)
+std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::filesystem::path folder = utf8_to_path(protocol::string_param(params, keys::Path));
     if (!folder.is_absolute())
         return bad_params("the project folder must be a full path");
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto entry = add_project(service, folder, name, refusal);
     return answer(entry, std::move(refusal), project_status_json, result);
 }
 
-std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
-                                                      nlohmann::json& result)
+std::optional<Refusal> projects_remove_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
     if (!drop_database)
         return bad_params("drop_database is true or false");
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto removed = remove_project(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep, refusal);
     return answer(removed, std::move(refusal), removal_json, result);
 }
 
-std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
-                                                   nlohmann::json& result)
+std::optional<Refusal> projects_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const auto on = protocol::optional_bool_param(params, keys::On);
     const auto keep_running = protocol::optional_bool_param(params, keys::KeepRunning);
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto entry = set_project(service, name, on, keep_running, refusal);
     return answer(entry, std::move(refusal), project_status_json, result);
 }
 
-std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
-                                                   nlohmann::json& result)
+std::optional<Refusal> projects_use_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string key = protocol::string_param(params, keys::Key);
@@ -119,15 +115,14 @@ std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohm
         value = found->get<std::string>();
     else if (found != params.end() && !found->is_null())
         return bad_params("value is a string (false also turns PHP off), or null to remove the key");
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto entry = use_in_project(service, name, key, value, refusal);
     return answer(entry, std::move(refusal), project_status_json, result);
 }
 
-std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
-                                                   nlohmann::json& result)
+std::optional<Refusal> projects_php_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto changes = read_project_php_changes(params, refusal);
     if (!changes)
         return refusal;
@@ -135,12 +130,11 @@ std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohm
     return answer(entry, std::move(refusal), project_status_json, result);
 }
 
-std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
-                                                   nlohmann::json& result)
+std::optional<Refusal> projects_log_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     if (name != SharedSiteName) {
-        ServiceRefusal refusal;
+        Refusal refusal;
         if (!service.projects->project_folder(name, refusal))
             return refusal;
     }
@@ -159,15 +153,14 @@ std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohm
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> projects_rename_request(Service& service, const nlohmann::json& params,
-                                                      nlohmann::json& result)
+std::optional<Refusal> projects_rename_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string new_name = protocol::string_param(params, keys::NewName);
     const std::optional<bool> rename_folder = flag_param(params, keys::RenameFolder);
     if (!rename_folder)
         return bad_params("rename_folder is true or false");
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto renamed =
         rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep, refusal);
     return answer(renamed, std::move(refusal), project_rename_json, result);

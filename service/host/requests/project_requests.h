@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 // The project requests: list, add, remove, set, use, log, php and rename. Each reads its params and
 // calls the registry, through project_changes for a change that the web front and the database
@@ -14,22 +14,22 @@ using namespace core;
 
 struct Service;
 
-[[nodiscard]] std::optional<ServiceRefusal> projects_list_request(Service& service, const nlohmann::json& params,
-                                                                  nlohmann::json& result);
-[[nodiscard]] std::optional<ServiceRefusal> projects_add_request(Service& service, const nlohmann::json& params,
-                                                                 nlohmann::json& result);
-[[nodiscard]] std::optional<ServiceRefusal> projects_remove_request(Service& service, const nlohmann::json& params,
-                                                                    nlohmann::json& result);
-[[nodiscard]] std::optional<ServiceRefusal> projects_set_request(Service& service, const nlohmann::json& params,
-                                                                 nlohmann::json& result);
-[[nodiscard]] std::optional<ServiceRefusal> projects_use_request(Service& service, const nlohmann::json& params,
-                                                                 nlohmann::json& result);
-[[nodiscard]] std::optional<ServiceRefusal> projects_log_request(Service& service, const nlohmann::json& params,
-                                                                 nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json& params,
+                                                           nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params,
+                                                          nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_remove_request(Service& service, const nlohmann::json& params,
+                                                             nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_set_request(Service& service, const nlohmann::json& params,
+                                                          nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_use_request(Service& service, const nlohmann::json& params,
+                                                          nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_log_request(Service& service, const nlohmann::json& params,
+                                                          nlohmann::json& result);
 // projects.php: the project's own extensions and php.ini values, in its zephrakon.json.
-[[nodiscard]] std::optional<ServiceRefusal> projects_php_request(Service& service, const nlohmann::json& params,
-                                                                 nlohmann::json& result);
-[[nodiscard]] std::optional<ServiceRefusal> projects_rename_request(Service& service, const nlohmann::json& params,
-                                                                    nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_php_request(Service& service, const nlohmann::json& params,
+                                                          nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> projects_rename_request(Service& service, const nlohmann::json& params,
+                                                             nlohmann::json& result);
 
 }  // namespace zephrakon::service

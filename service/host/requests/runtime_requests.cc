@@ -32,7 +32,7 @@ std::string user_list(const std::vector<std::string>& users)
 }
 
 // The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
-std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, ServiceRefusal& refusal)
+std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, Refusal& refusal)
 {
     return service.runtime_defaults->users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()),
                                            refusal);
@@ -57,7 +57,7 @@ json defaults_json(const DefaultVersions& defaults)
 
 }  // namespace
 
-std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json& params, json& result)
+std::optional<Refusal> runtimes_list_request(Service& service, const json& params, json& result)
 {
     const bool refresh = optional_bool_param(params, keys::Refresh).value_or(false);
     const bool installed_only = optional_bool_param(params, keys::InstalledOnly).value_or(false);
@@ -69,7 +69,7 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
     }
 
     // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
-    ServiceRefusal ignored;
+    Refusal ignored;
     const InstalledRuntimeUsers users = installed_runtime_users(service, ignored).value_or(InstalledRuntimeUsers());
     for (json& entry : list[keys::Installed])
         entry[keys::UsedBy] =
@@ -88,23 +88,21 @@ std::optional<ServiceRefusal> runtimes_list_request(Service& service, const json
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> runtimes_install_request(Service& service, const json& params, json& result)
+std::optional<Refusal> runtimes_install_request(Service& service, const json& params, json& result)
 {
-    ServiceRefusal refusal;
-    auto job =
-        service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version), refusal);
+    auto job = service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version));
     if (!job)
-        return refusal;
+        return std::move(job).refusal();
     result[keys::Job] = *job;
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const json& params, json&)
+std::optional<Refusal> runtimes_remove_request(Service& service, const json& params, json&)
 {
     const std::string name = string_param(params, keys::Name);
     const std::string version = string_param(params, keys::Version);
     if (service.runtime_defaults && service.data_folder) {
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto users = installed_runtime_users(service, refusal);
         if (!users)
             return refusal;
@@ -122,13 +120,12 @@ std::optional<ServiceRefusal> runtimes_remove_request(Service& service, const js
     std::optional<VersionHold> version_hold;
     if (name == "mariadb" && service.databases)
         version_hold.emplace(service.databases->hold_version(version));
-    ServiceRefusal refusal;
-    if (!service.runtimes->remove(name, version, refusal))
-        return refusal;
+    if (auto removed = service.runtimes->remove(name, version); !removed)
+        return std::move(removed).refusal();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> runtimes_default_request(Service& service, const json& params, json& result)
+std::optional<Refusal> runtimes_default_request(Service& service, const json& params, json& result)
 {
     if (!service.runtime_defaults)
         return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
@@ -138,7 +135,7 @@ std::optional<ServiceRefusal> runtimes_default_request(Service& service, const j
         series = given->get<std::string>();
     else if (given != params.end() && !given->is_null())
         return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series, refusal);
     if (!defaults)
         return refusal;
@@ -146,7 +143,7 @@ std::optional<ServiceRefusal> runtimes_default_request(Service& service, const j
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& params, json& result)
+std::optional<Refusal> jobs_get_request(Service& service, const json& params, json& result)
 {
     auto id = job_id_param(params);
     if (!id)
@@ -158,7 +155,7 @@ std::optional<ServiceRefusal> jobs_get_request(Service& service, const json& par
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> jobs_cancel_request(Service& service, const json& params, json& result)
+std::optional<Refusal> jobs_cancel_request(Service& service, const json& params, json& result)
 {
     auto id = job_id_param(params);
     if (!id)

@@ -6,14 +6,14 @@
 namespace zephrakon::service {
 using namespace core;
 
-ServiceRefusal bad_setting(std::string message)
+Refusal bad_setting(std::string message)
 {
     return refused(protocol::codes::BadParams, std::move(message));
 }
 
 bool read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
                        SettingCheck check_value, std::map<std::string, std::optional<std::string>>& changes,
-                       ServiceRefusal& refusal)
+                       Refusal& refusal)
 {
     if (const auto message = check_name(name)) {
         refusal = bad_setting(*message);

@@ -7,14 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 // What the settings requests share in reading their params.
 namespace zephrakon::service {
 using namespace core;
 
 // `bad_params` with the message: a setting given in a form or with a value it can't have.
-[[nodiscard]] ServiceRefusal bad_setting(std::string message);
+[[nodiscard]] Refusal bad_setting(std::string message);
 
 // A check of a setting's name or value: why it is refused, or none.
 using SettingCheck = std::optional<std::string> (*)(std::string_view text);
@@ -24,7 +24,6 @@ using SettingCheck = std::optional<std::string> (*)(std::string_view text);
 // check).
 [[nodiscard]] bool read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
                                      SettingCheck check_value,
-                                     std::map<std::string, std::optional<std::string>>& changes,
-                                     ServiceRefusal& refusal);
+                                     std::map<std::string, std::optional<std::string>>& changes, Refusal& refusal);
 
 }  // namespace zephrakon::service

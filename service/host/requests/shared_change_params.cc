@@ -17,7 +17,7 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-bool read_dir(const json& value, SharedSitesChanges& changes, ServiceRefusal& refusal)
+bool read_dir(const json& value, SharedSitesChanges& changes, Refusal& refusal)
 {
     if (value.is_null()) {
         changes.dir = std::optional<std::filesystem::path>();
@@ -43,7 +43,7 @@ bool read_dir(const json& value, SharedSitesChanges& changes, ServiceRefusal& re
 }
 
 // php, web or database, read as the project settings' check reads that member.
-bool read_section(const std::string& name, const json& value, SharedSitesChanges& changes, ServiceRefusal& refusal)
+bool read_section(const std::string& name, const json& value, SharedSitesChanges& changes, Refusal& refusal)
 {
     if (name != keys::Web && value.is_null()) {
         if (name == keys::Php)
@@ -71,7 +71,7 @@ bool read_section(const std::string& name, const json& value, SharedSitesChanges
     return true;
 }
 
-bool read_member(const std::string& name, const json& value, SharedSitesChanges& changes, ServiceRefusal& refusal)
+bool read_member(const std::string& name, const json& value, SharedSitesChanges& changes, Refusal& refusal)
 {
     if (name == keys::On) {
         if (!value.is_boolean()) {
@@ -91,7 +91,7 @@ bool read_member(const std::string& name, const json& value, SharedSitesChanges&
 
 }  // namespace
 
-std::optional<SharedSitesChanges> read_shared_changes(const json& params, ServiceRefusal& refusal)
+std::optional<SharedSitesChanges> read_shared_changes(const json& params, Refusal& refusal)
 {
     if (!params.is_object()) {
         refusal = bad_setting("the changes must be an object");

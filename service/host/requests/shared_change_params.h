@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/projects/shared_sites.h"
 
 // shared.set's params read into the change that the shared sites take.
@@ -14,7 +14,6 @@ using namespace core;
 // The members on, dir, php, web and database of the params (dir, php and database null for their
 // defaults); "folders" is the answer's flag, not a setting. `bad_params` with the first fault in
 // name order.
-[[nodiscard]] std::optional<SharedSitesChanges> read_shared_changes(const nlohmann::json& params,
-                                                                    ServiceRefusal& refusal);
+[[nodiscard]] std::optional<SharedSitesChanges> read_shared_changes(const nlohmann::json& params, Refusal& refusal);
 
 }  // namespace zephrakon::service

@@ -62,9 +62,9 @@ nlohmann::json shared_sites_json(const SharedSitesView& view)
     return answer;
 }
 
-std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<Refusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto state = shared_sites(service, folder_listing(params), refusal);
     if (!state)
         return refusal;
@@ -72,9 +72,9 @@ std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohman
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
+std::optional<Refusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto changes = read_shared_changes(params, refusal);
     if (!changes)
         return refusal;

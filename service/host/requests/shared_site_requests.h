@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 #include "service/projects/shared_settings.h"
 
 // The shared sites' requests: their settings (with the www folder's folders unless `folders` is
@@ -20,11 +20,11 @@ struct Service;
 [[nodiscard]] nlohmann::json shared_sites_json(const SharedSitesView& view);
 
 // shared.get: the settings and the web front's status of the shared sites.
-[[nodiscard]] std::optional<ServiceRefusal> shared_get_request(Service& service, const nlohmann::json& params,
-                                                               nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> shared_get_request(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
 // shared.set: a saved change brings the database servers in line and reloads the web front before
 // the settings and the status after the reload are answered.
-[[nodiscard]] std::optional<ServiceRefusal> shared_set_request(Service& service, const nlohmann::json& params,
-                                                               nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> shared_set_request(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -20,7 +20,7 @@ namespace codes = protocol::codes;
 using nlohmann::json;
 
 // The versions member as the request holds it; a refusal for a value that is neither text nor null.
-std::optional<ServiceRefusal> read_versions(const json& params, CreateRequest& request)
+std::optional<Refusal> read_versions(const json& params, CreateRequest& request)
 {
     const json& versions = protocol::member_or_null(params, keys::Versions);
     if (!versions.is_object())
@@ -38,12 +38,11 @@ std::optional<ServiceRefusal> read_versions(const json& params, CreateRequest& r
 
 }  // namespace
 
-std::optional<ServiceRefusal> templates_list_request(Service& service, const json&, json& result)
+std::optional<Refusal> templates_list_request(Service& service, const json&, json& result)
 {
-    std::string error;
-    const auto templates = service.runtimes->templates(error, true);
+    const auto templates = service.runtimes->templates(true);
     if (!templates)
-        return refused(codes::NoList, error);
+        return refused(codes::NoList, templates.error());
     json list = json::array();
     for (const ProjectTemplate& project_template : *templates)
         list.push_back(json(template_json(project_template)));
@@ -51,7 +50,7 @@ std::optional<ServiceRefusal> templates_list_request(Service& service, const jso
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> projects_create_request(Service& service, const json& params, json& result)
+std::optional<Refusal> projects_create_request(Service& service, const json& params, json& result)
 {
     CreateRequest request;
     request.template_id = protocol::string_param(params, keys::Template);
@@ -62,15 +61,14 @@ std::optional<ServiceRefusal> projects_create_request(Service& service, const js
     request.parent = utf8_to_path(parent);
     if (auto refusal = read_versions(params, request))
         return refusal;
-    ServiceRefusal refusal;
-    const auto job = service.templates->create(request, refusal);
+    auto job = service.templates->create(request);
     if (!job)
-        return refusal;
+        return std::move(job).refusal();
     result = {{keys::Job, *job}};
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> create_get_request(Service& service, const json& params, json& result)
+std::optional<Refusal> create_get_request(Service& service, const json& params, json& result)
 {
     const auto id = protocol::job_id_param(params);
     if (!id)
@@ -82,7 +80,7 @@ std::optional<ServiceRefusal> create_get_request(Service& service, const json& p
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> create_cancel_request(Service& service, const json& params, json& result)
+std::optional<Refusal> create_cancel_request(Service& service, const json& params, json& result)
 {
     const auto id = protocol::job_id_param(params);
     if (!id)

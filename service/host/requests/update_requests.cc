@@ -8,22 +8,21 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> updates_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = service.updates->status_json();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    std::string error;
-    if (!service.updates->request_check(error))
-        return refused(protocol::codes::UpdatesUnavailable, error);
+    if (const auto asked = service.updates->request_check(); !asked)
+        return refused(protocol::codes::UpdatesUnavailable, asked.error());
     result = service.updates->status_json();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> updates_cancel_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result[protocol::keys::Cancelled] = service.updates->cancel();
     return std::nullopt;

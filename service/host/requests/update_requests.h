@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 // updates.status, updates.check and updates.cancel over the update service. Without a data
 // folder (no update service) each answers `no_data_folder`.
@@ -14,14 +14,14 @@ using namespace core;
 struct Service;
 
 // The update service's status object.
-[[nodiscard]] std::optional<ServiceRefusal> updates_status_request(Service& service, const nlohmann::json& params,
-                                                                   nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> updates_status_request(Service& service, const nlohmann::json& params,
+                                                            nlohmann::json& result);
 // Asks for a check now and answers the status right after; `updates_unavailable` when no check
 // can be asked for.
-[[nodiscard]] std::optional<ServiceRefusal> updates_check_request(Service& service, const nlohmann::json& params,
-                                                                  nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> updates_check_request(Service& service, const nlohmann::json& params,
+                                                           nlohmann::json& result);
 // {"cancelled": <whether a package download was under way and was told to stop>}.
-[[nodiscard]] std::optional<ServiceRefusal> updates_cancel_request(Service& service, const nlohmann::json& params,
-                                                                   nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> updates_cancel_request(Service& service, const nlohmann::json& params,
+                                                            nlohmann::json& result);
 
 }  // namespace zephrakon::service

@@ -6,21 +6,21 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<ServiceRefusal> web_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> web_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = service.web->status();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> web_reload_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
     result = service.web->reload();
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     std::optional<nlohmann::json> answer = service.web_settings->read_web_settings(refusal);
     if (!answer)
         return refusal;
@@ -28,10 +28,9 @@ std::optional<ServiceRefusal> web_settings_get_request(Service& service, const n
     return std::nullopt;
 }
 
-std::optional<ServiceRefusal> web_settings_set_request(Service& service, const nlohmann::json& params,
-                                                       nlohmann::json& result)
+std::optional<Refusal> web_settings_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     std::optional<nlohmann::json> answer = service.web_settings->set(params, refusal);
     if (!answer)
         return refusal;

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/protocol/service_refusal.h"
+#include "core/result/result.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -12,17 +12,17 @@ using namespace core;
 struct Service;
 
 // web.status: the web front's status.
-[[nodiscard]] std::optional<ServiceRefusal> web_status_request(Service& service, const nlohmann::json& params,
-                                                               nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> web_status_request(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
 // web.reload: the web front's status after a reload.
-[[nodiscard]] std::optional<ServiceRefusal> web_reload_request(Service& service, const nlohmann::json& params,
-                                                               nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json& params,
+                                                        nlohmann::json& result);
 
 // web.settings.get: the web settings as they are saved.
-[[nodiscard]] std::optional<ServiceRefusal> web_settings_get_request(Service& service, const nlohmann::json& params,
-                                                                     nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> web_settings_get_request(Service& service, const nlohmann::json& params,
+                                                              nlohmann::json& result);
 // web.settings.set: the params are the changes; the web settings after them.
-[[nodiscard]] std::optional<ServiceRefusal> web_settings_set_request(Service& service, const nlohmann::json& params,
-                                                                     nlohmann::json& result);
+[[nodiscard]] std::optional<Refusal> web_settings_set_request(Service& service, const nlohmann::json& params,
+                                                              nlohmann::json& result);
 
 }  // namespace zephrakon::service

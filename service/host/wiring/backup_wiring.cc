@@ -23,7 +23,7 @@ BackupHooks backup_hooks(Service& service)
             error = no_data_folder(kKeepsSettings).message;
             return false;
         }
-        ServiceRefusal refusal;
+        Refusal refusal;
         const bool done = host->databases->export_database(name, folder, cancel, refusal);
         if (!done)
             error = refusal.message;
@@ -36,7 +36,7 @@ BackupHooks backup_hooks(Service& service)
             error = no_data_folder(kKeepsSettings).message;
             return false;
         }
-        ServiceRefusal refusal;
+        Refusal refusal;
         const bool done = host->databases->import_database(name, sql, extras, cancel, refusal, &warning);
         if (!done)
             error = refusal.message;
@@ -49,7 +49,7 @@ BackupHooks backup_hooks(Service& service)
         return register_project(*host, folder, name, error);
     };
     hooks.switch_project = [host](const std::string& name, bool on, std::string& error) {
-        ServiceRefusal refusal;
+        Refusal refusal;
         if (!host->projects || !set_project(*host, name, on, std::nullopt, refusal)) {
             error = host->projects ? refusal.message : no_data_folder(kKeepsSettings).message;
             return false;

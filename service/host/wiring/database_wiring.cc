@@ -27,7 +27,7 @@ public:
     {
     }
     void reconcile() override { (void)databases_.servers_json(); }
-    std::optional<bool> drop(const Project& project, ServiceRefusal& refusal) override
+    std::optional<bool> drop(const Project& project, Refusal& refusal) override
     {
         bool dropped = false;
         if (!databases_.drop_project_database(project, refusal, dropped))

@@ -13,7 +13,7 @@ std::optional<DatabaseLogin> get_database_login(Service& service, const std::str
         error = no_data_folder(kKeepsSettings).message;
         return std::nullopt;
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     auto login = service.databases->project_database_login(name, refusal, false);
     if (!login)
         error = refusal.message;
@@ -27,7 +27,7 @@ std::optional<std::string> register_project(Service& service, const std::filesys
         error = no_data_folder(kKeepsSettings).message;
         return std::nullopt;
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto added = add_project(service, folder, name, refusal);
     if (!added) {
         error = refusal.message;
@@ -35,7 +35,7 @@ std::optional<std::string> register_project(Service& service, const std::filesys
     }
     const std::string registered = added->name.empty() ? name : added->name;
     // A project that is registered but off is still the job's result; the user can switch it on.
-    ServiceRefusal ignored;
+    Refusal ignored;
     (void)set_project(service, registered, true, std::nullopt, ignored);
     return registered;
 }

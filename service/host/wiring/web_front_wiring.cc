@@ -118,9 +118,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
     hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
-    hooks.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
-    hooks.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
+    hooks.read_config = [owner](Refusal& refusal) { return owner->config->read(refusal); };
+    hooks.edit_config = [owner](const std::function<bool(AppConfig&, Refusal&)>& change, Refusal& refusal) {
+        return owner->config->edit(change, refusal);
+    };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 
     ApacheSettingsHooks apache;
@@ -128,9 +129,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
     apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
     apache.final_config = [owner](std::string& error) { return owner->web->apache_final_config(error); };
-    apache.read_config = [owner](ServiceRefusal& refusal) { return owner->config->read(refusal); };
-    apache.edit_config = [owner](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                 ServiceRefusal& refusal) { return owner->config->edit(change, refusal); };
+    apache.read_config = [owner](Refusal& refusal) { return owner->config->read(refusal); };
+    apache.edit_config = [owner](const std::function<bool(AppConfig&, Refusal&)>& change, Refusal& refusal) {
+        return owner->config->edit(change, refusal);
+    };
     service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
 }
 

@@ -1,10 +1,12 @@
 #include "core/files/file_io.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
+#include "platform/system_error.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/temporary_files.h"
 
@@ -93,6 +95,14 @@ TEST(SystemErrorText, StripsAndFallsBack)
     EXPECT_EQ(system_error_text({2, std::system_category()}), "No such file or directory");
     EXPECT_EQ(system_error_text({123456, std::system_category()}), "system error 123456");
     EXPECT_EQ(system_error_text({-5, std::system_category()}), "system error -5");
+}
+
+TEST(SystemErrorText, AFailedCallBecomesARefusalNamingWhatTheCallAndTheReason)
+{
+    const core::Refusal refusal = platform::SystemError::from_errno("fsync", EIO).failure("can't write /d/config.json");
+    EXPECT_EQ(refusal.message, "can't write /d/config.json: fsync: Input/output error");
+    EXPECT_EQ(refusal.code, "");
+    EXPECT_EQ(refusal.cause, std::errc::io_error);
 }
 
 TEST(TextPaths, StrictConversions)

@@ -156,7 +156,7 @@ json BackupFixture::finished(std::int64_t id)
 
 fs::path BackupFixture::back_up(const std::string& name, const std::string& file)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const fs::path zip = temp / "backups" / file;
     const auto id = service().backup({name, zip, true, std::nullopt}, refusal);
     if (!id)

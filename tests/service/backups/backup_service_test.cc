@@ -49,7 +49,7 @@ protected:
 TEST_F(BackupServiceTest, ABackupPacksTheFilesTheDumpAndTheManifestWithoutDependenciesOrLinks)
 {
     make_shop();
-    ServiceRefusal refusal;
+    Refusal refusal;
     const fs::path zip = temp / "backups/shop.zip";
     const auto id = service().backup({"shop", zip, true, std::nullopt}, refusal);
     ASSERT_TRUE(id) << refusal.message;
@@ -100,7 +100,7 @@ TEST_F(BackupServiceTest, RequestRefusals)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(service().backup(row.request, refusal));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_EQ(refusal.message, row.message);
@@ -116,7 +116,7 @@ TEST_F(BackupServiceTest, AtMostTwoJobsAndOnePerProject)
         std::lock_guard hold(lock);
         dump_blocks = true;
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto first = service().backup({"shop", temp / "backups/a.zip", true, std::nullopt}, refusal);
     const auto second = service().backup({"blog", temp / "backups/b.zip", true, std::nullopt}, refusal);
     ASSERT_TRUE(first && second) << refusal.message;
@@ -148,13 +148,13 @@ TEST_F(BackupServiceTest, OnlyTheNewestFinishedJobsStay)
     make_shop();
     std::vector<std::int64_t> ids;
     for (int index = 0; index < 10; ++index) {
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto id = service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt}, refusal);
         ASSERT_TRUE(id) << refusal.message;
         ASSERT_TRUE(finished(*id).is_object());
         ids.push_back(*id);
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     ASSERT_TRUE(service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt}, refusal));
     EXPECT_FALSE(service().job_json(ids[0]));
     EXPECT_FALSE(service().job_json(ids[1]));
@@ -172,7 +172,7 @@ TEST_F(BackupServiceTest, ARestoreBringsFilesAndDatabaseBackAndKeepsTodaysAside)
         std::lock_guard hold(lock);
         today_database = "rows of today";
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service().restore({"shop", zip, true, true, false}, refusal);
     ASSERT_TRUE(id) << refusal.message;
     const json status = finished(*id);

@@ -96,7 +96,7 @@ TEST_F(InterruptedJobTest, ARestoreKilledWhileItLoadsIsRolledBackAtTheNextStart)
 {
     std::string note_at_load;
     note_at_first_load(note_at_load);
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service().restore({"shop", zip_, true, true, false}, refusal);
     ASSERT_TRUE(id) << refusal.message;
     const json status = finished(*id);
@@ -375,7 +375,7 @@ TEST_F(InterruptedJobTest, NoJobStartsForTheProjectWhileItIsFinishedAndAStopLeav
         std::unique_lock hold(lock);
         ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(20), [&] { return loads_waiting == 1; }));
     }
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_EQ(next.restore({"shop", zip_, true, true, false}, refusal), std::nullopt);
     EXPECT_EQ(refusal.code, "busy");
     EXPECT_EQ(refusal.message, "shop is being backed up or restored; try again when that's done");
@@ -395,7 +395,7 @@ TEST_F(InterruptedJobTest, ANewProjectKilledWhileItsDatabaseLoadsGetsItAtTheNext
 {
     std::string note_at_load;
     note_at_first_load(note_at_load);
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service().create({zip_, "shop-copy", projects, false}, refusal);
     ASSERT_TRUE(id) << refusal.message;
     ASSERT_EQ(finished(*id)["state"], "done");

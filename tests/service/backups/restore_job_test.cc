@@ -34,7 +34,7 @@ protected:
 
     json restore(const RestoreRequest& request)
     {
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto id = service().restore(request, refusal);
         if (!id)
             return json{{"refused", refusal.code}, {"message", refusal.message}};
@@ -359,7 +359,7 @@ TEST_F(RestoreJobTest, RequestRefusals)
 
 TEST_F(RestoreJobTest, ANewProjectFromABackup)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto id = service().create({zip_, "shop-copy", projects, false}, refusal);
     ASSERT_TRUE(id) << refusal.message;
     const json status = finished(*id);

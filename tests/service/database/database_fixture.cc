@@ -89,7 +89,7 @@ std::shared_ptr<service::DatabaseServer> DatabaseFixture::server()
 
 std::string DatabaseFixture::root_password()
 {
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     return database->root_password_info(series, refusal).value_or("");
 }
 

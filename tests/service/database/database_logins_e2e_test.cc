@@ -20,7 +20,7 @@ class DatabaseLoginsTest : public DatabaseFixture {
 protected:
     core::DatabaseLogin login(const std::string& name)
     {
-        core::ServiceRefusal refusal;
+        core::Refusal refusal;
         auto result = database->project_database_login(name, refusal, false);
         EXPECT_TRUE(result) << refusal.code << ": " << refusal.message;
         return result.value_or(core::DatabaseLogin{});
@@ -117,7 +117,7 @@ TEST_F(DatabaseLoginsTest, RefusalsOfTheLogin)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        core::ServiceRefusal refusal;
+        core::Refusal refusal;
         EXPECT_FALSE(database->project_database_login(row.name, refusal, false));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_EQ(refusal.message, row.message);
@@ -132,7 +132,7 @@ TEST_F(DatabaseLoginsTest, DropRemovesTheDatabaseItsLoginAndItsSecret)
     start_service();
     const auto made = login("gone");
     ASSERT_EQ(mariadb_query(made.port, "gone", made.password, "CREATE TABLE gone.t (id INT)").exit_code, 0);
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     bool dropped = false;
     ASSERT_TRUE(database->drop_project_database(config.projects[0], refusal, dropped)) << refusal.message;
     EXPECT_TRUE(dropped);
@@ -159,7 +159,7 @@ TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
               0);
     TempFolder work;
     std::atomic<bool> cancel{false};
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     ASSERT_TRUE(database->export_database("vault", work.path(), cancel, refusal)) << refusal.message;
     ASSERT_TRUE(fs::exists(work / "database.sql"));
     std::error_code ignored;
@@ -205,7 +205,7 @@ TEST_F(DatabaseLoginsTest, FailingStatementsDontCarryThePasswordIntoTheError)
     // A stored password with a NUL byte: the client refuses the statement and echoes it up to there.
     std::string error;
     ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/leak", std::string("Visible\0Secret", 14), error));
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     EXPECT_FALSE(database->project_database_login("leak", refusal, false));
     EXPECT_EQ(refusal.code, "database_failed");
     EXPECT_NE(refusal.message.find("ASCII '\\0'"), std::string::npos) << refusal.message;

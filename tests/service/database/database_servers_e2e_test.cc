@@ -85,7 +85,7 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
 {
     add_project("shop", version);
     start_service();
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     const auto first = database->project_database_login("shop", refusal, false);
     ASSERT_TRUE(first) << refusal.message;
     const std::uint16_t port = first->port;
@@ -166,7 +166,7 @@ TEST_F(DatabaseServersTest, StopActionThenAConnectionStartsItAgain)
     const std::uint16_t port = status()["port"];
     std::string error;
     ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     ASSERT_TRUE(database->server_action(series, "stop", refusal));
     ASSERT_TRUE(wait_until([&] { return status()["state"] == "sleeping"; }, 60s));
     EXPECT_EQ(mariadb_query(port, "root", root_password(), "SELECT 1").out, "1\n");
@@ -214,7 +214,7 @@ TEST_F(DatabaseServersTest, RootPasswordChangesWithStoreAndServerInStep)
 {
     start_service();
     const std::uint16_t port = status()["port"];
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     EXPECT_FALSE(database->root_password_info(series, refusal));
     EXPECT_EQ(refusal.code, "no_password");
     EXPECT_EQ(refusal.message, "MariaDB " + series + " has no root password yet: it gets one the first time it starts");
@@ -263,7 +263,7 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
 {
     start_service();
     data.write("mariadb/" + series + "/custom.ini", "max_connections = 50\nbind-address = 0.0.0.0\n");
-    core::ServiceRefusal refusal;
+    core::Refusal refusal;
     const auto path = database->final_ini(series, refusal);
     ASSERT_TRUE(path) << refusal.message;
     const std::string text = read_text(*path);

@@ -33,7 +33,7 @@ protected:
 
     SiteDatabase site(const std::string& name)
     {
-        core::ServiceRefusal refusal;
+        core::Refusal refusal;
         const auto login = database->project_database_login(name, refusal, false);
         EXPECT_TRUE(login) << refusal.code << ": " << refusal.message;
         return login ? SiteDatabase{login->port, login->database, login->user, login->password} : SiteDatabase{};
@@ -42,7 +42,7 @@ protected:
     std::string dump_of(const std::string& name)
     {
         std::atomic<bool> cancel{false};
-        core::ServiceRefusal refusal;
+        core::Refusal refusal;
         fs::remove(work / "database.sql");
         EXPECT_TRUE(database->export_database(name, work.path(), cancel, refusal)) << refusal.message;
         std::string text = read_text(work / "database.sql");
@@ -62,7 +62,7 @@ protected:
         const SiteDatabase login = site(name);
         EXPECT_EQ(mariadb_query(login.port, login.user, login.password, damage).exit_code, 0);
         std::atomic<bool> cancel{false};
-        core::ServiceRefusal refusal;
+        core::Refusal refusal;
         std::string warning;
         if (!database->import_database(name, work / "load.sql", has_extras ? work / "load-extras.sql" : fs::path(),
                                        cancel, refusal, &warning))

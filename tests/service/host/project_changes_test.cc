@@ -86,7 +86,7 @@ protected:
         {
         }
         void reconcile() override { ++test_.reconciles_; }
-        std::optional<bool> drop(const Project& project, ServiceRefusal& refusal) override
+        std::optional<bool> drop(const Project& project, Refusal& refusal) override
         {
             if (!test_.drop_refusal_.code.empty()) {
                 refusal = test_.drop_refusal_;
@@ -109,7 +109,7 @@ protected:
 
     void add(const std::string& name)
     {
-        ServiceRefusal refusal;
+        Refusal refusal;
         ASSERT_TRUE(add_project(service_, folder(name), name, refusal)) << refusal.message;
         reloads_ = 0;
         reconciles_ = 0;
@@ -117,7 +117,7 @@ protected:
 
     bool registered(const std::string& name)
     {
-        ServiceRefusal refusal;
+        Refusal refusal;
         return service_.projects->project_folder(name, refusal).has_value();
     }
 
@@ -137,7 +137,7 @@ protected:
     int reconciles_ = 0;
     std::vector<std::string> held_;
     std::vector<std::string> dropped_;
-    ServiceRefusal drop_refusal_;  // what the database side answers when it can't drop
+    Refusal drop_refusal_;  // what the database side answers when it can't drop
 };
 
 TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefusedOneChangesNothing)
@@ -145,26 +145,24 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
     add("blog");
     struct Row {
         const char* name;
-        std::function<std::optional<ProjectStatus>(ServiceRefusal&)> change;
+        std::function<std::optional<ProjectStatus>(Refusal&)> change;
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
-        {"add", [&](ServiceRefusal& refusal) { return add_project(service_, folder("shop"), "shop", refusal); }, ""},
-        {"set", [&](ServiceRefusal& refusal) { return set_project(service_, "blog", true, std::nullopt, refusal); },
-         ""},
-        {"use", [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "node", "20", refusal); }, ""},
+        {"add", [&](Refusal& refusal) { return add_project(service_, folder("shop"), "shop", refusal); }, ""},
+        {"set", [&](Refusal& refusal) { return set_project(service_, "blog", true, std::nullopt, refusal); }, ""},
+        {"use", [&](Refusal& refusal) { return use_in_project(service_, "blog", "node", "20", refusal); }, ""},
         {"set of an unknown project",
-         [&](ServiceRefusal& refusal) { return set_project(service_, "nope", true, std::nullopt, refusal); },
+         [&](Refusal& refusal) { return set_project(service_, "nope", true, std::nullopt, refusal); },
          "unknown_project"},
         {"a key that isn't a runtime",
-         [&](ServiceRefusal& refusal) { return use_in_project(service_, "blog", "colour", "red", refusal); },
-         "bad_params"},
+         [&](Refusal& refusal) { return use_in_project(service_, "blog", "colour", "red", refusal); }, "bad_params"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         reloads_ = 0;
         reconciles_ = 0;
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto entry = row.change(refusal);
         EXPECT_EQ(refusal.code, row.refused);
         if (!row.refused.empty()) {
@@ -183,7 +181,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
 {
     add("blog");
     write_site_log("blog");
-    ServiceRefusal refusal;
+    Refusal refusal;
     {
         const BusyGuard renaming(service_, "blog");
         EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
@@ -230,7 +228,7 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
 {
     add("blog");
     write_site_log("blog");
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto renamed = rename_project(service_, "blog", "shop", FolderChoice::keep, refusal);
     ASSERT_TRUE(renamed) << refusal.message;
     EXPECT_EQ(renamed->status.name, "shop");

@@ -29,9 +29,9 @@ protected:
 
 TEST_F(ConfigStoreTest, EditSavesOnlyWhenTheChangeAgrees)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto saved_settings = store_.edit(
-        [](AppConfig& settings, ServiceRefusal&) {
+        [](AppConfig& settings, Refusal&) {
             settings.other["web"] = {{"http_port", 8080}};
             return true;
         },
@@ -40,7 +40,7 @@ TEST_F(ConfigStoreTest, EditSavesOnlyWhenTheChangeAgrees)
     EXPECT_EQ(saved_settings->other["web"]["http_port"], 8080);
     EXPECT_EQ(saved().other["web"]["http_port"], 8080);
     EXPECT_FALSE(store_.edit(
-        [](AppConfig& settings, ServiceRefusal& change_refusal) {
+        [](AppConfig& settings, Refusal& change_refusal) {
             settings.other.erase("web");
             change_refusal = {"bad_params", "no"};
             return false;
@@ -56,9 +56,9 @@ TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
     std::vector<std::thread> threads;
     for (int index = 0; index < kEdits; ++index) {
         threads.emplace_back([&] {
-            ServiceRefusal refusal;
+            Refusal refusal;
             const auto done = store_.edit(
-                [](AppConfig& settings, ServiceRefusal&) {
+                [](AppConfig& settings, Refusal&) {
                     settings.other["count"] = settings.other.value("count", 0) + 1;
                     return true;
                 },
@@ -74,14 +74,14 @@ TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
 TEST_F(ConfigStoreTest, UnreadableOrUnwritableSettingsAreRefused)
 {
     const auto file = temp_.write("data/config.json", "{not json");
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(store_.read(refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
     refusal = {};
     bool changed = false;
     EXPECT_FALSE(store_.edit(
-        [&](AppConfig&, ServiceRefusal&) {
+        [&](AppConfig&, Refusal&) {
             changed = true;
             return true;
         },
@@ -106,7 +106,7 @@ TEST_F(ConfigStoreTest, AChangeByHandIsSeenAtTheNextRead)
     const auto file = temp_.write("data/config.json", R"({"projects_dir":"/srv/aa"})");
     // Written an hour ago as far as its time says, so that the settings read are kept.
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    ServiceRefusal refusal;
+    Refusal refusal;
     ASSERT_TRUE(store_.read(refusal));
     EXPECT_EQ(store_.read(refusal)->projects_dir, std::filesystem::path("/srv/aa"));
     struct Change {

@@ -33,7 +33,7 @@ protected:
     json stored_php() { return json::parse(test::read_text(data_ / "config.json")).value("php", json()); }
 
     template <typename Answer>
-    static std::string refusal_of(const std::optional<Answer>& result, const ServiceRefusal& refusal)
+    static std::string refusal_of(const std::optional<Answer>& result, const Refusal& refusal)
     {
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
@@ -53,7 +53,7 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
     };
     for (const auto& [text, normal] : rows) {
         SCOPED_TRACE(text);
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto series = PhpSettingsService::check_series(text, refusal);
         EXPECT_EQ(series.value_or(""), normal);
         if (!series) {
@@ -66,7 +66,7 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
 TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
 {
     write_config({{"php", {{"8.4", {{"extensions", {{"intl", false}}}}}}}});
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto view = service_.view("8.4", refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->series, "8.4");
@@ -89,7 +89,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
                   {"php",
                    {{"8.5", {{"extensions", {{"bcmath", true}, {"pdo", true}}}, {"ini", {{"memory_limit", "1G"}}}}},
                     {"bad", 1}}}});
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto view = service_.view("8.5", refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->version, "8.5.1");
@@ -115,7 +115,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
 TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
 {
     write_config(json::object());
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto set = [&](const PhpSeriesChanges& changes) {
         return refusal_of(service_.change("8.5", changes, refusal), refusal);
     };
@@ -137,7 +137,7 @@ TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
 TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
 {
     write_config(json::object());
-    ServiceRefusal refusal;
+    Refusal refusal;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         const auto file = service_.final_php_ini("8.5", refusal);
@@ -153,7 +153,7 @@ TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
 
 TEST_F(PhpSeriesSettingsTest, CustomIniIsMadeOnceAndThenLeftToTheUser)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto first = service_.custom_ini_for_edit("08.5", refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(*first, data_ / "php" / "8.5" / "custom.ini");
@@ -167,7 +167,7 @@ TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
 {
     data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
     write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}}}}});
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto entry = service_.change_project("shop", {{{"intl", "off"}}, {}}, refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_EQ(entry->name, "shop");

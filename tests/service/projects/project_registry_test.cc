@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ProjectRegistryTest, AddDerivesFreeNamesAndSaves)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto first = service_.add(folder("My Shop"), "", refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(first->name, "my-shop");
@@ -69,7 +69,7 @@ TEST_F(ProjectRegistryTest, AddsAtTheSameTimeAllLand)
     std::vector<std::thread> threads;
     for (const auto& path : folders) {
         threads.emplace_back([&, path] {
-            ServiceRefusal refusal;
+            Refusal refusal;
             EXPECT_TRUE(service_.add(path, "", refusal)) << refusal.message;
         });
     }
@@ -80,7 +80,7 @@ TEST_F(ProjectRegistryTest, AddsAtTheSameTimeAllLand)
 
 TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto shop = folder("shop");
     ASSERT_TRUE(service_.add(shop, "shop", refusal));
     const auto on = service_.set("shop", true, std::nullopt, refusal);
@@ -111,7 +111,7 @@ TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
 
 TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto gone = folder("gone");
     ASSERT_TRUE(service_.add(folder("shop"), "", refusal));
     ASSERT_TRUE(service_.add(gone, "", refusal));
@@ -134,7 +134,7 @@ TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
 TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 {
     const auto file = temp_.write("data/config.json", "{not json");
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(service_.projects_list(refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
@@ -152,7 +152,7 @@ TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 
 TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto shop = folder("shop");
     ASSERT_TRUE(service_.add(shop, "shop", refusal));
     EXPECT_TRUE(service_.check_rename("shop", "store", refusal));
@@ -180,7 +180,7 @@ TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 
 TEST_F(ProjectRegistryTest, UseWritesOneMemberOfTheProjectFile)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto shop = folder("shop");
     temp_.write("sites/shop/zephrakon.json", "{\n  \"node\": \"20\",\n  \"php\": \"8.1\"\n}\n");
     ASSERT_TRUE(service_.add(shop, "shop", refusal));
@@ -215,7 +215,7 @@ TEST_F(ProjectRegistryTest, UseRefusesAnEditThatCouldNotBeReadBack)
          "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)"},
     };
     const auto shop = folder("shop");
-    ServiceRefusal refusal;
+    Refusal refusal;
     ASSERT_TRUE(service_.add(shop, "shop", refusal)) << refusal.message;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

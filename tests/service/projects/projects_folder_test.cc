@@ -30,7 +30,7 @@ protected:
     test::EnvironmentGuard environment_;
     ConfigStore config_{temp_ / "data"};
     ProjectsFolder service_{config_};
-    ServiceRefusal refusal_;
+    Refusal refusal_;
 };
 
 TEST_F(ProjectsFolderTest, DescribesTheDefaultWithoutAChoice)

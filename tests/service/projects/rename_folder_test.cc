@@ -104,11 +104,11 @@ TEST_F(RenameFolderTest, MovesAndCommits)
 {
     const Project& project = add("shop", sites_ / "Shop");
     std::filesystem::path committed;
-    const RenameCommit commit = [&](const std::filesystem::path& folder, ServiceRefusal&) {
+    const RenameCommit commit = [&](const std::filesystem::path& folder, Refusal&) {
         committed = folder;
         return true;
     };
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto moved = move_project_folder(settings_, project, "shop", data_, commit, refusal);
     ASSERT_TRUE(moved) << refusal.message;
     EXPECT_EQ(*moved, sites_ / "shop");
@@ -121,10 +121,10 @@ TEST_F(RenameFolderTest, AFolderThatBearsTheNameStaysWhereItIs)
 {
     const Project& project = add("old", sites_ / "shop");
     int commits = 0;
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto kept = move_project_folder(
-        settings_, project, "shop", data_,
-        [&](const std::filesystem::path&, ServiceRefusal&) { return ++commits == 1; }, refusal);
+        settings_, project, "shop", data_, [&](const std::filesystem::path&, Refusal&) { return ++commits == 1; },
+        refusal);
     EXPECT_EQ(kept, sites_ / "shop");
     EXPECT_EQ(commits, 1);
 }
@@ -137,10 +137,9 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
     const Project& project = add("shop", sites_ / "Blog");
     for (const char* taken : {"blog", "file", "dangling"}) {
         SCOPED_TRACE(taken);
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(move_project_folder(
-            settings_, project, taken, data_, [](const std::filesystem::path&, ServiceRefusal&) { return true; },
-            refusal));
+            settings_, project, taken, data_, [](const std::filesystem::path&, Refusal&) { return true; }, refusal));
         EXPECT_EQ(refusal.code, "folder_exists");
         EXPECT_EQ(refusal.message, "there's already a folder " + (sites_ / taken).string());
         EXPECT_TRUE(std::filesystem::is_directory(sites_ / "Blog"));
@@ -150,11 +149,11 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
 TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
 {
     const Project& project = add("shop", sites_ / "shop");
-    const RenameCommit failing = [](const std::filesystem::path&, ServiceRefusal& refusal) {
+    const RenameCommit failing = [](const std::filesystem::path&, Refusal& refusal) {
         refusal = {"config_unwritable", "Zephrakon couldn't save its settings: no room"};
         return false;
     };
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(move_project_folder(settings_, project, "store", data_, failing, refusal));
     EXPECT_EQ(refusal.code, "config_unwritable");
     EXPECT_EQ(refusal.message, "Zephrakon couldn't save its settings: no room");
@@ -162,7 +161,7 @@ TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
     EXPECT_FALSE(std::filesystem::exists(sites_ / "store"));
 
     // Something took the old name meanwhile: the folder stays under the new one, and the message says so.
-    const RenameCommit taken = [&](const std::filesystem::path&, ServiceRefusal& commit_refusal) {
+    const RenameCommit taken = [&](const std::filesystem::path&, Refusal& commit_refusal) {
         std::filesystem::create_directories(sites_ / "shop/new");
         commit_refusal = {"config_unwritable", "Zephrakon couldn't save its settings: no room"};
         return false;

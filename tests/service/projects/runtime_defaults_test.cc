@@ -23,7 +23,7 @@ protected:
 
 TEST_F(RuntimeDefaultsTest, SetClearedAndReported)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto set = defaults_.set("php", std::string("8.4"), refusal);
     ASSERT_TRUE(set) << refusal.message;
     EXPECT_EQ(*set, (DefaultVersions{{"php", "8.4"}}));

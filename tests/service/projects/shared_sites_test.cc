@@ -24,7 +24,7 @@ protected:
 
     std::string set(const SharedSitesChanges& changes)
     {
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto result = service_.change(changes, refusal, false);
         return result ? "answered" : refusal.code + ": " + refusal.message;
     }
@@ -39,7 +39,7 @@ protected:
 TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
 {
     write_config({{"shared", {{"note", "mine"}, {"php", "8.2"}}}});
-    ServiceRefusal refusal;
+    Refusal refusal;
     SharedSitesChanges changes;
     changes.on = true;
     changes.php = std::optional<std::string>();

@@ -44,9 +44,9 @@ struct FakeRegistry {
                 error = "no configuration here";
             return final_text;
         };
-        hooks.read_config = [this](ServiceRefusal&) { return std::optional<AppConfig>(config); };
-        hooks.edit_config = [this](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                   ServiceRefusal& refusal) -> std::optional<AppConfig> {
+        hooks.read_config = [this](Refusal&) { return std::optional<AppConfig>(config); };
+        hooks.edit_config = [this](const std::function<bool(AppConfig&, Refusal&)>& change,
+                                   Refusal& refusal) -> std::optional<AppConfig> {
             AppConfig copy = config;
             if (!change(copy, refusal))
                 return std::nullopt;
@@ -76,7 +76,7 @@ TEST(ApacheSettingsServiceTest, DescribesTheApacheInUse)
     registry.data.write("apache/custom.conf", "Listen 81\n");
     registry.apache = {{"running", true}, {"refused", "httpd -t said no"}};
     registry.sites = {{"b", {{"app", "apache"}}}, {"a", {{"app", "node"}}}, {"c", {{"app", "apache"}}}};
-    ServiceRefusal refusal;
+    Refusal refusal;
     const std::optional<nlohmann::json> answer = registry.service().get(refusal);
     ASSERT_TRUE(answer) << refusal.message;
 
@@ -120,7 +120,7 @@ TEST(ApacheSettingsServiceTest, NothingInstalled)
     EXPECT_FALSE(answer.contains("refused"));
     EXPECT_EQ(answer["problems"], (Texts{"Apache 2.4.69 isn't installed, so the newest is used"}));
 
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(service.set({{"modules", {{"expires", true}}}}, refusal));
     EXPECT_EQ(refusal.code, "not_installed");
     EXPECT_EQ(refusal.message, "this Apache has no expires module (mod_expires.so)");
@@ -133,7 +133,7 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     registry.install("2.4.69", {"expires", "status", "auth_form", "authn_core", "proxy_http"});
     registry.config.other = {{"web", {{"https", true}}}};
     ApacheSettingsService service = registry.service();
-    ServiceRefusal refusal;
+    Refusal refusal;
 
     std::optional<nlohmann::json> answer = service.set(
         {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}},
@@ -209,7 +209,7 @@ TEST(ApacheSettingsServiceTest, RefusedChangesSaveNothing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(registry.service().set(row.changes, refusal));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_EQ(refusal.message, row.message);
@@ -222,7 +222,7 @@ TEST(ApacheSettingsServiceTest, CustomAndFinalFiles)
 {
     FakeRegistry registry;
     ApacheSettingsService service = registry.service();
-    ServiceRefusal refusal;
+    Refusal refusal;
     EXPECT_FALSE(service.final_conf(refusal));
     EXPECT_EQ(refusal.code, "not_installed");
     EXPECT_EQ(refusal.message, "no configuration here");

@@ -29,9 +29,9 @@ struct FakeRegistry {
                 return PortOwner{4242, "apache2"};
             return std::nullopt;
         };
-        hooks.read_config = [this](ServiceRefusal&) { return std::optional<AppConfig>(config); };
-        hooks.edit_config = [this](const std::function<bool(AppConfig&, ServiceRefusal&)>& change,
-                                   ServiceRefusal& refusal) -> std::optional<AppConfig> {
+        hooks.read_config = [this](Refusal&) { return std::optional<AppConfig>(config); };
+        hooks.edit_config = [this](const std::function<bool(AppConfig&, Refusal&)>& change,
+                                   Refusal& refusal) -> std::optional<AppConfig> {
             AppConfig copy = config;
             if (!change(copy, refusal))
                 return std::nullopt;
@@ -47,7 +47,7 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
 {
     FakeRegistry registry;
     WebSettingsService service = registry.service();
-    ServiceRefusal refusal;
+    Refusal refusal;
     const std::optional<nlohmann::json> answer = service.set(nlohmann::json::object(), refusal);
     ASSERT_TRUE(answer) << refusal.message;
     EXPECT_EQ(registry.config.other["web"], nlohmann::json::parse(R"({"ports": "auto", "https": true,
@@ -70,7 +70,7 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     FakeRegistry registry;
     registry.taken = {80, 443};
     WebSettingsService service = registry.service();
-    ServiceRefusal refusal;
+    Refusal refusal;
     std::optional<nlohmann::json> answer = service.set({{"ports", "standard"}}, refusal);
     ASSERT_TRUE(answer) << refusal.message;
     EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(R"([{"port": 80, "pid": 4242, "program": "apache2"},

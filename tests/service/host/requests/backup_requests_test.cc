@@ -39,7 +39,7 @@ protected:
         service_.data_folder = temp_ / "data";
     }
 
-    json call(std::optional<ServiceRefusal> (*handler)(Service&, const json&, json&), const json& params)
+    json call(std::optional<Refusal> (*handler)(Service&, const json&, json&), const json& params)
     {
         json result = json::object();
         if (const auto refusal = handler(service_, params, result))
@@ -57,7 +57,7 @@ TEST_F(BackupRequestsTest, ParametersAreCheckedInOrder)
     const json bad_id = {{"code", "bad_params"}, {"message", "a job id is needed"}};
     struct Row {
         const char* name;
-        std::optional<ServiceRefusal> (*handler)(Service&, const json&, json&);
+        std::optional<Refusal> (*handler)(Service&, const json&, json&);
         json params;
         json expected;
     };
@@ -127,7 +127,7 @@ TEST_F(BackupRequestsTest, AFifoIsRefusedWithoutWaitingForAWriter)
     const std::string not_a_file = "can't read " + fifo.string() + ": it isn't a regular file";
     struct Row {
         const char* name;
-        std::optional<ServiceRefusal> (*handler)(Service&, const json&, json&);
+        std::optional<Refusal> (*handler)(Service&, const json&, json&);
         json params;
         json expected;
     };

@@ -12,7 +12,7 @@ using nlohmann::json;
 // The refusal for these params, or the changes written out.
 std::string outcome(const json& params)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto changes = read_mariadb_changes(params, refusal);
     if (!changes)
         return refusal.code + ": " + refusal.message;

@@ -12,7 +12,7 @@ using nlohmann::json;
 // What the reader gives for these params: the refusal, or the changes written out.
 std::string series_outcome(const json& params)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto changes = read_php_series_changes(params, refusal);
     if (!changes)
         return refusal.code + ": " + refusal.message;
@@ -63,7 +63,7 @@ TEST(PhpSeriesChangeParams, MembersAreCheckedInNameOrderExtensionsFirst)
 
 TEST(ProjectPhpChangeParams, EachPartIsAnObjectOfTextOrNull)
 {
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto changes =
         read_project_php_changes({{"extensions", {{"intl", "off"}, {"gd", nullptr}}}, {"ini", nullptr}}, refusal);
     ASSERT_TRUE(changes) << refusal.message;

@@ -20,7 +20,7 @@ TEST(SharedChangeParams, ReadsEachSettingAndSkipsTheFoldersFlag)
 {
     test::TempFolder home;
     fs::create_directories(home / "sites");
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto changes = read_shared_changes({{"on", true},
                                               {"php", "newest"},
                                               {"web", "nginx"},
@@ -73,7 +73,7 @@ TEST(SharedChangeParams, TheFirstFaultInNameOrderIsRefused)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ServiceRefusal refusal;
+        Refusal refusal;
         EXPECT_FALSE(read_shared_changes(row.params, refusal));
         EXPECT_EQ(refusal.code, "bad_params");
         EXPECT_EQ(refusal.message, row.expected);

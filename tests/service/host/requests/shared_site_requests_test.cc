@@ -22,7 +22,7 @@ AppConfig with_shared(const json& shared)
 }
 
 // shared.get's answer for these settings, or nothing with the refusal.
-std::optional<json> answer(const AppConfig& settings, ServiceRefusal& refusal, bool with_folders)
+std::optional<json> answer(const AppConfig& settings, Refusal& refusal, bool with_folders)
 {
     const auto view = shared_view(settings, refusal, with_folders);
     return view ? std::optional<json>(shared_sites_json(*view)) : std::nullopt;
@@ -35,7 +35,7 @@ TEST(SharedSitesAnswer, ReportsTheDefaultFolderAndTheFolders)
     environment.set("HOME", path_to_utf8(home.path()));
     const std::string www = path_to_utf8(home / "Zephrakon" / "www");
 
-    ServiceRefusal refusal;
+    Refusal refusal;
     const auto plain = answer(AppConfig{}, refusal, false);
     ASSERT_TRUE(plain);
     EXPECT_EQ(*plain, (json{{"on", false}, {"web", "apache"}, {"dir", www}, {"default_dir", www}}));

@@ -56,7 +56,7 @@ protected:
         {
         }
         void reconcile() override { ++test_.reconciles_; }
-        std::optional<bool> drop(const Project&, ServiceRefusal&) override { return false; }
+        std::optional<bool> drop(const Project&, Refusal&) override { return false; }
 
     private:
         ProjectHooksTest& test_;
@@ -72,7 +72,7 @@ protected:
     // The registered entry of the project, or null.
     json entry(const std::string& name)
     {
-        ServiceRefusal refusal;
+        Refusal refusal;
         const auto list = service_.projects->projects_list(refusal);
         for (const auto& project : list->projects)
             if (project.name == name)
