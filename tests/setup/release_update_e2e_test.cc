@@ -7,13 +7,17 @@
 #include "client/service_client.h"
 #include "client/service_control.h"
 #include "core/ipc/channel_name.h"
+#include "core/protocol/methods.h"
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_install.h"
 #include "platform/installer/product_record.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/program_run.h"
+#include "tests/support/runtime_feed.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/wait_until.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -27,6 +31,14 @@ struct ServiceStop {
         (void)client::stop_service(core::ipc::instance_name(), ignored, 30000);
     }
 };
+
+// The build's version with its last number raised by `step` ("0.1.0" and 1 give "0.1.1").
+std::string later_version(int step)
+{
+    const std::string version = ZEPHRAKON_VERSION_TEXT;
+    const std::size_t dot = version.rfind('.');
+    return version.substr(0, dot + 1) + std::to_string(std::stoi(version.substr(dot + 1)) + step);
+}
 
 class ReleaseUpdate : public ::testing::Test {
 protected:
@@ -79,10 +91,10 @@ protected:
 TEST_F(ReleaseUpdate, UpdatesARunningInstallRefusesTheOlderOneAndACancelledUpdateLeavesItWhole)
 {
     const std::string first = ZEPHRAKON_VERSION_TEXT;
-    const std::string second = first + ".1";
+    const std::string second = later_version(1);
     const auto first_package = release(first);
     const auto second_package = release(second);
-    const auto third_package = release(first + ".2");
+    const auto third_package = release(later_version(2));
 
     ASSERT_EQ(setup({"--quiet", first_package.string()}).exit_code, 0);
     ASSERT_TRUE(installed());
@@ -130,6 +142,68 @@ TEST_F(ReleaseUpdate, UpdatesARunningInstallRefusesTheOlderOneAndACancelledUpdat
     EXPECT_FALSE(std::filesystem::exists(home() / ".local/lib/zephrakon"));
     EXPECT_FALSE(std::filesystem::is_symlink(home() / ".local/bin/zeph"));
     EXPECT_FALSE(std::filesystem::exists(home() / ".local/share/applications/zephrakon.desktop"));
+}
+
+// The package the service downloaded and checked, once its update is ready.
+std::string ready_package(client::ServiceClient& service)
+{
+    const auto reply = service.call(core::protocol::methods::UpdatesStatus, nlohmann::json::object());
+    if (!reply || !reply->ok || !reply->result.is_object() || reply->result.value("state", "") != "ready")
+        return {};
+    return reply->result.value("file", "");
+}
+
+// The first release installed and running, the feed offering the second: the installed window
+// program's update run installs what the service downloaded and starts Zephrakon again, whose
+// service comes back.
+TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephrakonComesBack)
+{
+    ServiceStop stop_what_the_new_window_started;
+    test::VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << display.error();
+    environment_.set("DISPLAY", display.name());
+    const std::string first = ZEPHRAKON_VERSION_TEXT;
+    const std::string second = later_version(1);
+    const auto first_package = release(first);
+    const auto second_package = release(second);
+    test::RuntimeFeed::Options options;
+    options.runtimes = "nginx";
+    options.app_version = second;
+    options.app_package = second_package;
+    std::string error;
+    const auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    for (const auto& [name, value] : feed->environment()) {
+        environment_.set(name, value);
+        ours_.emplace_back(name, value);
+    }
+
+    ASSERT_EQ(setup({"--quiet", first_package.string()}).exit_code, 0);
+    ServiceStop stop_at_end;
+    const auto started = test::run_program(home() / ".local/bin/zeph", {"service", "start"}, ours_);
+    ASSERT_EQ(started.exit_code, 0) << started.out << started.err;
+    auto service = client::connect_service(core::ipc::instance_name(), error, 10000);
+    ASSERT_TRUE(service) << error;
+    (void)service->call(core::protocol::methods::UpdatesCheck, nlohmann::json::object());
+    std::string package;
+    const bool ready =
+        test::wait_until([&] { return !(package = ready_package(*service)).empty(); }, std::chrono::minutes(2));
+    if (!ready) {
+        const auto reply = service->call(core::protocol::methods::UpdatesStatus, nlohmann::json::object());
+        std::fprintf(stderr, "status: %s\napp: %s\n", reply ? reply->result.dump().c_str() : "no reply",
+                     feed->app().dump().c_str());
+    }
+    ASSERT_TRUE(ready);
+    service.reset();
+
+    const auto run = test::run_program(program("Zephrakon"), {"--apply-update", package}, ours_);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_TRUE(installed());
+    EXPECT_EQ(installed()->version, second);
+    EXPECT_EQ(test::read_text(program("release.txt")), second);
+    // The new window program starts its service.
+    EXPECT_TRUE(
+        test::wait_until([] { return client::service_answers(core::ipc::instance_name()); }, std::chrono::seconds(60)));
 }
 
 }  // namespace

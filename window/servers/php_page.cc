@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
 #include "window/panel/php_edits.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
@@ -16,7 +17,6 @@ namespace {
 
 // The label the worker gives this page's php.get and php.set replies.
 constexpr std::string_view SettingsLabel = "_settings";
-constexpr std::uint64_t EscapeKey = 0x1B;
 
 }  // namespace
 
@@ -217,13 +217,23 @@ void PhpPage::set_lines_readonly(bool on)
 
 bool PhpPage::line_key(std::int32_t id, std::uint64_t key)
 {
-    // Escape in a search line with text empties it; elsewhere it goes on to close the window.
-    if (key != EscapeKey || id != PhpFieldIds || search_.empty())
+    // Escape in a search line with text empties it.
+    if (key == platform::VK_ESCAPE && id == PhpFieldIds && !search_.empty()) {
+        search_.clear();
+        lines_.front()->set_text("");
+        host_.relayout();
+        host_.repaint();
+        return true;
+    }
+    if (key != platform::VK_TAB && key != platform::VK_ESCAPE)
+        return key == platform::VK_RETURN;
+    // Tab, Ctrl+Tab and Escape are the window's: the focus list, the next page, closing. They
+    // come as a message of their own, so the line isn't destroyed under its own key handler.
+    auto* native = host_.native();
+    if (native == nullptr)
         return false;
-    search_.clear();
-    lines_.front()->set_text("");
-    host_.relayout();
-    host_.repaint();
+    native->focus();
+    (void)native->post_target().post(platform::WM_KEYDOWN, key, 0);
     return true;
 }
 

@@ -35,6 +35,19 @@ void PhpPage::paint_chevron(window::Canvas& canvas, const Rect& rect)
     canvas.draw_line(tip, middle + h.scale_f(2), tip + h.scale_f(4), middle - h.scale_f(2), colour, h.scale_f(1.3f));
 }
 
+void PhpPage::paint_tick(window::Canvas& canvas, const Rect& box, std::uint32_t colour)
+{
+    auto& h = host_;
+    // A tick reads the same way in every language: drawn mirrored where the canvas mirrors it.
+    auto x = [&](float at) {
+        return h.right_to_left() ? static_cast<float>(box.right) - h.scale_f(at)
+                                 : static_cast<float>(box.left) + h.scale_f(at);
+    };
+    auto y = [&](float at) { return static_cast<float>(box.top) + h.scale_f(at); };
+    canvas.draw_line(x(3.5f), y(8), x(6.5f), y(11), colour, h.scale_f(1.6f));
+    canvas.draw_line(x(6.5f), y(11), x(12.5f), y(5), colour, h.scale_f(1.6f));
+}
+
 void PhpPage::paint_shapes(window::Canvas& canvas)
 {
     auto& h = host_;
@@ -95,15 +108,8 @@ void PhpPage::paint_extension_shapes(window::Canvas& canvas)
             canvas.fill_round_rect(box, h.scale_f(3), palette[11]);
         else
             canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen_of(h));
-        if (on) {
-            auto x = static_cast<float>(box.left);
-            auto y = static_cast<float>(box.top);
-            auto colour = palette[fixed ? 31 : 12];
-            canvas.draw_line(x + h.scale_f(3.5f), y + h.scale_f(8), x + h.scale_f(6.5f), y + h.scale_f(11), colour,
-                             h.scale_f(1.6f));
-            canvas.draw_line(x + h.scale_f(6.5f), y + h.scale_f(11), x + h.scale_f(12.5f), y + h.scale_f(5), colour,
-                             h.scale_f(1.6f));
-        }
+        if (on)
+            paint_tick(canvas, box, palette[fixed ? 31 : 12]);
         if (h.focus_ring_visible(item))
             paint_focus_ring(canvas, h, rect);
     }

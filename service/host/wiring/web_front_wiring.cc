@@ -27,6 +27,33 @@ nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlo
     return found != nullptr ? *found : fallback;
 }
 
+// config.json as the project registry reads it, for the web settings.
+Result<AppConfig> read_config(ConfigStore& store)
+{
+    Refusal refusal;
+    std::optional<AppConfig> config = store.read(refusal);
+    if (!config)
+        return refusal;
+    return std::move(*config);
+}
+
+// The project registry's read-change-save of config.json with a change of the web settings.
+Result<AppConfig> edit_config(ConfigStore& store, const ConfigChange& change)
+{
+    Refusal refusal;
+    std::optional<AppConfig> saved = store.edit(
+        [&change](AppConfig& config, Refusal& change_refusal) {
+            Result<void> changed = change(config);
+            if (!changed)
+                change_refusal = std::move(changed).refusal();
+            return changed.ok();
+        },
+        refusal);
+    if (!saved)
+        return refusal;
+    return std::move(*saved);
+}
+
 // The project changes' view of the web front: the web service's own reload and status.
 class WebFrontSites final : public WebSites {
 public:
@@ -99,8 +126,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
     if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
-        options.phpmyadmin_hook = [phpmyadmin](std::string& error) {
-            return phpmyadmin->write_phpmyadmin_config(error);
+        options.phpmyadmin_hook = [phpmyadmin]() -> Result<void> {
+            if (std::string error; !phpmyadmin->write_phpmyadmin_config(error))
+                return failed(std::move(error));
+            return succeeded();
         };
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
         return make_web_pools(web_folder, ledger);
@@ -118,21 +147,17 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
     hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
-    hooks.read_config = [owner](Refusal& refusal) { return owner->config->read(refusal); };
-    hooks.edit_config = [owner](const std::function<bool(AppConfig&, Refusal&)>& change, Refusal& refusal) {
-        return owner->config->edit(change, refusal);
-    };
+    hooks.read_config = [owner] { return read_config(*owner->config); };
+    hooks.edit_config = [owner](const ConfigChange& change) { return edit_config(*owner->config, change); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 
     ApacheSettingsHooks apache;
     apache.reload = [owner] { (void)owner->web->reload(); };
     apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
     apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
-    apache.final_config = [owner](std::string& error) { return owner->web->apache_final_config(error); };
-    apache.read_config = [owner](Refusal& refusal) { return owner->config->read(refusal); };
-    apache.edit_config = [owner](const std::function<bool(AppConfig&, Refusal&)>& change, Refusal& refusal) {
-        return owner->config->edit(change, refusal);
-    };
+    apache.final_config = [owner] { return owner->web->apache_final_config(); };
+    apache.read_config = [owner] { return read_config(*owner->config); };
+    apache.edit_config = [owner](const ConfigChange& change) { return edit_config(*owner->config, change); };
     service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
 }
 

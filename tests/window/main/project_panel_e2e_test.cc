@@ -18,6 +18,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
+#include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
@@ -241,6 +242,9 @@ TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
     platform::type_text(*settings()->window(), "256M");
     ASSERT_TRUE(until([&] { return page()->edits().ini.contains("memory_limit"); }));
     EXPECT_EQ(page()->edits().ini.at("memory_limit"), std::optional<std::string>("256M"));
+    // Tab hands the keyboard back to the window's focus list instead of staying in the line.
+    platform::press_key(*settings()->window(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return !page()->edit_line(memory)->control()->has_focus(); }));
     std::size_t hidden = 0;
     auto rows = page()->visible_extension_rows(hidden);
     auto exif = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.name == "exif"; });

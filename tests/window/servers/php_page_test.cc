@@ -60,6 +60,8 @@ struct Fixture {
     std::vector<std::string> questions;
     std::uint8_t answer = 2;
     std::vector<std::string> opened;
+    std::vector<std::vector<std::pair<std::string, bool>>> menus;  // each entry's text and tick
+    int menu_answer = 0;
     bool open_fails = false;
     std::map<std::int32_t, FakeLine*> lines;
     std::unique_ptr<PhpPage> page;
@@ -82,6 +84,13 @@ struct Fixture {
             if (open_fails)
                 return core::failed("no handler");
             return core::succeeded();
+        };
+        system.menu = [this](const std::vector<platform::MenuEntry>& entries, const Rect&) {
+            std::vector<std::pair<std::string, bool>> shown;
+            for (const auto& entry : entries)
+                shown.emplace_back(entry.text, entry.checked);
+            menus.push_back(std::move(shown));
+            return menu_answer;
         };
         system.ask = [this](const std::string& question) {
             questions.push_back(question);
@@ -345,6 +354,34 @@ TEST(PhpPage, ItemElementsCarryTheNamesAndThePendingStates)
     EXPECT_TRUE(fixture.page->item_element({item_kind::php_save, -1, -1}).enabled);
 }
 
+// A choice line and the version button offer their values in a menu, the shown one ticked.
+TEST(PhpPage, MenusOfferTheChoicesAndTheInstalledSeries)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.menu_answer = 101;
+    fixture.page->command({item_kind::php_field, -1, 6});
+    ASSERT_EQ(fixture.menus.size(), 1u);
+    EXPECT_EQ(fixture.menus[0], (std::vector<std::pair<std::string, bool>>{{"On", true}, {"Off", false}}));
+    EXPECT_EQ(fixture.page->edits().ini.at("display_errors"), std::optional<std::string>("Off"));
+    // A value that isn't one of the choices comes last, ticked.
+    auto odd = card_json();
+    odd["ini"]["error_reporting"] = "E_ALL & ~E_STRICT";
+    fixture.page->discard();
+    fixture.reply(odd, false);
+    fixture.menu_answer = 0;
+    fixture.page->command({item_kind::php_field, -1, 7});
+    ASSERT_EQ(fixture.menus.size(), 2u);
+    EXPECT_EQ(fixture.menus[1].back(), (std::pair<std::string, bool>{"E_ALL & ~E_STRICT", true}));
+    EXPECT_TRUE(fixture.page->edits().empty());
+    fixture.menu_answer = 100;
+    fixture.page->command({item_kind::php_version, -1, -1});
+    EXPECT_EQ(fixture.menus[2],
+              (std::vector<std::pair<std::string, bool>>{{"PHP 8.3.0", false}, {"PHP 8.2.10", true}}));
+    EXPECT_EQ(fixture.page->series(), "8.3");
+    EXPECT_EQ(fixture.gets.back(), "8.3");
+}
+
 // The service names the file; the desktop's handler gets its path as it stands.
 TEST(PhpPage, ThePhpIniFilesOpenInTheDesktopsHandler)
 {
@@ -408,6 +445,29 @@ TEST(PhpPage, LeavingWithChangesAsksFirst)
         EXPECT_EQ(fixture.questions, (std::vector<std::string>{"Save your changes to PHP 8.2?"}));
         EXPECT_EQ(!fixture.page->edits().empty(), row.edits_stay);
         EXPECT_EQ(fixture.sets.size(), row.saves);
+    }
+}
+
+// Save in the question leaves only once the save succeeded, for the page that was asked for; a
+// refused save keeps the user on the page with the edits.
+TEST(PhpPage, ASaveTheQuestionStartedOpensTheAskedPageWhenItSucceeds)
+{
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "saved" : "refused");
+        Fixture fixture;
+        fixture.open();
+        fixture.type("memory_limit", "256M");
+        fixture.answer = 0;
+        fixture.host.requested = 4;
+        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::switch_page));
+        ASSERT_EQ(fixture.sets.size(), 1u);
+        EXPECT_TRUE(fixture.host.opened_pages.empty());
+        if (succeeds)
+            fixture.reply(card_json(), true);
+        else
+            fixture.reply(nullptr, true, "memory_limit: no");
+        EXPECT_EQ(fixture.host.opened_pages, succeeds ? std::vector<std::uint8_t>{4} : std::vector<std::uint8_t>{});
+        EXPECT_EQ(fixture.page->edits().empty(), succeeds);
     }
 }
 
