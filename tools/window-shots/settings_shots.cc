@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "window/servers/database_page.h"
 #include "window/settings/folders_page.h"
 #include "window/settings/settings_window.h"
 
@@ -51,6 +52,26 @@ Snapshot sample_snapshot()
         "ca": {"der": "AAEC", "common_name": "Zephrakon local authority", "trusted": "no",
                "viewer": "/home/sam/.local/share/Zephrakon/ca/zephrakon-ca.crt"}})"),
                              ""}};
+    return snapshot;
+}
+
+// The Database page's card of its series, as "database.get" answers it.
+Snapshot database_snapshot()
+{
+    auto snapshot = sample_snapshot();
+    snapshot.web_results.clear();
+    snapshot.runtime_list.reset();
+    snapshot.method_results = {{"database.get", "10.11", std::string(DatabaseRequestLabel), json::parse(R"({
+        "series": "10.11", "version": "10.11.6", "port": 3307, "keep_running": false, "kept_by": ["shop"],
+        "ini": {"max_allowed_packet": "64M", "max_connections": "300", "character_set_server": "utf8mb4",
+                "collation_server": "utf8mb4_general_ci", "sql_mode": "STRICT_TRANS_TABLES"},
+        "changed": {"max_connections": "300"},
+        "custom_ini": "/home/sam/.local/share/Zephrakon/config/mariadb/10.11/custom.ini",
+        "custom_ini_exists": true, "custom_keys": ["max_conections"],
+        "known_options": ["max_allowed_packet", "max_connections", "port"],
+        "used_by": ["shop", "blog", "_shared"], "databases": ["shop", "blog"],
+        "server": {"series": "10.11", "state": "running", "port": 3307}})"),
+                                ""}};
     return snapshot;
 }
 
@@ -122,6 +143,15 @@ void settings_shots(const ShotSaver& save)
                 if (auto picture = window.window()->render())
                     save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
             }
+            // The Database page with its card, top and bottom.
+            window.open_page(4);
+            window.on_service_reply(database_snapshot());
+            const auto theme = std::string(dark ? "dark" : "light") + "-" + code;
+            if (auto picture = window.window()->render())
+                save(*picture, "settings-database-" + theme);
+            window.scroll_to(100000);
+            if (auto picture = window.window()->render())
+                save(*picture, "settings-database-lower-" + theme);
             // The General page's lower cards: updates, about and removal.
             window.open_page(0);
             window.scroll_to(100000);

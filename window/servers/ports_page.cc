@@ -6,6 +6,7 @@
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
 #include "window/access/element_makers.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
@@ -47,14 +48,7 @@ PortsSystem real_ports_system(SettingsHost& host)
     };
     system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
-        auto* native = host.native();
-        if (native == nullptr)
-            return;
-        // Port numbers read left to right in every language.
-        box.create(*native, id, host.fonts().regular13, false, std::move(key));
-        box.set_state(host.palette()[2]);
-        if (auto* control = box.control())
-            control->set_text_colour(host.palette()[1]);
+        make_server_edit_line(host, box, id, std::move(key));
     };
     return system;
 }

@@ -25,5 +25,23 @@ inline constexpr std::uint8_t ports_switch = 20;
 inline constexpr std::uint8_t ports_trust = 21;
 inline constexpr std::uint8_t ports_remove = 22;
 inline constexpr std::uint8_t ports_open_cert = 23;
+inline constexpr std::uint8_t db_version = 24;
+inline constexpr std::uint8_t db_runtimes = 25;
+inline constexpr std::uint8_t db_start = 26;
+inline constexpr std::uint8_t db_stop = 27;
+inline constexpr std::uint8_t db_restart = 28;
+inline constexpr std::uint8_t db_port = 29;
+inline constexpr std::uint8_t db_keep = 30;
+inline constexpr std::uint8_t db_final_ini = 31;
+inline constexpr std::uint8_t db_edit_ini = 32;
+inline constexpr std::uint8_t db_field = 33;
+inline constexpr std::uint8_t db_reset = 34;
+inline constexpr std::uint8_t db_root_show = 35;
+inline constexpr std::uint8_t db_root_copy = 36;
+inline constexpr std::uint8_t db_new_password = 37;
+inline constexpr std::uint8_t db_set_password = 38;
+inline constexpr std::uint8_t db_discard = 39;
+inline constexpr std::uint8_t db_save = 40;
+inline constexpr std::uint8_t db_phpmyadmin = 41;
 
 }  // namespace zephrakon::window::item_kind

@@ -221,10 +221,13 @@ void SettingsWindow::on_service_reply(const Snapshot& snapshot)
     bool was_connected = connected_;
     snapshot_ = snapshot;
     connected_ = snapshot.state == ConnectionState::connected;
-    if (!exists())
+    if (!exists()) {
+        wipe_secret_results(snapshot_);
         return;
+    }
     for (auto& page : pages_)
         page->on_snapshot(snapshot_, connected_ && !was_connected);
+    wipe_secret_results(snapshot_);
     if (!snapshot.message.empty())
         show_notice(snapshot.message, true);
     relayout();
