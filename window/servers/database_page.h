@@ -13,6 +13,7 @@
 #include "platform/ui/popup_menu.h"
 #include "window/servers/database_card.h"
 #include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/page_painting.h"
 #include "window/settings/settings_page.h"
 #include "window/shell/edit_box.h"
@@ -22,9 +23,6 @@
 // request, its my.ini files, root's password (shown, copied, set) and phpMyAdmin. Root's password
 // is kept only while it is shown and wiped wherever the page held it.
 namespace zephrakon::window {
-
-// Answers of the leave question: save first, leave without saving, stay.
-enum class LeaveAnswer : std::uint8_t { save = 0, dont_save = 1, cancel = 2 };
 
 // What the page asks of the world; the real one uses the service worker, the desktop's clipboard
 // and opener and the window's question; tests record.

@@ -5,7 +5,9 @@
 #include "core/encodings/base64_hex.h"
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
+#include "window/servers/edit_line_focus.h"
 #include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/desktop_programs.h"
@@ -104,6 +106,7 @@ void PortsPage::reload()
 
 bool PortsPage::may_leave(LeaveReason)
 {
+    take_focus_from_lines(host_, {fields_[0].get(), fields_[1].get()});
     drop_fields();
     custom_editing_ = false;
     port_error_.reset();
@@ -182,10 +185,10 @@ void PortsPage::fill_fields()
 
 bool PortsPage::field_key(std::int32_t, std::uint64_t key)
 {
-    constexpr std::uint64_t Enter = 0x0D;
-    if (key != Enter)
-        return false;
-    apply_ports();
+    if (key == platform::VK_RETURN)
+        apply_ports();
+    else
+        pass_key_to_window(host_, key);
     return true;
 }
 

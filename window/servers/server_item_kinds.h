@@ -43,5 +43,14 @@ inline constexpr std::uint8_t db_set_password = 38;
 inline constexpr std::uint8_t db_discard = 39;
 inline constexpr std::uint8_t db_save = 40;
 inline constexpr std::uint8_t db_phpmyadmin = 41;
+inline constexpr std::uint8_t apache_version = 42;
+inline constexpr std::uint8_t apache_runtimes = 43;
+inline constexpr std::uint8_t apache_find = 44;
+inline constexpr std::uint8_t apache_module = 45;
+inline constexpr std::uint8_t apache_more = 46;
+inline constexpr std::uint8_t apache_final_conf = 47;
+inline constexpr std::uint8_t apache_edit_conf = 48;
+inline constexpr std::uint8_t apache_discard = 49;
+inline constexpr std::uint8_t apache_save = 50;
 
 }  // namespace zephrakon::window::item_kind

@@ -14,6 +14,9 @@
 // menu and the leave question, each on the settings window. UI thread.
 namespace zephrakon::window {
 
+// Answers of the leave question: save first, leave without saving, stay.
+enum class LeaveAnswer : std::uint8_t { save = 0, dont_save = 1, cancel = 2 };
+
 // Makes the line on the settings window in its body font with the theme's placeholder and text
 // colours, reading left to right in every language (ports, option values, passwords); nothing
 // without a window.

@@ -353,6 +353,9 @@ std::int64_t SettingsWindow::window_proc(NativeWindow& window, std::uint32_t mes
     case ActionsMessage:
         run_element_actions();
         return 0;
+    case SwitchPageMessage:
+        switch_page_by_key(wparam == 1);
+        return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

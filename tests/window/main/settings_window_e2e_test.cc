@@ -5,7 +5,8 @@
 // its clean-up of old logs; shared sites switched on with a www folder, whose folder then opens at
 // its address. The Ports and HTTPS page moves the web front to two typed ports, where the shared
 // sites then answer. The Database page changes a MariaDB setting behind its leave question and
-// root's password, which then logs in, and leaves no copy of either password behind.
+// root's password, which then logs in, and leaves no copy of either password behind. The Apache page switches a module
+// on for a project that Apache serves.
 #include <filesystem>
 #include <fstream>
 
@@ -22,12 +23,15 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
+#include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
 #include "window/main/main_window.h"
 #include "window/projects/project_rules.h"
+#include "window/servers/apache_page.h"
 #include "window/servers/database_page.h"
 #include "window/servers/ports_page.h"
 #include "window/settings/folders_page.h"
@@ -144,6 +148,35 @@ protected:
     {
         click({item_kind::nav, page, -1});
         ASSERT_TRUE(until([&] { return settings()->current_page() == page; }));
+    }
+
+    // The local runtime feed with these runtimes; every one of them must be there.
+    std::unique_ptr<test::RuntimeFeed> feed_of(const std::string& runtimes)
+    {
+        test::RuntimeFeed::Options options;
+        options.runtimes = runtimes;
+        std::string error;
+        auto feed = test::RuntimeFeed::start(options, error);
+        if (feed == nullptr) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        const std::pair<const char*, const char*> packages[] = {{"apache", "apache2"}, {"php", "php8.2-cgi"}};
+        for (const auto& [runtime, package] : packages) {
+            if (runtimes.find(runtime) != std::string::npos && !feed->find(runtime)) {
+                ADD_FAILURE() << test::missing_package(package);
+                return nullptr;
+            }
+        }
+        return feed;
+    }
+
+    void install(std::initializer_list<const char*> runtimes)
+    {
+        for (const char* runtime : runtimes) {
+            const auto run = test::run_zeph(temp_.path(), temp_.path(), std::string("install ") + runtime);
+            ASSERT_EQ(run.code, 0u) << run.out << run.err;
+        }
     }
 
     test::TempFolder temp_;
@@ -310,24 +343,15 @@ TEST_F(SettingsWindowService, TypedWebPortsMoveTheSitesThere)
 #ifndef ZEPHRAKON_TEST_OVERRIDES
     GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
-    test::RuntimeFeed::Options options;
-    options.runtimes = "nginx,php";
-    std::string error;
-    auto feed = test::RuntimeFeed::start(options, error);
-    ASSERT_NE(feed, nullptr) << error;
-    if (!feed->find("php"))
-        FAIL() << test::missing_package("php8.2-cgi");
+    auto feed = feed_of("nginx,php");
+    ASSERT_NE(feed, nullptr);
     start_service(feed->environment());
-    for (const char* runtime : {"install php", "install nginx"}) {
-        const auto run = test::run_zeph(temp_.path(), temp_.path(), runtime);
-        ASSERT_EQ(run.code, 0u) << run.out << run.err;
-    }
+    ASSERT_NO_FATAL_FAILURE(install({"php", "nginx"}));
     const auto www = temp_.path() / "www";
     fs::create_directories(www / "hello");
     std::ofstream(www / "hello" / "index.html") << "hello from www";
     (void)call("shared.set", {{"dir", www.string()}, {"web", "nginx"}, {"on", true}});
-
-    open_settings();
+    ASSERT_NO_FATAL_FAILURE(open_settings());
     open_page(3);
     auto* ports = dynamic_cast<PortsPage*>(settings()->page(3));
     ASSERT_NE(ports, nullptr);
@@ -476,6 +500,95 @@ TEST_F(SettingsWindowService, TheDatabasePageChangesASettingAndRootsPassword)
         EXPECT_FALSE(held(secret));
     EXPECT_EQ(page->shown_password(), "");
     EXPECT_EQ(page->field(9), nullptr);
+}
+
+// A project that Apache serves, a module switched on for it on the Apache page: the leave
+// question holds the unsaved switch, Save sends it, Apache restarts with it and the project still
+// answers. Leaving the Ports and HTTPS page from a port field gives the window the keyboard back.
+TEST_F(SettingsWindowService, ApacheModuleSwitchedOnKeepsTheProjectAnswering)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    auto feed = feed_of("nginx,apache,php");
+    ASSERT_NE(feed, nullptr);
+    const auto site = temp_.path() / "sites" / "legacy";
+    fs::create_directories(site);
+    std::ofstream(site / "index.php") << "<?php echo 'legacy through ', PHP_SAPI;";
+    std::ofstream(site / "zephrakon.json") << R"({"php": "8.2", "web": "apache"})";
+    std::string error;
+    ASSERT_TRUE(test::save_one_project(temp_.path() / "data", "legacy", site, error)) << error;
+    const auto [http, https] = test::free_port_pair();
+    ASSERT_NE(http, 0);
+    auto environment = feed->environment();
+    environment.emplace_back("ZEPHRAKON_WEB_PORTS", std::to_string(http) + "," + std::to_string(https));
+    start_service(environment);
+    ASSERT_NO_FATAL_FAILURE(install({"php", "nginx", "apache"}));
+    const auto answers = [port = http] {
+        return core::http_probe(port, "legacy.localhost", "/", 5s).value_or("") == "legacy through cgi-fcgi";
+    };
+    ASSERT_TRUE(test::wait_until(answers, 180s)) << call("web.status", json::object()).dump();
+
+    ASSERT_NO_FATAL_FAILURE(open_settings());
+
+    // The http port field has the keyboard when the page goes; the window takes it back.
+    open_page(3);
+    auto* ports = dynamic_cast<PortsPage*>(settings()->page(3));
+    ASSERT_TRUE(until([&] { return ports->loaded(); }));
+    click_shown({item_kind::ports_choice, -1, 3});
+    ASSERT_TRUE(until([&] {
+        auto* field = ports->port_field(0);
+        return field != nullptr && field->control() != nullptr && field->control()->has_focus();
+    }));
+    settings()->open_page(5);
+    ASSERT_EQ(settings()->current_page(), 5);
+    EXPECT_TRUE(until([&] { return settings()->has_keyboard_focus(); }, 10s));
+
+    auto* apache = dynamic_cast<ApachePage*>(settings()->page(5));
+    ASSERT_NE(apache, nullptr);
+    ASSERT_TRUE(until([&] { return apache->card() && !apache->card()->versions.empty(); }))
+        << settings()->notice().text;
+    // Ctrl+Tab in the module search box goes on to the next page, as it does in the window.
+    ASSERT_NE(apache->search_box(), nullptr);
+    apache->search_box()->control()->focus();
+    ASSERT_TRUE(until([&] { return apache->search_box()->control()->has_focus(); }));
+    platform::press_key(*settings()->window(), platform::VK_TAB, platform::KeyModifier::control);
+    ASSERT_TRUE(until([&] { return settings()->current_page() == 6; }, 10s));
+    EXPECT_TRUE(settings()->has_keyboard_focus());
+    open_page(5);
+    ASSERT_TRUE(until([&] { return apache->card() && !apache->card()->versions.empty(); }))
+        << settings()->notice().text;
+    const auto* status = apache->card()->find_module("status");
+    ASSERT_NE(status, nullptr);
+    ASSERT_FALSE(status->on);
+    ASSERT_NE(apache->search_box(), nullptr);
+    apache->search_box()->control()->set_text("status");
+    ASSERT_TRUE(until([&] { return apache->cell_module(0) == "status"; }));
+    click_shown({item_kind::apache_module, -1, 0});
+    ASSERT_TRUE(until([&] { return apache->edits().pending(); }));
+
+    // Leaving asks first; Cancel keeps the page and the switch.
+    {
+        QuestionAnswerer answerer(*main_, platform::QuestionAnswer::cancel);
+        click({item_kind::nav, 6, -1});
+        ASSERT_TRUE(until([&] { return !answerer.question().empty(); }));
+        EXPECT_EQ(answerer.question(), "Save your changes to Apache?");
+    }
+    EXPECT_EQ(settings()->current_page(), 5);
+    EXPECT_TRUE(apache->edits().pending());
+
+    click_shown({item_kind::apache_save, -1, -1});
+    ASSERT_TRUE(until([&] { return !apache->saving() && !apache->edits().pending(); }, 120s))
+        << settings()->notice().text;
+    EXPECT_TRUE(apache_module_on(*apache->card(), {}, "status"));
+    ASSERT_TRUE(until(
+        [&] {
+            const auto modules = call("web.status", json::object())["apache"]["modules"];
+            return modules.is_array() && std::find(modules.begin(), modules.end(), "status") != modules.end();
+        },
+        120s))
+        << call("web.status", json::object()).dump();
+    EXPECT_TRUE(until(answers, 120s)) << call("web.status", json::object()).dump();
 }
 
 }  // namespace

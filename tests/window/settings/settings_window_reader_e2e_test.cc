@@ -56,6 +56,7 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
               "page tab PHP [enabled]\n"
               "page tab Ports & HTTPS [enabled]\n"
               "page tab Database [enabled]\n"
+              "page tab Apache [enabled]\n"
               "page tab Folders [enabled]\n"
               "page tab Shared sites [enabled]\n"
               "radio button Same as the system [enabled]\n"
