@@ -7,6 +7,7 @@
 #include "window/main/main_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,8 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "window/settings/settings_item.h"
+#include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
 
 namespace zephrakon::window {
@@ -916,6 +919,64 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     const auto listed = call("projects.list", json::object());
     EXPECT_NE(listed.dump().find("\"copy\""), std::string::npos) << listed.dump();
     answerer.reset();
+}
+
+// The settings window's General page hands two of its buttons to the main window: "Update now"
+// starts the update run with the downloaded package (a file that isn't one is told in the main
+// window, and the window stays), "Remove Zephrakon…" quits so that the uninstall screens follow.
+TEST_F(MainWindowService, TheSettingsWindowsUpdateAndRemoveButtonsAreCarriedOutByTheMainWindow)
+{
+    const fs::path package = temp_.write("downloads/notes.txt", "not a package");
+    std::atomic<test::FakeService*> self = nullptr;
+    test::FakeService fake("setresults", [&](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(
+                request, {{"projects", json::array({{{"name", "blog"}, {"state", "off"}, {"path", "/w/blog"}}})}});
+        if (method == "updates.status")
+            return test::result_reply_for(request,
+                                          {{"state", "ready"}, {"version", "9.9.9"}, {"file", package.string()}});
+        // The service stops: its name goes once the reply is out.
+        if (method == "quit" && self.load() != nullptr)
+            self.load()->close_channel_after_reply();
+        return test::result_reply_for(request, json::object());
+    });
+    self = &fake;
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr && main_->snapshot().update.state == 4; }));
+    main_->open_settings();
+    auto* settings = main_->settings_window();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(until([&] { return settings->exists() && settings->window()->visible(); }));
+    const auto click_item = [&](const SettingsItem& item) {
+        auto rect = settings->item_rect(item);
+        auto height = settings->window()->client_height();
+        if (rect.bottom > height - 8 || rect.top < 8) {
+            settings->scroll_to(settings->scroll_position() + rect.top - height / 2);
+            (void)settings->window()->render();
+            rect = settings->item_rect(item);
+        }
+        ASSERT_FALSE(rect.empty()) << settings->element_id(item);
+        platform::click_at(*settings->window(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    };
+    ASSERT_TRUE(until([&] { return !settings->item_rect({item_kind::general_update_now, -1, -1}).empty(); }));
+    click_item({item_kind::general_update_now, -1, -1});
+    ASSERT_TRUE(until([&] {
+        return main_->notice().text == "Couldn't start the update: " + package.string() + ": not an update package";
+    })) << main_->notice().text;
+    EXPECT_EQ(main_->notice().error, 1);
+    EXPECT_TRUE(main_->native()->visible());
+    EXPECT_FALSE(main_->uninstall_after_quit());
+
+    // The failed start brought the main window forward; the settings window comes back on top.
+    settings->show();
+    ASSERT_TRUE(until([&] { return settings->window()->has_focus(); }));
+    click_item({item_kind::general_remove, -1, -1});
+    ASSERT_TRUE(until([&] { return main_->destroyed(); }))
+        << main_->uninstall_after_quit() << main_->native()->visible() << (main_->settings_window() != nullptr)
+        << " notice " << main_->notice().text;
+    EXPECT_TRUE(main_->uninstall_after_quit());
+    main_.reset();
 }
 
 // A quit asked while a backup's question or job dialog shows waits for the job: it is neither
