@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_messages.h"
-#include "tests/platform/ui/reader_display.h"
+#include "tests/support/reader_display.h"
 #include "window/access/access_platform_link.h"
 #include "window/access/tree_diff.h"
 
@@ -116,9 +116,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
     }
 
     static inline platform::UiLoop* loop_ = nullptr;

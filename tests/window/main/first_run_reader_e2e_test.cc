@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
-#include "tests/platform/ui/reader_display.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
@@ -33,9 +33,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
 #ifndef ZEPHRAKON_TEST_OVERRIDES
         GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif

@@ -12,7 +12,7 @@
 
 #include "client/service_client.h"
 #include "platform/ui/synthetic_input.h"
-#include "tests/platform/ui/reader_display.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
@@ -36,9 +36,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
         instance_value_ = test::unique_instance_value("reader");
         fs::create_directories(temp_.path() / "home");
         environment_.set("ZEPHRAKON_INSTANCE", instance_value_);

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/reader_display.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
@@ -23,10 +23,8 @@ using namespace std::chrono_literals;
 
 TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
 {
-    const std::string missing = test::missing_reader_package();
-    ASSERT_TRUE(missing.empty()) << missing;
     auto* loop = test::reader_loop();
-    ASSERT_NE(loop, nullptr) << "no display or session bus for GTK";
+    ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop));
     test::TempFolder temp;
     test::EnvironmentGuard environment;
     environment.set("XDG_CONFIG_HOME", (temp.path() / "config").string());

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/ui/ui_loop.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/temp_folder.h"
@@ -25,6 +27,14 @@ inline platform::UiLoop* reader_loop()
         loop = platform::UiLoop::create(error);
     }
     return loop ? &*loop : nullptr;
+}
+
+// Fails the test, naming what is missing, unless a screen reader can run on `loop` (reader_loop's).
+inline void assert_reader_ready(const platform::UiLoop* loop)
+{
+    const std::string missing = missing_reader_package();
+    ASSERT_TRUE(missing.empty()) << missing;
+    ASSERT_NE(loop, nullptr) << "no display or session bus for GTK";
 }
 
 }  // namespace zephrakon::test
