@@ -114,10 +114,7 @@ class AtkBridgeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { loop_ = test::reader_loop(); }
 
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_)); }
 
     static inline platform::UiLoop* loop_ = nullptr;
     test::TempFolder folder_;

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
-#include "tests/support/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"

@@ -12,9 +12,9 @@
 
 #include "client/service_client.h"
 #include "platform/ui/synthetic_input.h"
-#include "tests/support/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/unique_instance.h"

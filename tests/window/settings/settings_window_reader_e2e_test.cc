@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/reader_display.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/temp_folder.h"
 #include "window/settings/settings_window.h"
 
