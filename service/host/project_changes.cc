@@ -206,10 +206,8 @@ std::optional<ProjectRename> rename_project(Service& service, const std::string&
     reload_web(service, renamed->status);
     // The web front may have written to the old logs until its reload.
     move_project_logs(data_folder, name, new_name);
-    if (service.certificates) {
-        std::string ignored;
-        (void)service.certificates->remove_site_certificate(name, ignored);
-    }
+    if (service.certificates)
+        (void)service.certificates->remove_site_certificate(name);
     reconcile_databases(service);
     return renamed;
 }
@@ -249,9 +247,8 @@ std::optional<PhpSeriesView> set_php_series(Service& service, const std::string&
 
 bool remove_certificate_authority(Service& service, Refusal& refusal)
 {
-    std::string error;
-    if (!service.certificates->remove_ca_files(error)) {
-        refusal = refused(protocol::codes::RemoveFailed, error);
+    if (const Result<void> removed = service.certificates->remove_ca_files(); !removed) {
+        refusal = refused(protocol::codes::RemoveFailed, removed.error());
         return false;
     }
     reload_web(service);
