@@ -22,30 +22,33 @@ std::optional<AppConfig> ConfigStore::read_locked(Refusal& refusal) const
     const std::optional<platform::FileVersion> version = platform::file_version(file);
     if (version && last_read_ && last_read_->first == *version)
         return last_read_->second;
-    std::string error;
-    auto settings = load_config(file, error);
-    if (!settings)
-        refusal = {std::string(protocol::codes::ConfigUnreadable), "Zephrakon's settings file can't be used: " + error};
+    auto settings = load_config(file);
+    if (!settings) {
+        refusal = {std::string(protocol::codes::ConfigUnreadable),
+                   "Zephrakon's settings file can't be used: " + settings.error()};
+        last_read_.reset();
+        return std::nullopt;
+    }
     // A file written in the last second may be written again within the file system's clock step
     // with the same size, and look the same version: it is read again until it has settled.
     const auto now_ns =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    if (settings && version &&
-        now_ns - version->modified_ns > std::chrono::nanoseconds(std::chrono::seconds(1)).count())
+    if (version && now_ns - version->modified_ns > std::chrono::nanoseconds(std::chrono::seconds(1)).count())
         last_read_.emplace(*version, *settings);
     else
         last_read_.reset();
-    return settings;
+    return std::move(*settings);
 }
 
 bool ConfigStore::save_locked(const AppConfig& settings, Refusal& refusal) const
 {
-    std::string error;
     last_read_.reset();
-    if (save_config(config_path(data_folder_), settings, error))
+    auto saved = save_config(config_path(data_folder_), settings);
+    if (saved)
         return true;
-    refusal = {std::string(protocol::codes::ConfigUnwritable), "Zephrakon couldn't save its settings: " + error};
+    refusal = {std::string(protocol::codes::ConfigUnwritable),
+               "Zephrakon couldn't save its settings: " + saved.error()};
     return false;
 }
 

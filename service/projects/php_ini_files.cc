@@ -64,9 +64,8 @@ std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view serie
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     set_owner_write(file, true);
-    std::string error;
-    if (!write_text_file(file, text, error)) {
-        refusal = {std::string(protocol::codes::FolderUnwritable), error};
+    if (auto written = write_text_file(file, text); !written) {
+        refusal = {std::string(protocol::codes::FolderUnwritable), written.error()};
         return std::nullopt;
     }
     set_owner_write(file, false);

@@ -160,16 +160,16 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
         return std::nullopt;
     }
 
-    platform::SystemError move_error;
     for (int attempt = 0;; ++attempt) {
-        if (platform::move_without_replace(old_folder, target, move_error))
+        auto moved = platform::move_without_replace(old_folder, target);
+        if (moved)
             break;
-        if (exists_kind(move_error.code) || attempt == kMoveRetries) {
-            if (exists_kind(move_error.code))
+        if (exists_kind(moved.refusal().cause) || attempt == kMoveRetries) {
+            if (exists_kind(moved.refusal().cause))
                 folder_exists();
             else
                 refusal = {std::string(protocol::codes::FolderInUse),
-                           path_to_utf8(old_folder) + " can't be renamed: " + move_error.text() +
+                           path_to_utf8(old_folder) + " can't be renamed: " + moved.error() +
                                ". Close editors and terminals that use it, then try again"};
             return std::nullopt;
         }
@@ -182,10 +182,9 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
     const std::filesystem::path new_folder = check_project_folder(target, check_error).value_or(target);
     if (commit(new_folder, refusal))
         return new_folder;
-    platform::SystemError back_error;
-    if (!platform::move_without_replace(new_folder, old_folder, back_error))
+    if (auto back = platform::move_without_replace(new_folder, old_folder); !back)
         refusal.message +=
-            ". The folder couldn't be renamed back (" + back_error.text() + "): it's now " + path_to_utf8(new_folder);
+            ". The folder couldn't be renamed back (" + back.error() + "): it's now " + path_to_utf8(new_folder);
     return std::nullopt;
 }
 
