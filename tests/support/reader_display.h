@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,17 @@ inline void assert_reader_ready(const platform::UiLoop* loop)
     const std::string missing = missing_reader_package();
     ASSERT_TRUE(missing.empty()) << missing;
     ASSERT_NE(loop, nullptr) << "no display or session bus for GTK";
+}
+
+// What the reader wrote into `output`, the test's folder `temp` (which some lines name) read as
+// <temp> so that each run reads the same.
+inline std::string reader_output(const std::filesystem::path& output, const std::filesystem::path& temp)
+{
+    std::string text = read_text(output);
+    const std::string folder = temp.string();
+    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        text.replace(at, folder.size(), "<temp>");
+    return text;
 }
 
 }  // namespace zephrakon::test

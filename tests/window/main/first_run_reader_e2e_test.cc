@@ -4,8 +4,6 @@
 // announced and presses the buttons through their actions; and the bar while the feed offers a
 // newer Zephrakon, downloading, then ready and announced, until Later hides it.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -118,14 +116,7 @@ protected:
                 return !reader->running();
             },
             240s));
-        std::ifstream file(output);
-        std::stringstream lines;
-        lines << file.rdbuf();
-        std::string text = lines.str();
-        const std::string temp = temp_.path().string();
-        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
-            text.replace(at, temp.size(), "<temp>");
-        return text;
+        return test::reader_output(output, temp_.path());
     }
 
     static inline platform::UiLoop* loop_ = nullptr;

@@ -155,15 +155,8 @@ protected:
                 return !reader->running();
             },
             120s));
-        std::ifstream file(output);
-        std::stringstream lines;
-        lines << file.rdbuf();
         // The test's own folder, which a missing project's problem names, read the same each run.
-        std::string text = lines.str();
-        const std::string temp = temp_.path().string();
-        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
-            text.replace(at, temp.size(), "<temp>");
-        return text;
+        return test::reader_output(output, temp_.path());
     }
 
     // The project's address as the service gives it (its port is free one, found at the start).

@@ -3,8 +3,6 @@
 // page's choices, and toggles start at login through the switch's action, which writes the
 // autostart entry.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -45,10 +43,7 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
             return !reader->running();
         },
         120s));
-    std::ifstream file(output);
-    std::stringstream lines;
-    lines << file.rdbuf();
-    EXPECT_EQ(lines.str(),
+    EXPECT_EQ(test::read_text(output),
               "page tab General [selected enabled]\n"
               "page tab Runtimes [enabled]\n"
               "page tab PHP [enabled]\n"

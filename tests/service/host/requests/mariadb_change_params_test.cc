@@ -14,17 +14,13 @@ using nlohmann::json;
 // The refusal for these params, or the changes written out.
 std::string outcome(const json& params)
 {
-    Refusal refusal;
-    const auto changes = read_mariadb_changes(params, refusal);
-    if (!changes)
-        return test::refusal_text(refusal);
-    json written = json::object();
-    test::write_optional_members(written, "ini", changes->ini);
-    if (changes->port)
-        written["port"] = *changes->port ? json(**changes->port) : json(nullptr);
-    if (changes->keep_running)
-        written["keep_running"] = *changes->keep_running;
-    return written.dump();
+    return test::changes_outcome(params, read_mariadb_changes, [](json& written, const auto& changes) {
+        test::write_optional_members(written, "ini", changes.ini);
+        if (changes.port)
+            written["port"] = *changes.port ? json(**changes.port) : json(nullptr);
+        if (changes.keep_running)
+            written["keep_running"] = *changes.keep_running;
+    });
 }
 
 TEST(MariadbChangeParams, TheFormsThenTheOptionsInNameOrder)

@@ -20,10 +20,18 @@ struct ParamsRow {
     std::string expected;
 };
 
-// "code: message", as a refused row expects it.
-inline std::string refusal_text(const core::Refusal& refusal)
+// What `read` makes of `params`: "code: message" when it refuses them, else the changes as
+// `write` puts them in a JSON object.
+template <typename Read, typename Write>
+std::string changes_outcome(const nlohmann::json& params, Read read, Write write)
 {
-    return refusal.code + ": " + refusal.message;
+    core::Refusal refusal;
+    const auto changes = read(params, refusal);
+    if (!changes)
+        return refusal.code + ": " + refusal.message;
+    nlohmann::json written = nlohmann::json::object();
+    write(written, *changes);
+    return written.dump();
 }
 
 // Writes each member of `changes` (name to a value or null for the default) under `written[key]`.

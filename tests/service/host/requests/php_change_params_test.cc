@@ -14,14 +14,10 @@ using nlohmann::json;
 // What the reader gives for these params: the refusal, or the changes written out.
 std::string series_outcome(const json& params)
 {
-    Refusal refusal;
-    const auto changes = read_php_series_changes(params, refusal);
-    if (!changes)
-        return test::refusal_text(refusal);
-    json written = json::object();
-    test::write_optional_members(written, "extensions", changes->extensions);
-    test::write_optional_members(written, "ini", changes->ini);
-    return written.dump();
+    return test::changes_outcome(params, read_php_series_changes, [](json& written, const auto& changes) {
+        test::write_optional_members(written, "extensions", changes.extensions);
+        test::write_optional_members(written, "ini", changes.ini);
+    });
 }
 
 TEST(PhpSeriesChangeParams, MembersAreCheckedInNameOrderExtensionsFirst)
