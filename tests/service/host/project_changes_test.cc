@@ -10,8 +10,7 @@
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "service/projects/project_logs.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/temp_folder.h"
+#include "tests/service/host/project_sides_test_fixture.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -21,90 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A service with a registry in a temporary data folder and a web front and database side that note
-// each call.
-class ProjectChangesTest : public ::testing::Test {
+// The shared fixture with three sites on the web front, and names held off it noted.
+class ProjectChangesTest : public ProjectSidesTest {
 protected:
     ProjectChangesTest()
     {
-        fs::create_directories(temp_ / "data");
-        fs::create_directories(temp_ / "home");
-        environment_.set("HOME", (temp_ / "home").string());
-        environment_.unset("XDG_DATA_HOME");
-        make_registry(service_, temp_ / "data");
-        service_.web_sites = std::make_unique<Web>(*this);
+        sites_ = {"blog", "shop", "cafe"};
         service_.web_holds = std::make_unique<Holds>(*this);
-        service_.database_changes = std::make_unique<Databases>(*this);
-    }
-
-    // The web front answers with a site for every name in `sites_` and counts its reloads.
-    class Web final : public WebSites {
-    public:
-        explicit Web(ProjectChangesTest& test)
-            : test_(test)
-        {
-        }
-        json reload() override
-        {
-            ++test_.reloads_;
-            return status();
-        }
-        json status() override
-        {
-            json sites = json::object();
-            for (const auto& name : test_.sites_)
-                sites[name] = {{"address", "https://" + name + ".localhost"}, {"state", "off"}, {"port", 1}};
-            return json{{"sites", sites}};
-        }
-
-    private:
-        ProjectChangesTest& test_;
-    };
-
-    // Notes each name held off the web.
-    class Holds final : public WebHolds {
-    public:
-        explicit Holds(ProjectChangesTest& test)
-            : test_(test)
-        {
-        }
-        NameHold hold_name(const std::string& name) override
-        {
-            test_.held_.push_back(name);
-            return NameHold(nullptr, name);
-        }
-
-    private:
-        ProjectChangesTest& test_;
-    };
-
-    // Counts its reconciles and drops what it is given, unless `drop_refusal_` says it can't.
-    class Databases final : public DatabaseChanges {
-    public:
-        explicit Databases(ProjectChangesTest& test)
-            : test_(test)
-        {
-        }
-        void reconcile() override { ++test_.reconciles_; }
-        std::optional<bool> drop(const Project& project, Refusal& refusal) override
-        {
-            if (!test_.drop_refusal_.code.empty()) {
-                refusal = test_.drop_refusal_;
-                return std::nullopt;
-            }
-            test_.dropped_.push_back(project.name);
-            return true;
-        }
-
-    private:
-        ProjectChangesTest& test_;
-    };
-
-    fs::path folder(const std::string& name)
-    {
-        const auto path = temp_ / "sites" / name;
-        fs::create_directories(path);
-        return path;
     }
 
     void add(const std::string& name)
@@ -128,16 +50,6 @@ protected:
         fs::create_directories(site_log(name).parent_path());
         std::ofstream(site_log(name)) << "a line\n";
     }
-
-    test::TempFolder temp_;
-    test::EnvironmentGuard environment_;
-    Service service_;
-    std::vector<std::string> sites_{"blog", "shop", "cafe"};
-    int reloads_ = 0;
-    int reconciles_ = 0;
-    std::vector<std::string> held_;
-    std::vector<std::string> dropped_;
-    Refusal drop_refusal_;  // what the database side answers when it can't drop
 };
 
 TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefusedOneChangesNothing)

@@ -15,9 +15,9 @@
 
 #include "client/service_client.h"
 #include "platform/ui/synthetic_input.h"
-#include "tests/platform/ui/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/unique_instance.h"
@@ -39,9 +39,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
         instance_value_ = test::unique_instance_value("reader");
         fs::create_directories(temp_.path() / "home");
         environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
@@ -170,15 +168,8 @@ protected:
                 return !reader->running();
             },
             120s));
-        std::ifstream file(output);
-        std::stringstream lines;
-        lines << file.rdbuf();
         // The test's own folder, which a missing project's problem names, read the same each run.
-        std::string text = lines.str();
-        const std::string temp = temp_.path().string();
-        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
-            text.replace(at, temp.size(), "<temp>");
-        return text;
+        return test::reader_output(output, temp_.path());
     }
 
     // The project's address as the service gives it (its port is free one, found at the start).

@@ -6,8 +6,7 @@
 #include "service/host/requests/project_answers.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/temp_folder.h"
+#include "tests/service/host/project_sides_test_fixture.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -17,58 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A service with a registry in a temporary data folder; the web front and the database side only
-// count their calls.
-class ProjectHooksTest : public ::testing::Test {
+// The shared fixture: no sites on the web front, and each call counted.
+class ProjectHooksTest : public ProjectSidesTest {
 protected:
-    ProjectHooksTest()
-    {
-        fs::create_directories(temp_ / "data");
-        fs::create_directories(temp_ / "home");
-        environment_.set("HOME", (temp_ / "home").string());
-        environment_.unset("XDG_DATA_HOME");
-        make_registry(service_, temp_ / "data");
-        service_.web_sites = std::make_unique<Web>(*this);
-        service_.database_changes = std::make_unique<Databases>(*this);
-    }
-
-    class Web final : public WebSites {
-    public:
-        explicit Web(ProjectHooksTest& test)
-            : test_(test)
-        {
-        }
-        json reload() override
-        {
-            ++test_.reloads_;
-            return json{{"sites", json::object()}};
-        }
-        json status() override { return json{{"sites", json::object()}}; }
-
-    private:
-        ProjectHooksTest& test_;
-    };
-
-    class Databases final : public DatabaseChanges {
-    public:
-        explicit Databases(ProjectHooksTest& test)
-            : test_(test)
-        {
-        }
-        void reconcile() override { ++test_.reconciles_; }
-        std::optional<bool> drop(const Project&, Refusal&) override { return false; }
-
-    private:
-        ProjectHooksTest& test_;
-    };
-
-    fs::path folder(const std::string& name)
-    {
-        const auto path = temp_ / "sites" / name;
-        fs::create_directories(path);
-        return path;
-    }
-
     // The registered entry of the project, or null.
     json entry(const std::string& name)
     {
@@ -79,12 +29,6 @@ protected:
                 return project_status_json(project);
         return nullptr;
     }
-
-    test::TempFolder temp_;
-    test::EnvironmentGuard environment_;
-    Service service_;
-    int reloads_ = 0;
-    int reconciles_ = 0;
 };
 
 TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
