@@ -87,9 +87,11 @@ TemplateHooks template_hooks(Service& service)
         return ensure_runtime(*record, kind, version, cancel, progress, error);
     };
     hooks.register_project = [record](const std::filesystem::path& folder, const std::string& name,
-                                      std::string& error) { return register_project(*record, folder, name, error); };
+                                      std::string& error) {
+        return value_or_error(register_project(*record, folder, name), error);
+    };
     hooks.get_database_login = [record](const std::string& name, std::string& error) {
-        return get_database_login(*record, name, error);
+        return value_or_error(get_database_login(*record, name), error);
     };
     return hooks;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
+
 namespace zephrakon::service {
 using namespace core;
 
@@ -13,7 +15,7 @@ using nlohmann::json;
 std::string outcome(const json& params)
 {
     Refusal refusal;
-    const auto changes = read_mariadb_changes(params, refusal);
+    const auto changes = test::kept(read_mariadb_changes(params), refusal);
     if (!changes)
         return refusal.code + ": " + refusal.message;
     json written = json::object();

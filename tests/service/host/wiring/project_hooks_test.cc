@@ -7,6 +7,7 @@
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -56,7 +57,7 @@ protected:
         {
         }
         void reconcile() override { ++test_.reconciles_; }
-        std::optional<bool> drop(const Project&, Refusal&) override { return false; }
+        Result<bool> drop(const Project&) override { return false; }
 
     private:
         ProjectHooksTest& test_;
@@ -73,7 +74,7 @@ protected:
     json entry(const std::string& name)
     {
         Refusal refusal;
-        const auto list = service_.projects->projects_list(refusal);
+        const auto list = test::kept(service_.projects->projects_list(), refusal);
         for (const auto& project : list->projects)
             if (project.name == name)
                 return project_status_json(project);
@@ -89,9 +90,9 @@ protected:
 
 TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
 {
-    std::string error;
-    const auto name = register_project(service_, folder("shop"), "shop", error);
-    ASSERT_EQ(name, std::optional<std::string>("shop")) << error;
+    const auto name = register_project(service_, folder("shop"), "shop");
+    ASSERT_TRUE(name) << name.error();
+    ASSERT_EQ(*name, "shop");
     const json registered = entry("shop");
     ASSERT_TRUE(registered.is_object());
     EXPECT_EQ(registered[protocol::keys::On], true);
@@ -101,16 +102,16 @@ TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
 
 TEST_F(ProjectHooksTest, RegisterWithoutANameTakesTheRegistrysName)
 {
-    std::string error;
-    const auto name = register_project(service_, folder("blog"), "", error);
-    ASSERT_EQ(name, std::optional<std::string>("blog")) << error;
+    const auto name = register_project(service_, folder("blog"), "");
+    ASSERT_TRUE(name) << name.error();
+    ASSERT_EQ(*name, "blog");
     EXPECT_EQ(entry("blog")[protocol::keys::On], true);
 }
 
 TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
 {
-    std::string error;
-    ASSERT_TRUE(register_project(service_, folder("shop"), "shop", error)) << error;
+    const auto first = register_project(service_, folder("shop"), "shop");
+    ASSERT_TRUE(first) << first.error();
     reloads_ = 0;
 
     struct Row {
@@ -125,9 +126,9 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        error.clear();
-        EXPECT_FALSE(register_project(service_, row.folder, row.project, error));
-        EXPECT_EQ(error, row.message);
+        const auto registered = register_project(service_, row.folder, row.project);
+        ASSERT_FALSE(registered);
+        EXPECT_EQ(registered.error(), row.message);
     }
     EXPECT_EQ(reloads_, 0);
     EXPECT_TRUE(entry("other").is_null());
@@ -136,12 +137,12 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
 TEST(ProjectHooks, WithoutTheServicesEachHookSaysWhatIsMissing)
 {
     Service service;
-    std::string error;
-    EXPECT_FALSE(get_database_login(service, "shop", error));
-    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
-    error.clear();
-    EXPECT_FALSE(register_project(service, "/tmp/shop", "shop", error));
-    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    const auto login = get_database_login(service, "shop");
+    ASSERT_FALSE(login);
+    EXPECT_EQ(login.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    const auto registered = register_project(service, "/tmp/shop", "shop");
+    ASSERT_FALSE(registered);
+    EXPECT_EQ(registered.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
 }
 
 }  // namespace
