@@ -1,5 +1,7 @@
 #include "setup/installer_run.h"
 
+#include <fstream>
+
 #include "platform/installer/package_install.h"
 #include "setup/install_kind.h"
 
@@ -18,6 +20,21 @@ std::uint32_t InstallerRun::remove(const std::string& product_code, const platfo
 {
     return platform::remove_product(product_code, places,
                                     [this](const InstallerMessage& message) { return handle(message); });
+}
+
+std::uint32_t InstallerRun::install_prepared(const platform::PreparedPackage& package,
+                                             const platform::InstallPlaces& places, const std::filesystem::path& log)
+{
+    std::ofstream file;
+    if (!log.empty())
+        file.open(log, std::ios::trunc);
+    return platform::install_prepared(package, places, [this, &file](const InstallerMessage& message) {
+        if (file && message.kind == InstallerMessageKind::action_start)
+            file << "Action: " << message.text << "\n";
+        else if (file && message.kind == InstallerMessageKind::error)
+            file << "Error: " << message.text << "\n";
+        return handle(message);
+    });
 }
 
 void InstallerRun::post(WorkerMessage message, std::uint32_t value)

@@ -10,6 +10,10 @@
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/installer_progress.h"
 
+namespace zephrakon::platform {
+class PreparedPackage;
+}
+
 // The state an install or removal shares between a window and the worker thread that runs the
 // package engine: the progress in thousandths, the highest setup step reached and the last error,
 // handed to the window as three worker messages. A quiet run has no window and posts nothing.
@@ -30,6 +34,11 @@ public:
     // Runs the engine on the calling thread until it ends; its result.
     [[nodiscard]] std::uint32_t install(const std::filesystem::path& package, const platform::InstallPlaces& places);
     [[nodiscard]] std::uint32_t remove(const std::string& product_code, const platform::InstallPlaces& places);
+    // Installs a package already copied and checked, writing each action and error to `log` when
+    // it isn't empty (the file is started anew).
+    [[nodiscard]] std::uint32_t install_prepared(const platform::PreparedPackage& package,
+                                                 const platform::InstallPlaces& places,
+                                                 const std::filesystem::path& log);
 
     // Posts one worker message while a window is attached.
     void post(WorkerMessage message, std::uint32_t value);

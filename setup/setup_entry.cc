@@ -1,12 +1,15 @@
 #include "setup/setup_entry.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "platform/installer/package_install.h"
 #include "platform/process/run_with_timeout.h"
+#include "platform/ui/desktop_theme.h"
+#include "platform/ui/ui_loop.h"
 #include "setup/accepted_licence.h"
 #include "setup/installer_run.h"
+#include "setup/setup_texts.h"
+#include "setup/setup_window.h"
 
 namespace zephrakon::setup {
 
@@ -15,12 +18,16 @@ namespace {
 constexpr const char* MakerAddress = ZEPHRAKON_MAKER_ADDRESS;
 constexpr const char* UpgradeCode = ZEPHRAKON_UPGRADE_CODE;
 
-SetupRefusal damaged_refusal()
+SetupRefusal damaged_refusal(SetupLanguage language)
 {
-    return {"This setup is damaged",
-            std::string("The Zephrakon installer inside it can't be read. Download Zephrakon again from ") +
-                MakerAddress + ".",
-            platform::InstallPackageInvalid};
+    return {std::string(setup_text(language, SetupText::damaged_heading)),
+            setup_text_format(language, SetupText::damaged_body, {MakerAddress}), platform::InstallPackageInvalid};
+}
+
+SetupRefusal incomplete_refusal(SetupLanguage language)
+{
+    return {std::string(setup_text(language, SetupText::incomplete_heading)),
+            setup_text_format(language, SetupText::incomplete_body, {MakerAddress}), platform::InstallPackageInvalid};
 }
 
 // The package's facts when it is a package of this product line.
@@ -30,18 +37,6 @@ std::optional<PackageFacts> facts_of(const std::optional<platform::PreparedPacka
         return std::nullopt;
     const platform::PackageManifest& manifest = package->manifest();
     return PackageFacts{manifest.product_code, manifest.version, manifest.total_size()};
-}
-
-// A line of the run for the log, when one was asked for.
-platform::InstallerHandler logged(InstallerRun& run, std::ofstream& log)
-{
-    return [&run, &log](const platform::InstallerMessage& message) {
-        if (log && message.kind == platform::InstallerMessageKind::action_start)
-            log << "Action: " << message.text << "\n";
-        else if (log && message.kind == platform::InstallerMessageKind::error)
-            log << "Error: " << message.text << "\n";
-        return run.handle(message);
-    };
 }
 
 std::uint32_t refuse(const SetupRefusal& refusal)
@@ -56,10 +51,7 @@ std::uint32_t install_quietly(const SetupRequest& request, const platform::Prepa
     if (!stop_installed_service(places.install_folder))
         return platform::InstallFailed;
     InstallerRun run;
-    std::ofstream log;
-    if (!request.log.empty())
-        log.open(request.log, std::ios::trunc);
-    const std::uint32_t result = platform::install_prepared(package, places, logged(run, log));
+    const std::uint32_t result = run.install_prepared(package, places, request.log);
     if (result == platform::InstallSucceeded) {
         // Asking for a quiet setup accepts the licence it carries.
         (void)write_accepted_licence(licence_sha256_hex(licence_bytes()));
@@ -90,44 +82,94 @@ bool stop_installed_service(const std::filesystem::path& install_folder)
 }
 
 std::optional<SetupRefusal> downgrade_refusal(const std::optional<InstalledProduct>& installed,
-                                              const PackageFacts& facts)
+                                              const PackageFacts& facts, SetupLanguage language)
 {
     if (compare_installed(installed, facts) != InstallKind::newer_installed)
         return std::nullopt;
-    return SetupRefusal{"A newer Zephrakon is installed",
-                        "Zephrakon " + installed->version + " is already installed, which is newer than this setup (" +
-                            facts.version + "). To go back to " + facts.version +
-                            ", remove Zephrakon first (zephrakon-setup --remove).",
+    return SetupRefusal{std::string(setup_text(language, SetupText::newer_heading)),
+                        setup_text_format(language, SetupText::newer_body, {installed->version, facts.version}),
                         platform::InstallNewerVersion};
 }
 
+namespace {
+
+// The wizard over `state`, opening on `refusal` when there is one; its result once it closes.
+std::uint32_t run_window(SetupState state, const std::optional<SetupRefusal>& refusal)
+{
+    std::string error;
+    auto loop = platform::UiLoop::create(error);
+    if (!loop) {
+        std::fprintf(stderr, "zephrakon-setup: the setup window can't open (%s); run it with --quiet\n", error.c_str());
+        return platform::InstallFailed;
+    }
+    const bool skip_licence = SetupWindow::licence_page_skipped(state, read_accepted_licence());
+    SetupWindow window(setup_language_from_environment(), std::move(state));
+    window.set_dark(platform::desktop_prefers_dark());
+    if (refusal)
+        window.show_error(refusal->heading, refusal->body, refusal->code);
+    else if (skip_licence)
+        window.start_on_confirm();
+    window.set_loop(&*loop);
+    if (const auto made = window.create_window(std::nullopt); !made) {
+        std::fprintf(stderr, "zephrakon-setup: the setup window can't open (%s)\n", made.error().c_str());
+        return platform::InstallFailed;
+    }
+    loop->run();
+    return window.result();
+}
+
+// What the wizard is shown: the package against what is installed.
+SetupState window_state(const SetupRequest& request, std::optional<platform::PreparedPackage> package,
+                        const std::optional<PackageFacts>& facts, const std::optional<InstalledProduct>& installed,
+                        const platform::InstallPlaces& places)
+{
+    SetupState state;
+    const auto licence = licence_bytes();
+    state.licence_text.assign(licence.begin(), licence.end());
+    state.licence_hash = licence_sha256_hex(licence);
+    const std::string stored = read_accepted_licence();
+    state.licence_changed = !stored.empty() && stored != state.licence_hash;
+    state.installed = installed;
+    if (facts) {
+        state.package = *facts;
+        state.kind = compare_installed(installed, *facts);
+    }
+    if (package)
+        state.prepared = std::make_shared<const platform::PreparedPackage>(std::move(*package));
+    state.places = places;
+    state.log = request.log;
+    return state;
+}
+
+}  // namespace
+
 std::uint32_t run_setup(const SetupRequest& request)
 {
-    if (licence_bytes().empty())
-        return refuse({"This setup is incomplete",
-                       std::string("Its licence is missing. Download Zephrakon again from ") + MakerAddress + ".",
-                       platform::InstallPackageInvalid});
+    const SetupLanguage language = request.quiet ? SetupLanguage::english : setup_language_from_environment();
     std::string error;
     const auto places = platform::default_install_places(request.prefix, error);
     if (!places) {
         std::fprintf(stderr, "zephrakon-setup: %s\n", error.c_str());
         return platform::InstallFailed;
     }
+    const bool has_licence = !licence_bytes().empty();
     bool invalid = false;
-    const auto package = platform::PreparedPackage::prepare(request.package, places->staging_root, invalid, error);
-    const auto facts = facts_of(package);
-    if (!facts)
-        return refuse(damaged_refusal());
+    std::optional<platform::PreparedPackage> package = has_licence
+        ? platform::PreparedPackage::prepare(request.package, places->staging_root, invalid, error)
+        : std::nullopt;
+    const std::optional<PackageFacts> facts = facts_of(package);
     std::optional<InstalledProduct> installed;
     if (const auto record = platform::find_related_product(places->products_folder, UpgradeCode))
         installed = InstalledProduct{record->product_code, record->version};
-    if (const auto refusal = downgrade_refusal(installed, *facts))
+    std::optional<SetupRefusal> refusal;
+    if (!has_licence)
+        refusal = incomplete_refusal(language);
+    else
+        refusal = facts ? downgrade_refusal(installed, *facts, language) : damaged_refusal(language);
+    if (!request.quiet)
+        return run_window(window_state(request, std::move(package), facts, installed, *places), refusal);
+    if (refusal)
         return refuse(*refusal);
-    if (!request.quiet) {
-        // FIXME: the setup wizard window; until it is drawn only quiet setups install.
-        std::fprintf(stderr, "zephrakon-setup: the setup window isn't available; run it with --quiet\n");
-        return platform::InstallFailed;
-    }
     return install_quietly(request, *package, *places);
 }
 

@@ -1,16 +1,25 @@
 #include "setup/setup_exports.h"
 
+#include <cstring>
 #include <exception>
+#include <memory>
 
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/product_record.h"
+#include "platform/ui/desktop_theme.h"
+#include "platform/ui/ui_loop.h"
 #include "setup/installer_run.h"
 #include "setup/setup_entry.h"
 #include "setup/uninstall_choices.h"
+#include "setup/uninstall_window.h"
 
-// The uninstall window: what the screens hold while the window program drives them.
+// The uninstall window the window program holds while it drives the screens.
 struct ZephrakonUninstallWindow {
-    zephrakon::setup::UninstallChoices choices;
+    explicit ZephrakonUninstallWindow(const ZephrakonUninstallOpenArgs& args)
+        : window(zephrakon::setup::setup_language_from_environment(), args, args.version ? args.version : "")
+    {
+    }
+    zephrakon::setup::UninstallWindow window;
 };
 
 namespace {
@@ -18,6 +27,34 @@ namespace {
 constexpr std::uint32_t SetupRunArgsSize = 32;
 constexpr std::uint32_t SetupRunArgsWithPrefix = 40;
 constexpr std::uint32_t RemoveProgramArgsSize = 64;
+constexpr std::uint32_t UninstallOpenArgsSize = 40;
+
+std::string text_or_empty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+// The removal with its window at the last step, while a display opens: the window's result once
+// the user closes it. None without a display.
+std::optional<std::uint32_t> remove_in_window(const ZephrakonRemoveProgramArgs& args,
+                                              const zephrakon::platform::InstallPlaces& places)
+{
+    std::string error;
+    auto loop = zephrakon::platform::UiLoop::create(error);
+    if (!loop)
+        return std::nullopt;
+    zephrakon::setup::UninstallWindow window(zephrakon::setup::setup_language_from_environment(), std::nullopt,
+                                             text_or_empty(args.version));
+    window.set_dark(zephrakon::platform::desktop_prefers_dark());
+    window.set_loop(&*loop);
+    if (!window.create_window(std::pair{args.left, args.top}))
+        return zephrakon::platform::InstallFailed;
+    window.start_removal({args.product_code, text_or_empty(args.deleted), text_or_empty(args.kept),
+                          text_or_empty(args.problems), text_or_empty(args.data_folder)},
+                         places);
+    loop->run();
+    return window.result();
+}
 
 }  // namespace
 
@@ -41,10 +78,22 @@ extern "C" __attribute__((visibility("default"))) std::uint32_t zephrakon_setup_
 extern "C" __attribute__((visibility("default"))) ZephrakonUninstallWindow* zephrakon_uninstall_open(
     const ZephrakonUninstallOpenArgs* args, std::int32_t)
 {
-    // FIXME: the uninstall window isn't drawn yet: without a window the caller falls back to its own
-    // removal, as when the window can't be made.
-    (void)args;
-    return nullptr;
+    if (args == nullptr || args->size < UninstallOpenArgsSize)
+        return nullptr;
+    try {
+        std::string error;
+        if (!zephrakon::platform::UiLoop::create(error))
+            return nullptr;
+        ZephrakonUninstallOpenArgs copy{};
+        std::memcpy(&copy, args, sizeof copy);
+        auto window = std::make_unique<ZephrakonUninstallWindow>(copy);
+        window->window.set_dark(zephrakon::platform::desktop_prefers_dark());
+        if (!window->window.create_window(std::nullopt))
+            return nullptr;
+        return window.release();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_choices(
@@ -52,21 +101,33 @@ extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_choic
 {
     std::span<const ZephrakonUninstallChoice> choices;
     if (window != nullptr && zephrakon::setup::choice_items(items, count, choices))
-        window->choices.replace(choices);
+        window->window.set_choices(choices);
 }
 
-extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_step(ZephrakonUninstallWindow*, std::int32_t)
-{ }
-
-extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_message(ZephrakonUninstallWindow*,
-                                                                                   const char*, const char*,
-                                                                                   std::int32_t)
-{ }
-
-extern "C" __attribute__((visibility("default"))) std::int32_t zephrakon_uninstall_place(ZephrakonUninstallWindow*,
-                                                                                         std::int32_t*)
+extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_step(ZephrakonUninstallWindow* window,
+                                                                                std::int32_t step)
 {
-    return 0;
+    if (window != nullptr)
+        window->window.show_step(step);
+}
+
+extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_message(ZephrakonUninstallWindow* window,
+                                                                                   const char* heading,
+                                                                                   const char* body, std::int32_t ok)
+{
+    if (window != nullptr)
+        window->window.show_message(text_or_empty(heading), text_or_empty(body), ok != 0);
+}
+
+extern "C" __attribute__((visibility("default"))) std::int32_t zephrakon_uninstall_place(
+    ZephrakonUninstallWindow* window, std::int32_t* left_top)
+{
+    if (window == nullptr || left_top == nullptr || !window->window.window_exists())
+        return 0;
+    const auto placement = window->window.window()->placement();
+    left_top[0] = placement.x;
+    left_top[1] = placement.y;
+    return 1;
 }
 
 extern "C" __attribute__((visibility("default"))) std::int32_t zephrakon_uninstall_dialog_message(
@@ -75,11 +136,17 @@ extern "C" __attribute__((visibility("default"))) std::int32_t zephrakon_uninsta
     return 0;
 }
 
-extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_forward(ZephrakonUninstallWindow*)
-{ }
+extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_forward(ZephrakonUninstallWindow* window)
+{
+    if (window != nullptr)
+        window->window.bring_to_front();
+}
 
 extern "C" __attribute__((visibility("default"))) void zephrakon_uninstall_close(ZephrakonUninstallWindow* window)
 {
+    if (window == nullptr)
+        return;
+    window->window.mark_closing();
     delete window;
 }
 
@@ -95,9 +162,10 @@ extern "C" __attribute__((visibility("default"))) std::uint32_t zephrakon_remove
             return zephrakon::platform::InstallFailed;
         const auto record = zephrakon::platform::read_product_record(
             zephrakon::platform::product_record_path(places->products_folder, args->product_code));
+        if (const auto shown = remove_in_window(*args, *places))
+            return *shown;
         if (record && !zephrakon::setup::stop_installed_service(record->install_folder))
             return zephrakon::platform::InstallFailed;
-        // FIXME: the removal's window at its last step; the removal runs without it meanwhile.
         zephrakon::setup::InstallerRun run;
         return run.remove(args->product_code, *places);
     } catch (const std::exception&) {

@@ -64,6 +64,7 @@ typedef struct ZephrakonUninstallWindow ZephrakonUninstallWindow;
 // licence, 1638 a newer version is installed.
 std::uint32_t zephrakon_setup_run(const ZephrakonSetupRunArgs* args);
 
+// The uninstall window on its choices page; null for a short record or without a display.
 ZephrakonUninstallWindow* zephrakon_uninstall_open(const ZephrakonUninstallOpenArgs* args, std::int32_t show);
 // Replaces the choices, keeping the user's ticks; a negative count, or items null with a count,
 // does nothing.
@@ -77,7 +78,9 @@ std::int32_t zephrakon_uninstall_place(ZephrakonUninstallWindow* window, std::in
 std::int32_t zephrakon_uninstall_dialog_message(ZephrakonUninstallWindow* window, const void* message);
 void zephrakon_uninstall_forward(ZephrakonUninstallWindow* window);
 void zephrakon_uninstall_close(ZephrakonUninstallWindow* window);
-// Removes the installed product; 0 removed, 87 a bad record, 1605 not installed, 1603 failed.
+// Removes the installed product; 0 removed, 87 a bad record, 1605 not installed, 1603 failed. With
+// a display, the uninstall window shows the removal at its last step and the result comes once the
+// user closes it; without one the removal runs without a window.
 std::uint32_t zephrakon_remove_program(const ZephrakonRemoveProgramArgs* args);
 }
 

@@ -27,6 +27,8 @@ public:
     void fill_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box, std::uint32_t colour) override;
     void stroke_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box, std::uint32_t colour,
                         double pen_width) override;
+    void fill_curves(const std::optional<SurfaceRect>& clip, const std::vector<CurveFigure>& figures,
+                     std::uint32_t colour, double opacity) override;
     void draw_line(const std::optional<SurfaceRect>& clip, double x1, double y1, double x2, double y2,
                    std::uint32_t colour, double pen_width) override;
     void draw_text(const std::optional<SurfaceRect>& clip, const SurfaceRect& rect, std::string_view text,

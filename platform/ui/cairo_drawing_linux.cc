@@ -1,5 +1,6 @@
 #include "platform/ui/cairo_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -134,6 +135,29 @@ void CairoDrawing::stroke_ellipse(const std::optional<SurfaceRect>& clip, const 
     add_ellipse(box);
     cairo_set_line_width(context_, pen_width);
     cairo_stroke(context_);
+    cairo_restore(context_);
+}
+
+void CairoDrawing::fill_curves(const std::optional<SurfaceRect>& clip, const std::vector<CurveFigure>& figures,
+                               std::uint32_t colour, double opacity)
+{
+    begin(clip, colour);
+    cairo_set_source_rgba(context_, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                          (colour & 0xFF) / 255.0, std::clamp(opacity, 0.0, 1.0));
+    cairo_set_fill_rule(context_, CAIRO_FILL_RULE_WINDING);
+    for (const CurveFigure& figure : figures) {
+        if (figure.points.size() < 4)
+            continue;
+        cairo_move_to(context_, figure.points[0].x, figure.points[0].y);
+        for (std::size_t index = 1; index + 2 < figure.points.size(); index += 3) {
+            const CurvePoint* segment = &figure.points[index];
+            cairo_curve_to(context_, segment[0].x, segment[0].y, segment[1].x, segment[1].y, segment[2].x,
+                           segment[2].y);
+        }
+        if (figure.closed)
+            cairo_close_path(context_);
+    }
+    cairo_fill(context_);
     cairo_restore(context_);
 }
 

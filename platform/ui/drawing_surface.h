@@ -29,6 +29,17 @@ struct PathPiece {
 };
 using ShapePath = std::vector<PathPiece>;
 
+// A figure of cubic Bezier segments in device pixels: the start point, then three points for
+// each segment (the two control points and the end point).
+struct CurvePoint {
+    double x = 0;
+    double y = 0;
+};
+struct CurveFigure {
+    std::vector<CurvePoint> points;
+    bool closed = false;
+};
+
 enum class TextWrap : std::uint8_t { single_line, word_wrap };
 enum class TextHorizontal : std::uint8_t { left, centre, right };
 enum class TextVertical : std::uint8_t { top, centre };
@@ -60,6 +71,9 @@ public:
     virtual void fill_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box, std::uint32_t colour) = 0;
     virtual void stroke_ellipse(const std::optional<SurfaceRect>& clip, const SurfaceRect& box, std::uint32_t colour,
                                 double pen_width) = 0;
+    // Fills the figures together with the nonzero winding rule, `opacity` 0 to 1 (vector art).
+    virtual void fill_curves(const std::optional<SurfaceRect>& clip, const std::vector<CurveFigure>& figures,
+                             std::uint32_t colour, double opacity) = 0;
     // A line with semicircular caps at both ends.
     virtual void draw_line(const std::optional<SurfaceRect>& clip, double x1, double y1, double x2, double y2,
                            std::uint32_t colour, double pen_width) = 0;

@@ -17,13 +17,6 @@ constexpr const char* EntryStyle =
     "entry { border: none; background: transparent; box-shadow: none; padding: 0; margin: 0; min-height: 0; "
     "outline: none; }";
 
-std::string colour_text(std::uint32_t colour)
-{
-    char text[8];
-    g_snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFF);
-    return text;
-}
-
 // A GtkEntry inside a GtkLayout of its own: the layout has a window, so moving the entry up
 // inside it shows only a band of the line.
 class EditLine final : public EditControl {
@@ -226,8 +219,8 @@ private:
     {
         std::string css = EntryStyle;
         if (text_colour_) {
-            css += " entry { color: " + colour_text(*text_colour_) + "; caret-color: " + colour_text(*text_colour_) +
-                "; }";
+            css +=
+                " entry { color: " + css_colour(*text_colour_) + "; caret-color: " + css_colour(*text_colour_) + "; }";
         }
         gtk_css_provider_load_from_data(style_, css.c_str(), -1, nullptr);
     }

@@ -139,6 +139,13 @@ void layer_move(GtkWidget* widget, const GdkRectangle& rect)
     gtk_widget_queue_resize(widget);
 }
 
+std::string css_colour(std::uint32_t colour)
+{
+    char text[8];
+    g_snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFF);
+    return text;
+}
+
 // GTK's signals, turned into messages.
 struct WindowSignals {
     static NativeWindow& of(gpointer data) { return *static_cast<NativeWindow*>(data); }

@@ -30,4 +30,7 @@ struct WindowParts {
 void layer_put(WindowParts& parts, GtkWidget* widget, const GdkRectangle& rect);
 void layer_move(GtkWidget* widget, const GdkRectangle& rect);
 
+// A colour 0xRRGGBB as CSS writes it ("#RRGGBB"), for the layer's widgets' style sheets.
+[[nodiscard]] std::string css_colour(std::uint32_t colour);
+
 }  // namespace zephrakon::platform

@@ -10,13 +10,11 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port)
 {
     const std::optional<std::filesystem::path> httpd = find_httpd(spec.runtime_folder);
-    if (!httpd) {
-        error = "httpd is missing from " + path_to_utf8(spec.runtime_folder);
-        return std::nullopt;
-    }
+    if (!httpd)
+        return failed("httpd is missing from " + path_to_utf8(spec.runtime_folder));
     const std::string text_port = std::to_string(port);
     // A folder that can't be made is Apache's to complain about, in its log, once it starts.
     for (const std::filesystem::path& folder : {spec.folder / "empty", spec.folder / ("run-" + text_port)}) {
@@ -24,8 +22,8 @@ std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_
         std::filesystem::create_directories(folder, ignored);
     }
     const std::filesystem::path conf = spec.folder / "httpd.conf";
-    if (!write_text_file(conf, replace_all(spec.config_text, "{port}", text_port), error))
-        return std::nullopt;
+    if (std::string error; !write_text_file(conf, replace_all(spec.config_text, "{port}", text_port), error))
+        return failed(std::move(error));
     AppCommand command;
     command.request.program = *httpd;
     command.request.args = {"-d", path_to_utf8(apache_root(spec.runtime_folder)), "-f", path_to_utf8(conf),

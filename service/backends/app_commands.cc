@@ -183,7 +183,7 @@ std::vector<std::string> add_dev_server_flags(std::string_view script, std::uint
     return {};
 }
 
-std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port)
 {
     AppCommand result;
     result.request.program = runtime_layout::venv_python(spec.folder);
@@ -205,24 +205,25 @@ std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_
         result.request.args = {"-m", "flask", "--app", flask, "--debug", "run", "--host", "127.0.0.1", "--port", p};
         result.label = std::string("flask --app ") + flask + " --debug run --host 127.0.0.1 --port " + p;
     } else {
-        error = kNoPythonEntry;
-        return std::nullopt;
+        return failed(std::string(kNoPythonEntry));
     }
     app_environment(result.request, spec, port);
     return result;
 }
 
-std::optional<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port)
 {
-    std::optional<AppCommand> result;
+    Result<AppCommand> result = failed(std::string());
     if (spec.kind == AppKind::apache) {
-        result = apache_start_command(spec, port, error);
+        result = apache_start_command(spec, port);
     } else if (spec.command) {
         result = explicit_command(*spec.command, port);
     } else if (spec.kind == AppKind::python) {
-        result = python_start_command(spec, port, error);
+        result = python_start_command(spec, port);
     } else {
-        result = npm_command(spec, port, error);
+        std::string error;
+        std::optional<AppCommand> npm = npm_command(spec, port, error);
+        result = npm ? Result<AppCommand>(std::move(*npm)) : Result<AppCommand>(failed(std::move(error)));
     }
     if (result)
         app_environment(result->request, spec, port);

@@ -9,6 +9,7 @@
 
 #include "core/apps/app_spec.h"
 #include "core/processes/child_process.h"
+#include "core/result/result.h"
 
 // The program that serves an app on its internal port, worked out from the app's kind and the
 // project's own files: an explicit "command" wins; a Node.js project runs its "dev" (else "start")
@@ -24,18 +25,16 @@ struct AppCommand {
     std::string label;
 };
 
-// The server command, its environment filled by app_environment. None with `error`, such as
+// The server command, its environment filled by app_environment. Refused with why, such as
 // "package.json isn't valid JSON", when the app can't be started.
-[[nodiscard]] std::optional<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port, std::string& error);
+[[nodiscard]] Result<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port);
 
 // The Apache backend: httpd.conf written into the backend's folder for the port, then httpd in
 // the foreground. None with "httpd is missing from <install>" or the file's error.
-[[nodiscard]] std::optional<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port,
-                                                             std::string& error);
+[[nodiscard]] Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port);
 
 // A Python project's server without an explicit command, from its own .venv.
-[[nodiscard]] std::optional<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port,
-                                                             std::string& error);
+[[nodiscard]] Result<AppCommand> python_start_command(const AppSpec& spec, std::uint16_t port);
 
 // The host and port flags a script's development server needs to take `port` on 127.0.0.1; none
 // when the script picks its own port or its tool isn't one that needs them.

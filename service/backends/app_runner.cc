@@ -43,11 +43,12 @@ std::string_view app_state_name(AppState state)
     return index < kStateNames.size() ? kStateNames[index] : kStateNames[0];
 }
 
-std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error)
+Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context)
 {
+    std::string error;
     std::unique_ptr<platform::Listener> front = platform::listen_on_port(spec.port, error);
     if (!front)
-        return nullptr;
+        return failed(std::move(error));
     std::error_code ignored;
     std::filesystem::create_directories(context.folder / "apps", ignored);
     if (!context.ports)
@@ -55,12 +56,12 @@ std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext contex
     if (!context.port_check)
         context.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
     auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
-    if (!runner->open_relay(error))
-        return nullptr;
+    if (auto relay = runner->open_relay(); !relay)
+        return std::move(relay).refusal();
     return runner;
 }
 
-bool AppRunner::open_relay(std::string& error)
+Result<void> AppRunner::open_relay()
 {
     platform::RelayHooks hooks;
     hooks.activity = [this] { last_activity_ = steady_now_ns(); };
@@ -71,8 +72,11 @@ bool AppRunner::open_relay(std::string& error)
     hooks.unreachable = [this](platform::FileDescriptor client, std::uint16_t port) {
         answer_unreachable(std::move(client), port);
     };
+    std::string error;
     relay_ = platform::RelayLoop::start(std::move(hooks), error);
-    return relay_ != nullptr;
+    if (!relay_)
+        return failed(std::move(error));
+    return succeeded();
 }
 
 AppRunner::AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<platform::Listener> front)
@@ -109,9 +113,9 @@ bool AppRunner::detach(std::function<void()> work, std::string_view unless)
     return false;
 }
 
-void AppRunner::note_no_thread(std::string_view unless, const std::string& error)
+void AppRunner::note_no_thread(std::string_view unless, const std::string& cause)
 {
-    append_log_line(log_path_, std::string(AppLogLinePrefix) + std::string(unless) + ": " + error);
+    append_log_line(log_path_, std::string(AppLogLinePrefix) + std::string(unless) + ": " + cause);
 }
 
 void AppRunner::accept()
@@ -149,8 +153,9 @@ void AppRunner::relay(platform::FileDescriptor client, std::uint16_t port, bool 
 void AppRunner::serve(platform::FileDescriptor client)
 {
     last_activity_ = steady_now_ns();
+    const Result<void> started = ensure_started();
     std::string reason;
-    if (ensure_started(reason)) {
+    if (started) {
         std::optional<std::uint16_t> port;
         bool ipv6 = false;
         {
@@ -163,6 +168,8 @@ void AppRunner::serve(platform::FileDescriptor client)
             return;
         }
         reason = "the server isn't answering on port ?";
+    } else {
+        reason = started.error();
     }
     answer_bad_gateway(std::move(client), reason);
 }
@@ -188,36 +195,32 @@ void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_
     note_no_thread(kClosedUnanswered, error);
 }
 
-void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::string& reason)
+void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::string& cause)
 {
     std::string name;
     {
         std::lock_guard lock(mutex_);
         name = spec_.name;
     }
-    platform::send_and_close(std::move(client), bad_gateway_page(name, reason, log_path_));
+    platform::send_and_close(std::move(client), bad_gateway_page(name, cause, log_path_));
     last_activity_ = steady_now_ns();
     --connections_;
 }
 
-bool AppRunner::ensure_started(std::string& reason)
+Result<void> AppRunner::ensure_started()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (turned_off_) {
-            reason = AppTurnedOff;
-            return false;
-        }
+        if (turned_off_)
+            return failed(std::string(AppTurnedOff));
         if (state_ == AppState::starting) {
             changed_.wait(lock);
             continue;
         }
         if (state_ == AppState::running && child_ && child_->running())
-            return true;
-        if (state_ == AppState::failed && steady_now_ns() < retry_at_) {
-            reason = error_;
-            return false;
-        }
+            return succeeded();
+        if (state_ == AppState::failed && steady_now_ns() < retry_at_)
+            return failed(error_);
         if (child_ || internal_port_)
             stop_locked();
         state_ = AppState::starting;
@@ -227,28 +230,24 @@ bool AppRunner::ensure_started(std::string& reason)
 
         const std::optional<std::uint16_t> port =
             context_.ports->take({context_.first_internal_port, LoopbackRangeSize}, context_.port_check);
-        std::string failure;
-        std::string label;
-        bool ipv6 = false;
-        std::unique_ptr<ChildProcess> started;
-        if (port) {
-            started = run_app(spec, *port, label, ipv6, failure);
-        } else {
-            failure = "there's no free port from " + std::to_string(context_.first_internal_port) + " upwards";
-        }
+        Result<StartedServer> started = port
+            ? run_app(spec, *port)
+            : failed("there's no free port from " + std::to_string(context_.first_internal_port) + " upwards");
 
         lock.lock();
         if (started && !turned_off_ && !restart_wanted_) {
-            child_ = std::move(started);
+            child_ = std::move(started->process);
             internal_port_ = port;
-            ipv6_ = ipv6;
-            command_text_ = label;
+            ipv6_ = started->ipv6;
+            command_text_ = started->label;
             state_ = AppState::running;
             started_at_ = steady_now_ns();
             error_.clear();
             changed_.notify_all();
-            return true;
+            return succeeded();
         }
+        const std::string failure = started ? std::string() : started.error();
+        std::string reason;
         const bool restart = restart_wanted_ && !turned_off_;
         if (restart) {
             restart_wanted_ = false;
@@ -262,10 +261,11 @@ bool AppRunner::ensure_started(std::string& reason)
         }
         changed_.notify_all();
         lock.unlock();
-        started.reset();  // ends a program started meanwhile before its port goes back
+        if (started)
+            started->process.reset();  // ends a program started meanwhile before its port goes back
         if (port)
             context_.ports->release(*port);
-        return false;
+        return failed(std::move(reason));
     }
 }
 
@@ -276,12 +276,7 @@ void AppRunner::start_in_background()
         if (turned_off_ || state_ != AppState::sleeping)
             return;
     }
-    (void)detach(
-        [this] {
-            std::string ignored;
-            (void)ensure_started(ignored);
-        },
-        "the app wasn't started ahead of its first connection");
+    (void)detach([this] { (void)ensure_started(); }, "the app wasn't started ahead of its first connection");
 }
 
 void AppRunner::stop_locked()

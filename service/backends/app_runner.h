@@ -67,9 +67,9 @@ public:
     // Serves one client connection: once the app runs it goes to the relay loop, else it gets the
     // 502 page. It counts in `connections_` from its accept until it ends.
     void serve(platform::FileDescriptor client);
-    // True when the app runs and takes connections; else false with the reason. Runs a start
-    // itself when none is under way; waits for one that is.
-    [[nodiscard]] bool ensure_started(std::string& reason);
+    // Succeeds when the app runs and takes connections; else refused with the reason. Runs a
+    // start itself when none is under way; waits for one that is.
+    [[nodiscard]] Result<void> ensure_started();
     // Starts a sleeping app on a thread of its own.
     void start_in_background();
     // Turns the runner off for good and ends its program on a stopper thread, without waiting.
@@ -87,31 +87,35 @@ public:
     [[nodiscard]] const platform::Listener& front() const { return *front_; }
 
 private:
+    // A server that took a connection: its program, its command's label, whether it answered on ::1.
+    struct StartedServer {
+        std::unique_ptr<ChildProcess> process;
+        std::string label;
+        bool ipv6 = false;
+    };
+
     // One whole start: set-up steps, then the server until it takes a connection. Holds no lock.
-    [[nodiscard]] std::unique_ptr<ChildProcess> run_app(const AppSpec& spec, std::uint16_t port, std::string& label,
-                                                        bool& ipv6, std::string& error);
-    [[nodiscard]] bool run_setup(const AppSpec& spec, std::uint16_t port, std::string& error);
-    [[nodiscard]] std::unique_ptr<ChildProcess> launch(AppCommand command, const AppSpec& spec, std::string& error);
-    // Waits until the server takes a connection on the port; null with `error` when it doesn't.
-    [[nodiscard]] std::unique_ptr<ChildProcess> await_server(std::unique_ptr<ChildProcess> server,
-                                                             const std::string& label, std::uint16_t port, bool& ipv6,
-                                                             std::string& error);
+    [[nodiscard]] Result<StartedServer> run_app(const AppSpec& spec, std::uint16_t port);
+    [[nodiscard]] Result<void> run_setup(const AppSpec& spec, std::uint16_t port);
+    [[nodiscard]] Result<std::unique_ptr<ChildProcess>> launch(AppCommand command, const AppSpec& spec);
+    // Waits until the server takes a connection on the port; refused with why when it doesn't.
+    [[nodiscard]] Result<StartedServer> await_server(StartedServer server, std::uint16_t port);
     [[nodiscard]] bool turned_off();
     // Ends the held program and releases its port on a stopper thread; the state becomes sleeping.
     void stop_locked();
     // Runs `work` on a detached thread that holds the runner; false when no thread could be made,
     // and the app's log then says `unless` (what is lost or done instead) and why.
     [[nodiscard]] bool detach(std::function<void()> work, std::string_view unless);
-    void note_no_thread(std::string_view unless, const std::string& error);
+    void note_no_thread(std::string_view unless, const std::string& cause);
     // The running server's port and whether it answered on ::1; none unless it runs now.
     [[nodiscard]] std::optional<std::pair<std::uint16_t, bool>> running_server();
     void relay(platform::FileDescriptor client, std::uint16_t port, bool ipv6);
     // The 502 page for a client whose server took no connection, on a thread of its own; called on
     // the relay loop's thread, which never holds the runner.
     void answer_unreachable(platform::FileDescriptor client, std::uint16_t port);
-    void answer_bad_gateway(platform::FileDescriptor client, const std::string& reason);
-    [[nodiscard]] bool open_relay(std::string& error);
-    friend std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error);
+    void answer_bad_gateway(platform::FileDescriptor client, const std::string& cause);
+    [[nodiscard]] Result<void> open_relay();
+    friend Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context);
 
     AppRunnerContext context_;
     std::unique_ptr<platform::Listener> front_;  // on the app's front port, for the runner's life
@@ -136,8 +140,8 @@ private:
     std::unique_ptr<platform::RelayLoop> relay_;
 };
 
-// A runner listening on the app's front port, sleeping. Null with "port <port> is taken" (or
+// A runner listening on the app's front port, sleeping. Refused with "port <port> is taken" (or
 // another socket failure) when the port can't be opened.
-[[nodiscard]] std::shared_ptr<AppRunner> make_app_runner(AppSpec spec, AppRunnerContext context, std::string& error);
+[[nodiscard]] Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context);
 
 }  // namespace zephrakon::service

@@ -197,17 +197,23 @@ std::optional<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::
 
 }  // namespace
 
-std::optional<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port)
 {
+    std::string error;
+    std::optional<std::vector<AppSetupStep>> steps;
     switch (spec.kind) {
     case AppKind::apache:
         return std::vector<AppSetupStep>{};
     case AppKind::python:
-        return python_setup(spec, port, error);
+        steps = python_setup(spec, port, error);
+        break;
     case AppKind::node:
+        steps = node_setup(spec, port, error);
         break;
     }
-    return node_setup(spec, port, error);
+    if (!steps)
+        return failed(std::move(error));
+    return std::move(*steps);
 }
 
 void app_environment(ProcessRequest& request, const AppSpec& spec, std::uint16_t port)

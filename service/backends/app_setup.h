@@ -29,10 +29,9 @@ struct AppSetupStep {
 // The marker in .venv that says which dependency file pip installed last.
 inline constexpr std::string_view InstalledMarker = ".zephrakon-installed";
 
-// The steps in order; an empty list when nothing is to do. None with `error` (such as "python is
+// The steps in order; an empty list when nothing is to do. Refused with why (such as "python is
 // missing from <folder>") when the set-up can't be done.
-[[nodiscard]] std::optional<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port,
-                                                                 std::string& error);
+[[nodiscard]] Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port);
 
 // The environment and standard input of a step or server: PORT and HOST, no colours and no
 // browser, the runtime's folders in front of PATH and, for Python, the project's .venv.

@@ -29,29 +29,34 @@ bool AppRunner::turned_off()
     return turned_off_;
 }
 
-std::unique_ptr<ChildProcess> AppRunner::launch(AppCommand command, const AppSpec& spec, std::string& error)
+Result<std::unique_ptr<ChildProcess>> AppRunner::launch(AppCommand command, const AppSpec& spec)
 {
     command.request.working_dir = spec.folder;
     command.request.log_file = log_path_;
     command.request.ledger = context_.ledger;
-    return start_process(command.request, error);
+    std::string error;
+    std::unique_ptr<ChildProcess> started = start_process(command.request, error);
+    if (!started)
+        return failed(std::move(error));
+    return started;
 }
 
-bool AppRunner::run_setup(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)
 {
-    std::optional<std::vector<AppSetupStep>> steps = app_setup(spec, port, error);
+    Result<std::vector<AppSetupStep>> steps = app_setup(spec, port);
     if (!steps) {
-        append_log_line(log_path_, prefixed("can't set up: " + error));
-        return false;
+        append_log_line(log_path_, prefixed("can't set up: " + steps.error()));
+        return std::move(steps).refusal();
     }
     const auto first = std::chrono::steady_clock::now();
     const auto budget = std::chrono::seconds(context_.setup_seconds);
     for (AppSetupStep& step : *steps) {
         append_log_line(log_path_, prefixed(step.command.label));
         const std::string label = step.command.label;
-        std::unique_ptr<ChildProcess> program = launch(std::move(step.command), spec, error);
-        if (!program)
-            return false;
+        Result<std::unique_ptr<ChildProcess>> launched = launch(std::move(step.command), spec);
+        if (!launched)
+            return std::move(launched).refusal();
+        std::unique_ptr<ChildProcess> program = std::move(*launched);
         const auto left =
             std::chrono::duration_cast<std::chrono::seconds>(budget - (std::chrono::steady_clock::now() - first));
         const auto deadline = std::chrono::steady_clock::now() + std::max(left, std::chrono::seconds(1));
@@ -72,31 +77,26 @@ bool AppRunner::run_setup(const AppSpec& spec, std::uint16_t port, std::string& 
             program.reset();  // the half-made files are no longer in use
             step.on_failure();
         }
-        error = code ? label + " failed:\n" + app_log_tail(log_path_) : label + " didn't finish";
-        return false;
+        return failed(code ? label + " failed:\n" + app_log_tail(log_path_) : label + " didn't finish");
     }
-    return true;
+    return succeeded();
 }
 
-std::unique_ptr<ChildProcess> AppRunner::await_server(std::unique_ptr<ChildProcess> server, const std::string& label,
-                                                      std::uint16_t port, bool& ipv6, std::string& error)
+Result<AppRunner::StartedServer> AppRunner::await_server(StartedServer server, std::uint16_t port)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(context_.start_seconds);
     const std::string on_port = std::to_string(port);
     for (;;) {
-        if (turned_off()) {
-            error = AppTurnedOff;
-            return nullptr;
-        }
-        if (!server->running()) {
-            const auto code = static_cast<std::int32_t>(server->exit_code().value_or(0));
-            error = label + " ended (exit " + std::to_string(code) + ") before it took connections on port " + on_port +
-                ":\n" + app_log_tail(log_path_);
-            return nullptr;
+        if (turned_off())
+            return failed(std::string(AppTurnedOff));
+        if (!server.process->running()) {
+            const auto code = static_cast<std::int32_t>(server.process->exit_code().value_or(0));
+            return failed(server.label + " ended (exit " + std::to_string(code) +
+                          ") before it took connections on port " + on_port + ":\n" + app_log_tail(log_path_));
         }
         for (const platform::IpFamily family : {platform::IpFamily::v4, platform::IpFamily::v6}) {
             if (platform::connect_loopback(port, family)) {
-                ipv6 = family == platform::IpFamily::v6;
+                server.ipv6 = family == platform::IpFamily::v6;
                 return server;
             }
         }
@@ -104,33 +104,32 @@ std::unique_ptr<ChildProcess> AppRunner::await_server(std::unique_ptr<ChildProce
             break;
         std::this_thread::sleep_for(kProbeEvery);
     }
-    error = label + " didn't take connections on port " + on_port + " within " +
-        std::to_string(context_.start_seconds) + " s (does it listen on the PORT it's given?):\n" +
-        app_log_tail(log_path_);
-    return nullptr;
+    return failed(server.label + " didn't take connections on port " + on_port + " within " +
+                  std::to_string(context_.start_seconds) + " s (does it listen on the PORT it's given?):\n" +
+                  app_log_tail(log_path_));
 }
 
-std::unique_ptr<ChildProcess> AppRunner::run_app(const AppSpec& spec, std::uint16_t port, std::string& label,
-                                                 bool& ipv6, std::string& error)
+Result<AppRunner::StartedServer> AppRunner::run_app(const AppSpec& spec, std::uint16_t port)
 {
     std::error_code code;
     const std::uintmax_t size = std::filesystem::file_size(log_path_, code);
     if (!code && size > AppLogLimit)
         std::filesystem::remove(log_path_, code);
-    ipv6 = false;
-    if (!run_setup(spec, port, error))
-        return nullptr;
-    std::optional<AppCommand> command = app_start_command(spec, port, error);
+    if (auto set_up = run_setup(spec, port); !set_up)
+        return std::move(set_up).refusal();
+    Result<AppCommand> command = app_start_command(spec, port);
     if (!command) {
-        append_log_line(log_path_, prefixed("can't start: " + error));
-        return nullptr;
+        append_log_line(log_path_, prefixed("can't start: " + command.error()));
+        return std::move(command).refusal();
     }
-    label = command->label;
-    append_log_line(log_path_, prefixed(label + " (port " + std::to_string(port) + ")"));
-    std::unique_ptr<ChildProcess> server = launch(std::move(*command), spec, error);
-    if (!server)
-        return nullptr;
-    return await_server(std::move(server), label, port, ipv6, error);
+    StartedServer server;
+    server.label = command->label;
+    append_log_line(log_path_, prefixed(server.label + " (port " + std::to_string(port) + ")"));
+    Result<std::unique_ptr<ChildProcess>> launched = launch(std::move(*command), spec);
+    if (!launched)
+        return std::move(launched).refusal();
+    server.process = std::move(*launched);
+    return await_server(std::move(server), port);
 }
 
 }  // namespace zephrakon::service

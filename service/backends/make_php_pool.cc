@@ -20,16 +20,14 @@ std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
 }
 
 // Each folder this user's alone, so the pool's sessions and uploads are read by no one else.
-bool make_pool_folders(const PhpPoolFolders& folders, std::string& error)
+Result<void> make_pool_folders(const PhpPoolFolders& folders)
 {
     for (const std::filesystem::path* folder : {&folders.sessions, &folders.uploads, &folders.temp}) {
         platform::SystemError failure;
-        if (!platform::prepare_private_folder(*folder, platform::WhenMissing::create, failure)) {
-            error = "can't make " + path_to_utf8(*folder) + " (" + failure.text() + ")";
-            return false;
-        }
+        if (!platform::prepare_private_folder(*folder, platform::WhenMissing::create, failure))
+            return core::failed("can't make " + path_to_utf8(*folder) + " (" + failure.text() + ")");
     }
-    return true;
+    return succeeded();
 }
 
 std::string joined(const std::vector<std::string>& names)
@@ -63,35 +61,31 @@ std::filesystem::path pool_access_log(const std::filesystem::path& web_folder, c
     return logs_folder(web_folder) / utf8_to_path(name + ".access.log");
 }
 
-std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder,
-                                             std::string& error)
+Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder)
 {
     std::filesystem::path ini_path = pool_ini_path(web_folder, plan.name);
     PhpPoolFolders folders = pool_folders(web_folder, plan.name);
     PhpIniText ini =
         write_pool_php_ini(plan.php_folder, plan.settings, pool_error_log(web_folder, plan.name), &folders);
-    if (!ini.missing_extensions.empty()) {
-        error = "PHP " + plan.php_version + " has no extension" + (ini.missing_extensions.size() == 1 ? " " : "s ") +
-            joined(ini.missing_extensions);
-        return nullptr;
-    }
-    if (!find_php_cgi(plan.php_folder)) {
-        error = "PHP " + plan.php_version + " in " + path_to_utf8(plan.php_folder) + " has no php-cgi";
-        return nullptr;
-    }
+    if (!ini.missing_extensions.empty())
+        return core::failed("PHP " + plan.php_version + " has no extension" +
+                            (ini.missing_extensions.size() == 1 ? " " : "s ") + joined(ini.missing_extensions));
+    if (!find_php_cgi(plan.php_folder))
+        return core::failed("PHP " + plan.php_version + " in " + path_to_utf8(plan.php_folder) + " has no php-cgi");
     std::error_code ignored;
     std::filesystem::create_directories(logs_folder(web_folder), ignored);
-    if (!make_pool_folders(folders, error) || !write_text_file(ini_path, ini.text, error))
-        return nullptr;
-    if (plan.ports.empty()) {
-        error = "PHP " + plan.php_version + " has no port";
-        return nullptr;
-    }
+    if (auto made = make_pool_folders(folders); !made)
+        return std::move(made).refusal();
+    std::string error;
+    if (!write_text_file(ini_path, ini.text, error))
+        return core::failed(std::move(error));
+    if (plan.ports.empty())
+        return core::failed("PHP " + plan.php_version + " has no port");
     std::vector<std::unique_ptr<platform::Listener>> listeners;
     for (std::uint16_t port : plan.ports) {
         std::unique_ptr<platform::Listener> listener = platform::listen_on_port(port, error);
         if (!listener)
-            return nullptr;
+            return core::failed(std::move(error));
         listeners.push_back(std::move(listener));
     }
     std::filesystem::path access_log = pool_access_log(web_folder, plan.name);

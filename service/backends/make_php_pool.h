@@ -19,10 +19,10 @@ using namespace core;
 [[nodiscard]] PhpPoolFolders pool_folders(const std::filesystem::path& web_folder, const std::string& name);
 
 // Makes the pool's own folders, writes its php.ini (pools/<name>/php.ini) and listens on every
-// port; the runner sleeps. None with `error`: "PHP <version> has no extension <names>", "PHP
+// port; the runner sleeps. Refused with: "PHP <version> has no extension <names>", "PHP
 // <version> in <folder> has no php-cgi", "can't make <folder> (<reason>)", the writer's error, "PHP <version> has no
 // port" or the listening error. Nothing is left listening after a failure; the php.ini may have been written.
-[[nodiscard]] std::unique_ptr<PhpPoolRunner> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder,
-                                                           std::string& error);
+[[nodiscard]] Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan,
+                                                                   const std::filesystem::path& web_folder);
 
 }  // namespace zephrakon::service

@@ -78,9 +78,8 @@ std::size_t PhpPoolRunner::worker_count() const
 void PhpPoolRunner::start_all(std::int64_t now)
 {
     for (std::size_t slot = 0; slot < worker_count(); ++slot) {
-        std::string error;
-        if (!start_worker(slot, now, error)) {
-            fail(now, error);
+        if (const auto started = start_worker(slot, now); !started) {
+            fail(now, started.error());
             return;
         }
     }
@@ -88,13 +87,11 @@ void PhpPoolRunner::start_all(std::int64_t now)
     last_activity_ = now;
 }
 
-bool PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now, std::string& error)
+Result<void> PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now)
 {
     std::optional<std::filesystem::path> program = find_php_cgi(plan_.php_folder);
-    if (!program) {
-        error = "php-cgi is missing from " + path_to_utf8(plan_.php_folder);
-        return false;
-    }
+    if (!program)
+        return failed("php-cgi is missing from " + path_to_utf8(plan_.php_folder));
     ProcessRequest request;
     request.program = *program;
     request.args = {"-c", "php.ini"};
@@ -112,18 +109,19 @@ bool PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now, std::string
     // SIGTERM, whereas a killed parent would leave its child serving.
     request.end_with_thread = end_with_thread_ == EndWithThread::no ? EndWithThread::no : EndWithThread::asked;
     request.ledger = ledger_;
+    std::string error;
     std::unique_ptr<ChildProcess> process = start_process(request, error);
     if (!process)
-        return false;
+        return failed(std::move(error));
     workers_.push_back(PoolWorker{slot, std::move(process), now});
-    return true;
+    return succeeded();
 }
 
-void PhpPoolRunner::fail(std::int64_t now, const std::string& message)
+void PhpPoolRunner::fail(std::int64_t now, const std::string& what)
 {
     stop_workers();
     state_ = PoolState::failed;
-    error_ = message;
+    error_ = what;
     retry_at_ = now + PoolRetryDelayNs;
     quick_exits_.clear();
 }
@@ -188,9 +186,8 @@ void PhpPoolRunner::check(std::int64_t now, std::int64_t idle_seconds)
                                           [slot](const PoolWorker& worker) { return worker.slot == slot; });
             if (has_worker)
                 continue;
-            std::string error;
-            if (!start_worker(slot, now, error)) {
-                fail(now, error);
+            if (const auto started = start_worker(slot, now); !started) {
+                fail(now, started.error());
                 return;
             }
         }

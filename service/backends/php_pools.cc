@@ -50,14 +50,13 @@ void PhpPools::prepare(const std::vector<PhpPoolPlan>& plans, std::int64_t now)
             existing->second->update_plan(plan);
             continue;
         }
-        std::string error;
-        std::unique_ptr<PhpPoolRunner> made = make_php_pool(plan, web_folder_, error);
+        Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(plan, web_folder_);
         if (!made) {
             failed_.emplace(plan.name, plan);
-            errors_.emplace(plan.name, error);
+            errors_.emplace(plan.name, made.error());
             continue;
         }
-        std::shared_ptr<PhpPoolRunner> runner(std::move(made));
+        std::shared_ptr<PhpPoolRunner> runner(std::move(*made));
         runner->set_end_with_thread(end_with_thread_);
         runner->set_ledger(ledger_);
         if (plan.keep_running && end_with_thread_ == EndWithThread::no)

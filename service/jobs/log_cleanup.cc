@@ -73,43 +73,30 @@ bool is_clean_log(const fs::path& data_folder, const fs::path& path)
                        [&](const fs::path& log_folder) { return lexically_normal_path(log_folder) == folder; });
 }
 
-std::optional<CleanItem> log_verdict(const fs::path& data_folder, const fs::path& path, const CleanContext& context,
-                                     std::string& reason, std::string& label)
+LogVerdict log_verdict(const fs::path& data_folder, const fs::path& path, const CleanContext& context)
 {
-    reason.clear();
-    if (!is_clean_log(data_folder, path)) {
-        reason = "not_allowed";
-        return std::nullopt;
-    }
-    if (auto protecting = protected_by(path, data_folder, context, true)) {
-        reason = "protected";
-        label = std::move(*protecting);
-        return std::nullopt;
-    }
+    if (!is_clean_log(data_folder, path))
+        return {std::nullopt, "not_allowed", {}};
+    if (auto protecting = protected_by(path, data_folder, context, true))
+        return {std::nullopt, "protected", std::move(*protecting)};
     fs::path link;
-    if (!no_link_below(data_folder, path, link)) {
-        reason = link.empty() ? "not_allowed" : "link";
-        return std::nullopt;
-    }
+    if (!no_link_below(data_folder, path, link))
+        return {std::nullopt, link.empty() ? "not_allowed" : "link", {}};
     platform::SystemError ignored;
     const auto facts = platform::entry_facts_no_follow(path, ignored);
     if (!facts || facts->kind == platform::EntryKind::missing)
-        return std::nullopt;
-    if (facts->kind != platform::EntryKind::file) {
-        reason = facts->kind == platform::EntryKind::link ? "link" : "not_allowed";
-        return std::nullopt;
-    }
+        return {};
+    if (facts->kind != platform::EntryKind::file)
+        return {std::nullopt, facts->kind == platform::EntryKind::link ? "link" : "not_allowed", {}};
     if (facts->size == 0)
-        return std::nullopt;
+        return {};
     if (is_rotated_log(path.filename().native()))
-        return CleanItem{path, facts->size, false, true};
+        return {CleanItem{path, facts->size, false, true}, {}, {}};
     if (facts->written > context.now - kQuietTime)
-        return std::nullopt;
-    if (facts->links != 1) {
-        reason = "hard_link";
-        return std::nullopt;
-    }
-    return CleanItem{path, facts->size, false, false};
+        return {};
+    if (facts->links != 1)
+        return {std::nullopt, "hard_link", {}};
+    return {CleanItem{path, facts->size, false, false}, {}, {}};
 }
 
 std::vector<CleanItem> list_old_logs(const fs::path& data_folder, const CleanContext& context,
@@ -124,12 +111,11 @@ std::vector<CleanItem> list_old_logs(const fs::path& data_folder, const CleanCon
             const fs::path& path = entry->path();
             if (!is_valid_utf8(path.filename().native()) || !is_clean_log(data_folder, path))
                 continue;
-            std::string reason;
-            std::string label;
-            if (auto item = log_verdict(data_folder, path, context, reason, label))
-                items.push_back(std::move(*item));
-            else if (reason == "link" || reason == "protected" || reason == "hard_link")
-                add_skipped(skipped, data_folder, path, reason, label);
+            auto verdict = log_verdict(data_folder, path, context);
+            if (verdict.item)
+                items.push_back(std::move(*verdict.item));
+            else if (verdict.reason == "link" || verdict.reason == "protected" || verdict.reason == "hard_link")
+                add_skipped(skipped, data_folder, path, verdict.reason, verdict.label);
         }
     }
     return items;
@@ -141,12 +127,11 @@ CleanResult remove_old_logs(const fs::path& data_folder, const std::vector<Clean
     CleanResult result;
     const CleanFileOperation remover = context.remover ? context.remover : CleanFileOperation(delete_file);
     for (const CleanItem& listed : items) {
-        std::string reason;
-        std::string label;
-        const auto item = log_verdict(data_folder, listed.path, context, reason, label);
+        const LogVerdict verdict = log_verdict(data_folder, listed.path, context);
+        const auto& item = verdict.item;
         if (!item) {
-            if (!reason.empty())
-                add_skipped(&result.skipped_items, data_folder, listed.path, reason, label);
+            if (!verdict.reason.empty())
+                add_skipped(&result.skipped_items, data_folder, listed.path, verdict.reason, verdict.label);
             continue;
         }
         std::error_code error;

@@ -22,11 +22,17 @@ using namespace core;
 // A current or rotated log directly in a log folder; hidden files and access logs are not.
 [[nodiscard]] bool is_clean_log(const std::filesystem::path& data_folder, const std::filesystem::path& path);
 
-// What may be done with the log at `path` now: the item, or nothing with why in `reason` ("link",
-// "protected" with `label`, "hard_link", "not_allowed"; empty when there is nothing to say).
-[[nodiscard]] std::optional<CleanItem> log_verdict(const std::filesystem::path& data_folder,
-                                                   const std::filesystem::path& path, const CleanContext& context,
-                                                   std::string& reason, std::string& label);
+// What may be done with a log now: the item, or none with why in `reason` ("link", "protected"
+// with `label`, "hard_link", "not_allowed"; empty when there is nothing to say).
+struct LogVerdict {
+    std::optional<CleanItem> item;
+    std::string reason;
+    std::string label;
+};
+
+// The verdict on the log at `path`.
+[[nodiscard]] LogVerdict log_verdict(const std::filesystem::path& data_folder, const std::filesystem::path& path,
+                                     const CleanContext& context);
 
 // The logs that may go now; links, protected folders and hard links met are added to `skipped`.
 [[nodiscard]] std::vector<CleanItem> list_old_logs(const std::filesystem::path& data_folder,

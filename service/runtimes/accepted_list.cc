@@ -10,19 +10,19 @@ bool record_list_sequence(ListFetch& fetch, const std::filesystem::path& state_p
 {
     if (!fetch.manifest)
         return false;
-    std::string error;
-    if (save_list_sequences(state_path, fetch.key_id, fetch.manifest->sequence, error))
+    const auto saved = save_list_sequences(state_path, fetch.key_id, fetch.manifest->sequence);
+    if (saved)
         return true;
     fetch.manifest.reset();
     fetch.manifest_bytes.clear();
     fetch.signature_bytes.clear();
     fetch.stage = ListFetchStage::rejected;
-    fetch.message = "the runtime list can't be used because its sequence number couldn't be saved: " + error;
+    fetch.message = "the runtime list can't be used because its sequence number couldn't be saved: " + saved.error();
     return false;
 }
 
-std::optional<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
-                                                  const std::filesystem::path& state_path, std::string& error)
+Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
+                                           const std::filesystem::path& state_path)
 {
     ListTrust trust;
     trust.keys = request.keys;
@@ -33,10 +33,8 @@ std::optional<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, cons
     trust.cancel = request.cancel;
     ListFetch fetch =
         refresh_runtime_list(transport, request.addresses.list_url, request.addresses.signature_url, trust);
-    if (!fetch.manifest || !record_list_sequence(fetch, state_path)) {
-        error = fetch.message;
-        return std::nullopt;
-    }
+    if (!fetch.manifest || !record_list_sequence(fetch, state_path))
+        return failed(fetch.message);
     return fetch;
 }
 

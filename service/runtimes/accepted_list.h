@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/release_settings.h"
 #include "service/runtimes/runtime_list.h"
@@ -31,11 +32,9 @@ struct FreshListRequest {
     const std::atomic<bool>* cancel = nullptr;  // may be absent
 };
 
-// Fetches and checks the list against the stored sequences and records its sequence. No value,
-// with the reason in `error`, when there is no accepted list.
-[[nodiscard]] std::optional<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport,
-                                                                const FreshListRequest& request,
-                                                                const std::filesystem::path& state_path,
-                                                                std::string& error);
+// Fetches and checks the list against the stored sequences and records its sequence; refused with
+// the fetch's message when there is no accepted list.
+[[nodiscard]] Result<ListFetch> fetch_fresh_runtime_list(HttpTransport& transport, const FreshListRequest& request,
+                                                         const std::filesystem::path& state_path);
 
 }  // namespace zephrakon::service

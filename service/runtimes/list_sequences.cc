@@ -43,13 +43,12 @@ std::map<std::string, std::int64_t> read_list_sequences(const std::filesystem::p
     return sequences;
 }
 
-bool save_list_sequences(const std::filesystem::path& path, std::string_view key_id, std::int64_t sequence,
-                         std::string& error)
+Result<void> save_list_sequences(const std::filesystem::path& path, std::string_view key_id, std::int64_t sequence)
 {
     auto sequences = read_list_sequences(path);
     const auto stored = sequences.find(std::string(key_id));
     if (stored != sequences.end() && stored->second >= sequence)
-        return true;
+        return succeeded();
     sequences[std::string(key_id)] = sequence;
     nlohmann::json state = nlohmann::json::object();
     state[std::string(protocol::keys::Schema)] = 1;
@@ -57,7 +56,10 @@ bool save_list_sequences(const std::filesystem::path& path, std::string_view key
     for (const auto& [key, value] : sequences)
         last[key] = value;
     state[std::string(protocol::keys::LastSequences)] = std::move(last);
-    return write_text_file(path, state.dump(2) + "\n", error);
+    std::string error;
+    if (!write_text_file(path, state.dump(2) + "\n", error))
+        return failed(std::move(error));
+    return succeeded();
 }
 
 }  // namespace zephrakon::service

@@ -50,10 +50,9 @@ void RuntimeService::run(Job& job)
         return;
     }
     set_job_state(job, "checking");
-    std::string error;
-    auto list = manifest(false, error);
+    auto list = manifest(false);
     if (!list) {
-        set_job_state(job, "failed", error);
+        set_job_state(job, "failed", list.error());
         return;
     }
 

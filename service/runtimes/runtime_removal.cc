@@ -44,34 +44,26 @@ std::optional<fs::path> removable_install(const fs::path& runtimes, std::string_
     return install;
 }
 
-bool remove_runtime(const fs::path& runtimes, std::string_view name, std::string_view folder_name, std::string& error)
+Result<void> remove_runtime(const fs::path& runtimes, std::string_view name, std::string_view folder_name)
 {
-    if (!is_safe_folder_name(name) || !is_safe_folder_name(folder_name)) {
-        error = "that isn't a runtime Zephrakon installed";
-        return false;
-    }
+    if (!is_safe_folder_name(name) || !is_safe_folder_name(folder_name))
+        return failed("that isn't a runtime Zephrakon installed");
     const std::string label = std::string(name) + " " + std::string(folder_name);
     const fs::path runtime_folder = runtimes / name;
     const auto found = removable_install(runtimes, name, folder_name);
-    if (!found) {
-        error = label + " isn't installed";
-        return false;
-    }
+    if (!found)
+        return failed(label + " isn't installed");
     const fs::path& install = *found;
-    if (auto reason = running_from(install)) {
-        error = "can't remove " + label + " (is it running?): " + *reason;
-        return false;
-    }
+    if (auto reason = running_from(install))
+        return failed("can't remove " + label + " (is it running?): " + *reason);
     const fs::path aside = runtime_folder / (".removing-" + std::string(folder_name) + "-" + random_suffix());
     std::error_code rename_error;
     fs::rename(install, aside, rename_error);
-    if (rename_error) {
-        error = "can't remove " + label + " (is it running?): " + system_error_text(rename_error);
-        return false;
-    }
+    if (rename_error)
+        return failed("can't remove " + label + " (is it running?): " + system_error_text(rename_error));
     std::error_code ignored;
     fs::remove_all(aside, ignored);
-    return true;
+    return succeeded();
 }
 
 void remove_leftover_runtime_folders(const fs::path& runtimes)

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
+
 // Taking installs away: a removal renames the install to .removing-<folder name>-<random> in one
 // step and then deletes it; leftovers of interrupted installs and removals go at the next start.
 namespace zephrakon::service {
@@ -19,8 +21,8 @@ namespace zephrakon::service {
 // while a program started from inside it runs: the system would let the folder go from under it.
 // Failures: "that isn't a runtime Zephrakon installed", "<name> <folder name> isn't installed",
 // "can't remove <name> <folder name> (is it running?): <reason>".
-[[nodiscard]] bool remove_runtime(const std::filesystem::path& runtimes, std::string_view name,
-                                  std::string_view folder_name, std::string& error);
+[[nodiscard]] core::Result<void> remove_runtime(const std::filesystem::path& runtimes, std::string_view name,
+                                                std::string_view folder_name);
 
 // Deletes every entry named .staging-* or .removing-* directly in each runtime's folder. Errors
 // are ignored: what stays is tried again next time.

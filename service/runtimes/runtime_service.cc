@@ -80,30 +80,19 @@ fs::path RuntimeService::runtimes_folder() const
     return DataFolder(options_.data_folder).runtimes();
 }
 
-std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version,
-                                                      Refusal& refusal)
+Result<std::int64_t> RuntimeService::start_job(const std::string& name, const std::string& version)
 {
-    if (!is_runtime_name(name)) {
-        refusal = refused(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
-        return std::nullopt;
-    }
-    if (!version.empty() && !parse_version(version)) {
-        refusal = refused(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
-        return std::nullopt;
-    }
-    if (!transport_) {
-        refusal = refused(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
-        return std::nullopt;
-    }
+    if (!is_runtime_name(name))
+        return refused(codes::BadParams, "\"" + name + "\" isn't a runtime name such as php, mariadb or node");
+    if (!version.empty() && !parse_version(version))
+        return refused(codes::BadParams, "\"" + version + "\" isn't a version such as 8.5 or 8.5.12");
+    if (!transport_)
+        return refused(codes::DownloadsUnavailable, "downloads aren't available on this platform yet");
     std::lock_guard lock(jobs_mutex_);
-    if (stopping_) {
-        refusal = refused(codes::Stopping, "Zephrakon is stopping");
-        return std::nullopt;
-    }
-    if (cleaning_downloads_) {
-        refusal = refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
-        return std::nullopt;
-    }
+    if (stopping_)
+        return refused(codes::Stopping, "Zephrakon is stopping");
+    if (cleaning_downloads_)
+        return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
     std::size_t unfinished = 0;
     for (const auto& [id, job] : jobs_) {
         if (is_finished_state(job->state))
@@ -112,18 +101,14 @@ std::optional<std::int64_t> RuntimeService::start_job(const std::string& name, c
             return id;
         ++unfinished;
     }
-    if (unfinished >= MaxUnfinishedJobs) {
-        refusal = refused(codes::Busy, "too many installs are waiting; try again when they're done");
-        return std::nullopt;
-    }
+    if (unfinished >= MaxUnfinishedJobs)
+        return refused(codes::Busy, "too many installs are waiting; try again when they're done");
 
     if (!thread_started_) {
         std::string error;
         std::optional<std::thread> thread = start_thread([this] { job_loop(); }, error);
-        if (!thread) {
-            refusal = refused(codes::Busy, "Zephrakon couldn't start the install: " + error + "; try again");
-            return std::nullopt;
-        }
+        if (!thread)
+            return refused(codes::Busy, "Zephrakon couldn't start the install: " + error + "; try again");
         job_thread_ = std::move(*thread);
         thread_started_ = true;
     }
@@ -200,35 +185,28 @@ bool RuntimeService::cancel(std::int64_t id)
     return true;
 }
 
-bool RuntimeService::remove(const std::string& name, const std::string& version, Refusal& refusal)
+Result<void> RuntimeService::remove(const std::string& name, const std::string& version)
 {
-    if (!is_runtime_name(name) || version.empty()) {
-        refusal = refused(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
-        return false;
-    }
+    if (!is_runtime_name(name) || version.empty())
+        return refused(codes::BadParams, "name a runtime and an installed version, such as php 8.5.12");
     {
         std::lock_guard lock(jobs_mutex_);
-        if (cleaning_downloads_) {
-            refusal = refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
-            return false;
-        }
+        if (cleaning_downloads_)
+            return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
         for (const auto& [id, job] : jobs_) {
-            if (job->name == name && !is_finished_state(job->state)) {
-                refusal = refused(codes::Busy, "an install of " + name + " is still running");
-                return false;
-            }
+            if (job->name == name && !is_finished_state(job->state))
+                return refused(codes::Busy, "an install of " + name + " is still running");
         }
         ++removals_;
     }
-    std::string error;
-    const bool removed = remove_runtime(runtimes_folder(), name, version, error);
+    auto removed = remove_runtime(runtimes_folder(), name, version);
     {
         std::lock_guard lock(jobs_mutex_);
         --removals_;
     }
     if (!removed)
-        refusal = refused(codes::NotRemoved, std::move(error));
-    return removed;
+        return refused(codes::NotRemoved, removed.error());
+    return succeeded();
 }
 
 std::optional<fs::path> RuntimeService::install_to_remove(const std::string& name, const std::string& version) const

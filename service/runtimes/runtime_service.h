@@ -77,8 +77,7 @@ public:
 
     // runtimes.install: the id of a new install job, or of an unfinished one asked for the same way.
     // Refusals: bad_params, downloads_unavailable, stopping, busy.
-    [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& name, const std::string& version,
-                                                        Refusal& refusal);
+    [[nodiscard]] Result<std::int64_t> start_job(const std::string& name, const std::string& version);
     // jobs.get: the job as JSON; nothing for a job not remembered.
     [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
     // jobs.cancel: true when the job exists and was unfinished, so its cancel flag was set now.
@@ -87,24 +86,24 @@ public:
     [[nodiscard]] nlohmann::json list(bool refresh, bool installed_only, bool cached);
     // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
     // Refusals: bad_params, busy, not_removed.
-    [[nodiscard]] bool remove(const std::string& name, const std::string& version, Refusal& refusal);
+    [[nodiscard]] Result<void> remove(const std::string& name, const std::string& version);
     // The install folder that remove(name, version) would take away; nothing when there is none.
     // Who uses a runtime is judged by this folder, so the check and the removal can't part.
     [[nodiscard]] std::optional<std::filesystem::path> install_to_remove(const std::string& name,
                                                                          const std::string& version) const;
     // The checked list, from memory or fetched now; one fetch at a time.
-    [[nodiscard]] std::optional<CachedRuntimeList> manifest(bool refresh, std::string& error);
+    [[nodiscard]] Result<CachedRuntimeList> manifest(bool refresh);
     // manifest(true) reduced to the list: the update service's way to it.
-    [[nodiscard]] std::optional<Manifest> fetch_manifest_for_updates(std::string& error);
+    [[nodiscard]] Result<Manifest> fetch_manifest_for_updates();
     // Checks a list read from disk; an expired one is still taken.
     [[nodiscard]] std::optional<Manifest> stored_manifest(const std::optional<std::string>& list_text,
                                                           const std::optional<std::string>& signature_text);
     // The project templates: with `allow_fetch` those of the list (fetched when stale), else those
     // of the list in memory, else stored_templates.
-    [[nodiscard]] std::optional<std::vector<ProjectTemplate>> templates(std::string& error, bool allow_fetch);
+    [[nodiscard]] Result<std::vector<ProjectTemplate>> templates(bool allow_fetch);
     // The templates without a fetch: the stored list's, else the built-in ones; "the project
     // templates couldn't be loaded; connect to the internet and open New project again".
-    [[nodiscard]] std::optional<std::vector<ProjectTemplate>> stored_templates(std::string& error);
+    [[nodiscard]] Result<std::vector<ProjectTemplate>> stored_templates();
     // True while a removal runs or any job is unfinished.
     [[nodiscard]] bool busy();
     // Bracket the removal of leftover downloads: no job starts and nothing is removed meanwhile.

@@ -51,7 +51,7 @@ std::pair<std::optional<std::string>, std::optional<std::string>> read_stored_fi
 
 }  // namespace
 
-std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::string& error)
+Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
 {
     {
         std::unique_lock lock(list_mutex_);
@@ -61,11 +61,9 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
             (cached_list_ ? cached_list_->fetched_at : std::chrono::steady_clock::time_point{});
         if (cached_list_ && !refresh && age < std::chrono::minutes(options_.cache_minutes) &&
             cached_list_->manifest.expires > now_seconds)
-            return cached_list_;
-        if (!transport_) {
-            error = "downloads aren't available on this platform yet";
-            return std::nullopt;
-        }
+            return *cached_list_;
+        if (!transport_)
+            return failed("downloads aren't available on this platform yet");
         fetching_ = true;
     }
 
@@ -78,9 +76,11 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
     request.cancel = &stop_fetch_;
     // The sequence is recorded before the list counts as accepted: one whose sequence couldn't be
     // saved could be rolled back later, so it is refused.
-    std::optional<CachedRuntimeList> fresh;
-    if (auto fetch =
-            fetch_fresh_runtime_list(*transport_, request, DataFolder(options_.data_folder).manifest_state(), error)) {
+    Result<CachedRuntimeList> fresh = failed(std::string());
+    if (auto fetch = fetch_fresh_runtime_list(*transport_, request, DataFolder(options_.data_folder).manifest_state());
+        !fetch) {
+        fresh = std::move(fetch).refusal();
+    } else {
         {
             std::lock_guard files(files_mutex_);
             std::string ignored;
@@ -96,16 +96,16 @@ std::optional<CachedRuntimeList> RuntimeService::manifest(bool refresh, std::str
     std::lock_guard lock(list_mutex_);
     fetching_ = false;
     if (fresh)
-        cached_list_ = fresh;
+        cached_list_ = *fresh;
     list_ready_.notify_all();
     return fresh;
 }
 
-std::optional<Manifest> RuntimeService::fetch_manifest_for_updates(std::string& error)
+Result<Manifest> RuntimeService::fetch_manifest_for_updates()
 {
-    auto list = manifest(true, error);
+    auto list = manifest(true);
     if (!list)
-        return std::nullopt;
+        return std::move(list).refusal();
     return std::move(list->manifest);
 }
 
@@ -141,15 +141,15 @@ std::optional<CachedRuntimeList> RuntimeService::stored_list()
     return CachedRuntimeList{std::move(*stored), {}, {}, std::chrono::steady_clock::now()};
 }
 
-std::optional<std::vector<ProjectTemplate>> RuntimeService::stored_templates(std::string& error)
+Result<std::vector<ProjectTemplate>> RuntimeService::stored_templates()
 {
     std::lock_guard files(files_mutex_);
     if (cached_templates_)
-        return cached_templates_;
+        return *cached_templates_;
     const auto [list_text, signature_text] = read_stored_files(options_.data_folder);
     if (auto stored = stored_manifest(list_text, signature_text); stored && !stored->templates.empty()) {
         cached_templates_ = std::move(stored->templates);
-        return cached_templates_;
+        return *cached_templates_;
     }
     std::vector<std::string> ignored;
     auto builtin = parse_templates(nlohmann::ordered_json::parse(options_.builtin_templates, nullptr, false), ignored);
@@ -159,15 +159,13 @@ std::optional<std::vector<ProjectTemplate>> RuntimeService::stored_templates(std
             cached_templates_ = builtin;
         return builtin;
     }
-    error = "the project templates couldn't be loaded; connect to the internet and open New project again";
-    return std::nullopt;
+    return failed("the project templates couldn't be loaded; connect to the internet and open New project again");
 }
 
-std::optional<std::vector<ProjectTemplate>> RuntimeService::templates(std::string& error, bool allow_fetch)
+Result<std::vector<ProjectTemplate>> RuntimeService::templates(bool allow_fetch)
 {
     if (allow_fetch) {
-        std::string ignored;
-        if (auto list = manifest(false, ignored); list && !list->manifest.templates.empty())
+        if (auto list = manifest(false); list && !list->manifest.templates.empty())
             return std::move(list->manifest.templates);
     }
     {
@@ -175,7 +173,7 @@ std::optional<std::vector<ProjectTemplate>> RuntimeService::templates(std::strin
         if (cached_list_ && !cached_list_->manifest.templates.empty())
             return cached_list_->manifest.templates;
     }
-    return stored_templates(error);
+    return stored_templates();
 }
 
 json RuntimeService::available_json(const CachedRuntimeList& list) const
@@ -209,7 +207,10 @@ json RuntimeService::list(bool refresh, bool installed_only, bool cached)
     std::optional<CachedRuntimeList> list;
     std::string error;
     if (!cached || refresh) {
-        list = manifest(refresh, error);
+        if (auto fetched = manifest(refresh))
+            list = std::move(*fetched);
+        else
+            error = fetched.error();
     } else {
         {
             std::lock_guard lock(list_mutex_);

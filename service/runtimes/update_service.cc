@@ -139,13 +139,12 @@ void UpdateService::check_now()
         last_error_.clear();
         cancel_download_ = false;
     }
-    std::string error;
-    const std::optional<Manifest> manifest = options_.fetch_manifest(error);
+    const Result<Manifest> manifest = options_.fetch_manifest();
     if (!manifest) {
         std::lock_guard lock(mutex_);
         if (state_ != UpdateState::ready) {
             state_ = UpdateState::failed;
-            last_error_ = error.empty() ? "the runtime list can't be read" : error;
+            last_error_ = manifest.error().empty() ? "the runtime list can't be read" : manifest.error();
             done_ = 0;
             ready_file_.clear();
         }
@@ -212,23 +211,19 @@ void UpdateService::check_now()
     }
 }
 
-bool UpdateService::request_check(std::string& error)
+Result<void> UpdateService::request_check()
 {
-    if (!available()) {
-        error = "updates aren't available on this platform yet";
-        return false;
-    }
+    if (!available())
+        return failed("updates aren't available on this platform yet");
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) {
-            error = "Zephrakon is stopping";
-            return false;
-        }
+        if (stopping_)
+            return failed("Zephrakon is stopping");
         if (state_ == UpdateState::idle || state_ == UpdateState::ready || state_ == UpdateState::failed)
             check_requested_ = true;
     }
     wake_.notify_all();
-    return true;
+    return succeeded();
 }
 
 bool UpdateService::cancel()

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
 
@@ -23,8 +24,8 @@ struct UpdateServiceOptions {
     std::filesystem::path data_folder;
     std::string version;   // the running program's version, "0.1.0"
     std::string platform;  // compared with the app entry's platform
-    // A freshly fetched and accepted runtime list; fills the error text when there is none.
-    std::function<std::optional<Manifest>(std::string&)> fetch_manifest;
+    // A freshly fetched and accepted runtime list, or why there is none.
+    std::function<Result<Manifest>()> fetch_manifest;
     std::function<std::int64_t()> clock;  // seconds since 1970 UTC; empty: the system clock
     std::int64_t first_delay_ms = 60'000;
     std::int64_t repeat_ms = 86'400'000;
@@ -47,9 +48,9 @@ public:
 
     // Starts the worker, unless updates are unavailable, it runs already or the service stops.
     void start();
-    // updates.check: false with "updates aren't available on this platform yet" or "Zephrakon is
-    // stopping"; otherwise a check is asked for (unless one is under way) and true.
-    [[nodiscard]] bool request_check(std::string& error);
+    // updates.check: refused with "updates aren't available on this platform yet" or "Zephrakon is
+    // stopping"; otherwise a check is asked for (unless one is under way).
+    [[nodiscard]] Result<void> request_check();
     // updates.cancel: true when a download was under way and is now being cancelled.
     [[nodiscard]] bool cancel();
     // The updates.status reply.

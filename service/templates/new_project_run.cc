@@ -103,9 +103,8 @@ std::optional<JobEnd> copy_runtime(TemplateJob& job, const fs::path& data_folder
     if (!runtime)
         return failed(titled_runtime(kind, version) + " isn't installed." + project.folder_note);
     set_job_step(job, "Copying " + titled_runtime(runtime->name, runtime->version) + "…");
-    std::string error;
-    if (!copy_template_files(runtime->folder, project.target, error))
-        return failed(error + "." + project.folder_note);
+    if (const auto copied = copy_template_files(runtime->folder, project.target); !copied)
+        return failed(copied.error() + "." + project.folder_note);
     return std::nullopt;
 }
 
@@ -180,11 +179,11 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
 {
     NewProject project;
     std::string error;
-    std::optional<ProjectTemplate> found;
+    Result<ProjectTemplate> found = core::failed(std::string());
     if (hooks_.lookup_template)
-        found = hooks_.lookup_template(request.template_id, error);
+        found = hooks_.lookup_template(request.template_id);
     if (!found)
-        return failed(error.empty() ? "there's no template called " + request.template_id : error);
+        return failed(found.error().empty() ? "there's no template called " + request.template_id : found.error());
     project.project_template = std::move(*found);
     if (auto end = choose_versions(request, project))
         return *end;
@@ -195,13 +194,15 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
         if (installed(data_folder_, need))
             continue;
         set_job_step(job, "Installing " + titled_runtime(need.first, need.second) + "…");
-        error.clear();
         const auto progress = [&job](const std::string& text) { set_job_progress(job, text); };
-        if (hooks_.ensure_runtime && hooks_.ensure_runtime(need.first, need.second, job.cancel, progress, error))
+        Result<void> ensured = core::failed(std::string());
+        if (hooks_.ensure_runtime)
+            ensured = hooks_.ensure_runtime(need.first, need.second, job.cancel, progress);
+        if (ensured)
             continue;
         if (auto end = cancelled(job))
             return *end;
-        return failed("couldn't install " + titled_runtime(need.first, need.second) + ": " + error);
+        return failed("couldn't install " + titled_runtime(need.first, need.second) + ": " + ensured.error());
     }
 
     project.target = request.parent / utf8_to_path(request.name);
@@ -232,11 +233,11 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
         return *end;
 
     set_job_step(job, "Adding the project…");
-    std::optional<std::string> registered;
+    Result<std::string> registered = core::failed(std::string());
     if (hooks_.register_project)
-        registered = hooks_.register_project(project.target, request.name, error);
+        registered = hooks_.register_project(project.target, request.name);
     if (!registered)
-        return failed("couldn't add the project: " + error + project.folder_note);
+        return failed("couldn't add the project: " + registered.error() + project.folder_note);
     {
         const std::lock_guard guard(job.lock);
         job.project = *registered;
@@ -246,11 +247,11 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
 
     if (project.settings.database && (project.project_template.env || project.project_template.wordpress)) {
         set_job_step(job, "Setting up the database…");
-        std::optional<DatabaseLogin> login;
+        Result<DatabaseLogin> login = core::failed(std::string());
         if (hooks_.get_database_login)
-            login = hooks_.get_database_login(*registered, error);
+            login = hooks_.get_database_login(*registered);
         if (!login)
-            return failed("the project was made, but its database couldn't be set up: " + error);
+            return failed("the project was made, but its database couldn't be set up: " + login.error());
         if (auto end = write_database_lines(job, project, *login))
             return *end;
     }

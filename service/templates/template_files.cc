@@ -36,7 +36,7 @@ bool copy_entry(const fs::directory_entry& entry, const fs::path& source, const 
 
 }  // namespace
 
-bool copy_template_files(const fs::path& source, const fs::path& target, std::string& error)
+Result<void> copy_template_files(const fs::path& source, const fs::path& target)
 {
     std::error_code failure;
     fs::recursive_directory_iterator walk(source, failure);
@@ -44,11 +44,9 @@ bool copy_template_files(const fs::path& source, const fs::path& target, std::st
         if (!copy_entry(*walk, source, target, failure))
             break;
     }
-    if (failure) {
-        error = "couldn't copy the files: " + platform::system_error_text(failure);
-        return false;
-    }
-    return true;
+    if (failure)
+        return core::failed("couldn't copy the files: " + platform::system_error_text(failure));
+    return succeeded();
 }
 
 std::optional<std::string> fill_wp_config(std::string_view sample, const DatabaseLogin& login)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/mariadb/database_login.h"
+#include "core/result/result.h"
 
 // The files a new-project job puts into the new project: a runtime's files copied over, and
 // WordPress's wp-config.php filled with the project's database login.
@@ -13,9 +14,9 @@ namespace zephrakon::service {
 using namespace core;
 
 // Copies the files and folders below `source` into `target`, leaving out links and the runtime's
-// marker file at the top. False with "couldn't copy the files: <reason>" at the first failure.
-[[nodiscard]] bool copy_template_files(const std::filesystem::path& source, const std::filesystem::path& target,
-                                       std::string& error);
+// marker file at the top. Refused with "couldn't copy the files: <reason>" at the first failure.
+[[nodiscard]] Result<void> copy_template_files(const std::filesystem::path& source,
+                                               const std::filesystem::path& target);
 
 // wp-config-sample.php's text with the login and a fresh 64-character phrase for each salt; nothing
 // when a placeholder is missing or no random phrase could be had.

@@ -75,41 +75,32 @@ TemplateService::~TemplateService()
     stop();
 }
 
-std::optional<std::int64_t> TemplateService::create(const CreateRequest& request, Refusal& refusal)
+Result<std::int64_t> TemplateService::create(const CreateRequest& request)
 {
-    if (auto refused = check_name(request)) {
-        refusal = std::move(*refused);
-        return std::nullopt;
-    }
+    if (auto refused = check_name(request))
+        return std::move(*refused);
     const fs::path target = request.parent / utf8_to_path(request.name);
-    if (auto refused = check_request(request, target)) {
-        refusal = std::move(*refused);
-        return std::nullopt;
-    }
+    if (auto refused = check_request(request, target))
+        return std::move(*refused);
     const std::string folder = path_to_utf8(target);
     const std::lock_guard guard(lock_);
-    if (stopping_) {
-        refusal = refused(codes::Stopping, "Zephrakon is stopping");
-        return std::nullopt;
-    }
-    if (cleaning_) {
-        refusal = refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
-        return std::nullopt;
-    }
-    if (!admit_locked(folder, refusal))
-        return std::nullopt;
+    if (stopping_)
+        return refused(codes::Stopping, "Zephrakon is stopping");
+    if (cleaning_)
+        return refused(codes::Busy, "Zephrakon is removing leftover downloads; try again in a moment");
+    if (auto admitted = admit_locked(folder); !admitted)
+        return std::move(admitted).refusal();
     auto job = std::make_shared<TemplateJob>(next_id_++, folder);
     try {
         job->thread = std::thread([this, job, request] { job_main(job, request); });
     } catch (const std::system_error&) {
-        refusal = refused(codes::Busy, "Zephrakon couldn't start the job; try again");
-        return std::nullopt;
+        return refused(codes::Busy, "Zephrakon couldn't start the job; try again");
     }
     jobs_.emplace(job->id, job);
     return job->id;
 }
 
-bool TemplateService::admit_locked(const std::string& folder, Refusal& refusal)
+Result<void> TemplateService::admit_locked(const std::string& folder)
 {
     std::vector<std::int64_t> finished;
     std::size_t running = 0;
@@ -121,22 +112,18 @@ bool TemplateService::admit_locked(const std::string& folder, Refusal& refusal)
         }
         ++running;
         // Linux names keep their case, so the folders compare byte for byte.
-        if (job->folder == folder) {
-            refusal = refused(codes::FolderExists, folder + " is already being made");
-            return false;
-        }
+        if (job->folder == folder)
+            return refused(codes::FolderExists, folder + " is already being made");
     }
-    if (running >= kMaxRunningJobs) {
-        refusal = refused(codes::Busy, "a new project is still being made; try again when it's done");
-        return false;
-    }
+    if (running >= kMaxRunningJobs)
+        return refused(codes::Busy, "a new project is still being made; try again when it's done");
     for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
         const auto found = jobs_.find(finished[index]);
         if (found->second->thread.joinable())
             found->second->thread.join();
         jobs_.erase(found);
     }
-    return true;
+    return succeeded();
 }
 
 std::optional<nlohmann::json> TemplateService::job_json(std::int64_t id)

@@ -48,7 +48,7 @@ public:
 
     // Checks the request and starts its job. Refusals: bad_name, bad_folder, folder_exists,
     // bad_params, stopping, busy.
-    [[nodiscard]] std::optional<std::int64_t> create(const CreateRequest& request, Refusal& refusal);
+    [[nodiscard]] Result<std::int64_t> create(const CreateRequest& request);
     // The job's state for polling; nothing for an id no job has (any more).
     [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
     // True when the job runs and its cancel flag has now been raised.
@@ -67,7 +67,7 @@ private:
     [[nodiscard]] JobEnd run(TemplateJob& job, const CreateRequest& request,
                              std::optional<std::filesystem::path>& job_folder);
     // Under lock_: refuses a folder being made or a third running job, and prunes finished jobs.
-    [[nodiscard]] bool admit_locked(const std::string& folder, Refusal& refusal);
+    [[nodiscard]] Result<void> admit_locked(const std::string& folder);
 
     const std::filesystem::path data_folder_;
     const TemplateHooks hooks_;

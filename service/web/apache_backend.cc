@@ -39,6 +39,16 @@ std::string with_test_port(std::string text)
     return text;
 }
 
+// write_apache_conf's text, or why there is none.
+Result<std::string> apache_conf_text(const ApacheSpec& spec)
+{
+    std::string error;
+    std::optional<std::string> text = write_apache_conf(spec, error);
+    if (!text)
+        return failed(std::move(error));
+    return std::move(*text);
+}
+
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -61,27 +71,25 @@ std::string ApacheBackend::custom_lines() const
     return text.empty() ? text : check_custom_conf(text, web_folder_ / "logs").text;
 }
 
-std::optional<std::string> ApacheBackend::configure(const AppConfig& config, const ApacheSpec& spec,
-                                                    const std::filesystem::path& install, const std::string& version,
-                                                    std::string& error)
+Result<std::string> ApacheBackend::configure(const AppConfig& config, const ApacheSpec& spec,
+                                             const std::filesystem::path& install, const std::string& version)
 {
     version_ = version;
     blocked_ = false;
-    std::optional<std::string> text = choose(config, spec, install, error);
+    Result<std::string> text = choose(config, spec, install);
     // A text Apache listened beyond this computer with is never started again.
     if (text && !stopped_text_.empty() && *text == stopped_text_) {
         refusal_ = stopped_message_;
-        error = stopped_message_;
         blocked_ = true;
-        return std::nullopt;
+        return failed(stopped_message_);
     }
     if (text)
         conf_in_force_ = *text;
     return text;
 }
 
-std::optional<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheSpec& spec,
-                                                 const std::filesystem::path& install, std::string& error)
+Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheSpec& spec,
+                                          const std::filesystem::path& install)
 {
     const ApacheSettings settings = read_apache_settings(config, nullptr);
     const ApacheModulePlan plan = plan_apache_modules(settings.modules, module_file_exists(spec.modules_folder));
@@ -91,7 +99,7 @@ std::optional<std::string> ApacheBackend::choose(const AppConfig& config, const 
     full_spec.modules = choices.modules;
     full_spec.custom_lines = choices.lines;
     full_spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
-    std::optional<std::string> full = write_apache_conf(full_spec, error);
+    Result<std::string> full = apache_conf_text(full_spec);
     modules_used_ = choices.modules;
 
     if (!full || !changed || *full == good_text_) {
@@ -122,10 +130,10 @@ std::optional<std::string> ApacheBackend::choose(const AppConfig& config, const 
         refused_text_ = *full;
         refusal_ = *outcome;
     }
-    return fall_back(full_spec, error);
+    return fall_back(full_spec);
 }
 
-std::optional<std::string> ApacheBackend::fall_back(const ApacheSpec& spec, std::string& error)
+Result<std::string> ApacheBackend::fall_back(const ApacheSpec& spec)
 {
     ApacheChoices choice = last_good_;
     if (choice.modules.empty())
@@ -136,14 +144,14 @@ std::optional<std::string> ApacheBackend::fall_back(const ApacheSpec& spec, std:
     ApacheSpec fallback = spec;
     fallback.modules = choice.modules;
     fallback.custom_lines = choice.lines;
-    return write_apache_conf(fallback, error);
+    return apache_conf_text(fallback);
 }
 
-void ApacheBackend::refuse_running(const std::string& config_text, const std::string& message)
+void ApacheBackend::refuse_running(const std::string& config_text, const std::string& cause)
 {
     refused_text_ = config_text;
     good_text_.clear();
-    refusal_ = message;
+    refusal_ = cause;
     last_good_ = ran_known_ ? ran_with_ : ApacheChoices{};
 }
 
@@ -182,22 +190,18 @@ void ApacheBackend::check(const std::optional<ApacheRunnerView>& runner)
                    "Apache didn't start with these settings, so the last ones that ran are used: " + why);
 }
 
-std::optional<std::string> ApacheBackend::final_config(std::string& error) const
+Result<std::string> ApacheBackend::final_config() const
 {
     if (!conf_in_force_.empty())
         return conf_in_force_;
     std::string load_error;
     const std::optional<AppConfig> config = load_config(config_path(data_folder_), load_error);
-    if (!config) {
-        error = load_error;
-        return std::nullopt;
-    }
+    if (!config)
+        return failed(std::move(load_error));
     const std::optional<InstalledRuntime> install =
         find_apache_install(list_installed_runtimes(DataFolder(data_folder_).runtimes()), *config);
-    if (!install) {
-        error = "Apache isn't installed";
-        return std::nullopt;
-    }
+    if (!install)
+        return failed("Apache isn't installed");
     ApacheSpec spec;
     spec.server_root = apache_root(install->folder);
     spec.modules_folder = spec.server_root / "modules";
@@ -208,7 +212,7 @@ std::optional<std::string> ApacheBackend::final_config(std::string& error) const
     spec.custom_lines = custom_lines();
     if (!spec.custom_lines.empty())
         spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
-    return write_apache_conf(spec, error);
+    return apache_conf_text(spec);
 }
 
 nlohmann::json ApacheBackend::status(bool running) const

@@ -10,6 +10,7 @@
 
 #include "core/apache/apache_conf.h"
 #include "core/processes/process_group_ledger.h"
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 
 // The shared Apache backend's configuration as the web front hands it out: which variant of
@@ -41,16 +42,15 @@ class ApacheBackend {
 public:
     ApacheBackend(std::filesystem::path data_folder, std::filesystem::path web_folder);
 
-    // The configuration to hand to the "_apache" runner for this spec; none with `error` when no
+    // The configuration to hand to the "_apache" runner for this spec; refused with why when no
     // text can be made, or when the text is one Apache was stopped for.
-    [[nodiscard]] std::optional<std::string> configure(const AppConfig& config, const ApacheSpec& spec,
-                                                       const std::filesystem::path& install, const std::string& version,
-                                                       std::string& error);
+    [[nodiscard]] Result<std::string> configure(const AppConfig& config, const ApacheSpec& spec,
+                                                const std::filesystem::path& install, const std::string& version);
     // Watches the running backend; `runner` is none without an "_apache" runner.
     void check(const std::optional<ApacheRunnerView>& runner);
     // The configuration in force, or a fresh one without hosts for this configuration and install;
-    // none with `error`.
-    [[nodiscard]] std::optional<std::string> final_config(std::string& error) const;
+    // refused with why.
+    [[nodiscard]] Result<std::string> final_config() const;
     // Forgotten at the start of every reload's Apache step.
     void forget_in_force() { conf_in_force_.clear(); }
     [[nodiscard]] const std::string& conf_in_force() const { return conf_in_force_; }
@@ -61,10 +61,10 @@ public:
 
 private:
     [[nodiscard]] std::string custom_lines() const;
-    [[nodiscard]] std::optional<std::string> choose(const AppConfig& config, const ApacheSpec& spec,
-                                                    const std::filesystem::path& install, std::string& error);
-    [[nodiscard]] std::optional<std::string> fall_back(const ApacheSpec& spec, std::string& error);
-    void refuse_running(const std::string& config_text, const std::string& message);
+    [[nodiscard]] Result<std::string> choose(const AppConfig& config, const ApacheSpec& spec,
+                                             const std::filesystem::path& install);
+    [[nodiscard]] Result<std::string> fall_back(const ApacheSpec& spec);
+    void refuse_running(const std::string& config_text, const std::string& cause);
 
     std::filesystem::path data_folder_;
     std::filesystem::path web_folder_;

@@ -31,11 +31,6 @@ constexpr std::string_view kFinalHeader =
     "# {port} is the port Apache is started on.\n"
     "\n";
 
-Refusal refused(std::string_view code, std::string message)
-{
-    return {std::string(code), std::move(message)};
-}
-
 std::vector<InstalledRuntime> installed_runtimes(const std::filesystem::path& data_folder)
 {
     return list_installed_runtimes(DataFolder(data_folder).runtimes());
@@ -65,48 +60,34 @@ nlohmann::json module_entry(const std::string& name, const ApacheModulePlan& pla
     return entry;
 }
 
-// One module switch of apache.set; false with the refusal.
-bool apply_switch(ApacheSettings& settings, const std::string& name, const nlohmann::json& value,
-                  const std::set<std::string>& available, Refusal& refusal)
+// One module switch of apache.set, or its refusal.
+Result<void> apply_switch(ApacheSettings& settings, const std::string& name, const nlohmann::json& value,
+                          const std::set<std::string>& available)
 {
-    if (!is_apache_module_name(name)) {
-        refusal = refused(codes::BadParams, "\"" + name + "\" isn't a module name such as expires");
-        return false;
-    }
+    if (!is_apache_module_name(name))
+        return refused(codes::BadParams, "\"" + name + "\" isn't a module name such as expires");
     const ApacheModuleInfo info = classify_apache_module(name);
     if (value.is_null()) {
         settings.modules.erase(name);
-        return true;
+        return succeeded();
     }
-    if (!value.is_boolean()) {
-        refusal = refused(codes::BadParams, "modules " + name + " must be true, false or null");
-        return false;
-    }
+    if (!value.is_boolean())
+        return refused(codes::BadParams, "modules " + name + " must be true, false or null");
     const bool on = value.get<bool>();
     if (info.kind == ApacheModuleKind::needed || info.kind == ApacheModuleKind::off) {
-        if (info.kind == ApacheModuleKind::needed && !on) {
-            refusal = refused(codes::BadParams, name + " can't be turned off: Zephrakon's config uses it");
-            return false;
-        }
-        if (info.kind == ApacheModuleKind::off && on) {
-            refusal = refused(codes::BadParams, name + " can't be turned on: it doesn't apply behind nginx");
-            return false;
-        }
+        if (info.kind == ApacheModuleKind::needed && !on)
+            return refused(codes::BadParams, name + " can't be turned off: Zephrakon's config uses it");
+        if (info.kind == ApacheModuleKind::off && on)
+            return refused(codes::BadParams, name + " can't be turned on: it doesn't apply behind nginx");
         settings.modules.erase(name);
-        return true;
+        return succeeded();
     }
     if (on) {
-        if (available.count(name) == 0) {
-            refusal = refused(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
-            return false;
-        }
+        if (available.count(name) == 0)
+            return refused(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
         for (const std::string& dependency : info.needs) {
-            if (classify_apache_module(dependency).kind != ApacheModuleKind::needed &&
-                available.count(dependency) == 0) {
-                refusal =
-                    refused(codes::NotInstalled, name + " needs " + dependency + ", which this Apache doesn't have");
-                return false;
-            }
+            if (classify_apache_module(dependency).kind != ApacheModuleKind::needed && available.count(dependency) == 0)
+                return refused(codes::NotInstalled, name + " needs " + dependency + ", which this Apache doesn't have");
         }
     }
     const bool by_default = info.kind == ApacheModuleKind::standard;
@@ -115,7 +96,7 @@ bool apply_switch(ApacheSettings& settings, const std::string& name, const nlohm
     } else {
         settings.modules[name] = on;
     }
-    return true;
+    return succeeded();
 }
 
 }  // namespace
@@ -126,11 +107,13 @@ ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder, 
 {
 }
 
-std::optional<nlohmann::json> ApacheSettingsService::get(Refusal& refusal) const
+Result<nlohmann::json> ApacheSettingsService::get() const
 {
-    const std::optional<AppConfig> config = hooks_.read_config ? hooks_.read_config(refusal) : std::nullopt;
+    if (!hooks_.read_config)
+        return failed(std::string());
+    const Result<AppConfig> config = hooks_.read_config();
     if (!config)
-        return std::nullopt;
+        return config.refusal();
     return describe(*config);
 }
 
@@ -201,9 +184,8 @@ nlohmann::json ApacheSettingsService::describe(const AppConfig& config) const
     return answer;
 }
 
-bool ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::json& changes,
-                                          const std::vector<InstalledRuntime>& installed, bool& changed,
-                                          Refusal& refusal) const
+Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::json& changes,
+                                                  const std::vector<InstalledRuntime>& installed) const
 {
     ApacheSettings settings = read_apache_settings(config, nullptr);
     const ApacheSettings before = settings;
@@ -215,42 +197,33 @@ bool ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::jso
             bool found = false;
             for (const InstalledRuntime& apache : installed_apache_versions(installed))
                 found = found || apache.version == wanted;
-            if (!found) {
-                refusal = refused(codes::NotInstalled, "Apache " + wanted + " isn't installed");
-                return false;
-            }
+            if (!found)
+                return refused(codes::NotInstalled, "Apache " + wanted + " isn't installed");
             settings.version = wanted;
-        } else {
-            refusal =
-                refused(codes::BadParams, "version must be an installed Apache version such as \"2.4.69\", or null");
-            return false;
-        }
+        } else
+            return refused(codes::BadParams, "version must be an installed Apache version such as \"2.4.69\", or null");
     }
     if (const auto modules = changes.find(keys::Modules); modules != changes.end()) {
-        if (!modules->is_object()) {
-            refusal = refused(codes::BadParams, "modules must be an object such as {\"expires\": true}");
-            return false;
-        }
+        if (!modules->is_object())
+            return refused(codes::BadParams, "modules must be an object such as {\"expires\": true}");
         // The modules of the Apache the new settings would use.
         AppConfig after = config;
         write_apache_settings(after, settings);
         const std::set<std::string> available = modules_of(find_apache_install(installed, after));
         for (const auto& [name, value] : modules->items()) {
-            if (!apply_switch(settings, name, value, available, refusal))
-                return false;
+            if (auto switched = apply_switch(settings, name, value, available); !switched)
+                return std::move(switched).refusal();
         }
     }
-    changed = !(settings == before);
+    const bool changed = !(settings == before);
     write_apache_settings(config, settings);
-    return true;
+    return changed;
 }
 
-std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes, Refusal& refusal)
+Result<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes)
 {
-    if (!changes.is_object()) {
-        refusal = refused(codes::BadParams, "the changes must be an object");
-        return std::nullopt;
-    }
+    if (!changes.is_object())
+        return refused(codes::BadParams, "the changes must be an object");
     const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
     bool was_running = false;
     if (hooks_.apache_status) {
@@ -259,12 +232,18 @@ std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& c
             was_running = status[keys::Running].get<bool>();
     }
     bool changed = false;
-    const auto edit = [&](AppConfig& config, Refusal& edit_refusal) {
-        return apply_changes(config, changes, installed, changed, edit_refusal);
+    const auto edit = [&](AppConfig& config) -> Result<void> {
+        Result<bool> applied = apply_changes(config, changes, installed);
+        if (!applied)
+            return std::move(applied).refusal();
+        changed = *applied;
+        return succeeded();
     };
-    const std::optional<AppConfig> saved = hooks_.edit_config ? hooks_.edit_config(edit, refusal) : std::nullopt;
+    if (!hooks_.edit_config)
+        return failed(std::string());
+    const Result<AppConfig> saved = hooks_.edit_config(edit);
     if (!saved)
-        return std::nullopt;
+        return saved.refusal();
     if (hooks_.reload)
         hooks_.reload();
     nlohmann::json answer = describe(*saved);
@@ -272,33 +251,26 @@ std::optional<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& c
     return answer;
 }
 
-std::optional<std::filesystem::path> ApacheSettingsService::custom_conf(Refusal& refusal) const
+Result<std::filesystem::path> ApacheSettingsService::custom_conf() const
 {
-    std::string error;
-    if (!ensure_custom_conf(data_folder_, error)) {
-        refusal = refused(codes::FolderUnwritable, error);
-        return std::nullopt;
-    }
+    if (std::string error; !ensure_custom_conf(data_folder_, error))
+        return refused(codes::FolderUnwritable, error);
     return custom_conf_path(data_folder_);
 }
 
-std::optional<std::filesystem::path> ApacheSettingsService::final_conf(Refusal& refusal) const
+Result<std::filesystem::path> ApacheSettingsService::final_conf() const
 {
-    std::string error;
-    const std::optional<std::string> text = hooks_.final_config ? hooks_.final_config(error) : std::nullopt;
-    if (!text) {
-        refusal = refused(codes::NotInstalled, error.empty() ? std::string("Apache isn't installed") : error);
-        return std::nullopt;
-    }
+    const Result<std::string> text = hooks_.final_config ? hooks_.final_config() : failed(std::string());
+    if (!text)
+        return refused(codes::NotInstalled,
+                       text.error().empty() ? std::string("Apache isn't installed") : text.error());
     const std::filesystem::path file = DataFolder(data_folder_).apache_final_conf();
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                  ignored);
-    if (!write_text_file(file, std::string(kFinalHeader) + *text, error)) {
-        refusal = refused(codes::FolderUnwritable, error);
-        return std::nullopt;
-    }
+    if (std::string error; !write_text_file(file, std::string(kFinalHeader) + *text, error))
+        return refused(codes::FolderUnwritable, error);
     std::filesystem::permissions(file,
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,

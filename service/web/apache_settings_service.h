@@ -10,6 +10,7 @@
 #include "core/apache/apache_settings.h"
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
+#include "service/web/config_change.h"
 
 // The apache.get, apache.set, apache.custom_conf and apache.final_conf requests: the Apache
 // version and module switches of config.json (read and changed under the project registry's
@@ -20,14 +21,14 @@ namespace zephrakon::service {
 using namespace core;
 
 struct ApacheSettingsHooks {
-    std::function<void()> reload;                   // the web front's reload
-    std::function<nlohmann::json()> apache_status;  // the web status's "apache" member, or null
-    std::function<nlohmann::json()> sites_status;   // the web status's "sites" member
-    std::function<std::optional<std::string>(std::string& error)> final_config;  // the httpd.conf in force
+    std::function<void()> reload;                       // the web front's reload
+    std::function<nlohmann::json()> apache_status;      // the web status's "apache" member, or null
+    std::function<nlohmann::json()> sites_status;       // the web status's "sites" member
+    std::function<Result<std::string>()> final_config;  // the httpd.conf in force
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these, never while a hook above runs).
-    std::function<std::optional<AppConfig>(Refusal&)> read_config;
-    std::function<std::optional<AppConfig>(const std::function<bool(AppConfig&, Refusal&)>&, Refusal&)> edit_config;
+    std::function<Result<AppConfig>()> read_config;
+    std::function<Result<AppConfig>(const ConfigChange&)> edit_config;
 };
 
 class ApacheSettingsService {
@@ -35,23 +36,22 @@ public:
     ApacheSettingsService(std::filesystem::path data_folder, ApacheSettingsHooks hooks);
 
     // apache.get; `config_unreadable` when config.json can't be read.
-    [[nodiscard]] std::optional<nlohmann::json> get(Refusal& refusal) const;
+    [[nodiscard]] Result<nlohmann::json> get() const;
     // The answer of apache.get for these settings; never refuses.
     [[nodiscard]] nlohmann::json describe(const AppConfig& config) const;
     // apache.set; `bad_params` or `not_installed` with the first fault of the changes, nothing
     // saved then. The answer adds "restarting".
-    [[nodiscard]] std::optional<nlohmann::json> set(const nlohmann::json& changes, Refusal& refusal);
+    [[nodiscard]] Result<nlohmann::json> set(const nlohmann::json& changes);
     // apache.custom_conf: custom.conf's path, made first when missing; `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> custom_conf(Refusal& refusal) const;
+    [[nodiscard]] Result<std::filesystem::path> custom_conf() const;
     // apache.final_conf: final-httpd.conf written afresh (read-only); `not_installed` without a
     // configuration, `folder_unwritable` when it can't be written.
-    [[nodiscard]] std::optional<std::filesystem::path> final_conf(Refusal& refusal) const;
+    [[nodiscard]] Result<std::filesystem::path> final_conf() const;
 
 private:
-    // The change of apache.set on the configuration; false with the refusal.
-    [[nodiscard]] bool apply_changes(AppConfig& config, const nlohmann::json& changes,
-                                     const std::vector<InstalledRuntime>& installed, bool& changed,
-                                     Refusal& refusal) const;
+    // The change of apache.set on the configuration: whether the settings changed, or the refusal.
+    [[nodiscard]] Result<bool> apply_changes(AppConfig& config, const nlohmann::json& changes,
+                                             const std::vector<InstalledRuntime>& installed) const;
 
     std::filesystem::path data_folder_;
     ApacheSettingsHooks hooks_;

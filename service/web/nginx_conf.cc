@@ -52,9 +52,9 @@ std::string app_upstream_name(std::uint16_t port)
     return "zephrakon_app_" + std::to_string(port);
 }
 
-std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error)
+Result<std::string> write_nginx_conf(const NginxInput& input)
 {
-    NginxConfWriter writer(input, error);
+    NginxConfWriter writer(input);
     return writer.nginx_conf_text();
 }
 
@@ -146,7 +146,7 @@ bool NginxConfWriter::any_tls() const
     return input_.phpmyadmin && input_.phpmyadmin->certificate;
 }
 
-std::optional<std::string> NginxConfWriter::nginx_conf_text()
+Result<std::string> NginxConfWriter::nginx_conf_text()
 {
     const std::filesystem::path& web = input_.web_folder;
     const std::filesystem::path conf = input_.nginx_folder / "conf";
@@ -165,7 +165,7 @@ std::optional<std::string> NginxConfWriter::nginx_conf_text()
         }
     }
     if (!all_good)
-        return std::nullopt;
+        return failed(error_);
     fastcgi_params_ = quoted[8];
 
     out_ << kHeader << "\n"
@@ -199,12 +199,12 @@ std::optional<std::string> NginxConfWriter::nginx_conf_text()
     default_servers();
     for (const NginxSite& site : input_.sites) {
         if (!nginx_project_server(site))
-            return std::nullopt;
+            return failed(error_);
     }
     if (input_.shared && !nginx_shared_sites(*input_.shared))
-        return std::nullopt;
+        return failed(error_);
     if (input_.phpmyadmin && !nginx_phpmyadmin_server(*input_.phpmyadmin))
-        return std::nullopt;
+        return failed(error_);
     out_ << "}\n";
     return out_.str();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/encodings/conf_string.h"
+#include "core/result/result.h"
 #include "service/web/nginx_input.h"
 #include "service/web/web_ports.h"
 
@@ -17,8 +18,8 @@
 namespace zephrakon::service {
 using namespace core;
 
-// The whole file, or none with `error` holding the message of the last failing check.
-[[nodiscard]] std::optional<std::string> write_nginx_conf(const NginxInput& input, std::string& error);
+// The whole file, or refused with the message of the last failing check.
+[[nodiscard]] Result<std::string> write_nginx_conf(const NginxInput& input);
 
 // "https://<name>.localhost[:<https port>]" or "http://<name>.localhost[:<http port>]".
 [[nodiscard]] std::string project_url(const std::string& name, const WebPorts& ports, bool https);
@@ -32,13 +33,12 @@ using namespace core;
 // One rendering's working state; lives only for a call of write_nginx_conf.
 class NginxConfWriter {
 public:
-    NginxConfWriter(const NginxInput& input, std::string& error)
+    explicit NginxConfWriter(const NginxInput& input)
         : input_(input)
-        , error_(error)
     {
     }
 
-    [[nodiscard]] std::optional<std::string> nginx_conf_text();
+    [[nodiscard]] Result<std::string> nginx_conf_text();
 
 private:
     [[nodiscard]] std::optional<std::string> check_nginx_path(const std::filesystem::path& path);
@@ -69,7 +69,7 @@ private:
     [[nodiscard]] WebPorts ports() const { return WebPorts{input_.http_port, input_.https_port, false}; }
 
     const NginxInput& input_;
-    std::string& error_;          // the caller's; each failing check replaces it
+    std::string error_;           // the last failing check's message
     std::ostringstream out_;      // the text so far; dropped on failure
     std::string fastcgi_params_;  // quoted <nginx folder>/conf/fastcgi_params
 };

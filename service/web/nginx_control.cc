@@ -24,9 +24,8 @@ std::string missing_text(const NginxPlace& place)
     return "nginx is missing from " + path_to_utf8(place.nginx_folder);
 }
 
-std::unique_ptr<ChildProcess> launch(const NginxPlace& place, const std::filesystem::path& program,
-                                     const std::vector<std::string>& args, const std::filesystem::path& log,
-                                     std::string& error)
+Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std::filesystem::path& program,
+                                             const std::vector<std::string>& args, const std::filesystem::path& log)
 {
     ProcessRequest request;
     request.program = program;
@@ -35,7 +34,11 @@ std::unique_ptr<ChildProcess> launch(const NginxPlace& place, const std::filesys
     request.working_dir = place.web_folder;
     request.log_file = log;
     request.ledger = place.ledger;
-    return start_process(request, error);
+    std::string error;
+    std::unique_ptr<ChildProcess> process = start_process(request, error);
+    if (!process)
+        return failed(std::move(error));
+    return process;
 }
 
 }  // namespace
@@ -56,70 +59,61 @@ std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& 
     return program;
 }
 
-NginxExit run_nginx(const NginxPlace& place, const std::vector<std::string>& args, const std::filesystem::path& log,
-                    std::string& error)
+Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
+                                const std::filesystem::path& log)
 {
-    NginxExit result;
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
-    if (!program) {
-        error = missing_text(place);
-        return result;
-    }
+    if (!program)
+        return failed(missing_text(place));
     std::error_code ignored;
     std::filesystem::create_directories(log.parent_path(), ignored);
     std::filesystem::remove(log, ignored);
-    std::unique_ptr<ChildProcess> process = launch(place, *program, args, log, error);
+    Result<std::unique_ptr<ChildProcess>> process = launch(place, *program, args, log);
     if (!process)
-        return result;
-    const std::optional<std::uint32_t> code = process->wait(kCommandLimit);
-    if (code) {
-        result.finished = true;
-        result.exit_code = *code;
-    } else {
-        error = "nginx " + (args.empty() ? std::string() : args.back()) + " didn't finish";
-    }
-    process->terminate();
-    return result;
+        return std::move(process).refusal();
+    const std::optional<std::uint32_t> code = (*process)->wait(kCommandLimit);
+    (*process)->terminate();
+    if (!code)
+        return failed("nginx " + (args.empty() ? std::string() : args.back()) + " didn't finish");
+    return *code;
 }
 
-bool test_nginx_config(const NginxPlace& place, const std::filesystem::path& file, std::string& error)
+Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file)
 {
     const std::filesystem::path log = nginx_logs_folder(place.web_folder) / "nginx-test.log";
-    const NginxExit exit = run_nginx(place, {"-t", "-q", "-c", file.string()}, log, error);
-    if (!exit.finished)
-        return false;
-    if (exit.exit_code == 0)
-        return true;
-    error = nginx_log_tail(log);
-    if (error.empty())
-        error = "nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(exit.exit_code)) + ")";
-    return false;
+    const Result<std::uint32_t> exit_code = run_nginx(place, {"-t", "-q", "-c", file.string()}, log);
+    if (!exit_code)
+        return exit_code.refusal();
+    if (*exit_code == 0)
+        return succeeded();
+    std::string tail = nginx_log_tail(log);
+    if (tail.empty())
+        return failed("nginx -t failed (exit " + std::to_string(static_cast<std::int32_t>(*exit_code)) + ")");
+    return failed(std::move(tail));
 }
 
-std::unique_ptr<ChildProcess> start_nginx(const NginxPlace& place, std::string& error)
+Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
 {
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
-    if (!program) {
-        error = missing_text(place);
-        return nullptr;
-    }
+    if (!program)
+        return failed(missing_text(place));
     std::error_code ignored;
     const std::filesystem::path logs = nginx_logs_folder(place.web_folder);
     std::filesystem::create_directories(logs, ignored);
     std::filesystem::create_directories(place.web_folder / "temp", ignored);
     stop_nginx(place);
-    std::unique_ptr<ChildProcess> process =
-        launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log", error);
+    Result<std::unique_ptr<ChildProcess>> process =
+        launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log");
     if (!process)
-        return nullptr;
-    if (process->wait(kStartGrace)) {
-        process.reset();
-        error = nginx_log_tail(logs / "nginx-error.log");
+        return process;
+    if ((*process)->wait(kStartGrace)) {
+        process->reset();
+        std::string error = nginx_log_tail(logs / "nginx-error.log");
         if (error.empty())
             error = nginx_log_tail(logs / "nginx-output.log");
         if (error.empty())
             error = "nginx stopped right after starting";
-        return nullptr;
+        return failed(std::move(error));
     }
     return process;
 }
@@ -145,9 +139,8 @@ void stop_nginx(const NginxPlace& place)
     }
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (pid != 0 && program && platform::process_runs_program(static_cast<int>(pid), *program)) {
-        std::string error;
         (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"},
-                        nginx_logs_folder(place.web_folder) / "nginx-signal.log", error);
+                        nginx_logs_folder(place.web_folder) / "nginx-signal.log");
         (void)platform::wait_for_pid_exit(static_cast<int>(pid), kLeftoverExit);
     }
     std::filesystem::remove(pid_file, ignored);

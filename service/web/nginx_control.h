@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/processes/child_process.h"
+#include "core/result/result.h"
 
 // The only code that runs the nginx program. Every command runs in the web folder with the
 // leading arguments "-p ./" (every relative path in nginx.conf is the web folder's) and "-e
@@ -23,26 +24,21 @@ struct NginxPlace {
     ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
 };
 
-struct NginxExit {
-    std::uint32_t exit_code = 0;  // meaningful only when finished
-    bool finished = false;        // ended within the time limit
-};
-
 // <folder>/nginx when it is a regular file.
 [[nodiscard]] std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder);
 
-// One nginx command that ends by itself: output to `log` (deleted first), at most 15 s, after which
-// "nginx <last argument> didn't finish" and the command is ended.
-[[nodiscard]] NginxExit run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
-                                  const std::filesystem::path& log, std::string& error);
+// One nginx command that ends by itself: its exit code, with output to `log` (deleted first); at
+// most 15 s, after which it is ended and refused with "nginx <last argument> didn't finish".
+[[nodiscard]] Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::string>& args,
+                                              const std::filesystem::path& log);
 
 // "nginx -t" of a file relative to the web folder; the message is the test log's tail or
 // "nginx -t failed (exit <code>)".
-[[nodiscard]] bool test_nginx_config(const NginxPlace& place, const std::filesystem::path& file, std::string& error);
+[[nodiscard]] Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file);
 
-// Starts nginx with nginx.conf after stopping a leftover one; null unless it still runs 500 ms
+// Starts nginx with nginx.conf after stopping a leftover one; refused unless it still runs 500 ms
 // later, with the error log's tail, the output log's tail or "nginx stopped right after starting".
-[[nodiscard]] std::unique_ptr<ChildProcess> start_nginx(const NginxPlace& place, std::string& error);
+[[nodiscard]] Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place);
 
 // Stops the nginx that nginx.pid names when it runs this nginx program, then deletes the file.
 void stop_nginx(const NginxPlace& place);

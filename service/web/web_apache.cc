@@ -67,21 +67,19 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
         std::filesystem::create_directories(web_folder_ / "logs", ignored);
         keep_trace_log_private(apache_error_log(web_folder_, true));
     }
-    std::string error;
-    const std::optional<std::string> text =
-        apache_.configure(config, spec, app->runtime_folder, app->runtime_version, error);
+    const Result<std::string> text = apache_.configure(config, spec, app->runtime_folder, app->runtime_version);
     if (!text) {
         plan.apps.erase(app);  // without a configuration the backend doesn't run
-        return error.empty() ? kApacheCantBeSetUp : error;
+        return text.error().empty() ? kApacheCantBeSetUp : text.error();
     }
     app->config_text = *text;
     return {};
 }
 
-std::optional<std::string> WebService::apache_final_config(std::string& error)
+Result<std::string> WebService::apache_final_config()
 {
     std::lock_guard lock(mutex_);
-    return apache_.final_config(error);
+    return apache_.final_config();
 }
 
 }  // namespace zephrakon::service

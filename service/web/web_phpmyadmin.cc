@@ -17,34 +17,33 @@ std::string WebService::prepare_phpmyadmin_locked(const WebSitePlan& plan,
     const WebSiteEntry& entry = *plan.phpmyadmin;
     if (!entry.pool || pool_failures.count(plan.pools[*entry.pool].name) != 0)
         return {};  // the publication shows the pool's own problem
-    std::string error;
-    if (!install_phpmyadmin_config_locked(entry.served_folder, error))
-        return error.empty() ? "phpMyAdmin's files can't be written" : error;
+    if (const auto installed = install_phpmyadmin_config_locked(entry.served_folder); !installed)
+        return installed.error().empty() ? "phpMyAdmin's files can't be written" : installed.error();
     // Without its settings phpMyAdmin would offer no server and no sign-on: that is its problem.
-    if (options_.phpmyadmin_hook && !options_.phpmyadmin_hook(error))
-        return "phpMyAdmin's settings can't be written: " + error;
+    if (!options_.phpmyadmin_hook)
+        return {};
+    if (const auto written = options_.phpmyadmin_hook(); !written)
+        return "phpMyAdmin's settings can't be written: " + written.error();
     return {};
 }
 
-bool WebService::install_phpmyadmin_config_locked(const std::filesystem::path& folder, std::string& error)
+Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem::path& folder)
 {
     const PhpMyAdminPaths paths = phpmyadmin_paths(options_.data_folder);
     const std::optional<std::string> script = write_signon_script(paths);
     const std::optional<std::string> stub = write_phpmyadmin_stub_config(paths.config_file);
-    if (!script || !stub) {
-        error = "phpMyAdmin's folder path can't be written into PHP: " + path_to_utf8(paths.folder);
-        return false;
-    }
+    if (!script || !stub)
+        return failed("phpMyAdmin's folder path can't be written into PHP: " + path_to_utf8(paths.folder));
     const std::filesystem::path stub_file = folder / "config.inc.php";
     std::string key = path_to_utf8(folder) + "\n" + *script + *stub;
     std::error_code ignored;
     if (key == phpmyadmin_key_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
-        return true;
-    if (!make_phpmyadmin_folders(paths, error) || !write_text_file(paths.signon_script, *script, error) ||
-        !write_text_file(stub_file, *stub, error))
-        return false;
+        return succeeded();
+    if (std::string error; !make_phpmyadmin_folders(paths, error) ||
+        !write_text_file(paths.signon_script, *script, error) || !write_text_file(stub_file, *stub, error))
+        return failed(std::move(error));
     phpmyadmin_key_ = std::move(key);
-    return true;
+    return succeeded();
 }
 
 void WebService::forget_expired_logins_locked() const

@@ -38,7 +38,10 @@ std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data
             project.on = false;
     }
     ReloadInputs inputs{std::move(*config), {}, {}};
-    inputs.settings = web_settings_from_config(inputs.config, inputs.settings_error).value_or(WebSettings{});
+    if (Result<WebSettings> settings = web_settings_from_config(inputs.config))
+        inputs.settings = *settings;
+    else
+        inputs.settings_error = settings.error();
     return inputs;
 }
 
@@ -112,13 +115,13 @@ std::string config_id_of(const std::string& text)
 
 // The text is rendered twice: the id names the text without its id block, and the second text,
 // which carries the id, is the one used.
-std::optional<std::string> render_nginx_conf(NginxInput& input, std::string& error)
+Result<std::string> render_nginx_conf(NginxInput& input)
 {
-    std::optional<std::string> text = write_nginx_conf(input, error);
+    Result<std::string> text = write_nginx_conf(input);
     if (!text)
-        return std::nullopt;
+        return text;
     input.config_id = config_id_of(*text);
-    return write_nginx_conf(input, error);
+    return write_nginx_conf(input);
 }
 
 bool http2_directive_for(const std::string& version)
@@ -223,10 +226,9 @@ ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPubl
         write_shared_page_locked(*publication.shared, ports.ports->http_port);
 
     NginxInput input = nginx_input_locked(publication, *ports.ports);
-    std::string error;
-    const std::optional<std::string> text = render_nginx_conf(input, error);
+    const Result<std::string> text = render_nginx_conf(input);
     if (!text) {
-        last_error_ = error;
+        last_error_ = text.error();
         return ReloadEnd::keep_what_works;
     }
     // A renewed certificate keeps its file names, so the text stays the same: nginx must still

@@ -49,9 +49,9 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
         return false;
     }
     // A refused text leaves the running nginx and its nginx.conf untouched, and isn't tested again.
-    if (!test_nginx_config(place(), "nginx.next.conf", error)) {
+    if (const Result<void> tested = test_nginx_config(place(), "nginx.next.conf"); !tested) {
         refused_conf_ = text;
-        refused_error_ = "nginx refused the new settings, so the old ones stay: " + error;
+        refused_error_ = "nginx refused the new settings, so the old ones stay: " + tested.error();
         last_error_ = refused_error_;
         return false;
     }
@@ -80,20 +80,21 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
 
 bool WebService::reload_or_start_nginx_locked()
 {
-    std::string error;
     if (nginx_) {
         const std::filesystem::path log = nginx_logs_folder(web_folder_) / "nginx-signal.log";
-        const NginxExit exit = run_nginx(place(), {"-c", "nginx.conf", "-s", "reload"}, log, error);
-        if (!exit.finished || exit.exit_code != 0) {
-            nginx_error_ = "nginx didn't reload: " + (error.empty() ? nginx_log_tail(log) : error);
+        const Result<std::uint32_t> exit_code = run_nginx(place(), {"-c", "nginx.conf", "-s", "reload"}, log);
+        if (!exit_code || *exit_code != 0) {
+            const std::string why = exit_code ? std::string() : exit_code.error();
+            nginx_error_ = "nginx didn't reload: " + (why.empty() ? nginx_log_tail(log) : why);
             return false;
         }
         nginx_error_.clear();
         return true;
     }
-    nginx_ = start_nginx(place(), error);
+    Result<std::unique_ptr<ChildProcess>> started = start_nginx(place());
+    nginx_ = started ? std::move(*started) : nullptr;
     if (!nginx_) {
-        nginx_error_ = error;
+        nginx_error_ = started.error();
         retry_at_ = std::chrono::steady_clock::now() + kStartRetry;
         serving_ports_.reset();
         return false;

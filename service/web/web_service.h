@@ -47,9 +47,9 @@ struct WebServiceOptions {
     std::uint16_t first_app_port = FirstAppPort;
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;  // empty: port_is_free
-    // Writes phpMyAdmin's settings once its files are in place; false with the reason, which then
-    // keeps its site off the web. Empty: nothing is written.
-    std::function<bool(std::string& error)> phpmyadmin_hook;
+    // Writes phpMyAdmin's settings once its files are in place; refused with the reason, which
+    // then keeps its site off the web. Empty: nothing is written.
+    std::function<Result<void>()> phpmyadmin_hook;
     // The sites of a configuration (projects already turned off where held), with their pools'
     // and apps' ports. Empty: no sites.
     std::function<WebSitePlan(const WebPlanInputs&)> plan_sites;
@@ -143,9 +143,9 @@ public:
     void release_name(const std::string& name);
     // The pair nginx serves on; none while it isn't running.
     [[nodiscard]] std::optional<WebPorts> current_ports();
-    // The Apache backend's configuration in force (or one made afresh without hosts); none with
-    // `error`, such as "Apache isn't installed".
-    [[nodiscard]] std::optional<std::string> apache_final_config(std::string& error);
+    // The Apache backend's configuration in force (or one made afresh without hosts); refused
+    // with why, such as "Apache isn't installed".
+    [[nodiscard]] Result<std::string> apache_final_config();
 
 private:
     // The reload's stages; the orchestrator, reload_locked, reads as the steps they make.
@@ -171,8 +171,8 @@ private:
     // site can't be served, empty when it can or when its pool shows the reason.
     [[nodiscard]] std::string prepare_phpmyadmin_locked(const WebSitePlan& plan,
                                                         const std::map<std::string, std::string>& pool_failures);
-    // Writes the script and the stub when their texts or the folder changed; false with `error`.
-    [[nodiscard]] bool install_phpmyadmin_config_locked(const std::filesystem::path& folder, std::string& error);
+    // Writes the script and the stub when their texts or the folder changed; refused with why.
+    [[nodiscard]] Result<void> install_phpmyadmin_config_locked(const std::filesystem::path& folder);
     // Sign-on tokens past their lifetime go.
     void forget_expired_logins_locked() const;
     // The configuration writer's input; takes the publication's nginx parts.

@@ -11,35 +11,32 @@ namespace {
 
 namespace keys = protocol::keys;
 
-bool read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix, bool& target,
-               std::string& error)
+Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix, bool& target)
 {
     const auto found = object.find(key);
     if (found == object.end())
-        return true;
-    if (!found->is_boolean()) {
-        error = prefixed_name(prefix, key) + " must be true or false";
-        return false;
-    }
+        return succeeded();
+    if (!found->is_boolean())
+        return failed(prefixed_name(prefix, key) + " must be true or false");
     target = found->get<bool>();
-    return true;
+    return succeeded();
 }
 
-bool read_port(const nlohmann::json& object, std::string_view key, std::string_view prefix,
-               std::optional<std::uint16_t>& target, std::string& error)
+Result<void> read_port(const nlohmann::json& object, std::string_view key, std::string_view prefix,
+                       std::optional<std::uint16_t>& target)
 {
     const auto found = object.find(key);
     if (found == object.end())
-        return true;
+        return succeeded();
     if (found->is_null()) {
         target.reset();
-        return true;
+        return succeeded();
     }
-    const std::optional<std::uint16_t> port = check_port_value(*found, prefixed_name(prefix, key), error);
+    const Result<std::uint16_t> port = check_port_value(*found, prefixed_name(prefix, key));
     if (!port)
-        return false;
-    target = port;
-    return true;
+        return port.refusal();
+    target = *port;
+    return succeeded();
 }
 
 }  // namespace
@@ -51,89 +48,76 @@ std::string prefixed_name(std::string_view prefix, std::string_view field)
     return name;
 }
 
-std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field, std::string& error)
+Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field)
 {
     const std::string range = std::string(field) + " must be a port number from 1 to 65535";
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         if (number >= 1 && number <= 65535)
             return static_cast<std::uint16_t>(number);
-        error = range + ", not " + std::to_string(number);
-        return std::nullopt;
+        return failed(range + ", not " + std::to_string(number));
     }
     if (value.is_number_integer()) {
         const auto number = value.get<std::int64_t>();
         if (number >= 1 && number <= 65535)
             return static_cast<std::uint16_t>(number);
-        error = range + ", not " + std::to_string(number);
-        return std::nullopt;
+        return failed(range + ", not " + std::to_string(number));
     }
-    error = range;
-    return std::nullopt;
+    return failed(range);
 }
 
-bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix, std::string& error)
+Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix)
 {
     if (object.is_object()) {
         const auto mode = object.find(keys::Ports);
         if (mode != object.end()) {
             const std::optional<PortsMode> parsed =
                 mode->is_string() ? ports_mode_from_text(mode->get<std::string>()) : std::nullopt;
-            if (!parsed) {
-                error =
-                    prefixed_name(prefix, keys::Ports) + " must be \"auto\", \"standard\", \"alternate\" or \"custom\"";
-                return false;
-            }
+            if (!parsed)
+                return failed(prefixed_name(prefix, keys::Ports) +
+                              " must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
             settings.ports = *parsed;
         }
-        if (!read_port(object, keys::HttpPort, prefix, settings.http_port, error))
-            return false;
-        if (!read_port(object, keys::HttpsPort, prefix, settings.https_port, error))
-            return false;
-        if (!read_bool(object, keys::Https, prefix, settings.https, error))
-            return false;
-        if (!read_bool(object, keys::SharedHttps, prefix, settings.shared_https, error))
-            return false;
+        if (auto read = read_port(object, keys::HttpPort, prefix, settings.http_port); !read)
+            return read;
+        if (auto read = read_port(object, keys::HttpsPort, prefix, settings.https_port); !read)
+            return read;
+        if (auto read = read_bool(object, keys::Https, prefix, settings.https); !read)
+            return read;
+        if (auto read = read_bool(object, keys::SharedHttps, prefix, settings.shared_https); !read)
+            return read;
     }
     if (settings.ports == PortsMode::custom) {
-        if (!settings.http_port || !settings.https_port) {
-            error = "custom ports need both an http port and an https port";
-            return false;
-        }
-        if (*settings.http_port == *settings.https_port) {
-            error = "the http port and the https port must be different (both are " +
-                std::to_string(*settings.http_port) + ")";
-            return false;
-        }
+        if (!settings.http_port || !settings.https_port)
+            return failed("custom ports need both an http port and an https port");
+        if (*settings.http_port == *settings.https_port)
+            return failed("the http port and the https port must be different (both are " +
+                          std::to_string(*settings.http_port) + ")");
     }
-    return true;
+    return succeeded();
 }
 
-bool apply_web_changes(WebSettings& settings, const nlohmann::json& changes, std::string& error)
+Result<void> apply_web_changes(WebSettings& settings, const nlohmann::json& changes)
 {
-    if (!changes.is_object()) {
-        error = "the changes must be an object";
-        return false;
-    }
+    if (!changes.is_object())
+        return failed("the changes must be an object");
     constexpr std::array<std::string_view, 5> known = {keys::Ports, keys::HttpPort, keys::HttpsPort, keys::Https,
                                                        keys::SharedHttps};
     for (const auto& [key, value] : changes.items()) {
         bool is_known = false;
         for (std::string_view name : known)
             is_known = is_known || name == key;
-        if (!is_known) {
-            error = "\"" + key + "\" isn't a web setting";
-            return false;
-        }
+        if (!is_known)
+            return failed("\"" + key + "\" isn't a web setting");
     }
     WebSettings changed = settings;
-    if (!apply_web_fields(changed, changes, "", error))
-        return false;
+    if (auto applied = apply_web_fields(changed, changes, ""); !applied)
+        return applied;
     settings = changed;
-    return true;
+    return succeeded();
 }
 
-std::optional<WebSettings> web_settings_from_config(const AppConfig& config, std::string& error)
+Result<WebSettings> web_settings_from_config(const AppConfig& config)
 {
     WebSettings settings;
     if (!config.other.is_object())
@@ -141,12 +125,10 @@ std::optional<WebSettings> web_settings_from_config(const AppConfig& config, std
     const auto web = config.other.find(keys::Web);
     if (web == config.other.end())
         return settings;
-    if (!web->is_object()) {
-        error = "\"web\" must be an object";
-        return std::nullopt;
-    }
-    if (!apply_web_fields(settings, *web, "web.", error))
-        return std::nullopt;
+    if (!web->is_object())
+        return failed("\"web\" must be an object");
+    if (auto applied = apply_web_fields(settings, *web, "web."); !applied)
+        return applied.refusal();
     return settings;
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/web/web_ports.h"
 
@@ -19,19 +20,18 @@ using namespace core;
 
 // A JSON integer from 1 to 65535. Otherwise "<field> must be a port number from 1 to 65535", with
 // ", not <number>" for an integer out of range.
-[[nodiscard]] std::optional<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field,
-                                                            std::string& error);
+[[nodiscard]] Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field);
 
 // Reads ports, http_port, https_port, https and shared_https (each when present) into `settings`,
 // stopping at the first bad one; then checks the custom pair. Other keys are ignored.
-[[nodiscard]] bool apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix,
-                                    std::string& error);
+[[nodiscard]] Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object,
+                                            std::string_view prefix);
 
 // A change request: an object of the five keys only. `settings` changes only when all is well.
-[[nodiscard]] bool apply_web_changes(WebSettings& settings, const nlohmann::json& changes, std::string& error);
+[[nodiscard]] Result<void> apply_web_changes(WebSettings& settings, const nlohmann::json& changes);
 
-// The settings of config.json; the defaults without a "web" key. None when it can't be used.
-[[nodiscard]] std::optional<WebSettings> web_settings_from_config(const AppConfig& config, std::string& error);
+// The settings of config.json; the defaults without a "web" key. Refused when it can't be used.
+[[nodiscard]] Result<WebSettings> web_settings_from_config(const AppConfig& config);
 
 // Stores the settings as config.json's "web" object, keeping its other keys.
 void write_web_settings(AppConfig& config, const WebSettings& settings);

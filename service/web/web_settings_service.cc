@@ -64,39 +64,34 @@ nlohmann::json WebSettingsService::describe(const WebSettings& settings, bool te
     return answer;
 }
 
-std::optional<nlohmann::json> WebSettingsService::read_web_settings(Refusal& refusal) const
+Result<nlohmann::json> WebSettingsService::read_web_settings() const
 {
-    const std::optional<AppConfig> config = hooks_.read_config(refusal);
+    const Result<AppConfig> config = hooks_.read_config();
     if (!config)
-        return std::nullopt;
-    std::string error;
-    const std::optional<WebSettings> settings = web_settings_from_config(*config, error);
-    if (!settings) {
-        refusal = {std::string(protocol::codes::ConfigUnreadable),
-                   "Zephrakon's web settings in config.json can't be used: " + error};
-        return std::nullopt;
-    }
+        return config.refusal();
+    const Result<WebSettings> settings = web_settings_from_config(*config);
+    if (!settings)
+        return refused(protocol::codes::ConfigUnreadable,
+                       "Zephrakon's web settings in config.json can't be used: " + settings.error());
     return describe(*settings, true);
 }
 
-std::optional<nlohmann::json> WebSettingsService::set(const nlohmann::json& changes, Refusal& refusal)
+Result<nlohmann::json> WebSettingsService::set(const nlohmann::json& changes)
 {
     WebSettings old_settings;
     WebSettings new_settings;
-    const auto change = [&](AppConfig& config, Refusal& change_refusal) {
-        std::string error;
+    const auto change = [&](AppConfig& config) -> Result<void> {
         // A "web" object that can't be used is replaced rather than refused.
-        old_settings = web_settings_from_config(config, error).value_or(WebSettings{});
+        Result<WebSettings> found = web_settings_from_config(config);
+        old_settings = found ? *found : WebSettings{};
         new_settings = old_settings;
-        if (!apply_web_changes(new_settings, changes, error)) {
-            change_refusal = {std::string(protocol::codes::BadParams), error};
-            return false;
-        }
+        if (auto applied = apply_web_changes(new_settings, changes); !applied)
+            return refused(protocol::codes::BadParams, applied.error());
         write_web_settings(config, new_settings);
-        return true;
+        return succeeded();
     };
-    if (!hooks_.edit_config(change, refusal))
-        return std::nullopt;
+    if (const Result<AppConfig> saved = hooks_.edit_config(change); !saved)
+        return saved.refusal();
     if (hooks_.reload)
         hooks_.reload();
     const bool test_ports = old_settings.ports != new_settings.ports ||

@@ -9,6 +9,7 @@
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/net/tcp_listeners.h"
+#include "service/web/config_change.h"
 #include "service/web/web_ports.h"
 
 // The web.settings.get and web.settings.set requests: the web ports and HTTPS switches of
@@ -27,8 +28,8 @@ struct WebSettingsHooks {
     std::function<std::optional<PortOwner>(std::uint16_t)> find_port_owner;  // empty: port_owner
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these; never while the web front's lock is taken).
-    std::function<std::optional<AppConfig>(Refusal&)> read_config;
-    std::function<std::optional<AppConfig>(const std::function<bool(AppConfig&, Refusal&)>&, Refusal&)> edit_config;
+    std::function<Result<AppConfig>()> read_config;
+    std::function<Result<AppConfig>(const ConfigChange&)> edit_config;
 };
 
 class WebSettingsService {
@@ -36,9 +37,9 @@ public:
     explicit WebSettingsService(WebSettingsHooks hooks);
 
     // web.settings.get; `config_unreadable` when config.json or its "web" object can't be used.
-    [[nodiscard]] std::optional<nlohmann::json> read_web_settings(Refusal& refusal) const;
+    [[nodiscard]] Result<nlohmann::json> read_web_settings() const;
     // web.settings.set; `bad_params` with the first fault of the changes, nothing saved then.
-    [[nodiscard]] std::optional<nlohmann::json> set(const nlohmann::json& changes, Refusal& refusal);
+    [[nodiscard]] Result<nlohmann::json> set(const nlohmann::json& changes);
     // The answer of both requests; with `test_ports` the asked pair is tested for other programs.
     [[nodiscard]] nlohmann::json describe(const WebSettings& settings, bool test_ports) const;
 

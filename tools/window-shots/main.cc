@@ -15,6 +15,7 @@
 #include "platform/ui/window_messages.h"
 #include "project_dialog_shots.h"
 #include "settings_shots.h"
+#include "setup_shots.h"
 #include "uninstall_shots.h"
 #include "window/access/element_tree_text.h"
 #include "window/main/main_access.h"
@@ -480,5 +481,7 @@ int main(int argc, char** argv)
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     uninstall_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
+    zephrakon::setup::setup_shots(
+        *loop, [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     return shots.failed() ? 1 : 0;
 }

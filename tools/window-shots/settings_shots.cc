@@ -54,6 +54,31 @@ Snapshot sample_snapshot()
     return snapshot;
 }
 
+// The PHP page's php.get answer: a saved value, a name the series doesn't know and one
+// extension missing from the build.
+Snapshot sample_php_reply()
+{
+    auto snapshot = sample_snapshot();
+    snapshot.web_results.clear();
+    snapshot.request_results = {{"_settings", "8.2", json::parse(R"({
+        "series": "8.2", "version": "8.2.7", "extensions_fixed": false,
+        "extensions": [{"name": "opcache", "on": true, "base": true}, {"name": "intl", "on": true, "base": true},
+            {"name": "gd", "on": true, "base": true}, {"name": "zip", "on": true, "base": true, "missing": true},
+            {"name": "exif", "on": false}, {"name": "bcmath", "on": false}, {"name": "soap", "on": false},
+            {"name": "xsl", "on": false}, {"name": "sockets", "on": false}, {"name": "xdebug", "on": false},
+            {"name": "calendar", "on": false}, {"name": "ffi", "on": false}],
+        "ini": {"memory_limit": "256M", "upload_max_filesize": "512M", "post_max_size": "512M",
+            "max_execution_time": "300", "display_errors": "On", "error_reporting": "E_ALL",
+            "memroy_limit": "1G"},
+        "changed": {"memory_limit": "256M", "memroy_limit": "1G"},
+        "custom_ini": "/home/sam/.local/share/Zephrakon/php/8.2/custom.ini", "custom_ini_exists": false,
+        "used_by": ["shop", "blog", "_shared"],
+        "known_ini": ["date.timezone", "display_errors", "error_reporting", "max_execution_time", "max_input_vars",
+            "memory_limit", "post_max_size", "upload_max_filesize"]})"),
+                                 "", false}};
+    return snapshot;
+}
+
 FoldersInfo sample_folders()
 {
     FoldersInfo info;
@@ -72,8 +97,8 @@ void settings_shots(const ShotSaver& save)
 {
     const std::pair<UiLanguage, const char*> languages[] = {
         {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
-    const std::pair<std::uint8_t, const char*> pages[] = {
-        {0, "general"}, {1, "runtimes"}, {3, "ports"}, {6, "folders"}, {7, "shared"}};
+    const std::pair<std::uint8_t, const char*> pages[] = {{0, "general"}, {1, "runtimes"}, {2, "php"},
+                                                          {3, "ports"},   {6, "folders"},  {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
         for (const auto& [language, code] : languages) {
@@ -92,6 +117,8 @@ void settings_shots(const ShotSaver& save)
                 folders->show_folders(sample_folders());
             for (const auto& [number, name] : pages) {
                 window.open_page(number);
+                if (number == 2)
+                    window.on_service_reply(sample_php_reply());
                 if (auto picture = window.window()->render())
                     save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
             }

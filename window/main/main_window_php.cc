@@ -5,6 +5,7 @@
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/window_messages.h"
 #include "window/main/main_window.h"
+#include "window/servers/php_page.h"
 #include "window/shell/project_dialogs.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
@@ -82,7 +83,11 @@ void MainWindow::php_command(const HitTarget& target)
         return;
     switch (static_cast<PanelHitKind>(target.kind)) {
     case PanelHitKind::php_settings:
-        // The settings window's PHP page comes with that window.
+        if (!php_.series().empty()) {
+            open_settings();
+            if (settings_window_)
+                window::show_php_defaults(*settings_window_, php_.series());
+        }
         break;
     case PanelHitKind::php_change:
         if (!php_.saving())

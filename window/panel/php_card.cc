@@ -33,27 +33,23 @@ std::vector<PhpExtensionRow> read_extension_rows(const nlohmann::json& result)
     return rows;
 }
 
+// The text members of an object member; others are left out.
+std::map<std::string, std::string> text_map(const nlohmann::json& result, std::string_view key)
+{
+    std::map<std::string, std::string> texts;
+    auto member = result.find(key);
+    if (member == result.end() || !member->is_object())
+        return texts;
+    for (const auto& [name, value] : member->items()) {
+        if (value.is_string())
+            texts[name] = value.get<std::string>();
+    }
+    return texts;
+}
+
 char lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::size_t edit_distance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            std::size_t above = row[j];
-            bool same = lower(a[i - 1]) == lower(b[j - 1]);
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 }  // namespace
@@ -68,15 +64,14 @@ PhpCard read_php_card(const nlohmann::json& result)
     card.version = json_string_or_empty(result, keys::Version);
     card.extensions_fixed = json_true(result, keys::ExtensionsFixed);
     card.extensions = read_extension_rows(result);
-    auto ini = result.find(keys::Ini);
-    if (ini != result.end() && ini->is_object()) {
-        for (const auto& [name, value] : ini->items()) {
-            if (value.is_string())
-                card.ini[name] = value.get<std::string>();
-        }
-    }
+    card.ini = text_map(result, keys::Ini);
     card.known_ini = window::json_text_list(result, keys::KnownIni);
     std::sort(card.known_ini.begin(), card.known_ini.end());
+    card.changed = text_map(result, keys::Changed);
+    card.custom_ini = json_string_or_empty(result, keys::CustomIni);
+    card.custom_ini_exists = json_true(result, keys::CustomIniExists);
+    card.used_by = window::json_text_list(result, keys::UsedBy);
+    card.problems = window::json_text_list(result, keys::Problems);
     return card;
 }
 
@@ -100,6 +95,32 @@ std::vector<PhpExtensionRow> php_extension_rows(const PhpCard& card)
     return rows;
 }
 
+std::size_t edit_distance(std::string_view name, std::string_view candidate, std::size_t limit)
+{
+    auto longer = std::max(name.size(), candidate.size());
+    if (longer - std::min(name.size(), candidate.size()) > limit)
+        return limit + 1;
+    // Three rows of the table: two back, the one above and the one being filled.
+    std::vector<std::size_t> before(candidate.size() + 1);
+    std::vector<std::size_t> above(candidate.size() + 1);
+    std::vector<std::size_t> row(candidate.size() + 1);
+    for (std::size_t j = 0; j <= candidate.size(); ++j)
+        above[j] = j;
+    for (std::size_t i = 1; i <= name.size(); ++i) {
+        row[0] = i;
+        for (std::size_t j = 1; j <= candidate.size(); ++j) {
+            bool same = lower(name[i - 1]) == lower(candidate[j - 1]);
+            row[j] = std::min({above[j] + 1, row[j - 1] + 1, above[j - 1] + (same ? 0 : 1)});
+            if (i >= 2 && j >= 2 && lower(name[i - 1]) == lower(candidate[j - 2]) &&
+                lower(name[i - 2]) == lower(candidate[j - 1]))
+                row[j] = std::min(row[j], before[j - 2] + 1);
+        }
+        std::swap(before, above);
+        std::swap(above, row);
+    }
+    return std::min(above[candidate.size()], limit + 1);
+}
+
 std::optional<std::string> project_php_series(const window::ProjectInfo& project, const window::RuntimeInfo& installed)
 {
     std::vector<std::string> versions{project.php};
@@ -121,15 +142,15 @@ std::optional<std::string> project_php_series(const window::ProjectInfo& project
 
 std::optional<std::string> suggest_name(const std::vector<std::string>& known, std::string_view name)
 {
-    if (name.empty() || known.empty() || std::binary_search(known.begin(), known.end(), name))
+    if (name.empty() || known.empty() || std::binary_search(known.begin(), known.end(), name) ||
+        std::find(known.begin(), known.end(), name) != known.end())
         return std::nullopt;
     std::string best;
     std::size_t best_distance = 3;
     if (name.size() >= 4) {
         for (const auto& candidate : known) {
-            auto distance = edit_distance(name, candidate);
-            // The list is sorted, so the first of equally close names is the smaller.
-            if (distance < best_distance) {
+            auto distance = edit_distance(name, candidate, 2);
+            if (distance < best_distance || (distance == best_distance && distance <= 2 && candidate < best)) {
                 best = candidate;
                 best_distance = distance;
             }

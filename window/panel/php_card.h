@@ -32,6 +32,13 @@ struct PhpCard {
     std::vector<PhpExtensionRow> extensions;
     std::map<std::string, std::string> ini;
     std::vector<std::string> known_ini;  // sorted
+    // The settings the user set for the whole series (only the names count), its own lines'
+    // file, who uses the series ("_shared" for the shared sites) and what is wrong with it.
+    std::map<std::string, std::string> changed;
+    std::string custom_ini;
+    bool custom_ini_exists = false;
+    std::vector<std::string> used_by;
+    std::vector<std::string> problems;
 };
 
 [[nodiscard]] PhpCard read_php_card(const nlohmann::json& result);
@@ -45,8 +52,13 @@ struct PhpCard {
 [[nodiscard]] std::optional<std::string> project_php_series(const window::ProjectInfo& project,
                                                             const window::RuntimeInfo& installed);
 
+// The distance of two names in single-byte edits and swaps of neighbouring bytes, A to Z in any
+// case; at most limit + 1, which comes at once when the lengths differ by more than the limit.
+[[nodiscard]] std::size_t edit_distance(std::string_view name, std::string_view candidate, std::size_t limit);
+
 // A name the series doesn't know: the closest known one (edit distance at most 2, any case, ties
-// to the smaller) or an empty suggestion; none for an empty name, an empty list or a known name.
+// to the smaller) or an empty suggestion (also for names under 4 bytes); none for an empty name,
+// an empty list or a known name (case counts).
 [[nodiscard]] std::optional<std::string> suggest_name(const std::vector<std::string>& known, std::string_view name);
 
 }  // namespace zephrakon::window

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] virtual std::int32_t scroll_position() const = 0;
     virtual void open_page(std::uint8_t page) = 0;
     [[nodiscard]] virtual std::uint8_t current_page() const = 0;
+    // The page the last switch asked for, also while the page being left keeps it for a save.
+    [[nodiscard]] virtual std::uint8_t requested_page() const { return current_page(); }
 
     // The pointer is over the item.
     [[nodiscard]] virtual bool hot(const SettingsItem& item) const = 0;

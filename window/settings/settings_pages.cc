@@ -1,3 +1,4 @@
+#include "window/servers/php_page.h"
 #include "window/servers/ports_page.h"
 #include "window/settings/folders_page.h"
 #include "window/settings/general_page.h"
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<SettingsPage>> make_settings_pages(SettingsHost& hos
     std::vector<std::unique_ptr<SettingsPage>> pages;
     pages.push_back(std::make_unique<GeneralPage>(host, real_general_system(host.language())));
     pages.push_back(std::make_unique<RuntimesPage>(host));
+    pages.push_back(std::make_unique<PhpPage>(host, real_php_system(host)));
     pages.push_back(std::make_unique<PortsPage>(host, real_ports_system(host)));
     auto shared = std::make_unique<SharedSitesPage>(host, real_shared_system(host.right_to_left()));
     auto folders_system = real_folders_system();

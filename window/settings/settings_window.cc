@@ -198,6 +198,7 @@ void SettingsWindow::open_page(std::uint8_t number)
     auto* target = page(number);
     if (target == nullptr || number == current_)
         return;
+    requested_ = number;
     auto* leaving = current();
     if (leaving != nullptr && !leaving->may_leave(LeaveReason::switch_page))
         return;

@@ -70,6 +70,7 @@ public:
     // Opens a page by its number; nothing for a page the window doesn't have.
     void open_page(std::uint8_t page) override;
     [[nodiscard]] std::uint8_t current_page() const override { return current_; }
+    [[nodiscard]] std::uint8_t requested_page() const override { return requested_; }
 
     // For tests and the screenshot tool.
     [[nodiscard]] const std::vector<SettingsItem>& focus_order() const { return focus_order_; }
@@ -174,6 +175,7 @@ private:
     window::NoticeState notice_;
     window::Toast toast_;
     std::uint8_t current_ = 0;
+    std::uint8_t requested_ = 0;             // what open_page was last asked for
     std::vector<window::Rect> nav_rects_;    // one per page, in page order
     std::vector<SettingsItem> focus_order_;  // the navigation entries, then the page's items
     std::int32_t extent_ = 0;                // the page's content bottom plus scroll plus margin

@@ -51,6 +51,13 @@ void paint_page_icon(const IconPen& pen, std::uint8_t page)
         pen.box(2, 2, 14, 7, 1);
         pen.box(2, 9, 14, 14, 1);
         break;
+    case 2:
+        // Code brackets: PHP.
+        pen.line(6, 4, 2, 8);
+        pen.line(2, 8, 6, 12);
+        pen.line(10, 4, 14, 8);
+        pen.line(14, 8, 10, 12);
+        break;
     case 3:
         // A padlock: the web ports and HTTPS.
         pen.box(3, 7, 13, 14, 1.5f);

@@ -13,11 +13,10 @@ namespace {
 namespace keys = protocol::keys;
 
 // {"path": <file>} for a file the service gave, else its refusal.
-std::optional<Refusal> file_answer(const std::optional<std::filesystem::path>& file, Refusal refusal,
-                                   nlohmann::json& result)
+std::optional<Refusal> file_answer(Result<std::filesystem::path> file, nlohmann::json& result)
 {
     if (!file)
-        return refusal;
+        return std::move(file).refusal();
     result = {{keys::Path, path_to_utf8(*file)}};
     return std::nullopt;
 }
@@ -26,37 +25,31 @@ std::optional<Refusal> file_answer(const std::optional<std::filesystem::path>& f
 
 std::optional<Refusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Refusal refusal;
-    std::optional<nlohmann::json> answer = service.apache_settings->get(refusal);
+    Result<nlohmann::json> answer = service.apache_settings->get();
     if (!answer)
-        return refusal;
+        return std::move(answer).refusal();
     result = std::move(*answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
-    std::optional<nlohmann::json> answer =
-        service.apache_settings->set(params.is_object() ? params : nlohmann::json::object(), refusal);
+    Result<nlohmann::json> answer =
+        service.apache_settings->set(params.is_object() ? params : nlohmann::json::object());
     if (!answer)
-        return refusal;
+        return std::move(answer).refusal();
     result = std::move(*answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> apache_custom_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Refusal refusal;
-    const std::optional<std::filesystem::path> file = service.apache_settings->custom_conf(refusal);
-    return file_answer(file, std::move(refusal), result);
+    return file_answer(service.apache_settings->custom_conf(), result);
 }
 
 std::optional<Refusal> apache_final_conf_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Refusal refusal;
-    const std::optional<std::filesystem::path> file = service.apache_settings->final_conf(refusal);
-    return file_answer(file, std::move(refusal), result);
+    return file_answer(service.apache_settings->final_conf(), result);
 }
 
 }  // namespace zephrakon::service

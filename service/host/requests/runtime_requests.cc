@@ -89,11 +89,9 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
 
 std::optional<Refusal> runtimes_install_request(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    auto job =
-        service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version), refusal);
+    auto job = service.runtimes->start_job(string_param(params, keys::Name), string_param(params, keys::Version));
     if (!job)
-        return refusal;
+        return std::move(job).refusal();
     result[keys::Job] = *job;
     return std::nullopt;
 }
@@ -120,9 +118,8 @@ std::optional<Refusal> runtimes_remove_request(Service& service, const json& par
     std::optional<VersionHold> version_hold;
     if (name == "mariadb" && service.databases)
         version_hold.emplace(service.databases->hold_version(version));
-    Refusal refusal;
-    if (!service.runtimes->remove(name, version, refusal))
-        return refusal;
+    if (auto removed = service.runtimes->remove(name, version); !removed)
+        return std::move(removed).refusal();
     return std::nullopt;
 }
 

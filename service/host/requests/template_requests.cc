@@ -40,10 +40,9 @@ std::optional<Refusal> read_versions(const json& params, CreateRequest& request)
 
 std::optional<Refusal> templates_list_request(Service& service, const json&, json& result)
 {
-    std::string error;
-    const auto templates = service.runtimes->templates(error, true);
+    const auto templates = service.runtimes->templates(true);
     if (!templates)
-        return refused(codes::NoList, error);
+        return refused(codes::NoList, templates.error());
     json list = json::array();
     for (const ProjectTemplate& project_template : *templates)
         list.push_back(json(template_json(project_template)));
@@ -62,10 +61,9 @@ std::optional<Refusal> projects_create_request(Service& service, const json& par
     request.parent = utf8_to_path(parent);
     if (auto refusal = read_versions(params, request))
         return refusal;
-    Refusal refusal;
-    const auto job = service.templates->create(request, refusal);
+    auto job = service.templates->create(request);
     if (!job)
-        return refusal;
+        return std::move(job).refusal();
     result = {{keys::Job, *job}};
     return std::nullopt;
 }

@@ -16,9 +16,8 @@ std::optional<Refusal> updates_status_request(Service& service, const nlohmann::
 
 std::optional<Refusal> updates_check_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    std::string error;
-    if (!service.updates->request_check(error))
-        return refused(protocol::codes::UpdatesUnavailable, error);
+    if (const auto asked = service.updates->request_check(); !asked)
+        return refused(protocol::codes::UpdatesUnavailable, asked.error());
     result = service.updates->status_json();
     return std::nullopt;
 }

@@ -20,20 +20,18 @@ std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json
 
 std::optional<Refusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Refusal refusal;
-    std::optional<nlohmann::json> answer = service.web_settings->read_web_settings(refusal);
+    Result<nlohmann::json> answer = service.web_settings->read_web_settings();
     if (!answer)
-        return refusal;
+        return std::move(answer).refusal();
     result = std::move(*answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> web_settings_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
-    std::optional<nlohmann::json> answer = service.web_settings->set(params, refusal);
+    Result<nlohmann::json> answer = service.web_settings->set(params);
     if (!answer)
-        return refusal;
+        return std::move(answer).refusal();
     result = std::move(*answer);
     return std::nullopt;
 }

@@ -47,12 +47,11 @@ public:
                 found->second->stop();  // its front port moves: the old socket goes with it
                 runners_.erase(found);
             }
-            std::string error;
-            std::shared_ptr<AppRunner> runner = make_app_runner(app, context(), error);
+            Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context());
             if (runner) {
-                kept[app.name] = std::move(runner);
+                kept[app.name] = std::move(*runner);
             } else {
-                errors_[app.name] = error;
+                errors_[app.name] = runner.error();
             }
         }
         for (auto& [name, runner] : runners_)

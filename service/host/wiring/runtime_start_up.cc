@@ -54,7 +54,7 @@ std::unique_ptr<UpdateService> make_updates(const std::filesystem::path& data_fo
                                             std::shared_ptr<HttpTransport> transport)
 {
     UpdateServiceOptions options = update_service_options(data_folder);
-    options.fetch_manifest = [&runtimes](std::string& error) { return runtimes.fetch_manifest_for_updates(error); };
+    options.fetch_manifest = [&runtimes] { return runtimes.fetch_manifest_for_updates(); };
     return std::make_unique<UpdateService>(std::move(options), std::move(transport));
 }
 

@@ -18,47 +18,36 @@ namespace keys = protocol::keys;
 // How often a waiting new-project job looks at the install it asked for.
 constexpr auto kInstallPoll = std::chrono::milliseconds(500);
 
-std::optional<ProjectTemplate> lookup_template(Service& service, const std::string& id, std::string& error)
+Result<ProjectTemplate> lookup_template(Service& service, const std::string& id)
 {
-    const auto templates = service.runtimes->templates(error, false);
+    auto templates = service.runtimes->templates(false);
     if (!templates)
-        return std::nullopt;
-    for (const ProjectTemplate& project_template : *templates)
+        return std::move(templates).refusal();
+    for (ProjectTemplate& project_template : *templates)
         if (project_template.id == id)
-            return project_template;
-    error = "the runtime list has no template called " + id;
-    return std::nullopt;
+            return std::move(project_template);
+    return failed("the runtime list has no template called " + id);
 }
 
-bool ensure_runtime(Service& service, const std::string& kind, const std::string& version,
-                    const std::atomic<bool>& cancel, const std::function<void(const std::string&)>& progress,
-                    std::string& error)
+Result<void> ensure_runtime(Service& service, const std::string& kind, const std::string& version,
+                            const std::atomic<bool>& cancel, const std::function<void(const std::string&)>& progress)
 {
-    Refusal refusal;
-    const auto id = service.runtimes->start_job(kind, version, refusal);
-    if (!id) {
-        error = refusal.message;
-        return false;
-    }
+    const auto id = service.runtimes->start_job(kind, version);
+    if (!id)
+        return failed(id.error());
     for (;;) {
         const auto status = service.runtimes->job_json(*id);
-        if (!status) {
-            error = "the install was forgotten";
-            return false;
-        }
+        if (!status)
+            return failed("the install was forgotten");
         const std::string state = core::text_or_empty(*status, keys::State);
         if (state == "done")
-            return true;
+            return succeeded();
         if (state == "failed" || state == "cancelled") {
-            error = core::text_or_empty(*status, keys::Message);
-            if (error.empty())
-                error = state;
-            return false;
+            const std::string message = core::text_or_empty(*status, keys::Message);
+            return failed(message.empty() ? state : message);
         }
-        if (cancel.load()) {
-            error = "cancelled";
-            return false;
-        }
+        if (cancel.load())
+            return failed("cancelled");
         const std::uint64_t total = core::uint64_member(*status, keys::Total).value_or(0);
         if (state == "downloading" && total != 0 && progress) {
             std::string shown = core::text_or_empty(*status, keys::Version);
@@ -78,21 +67,16 @@ TemplateHooks template_hooks(Service& service)
 {
     Service* record = &service;
     TemplateHooks hooks;
-    hooks.lookup_template = [record](const std::string& id, std::string& error) {
-        return lookup_template(*record, id, error);
-    };
+    hooks.lookup_template = [record](const std::string& id) { return lookup_template(*record, id); };
     hooks.ensure_runtime = [record](const std::string& kind, const std::string& version,
                                     const std::atomic<bool>& cancel,
-                                    const std::function<void(const std::string&)>& progress, std::string& error) {
-        return ensure_runtime(*record, kind, version, cancel, progress, error);
+                                    const std::function<void(const std::string&)>& progress) {
+        return ensure_runtime(*record, kind, version, cancel, progress);
     };
-    hooks.register_project = [record](const std::filesystem::path& folder, const std::string& name,
-                                      std::string& error) {
-        return value_or_error(register_project(*record, folder, name), error);
+    hooks.register_project = [record](const std::filesystem::path& folder, const std::string& name) {
+        return register_project(*record, folder, name);
     };
-    hooks.get_database_login = [record](const std::string& name, std::string& error) {
-        return value_or_error(get_database_login(*record, name), error);
-    };
+    hooks.get_database_login = [record](const std::string& name) { return get_database_login(*record, name); };
     return hooks;
 }
 

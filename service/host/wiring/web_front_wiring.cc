@@ -53,33 +53,6 @@ private:
     WebService& web_;  // the record's web front, which outlives this
 };
 
-// The settings file as the web side's hooks take it: a value, or none with the refusal.
-std::optional<AppConfig> read_settings(ConfigStore& config, Refusal& refusal)
-{
-    auto settings = config.read();
-    if (!settings) {
-        refusal = std::move(settings).refusal();
-        return std::nullopt;
-    }
-    return std::move(*settings);
-}
-
-std::optional<AppConfig> edit_settings(ConfigStore& config, const std::function<bool(AppConfig&, Refusal&)>& change,
-                                       Refusal& refusal)
-{
-    auto settings = config.edit([&](AppConfig& edited) -> Result<void> {
-        Refusal refused_change;
-        if (!change(edited, refused_change))
-            return refused_change;
-        return succeeded();
-    });
-    if (!settings) {
-        refusal = std::move(settings).refusal();
-        return std::nullopt;
-    }
-    return std::move(*settings);
-}
-
 }  // namespace
 
 std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
@@ -126,8 +99,10 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
     if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
-        options.phpmyadmin_hook = [phpmyadmin](std::string& error) {
-            return phpmyadmin->write_phpmyadmin_config(error);
+        options.phpmyadmin_hook = [phpmyadmin]() -> Result<void> {
+            if (std::string error; !phpmyadmin->write_phpmyadmin_config(error))
+                return failed(std::move(error));
+            return succeeded();
         };
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
         return make_web_pools(web_folder, ledger);
@@ -145,21 +120,17 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
     hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
-    hooks.read_config = [owner](Refusal& refusal) { return read_settings(*owner->config, refusal); };
-    hooks.edit_config = [owner](const std::function<bool(AppConfig&, Refusal&)>& change, Refusal& refusal) {
-        return edit_settings(*owner->config, change, refusal);
-    };
+    hooks.read_config = [owner] { return owner->config->read(); };
+    hooks.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 
     ApacheSettingsHooks apache;
     apache.reload = [owner] { (void)owner->web->reload(); };
     apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
     apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
-    apache.final_config = [owner](std::string& error) { return owner->web->apache_final_config(error); };
-    apache.read_config = [owner](Refusal& refusal) { return read_settings(*owner->config, refusal); };
-    apache.edit_config = [owner](const std::function<bool(AppConfig&, Refusal&)>& change, Refusal& refusal) {
-        return edit_settings(*owner->config, change, refusal);
-    };
+    apache.final_config = [owner] { return owner->web->apache_final_config(); };
+    apache.read_config = [owner] { return owner->config->read(); };
+    apache.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };
     service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
 }
 

@@ -67,7 +67,7 @@ protected:
         spec.runtime_folder = runtime.path();
     }
 
-    std::optional<AppCommand> command(std::string& error) const { return app_start_command(spec, 9601, error); }
+    core::Result<AppCommand> command() const { return app_start_command(spec, 9601); }
 
     TempFolder project;
     TempFolder runtime;
@@ -77,9 +77,8 @@ protected:
 TEST_F(NodeCommandTest, AnExplicitCommandRunsThroughTheShellWithItsPort)
 {
     spec.command = "npm run serve -- --port {port}";
-    std::string error;
-    const std::optional<AppCommand> result = command(error);
-    ASSERT_TRUE(result) << error;
+    const core::Result<AppCommand> result = command();
+    ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->request.program, "/bin/sh");
     EXPECT_EQ(result->request.raw_args, "npm run serve -- --port 9601");
     EXPECT_EQ(result->label, "npm run serve -- --port 9601");
@@ -88,9 +87,8 @@ TEST_F(NodeCommandTest, AnExplicitCommandRunsThroughTheShellWithItsPort)
 TEST_F(NodeCommandTest, TheDevScriptRunsThroughNpmWithItsFlags)
 {
     project.write("package.json", R"({"scripts": {"dev": "vite", "start": "node server.js"}})");
-    std::string error;
-    const std::optional<AppCommand> result = command(error);
-    ASSERT_TRUE(result) << error;
+    const core::Result<AppCommand> result = command();
+    ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->request.program, runtime / "node");
     EXPECT_EQ(joined(result->request.args),
               (runtime / "node_modules/npm/bin/npm-cli.js").string() +
@@ -124,11 +122,11 @@ TEST_F(NodeCommandTest, ProjectsThatCantBeStartedSayWhy)
         if (row.package_json != nullptr)
             project.write("package.json", row.package_json);
         spec.runtime_folder = row.runtime_complete ? runtime.path() : project.path();
-        std::string error;
-        EXPECT_FALSE(command(error));
+        const core::Result<AppCommand> result = command();
+        ASSERT_FALSE(result);
         const std::string expected =
             row.error == "node or npm is missing from " ? row.error + project.path().string() : row.error;
-        EXPECT_EQ(error, expected);
+        EXPECT_EQ(result.error(), expected);
     }
 }
 
@@ -164,16 +162,15 @@ TEST(PythonCommandTest, TheServerIsFoundFromTheProjectsFiles)
         AppSpec spec;
         spec.kind = AppKind::python;
         spec.folder = project.path();
-        std::string error;
-        const std::optional<AppCommand> result = app_start_command(spec, 9601, error);
+        const core::Result<AppCommand> result = app_start_command(spec, 9601);
         if (row.label.empty()) {
-            EXPECT_FALSE(result);
-            EXPECT_EQ(error,
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(),
                       "Zephrakon can't tell how to start this Python project (no manage.py, no FastAPI app in main.py, "
                       "app/main.py or app.py, no Flask app in app.py or wsgi.py); add a \"command\" to zephrakon.json");
             continue;
         }
-        ASSERT_TRUE(result) << error;
+        ASSERT_TRUE(result) << result.error();
         EXPECT_EQ(result->label, row.label);
         EXPECT_EQ(result->request.program, project / ".venv" / "bin" / "python");
     }
@@ -193,9 +190,8 @@ TEST(ApacheCommandTest, HttpdRunsTheConfigurationWrittenForThePort)
     spec.folder = web / "apache";
     spec.runtime_folder = runtime.path();
     spec.config_text = "Listen 127.0.0.1:{port}\n";
-    std::string error;
-    const std::optional<AppCommand> result = app_start_command(spec, 9601, error);
-    ASSERT_TRUE(result) << error;
+    const core::Result<AppCommand> result = app_start_command(spec, 9601);
+    ASSERT_TRUE(result) << result.error();
     const std::filesystem::path conf = web / "apache" / "httpd.conf";
     EXPECT_EQ(result->request.program, runtime / "Apache24" / "bin" / "httpd");
     EXPECT_EQ(joined(result->request.args),
@@ -209,8 +205,9 @@ TEST(ApacheCommandTest, HttpdRunsTheConfigurationWrittenForThePort)
     EXPECT_EQ(result->request.stdin_file, "/dev/null");
 
     std::filesystem::remove_all(runtime / "Apache24");
-    EXPECT_FALSE(app_start_command(spec, 9601, error));
-    EXPECT_EQ(error, "httpd is missing from " + runtime.path().string());
+    const core::Result<AppCommand> missing = app_start_command(spec, 9601);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "httpd is missing from " + runtime.path().string());
 }
 
 }  // namespace

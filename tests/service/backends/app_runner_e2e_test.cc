@@ -111,10 +111,9 @@ protected:
         AppRunnerContext context;
         context.folder = web.path();
         context.first_internal_port = first_internal;
-        std::string error;
-        std::shared_ptr<AppRunner> runner = make_app_runner(app, context, error);
-        EXPECT_TRUE(runner) << error;
-        return runner;
+        core::Result<std::shared_ptr<AppRunner>> runner = make_app_runner(app, context);
+        EXPECT_TRUE(runner) << runner.error();
+        return runner ? std::move(*runner) : nullptr;
     }
 
     TempFolder web;
@@ -185,7 +184,12 @@ TEST_F(AppRunnerTest, AStopDuringASetUpStepEndsItAtOnceAndLeavesNoProcess)
 
     std::string reason;
     bool started = true;
-    std::thread start([&] { started = runner->ensure_started(reason); });
+    std::thread start([&] {
+        const core::Result<void> result = runner->ensure_started();
+        started = result.ok();
+        if (!result)
+            reason = result.error();
+    });
     int pid = 0;
     ASSERT_TRUE(wait_until(
         [&] {
@@ -243,7 +247,12 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
     ASSERT_TRUE(runner);
     std::string reason;
     bool started = true;
-    std::thread start([&] { started = runner->ensure_started(reason); });
+    std::thread start([&] {
+        const core::Result<void> result = runner->ensure_started();
+        started = result.ok();
+        if (!result)
+            reason = result.error();
+    });
     ASSERT_TRUE(wait_until([&] { return log().find("waiting\n") != std::string::npos; }, 20s)) << log();
     EXPECT_EQ(runner->state(), AppState::starting);
     runner->update(spec(kHttpServer));
@@ -253,8 +262,8 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
     EXPECT_EQ(reason, "the project's settings changed while it was starting; reload the page");
     EXPECT_EQ(runner->state(), AppState::sleeping);
 
-    std::string again;
-    EXPECT_TRUE(runner->ensure_started(again)) << again;
+    const core::Result<void> again = runner->ensure_started();
+    EXPECT_TRUE(again) << again.error();
     EXPECT_EQ(runner->status()["command"].get<std::string>().rfind("exec /usr/bin/python3 -m http.server ", 0), 0u);
     runner->stop_and_wait();
 }
@@ -263,8 +272,8 @@ TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
 {
     std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
     ASSERT_TRUE(runner);
-    std::string reason;
-    ASSERT_TRUE(runner->ensure_started(reason)) << reason;
+    const core::Result<void> started = runner->ensure_started();
+    ASSERT_TRUE(started) << started.error();
     const int pid = runner->status()["pid"];
     AppSpec kept = spec(kHttpServer);
     kept.keep_running = true;

@@ -65,9 +65,9 @@ TEST(AppSetupTest, ANodeProjectWithoutNpmCantBeSetUp)
     AppSpec spec;
     spec.folder = project.path();
     spec.runtime_folder = project / "runtime";
-    std::string error;
-    EXPECT_FALSE(app_setup(spec, 9601, error));
-    EXPECT_EQ(error, "node or npm is missing from " + (project / "runtime").string());
+    const auto result = app_setup(spec, 9601);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), "node or npm is missing from " + (project / "runtime").string());
 }
 
 class PythonSetupTest : public ::testing::Test {
@@ -90,9 +90,8 @@ protected:
 
     std::vector<std::string> steps()
     {
-        std::string error;
-        const auto result = app_setup(spec, 9601, error);
-        EXPECT_TRUE(result) << error;
+        const auto result = app_setup(spec, 9601);
+        EXPECT_TRUE(result) << result.error();
         return result ? labels(*result) : std::vector<std::string>{};
     }
 
@@ -104,9 +103,8 @@ protected:
 TEST_F(PythonSetupTest, ANewProjectGetsItsVenvAndRequirementsThenNothingUntilTheyChange)
 {
     project.write("requirements.txt", "flask\n");
-    std::string error;
-    auto result = app_setup(spec, 9601, error);
-    ASSERT_TRUE(result) << error;
+    auto result = app_setup(spec, 9601);
+    ASSERT_TRUE(result) << result.error();
     ASSERT_EQ(labels(*result), (std::vector<std::string>{"python -m venv .venv", "pip install -r requirements.txt"}));
     EXPECT_EQ((*result)[0].command.request.program, runtime / "python");
     EXPECT_EQ((*result)[1].command.request.program, project / ".venv/bin/python");
@@ -123,9 +121,8 @@ TEST_F(PythonSetupTest, ANewProjectGetsItsVenvAndRequirementsThenNothingUntilThe
 
 TEST_F(PythonSetupTest, AFailedVenvIsRemovedSoTheNextStartTriesAgain)
 {
-    std::string error;
-    auto result = app_setup(spec, 9601, error);
-    ASSERT_TRUE(result) << error;
+    auto result = app_setup(spec, 9601);
+    ASSERT_TRUE(result) << result.error();
     ASSERT_EQ(labels(*result), std::vector<std::string>{"python -m venv .venv"});
     make_venv("version = 3.12.4\n");
     (*result)[0].on_failure();
@@ -148,9 +145,8 @@ TEST_F(PythonSetupTest, AVenvThatIsALinkIsFollowed)
         SCOPED_TRACE(row.name);
         fs::remove(project / ".venv");
         fs::create_symlink(row.target, project / ".venv");
-        std::string error;
-        auto result = app_setup(spec, 9601, error);
-        ASSERT_TRUE(result) << error;
+        auto result = app_setup(spec, 9601);
+        ASSERT_TRUE(result) << result.error();
         ASSERT_EQ(labels(*result), std::vector<std::string>{"python -m venv .venv"});
         EXPECT_EQ((*result)[0].command.request.args, (std::vector<std::string>{"-m", "venv", row.made.string()}));
         // A failed make removes what it made where the link leads; the link stays for the next try.
@@ -222,14 +218,13 @@ TEST_F(PythonSetupTest, TheVenvAndTheDependencyFileDecideTheSteps)
         make_venv(cfg);
         for (const auto& [file, text] : row.files)
             project.write(file, text);
-        std::string error;
-        const auto result = app_setup(spec, 9601, error);
+        const auto result = app_setup(spec, 9601);
         if (!row.error.empty()) {
-            EXPECT_FALSE(result);
-            EXPECT_EQ(error, row.error);
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error(), row.error);
             continue;
         }
-        ASSERT_TRUE(result) << error;
+        ASSERT_TRUE(result) << result.error();
         EXPECT_EQ(labels(*result), row.steps);
     }
 }

@@ -75,10 +75,10 @@ TEST(PhpPoolExits, OnlyFailingQuickExitsFailThePool)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
-        std::string error;
-        std::unique_ptr<PhpPoolRunner> runner =
-            make_php_pool(fake_plan(fake_php(folder, row.body), 2), folder / "web", error);
-        ASSERT_NE(runner, nullptr) << error;
+        core::Result<std::unique_ptr<PhpPoolRunner>> made =
+            make_php_pool(fake_plan(fake_php(folder, row.body), 2), folder / "web");
+        ASSERT_TRUE(made) << made.error();
+        std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
         runner->start(Second);
         std::int64_t now = Second;
         for (int round = 0; round < 4; ++round) {
@@ -116,10 +116,10 @@ TEST(PhpPoolExits, QuickExitsCountWithinSixtySeconds)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TempFolder folder;
-        std::string error;
-        std::unique_ptr<PhpPoolRunner> runner =
-            make_php_pool(fake_plan(fake_php(folder, "exit 1"), 1), folder / "web", error);
-        ASSERT_NE(runner, nullptr) << error;
+        core::Result<std::unique_ptr<PhpPoolRunner>> made =
+            make_php_pool(fake_plan(fake_php(folder, "exit 1"), 1), folder / "web");
+        ASSERT_TRUE(made) << made.error();
+        std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
         runner->start(0);
         for (std::int64_t at : row.checks) {
             wait_for_exits(*runner);
@@ -137,9 +137,9 @@ TEST(PhpPoolExits, KeepRunningPoolRestartsAfterTheRetryDelay)
     // Fails while the marker exists, then keeps running.
     PhpPoolPlan plan = fake_plan(fake_php(folder, "[ -e '" + marker.string() + "' ] && exit 2\nexec sleep 60"), 1);
     plan.keep_running = true;
-    std::string error;
-    std::unique_ptr<PhpPoolRunner> runner = make_php_pool(plan, folder / "web", error);
-    ASSERT_NE(runner, nullptr) << error;
+    core::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(plan, folder / "web");
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
     runner->start(0);
     for (std::int64_t at : {1, 2, 3}) {
         wait_for_exits(*runner);
@@ -174,9 +174,10 @@ TEST(PhpPoolExits, WhatAnEndedWorkerLeftInItsGroupEndsOnceItsReplacementRuns)
     // the replacement serves on.
     std::string body = "if [ ! -e '" + marker.string() + "' ]; then\n  : >'" + marker.string() +
         "'\n  sleep 60 &\n  echo $! >'" + stray_file.string() + "'\n  exit 0\nfi\nexec sleep 60";
-    std::string error;
-    std::unique_ptr<PhpPoolRunner> runner = make_php_pool(fake_plan(fake_php(folder, body), 1), folder / "web", error);
-    ASSERT_NE(runner, nullptr) << error;
+    core::Result<std::unique_ptr<PhpPoolRunner>> made =
+        make_php_pool(fake_plan(fake_php(folder, body), 1), folder / "web");
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
     runner->start(Second);
     ASSERT_EQ(runner->pids().size(), 1u);
     int first = runner->pids()[0];
@@ -209,10 +210,10 @@ std::string noting_socket_body(const fs::path& folder)
 TEST(PhpPoolExits, WorkersShareThePortAndAnEndedOneIsReplacedInItsPlace)
 {
     TempFolder folder;
-    std::string error;
-    std::unique_ptr<PhpPoolRunner> runner =
-        make_php_pool(shared_plan(fake_php(folder, noting_socket_body(folder.path())), 3), folder / "web", error);
-    ASSERT_NE(runner, nullptr) << error;
+    core::Result<std::unique_ptr<PhpPoolRunner>> made =
+        make_php_pool(shared_plan(fake_php(folder, noting_socket_body(folder.path())), 3), folder / "web");
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
     runner->start(Second);
     ASSERT_EQ(runner->state(), PoolState::running);
     const std::vector<int> pids = runner->pids();
@@ -247,9 +248,9 @@ TEST(PhpPoolExits, AWorkerThatCantBeReplacedFailsThePoolAndEndsTheOthers)
 {
     TempFolder folder;
     const fs::path php = fake_php(folder, "exec sleep 60");
-    std::string error;
-    std::unique_ptr<PhpPoolRunner> runner = make_php_pool(shared_plan(php, 3), folder / "web", error);
-    ASSERT_NE(runner, nullptr) << error;
+    core::Result<std::unique_ptr<PhpPoolRunner>> made = make_php_pool(shared_plan(php, 3), folder / "web");
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<PhpPoolRunner> runner = std::move(*made);
     runner->start(Second);
     const std::vector<int> pids = runner->pids();
     ASSERT_EQ(pids.size(), 3u);

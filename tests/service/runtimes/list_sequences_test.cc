@@ -40,15 +40,16 @@ TEST(ListSequences, OnlyRaisesAndKeepsOtherKeys)
 {
     test::TempFolder folder;
     const auto path = folder / "state" / "manifest-state.json";
-    std::string error;
-    ASSERT_TRUE(save_list_sequences(path, "b", 5, error)) << error;
-    ASSERT_TRUE(save_list_sequences(path, "a", 2, error)) << error;
+    const auto first = save_list_sequences(path, "b", 5);
+    ASSERT_TRUE(first) << first.error();
+    const auto second = save_list_sequences(path, "a", 2);
+    ASSERT_TRUE(second) << second.error();
     const std::string written = test::read_text(path);
     EXPECT_EQ(written, "{\n  \"last_sequences\": {\n    \"a\": 2,\n    \"b\": 5\n  },\n  \"schema\": 1\n}\n");
-    EXPECT_TRUE(save_list_sequences(path, "b", 4, error));
-    EXPECT_TRUE(save_list_sequences(path, "b", 5, error));
+    EXPECT_TRUE(save_list_sequences(path, "b", 4));
+    EXPECT_TRUE(save_list_sequences(path, "b", 5));
     EXPECT_EQ(test::read_text(path), written);
-    ASSERT_TRUE(save_list_sequences(path, "b", 6, error));
+    ASSERT_TRUE(save_list_sequences(path, "b", 6));
     EXPECT_EQ(read_list_sequences(path), (std::map<std::string, std::int64_t>{{"a", 2}, {"b", 6}}));
 }
 

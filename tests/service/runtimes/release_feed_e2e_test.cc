@@ -82,14 +82,14 @@ protected:
         publish(manifest, signer_, signer_.key_id());
     }
 
-    std::optional<ListFetch> fetch(std::string& error, std::int64_t now = system_now())
+    core::Result<ListFetch> fetch(std::int64_t now = system_now())
     {
         FreshListRequest request;
         request.addresses = runtime_list_addresses();
         request.keys = trusted_list_keys();
         request.now = now;
         request.sleep = [](std::int64_t) {};
-        return fetch_fresh_runtime_list(*transport_, request, DataFolder(data_.path()).manifest_state(), error);
+        return fetch_fresh_runtime_list(*transport_, request, DataFolder(data_.path()).manifest_state());
     }
 
     // Publishes a list whose app entry offers `package` as version 0.2.0 at `path` + its name.
@@ -114,13 +114,15 @@ protected:
         options.version = ZEPHRAKON_VERSION_TEXT;
         options.platform = std::string(AppPlatform);
         options.first_delay_ms = 0;
-        options.fetch_manifest = [this, shared](std::string& error) -> std::optional<Manifest> {
+        options.fetch_manifest = [this, shared]() -> core::Result<Manifest> {
             FreshListRequest request;
             request.addresses = runtime_list_addresses();
             request.keys = trusted_list_keys();
             request.now = system_now();
-            auto fetched = fetch_fresh_runtime_list(*shared, request, DataFolder(data_.path()).manifest_state(), error);
-            return fetched ? fetched->manifest : std::nullopt;
+            auto fetched = fetch_fresh_runtime_list(*shared, request, DataFolder(data_.path()).manifest_state());
+            if (!fetched)
+                return std::move(fetched).refusal();
+            return std::move(*fetched->manifest);
         };
         return std::make_unique<UpdateService>(std::move(options), shared);
     }
@@ -159,8 +161,8 @@ protected:
 TEST_F(ReleaseFeed, RefusedListsLeaveTheStateAsItWas)
 {
     publish(list(10));
-    std::string error;
-    ASSERT_TRUE(fetch(error)) << error;
+    const auto first = fetch();
+    ASSERT_TRUE(first) << first.error();
     const auto state = DataFolder(data_.path()).manifest_state();
     const std::string recorded = test::read_text(state);
     EXPECT_EQ(read_list_sequences(state), (std::map<std::string, std::int64_t>{{"release-test-1", 10}}));
@@ -192,9 +194,9 @@ TEST_F(ReleaseFeed, RefusedListsLeaveTheStateAsItWas)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         row.publish();
-        error.clear();
-        EXPECT_FALSE(fetch(error, row.now));
-        EXPECT_EQ(error.substr(0, row.message.size()), row.message);
+        const auto fetched = fetch(row.now);
+        ASSERT_FALSE(fetched);
+        EXPECT_EQ(fetched.error().substr(0, row.message.size()), row.message);
         EXPECT_EQ(test::read_text(state), recorded);
         EXPECT_EQ(data_files(), (std::vector<std::string>{"state/manifest-state.json"}));
     }
@@ -282,14 +284,14 @@ TEST_F(ReleaseFeed, TheUpdateServiceCancelsADownloadOnRequest)
 {
     offer_package(std::string(400'000, 'q'), "/slow/files/");
     auto service = make_update_service();
-    std::string error;
     EXPECT_FALSE(service->cancel());
-    ASSERT_TRUE(service->request_check(error)) << error;
+    const auto asked = service->request_check();
+    ASSERT_TRUE(asked) << asked.error();
     service->start();
     json status = wait_for(*service, {"downloading", "ready", "failed"});
     ASSERT_EQ(status["state"], "downloading") << status.dump();
     // A check asked for meanwhile starts nothing new.
-    EXPECT_TRUE(service->request_check(error));
+    EXPECT_TRUE(service->request_check());
     EXPECT_TRUE(service->cancel());
     status = wait_for(*service, {"idle", "ready", "failed"});
     EXPECT_EQ(status["state"], "idle") << status.dump();

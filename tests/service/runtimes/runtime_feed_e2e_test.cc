@@ -49,15 +49,15 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     test::TempFolder data;
     std::shared_ptr<HttpTransport> transport = make_curl_transport(tls_ca_file());
     ASSERT_TRUE(transport);
-    auto fetch = [&](std::string& reason) -> std::optional<ListFetch> {
+    auto fetch = [&] {
         FreshListRequest request;
         request.addresses = runtime_list_addresses();
         request.keys = trusted_list_keys();
         request.now = system_now();
-        return fetch_fresh_runtime_list(*transport, request, DataFolder(data.path()).manifest_state(), reason);
+        return fetch_fresh_runtime_list(*transport, request, DataFolder(data.path()).manifest_state());
     };
-    const auto fetched = fetch(error);
-    ASSERT_TRUE(fetched) << error;
+    const auto fetched = fetch();
+    ASSERT_TRUE(fetched) << fetched.error();
     EXPECT_TRUE(fetched->warnings.empty()) << fetched->warnings.front();
     ASSERT_TRUE(fetched->manifest->app);
     EXPECT_EQ(fetched->manifest->app->platform, AppPlatform);
@@ -77,9 +77,11 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     options.version = ZEPHRAKON_VERSION_TEXT;
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = 0;
-    options.fetch_manifest = [&](std::string& reason) -> std::optional<Manifest> {
-        auto list = fetch(reason);
-        return list ? list->manifest : std::nullopt;
+    options.fetch_manifest = [&]() -> core::Result<Manifest> {
+        auto list = fetch();
+        if (!list)
+            return std::move(list).refusal();
+        return std::move(*list->manifest);
     };
     UpdateService service(std::move(options), transport);
     service.start();

@@ -45,14 +45,14 @@ TEST_F(RuntimeRemoval, RemovesOnlyValidInstallsByTheirFolderName)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string error;
-        EXPECT_FALSE(remove_runtime(runtimes(), row.runtime, row.folder, error));
-        EXPECT_EQ(error, row.expected);
+        const auto removed = remove_runtime(runtimes(), row.runtime, row.folder);
+        ASSERT_FALSE(removed);
+        EXPECT_EQ(removed.error(), row.expected);
     }
     EXPECT_TRUE(fs::exists(folder_ / "runtimes/php/8.3.1/php"));
 
-    std::string error;
-    ASSERT_TRUE(remove_runtime(runtimes(), "php", "8.4.2", error)) << error;
+    const auto removed = remove_runtime(runtimes(), "php", "8.4.2");
+    ASSERT_TRUE(removed) << removed.error();
     EXPECT_FALSE(fs::exists(php));
     EXPECT_FALSE(fs::exists(folder_ / "runtimes/php/.removing-8.4.2"));
 }
@@ -68,14 +68,16 @@ TEST_F(RuntimeRemoval, RefusesWhileOneOfItsProgramsRuns)
     auto running = start_process(request, error);
     ASSERT_NE(running, nullptr) << error;
 
-    EXPECT_FALSE(remove_runtime(runtimes(), "node", "22.1.0", error));
-    EXPECT_EQ(error,
+    const auto refused = remove_runtime(runtimes(), "node", "22.1.0");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
               "can't remove node 22.1.0 (is it running?): node (process " + std::to_string(running->pid()) +
                   ") runs from it");
     EXPECT_TRUE(fs::exists(node / ".zephrakon-runtime.json"));
 
     running->terminate();
-    EXPECT_TRUE(remove_runtime(runtimes(), "node", "22.1.0", error)) << error;
+    const auto removed = remove_runtime(runtimes(), "node", "22.1.0");
+    EXPECT_TRUE(removed) << removed.error();
 }
 
 TEST_F(RuntimeRemoval, LeftoversOfInterruptedRunsGo)

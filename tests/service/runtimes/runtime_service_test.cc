@@ -129,10 +129,9 @@ protected:
     }
     std::int64_t start(RuntimeService& service, const std::string& name, const std::string& version = "")
     {
-        Refusal refusal;
-        auto id = service.start_job(name, version, refusal);
-        EXPECT_TRUE(id) << refusal.message;
-        return id.value_or(0);
+        auto id = service.start_job(name, version);
+        EXPECT_TRUE(id) << id.error();
+        return id ? *id : 0;
     }
 
     test::TempFolder folder_;
@@ -203,10 +202,10 @@ TEST_F(RuntimeServiceTest, AnInstallNoThreadCanBeHadForIsRefusedAndTheNextOneRun
     {
         test::NoNewThreads limit;
         ASSERT_EQ(limit.failure(), "");
-        Refusal refusal;
-        EXPECT_FALSE(service->start_job("php", "8.4", refusal));
-        EXPECT_EQ(refusal.code, "busy");
-        EXPECT_EQ(refusal.message,
+        const auto refused = service->start_job("php", "8.4");
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.refusal().code, "busy");
+        EXPECT_EQ(refused.error(),
                   "Zephrakon couldn't start the install: can't start a thread (Resource temporarily unavailable); try "
                   "again");
     }
@@ -249,10 +248,10 @@ TEST_F(RuntimeServiceTest, RefusesBadRequests)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
-        EXPECT_FALSE(row.service->start_job(row.runtime, row.version, refusal));
-        EXPECT_EQ(refusal.code, row.code);
-        EXPECT_EQ(refusal.message, row.message);
+        const auto refused = row.service->start_job(row.runtime, row.version);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.refusal().code, row.code);
+        EXPECT_EQ(refused.error(), row.message);
     }
 }
 
@@ -274,19 +273,20 @@ TEST_F(RuntimeServiceTest, UnfinishedJobsAreSharedBoundedAndBlockRemovalAndClean
     const std::int64_t fresh = start(*service, "php", "8.4.0");
     EXPECT_NE(fresh, exact);
 
-    Refusal refusal;
-    EXPECT_FALSE(service->remove("php", "8.3.1", refusal));
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "an install of php is still running");
+    const auto removal = service->remove("php", "8.3.1");
+    ASSERT_FALSE(removal);
+    EXPECT_EQ(removal.refusal().code, "busy");
+    EXPECT_EQ(removal.error(), "an install of php is still running");
     EXPECT_TRUE(service->busy());
     EXPECT_FALSE(service->begin_download_cleanup());
 
     // Three unfinished so far (the cancelled one still waits in the queue); up to 16.
     for (int at = 0; at < 13; ++at)
         start(*service, "node", "1." + std::to_string(at));
-    EXPECT_FALSE(service->start_job("node", "2", refusal));
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "too many installs are waiting; try again when they're done");
+    const auto too_many = service->start_job("node", "2");
+    ASSERT_FALSE(too_many);
+    EXPECT_EQ(too_many.refusal().code, "busy");
+    EXPECT_EQ(too_many.error(), "too many installs are waiting; try again when they're done");
     EXPECT_EQ(start(*service, "php", "8.4"), first);
 
     transport_->open();
@@ -302,8 +302,8 @@ TEST_F(RuntimeServiceTest, StoppingCancelsTheDownloadAndTheQueue)
     serve({{entry_json("php", "8.4.16", big), big}});
     auto service = make();
     // The list is fetched first, so that the job is held in its download.
-    std::string error;
-    ASSERT_TRUE(service->manifest(false, error)) << error;
+    const auto list = service->manifest(false);
+    ASSERT_TRUE(list) << list.error();
     transport_->close();
     const std::int64_t downloading = start(*service, "php");
     transport_->wait_for_a_request();
@@ -315,10 +315,10 @@ TEST_F(RuntimeServiceTest, StoppingCancelsTheDownloadAndTheQueue)
     service->stop();
     transport_->open();
 
-    Refusal refusal;
-    EXPECT_FALSE(service->start_job("mariadb", "", refusal));
-    EXPECT_EQ(refusal.code, "stopping");
-    EXPECT_EQ(refusal.message, "Zephrakon is stopping");
+    const auto refused = service->start_job("mariadb", "");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().code, "stopping");
+    EXPECT_EQ(refused.error(), "Zephrakon is stopping");
     const json first = wait_finished(*service, downloading);
     EXPECT_EQ(first["state"], "cancelled");
     EXPECT_EQ(first["message"], "cancelled");
@@ -373,8 +373,8 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
     EXPECT_EQ(stored["list"]["key"], "");
     EXPECT_EQ(stored["list"]["sequence"], 3);
 
-    Refusal refusal;
-    EXPECT_TRUE(offline->remove("php", "8.4.16", refusal)) << refusal.message;
+    const auto removed = offline->remove("php", "8.4.16");
+    EXPECT_TRUE(removed) << removed.error();
     EXPECT_EQ(offline->list(false, true, false)["installed"], json::array());
 }
 
@@ -390,10 +390,12 @@ std::string catalogue(const std::string& id)
         .dump();
 }
 
-std::vector<std::string> ids(const std::optional<std::vector<ProjectTemplate>>& templates)
+std::vector<std::string> ids(const core::Result<std::vector<ProjectTemplate>>& templates)
 {
     std::vector<std::string> found;
-    for (const auto& entry : templates.value_or(std::vector<ProjectTemplate>{}))
+    if (!templates)
+        return found;
+    for (const auto& entry : *templates)
         found.push_back(entry.id);
     return found;
 }
@@ -401,24 +403,26 @@ std::vector<std::string> ids(const std::optional<std::vector<ProjectTemplate>>& 
 TEST_F(RuntimeServiceTest, TemplatesComeFromTheListElseTheStoredOneElseTheBuiltInOnes)
 {
     transport_->inner.answer(ListUrl, {0, "", "couldn't connect to the server"});
-    std::string error;
-    EXPECT_EQ(ids(make(true, catalogue("builtin"))->templates(error, true)), (std::vector<std::string>{"builtin"}));
-    EXPECT_FALSE(make(true, "[]")->templates(error, true));
-    EXPECT_EQ(error, "the project templates couldn't be loaded; connect to the internet and open New project again");
+    EXPECT_EQ(ids(make(true, catalogue("builtin"))->templates(true)), (std::vector<std::string>{"builtin"}));
+    const auto none = make(true, "[]")->templates(true);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error(),
+              "the project templates couldn't be loaded; connect to the internet and open New project again");
 
     serve({}, 3, json::parse(catalogue("listed")));
     auto service = make(true, catalogue("builtin"));
-    EXPECT_EQ(ids(service->stored_templates(error)), (std::vector<std::string>{"builtin"}));
-    EXPECT_EQ(ids(service->templates(error, true)), (std::vector<std::string>{"listed"}));
+    EXPECT_EQ(ids(service->stored_templates()), (std::vector<std::string>{"builtin"}));
+    EXPECT_EQ(ids(service->templates(true)), (std::vector<std::string>{"listed"}));
     // The fetch stored the list; a service that can't fetch takes the templates from it.
     transport_->inner.answer(ListUrl, {0, "", "couldn't connect to the server"});
-    EXPECT_EQ(ids(make(true, catalogue("builtin"))->templates(error, false)), (std::vector<std::string>{"listed"}));
+    EXPECT_EQ(ids(make(true, catalogue("builtin"))->templates(false)), (std::vector<std::string>{"listed"}));
 
     // A stored list without templates gives way to the built-in ones.
     serve({}, 4);
     service = make(true, catalogue("builtin"));
-    ASSERT_TRUE(service->manifest(true, error)) << error;
-    EXPECT_EQ(ids(service->templates(error, false)), (std::vector<std::string>{"builtin"}));
+    const auto list = service->manifest(true);
+    ASSERT_TRUE(list) << list.error();
+    EXPECT_EQ(ids(service->templates(false)), (std::vector<std::string>{"builtin"}));
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ protected:
         options.data_folder = folder_.path();
         options.version = "0.1.0";
         options.platform = "linux-x86_64";
-        options.fetch_manifest = [this](std::string& error) -> std::optional<Manifest> {
+        options.fetch_manifest = [this]() -> core::Result<Manifest> {
             if (!manifest_)
-                error = fetch_error_;
-            return manifest_;
+                return core::failed(fetch_error_);
+            return *manifest_;
         };
         options.clock = [] { return std::int64_t{1'800'000'000}; };
         return std::make_unique<UpdateService>(std::move(options),
@@ -189,9 +189,9 @@ TEST_F(UpdateServiceTest, WithoutTransportUpdatesAreUnavailable)
                     {"available", false},
                     {"current", "0.1.0"},
                     {"error", "updates aren't available on this platform yet"}}));
-    std::string error;
-    EXPECT_FALSE(service->request_check(error));
-    EXPECT_EQ(error, "updates aren't available on this platform yet");
+    const auto asked = service->request_check();
+    ASSERT_FALSE(asked);
+    EXPECT_EQ(asked.error(), "updates aren't available on this platform yet");
 }
 
 TEST_F(UpdateServiceTest, AStartedServiceChecksOnRequestUntilItStops)
@@ -199,13 +199,13 @@ TEST_F(UpdateServiceTest, AStartedServiceChecksOnRequestUntilItStops)
     offer("0.2.0", package_);
     auto service = make();
     service->start();
-    std::string error;
-    ASSERT_TRUE(service->request_check(error));
+    ASSERT_TRUE(service->request_check());
     (void)test::wait_until([&] { return service->status_json()["state"] == "ready"; }, std::chrono::seconds(5));
     EXPECT_EQ(service->status_json()["state"], "ready");
     service->stop();
-    EXPECT_FALSE(service->request_check(error));
-    EXPECT_EQ(error, "Zephrakon is stopping");
+    const auto refused = service->request_check();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Zephrakon is stopping");
 }
 
 }  // namespace

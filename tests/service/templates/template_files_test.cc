@@ -59,13 +59,15 @@ TEST(CopyTemplateFiles, CopiesFilesAndFoldersButNoLinksNorTheMarker)
     fs::create_directories(temp / "runtime/empty");
     fs::create_directories(temp / "target");
     std::string error;
-    ASSERT_TRUE(copy_template_files(temp / "runtime", temp / "target", error)) << error;
+    const auto copied = copy_template_files(temp / "runtime", temp / "target");
+    ASSERT_TRUE(copied) << copied.error();
     EXPECT_EQ(test::read_text(temp / "target/wp-admin/a.php"), "a");
     EXPECT_TRUE(fs::is_directory(temp / "target/empty"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(temp / "target/linked")));
     EXPECT_FALSE(fs::exists(temp / "target/.zephrakon-runtime.json"));
-    EXPECT_FALSE(copy_template_files(temp / "missing", temp / "target", error));
-    EXPECT_TRUE(error.starts_with("couldn't copy the files: ")) << error;
+    const auto missing = copy_template_files(temp / "missing", temp / "target");
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().starts_with("couldn't copy the files: ")) << missing.error();
     EXPECT_EQ(titled_runtime("node", "20"), "Node.js 20");
     EXPECT_EQ(titled_runtime("nginx", ""), "nginx");
 }

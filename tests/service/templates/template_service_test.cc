@@ -57,29 +57,27 @@ protected:
     TemplateHooks hooks()
     {
         TemplateHooks made;
-        made.lookup_template = [this](const std::string& id, std::string& error) -> std::optional<ProjectTemplate> {
+        made.lookup_template = [this](const std::string& id) -> core::Result<ProjectTemplate> {
             const auto found = templates_.find(id);
             if (found != templates_.end())
                 return found->second;
-            error.clear();
-            return std::nullopt;
+            return core::failed(std::string());
         };
         made.ensure_runtime = [this](const std::string& kind, const std::string& version,
-                                     const std::atomic<bool>& cancel, const std::function<void(const std::string&)>&,
-                                     std::string& error) {
+                                     const std::atomic<bool>& cancel,
+                                     const std::function<void(const std::string&)>&) -> core::Result<void> {
             {
                 const std::lock_guard guard(lock_);
                 installs_.push_back(kind + " " + version);
             }
             if (!hold_installs_)
-                return true;
+                return core::succeeded();
             const bool cancelled = test::wait_until([&] { return cancel.load(); }, 60s);
-            error = cancelled ? "cancelled" : "never cancelled";
-            return false;
+            return core::failed(cancelled ? "cancelled" : "never cancelled");
         };
-        made.register_project = [this](const fs::path& folder, const std::string& name, std::string&) {
+        made.register_project = [this](const fs::path& folder, const std::string& name) -> core::Result<std::string> {
             registered_ = core::path_to_utf8(folder);
-            return std::optional<std::string>(name + "-2");
+            return name + "-2";
         };
         return made;
     }
@@ -156,10 +154,10 @@ TEST_F(TemplateJobs, RefusesARequestAtItsFirstFault)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
-        EXPECT_FALSE(service.create(row.request, refusal));
-        EXPECT_EQ(refusal.code, row.code);
-        EXPECT_TRUE(refusal.message.starts_with(row.message)) << refusal.message;
+        const auto refused = service.create(row.request);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.refusal().code, row.code);
+        EXPECT_TRUE(refused.error().starts_with(row.message)) << refused.error();
     }
     EXPECT_TRUE(fs::is_empty(parent_ / "empty"));
 }
@@ -168,11 +166,10 @@ TEST_F(TemplateJobs, MakesTheProjectWritesItsFilesAndLeavesNoWorkFolder)
 {
     fs::create_directories(parent_ / "shop");
     TemplateService service(data_, hooks());
-    Refusal refusal;
     CreateRequest asked = request("static-site", "shop");
     asked.versions = {{"php", "8.2"}, {"node", std::nullopt}};
-    const auto id = service.create(asked, refusal);
-    ASSERT_TRUE(id) << refusal.message;
+    const auto id = service.create(asked);
+    ASSERT_TRUE(id) << id.error();
     EXPECT_EQ(*id, 1);
     const json job = finished(service, *id);
     const std::string target = core::path_to_utf8(parent_ / "shop");
@@ -201,8 +198,7 @@ TEST_F(TemplateJobs, TemplateFilesStayInsideTheProject)
     add(make_template("escape", "{}"));
     templates_["escape"].files = {{"ok.txt", "fine"}, {"../escaped.txt", "outside"}};
     TemplateService service(data_, hooks());
-    Refusal refusal;
-    const auto id = service.create(request("escape", "shop"), refusal);
+    const auto id = service.create(request("escape", "shop"));
     ASSERT_TRUE(id);
     const json job = finished(service, *id);
     EXPECT_EQ(job["state"], "failed");
@@ -226,9 +222,8 @@ TEST_F(TemplateJobs, FailuresBeforeTheFolderLeaveNoFolder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
-        const auto id = service.create(row.request, refusal);
-        ASSERT_TRUE(id) << refusal.message;
+        const auto id = service.create(row.request);
+        ASSERT_TRUE(id) << id.error();
         const json job = finished(service, *id);
         EXPECT_EQ(job["state"], "failed");
         if (!row.error.empty()) {
@@ -242,13 +237,14 @@ TEST_F(TemplateJobs, TwoJobsRunAtOnceAndCancelledOnesEndWithoutAFolder)
 {
     hold_installs_ = true;
     TemplateService service(data_, hooks());
-    Refusal refusal;
-    const auto first = service.create(request("static-site", "one"), refusal);
-    const auto second = service.create(request("static-site", "two"), refusal);
-    ASSERT_TRUE(first && second) << refusal.message;
-    EXPECT_FALSE(service.create(request("static-site", "three"), refusal));
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "a new project is still being made; try again when it's done");
+    const auto first = service.create(request("static-site", "one"));
+    const auto second = service.create(request("static-site", "two"));
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(second) << second.error();
+    const auto third = service.create(request("static-site", "three"));
+    ASSERT_FALSE(third);
+    EXPECT_EQ(third.refusal().code, "busy");
+    EXPECT_EQ(third.error(), "a new project is still being made; try again when it's done");
     EXPECT_TRUE(service.any_running());
     EXPECT_FALSE(service.begin_cleaning());
 
@@ -263,16 +259,18 @@ TEST_F(TemplateJobs, TwoJobsRunAtOnceAndCancelledOnesEndWithoutAFolder)
                     {"log", {"Installing nginx…"}},
                     {"error", "cancelled"}}));
     EXPECT_FALSE(fs::exists(parent_ / "one"));
-    EXPECT_FALSE(service.create(request("static-site", "two"), refusal));
-    EXPECT_EQ(refusal.code, "folder_exists");
-    EXPECT_EQ(refusal.message, core::path_to_utf8(parent_ / "two") + " is already being made");
+    const auto same_folder = service.create(request("static-site", "two"));
+    ASSERT_FALSE(same_folder);
+    EXPECT_EQ(same_folder.refusal().code, "folder_exists");
+    EXPECT_EQ(same_folder.error(), core::path_to_utf8(parent_ / "two") + " is already being made");
 
     // Stopping cancels the job that still runs before it returns, and refuses later ones.
     service.stop();
     EXPECT_EQ(service.job_json(*second)->at("state"), "cancelled");
-    EXPECT_FALSE(service.create(request("static-site", "four"), refusal));
-    EXPECT_EQ(refusal.code, "stopping");
-    EXPECT_EQ(refusal.message, "Zephrakon is stopping");
+    const auto after_stop = service.create(request("static-site", "four"));
+    ASSERT_FALSE(after_stop);
+    EXPECT_EQ(after_stop.refusal().code, "stopping");
+    EXPECT_EQ(after_stop.error(), "Zephrakon is stopping");
 }
 
 TEST_F(TemplateJobs, TheCleaningMarkHoldsNewJobsBack)
@@ -280,21 +278,20 @@ TEST_F(TemplateJobs, TheCleaningMarkHoldsNewJobsBack)
     TemplateService service(data_, hooks());
     ASSERT_TRUE(service.begin_cleaning());
     EXPECT_FALSE(service.begin_cleaning());
-    Refusal refusal;
-    EXPECT_FALSE(service.create(request("static-site", "shop"), refusal));
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "Zephrakon is removing leftover downloads; try again in a moment");
+    const auto held = service.create(request("static-site", "shop"));
+    ASSERT_FALSE(held);
+    EXPECT_EQ(held.refusal().code, "busy");
+    EXPECT_EQ(held.error(), "Zephrakon is removing leftover downloads; try again in a moment");
     service.end_cleaning();
-    EXPECT_TRUE(service.create(request("static-site", "shop"), refusal));
+    EXPECT_TRUE(service.create(request("static-site", "shop")));
 }
 
 TEST_F(TemplateJobs, OnlyEightFinishedJobsAreKept)
 {
     TemplateService service(data_, hooks());
-    Refusal refusal;
     for (int index = 1; index <= 10; ++index) {
-        const auto id = service.create(request("static-site", "p" + std::to_string(index)), refusal);
-        ASSERT_TRUE(id) << refusal.message;
+        const auto id = service.create(request("static-site", "p" + std::to_string(index)));
+        ASSERT_TRUE(id) << id.error();
         EXPECT_EQ(finished(service, *id)["state"], "done");
     }
     // The tenth create saw nine finished jobs and let the first go.
@@ -308,8 +305,7 @@ TEST_F(TemplateJobs, StepsRunInTheNewFolderAndTheirOutputIsLogged)
     made.steps = {{"python", {"show", "{dir}/x", "{name} here"}}, {"python", {"progress"}}, {"python", {"fail"}}};
     add(std::move(made));
     TemplateService service(data_, hooks());
-    Refusal refusal;
-    const auto id = service.create(request("python-app", "app"), refusal);
+    const auto id = service.create(request("python-app", "app"));
     ASSERT_TRUE(id);
     const json job = finished(service, *id);
     const std::string target = core::path_to_utf8(parent_ / "app");
@@ -340,8 +336,7 @@ TEST_F(TemplateJobs, ACancelStopsARunningStep)
     const fs::path groups = temp_ / "process-groups";
     core::ProcessGroupLedger ledger(groups);
     TemplateService service(data_, hooks(), &ledger);
-    Refusal refusal;
-    const auto id = service.create(request("python-app", "app"), refusal);
+    const auto id = service.create(request("python-app", "app"));
     ASSERT_TRUE(id);
     ASSERT_TRUE(test::wait_until([&] { return service.job_json(*id)->at("step") == "$ python wait"; }, 30s));
     ASSERT_TRUE(test::wait_until([&] { return !test::read_text(groups).empty(); }, 30s));

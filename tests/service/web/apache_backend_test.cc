@@ -43,10 +43,7 @@ protected:
         spec.vhosts.push_back({"legacy", data / "site", {9100}, false});
     }
 
-    std::optional<std::string> configure(std::string& error)
-    {
-        return backend.configure(config, spec, data / "apache", "2.4.72", error);
-    }
+    core::Result<std::string> configure() { return backend.configure(config, spec, data / "apache", "2.4.72"); }
 
     void write_custom(const std::string& text) { data.write("data/apache/custom.conf", text); }
     void switch_on(const std::string& module) { config.other["apache"]["modules"][module] = true; }
@@ -69,9 +66,8 @@ protected:
 
 TEST_F(ApacheBackendTest, PlainConfigurationIsUsedWithoutATest)
 {
-    std::string error;
-    const std::optional<std::string> text = configure(error);
-    ASSERT_TRUE(text) << error;
+    const core::Result<std::string> text = configure();
+    ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(backend.conf_in_force(), *text);
     EXPECT_EQ(test_runs(), 0U);
     EXPECT_FALSE(std::filesystem::exists(data / "data/web/apache/httpd-test.conf"));
@@ -81,10 +77,9 @@ TEST_F(ApacheBackendTest, PlainConfigurationIsUsedWithoutATest)
 
 TEST_F(ApacheBackendTest, RefusedChoicesFallBackToTheLastGoodOnes)
 {
-    std::string error;
     switch_on("status");
-    const std::optional<std::string> good = configure(error);
-    ASSERT_TRUE(good) << error;
+    const core::Result<std::string> good = configure();
+    ASSERT_TRUE(good) << good.error();
     EXPECT_EQ(test_runs(), 1U);
     EXPECT_NE(good->find("mod_status.so"), std::string::npos);
     const std::string tested = test::read_text(data / "data/web/apache/httpd-test.conf");
@@ -92,23 +87,23 @@ TEST_F(ApacheBackendTest, RefusedChoicesFallBackToTheLastGoodOnes)
     EXPECT_NE(tested.find("Listen 127.0.0.1:65000\n"), std::string::npos);
 
     // The same choices again: no second test.
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
     EXPECT_EQ(test_runs(), 1U);
 
     write_custom("Bogus line\n");
-    const std::optional<std::string> fallback = configure(error);
-    ASSERT_TRUE(fallback) << error;
+    const core::Result<std::string> fallback = configure();
+    ASSERT_TRUE(fallback) << fallback.error();
     EXPECT_EQ(test_runs(), 2U);
     EXPECT_EQ(*fallback, *good);  // the last good choices: status, no custom lines
     EXPECT_EQ(status()["refused"], "AH00526: Syntax error on line 99: Invalid command 'Bogus'");
 
     // A refused text isn't tested again while it stays the same.
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
     EXPECT_EQ(test_runs(), 2U);
     EXPECT_TRUE(status().contains("refused"));
 
     write_custom("Header set X-Fixed 1\n");
-    const std::optional<std::string> fixed = configure(error);
+    const core::Result<std::string> fixed = configure();
     ASSERT_TRUE(fixed);
     EXPECT_EQ(test_runs(), 3U);
     EXPECT_NE(fixed->find("Header set X-Fixed 1\n"), std::string::npos);
@@ -117,41 +112,39 @@ TEST_F(ApacheBackendTest, RefusedChoicesFallBackToTheLastGoodOnes)
 
 TEST_F(ApacheBackendTest, WithoutAnythingGoodThePlainPlanIsUsed)
 {
-    std::string error;
     write_custom("Bogus line\n");
     switch_on("rewrite");
     switch_on("status");
-    const std::optional<std::string> text = configure(error);
+    const core::Result<std::string> text = configure();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find("mod_status.so"), std::string::npos);
     EXPECT_EQ(text->find("Your own lines"), std::string::npos);
 
     std::filesystem::remove(data / "apache/Apache24/bin/httpd");
     write_custom("Header set X-Other 1\n");
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
     EXPECT_EQ(status()["refused"], "httpd is missing from " + (data / "apache").string());
 }
 
 TEST_F(ApacheBackendTest, NewChoicesThatDontStartAreRefused)
 {
-    std::string error;
     switch_on("status");
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
     const std::string with_status = backend.conf_in_force();
     backend.check(ApacheRunnerView{"failed", {{"state", "failed"}, {"error", "httpd ended (exit 1)"}}, with_status});
     EXPECT_EQ(status()["refused"],
               "Apache didn't start with these settings, so the last ones that ran are used: httpd ended (exit 1)");
     backend.forget_in_force();
-    const std::optional<std::string> fallback = configure(error);
+    const core::Result<std::string> fallback = configure();
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback->find("mod_status.so"), std::string::npos);
 
     // Choices that ran before aren't blamed for a later failure.
     config.other.erase("apache");
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
     backend.check(running(0));
     backend.check(ApacheRunnerView{"failed", {{"state", "failed"}}, backend.conf_in_force()});
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
 }
 
 TEST_F(ApacheBackendTest, ListeningBeyondThisComputerStopsApacheForThatText)
@@ -168,7 +161,7 @@ TEST_F(ApacheBackendTest, ListeningBeyondThisComputerStopsApacheForThatText)
     ASSERT_TRUE(listener) << error;
     ASSERT_TRUE(test::wait_until([&] { return !platform::non_loopback_listeners(listener->pid()).empty(); }, 10s));
 
-    ASSERT_TRUE(configure(error));
+    ASSERT_TRUE(configure());
     const std::string text = backend.conf_in_force();
     backend.check(running(listener->pid()));
     const std::string message =
@@ -177,16 +170,16 @@ TEST_F(ApacheBackendTest, ListeningBeyondThisComputerStopsApacheForThatText)
 
     // Even without the user's choices the same text isn't handed out again: the backend stops.
     backend.forget_in_force();
-    error.clear();
-    EXPECT_FALSE(configure(error));
-    EXPECT_EQ(error, message);
+    const core::Result<std::string> blocked = configure();
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.error(), message);
     EXPECT_TRUE(backend.blocked());
     EXPECT_EQ(backend.conf_in_force(), "");
 
     // Another text (here with a custom line) is used again.
     write_custom("Header set X-Other 1\n");
-    const std::optional<std::string> other = configure(error);
-    ASSERT_TRUE(other) << error;
+    const core::Result<std::string> other = configure();
+    ASSERT_TRUE(other) << other.error();
     EXPECT_NE(*other, text);
     EXPECT_FALSE(backend.blocked());
 }

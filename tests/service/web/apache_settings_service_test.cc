@@ -39,17 +39,16 @@ struct FakeRegistry {
         hooks.reload = [this] { ++reloads; };
         hooks.apache_status = [this] { return apache; };
         hooks.sites_status = [this] { return sites; };
-        hooks.final_config = [this](std::string& error) {
+        hooks.final_config = [this]() -> core::Result<std::string> {
             if (!final_text)
-                error = "no configuration here";
-            return final_text;
+                return core::failed("no configuration here");
+            return *final_text;
         };
-        hooks.read_config = [this](Refusal&) { return std::optional<AppConfig>(config); };
-        hooks.edit_config = [this](const std::function<bool(AppConfig&, Refusal&)>& change,
-                                   Refusal& refusal) -> std::optional<AppConfig> {
+        hooks.read_config = [this] { return core::Result<AppConfig>(config); };
+        hooks.edit_config = [this](const ConfigChange& change) -> core::Result<AppConfig> {
             AppConfig copy = config;
-            if (!change(copy, refusal))
-                return std::nullopt;
+            if (core::Result<void> changed = change(copy); !changed)
+                return std::move(changed).refusal();
             config = copy;
             ++saves;
             return config;
@@ -76,9 +75,8 @@ TEST(ApacheSettingsServiceTest, DescribesTheApacheInUse)
     registry.data.write("apache/custom.conf", "Listen 81\n");
     registry.apache = {{"running", true}, {"refused", "httpd -t said no"}};
     registry.sites = {{"b", {{"app", "apache"}}}, {"a", {{"app", "node"}}}, {"c", {{"app", "apache"}}}};
-    Refusal refusal;
-    const std::optional<nlohmann::json> answer = registry.service().get(refusal);
-    ASSERT_TRUE(answer) << refusal.message;
+    const core::Result<nlohmann::json> answer = registry.service().get();
+    ASSERT_TRUE(answer) << answer.error();
 
     EXPECT_EQ((*answer)["version"], "2.4.69");
     EXPECT_EQ((*answer)["chosen"], nullptr);
@@ -120,10 +118,10 @@ TEST(ApacheSettingsServiceTest, NothingInstalled)
     EXPECT_FALSE(answer.contains("refused"));
     EXPECT_EQ(answer["problems"], (Texts{"Apache 2.4.69 isn't installed, so the newest is used"}));
 
-    Refusal refusal;
-    EXPECT_FALSE(service.set({{"modules", {{"expires", true}}}}, refusal));
-    EXPECT_EQ(refusal.code, "not_installed");
-    EXPECT_EQ(refusal.message, "this Apache has no expires module (mod_expires.so)");
+    const core::Result<nlohmann::json> refused = service.set({{"modules", {{"expires", true}}}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().code, "not_installed");
+    EXPECT_EQ(refused.error(), "this Apache has no expires module (mod_expires.so)");
 }
 
 TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
@@ -133,12 +131,9 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     registry.install("2.4.69", {"expires", "status", "auth_form", "authn_core", "proxy_http"});
     registry.config.other = {{"web", {{"https", true}}}};
     ApacheSettingsService service = registry.service();
-    Refusal refusal;
-
-    std::optional<nlohmann::json> answer = service.set(
-        {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}},
-        refusal);
-    ASSERT_TRUE(answer) << refusal.message;
+    core::Result<nlohmann::json> answer = service.set(
+        {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}});
+    ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["apache"],
               (nlohmann::json{{"version", "2.4.58"}, {"modules", {{"status", true}}}}));
     EXPECT_EQ((*answer)["version"], "2.4.58");
@@ -147,19 +142,19 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
 
     // A needed dependency isn't asked for: proxy is always loaded.
     registry.apache = {{"running", true}};
-    answer = service.set({{"version", nullptr}, {"modules", {{"status", nullptr}, {"proxy_http", true}}}}, refusal);
-    ASSERT_TRUE(answer) << refusal.message;
+    answer = service.set({{"version", nullptr}, {"modules", {{"status", nullptr}, {"proxy_http", true}}}});
+    ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["apache"], (nlohmann::json{{"modules", {{"proxy_http", true}}}}));
     EXPECT_EQ((*answer)["restarting"], true);
 
     // The same again still saves and reloads, and restarts nothing.
-    answer = service.set({{"modules", {{"proxy_http", true}}}}, refusal);
+    answer = service.set({{"modules", {{"proxy_http", true}}}});
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["restarting"], false);
     EXPECT_EQ(registry.saves, 3);
     EXPECT_EQ(registry.reloads, 3);
 
-    answer = service.set({{"modules", {{"proxy_http", false}}}}, refusal);
+    answer = service.set({{"modules", {{"proxy_http", false}}}});
     ASSERT_TRUE(answer);
     EXPECT_FALSE(registry.config.other.contains("apache"));
     EXPECT_TRUE(registry.config.other.contains("web"));
@@ -209,10 +204,10 @@ TEST(ApacheSettingsServiceTest, RefusedChangesSaveNothing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
-        EXPECT_FALSE(registry.service().set(row.changes, refusal));
-        EXPECT_EQ(refusal.code, row.code);
-        EXPECT_EQ(refusal.message, row.message);
+        const core::Result<nlohmann::json> refused = registry.service().set(row.changes);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.refusal().code, row.code);
+        EXPECT_EQ(refused.error(), row.message);
     }
     EXPECT_EQ(registry.saves, 0);
     EXPECT_EQ(registry.reloads, 0);
@@ -222,15 +217,15 @@ TEST(ApacheSettingsServiceTest, CustomAndFinalFiles)
 {
     FakeRegistry registry;
     ApacheSettingsService service = registry.service();
-    Refusal refusal;
-    EXPECT_FALSE(service.final_conf(refusal));
-    EXPECT_EQ(refusal.code, "not_installed");
-    EXPECT_EQ(refusal.message, "no configuration here");
+    const core::Result<std::filesystem::path> none = service.final_conf();
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.refusal().code, "not_installed");
+    EXPECT_EQ(none.error(), "no configuration here");
 
     registry.final_text = "Listen 127.0.0.1:{port}\n";
     for (int round = 0; round < 2; ++round) {
-        const std::optional<std::filesystem::path> file = service.final_conf(refusal);
-        ASSERT_TRUE(file) << refusal.message;
+        const core::Result<std::filesystem::path> file = service.final_conf();
+        ASSERT_TRUE(file) << file.error();
         const std::string text = test::read_text(*file);
         EXPECT_EQ(text.size(), 252U + registry.final_text->size());
         EXPECT_EQ(text.substr(252), *registry.final_text);
@@ -238,16 +233,17 @@ TEST(ApacheSettingsServiceTest, CustomAndFinalFiles)
         EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);  // read-only
     }
 
-    const std::optional<std::filesystem::path> custom = service.custom_conf(refusal);
+    const core::Result<std::filesystem::path> custom = service.custom_conf();
     ASSERT_TRUE(custom);
     EXPECT_EQ(*custom, registry.data / "apache/custom.conf");
     EXPECT_EQ(test::read_text(*custom).size(), 496U);
 
     FakeRegistry blocked;
     blocked.data.write("apache", "");
-    EXPECT_FALSE(blocked.service().custom_conf(refusal));
-    EXPECT_EQ(refusal.code, "folder_unwritable");
-    EXPECT_EQ(refusal.message, "can't make " + (blocked.data / "apache").string() + ": Not a directory");
+    const core::Result<std::filesystem::path> unmade = blocked.service().custom_conf();
+    ASSERT_FALSE(unmade);
+    EXPECT_EQ(unmade.refusal().code, "folder_unwritable");
+    EXPECT_EQ(unmade.error(), "can't make " + (blocked.data / "apache").string() + ": Not a directory");
 }
 
 }  // namespace

@@ -29,9 +29,8 @@ std::size_t count(const std::string& text, const std::string& piece)
 
 TEST(NginxConfTest, EmptyInputIsTheHeadAndTheDefaultServer)
 {
-    std::string error;
-    const std::optional<std::string> text = write_nginx_conf(base_input(), error);
-    ASSERT_TRUE(text) << error;
+    const core::Result<std::string> text = write_nginx_conf(base_input());
+    ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(text->substr(0, text->find("http {")),
               "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.\n"
               "worker_processes 1;\n"
@@ -74,9 +73,8 @@ TEST(NginxConfTest, ProjectsByKind)
         {"beta", "/home/u/beta/public", {9100, 9101}, "/data/web/pools/idle.log", std::nullopt, std::nullopt, ""});
     input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, ""});
     input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, ""});
-    std::string error;
-    const std::optional<std::string> text = write_nginx_conf(input, error);
-    ASSERT_TRUE(text) << error;
+    const core::Result<std::string> text = write_nginx_conf(input);
+    ASSERT_TRUE(text) << text.error();
     // One upstream per pool's first port, one per app port, and the map that proxies need.
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
     EXPECT_EQ(count(*text, "upstream zephrakon_app_9300 {"), 1U);
@@ -104,7 +102,9 @@ TEST(NginxConfTest, ProjectsByKind)
     EXPECT_NE(text->find("            proxy_pass http://zephrakon_app_9300;\n"), std::string::npos);
     EXPECT_NE(text->find("            proxy_send_timeout 900s;\n"), std::string::npos);
     // Equal inputs give equal texts.
-    EXPECT_EQ(write_nginx_conf(input, error), text);
+    const core::Result<std::string> again = write_nginx_conf(input);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *text);
 }
 
 TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
@@ -138,9 +138,9 @@ TEST(NginxConfTest, RefusesPathsAndNamesNginxCantTake)
         NginxInput input = base_input();
         input.web_folder = row.web_folder;
         input.sites.push_back(row.site);
-        std::string error;
-        EXPECT_FALSE(write_nginx_conf(input, error));
-        EXPECT_EQ(error, row.error);
+        const core::Result<std::string> refused = write_nginx_conf(input);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error(), row.error);
     }
 }
 
@@ -158,9 +158,8 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
     input.shared = shared;
     NginxPhpMyAdmin phpmyadmin{"/rt/phpmyadmin", "/data/phpmyadmin/zephrakon-signon.php", {9100}, {}, std::nullopt};
     input.phpmyadmin = phpmyadmin;
-    std::string error;
-    const std::optional<std::string> text = write_nginx_conf(input, error);
-    ASSERT_TRUE(text) << error;
+    const core::Result<std::string> text = write_nginx_conf(input);
+    ASSERT_TRUE(text) << text.error();
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
     EXPECT_NE(text->find("        server_name localhost;\n        return 302 https://localhost:8443$request_uri;\n"),
               std::string::npos);
@@ -172,19 +171,21 @@ TEST(NginxConfTest, SharedSitesAndPhpMyAdmin)
 
     // A backslash and a double quote are file-name characters: escaped as nginx reads a quoted word.
     input.shared->www_folder = "/home/u/a \\ \"b\"";
-    const std::optional<std::string> escaped = write_nginx_conf(input, error);
-    ASSERT_TRUE(escaped) << error;
+    const core::Result<std::string> escaped = write_nginx_conf(input);
+    ASSERT_TRUE(escaped) << escaped.error();
     EXPECT_NE(escaped->find("        root \"/home/u/a \\\\ \\\"b\\\"/$zephrakon_folder\";\n"), std::string::npos);
     EXPECT_NE(escaped->find("        root \"/home/u/a \\\\ \\\"b\\\"\";\n"), std::string::npos);
 
     input.shared->pool_ports.clear();
     input.shared->www_folder = "/home/u/w$w";
-    EXPECT_FALSE(write_nginx_conf(input, error));
-    EXPECT_EQ(error, "shared sites have no PHP pool");
+    const core::Result<std::string> no_shared_pool = write_nginx_conf(input);
+    ASSERT_FALSE(no_shared_pool);
+    EXPECT_EQ(no_shared_pool.error(), "shared sites have no PHP pool");
     input.shared.reset();
     input.phpmyadmin->pool_ports.clear();
-    EXPECT_FALSE(write_nginx_conf(input, error));
-    EXPECT_EQ(error, "phpMyAdmin has no PHP pool");
+    const core::Result<std::string> no_phpmyadmin_pool = write_nginx_conf(input);
+    ASSERT_FALSE(no_phpmyadmin_pool);
+    EXPECT_EQ(no_phpmyadmin_pool.error(), "phpMyAdmin has no PHP pool");
 }
 
 TEST(NginxConfTest, AddressesLeaveOutTheUsualPorts)

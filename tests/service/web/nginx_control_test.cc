@@ -37,12 +37,12 @@ TEST(NginxControlTest, WithoutAProgramNothingRuns)
 {
     test::TempFolder folder;
     const NginxPlace place{folder / "web", folder / "nginx"};
-    std::string error;
-    EXPECT_FALSE(test_nginx_config(place, "nginx.next.conf", error));
-    EXPECT_EQ(error, "nginx is missing from " + (folder / "nginx").string());
+    const core::Result<void> tested = test_nginx_config(place, "nginx.next.conf");
+    ASSERT_FALSE(tested);
+    EXPECT_EQ(tested.error(), "nginx is missing from " + (folder / "nginx").string());
     std::filesystem::create_directories(folder / "nginx" / "nginx");
     EXPECT_FALSE(nginx_program(folder / "nginx"));
-    EXPECT_FALSE(start_nginx(place, error));
+    EXPECT_FALSE(start_nginx(place));
 }
 
 TEST(NginxControlTest, ALeftoverPidFileIsDeletedWithoutTouchingOtherPrograms)

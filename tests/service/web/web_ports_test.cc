@@ -156,10 +156,10 @@ TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WebSettings settings;
-        std::string error;
-        const bool accepted = apply_web_changes(settings, nlohmann::json::parse(row.changes), error);
+        const core::Result<void> applied = apply_web_changes(settings, nlohmann::json::parse(row.changes));
+        const bool accepted = applied.ok();
         EXPECT_EQ(accepted, std::string(row.error).empty());
-        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(accepted ? std::string() : applied.error(), row.error);
         if (!accepted) {
             EXPECT_FALSE(settings.http_port.has_value());
         }
@@ -171,9 +171,8 @@ TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys)
     AppConfig config;
     config.other = nlohmann::json::parse(R"({"web": {"colour": "blue", "http_port": 1234, "ports": "custom",
                                              "https_port": 1235}, "php": {}})");
-    std::string error;
-    std::optional<WebSettings> settings = web_settings_from_config(config, error);
-    ASSERT_TRUE(settings) << error;
+    core::Result<WebSettings> settings = web_settings_from_config(config);
+    ASSERT_TRUE(settings) << settings.error();
     EXPECT_EQ(settings->ports, PortsMode::custom);
     settings->http_port.reset();
     settings->ports = PortsMode::automatic;
@@ -183,11 +182,13 @@ TEST(WebSettingsTest, ConfigRoundTripKeepsOtherKeys)
     EXPECT_TRUE(config.other.contains("php"));
 
     config.other["web"]["ports"] = "fast";
-    EXPECT_FALSE(web_settings_from_config(config, error));
-    EXPECT_EQ(error, "web.ports must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
+    const core::Result<WebSettings> bad_ports = web_settings_from_config(config);
+    ASSERT_FALSE(bad_ports);
+    EXPECT_EQ(bad_ports.error(), "web.ports must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
     config.other["web"] = 5;
-    EXPECT_FALSE(web_settings_from_config(config, error));
-    EXPECT_EQ(error, "\"web\" must be an object");
+    const core::Result<WebSettings> not_object = web_settings_from_config(config);
+    ASSERT_FALSE(not_object);
+    EXPECT_EQ(not_object.error(), "\"web\" must be an object");
 }
 
 }  // namespace

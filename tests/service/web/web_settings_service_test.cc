@@ -29,12 +29,11 @@ struct FakeRegistry {
                 return PortOwner{4242, "apache2"};
             return std::nullopt;
         };
-        hooks.read_config = [this](Refusal&) { return std::optional<AppConfig>(config); };
-        hooks.edit_config = [this](const std::function<bool(AppConfig&, Refusal&)>& change,
-                                   Refusal& refusal) -> std::optional<AppConfig> {
+        hooks.read_config = [this] { return core::Result<AppConfig>(config); };
+        hooks.edit_config = [this](const ConfigChange& change) -> core::Result<AppConfig> {
             AppConfig copy = config;
-            if (!change(copy, refusal))
-                return std::nullopt;
+            if (core::Result<void> changed = change(copy); !changed)
+                return std::move(changed).refusal();
             config = copy;
             ++saves;
             return config;
@@ -47,9 +46,8 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
 {
     FakeRegistry registry;
     WebSettingsService service = registry.service();
-    Refusal refusal;
-    const std::optional<nlohmann::json> answer = service.set(nlohmann::json::object(), refusal);
-    ASSERT_TRUE(answer) << refusal.message;
+    const core::Result<nlohmann::json> answer = service.set(nlohmann::json::object());
+    ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["web"], nlohmann::json::parse(R"({"ports": "auto", "https": true,
                                                                       "shared_https": false})"));
     EXPECT_EQ((*answer)["taken"], nlohmann::json::array());
@@ -57,10 +55,10 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
     EXPECT_EQ((*answer)["ca"], nullptr);
     EXPECT_EQ(registry.reloads, 1);
 
-    const std::optional<nlohmann::json> refused = service.set({{"colour", 1}, {"ports", "fast"}}, refusal);
-    EXPECT_FALSE(refused);
-    EXPECT_EQ(refusal.code, "bad_params");
-    EXPECT_EQ(refusal.message, "\"colour\" isn't a web setting");
+    const core::Result<nlohmann::json> refused = service.set({{"colour", 1}, {"ports", "fast"}});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.refusal().code, "bad_params");
+    EXPECT_EQ(refused.error(), "\"colour\" isn't a web setting");
     EXPECT_EQ(registry.saves, 1);
     EXPECT_EQ(registry.reloads, 1);
 }
@@ -70,25 +68,25 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     FakeRegistry registry;
     registry.taken = {80, 443};
     WebSettingsService service = registry.service();
-    Refusal refusal;
-    std::optional<nlohmann::json> answer = service.set({{"ports", "standard"}}, refusal);
-    ASSERT_TRUE(answer) << refusal.message;
+    core::Result<nlohmann::json> answer = service.set({{"ports", "standard"}});
+    ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(R"([{"port": 80, "pid": 4242, "program": "apache2"},
                                                              {"port": 443}])"));
     registry.serving = WebPorts{80, 443, false};
-    answer = service.read_web_settings(refusal);
+    answer = service.read_web_settings();
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["taken"], nlohmann::json::array());
     EXPECT_EQ((*answer)["in_use"], nlohmann::json::parse(R"({"http": 80, "https": 443})"));
 
     registry.config.other["web"]["ports"] = "fast";
-    EXPECT_FALSE(service.read_web_settings(refusal));
-    EXPECT_EQ(refusal.code, "config_unreadable");
-    EXPECT_EQ(refusal.message,
+    const core::Result<nlohmann::json> unusable = service.read_web_settings();
+    ASSERT_FALSE(unusable);
+    EXPECT_EQ(unusable.refusal().code, "config_unreadable");
+    EXPECT_EQ(unusable.error(),
               "Zephrakon's web settings in config.json can't be used: web.ports must be \"auto\", "
               "\"standard\", \"alternate\" or \"custom\"");
     // A change starts from the defaults instead of refusing.
-    EXPECT_TRUE(service.set({{"https", false}}, refusal));
+    EXPECT_TRUE(service.set({{"https", false}}));
     EXPECT_EQ(registry.config.other["web"]["ports"], "auto");
 }
 

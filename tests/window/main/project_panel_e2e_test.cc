@@ -1,6 +1,9 @@
 // The project panel under Xvfb against a real zephrakond serving a PHP project through Debian's
 // nginx and php-cgi: a click on the project's row shows its panel with its tabs; on the PHP tab a
 // value typed into a php.ini line and saved lands in the project's file and in its pool's php.ini.
+// Its "Open settings for PHP" opens the settings window's PHP page on the project's series, where
+// a setting saved under a misspelt name shows its suggestion, leaving with changes asks first, and
+// a value and an extension saved reach the pool's php.ini and the project's answers.
 // Against a stand-in service: the Database tab's "Copy .env lines" puts the login's lines on the
 // clipboard as a secret.
 #include <chrono>
@@ -11,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/net/http_probe.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
+#include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
@@ -26,6 +31,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 #include "window/main/main_window.h"
+#include "window/servers/php_page.h"
 
 namespace zephrakon::window {
 namespace {
@@ -41,11 +47,11 @@ std::string file_text(const fs::path& file)
     return text.str();
 }
 
-// The pool php.ini files under the web folder that set memory_limit to the value.
-bool pool_ini_holds(const fs::path& pools, const std::string& value)
+// The pool php.ini files under the web folder that set the setting to the value.
+bool pool_ini_holds(const fs::path& pools, const std::string& value, const std::string& setting = "memory_limit")
 {
     std::error_code failure;
-    const std::regex line("(^|\\n)memory_limit *= *\"?" + value + "\"?(\\n|$)");
+    const std::regex line("(^|\\n)" + setting + " *= *\"?" + value + "\"?(\\n|$)");
     for (fs::recursive_directory_iterator it(pools, failure), end; !failure && it != end; it.increment(failure)) {
         if (it->path().filename() == "php.ini" && std::regex_search(file_text(it->path()), line))
             return true;
@@ -70,6 +76,7 @@ protected:
         ASSERT_TRUE(test::save_one_project(data_, "shop", home_ / "sites" / "shop", error)) << error;
         auto [http, https] = test::free_port_pair();
         ASSERT_NE(http, 0);
+        http_ = http;
         auto environment = test::web_front_environment(home_, http, https);
         auto instance = test::unique_instance_value("panel");
         fs::create_directories(temp_.path() / "run");
@@ -99,9 +106,37 @@ protected:
         return loop_->run_until(
             [&] {
                 (void)main_->native()->render();
+                if (auto* window = settings(); window && window->exists())
+                    (void)window->window()->render();
                 return done();
             },
             60s);
+    }
+
+    SettingsWindow* settings() { return main_->settings_window(); }
+    PhpPage* page() { return settings() ? dynamic_cast<PhpPage*>(settings()->page(2)) : nullptr; }
+
+    // Clicks an item of the settings window, scrolled into view first.
+    void click_settings(const SettingsItem& item)
+    {
+        auto rect = settings()->item_rect(item);
+        auto height = settings()->window()->client_height();
+        if (rect.bottom > height - 8 || rect.top < 8) {
+            settings()->scroll_to(settings()->scroll_position() + rect.top - height / 2);
+            rect = settings()->item_rect(item);
+        }
+        ASSERT_FALSE(rect.empty()) << settings()->element_id(item);
+        platform::click_at(*settings()->window(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+
+    std::int32_t line_of(const std::string& name)
+    {
+        const auto& lines = page()->ini_lines();
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            if (lines[line].name == name)
+                return static_cast<std::int32_t>(line);
+        }
+        return -1;
     }
 
     // Clicks the middle of a rectangle of the (left-to-right) layout.
@@ -113,6 +148,7 @@ protected:
     test::TempFolder temp_;
     fs::path home_ = temp_.path() / "home";
     fs::path data_ = temp_.path() / "data";
+    std::uint16_t http_ = 0;
     test::EnvironmentGuard guard_;
     std::optional<test::ServiceProcess> service_;
     std::unique_ptr<MainWindow> main_;
@@ -164,6 +200,89 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
     auto file = nlohmann::json::parse(file_text(home_ / "sites" / "shop" / "zephrakon.json"), nullptr, false);
     EXPECT_EQ(file["php_ini"]["memory_limit"], "256M") << file.dump();
     EXPECT_TRUE(until([this] { return pool_ini_holds(data_ / "web" / "pools", "256M"); }));
+}
+
+TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
+{
+    // A setting saved under a misspelt name, as `zeph php` takes it.
+    auto stored =
+        test::call_reply(service_->instance(), "php.set", {{"series", "8.2"}, {"ini", {{"memroy_limit", "1G"}}}});
+    ASSERT_TRUE(stored.contains("result")) << stored.dump();
+
+    // The panel's PHP tab, then its "Open settings for PHP 8.2".
+    ASSERT_TRUE(until([this] {
+        return !main_->rows().empty() && main_->rows().front().name == "shop" &&
+            main_->snapshot().installed_runtimes_loaded;
+    }));
+    click(main_->rows().front().name_rect);
+    ASSERT_TRUE(until([this] { return main_->selected_name() == "shop" && main_->panel_layout().name == "shop"; }));
+    click(main_->panel_layout().tabs[1].first);
+    ASSERT_TRUE(until([this] { return main_->php_tab().active() && !main_->php_layout().open_settings.empty(); }))
+        << main_->php_tab().status();
+    click(main_->php_layout().open_settings);
+    ASSERT_TRUE(until([this] {
+        return settings() && settings()->exists() && settings()->current_page() == 2 && page()->card() &&
+            page()->series() == "8.2";
+    })) << (settings() ? settings()->notice().text : "");
+
+    // The misspelt name has a line of its own with the suggestion under it.
+    auto misspelt = line_of("memroy_limit");
+    ASSERT_GE(misspelt, 0);
+    EXPECT_EQ(page()->hint_of(static_cast<std::size_t>(misspelt)),
+              "PHP 8.2 has no setting named memroy_limit. Did you mean memory_limit?");
+
+    // memory_limit typed into its line, exif switched on.
+    auto memory = line_of("memory_limit");
+    click_settings({item_kind::php_field, -1, memory});
+    ASSERT_TRUE(until([&] {
+        auto* box = page()->edit_line(memory);
+        return box != nullptr && box->control() != nullptr && box->control()->has_focus();
+    }));
+    page()->edit_line(memory)->control()->select_all();
+    platform::type_text(*settings()->window(), "256M");
+    ASSERT_TRUE(until([&] { return page()->edits().ini.contains("memory_limit"); }));
+    EXPECT_EQ(page()->edits().ini.at("memory_limit"), std::optional<std::string>("256M"));
+    // Tab hands the keyboard back to the window's focus list instead of staying in the line.
+    platform::press_key(*settings()->window(), platform::VK_TAB);
+    ASSERT_TRUE(until([&] { return !page()->edit_line(memory)->control()->has_focus(); }));
+    std::size_t hidden = 0;
+    auto rows = page()->visible_extension_rows(hidden);
+    auto exif = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.name == "exif"; });
+    ASSERT_NE(exif, rows.end());
+    EXPECT_FALSE(exif->on);
+    click_settings({item_kind::php_extension, -1, static_cast<std::int32_t>(exif - rows.begin())});
+    ASSERT_TRUE(until([&] { return page()->edits().extensions.contains("exif"); }));
+
+    // Going to another page asks first; the answer here keeps the page and its changes.
+    std::optional<std::string> question;
+    main_->set_timer_hook([&](std::uintptr_t id) {
+        if (id != 91)
+            return false;
+        if (!question)
+            question = platform::answer_message_box();
+        return true;
+    });
+    main_->native()->set_timer(91, 100);
+    click_settings({item_kind::nav, 1, -1});
+    ASSERT_TRUE(until([&] { return question.has_value(); }));
+    main_->native()->kill_timer(91);
+    main_->set_timer_hook({});
+    EXPECT_EQ(*question, "Zephrakon Settings\nSave your changes to PHP 8.2?");
+    EXPECT_EQ(settings()->current_page(), 2);
+    EXPECT_FALSE(page()->edits().empty());
+
+    click_settings({item_kind::php_save, -1, -1});
+    ASSERT_TRUE(until([&] { return !page()->saving() && page()->edits().empty(); })) << settings()->notice().text;
+    EXPECT_EQ(settings()->notice().text, "Saved.");
+    ASSERT_TRUE(page()->card());
+    EXPECT_EQ(card_ini_value(*page()->card(), "memory_limit"), "256M");
+    EXPECT_TRUE(until([this] {
+        return pool_ini_holds(data_ / "web" / "pools", "256M") &&
+            pool_ini_holds(data_ / "web" / "pools", "exif", "extension");
+    }));
+    // The project's PHP runs with both once its pool has restarted.
+    EXPECT_TRUE(until([this] { return core::http_probe(http_, "shop.localhost", "/", 2s).value_or("") == "256M"; }))
+        << core::http_probe(http_, "shop.localhost", "/", 2s).value_or("(no answer)");
 }
 
 TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)

@@ -22,6 +22,8 @@ public:
     std::vector<std::pair<window::SettingsResult, std::int64_t>> results;
     bool modal = false;
     std::uint8_t page = 0;
+    std::uint8_t requested = 0;              // what the last switch asked for
+    std::vector<std::uint8_t> opened_pages;  // what the pages opened
     int relayouts = 0;
     window::ServiceWorker* worker_value = nullptr;
 
@@ -47,8 +49,9 @@ public:
     void repaint() override { }
     void scroll_to(std::int32_t) override { }
     [[nodiscard]] std::int32_t scroll_position() const override { return 0; }
-    void open_page(std::uint8_t) override { }
+    void open_page(std::uint8_t number) override { opened_pages.push_back(number); }
     [[nodiscard]] std::uint8_t current_page() const override { return page; }
+    [[nodiscard]] std::uint8_t requested_page() const override { return requested; }
     [[nodiscard]] bool hot(const window::SettingsItem&) const override { return false; }
     [[nodiscard]] bool focus_ring_visible(const window::SettingsItem&) const override { return false; }
     [[nodiscard]] bool modal_open() const override { return modal; }

@@ -53,6 +53,7 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
     EXPECT_EQ(lines.str(),
               "page tab General [selected enabled]\n"
               "page tab Runtimes [enabled]\n"
+              "page tab PHP [enabled]\n"
               "page tab Ports & HTTPS [enabled]\n"
               "page tab Folders [enabled]\n"
               "page tab Shared sites [enabled]\n"

@@ -55,6 +55,11 @@ public:
     {
         calls.push_back({"stroke_ellipse", clip, box, {}, colour, pen, {}, {}});
     }
+    void fill_curves(const std::optional<platform::SurfaceRect>& clip, const std::vector<platform::CurveFigure>&,
+                     std::uint32_t colour, double) override
+    {
+        calls.push_back({"fill_curves", clip, {}, {}, colour, 0, {}, {}});
+    }
     void draw_line(const std::optional<platform::SurfaceRect>& clip, double x1, double y1, double x2, double y2,
                    std::uint32_t colour, double pen) override
     {

@@ -1,0 +1,197 @@
+// The setup library's windows on a real display (Xvfb): a package installed through the wizard's
+// pages with real clicks and keys, then removed through the uninstall window.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/installer/package_builder.h"
+#include "platform/installer/package_install.h"
+#include "platform/installer/product_record.h"
+#include "platform/ui/synthetic_input.h"
+#include "platform/ui/window_messages.h"
+#include "setup/accepted_licence.h"
+#include "setup/setup_window.h"
+#include "setup/uninstall_window.h"
+#include "tests/platform/ui/display_fixture.h"
+#include "tests/support/environment_guard.h"
+#include "tests/support/temp_folder.h"
+
+namespace zephrakon::setup {
+namespace {
+
+class SetupWindows : public test::DisplayTest {
+protected:
+    SetupWindows()
+    {
+        environment_.set("HOME", (temp_ / "home").string());
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            environment_.unset(name);
+        std::filesystem::create_directories(temp_ / "home");
+    }
+
+    // A package of two small programs; its zeph says no service runs.
+    std::filesystem::path package(const std::string& version)
+    {
+        std::vector<platform::PackageSource> files;
+        for (const char* name : {"zeph", "Zephrakon"}) {
+            const auto source = temp_.write("source/" + std::string(name), "#!/bin/sh\nexit 3\n");
+            ::chmod(source.c_str(), 0755);
+            files.push_back({name, source});
+        }
+        const auto output = temp_ / ("Zephrakon-" + version + "-x64.zpk");
+        std::string error;
+        EXPECT_TRUE(platform::build_package(
+            {platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, version), ZEPHRAKON_UPGRADE_CODE, version}, files,
+            output, error))
+            << error;
+        return output;
+    }
+
+    // What the setup entry hands the wizard for a first install of `package`.
+    SetupState first_install(const std::filesystem::path& package)
+    {
+        std::string error;
+        const auto places = platform::default_install_places(std::nullopt, error);
+        EXPECT_TRUE(places) << error;
+        bool invalid = false;
+        auto prepared = platform::PreparedPackage::prepare(package, places->staging_root, invalid, error);
+        EXPECT_TRUE(prepared) << error;
+        SetupState state;
+        const auto licence = licence_bytes();
+        state.licence_text.assign(licence.begin(), licence.end());
+        state.licence_hash = licence_sha256_hex(licence);
+        state.package = {prepared->manifest().product_code, prepared->manifest().version,
+                         prepared->manifest().total_size()};
+        state.prepared = std::make_shared<const platform::PreparedPackage>(std::move(*prepared));
+        state.places = *places;
+        return state;
+    }
+
+    void click(WizardWindow& window, int id)
+    {
+        const auto centre = window.control_centre(id);
+        ASSERT_TRUE(centre) << "no control " << id;
+        platform::click_at(*window.window(), centre->first, centre->second);
+    }
+
+    std::filesystem::path home() const { return temp_ / "home"; }
+
+    test::TempFolder temp_;
+    test::EnvironmentGuard environment_;
+};
+
+TEST_F(SetupWindows, InstallsThroughTheWizardAndRemovesThroughTheUninstallWindow)
+{
+    SetupState state = first_install(package("0.3.0"));
+    const std::string product_code = state.package.product_code;
+    const std::string hash = state.licence_hash;
+    const platform::InstallPlaces places = state.places;
+    {
+        SetupWindow wizard(SetupLanguage::english, std::move(state));
+        const auto made = wizard.create_window(std::nullopt);
+        ASSERT_TRUE(made) << made.error();
+        ASSERT_TRUE(run_until([&] { return wizard.window()->visible(); }));
+        settle();
+        EXPECT_EQ(wizard.page(), SetupPage::licence);
+        EXPECT_FALSE(wizard.control_enabled(SetupInstallButton));
+
+        // The box enables Install; Enter presses it.
+        click(wizard, SetupAcceptBox);
+        ASSERT_TRUE(run_until([&] { return wizard.control_enabled(SetupInstallButton); }));
+        wizard.window()->focus();
+        platform::press_key(*wizard.window(), platform::VK_TAB);
+        platform::press_key(*wizard.window(), platform::VK_RETURN);
+        ASSERT_TRUE(run_until([&] { return wizard.page() == SetupPage::done || wizard.page() == SetupPage::error; }));
+        ASSERT_EQ(wizard.page(), SetupPage::done) << testing::PrintToString(wizard.page_texts());
+        EXPECT_EQ(wizard.result(), 0u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(home() / ".local/lib/zephrakon/zeph"));
+        EXPECT_TRUE(std::filesystem::is_symlink(home() / ".local/bin/zeph"));
+        EXPECT_TRUE(std::filesystem::exists(home() / ".local/share/applications/zephrakon.desktop"));
+        EXPECT_TRUE(std::filesystem::exists(platform::product_record_path(places.products_folder, product_code)));
+        EXPECT_EQ(read_accepted_licence(), hash);
+
+        // Untick "Open Zephrakon now", then Finish closes the window with the run's result.
+        EXPECT_TRUE(wizard.is_checked(SetupOpenNowBox));
+        click(wizard, SetupOpenNowBox);
+        ASSERT_TRUE(run_until([&] { return !wizard.is_checked(SetupOpenNowBox); }));
+        click(wizard, SetupFinishButton);
+        ASSERT_TRUE(run_until([&] { return !wizard.window_exists(); }));
+        EXPECT_EQ(wizard.result(), 0u);
+    }
+
+    UninstallWindow uninstall(SetupLanguage::english, std::nullopt, "0.3.0");
+    const auto made = uninstall.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
+    uninstall.start_removal({product_code, "The programs were deleted.", "Your projects folder", "", ""}, places);
+    EXPECT_EQ(uninstall.page(), UninstallPage::progress);
+    ASSERT_TRUE(run_until([&] { return uninstall.page() != UninstallPage::progress; }));
+    ASSERT_EQ(uninstall.page(), UninstallPage::removed) << testing::PrintToString(uninstall.page_texts());
+    EXPECT_EQ(uninstall.result(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(home() / ".local/lib/zephrakon"));
+    EXPECT_FALSE(std::filesystem::is_symlink(home() / ".local/bin/zeph"));
+    EXPECT_FALSE(std::filesystem::exists(home() / ".local/share/applications/zephrakon.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(platform::product_record_path(places.products_folder, product_code)));
+    // Escape is Close on the result page.
+    settle();
+    platform::press_key(*uninstall.window(), platform::VK_ESCAPE);
+    ASSERT_TRUE(run_until([&] { return !uninstall.window_exists(); }));
+}
+
+TEST_F(SetupWindows, EscapeOnTheLicencePageCancelsAndInstallsNothing)
+{
+    SetupWindow wizard(SetupLanguage::english, first_install(package("0.3.0")));
+    const auto made = wizard.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(run_until([&] { return wizard.window()->visible(); }));
+    settle();
+    platform::press_key(*wizard.window(), platform::VK_ESCAPE);
+    ASSERT_TRUE(run_until([&] { return !wizard.window_exists(); }));
+    EXPECT_EQ(wizard.result(), 1602u);
+    EXPECT_FALSE(std::filesystem::exists(home() / ".local/lib/zephrakon"));
+    EXPECT_EQ(read_accepted_licence(), "");
+}
+
+TEST_F(SetupWindows, TheHostedUninstallWindowReportsRemoveWithTheTickedChoicesAndKeepsTicksWhenSentAgain)
+{
+    struct Heard {
+        std::vector<std::uint32_t> removes;
+        int closed = 0;
+    } heard;
+    ZephrakonUninstallOpenArgs open{};
+    open.size = sizeof open;
+    open.context = &heard;
+    open.on_remove = [](void* context, std::uint32_t bits) { static_cast<Heard*>(context)->removes.push_back(bits); };
+    open.on_closed = [](void* context) { ++static_cast<Heard*>(context)->closed; };
+    UninstallWindow window(SetupLanguage::english, open, "0.3.0");
+    ZephrakonUninstallChoice choices[] = {{1, 0, "Runtimes", "measuring...", 0, 0}, {2, 0, "Databases", "", 1, 0}};
+    window.set_choices(choices);
+    const auto made = window.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(run_until([&] { return window.window()->visible(); }));
+    settle();
+
+    click(window, UninstallFirstChoice);
+    ASSERT_TRUE(run_until([&] { return window.choices().ticked_bits() == 3u; }));
+    // Sent again with sizes and other ticks: the user's ticks stay, the details change.
+    choices[0] = {1, 0, "Runtimes", "412 MB", 0, 0};
+    choices[1] = {2, 0, "Databases", "38 MB", 0, 0};
+    window.set_choices(choices);
+    EXPECT_EQ(window.choices().ticked_bits(), 3u);
+    const auto texts = window.page_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "412 MB"), texts.end());
+
+    click(window, UninstallRemoveButton);
+    ASSERT_TRUE(run_until([&] { return !heard.removes.empty(); }));
+    EXPECT_EQ(heard.removes, std::vector<std::uint32_t>{3u});
+    EXPECT_EQ(window.page(), UninstallPage::progress);
+    // The progress page can't be closed.
+    EXPECT_FALSE(window.request_close());
+    window.show_message("Zephrakon was removed", "Nothing else to do.", true);
+    settle();
+    platform::press_key(*window.window(), platform::VK_RETURN);
+    ASSERT_TRUE(run_until([&] { return !window.window_exists(); }));
+    EXPECT_EQ(heard.closed, 1);
+}
+
+}  // namespace
+}  // namespace zephrakon::setup

@@ -1,0 +1,339 @@
+#include "window/servers/php_page.h"
+
+#include <algorithm>
+
+#include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
+#include "window/panel/php_edits.h"
+#include "window/settings/settings_window.h"
+#include "window/shell/desktop_programs.h"
+#include "window/shell/project_dialogs.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/service_worker.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+// The label the worker gives this page's php.get and php.set replies.
+constexpr std::string_view SettingsLabel = "_settings";
+
+}  // namespace
+
+PhpSystem real_php_system(SettingsHost& host)
+{
+    PhpSystem system;
+    system.get = [&host](std::string_view series) {
+        if (auto* worker = host.worker())
+            worker->get_php(series, SettingsLabel);
+    };
+    system.set = [&host](nlohmann::json params) {
+        if (auto* worker = host.worker())
+            worker->set_php(std::move(params));
+    };
+    system.ini_file = [&host](std::string_view series, bool final_ini) {
+        if (auto* worker = host.worker())
+            worker->php_ini_files(series, final_ini);
+    };
+    system.open_file = [](const std::string& path) -> core::Result<void> {
+        std::string error;
+        if (!open_address(path, error))
+            return core::failed(error);
+        return core::succeeded();
+    };
+    system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
+        auto* native = host.native();
+        if (native == nullptr)
+            return;
+        box.create(*native, id, host.fonts().regular13, host.right_to_left(), std::move(key));
+        box.set_state(host.palette()[2]);
+        if (auto* control = box.control())
+            control->set_text_colour(host.palette()[1]);
+    };
+    system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
+        auto* native = host.native();
+        if (native == nullptr)
+            return 0;
+        // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
+        auto x = host.right_to_left() ? native->client_width() - under.right : under.left;
+        return platform::popup_menu(*native, entries, x, under.bottom, host.right_to_left());
+    };
+    system.ask = [&host](const std::string& question) {
+        auto text = [&host](UiTextId id) { return std::string(ui_text(host.language(), id)); };
+        return ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
+                            text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
+    };
+    return system;
+}
+
+PhpPage::PhpPage(SettingsHost& host, PhpSystem system)
+    : SettingsPage(host)
+    , system_(std::move(system))
+{
+}
+
+PhpPage::~PhpPage() = default;
+
+std::vector<SeriesVersion> PhpPage::versions() const
+{
+    const auto& snapshot = host_.snapshot();
+    if (snapshot.installed_runtimes_loaded)
+        return installed_series_versions(snapshot.installed_runtimes, "php");
+    if (runtime_list_)
+        return installed_series_versions(read_installed_runtimes(*runtime_list_), "php");
+    return {};
+}
+
+void PhpPage::on_entry()
+{
+    make_lines();
+    auto installed = versions();
+    auto wanted = std::exchange(entry_series_, {});
+    auto listed = [&](const std::string& series) {
+        return std::any_of(installed.begin(), installed.end(),
+                           [&](const auto& known) { return known.series == series; });
+    };
+    if (wanted.empty())
+        wanted = listed(series_) ? series_ : installed.empty() ? std::string() : installed.front().series;
+    if (!wanted.empty())
+        load(wanted);
+}
+
+void PhpPage::reload()
+{
+    if (!series_.empty() && edits_.empty() && !loading_ && !saving_)
+        load(series_);
+}
+
+void PhpPage::load(const std::string& series)
+{
+    series_ = series;
+    error_key_.clear();
+    error_text_.clear();
+    card_.reset();
+    edits_ = {};
+    show_all_ = false;
+    loading_ = true;
+    if (system_.get)
+        system_.get(series);
+    fill_lines();
+    host_.relayout();
+    host_.repaint();
+}
+
+void PhpPage::show_series(const std::string& series)
+{
+    if (series.empty() || series == series_ || question_open_)
+        return;
+    if (confirm_leave(3, series))
+        load(series);
+}
+
+void PhpPage::add_line(std::string_view placeholder, std::string_view name)
+{
+    auto id = PhpFieldIds + static_cast<std::int32_t>(lines_.size());
+    auto box = std::make_unique<EditBox>();
+    if (system_.make_box)
+        system_.make_box(*box, id, [this, id](std::uint64_t key) { return line_key(id, key); });
+    box->set_placeholder(placeholder);
+    if (auto* control = box->control())
+        control->set_access_name(name);
+    lines_.push_back(std::move(box));
+}
+
+void PhpPage::make_lines()
+{
+    if (!lines_.empty())
+        return;
+    auto find = ui_text(host_.language(), UiTextId::find_extension);
+    add_line(find, find);
+    lines_.front()->set_text(search_);
+    ini_lines_.clear();
+    take_lines_of_card();
+    fill_lines();
+}
+
+void PhpPage::take_lines_of_card()
+{
+    auto wanted = page_ini_lines(card_ ? &*card_ : nullptr);
+    if (wanted == ini_lines_)
+        return;
+    ini_lines_ = std::move(wanted);
+    if (lines_.empty())
+        return;
+    // The search line stays, with its text and its focus.
+    lines_.resize(1);
+    line_box_.clear();
+    auto language = host_.language();
+    for (const auto& line : ini_lines_) {
+        if (!line.choices.empty()) {
+            line_box_.push_back(-1);
+            continue;
+        }
+        line_box_.push_back(static_cast<std::int32_t>(lines_.size()));
+        add_line(ui_text(language, UiTextId::php_default), line.name);
+    }
+}
+
+void PhpPage::drop_lines()
+{
+    lines_.clear();
+    line_box_.clear();
+}
+
+EditBox* PhpPage::edit_line(std::int32_t line) const
+{
+    if (line < 0)
+        return lines_.empty() ? nullptr : lines_.front().get();
+    if (static_cast<std::size_t>(line) >= line_box_.size() || line_box_[static_cast<std::size_t>(line)] < 0)
+        return nullptr;
+    return lines_[static_cast<std::size_t>(line_box_[static_cast<std::size_t>(line)])].get();
+}
+
+std::optional<std::size_t> PhpPage::line_of_id(std::int32_t id) const
+{
+    for (std::size_t line = 0; line < line_box_.size(); ++line) {
+        if (line_box_[line] > 0 && PhpFieldIds + line_box_[line] == id)
+            return line;
+    }
+    return std::nullopt;
+}
+
+void PhpPage::fill_lines()
+{
+    const auto& lines = ini_lines_;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        auto* box = edit_line(static_cast<std::int32_t>(line));
+        if (box != nullptr)
+            box->set_text(card_ ? edited_ini_value(*card_, edits_, lines[line].name) : std::string());
+    }
+}
+
+void PhpPage::set_lines_readonly(bool on)
+{
+    for (std::size_t at = 1; at < lines_.size(); ++at)
+        lines_[at]->set_readonly(on);
+}
+
+bool PhpPage::line_key(std::int32_t id, std::uint64_t key)
+{
+    // Escape in a search line with text empties it.
+    if (key == platform::VK_ESCAPE && id == PhpFieldIds && !search_.empty()) {
+        search_.clear();
+        lines_.front()->set_text("");
+        host_.relayout();
+        host_.repaint();
+        return true;
+    }
+    if (key != platform::VK_TAB && key != platform::VK_ESCAPE)
+        return key == platform::VK_RETURN;
+    // Tab, Ctrl+Tab and Escape are the window's: the focus list, the next page, closing. They
+    // come as a message of their own, so the line isn't destroyed under its own key handler.
+    auto* native = host_.native();
+    if (native == nullptr)
+        return false;
+    native->focus();
+    (void)native->post_target().post(platform::WM_KEYDOWN, key, 0);
+    return true;
+}
+
+void PhpPage::on_edit_change(std::int32_t control_id)
+{
+    if (control_id == PhpFieldIds && !lines_.empty()) {
+        if (lines_.front()->setting_text())
+            return;
+        search_ = lines_.front()->text();
+        host_.relayout();
+        host_.repaint();
+        return;
+    }
+    auto line = line_of_id(control_id);
+    auto* box = line ? edit_line(static_cast<std::int32_t>(*line)) : nullptr;
+    if (box == nullptr || box->setting_text() || !editable())
+        return;
+    const auto& name = ini_lines_[*line].name;
+    set_page_ini_edit(*card_, edits_, name, box->text());
+    if (name == error_key_) {
+        error_key_.clear();
+        error_text_.clear();
+    }
+    host_.relayout();
+    host_.repaint();
+}
+
+void PhpPage::on_destroy()
+{
+    drop_lines();
+}
+
+bool PhpPage::may_leave(LeaveReason reason)
+{
+    if (!confirm_leave(static_cast<std::uint8_t>(reason), {}))
+        return false;
+    drop_lines();
+    return true;
+}
+
+bool PhpPage::confirm_leave(std::uint8_t action, const std::string& target)
+{
+    if (!card_ || edits_.empty())
+        return true;
+    if (question_open_ || saving_ || host_.modal_open() || !system_.ask)
+        return false;
+    auto page = host_.requested_page();
+    question_open_ = true;
+    host_.begin_modal();
+    auto answer = system_.ask(ui_text_format(host_.language(), UiTextId::save_your_changes_php, {series_}));
+    question_open_ = false;
+    if (!host_.end_modal())
+        return false;
+    if (answer == 0) {
+        if (save()) {
+            after_save_ = action;
+            after_save_page_ = page;
+            after_save_series_ = target;
+        }
+        return false;
+    }
+    if (answer == 1) {
+        discard();
+        return true;
+    }
+    return false;
+}
+
+bool PhpPage::save()
+{
+    if (!card_ || edits_.empty() || saving_)
+        return false;
+    auto language = host_.language();
+    if (!host_.connected()) {
+        host_.show_notice(
+            ui_text_format(language, UiTextId::couldnt_save,
+                           {std::string(ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again))}),
+            true);
+        return false;
+    }
+    saving_ = true;
+    set_lines_readonly(true);
+    host_.clear_notice();
+    if (system_.set)
+        system_.set(php_set_params(series_, edits_));
+    host_.relayout();
+    host_.repaint();
+    return true;
+}
+
+void PhpPage::discard()
+{
+    if (saving_)
+        return;
+    edits_ = {};
+    error_key_.clear();
+    error_text_.clear();
+    fill_lines();
+    host_.relayout();
+    host_.repaint();
+}
+
+}  // namespace zephrakon::window

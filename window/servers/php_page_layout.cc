@@ -1,0 +1,358 @@
+// The PHP page's layout, its items and where its edit lines sit.
+#include <algorithm>
+
+#include "platform/ui/native_window.h"
+#include "window/panel/php_edits.h"
+#include "window/servers/php_page.h"
+#include "window/settings/page_painting.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::size_t ShortList = 20;
+constexpr std::size_t LongestUncut = 24;
+constexpr std::size_t ShowFewerFrom = 25;
+
+std::string joined(const std::vector<std::string>& texts, std::string_view separator)
+{
+    std::string out;
+    for (const auto& text : texts)
+        out += (out.empty() ? "" : std::string(separator)) + text;
+    return out;
+}
+
+}  // namespace
+
+std::vector<PhpExtensionRow> PhpPage::visible_extension_rows(std::size_t& hidden) const
+{
+    hidden = 0;
+    if (!card_)
+        return {};
+    auto rows = php_extension_rows(*card_);
+    if (!trim_blanks(search_).empty()) {
+        std::erase_if(rows, [&](const PhpExtensionRow& row) { return !matches_search(row.name, search_); });
+        return rows;
+    }
+    if (!show_all_ && rows.size() > LongestUncut) {
+        hidden = rows.size() - ShortList;
+        rows.resize(ShortList);
+    }
+    return rows;
+}
+
+std::string PhpPage::hint_of(std::size_t line) const
+{
+    const auto& lines = ini_lines_;
+    if (!card_ || line >= lines.size())
+        return {};
+    auto suggestion = suggest_name(card_->known_ini, lines[line].name);
+    if (!suggestion)
+        return {};
+    auto language = host_.language();
+    if (suggestion->empty())
+        return ui_text_format(language, UiTextId::php_no_setting_ignored, {series_, lines[line].name});
+    return ui_text_format(language, UiTextId::php_no_setting_did_you_mean, {series_, lines[line].name, *suggestion});
+}
+
+std::int32_t PhpPage::layout(const PageArea& area)
+{
+    layout_ = {};
+    auto& h = host_;
+    auto y = layout_header(area);
+    auto installed = versions();
+    bool known = h.snapshot().installed_runtimes_loaded || runtime_list_.has_value();
+    if (!known || (!card_ && loading_)) {
+        layout_.message = {area.left, y, area.right, y + h.scale(24)};
+        place_lines();
+        return layout_.message.bottom + h.scale(8);
+    }
+    if (installed.empty()) {
+        auto text = ui_text(h.language(), UiTextId::no_php_installed_yet_download);
+        auto height = measure_wrapped_height(h, text, h.fonts().regular13, area.right - area.left);
+        layout_.message = {area.left, y, area.right, y + height};
+        y += height + h.scale(12);
+        auto width = measure_width(h, ui_text(h.language(), UiTextId::go_runtimes), h.fonts().regular13);
+        layout_.runtimes = {area.left, y, area.left + width + h.scale(24), y + h.scale(30)};
+        place_lines();
+        return layout_.runtimes.bottom + h.scale(8);
+    }
+    if (!card_) {
+        place_lines();
+        return y + h.scale(8);
+    }
+    if (!card_->problems.empty()) {
+        auto text =
+            ui_text_format(h.language(), UiTextId::some_php_settings_were_skipped, {joined(card_->problems, "; ")});
+        auto height = measure_wrapped_height(h, text, h.fonts().regular12, area.right - area.left - h.scale(24));
+        layout_.problems = {area.left, y, area.right, y + height + h.scale(14)};
+        y = layout_.problems.bottom + h.scale(12);
+    }
+    y = layout_extensions(area.left, area.right, y);
+    y = layout_ini(area.left, area.right, y + h.scale(12));
+    auto bottom = layout_footer(area.left, area.right, y + h.scale(12));
+    place_lines();
+    return bottom;
+}
+
+std::int32_t PhpPage::layout_header(const PageArea& area)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    std::int32_t button = 0;
+    std::int32_t label = 0;
+    auto installed = versions();
+    if (!installed.empty()) {
+        for (const auto& known : installed)
+            button = std::max(button, measure_width(h, "PHP " + known.version, fonts.regular13));
+        button = std::max(button + h.scale(34), h.scale(150));
+        label = measure_width(h, ui_text(language, UiTextId::php_version), fonts.regular12);
+    }
+    auto versions_width = button > 0 ? button + label + h.scale(20) : 0;
+    auto text_width = std::max(h.scale(100), area.right - area.left - versions_width);
+    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
+    auto subtitle = ui_text(language, UiTextId::defaults_every_project_shared_sites);
+    auto height = measure_wrapped_height(h, subtitle, fonts.regular12, text_width);
+    layout_.subtitle = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + height};
+    auto bottom = layout_.subtitle.bottom;
+    if (button > 0) {
+        auto top = std::max(area.top, layout_.subtitle.bottom - h.scale(30));
+        layout_.version = {area.right - button, top, area.right, top + h.scale(30)};
+        layout_.version_label = {area.right - button - h.scale(8) - label, top, area.right - button - h.scale(8),
+                                 top + h.scale(30)};
+        bottom = std::max(bottom, layout_.version.bottom);
+    }
+    return bottom + h.scale(12);
+}
+
+std::int32_t PhpPage::layout_extensions(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    auto inner_left = left + h.scale(16);
+    auto inner_right = right - h.scale(16);
+    auto inner = inner_right - inner_left;
+    auto r = top + h.scale(14);
+    auto search = std::min(inner / 2, h.scale(200));
+    layout_.search = {inner_right - search, r, inner_right, r + h.scale(30)};
+    auto stop = layout_.search.left - h.scale(12);
+    auto heading = measure_width(h, ui_text(language, UiTextId::extensions), fonts.semibold14);
+    layout_.extensions_heading = {inner_left, r, std::min(inner_left + heading, stop), r + h.scale(30)};
+    layout_.count = {std::min(layout_.extensions_heading.right + h.scale(8), stop), r, stop, r + h.scale(30)};
+    std::size_t hidden = 0;
+    auto rows = visible_extension_rows(hidden);
+    auto columns = std::clamp((inner + h.scale(16)) / (h.scale(150) + h.scale(16)), 1, 4);
+    auto column_width = (inner - h.scale(16) * (columns - 1)) / columns;
+    auto first = r + h.scale(42);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        auto column = static_cast<std::int32_t>(at) % columns;
+        auto x = inner_left + (column_width + h.scale(16)) * column;
+        auto row_top = first + h.scale(28) * (static_cast<std::int32_t>(at) / columns);
+        layout_.rows.push_back({x, row_top, x + column_width, row_top + h.scale(28)});
+        Rect note;
+        if (rows[at].missing || rows[at].name == "xdebug") {
+            auto note_left = x + measure_width(h, rows[at].name, fonts.regular13) + h.scale(30);
+            if (note_left < x + column_width)
+                note = {note_left, row_top, x + column_width, row_top + h.scale(28)};
+        }
+        layout_.row_notes.push_back(note);
+        layout_.row_names.push_back(rows[at].name);
+    }
+    auto lines = (static_cast<std::int32_t>(rows.size()) + columns - 1) / columns;
+    auto y = first + h.scale(28) * lines + (rows.empty() ? 0 : h.scale(8));
+    bool searching = !trim_blanks(search_).empty();
+    std::optional<UiTextId> link;
+    if (!card_->extensions_fixed && !searching) {
+        if (hidden > 0)
+            link = UiTextId::show_all;
+        else if (show_all_ && card_->extensions.size() >= ShowFewerFrom)
+            link = UiTextId::show_fewer;
+    }
+    auto link_width = link ? measure_width(h, ui_text(language, *link), fonts.regular12) + h.scale(4) : 0;
+    if (card_->extensions_fixed)
+        layout_.note_text = ui_text(language, UiTextId::php_comes_with_extensions_built);
+    else if (searching && rows.empty())
+        layout_.note_text = ui_text_format(language, UiTextId::no_extension_matches, {trim_blanks(search_)});
+    else {
+        layout_.note_text = ui_text(language, UiTextId::opcache_always_what_makes_php);
+        if (hidden > 0)
+            layout_.note_text += " " + ui_text_format(language, UiTextId::php_more, {std::to_string(hidden)});
+    }
+    auto note =
+        std::min(measure_width(h, layout_.note_text, fonts.regular12) + h.scale(2), inner - link_width - h.scale(4));
+    layout_.more_note = {inner_left, y, inner_left + std::max(note, 0), y + h.scale(18)};
+    if (link) {
+        layout_.more_text = *link;
+        auto x = layout_.more_note.right + h.scale(4);
+        layout_.more = {x, y, x + link_width, y + h.scale(18)};
+    }
+    layout_.extensions_card = {left, top, right, y + h.scale(32)};
+    return layout_.extensions_card.bottom;
+}
+
+std::int32_t PhpPage::layout_ini(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    auto inner_left = left + h.scale(16);
+    auto inner_right = right - h.scale(16);
+    auto inner = inner_right - inner_left;
+    auto m = top + h.scale(14);
+    auto add_width = measure_width(h, ui_text(language, UiTextId::add_your_own_php_ini), fonts.regular13) + h.scale(24);
+    layout_.edit_ini = {std::max(inner_left, inner_right - add_width), m, inner_right, m + h.scale(30)};
+    auto final_width = measure_width(h, ui_text(language, UiTextId::show_final_php_ini), fonts.regular13) + h.scale(24);
+    auto final_right = layout_.edit_ini.left - h.scale(8);
+    layout_.final_ini = {std::max(inner_left, final_right - final_width), m, final_right, m + h.scale(30)};
+    auto stop = layout_.final_ini.left - h.scale(12);
+    auto heading = measure_width(h, "php.ini", fonts.semibold14);
+    layout_.ini_heading = {inner_left, m, std::min(inner_left + heading, stop), m + h.scale(30)};
+    layout_.ini_subtitle = {std::min(layout_.ini_heading.right + h.scale(8), stop), m, stop, m + h.scale(30)};
+    const auto& lines = ini_lines_;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        if (!error_key_.empty() && lines[line].name == error_key_)
+            layout_.error_line = static_cast<std::int32_t>(line);
+    }
+    auto columns = std::clamp((inner + h.scale(12)) / (h.scale(170) + h.scale(12)), 1, 4);
+    auto column_width = (inner - h.scale(12) * (columns - 1)) / columns;
+    auto reset_width = measure_width(h, ui_text(language, UiTextId::php_reset), fonts.regular12) + h.scale(2);
+    layout_.lines.resize(lines.size());
+    layout_.hinted.assign(lines.size(), false);
+    auto t = m + h.scale(42);
+    auto b = t;
+    for (std::size_t first = 0; first < lines.size(); first += static_cast<std::size_t>(columns)) {
+        auto last = std::min(lines.size(), first + static_cast<std::size_t>(columns));
+        b = t + h.scale(50);
+        for (auto k = first; k < last; ++k) {
+            auto x = inner_left + (column_width + h.scale(12)) * static_cast<std::int32_t>(k - first);
+            auto& rects = layout_.lines[k];
+            if (edited_flag(*card_, edits_, lines[k].name)) {
+                rects.reset = {x + column_width - reset_width, t, x + column_width, t + h.scale(18)};
+                rects.label = {x, t, x + column_width - reset_width - h.scale(6), t + h.scale(16)};
+            } else {
+                rects.label = {x, t, x + column_width, t + h.scale(16)};
+            }
+            rects.field = {x, t + h.scale(20), x + column_width, t + h.scale(50)};
+            if (static_cast<std::int32_t>(k) == layout_.error_line) {
+                layout_.error = {x, t + h.scale(52), inner_right, t + h.scale(70)};
+                b = t + h.scale(68);
+            }
+        }
+        for (auto k = first; k < last; ++k) {
+            auto hint = hint_of(k);
+            if (hint.empty())
+                continue;
+            auto height = std::max(h.scale(18), measure_wrapped_height(h, hint, fonts.regular12, inner));
+            layout_.hints.push_back({{inner_left, b + h.scale(2), inner_right, b + h.scale(2) + height}, hint});
+            b += height + h.scale(2);
+            layout_.hinted[k] = true;
+        }
+        t = b + h.scale(12);
+    }
+    layout_.custom_note = {inner_left, b + h.scale(10), inner_right, b + h.scale(28)};
+    layout_.ini_card = {left, top, right, b + h.scale(42)};
+    return layout_.ini_card.bottom;
+}
+
+std::int32_t PhpPage::layout_footer(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    auto save = std::max(measure_width(h, ui_text(language, UiTextId::saving), fonts.regular13),
+                         measure_width(h, ui_text(language, UiTextId::php_save), fonts.regular13)) +
+        h.scale(24);
+    auto discard = measure_width(h, ui_text(language, UiTextId::discard), fonts.regular13) + h.scale(24);
+    auto note = php_apply_note(*card_, language);
+    auto note_width = std::max(h.scale(80), right - discard - save - left - h.scale(20));
+    auto note_height = measure_wrapped_height(h, note, fonts.regular12, note_width);
+    auto bar = std::max(h.scale(30), note_height);
+    // A short page keeps the footer near the window's bottom edge.
+    auto* native = h.native();
+    auto client_height = native != nullptr ? native->client_height() : 0;
+    auto y = std::max(top, client_height - bar - h.scale(16));
+    layout_.save = {right - save, y, right, y + h.scale(30)};
+    layout_.discard = {right - save - h.scale(8) - discard, y, right - save - h.scale(8), y + h.scale(30)};
+    auto note_top = y + std::max(0, (h.scale(30) - note_height) / 2);
+    layout_.apply_note = {left, note_top, left + note_width, note_top + note_height};
+    return y + bar + h.scale(16);
+}
+
+void PhpPage::place_lines()
+{
+    if (lines_.empty())
+        return;
+    auto margin = host_.scale(8);
+    auto height = host_.scale(20);
+    lines_.front()->place(layout_.search, margin, height, card_.has_value() && !layout_.search.empty());
+    for (std::size_t line = 0; line < line_box_.size(); ++line) {
+        if (line_box_[line] < 0)
+            continue;
+        auto rect = line < layout_.lines.size() ? layout_.lines[line].field : Rect{};
+        lines_[static_cast<std::size_t>(line_box_[line])]->place(rect, margin, height,
+                                                                 card_.has_value() && !rect.empty());
+    }
+}
+
+void PhpPage::items(std::vector<SettingsItem>& out) const
+{
+    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
+        SettingsItem item{kind, -1, sub_index};
+        if (!item_rect(item).empty())
+            out.push_back(item);
+    };
+    add(item_kind::php_version, -1);
+    add(item_kind::php_runtimes, -1);
+    if (!card_)
+        return;
+    add(item_kind::php_find, -1);
+    if (!card_->extensions_fixed) {
+        for (std::size_t row = 0; row < layout_.rows.size(); ++row)
+            add(item_kind::php_extension, static_cast<std::int32_t>(row));
+    }
+    add(item_kind::php_more, -1);
+    add(item_kind::php_final_ini, -1);
+    add(item_kind::php_edit_ini, -1);
+    for (std::size_t line = 0; line < layout_.lines.size(); ++line) {
+        add(item_kind::php_field, static_cast<std::int32_t>(line));
+        add(item_kind::php_reset, static_cast<std::int32_t>(line));
+    }
+    add(item_kind::php_discard, -1);
+    add(item_kind::php_save, -1);
+}
+
+Rect PhpPage::item_rect(const SettingsItem& item) const
+{
+    auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
+    switch (item.kind) {
+    case item_kind::php_version:
+        return layout_.version;
+    case item_kind::php_runtimes:
+        return layout_.runtimes;
+    case item_kind::php_find:
+        return layout_.search;
+    case item_kind::php_extension:
+        return at < layout_.rows.size() ? layout_.rows[at] : Rect{};
+    case item_kind::php_more:
+        return layout_.more;
+    case item_kind::php_edit_ini:
+        return card_ ? layout_.edit_ini : Rect{};
+    case item_kind::php_final_ini:
+        return card_ ? layout_.final_ini : Rect{};
+    case item_kind::php_field:
+        return at < layout_.lines.size() ? layout_.lines[at].field : Rect{};
+    case item_kind::php_reset:
+        return at < layout_.lines.size() ? layout_.lines[at].reset : Rect{};
+    case item_kind::php_discard:
+        return layout_.discard;
+    case item_kind::php_save:
+        return layout_.save;
+    default:
+        return {};
+    }
+}
+
+}  // namespace zephrakon::window
