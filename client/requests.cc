@@ -171,6 +171,46 @@ Request database_login(std::string_view project)
     return {methods::DatabasesLogin, {{key(keys::Name), project}}};
 }
 
+Request mariadb_series(std::string_view series)
+{
+    return {methods::DatabaseGet, {{key(keys::Series), series}}};
+}
+
+Request mariadb_series_change(const json& params)
+{
+    return {methods::DatabaseSet, params};
+}
+
+Request mariadb_server(std::string_view series, std::string_view action)
+{
+    return {methods::DatabaseServer, {{key(keys::Series), series}, {key(keys::Action), action}}};
+}
+
+Request mariadb_custom_ini(std::string_view series)
+{
+    return {methods::DatabaseCustomIni, {{key(keys::Series), series}}};
+}
+
+Request mariadb_final_ini(std::string_view series)
+{
+    return {methods::DatabaseFinalIni, {{key(keys::Series), series}}};
+}
+
+Request mariadb_root_password(std::string_view series)
+{
+    return {methods::DatabaseRoot, {{key(keys::Series), series}}};
+}
+
+Request mariadb_root_password_change(std::string_view series, std::string_view password)
+{
+    return {methods::DatabaseRootSet, {{key(keys::Series), series}, {key(keys::Password), password}}};
+}
+
+Request phpmyadmin_series_login(std::string_view series, std::string_view lang)
+{
+    return {methods::PhpmyadminLogin, {{key(keys::Series), series}, {key(keys::Lang), lang}}};
+}
+
 Request shared_settings()
 {
     return plain(methods::SharedGet);

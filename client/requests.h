@@ -61,6 +61,19 @@ namespace requests {
 // Databases and the shared sites.
 [[nodiscard]] Request databases_list();
 [[nodiscard]] Request database_login(std::string_view project);
+// One MariaDB series' settings, server and root login, as the settings window's Database page
+// asks for them. `params` of the change as the page built them (a series, ini, port, keep_running).
+[[nodiscard]] Request mariadb_series(std::string_view series);
+[[nodiscard]] Request mariadb_series_change(const nlohmann::json& params);
+// `action` is "start", "stop" or "restart".
+[[nodiscard]] Request mariadb_server(std::string_view series, std::string_view action);
+[[nodiscard]] Request mariadb_custom_ini(std::string_view series);
+[[nodiscard]] Request mariadb_final_ini(std::string_view series);
+[[nodiscard]] Request mariadb_root_password(std::string_view series);
+// Holds the password: the caller wipes the request's params once it has been sent.
+[[nodiscard]] Request mariadb_root_password_change(std::string_view series, std::string_view password);
+// phpMyAdmin signed in as root of a MariaDB series, in the language of `lang` ("en", "ar", "ku").
+[[nodiscard]] Request phpmyadmin_series_login(std::string_view series, std::string_view lang);
 [[nodiscard]] Request shared_settings();
 // The shared sites' settings without their folder listing.
 [[nodiscard]] Request shared_settings_without_folders();

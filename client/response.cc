@@ -45,7 +45,7 @@ std::optional<Response> decode_response(std::string_view text)
         id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>()) : id->get<std::int64_t>();
     if (auto result = reply.find(protocol::keys::Result); result != reply.end()) {
         response.ok = true;
-        response.result = *result;
+        response.result = std::move(*result);
         return response;
     }
     auto error = reply.find(protocol::keys::Error);

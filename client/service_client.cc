@@ -2,18 +2,35 @@
 
 #include "core/ipc/channel_client.h"
 #include "core/ipc/framing.h"
+#include "platform/random/random.h"
 
 namespace zephrakon::client {
+
+namespace {
+
+// Requests and replies may carry a password (root's, a project's login): the wire texts are
+// overwritten before they are freed, so only the caller's own copy is left to wipe.
+void wipe_text(std::string& text)
+{
+    if (!text.empty())
+        platform::wipe(text.data(), text.size());
+}
+
+}  // namespace
 
 std::optional<Response> ServiceClient::call(std::string_view method, const nlohmann::json& params)
 {
     std::int64_t id = next_id_++;
-    if (!core::ipc::write_message(connection_, encode_request(id, method, params)))
+    auto request = encode_request(id, method, params);
+    bool written = core::ipc::write_message(connection_, request);
+    wipe_text(request);
+    if (!written)
         return std::nullopt;
     auto text = core::ipc::read_message(connection_);
     if (!text)
         return std::nullopt;
     auto response = decode_response(*text);
+    wipe_text(*text);
     if (!response)
         return std::nullopt;
     if (response->id != id && !(response->id == 0 && !response->ok))

@@ -38,8 +38,14 @@ struct Refusal {
 template <typename T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Refusal refusal) : state_(std::in_place_index<1>, std::move(refusal)) {}
+    Result(T value)
+        : state_(std::in_place_index<0>, std::move(value))
+    {
+    }
+    Result(Refusal refusal)
+        : state_(std::in_place_index<1>, std::move(refusal))
+    {
+    }
 
     [[nodiscard]] bool ok() const { return state_.index() == 0; }
     [[nodiscard]] explicit operator bool() const { return ok(); }
@@ -69,7 +75,10 @@ template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Refusal refusal) : refusal_(std::move(refusal)) {}
+    Result(Refusal refusal)
+        : refusal_(std::move(refusal))
+    {
+    }
 
     [[nodiscard]] bool ok() const { return !refusal_; }
     [[nodiscard]] explicit operator bool() const { return ok(); }

@@ -26,6 +26,12 @@ struct QuestionTexts {
 // default, Escape and the close box cancel.
 [[nodiscard]] QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts);
 
+// The question of ask_three_way while it is on screen; none otherwise. UI thread (display tests
+// answer it from a timer, which runs while the question waits).
+[[nodiscard]] std::optional<std::string> shown_question();
+// Answers the question on screen as its button would; false when none is shown.
+bool answer_shown_question(QuestionAnswer answer);
+
 enum class MessageKind : std::uint8_t { information, warning, error };
 
 // A modal message with one OK button labelled `ok`.

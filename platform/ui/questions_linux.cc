@@ -59,6 +59,40 @@ gboolean executable_only(const GtkFileFilterInfo* info, gpointer)
 
 }  // namespace
 
+namespace {
+
+// The question ask_three_way shows while it waits, with its text.
+struct ShownQuestion {
+    GtkWidget* dialog = nullptr;
+    std::string text;
+};
+
+ShownQuestion& shown()
+{
+    static ShownQuestion question;
+    return question;
+}
+
+}  // namespace
+
+std::optional<std::string> shown_question()
+{
+    if (shown().dialog == nullptr)
+        return std::nullopt;
+    return shown().text;
+}
+
+bool answer_shown_question(QuestionAnswer answer)
+{
+    if (shown().dialog == nullptr)
+        return false;
+    const gint response = answer == QuestionAnswer::first ? GTK_RESPONSE_YES
+        : answer == QuestionAnswer::second                ? GTK_RESPONSE_NO
+                                                          : GTK_RESPONSE_CANCEL;
+    gtk_dialog_response(GTK_DIALOG(shown().dialog), response);
+    return true;
+}
+
 QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts)
 {
     if (gdk_display_get_default() == nullptr) {
@@ -74,7 +108,10 @@ QuestionAnswer ask_three_way(NativeWindow* owner, const QuestionTexts& texts)
     gtk_dialog_add_button(GTK_DIALOG(dialog), texts.second.c_str(), GTK_RESPONSE_NO);
     gtk_dialog_add_button(GTK_DIALOG(dialog), texts.first.c_str(), GTK_RESPONSE_YES);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    const ShownQuestion outer = shown();
+    shown() = {dialog, texts.question};
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    shown() = outer;
     gtk_widget_destroy(dialog);
     switch (response) {
     case GTK_RESPONSE_YES:

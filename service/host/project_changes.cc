@@ -196,10 +196,8 @@ Result<ProjectRename> rename_project(Service& service, const std::string& name, 
     reload_web(service, renamed->status);
     // The web front may have written to the old logs until its reload.
     move_project_logs(data_folder, name, new_name);
-    if (service.certificates) {
-        std::string ignored;
-        (void)service.certificates->remove_site_certificate(name, ignored);
-    }
+    if (service.certificates)
+        (void)service.certificates->remove_site_certificate(name);
     reconcile_databases(service);
     return renamed;
 }
@@ -237,9 +235,8 @@ Result<PhpSeriesView> set_php_series(Service& service, const std::string& series
 
 Result<void> remove_certificate_authority(Service& service)
 {
-    std::string error;
-    if (!service.certificates->remove_ca_files(error))
-        return refused(protocol::codes::RemoveFailed, error);
+    if (const Result<void> removed = service.certificates->remove_ca_files(); !removed)
+        return refused(protocol::codes::RemoveFailed, removed.error());
     reload_web(service);
     return succeeded();
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/numbers/version.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/runtime_codes.h"
 #include "core/settings/data_folder.h"
 #include "core/system/thread_start.h"
@@ -166,13 +165,15 @@ void RuntimeService::set_job_state(Job& job, std::string_view state, std::string
         job.message = message;
 }
 
-std::optional<nlohmann::json> RuntimeService::job_json(std::int64_t id)
+std::optional<RuntimeJobView> RuntimeService::job(std::int64_t id)
 {
     std::lock_guard lock(jobs_mutex_);
     auto found = jobs_.find(id);
     if (found == jobs_.end())
         return std::nullopt;
-    return runtime_job_json(*found->second);
+    const Job& job = *found->second;
+    return RuntimeJobView{job.id,    job.name,     job.requested, job.version,
+                          job.state, job.received, job.total,     job.message};
 }
 
 bool RuntimeService::cancel(std::int64_t id)
@@ -253,21 +254,6 @@ void RuntimeService::stop()
     for (auto& [id, job] : jobs_)
         job->cancel = true;
     jobs_changed_.notify_all();
-}
-
-nlohmann::json runtime_job_json(const RuntimeService::Job& job)
-{
-    return nlohmann::json{
-        {keys::Id, job.id},
-        {keys::Kind, kInstallJobKind},
-        {keys::Name, job.name},
-        {keys::Requested, job.requested},
-        {keys::Version, job.version},
-        {keys::State, job.state},
-        {keys::Received, job.received},
-        {keys::Total, job.total},
-        {keys::Message, job.message},
-    };
 }
 
 bool is_finished_state(std::string_view state)

@@ -39,6 +39,18 @@ struct RuntimeServiceOptions {
     std::string builtin_templates;    // the built-in project templates, a JSON array
 };
 
+// An install job as jobs.get shows it.
+struct RuntimeJobView {
+    std::int64_t id = 0;
+    std::string name;
+    std::string requested;  // the version as asked; empty for the newest
+    std::string version;    // chosen from the list
+    std::string state;
+    std::uint64_t received = 0;
+    std::uint64_t total = 0;
+    std::string message;
+};
+
 // The checked runtime list as kept in memory.
 struct CachedRuntimeList {
     Manifest manifest;
@@ -78,8 +90,8 @@ public:
     // runtimes.install: the id of a new install job, or of an unfinished one asked for the same way.
     // Refusals: bad_params, downloads_unavailable, stopping, busy.
     [[nodiscard]] Result<std::int64_t> start_job(const std::string& name, const std::string& version);
-    // jobs.get: the job as JSON; nothing for a job not remembered.
-    [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
+    // jobs.get: the job; nothing for a job not remembered.
+    [[nodiscard]] std::optional<RuntimeJobView> job(std::int64_t id);
     // jobs.cancel: true when the job exists and was unfinished, so its cancel flag was set now.
     [[nodiscard]] bool cancel(std::int64_t id);
     // runtimes.list, before the request handler adds its own members. Never refuses.
@@ -146,9 +158,6 @@ private:
     int removals_ = 0;                 // removals under way
     std::thread job_thread_;
 };
-
-// The job object of jobs.get; the caller holds the service's jobs lock.
-[[nodiscard]] nlohmann::json runtime_job_json(const RuntimeService::Job& job);
 
 // "done", "failed" and "cancelled".
 [[nodiscard]] bool is_finished_state(std::string_view state);

@@ -56,17 +56,17 @@ TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settin
                      std::string& error)
 {
     TlsChoice choice;
-    std::string ca_error;
-    const std::optional<CaRecord> ca = certificates != nullptr ? certificates->load_ca(ca_error) : std::nullopt;
+    const Result<std::optional<CaRecord>> loaded =
+        certificates != nullptr ? certificates->load_ca() : Result<std::optional<CaRecord>>(std::nullopt);
+    const std::optional<CaRecord> ca = loaded ? *loaded : std::nullopt;
     const bool trusted = ca && certificates->ca_is_trusted(ca->der) == TrustState::trusted;
     choice.on = trusted && settings.https;
     if (trusted && settings.shared_https && plan.shared && plan.shared->state == WebSiteState::served) {
-        std::string cert_error;
-        const std::optional<SiteCertificate> localhost = certificates->localhost_certificate(cert_error);
+        const Result<SiteCertificate> localhost = certificates->localhost_certificate();
         if (localhost) {
             choice.localhost = CertificateFiles{localhost->pem_path, localhost->key_path};
         } else {
-            error = "no certificate for localhost: " + cert_error;
+            error = "no certificate for localhost: " + localhost.error();
         }
     }
     return choice;
@@ -85,23 +85,21 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
     for (const WebSiteEntry& entry : plan.entries) {
         if (entry.state != WebSiteState::served)
             continue;
-        std::string cert_error;
-        const std::optional<SiteCertificate> issued = certificates.project_certificate(entry.name, cert_error);
+        const Result<SiteCertificate> issued = certificates.project_certificate(entry.name);
         if (issued) {
             result.files[entry.name] = CertificateFiles{issued->pem_path, issued->key_path};
             result.renewed = result.renewed || issued->issued;
         } else {
-            error = "no certificate for " + entry.name + ": " + cert_error;
+            error = "no certificate for " + entry.name + ": " + issued.error();
         }
     }
     if (plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served) {
-        std::string cert_error;
         const std::string host(kPhpMyAdminName);
-        if (const std::optional<SiteCertificate> issued = certificates.project_certificate(host, cert_error)) {
+        if (const Result<SiteCertificate> issued = certificates.project_certificate(host)) {
             result.files[std::string(PhpMyAdminSiteName)] = CertificateFiles{issued->pem_path, issued->key_path};
             result.renewed = result.renewed || issued->issued;
         } else {
-            error = "no certificate for phpMyAdmin: " + cert_error;
+            error = "no certificate for phpMyAdmin: " + issued.error();
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/setup_texts.h"
+#include "setup/setup_window.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -82,6 +83,31 @@ TEST(SetupTexts, FillsArgumentsAndPicksTheLanguageOfTheLocale)
         for (const auto language : {SetupLanguage::english, SetupLanguage::arabic, SetupLanguage::central_kurdish})
             EXPECT_FALSE(setup_text(language, static_cast<SetupText>(id)).empty());
     }
+}
+
+TEST(SetupWindow, AnUpdateSkipsTheLicencePageOnlyWhenTheAcceptedLicenceIsThisOne)
+{
+    const struct {
+        const char* name;
+        InstallKind kind;
+        const char* stored;
+        bool skipped;
+    } rows[] = {
+        {"a first install always shows it", InstallKind::install, "abc", false},
+        {"an update of the accepted licence", InstallKind::update, "abc", true},
+        {"a reinstall of the accepted licence", InstallKind::reinstall, "abc", true},
+        {"an update after the licence changed", InstallKind::update, "old", false},
+        {"an update with nothing accepted yet", InstallKind::update, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetupState state;
+        state.kind = row.kind;
+        state.licence_hash = "abc";
+        EXPECT_EQ(SetupWindow::licence_page_skipped(state, row.stored), row.skipped);
+    }
+    EXPECT_EQ(percent_text(379), "37%");
+    EXPECT_EQ(percent_text(999), "99%");
 }
 
 }  // namespace

@@ -29,12 +29,17 @@ protected:
         std::filesystem::create_directories(temp_ / "home");
     }
 
-    // A package of two small programs; its zeph says no service runs.
-    std::filesystem::path package(const std::string& version)
+    // A package of two small programs; its zeph says no service runs, once `zeph_waits_for` (under
+    // HOME) exists when that is given.
+    std::filesystem::path package(const std::string& version, const std::string& zeph_waits_for = "")
     {
         std::vector<platform::PackageSource> files;
         for (const char* name : {"zeph", "Zephrakon"}) {
-            const auto source = temp_.write("source/" + std::string(name), "#!/bin/sh\nexit 3\n");
+            const std::string wait = zeph_waits_for.empty() || std::string(name) != "zeph"
+                ? ""
+                : "while [ ! -e \"$HOME/" + zeph_waits_for + "\" ]; do sleep 0.05; done\n";
+            const auto source =
+                temp_.write("source-" + version + "/" + std::string(name), "#!/bin/sh\n" + wait + "exit 3\n");
             ::chmod(source.c_str(), 0755);
             files.push_back({name, source});
         }
@@ -75,6 +80,7 @@ protected:
     }
 
     std::filesystem::path home() const { return temp_ / "home"; }
+    std::filesystem::path wizard_products() const { return home() / ".local/share/zephrakon-installer/products"; }
 
     test::TempFolder temp_;
     test::EnvironmentGuard environment_;
@@ -135,6 +141,49 @@ TEST_F(SetupWindows, InstallsThroughTheWizardAndRemovesThroughTheUninstallWindow
     settle();
     platform::press_key(*uninstall.window(), platform::VK_ESCAPE);
     ASSERT_TRUE(run_until([&] { return !uninstall.window_exists(); }));
+}
+
+// The installed zeph holds the update's worker (it asks whether the service runs) until the
+// window was asked to close, so the cancel lands before the first file is touched.
+TEST_F(SetupWindows, ClosingTheWindowDuringAnUpdateCancelsItAndTheInstalledVersionStaysWhole)
+{
+    SetupState first = first_install(package("0.3.0", "go"));
+    const auto installed =
+        platform::install_prepared(*first.prepared, first.places, [](const platform::InstallerMessage&) { return 0; });
+    ASSERT_EQ(installed, platform::InstallSucceeded);
+    const auto before = test::read_text(home() / ".local/lib/zephrakon/zeph");
+    SetupState state = first_install(package("0.4.0"));
+    state.kind = InstallKind::update;
+    state.installed = InstalledProduct{first.package.product_code, "0.3.0"};
+    first.prepared.reset();
+
+    SetupWindow wizard(SetupLanguage::english, std::move(state));
+    wizard.start_on_confirm();
+    const auto made = wizard.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
+    ASSERT_TRUE(run_until([&] { return wizard.window()->visible(); }));
+    settle();
+    click(wizard, SetupInstallButton);
+    ASSERT_TRUE(run_until([&] { return wizard.page() == SetupPage::progress; }));
+    // The window doesn't close during the run: the close asks to cancel.
+    EXPECT_FALSE(wizard.request_close());
+    EXPECT_FALSE(wizard.control_enabled(SetupCancelButton));
+    const auto texts = wizard.page_texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Cancelling: putting everything back as it was…"), texts.end());
+    temp_.write("home/go", "");
+    ASSERT_TRUE(run_until([&] { return wizard.page() == SetupPage::error; }));
+    EXPECT_EQ(wizard.result(), 1602u);
+    const auto shown = wizard.page_texts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Setup was cancelled"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Nothing was changed: the Zephrakon you had is as it was."),
+              shown.end());
+    EXPECT_EQ(test::read_text(home() / ".local/lib/zephrakon/zeph"), before);
+    const auto record = platform::find_related_product(wizard_products(), ZEPHRAKON_UPGRADE_CODE);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->version, "0.3.0");
+    platform::press_key(*wizard.window(), platform::VK_RETURN);
+    ASSERT_TRUE(run_until([&] { return !wizard.window_exists(); }));
+    EXPECT_EQ(wizard.result(), 1602u);
 }
 
 TEST_F(SetupWindows, EscapeOnTheLicencePageCancelsAndInstallsNothing)

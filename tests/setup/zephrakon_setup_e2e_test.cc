@@ -89,6 +89,18 @@ TEST_F(ZephrakonSetup, InstallsQuietlyUpdatesAndRefusesADowngrade)
     EXPECT_EQ(setup({"--remove"}).exit_code, 1605 % 256);
 }
 
+TEST_F(ZephrakonSetup, WithoutADisplayOnlyAQuietSetupInstalls)
+{
+    std::filesystem::create_directories(temp_ / "home");
+    environment_.unset("DISPLAY");
+    environment_.unset("WAYLAND_DISPLAY");
+    const auto run = setup({package("0.1.0").string()});
+    EXPECT_EQ(run.exit_code, 1603 % 256);
+    EXPECT_NE(run.err.find("zephrakon-setup: the setup window can't open ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("run it with --quiet"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(installed("zeph")));
+}
+
 TEST_F(ZephrakonSetup, RefusesAPackageOfAnotherLineOrNoPackageAtAll)
 {
     std::filesystem::create_directories(temp_ / "home");

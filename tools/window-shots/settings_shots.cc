@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/protocol/methods.h"
+#include "window/servers/apache_page.h"
+#include "window/servers/database_page.h"
 #include "window/settings/folders_page.h"
 #include "window/settings/settings_window.h"
 
@@ -54,6 +57,26 @@ Snapshot sample_snapshot()
     return snapshot;
 }
 
+// The Database page's card of its series, as "database.get" answers it.
+Snapshot database_snapshot()
+{
+    auto snapshot = sample_snapshot();
+    snapshot.web_results.clear();
+    snapshot.runtime_list.reset();
+    snapshot.method_results = {{"database.get", "10.11", std::string(DatabaseRequestLabel), json::parse(R"({
+        "series": "10.11", "version": "10.11.6", "port": 3307, "keep_running": false, "kept_by": ["shop"],
+        "ini": {"max_allowed_packet": "64M", "max_connections": "300", "character_set_server": "utf8mb4",
+                "collation_server": "utf8mb4_general_ci", "sql_mode": "STRICT_TRANS_TABLES"},
+        "changed": {"max_connections": "300"},
+        "custom_ini": "/home/sam/.local/share/Zephrakon/config/mariadb/10.11/custom.ini",
+        "custom_ini_exists": true, "custom_keys": ["max_conections"],
+        "known_options": ["max_allowed_packet", "max_connections", "port"],
+        "used_by": ["shop", "blog", "_shared"], "databases": ["shop", "blog"],
+        "server": {"series": "10.11", "state": "running", "port": 3307}})"),
+                                ""}};
+    return snapshot;
+}
+
 // The PHP page's php.get answer: a saved value, a name the series doesn't know and one
 // extension missing from the build.
 Snapshot sample_php_reply()
@@ -91,14 +114,55 @@ FoldersInfo sample_folders()
     return info;
 }
 
+// The Apache page's card: modules on, locked for the config, off behind nginx and pulled in by
+// another, with one switched as a pending edit.
+Snapshot apache_snapshot()
+{
+    auto snapshot = sample_snapshot();
+    snapshot.web_results.clear();
+    MethodResult reply;
+    reply.method = std::string(core::protocol::methods::ApacheGet);
+    reply.result = json::parse(R"({
+        "version": "2.4.62", "chosen": null, "versions": ["2.4.62", "2.4.57"], "used_by": ["shop", "_shared"],
+        "running": true, "custom_problems": ["line 3: Listen is left out"],
+        "modules": [
+            {"name": "mpm_event", "on": true, "kind": "needed", "why": "mpm"},
+            {"name": "unixd", "on": true, "kind": "needed", "why": "unixd"},
+            {"name": "rewrite", "on": true, "kind": "default"},
+            {"name": "headers", "on": true, "kind": "default"},
+            {"name": "proxy", "on": true, "kind": "optional", "needs": ["proxy_http"]},
+            {"name": "proxy_http", "on": true, "kind": "optional", "needed_by": ["proxy"]},
+            {"name": "expires", "kind": "optional"}, {"name": "deflate", "kind": "optional"},
+            {"name": "cache", "kind": "optional"}, {"name": "remoteip", "kind": "optional"},
+            {"name": "status", "kind": "optional"}, {"name": "dav", "kind": "optional"},
+            {"name": "ssl", "kind": "off", "why": "https"}, {"name": "http2", "kind": "off", "why": "http2"}]})");
+    snapshot.method_results.push_back(std::move(reply));
+    return snapshot;
+}
+
+// Opens the Apache page with its card and switches expires on, so Save shows ready.
+void show_apache(SettingsWindow& window)
+{
+    window.open_page(5);
+    window.on_service_reply(apache_snapshot());
+    auto* page = dynamic_cast<ApachePage*>(window.page(5));
+    if (page == nullptr)
+        return;
+    for (std::int32_t cell = 0; !page->cell_module(cell).empty(); ++cell) {
+        if (page->cell_module(cell) == "expires")
+            page->command({item_kind::apache_module, -1, cell});
+    }
+    window.relayout();
+}
+
 }  // namespace
 
 void settings_shots(const ShotSaver& save)
 {
     const std::pair<UiLanguage, const char*> languages[] = {
         {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
-    const std::pair<std::uint8_t, const char*> pages[] = {{0, "general"}, {1, "runtimes"}, {2, "php"},
-                                                          {3, "ports"},   {6, "folders"},  {7, "shared"}};
+    const std::pair<std::uint8_t, const char*> pages[] = {{0, "general"}, {1, "runtimes"}, {2, "php"},   {3, "ports"},
+                                                          {5, "apache"},  {6, "folders"},  {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
         for (const auto& [language, code] : languages) {
@@ -116,12 +180,28 @@ void settings_shots(const ShotSaver& save)
             if (auto* folders = dynamic_cast<FoldersPage*>(window.page(6)))
                 folders->show_folders(sample_folders());
             for (const auto& [number, name] : pages) {
-                window.open_page(number);
-                if (number == 2)
-                    window.on_service_reply(sample_php_reply());
+                if (number == 5) {
+                    show_apache(window);
+                } else {
+                    window.open_page(number);
+                    if (number == 2)
+                        window.on_service_reply(sample_php_reply());
+                }
                 if (auto picture = window.window()->render())
                     save(*picture, std::string("settings-") + name + "-" + (dark ? "dark" : "light") + "-" + code);
+                // The switched module would hold the next page back with the leave question.
+                if (auto* apache = dynamic_cast<ApachePage*>(window.page(5)); number == 5 && apache != nullptr)
+                    apache->discard();
             }
+            // The Database page with its card, top and bottom.
+            window.open_page(4);
+            window.on_service_reply(database_snapshot());
+            const auto theme = std::string(dark ? "dark" : "light") + "-" + code;
+            if (auto picture = window.window()->render())
+                save(*picture, "settings-database-" + theme);
+            window.scroll_to(100000);
+            if (auto picture = window.window()->render())
+                save(*picture, "settings-database-lower-" + theme);
             // The General page's lower cards: updates, about and removal.
             window.open_page(0);
             window.scroll_to(100000);

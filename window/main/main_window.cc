@@ -884,6 +884,7 @@ void MainWindow::apply_snapshot()
     update_tray_tip();
     if (settings_window_)
         settings_window_->on_service_reply(snapshot_);
+    window::wipe_secret_results(snapshot_);
     if (window_)
         window_->invalidate();
     if (stopped && window_)

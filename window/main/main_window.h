@@ -112,6 +112,8 @@ public:
 
     // For tests: the state the painters and the hit test read.
     [[nodiscard]] const window::Snapshot& snapshot() const { return snapshot_; }
+    // Null before the window is made and after it quit.
+    [[nodiscard]] window::ServiceWorker* worker() const { return worker_.get(); }
     [[nodiscard]] const std::vector<RowLayout>& rows() const { return rows_; }
     [[nodiscard]] const MainMetrics& metrics() const { return metrics_; }
     [[nodiscard]] Banner banner() const { return connection_banner(snapshot_, language_); }

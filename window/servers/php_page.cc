@@ -5,6 +5,7 @@
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
 #include "window/panel/php_edits.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/project_dialogs.h"
@@ -35,12 +36,7 @@ PhpSystem real_php_system(SettingsHost& host)
         if (auto* worker = host.worker())
             worker->php_ini_files(series, final_ini);
     };
-    system.open_file = [](const std::string& path) -> core::Result<void> {
-        std::string error;
-        if (!open_address(path, error))
-            return core::failed(error);
-        return core::succeeded();
-    };
+    system.open_file = open_in_desktop;
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         auto* native = host.native();
         if (native == nullptr)
@@ -51,18 +47,9 @@ PhpSystem real_php_system(SettingsHost& host)
             control->set_text_colour(host.palette()[1]);
     };
     system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
-        auto* native = host.native();
-        if (native == nullptr)
-            return 0;
-        // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
-        auto x = host.right_to_left() ? native->client_width() - under.right : under.left;
-        return platform::popup_menu(*native, entries, x, under.bottom, host.right_to_left());
+        return server_page_menu(host, entries, under);
     };
-    system.ask = [&host](const std::string& question) {
-        auto text = [&host](UiTextId id) { return std::string(ui_text(host.language(), id)); };
-        return ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
-                            text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
-    };
+    system.ask = [&host](const std::string& question) { return ask_leave_question(host, question); };
     return system;
 }
 

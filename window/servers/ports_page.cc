@@ -5,7 +5,10 @@
 #include "core/encodings/base64_hex.h"
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
+#include "window/servers/edit_line_focus.h"
+#include "window/servers/server_page_system.h"
 #include "window/settings/settings_elements.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/ui_text.h"
@@ -47,14 +50,7 @@ PortsSystem real_ports_system(SettingsHost& host)
     };
     system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
-        auto* native = host.native();
-        if (native == nullptr)
-            return;
-        // Port numbers read left to right in every language.
-        box.create(*native, id, host.fonts().regular13, false, std::move(key));
-        box.set_state(host.palette()[2]);
-        if (auto* control = box.control())
-            control->set_text_colour(host.palette()[1]);
+        make_server_edit_line(host, box, id, std::move(key));
     };
     return system;
 }
@@ -110,6 +106,7 @@ void PortsPage::reload()
 
 bool PortsPage::may_leave(LeaveReason)
 {
+    take_focus_from_lines(host_, {fields_[0].get(), fields_[1].get()});
     drop_fields();
     custom_editing_ = false;
     port_error_.reset();
@@ -188,10 +185,10 @@ void PortsPage::fill_fields()
 
 bool PortsPage::field_key(std::int32_t, std::uint64_t key)
 {
-    constexpr std::uint64_t Enter = 0x0D;
-    if (key != Enter)
-        return false;
-    apply_ports();
+    if (key == platform::VK_RETURN)
+        apply_ports();
+    else
+        pass_key_to_window(host_, key);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ui/text_measure.h"
+#include "platform/ui/window_messages.h"
 #include "window/settings/settings_item.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_fonts.h"
@@ -23,6 +24,10 @@ class NativeWindow;
 namespace zephrakon::window {
 
 class ServiceWorker;
+
+// Posted to the settings window by a page's edit line for Ctrl+Tab: wParam 1 goes to the
+// previous page (Shift was down), 0 to the next.
+inline constexpr std::uint32_t SwitchPageMessage = platform::WM_APP + 32;
 
 // What the General page tells the main window (the result message's wParam).
 enum class SettingsResult : std::uint8_t {

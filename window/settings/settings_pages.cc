@@ -1,3 +1,5 @@
+#include "window/servers/apache_page.h"
+#include "window/servers/database_page.h"
 #include "window/servers/php_page.h"
 #include "window/servers/ports_page.h"
 #include "window/settings/folders_page.h"
@@ -15,6 +17,8 @@ std::vector<std::unique_ptr<SettingsPage>> make_settings_pages(SettingsHost& hos
     pages.push_back(std::make_unique<RuntimesPage>(host));
     pages.push_back(std::make_unique<PhpPage>(host, real_php_system(host)));
     pages.push_back(std::make_unique<PortsPage>(host, real_ports_system(host)));
+    pages.push_back(std::make_unique<DatabasePage>(host, real_database_system(host)));
+    pages.push_back(std::make_unique<ApachePage>(host, real_apache_system(host)));
     auto shared = std::make_unique<SharedSitesPage>(host, real_shared_system(host.right_to_left()));
     auto folders_system = real_folders_system();
     folders_system.change_www_folder = [page = shared.get()] { page->change_www_folder(); };

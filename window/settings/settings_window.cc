@@ -219,10 +219,13 @@ void SettingsWindow::on_service_reply(const Snapshot& snapshot)
     bool was_connected = connected_;
     snapshot_ = snapshot;
     connected_ = snapshot.state == ConnectionState::connected;
-    if (!exists())
+    if (!exists()) {
+        wipe_secret_results(snapshot_);
         return;
+    }
     for (auto& page : pages_)
         page->on_snapshot(snapshot_, connected_ && !was_connected);
+    wipe_secret_results(snapshot_);
     if (!snapshot.message.empty())
         show_notice(snapshot.message, true);
     relayout();
@@ -349,6 +352,9 @@ std::int64_t SettingsWindow::window_proc(NativeWindow& window, std::uint32_t mes
         return 0;
     case ActionsMessage:
         run_element_actions();
+        return 0;
+    case SwitchPageMessage:
+        switch_page_by_key(wparam == 1);
         return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

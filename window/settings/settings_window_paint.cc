@@ -68,6 +68,16 @@ void paint_page_icon(const IconPen& pen, std::uint8_t page)
         pen.line(11, 4.5f, 11, 7);
         pen.line(8, 9.5f, 8, 11.5f);
         break;
+    case 5:
+        // A feather: the Apache HTTP Server.
+        pen.line(4, 12, 6, 7);
+        pen.line(6, 7, 10, 3);
+        pen.line(10, 3, 13.5f, 2.5f);
+        pen.line(13.5f, 2.5f, 13, 6);
+        pen.line(13, 6, 9, 10);
+        pen.line(9, 10, 4, 12);
+        pen.line(2, 14, 10, 6);
+        break;
     case 6:
         pen.line(1.5f, 3, 6, 3);
         pen.line(6, 3, 7.5f, 5);

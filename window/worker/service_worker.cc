@@ -79,6 +79,26 @@ void ServiceWorker::set_state(ConnectionState state, std::string text)
     notify_window();
 }
 
+bool ServiceWorker::holds_text(std::string_view text)
+{
+    std::lock_guard lock(mutex_);
+    if (snapshot_holds_text(snapshot_, text))
+        return true;
+    for (const auto& command : queue_) {
+        if (command.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).find(text) !=
+            std::string::npos)
+            return true;
+    }
+    std::lock_guard side(side_box_->mutex);
+    for (const auto& result : side_box_->results) {
+        if (result.result &&
+            result.result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).find(text) !=
+                std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 Snapshot ServiceWorker::take_snapshot()
 {
     std::lock_guard lock(mutex_);

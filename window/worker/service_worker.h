@@ -68,6 +68,10 @@ public:
 
     void push_command(Command command);
 
+    // Whether any reply, result or queued command the worker still holds contains the text (its
+    // snapshot, its queue and its side threads' results): tests check that a secret is gone.
+    [[nodiscard]] bool holds_text(std::string_view text);
+
     // Builders: one command each, in the queue's order.
     void set_project_on(std::string_view name, bool on);
     void set_keep_running(std::string_view name, bool keep);

@@ -137,9 +137,12 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
     Pass pass;
     pass.download_results = std::move(thread.carried);
     thread.carried.clear();
-    for (const auto& command : commands) {
+    for (auto& command : commands) {
         if (static_cast<std::uint8_t>(command.kind) <= static_cast<std::uint8_t>(CommandKind::cancel_update))
             run_command(thread, pass, command);
+        // A password sent (root's new one) goes from the queue's copy as soon as it has been used.
+        if (command.kind == CommandKind::send && carries_secret(command.text2))
+            wipe_json_texts(command.params);
     }
     refresh_state(thread, pass);
     track_downloads(thread, pass);

@@ -5,10 +5,59 @@
 #include "client/reply_fields.h"
 #include "core/encodings/https_address.h"
 #include "core/protocol/keys.h"
+#include "core/protocol/methods.h"
+#include "window/worker/worker_state.h"
 
 namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
+
+bool carries_secret(std::string_view method)
+{
+    namespace methods = core::protocol::methods;
+    return method == methods::DatabaseRoot || method == methods::DatabaseRootSet;
+}
+
+namespace {
+
+bool json_holds_text(const std::optional<nlohmann::json>& value, std::string_view text)
+{
+    return value &&
+        value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).find(text) != std::string::npos;
+}
+
+}  // namespace
+
+bool snapshot_holds_text(const Snapshot& snapshot, std::string_view text)
+{
+    auto in = [text](const std::string& where) { return where.find(text) != std::string::npos; };
+    if (in(snapshot.env_lines) || in(snapshot.error) || json_holds_text(snapshot.databases, text))
+        return true;
+    for (const auto& reply : snapshot.method_results) {
+        if (json_holds_text(reply.result, text) || in(reply.error))
+            return true;
+    }
+    for (const auto& reply : snapshot.request_results) {
+        if (json_holds_text(reply.result, text) || in(reply.error))
+            return true;
+    }
+    for (const auto& reply : snapshot.web_results) {
+        if (json_holds_text(reply.result, text) || in(reply.error))
+            return true;
+    }
+    return false;
+}
+
+void wipe_secret_results(Snapshot& snapshot)
+{
+    for (auto& reply : snapshot.method_results) {
+        if (!carries_secret(reply.method))
+            continue;
+        if (reply.result)
+            wipe_json_texts(*reply.result);
+        reply.result.reset();
+    }
+}
 
 std::uint64_t json_size_member(const nlohmann::json& object, std::string_view key)
 {

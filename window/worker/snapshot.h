@@ -145,6 +145,17 @@ struct Snapshot {
     std::string stop_error;
 };
 
+// Whether a request of the method, or its reply, carries a password that no copy may keep: root's
+// password of a MariaDB series, read or set.
+[[nodiscard]] bool carries_secret(std::string_view method);
+
+// Whether any reply or result of the snapshot, or its .env lines, contains the text.
+[[nodiscard]] bool snapshot_holds_text(const Snapshot& snapshot, std::string_view text);
+
+// Overwrites the texts of every reply whose method carries a secret with zero bytes. Each holder
+// of a copy of the snapshot calls it once its readers are done with the replies.
+void wipe_secret_results(Snapshot& snapshot);
+
 // Empties the one-shot fields that take_snapshot leaves behind in the worker's copy (env_lines and
 // method_results are moved out before).
 void clear_one_shot_fields(Snapshot& snapshot);

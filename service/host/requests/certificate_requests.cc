@@ -18,20 +18,18 @@ namespace keys = protocol::keys;
 
 std::optional<Refusal> certs_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    std::string error;
-    const std::optional<CaRecord> ca = service.certificates->load_ca(error);
-    if (!ca && !error.empty())
-        return refused(protocol::codes::CaDamaged, error);
-    result[keys::Ca] = ca ? ca_description(*ca, *service.certificates) : nlohmann::json();
+    const Result<std::optional<CaRecord>> ca = service.certificates->load_ca();
+    if (!ca)
+        return refused(protocol::codes::CaDamaged, ca.error());
+    result[keys::Ca] = *ca ? ca_description(**ca, *service.certificates) : nlohmann::json();
     return std::nullopt;
 }
 
 std::optional<Refusal> certs_ensure_ca_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    std::string error;
-    const std::optional<CaRecord> ca = service.certificates->ensure_ca(error);
+    const Result<CaRecord> ca = service.certificates->ensure_ca();
     if (!ca)
-        return refused(protocol::codes::CaFailed, error);
+        return refused(protocol::codes::CaFailed, ca.error());
     result[keys::Ca] = ca_description(*ca, *service.certificates);
     return std::nullopt;
 }

@@ -56,6 +56,21 @@ json defaults_json(const DefaultVersions& defaults)
 
 }  // namespace
 
+json runtime_job_json(const RuntimeJobView& job)
+{
+    return json{
+        {keys::Id, job.id},
+        {keys::Kind, kInstallJobKind},
+        {keys::Name, job.name},
+        {keys::Requested, job.requested},
+        {keys::Version, job.version},
+        {keys::State, job.state},
+        {keys::Received, job.received},
+        {keys::Total, job.total},
+        {keys::Message, job.message},
+    };
+}
+
 std::optional<Refusal> runtimes_list_request(Service& service, const json& params, json& result)
 {
     const bool refresh = optional_bool_param(params, keys::Refresh).value_or(false);
@@ -145,10 +160,10 @@ std::optional<Refusal> jobs_get_request(Service& service, const json& params, js
     auto id = job_id_param(params);
     if (!id)
         return refused(codes::BadParams, "a job id is needed");
-    auto job = service.runtimes->job_json(*id);
+    const auto job = service.runtimes->job(*id);
     if (!job)
         return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
-    result = std::move(*job);
+    result = runtime_job_json(*job);
     return std::nullopt;
 }
 

@@ -13,6 +13,10 @@ namespace zephrakon::service {
 using namespace core;
 
 struct Service;
+struct RuntimeJobView;
+
+// The job object of jobs.get.
+[[nodiscard]] nlohmann::json runtime_job_json(const RuntimeJobView& job);
 
 // {refresh, installed_only, cached}: the runtime list of the runtime service.
 [[nodiscard]] std::optional<Refusal> runtimes_list_request(Service& service, const nlohmann::json& params,

@@ -3,17 +3,14 @@
 #include <chrono>
 #include <thread>
 
-#include "core/encodings/json_members.h"
 #include "core/numbers/progress_percent.h"
-#include "core/protocol/keys.h"
 #include "service/host/service.h"
 #include "service/host/wiring/project_hooks.h"
+#include "service/runtimes/runtime_service.h"
 
 namespace zephrakon::service {
 
 namespace {
-
-namespace keys = protocol::keys;
 
 // How often a waiting new-project job looks at the install it asked for.
 constexpr auto kInstallPoll = std::chrono::milliseconds(500);
@@ -36,25 +33,19 @@ Result<void> ensure_runtime(Service& service, const std::string& kind, const std
     if (!id)
         return failed(id.error());
     for (;;) {
-        const auto status = service.runtimes->job_json(*id);
+        const std::optional<RuntimeJobView> status = service.runtimes->job(*id);
         if (!status)
             return failed("the install was forgotten");
-        const std::string state = core::text_or_empty(*status, keys::State);
+        const std::string& state = status->state;
         if (state == "done")
             return succeeded();
-        if (state == "failed" || state == "cancelled") {
-            const std::string message = core::text_or_empty(*status, keys::Message);
-            return failed(message.empty() ? state : message);
-        }
+        if (state == "failed" || state == "cancelled")
+            return failed(status->message.empty() ? state : status->message);
         if (cancel.load())
             return failed("cancelled");
-        const std::uint64_t total = core::uint64_member(*status, keys::Total).value_or(0);
-        if (state == "downloading" && total != 0 && progress) {
-            std::string shown = core::text_or_empty(*status, keys::Version);
-            if (shown.empty())
-                shown = version;
-            const std::uint64_t percent =
-                core::progress_percent(core::uint64_member(*status, keys::Received).value_or(0), total);
+        if (state == "downloading" && status->total != 0 && progress) {
+            const std::string shown = status->version.empty() ? version : status->version;
+            const std::uint64_t percent = core::progress_percent(status->received, status->total);
             progress("Downloading " + kind + " " + shown + "… " + std::to_string(percent) + "%");
         }
         std::this_thread::sleep_for(kInstallPoll);

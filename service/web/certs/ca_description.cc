@@ -33,16 +33,13 @@ nlohmann::json ca_status(CertificateService* certificates)
 {
     if (certificates == nullptr)
         return nullptr;
-    std::string error;
-    const std::optional<CaRecord> ca = certificates->load_ca(error);
-    if (!ca) {
-        if (error.empty())
-            return nullptr;
-        return {{keys::Error, error}};
-    }
-    nlohmann::json description = ca_description(*ca, *certificates);
-    std::string viewer_error;
-    if (const std::optional<std::filesystem::path> viewer = certificates->write_ca_crt(viewer_error))
+    const Result<std::optional<CaRecord>> ca = certificates->load_ca();
+    if (!ca)
+        return {{keys::Error, ca.error()}};
+    if (!*ca)
+        return nullptr;
+    nlohmann::json description = ca_description(**ca, *certificates);
+    if (const Result<std::filesystem::path> viewer = certificates->write_ca_crt())
         description[keys::Viewer] = path_to_utf8(*viewer);
     return description;
 }

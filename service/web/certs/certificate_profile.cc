@@ -7,27 +7,25 @@
 namespace zephrakon::service::certificate_profile {
 using namespace core;
 
-std::optional<std::vector<std::uint8_t>> random_serial(std::string& error)
+Result<std::vector<std::uint8_t>> random_serial()
 {
     std::vector<std::uint8_t> serial(16);
-    if (!random_bytes(serial, error))
-        return std::nullopt;
+    if (std::string error; !random_bytes(serial, error))
+        return failed(std::move(error));
     serial[0] = static_cast<std::uint8_t>((serial[0] & 0x7E) | 0x01);
     return serial;
 }
 
-bool make_private_folder(const std::filesystem::path& folder, std::string& error)
+Result<void> make_private_folder(const std::filesystem::path& folder)
 {
     std::error_code failure;
     std::filesystem::create_directories(folder, failure);
     if (!failure)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                      failure);
-    if (failure) {
-        error = "can't create " + path_to_utf8(folder) + ": " + system_error_text(failure);
-        return false;
-    }
-    return true;
+    if (failure)
+        return failed("can't create " + path_to_utf8(folder) + ": " + system_error_text(failure));
+    return succeeded();
 }
 
 }  // namespace zephrakon::service::certificate_profile

@@ -55,12 +55,12 @@ std::int64_t CertificateService::now() const
         .count();
 }
 
-std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
+Result<std::optional<CaRecord>> CertificateService::load_ca() const
 {
     std::error_code failure;
     std::filesystem::path json_path = certs_folder_ / "ca.json";
     if (!std::filesystem::exists(std::filesystem::status(json_path, failure)) || failure)
-        return std::nullopt;
+        return std::optional<CaRecord>();
 
     auto json = read_schema_json(json_path);
     auto pem = read_file_limited(certs_folder_ / "ca.pem", 65536);
@@ -74,52 +74,47 @@ std::optional<CaRecord> CertificateService::load_ca(std::string& error) const
         (der = base64_decode((*json)[protocol::keys::Der].get<std::string>())) &&
         hex_encode(sha256(*der)) == (*json)[protocol::keys::Fingerprint].get<std::string>() &&
         pem_encode(CertificateLabel, *der) == *pem;
-    if (!sound) {
-        error = "the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged";
-        return std::nullopt;
-    }
+    if (!sound)
+        return failed("the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged");
     CaRecord record;
     record.path = certs_folder_ / "ca.pem";
     record.der = std::move(*der);
     record.fingerprint = (*json)[protocol::keys::Fingerprint].get<std::string>();
     record.common_name = core::text_or_empty(*json, protocol::keys::CommonName);
     record.not_after = *core::int64_member(*json, protocol::keys::NotAfter);
-    return record;
+    return std::optional<CaRecord>(std::move(record));
 }
 
-std::optional<CaRecord> CertificateService::ensure_ca(std::string& error)
+Result<CaRecord> CertificateService::ensure_ca()
 {
     std::lock_guard guard(lock_);
-    return ensure_ca_locked(error);
+    return ensure_ca_locked();
 }
 
-std::optional<CaRecord> CertificateService::ensure_ca_locked(std::string& error)
+Result<CaRecord> CertificateService::ensure_ca_locked()
 {
-    std::string damage;
-    auto record = load_ca(damage);
-    if (!damage.empty()) {
-        error = damage + std::string(ReplaceHint);
-        return std::nullopt;
+    auto record = load_ca();
+    if (!record)
+        return failed(record.error() + std::string(ReplaceHint));
+    if (*record) {
+        if ((*record)->not_after <= now())
+            return failed("the Zephrakon certificate authority has expired" + std::string(ReplaceHint));
+        return std::move(**record);
     }
-    if (record) {
-        if (record->not_after <= now()) {
-            error = "the Zephrakon certificate authority has expired" + std::string(ReplaceHint);
-            return std::nullopt;
-        }
-        return record;
-    }
-    return create_ca(error);
+    return create_ca();
 }
 
-std::optional<CaRecord> CertificateService::create_ca(std::string& error)
+Result<CaRecord> CertificateService::create_ca()
 {
-    auto key = make_p256_key(error);
+    auto key = make_p256_key();
     if (!key)
-        return std::nullopt;
-    auto serial = certificate_profile::random_serial(error);
+        return std::move(key).refusal();
+    auto serial = certificate_profile::random_serial();
+    if (!serial)
+        return std::move(serial).refusal();
     std::vector<std::uint8_t> name_bytes(4);
-    if (!serial || !random_bytes(name_bytes, error))
-        return std::nullopt;
+    if (std::string error; !random_bytes(name_bytes, error))
+        return failed(std::move(error));
     std::string common_name = "Zephrakon local CA " + hex_encode(name_bytes);
     std::int64_t time = now();
 
@@ -132,15 +127,15 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     request.not_after = request.not_before + CaLifetime;
     request.subject_key = key->public_point();
     request.issuer_key = request.subject_key;
-    auto der = sign_certificate(request, *key, error);
+    auto der = sign_certificate(request, *key);
     if (!der)
-        return std::nullopt;
+        return std::move(der).refusal();
 
     std::vector<std::uint8_t> plain = key_to_bytes(*key);
-    auto blob = protect_ca_key(plain, error);
+    auto blob = protect_ca_key(plain);
     secure_wipe_bytes(plain);
     if (!blob)
-        return std::nullopt;
+        return std::move(blob).refusal();
 
     CaRecord record;
     record.path = certs_folder_ / "ca.pem";
@@ -161,60 +156,56 @@ std::optional<CaRecord> CertificateService::create_ca(std::string& error)
     // for a whole one.
     std::error_code ignored;
     std::filesystem::remove(certs_folder_ / "ca.json", ignored);
-    if (!certificate_profile::make_private_folder(certs_folder_, error) ||
-        !write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
+    if (auto made = certificate_profile::make_private_folder(certs_folder_); !made)
+        return std::move(made).refusal();
+    if (std::string error; !write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
         !write_text_file(record.path, pem_encode(CertificateLabel, record.der), error) ||
         !write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n", error))
-        return std::nullopt;
+        return failed(std::move(error));
     return record;
 }
 
-std::optional<P256Key> CertificateService::load_ca_key(std::string& error) const
+Result<P256Key> CertificateService::load_ca_key() const
 {
     auto blob = read_file_limited(certs_folder_ / "ca.key", 8192);
-    if (!blob) {
-        error = "the Zephrakon certificate authority's key is missing";
-        return std::nullopt;
-    }
-    auto plain = unprotect_ca_key(as_bytes(*blob), error);
+    if (!blob)
+        return failed("the Zephrakon certificate authority's key is missing");
+    auto plain = unprotect_ca_key(as_bytes(*blob));
     secure_wipe_bytes(*blob);
     if (!plain)
-        return std::nullopt;
+        return std::move(plain).refusal();
     auto key = key_from_bytes(*plain);
     secure_wipe_bytes(*plain);
     if (!key)
-        error = "the Zephrakon certificate authority's key is damaged";
-    return key;
+        return failed("the Zephrakon certificate authority's key is damaged");
+    return std::move(*key);
 }
 
-std::optional<std::filesystem::path> CertificateService::write_ca_crt(std::string& error) const
+Result<std::filesystem::path> CertificateService::write_ca_crt() const
 {
-    auto record = load_ca(error);
-    if (!record) {
-        if (error.empty())
-            error = "there's no Zephrakon certificate authority yet";
-        return std::nullopt;
-    }
-    std::string text = pem_encode(CertificateLabel, record->der);
+    auto record = load_ca();
+    if (!record)
+        return std::move(record).refusal();
+    if (!*record)
+        return failed("there's no Zephrakon certificate authority yet");
+    std::string text = pem_encode(CertificateLabel, (*record)->der);
     std::filesystem::path crt = certs_folder_ / "ca.crt";
     auto existing = read_file_limited(crt, text.size() + 1);
     if (!existing || *existing != text) {
-        if (!write_text_file(crt, text, error))
-            return std::nullopt;
+        if (std::string error; !write_text_file(crt, text, error))
+            return failed(std::move(error));
     }
     return crt;
 }
 
-bool CertificateService::remove_ca_files(std::string& error)
+Result<void> CertificateService::remove_ca_files()
 {
     std::lock_guard guard(lock_);
     std::error_code failure;
     std::filesystem::remove_all(certs_folder_, failure);
-    if (failure) {
-        error = "can't remove " + path_to_utf8(certs_folder_) + ": " + system_error_text(failure);
-        return false;
-    }
-    return true;
+    if (failure)
+        return failed("can't remove " + path_to_utf8(certs_folder_) + ": " + system_error_text(failure));
+    return succeeded();
 }
 
 TrustState CertificateService::ca_is_trusted(std::span<const std::uint8_t> der)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
 #include "core/trust/root_store.h"
 #include "core/trust/trust_cache.h"
 #include "service/web/certs/p256_key.h"
@@ -52,40 +53,39 @@ public:
     [[nodiscard]] std::int64_t now() const;
     [[nodiscard]] const std::filesystem::path& certs_folder() const { return certs_folder_; }
 
-    // The authority when it is sound. No value with `error` untouched when there is none; no value
-    // with "the Zephrakon certificate authority in <certs folder> is damaged" when its files exist
-    // but fail a check. Reads only; safe without the lock.
-    [[nodiscard]] std::optional<CaRecord> load_ca(std::string& error) const;
+    // The authority when it is sound; none when there is none; refused with "the Zephrakon
+    // certificate authority in <certs folder> is damaged" when its files exist but fail a check.
+    // Reads only; safe without the lock.
+    [[nodiscard]] Result<std::optional<CaRecord>> load_ca() const;
 
     // The valid authority, created when there is none. A damaged or expired one is never replaced
     // here: its message ends with "; replace it with: zeph untrust, then zeph trust".
-    [[nodiscard]] std::optional<CaRecord> ensure_ca(std::string& error);
+    [[nodiscard]] Result<CaRecord> ensure_ca();
     // The same with the lock already held by the caller.
-    [[nodiscard]] std::optional<CaRecord> ensure_ca_locked(std::string& error);
+    [[nodiscard]] Result<CaRecord> ensure_ca_locked();
 
     // Writes ca.crt, a copy of ca.pem for viewing, unless it is already the same; its path.
-    [[nodiscard]] std::optional<std::filesystem::path> write_ca_crt(std::string& error) const;
+    [[nodiscard]] Result<std::filesystem::path> write_ca_crt() const;
 
     // The host's certificate files under `stem`, reused while sound and issued anew otherwise;
     // creates the authority when there is none. Holds the lock for the whole call.
-    [[nodiscard]] std::optional<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host,
-                                                                         std::string& error);
-    [[nodiscard]] std::optional<SiteCertificate> localhost_certificate(std::string& error);
+    [[nodiscard]] Result<SiteCertificate> ensure_site_certificate(std::string_view stem, std::string_view host);
+    [[nodiscard]] Result<SiteCertificate> localhost_certificate();
     // For <name>.localhost; the name must pass the project name rule ("phpmyadmin" included).
-    [[nodiscard]] std::optional<SiteCertificate> project_certificate(std::string_view name, std::string& error);
+    [[nodiscard]] Result<SiteCertificate> project_certificate(std::string_view name);
 
-    // Removes the host's three files; true when all are gone. Refuses bad names and phpMyAdmin's.
-    [[nodiscard]] bool remove_site_certificate(std::string_view name, std::string& error);
-    // Removes the whole certs folder; true when it is gone. The user's roots are not touched.
-    [[nodiscard]] bool remove_ca_files(std::string& error);
+    // Removes the host's three files; succeeds when all are gone. Refuses bad names and phpMyAdmin's.
+    [[nodiscard]] Result<void> remove_site_certificate(std::string_view name);
+    // Removes the whole certs folder; succeeds when it is gone. The user's roots are not touched.
+    [[nodiscard]] Result<void> remove_ca_files();
 
     // Whether the authority's certificate is among the user's trusted roots, answered again only
     // when the user's certificate database has changed since the last question.
     [[nodiscard]] TrustState ca_is_trusted(std::span<const std::uint8_t> der);
 
 private:
-    [[nodiscard]] std::optional<CaRecord> create_ca(std::string& error);
-    [[nodiscard]] std::optional<P256Key> load_ca_key(std::string& error) const;
+    [[nodiscard]] Result<CaRecord> create_ca();
+    [[nodiscard]] Result<P256Key> load_ca_key() const;
     [[nodiscard]] std::filesystem::path sites_folder() const { return certs_folder_ / "sites"; }
 
     std::filesystem::path certs_folder_;  // <data folder>/certs, fixed at construction

@@ -10,22 +10,22 @@ constexpr std::string_view Description = "Zephrakon local CA key";
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> protect_ca_key(std::span<const std::uint8_t> plain, std::string& error)
+core::Result<std::vector<std::uint8_t>> protect_ca_key(std::span<const std::uint8_t> plain)
 {
     std::string reason;
     auto blob = platform::seal_bytes(plain, Description, reason);
     if (!blob)
-        error = "sealing the CA key failed (" + reason + ")";
-    return blob;
+        return core::failed("sealing the CA key failed (" + reason + ")");
+    return std::move(*blob);
 }
 
-std::optional<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::uint8_t> blob, std::string& error)
+core::Result<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::uint8_t> blob)
 {
     std::string reason;
     auto plain = platform::unseal_bytes(blob, Description, reason);
     if (!plain)
-        error = "the CA key can't be opened by this user (" + reason + ")";
-    return plain;
+        return core::failed("the CA key can't be opened by this user (" + reason + ")");
+    return std::move(*plain);
 }
 
 }  // namespace zephrakon::service

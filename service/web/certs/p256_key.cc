@@ -22,24 +22,23 @@ std::array<std::uint8_t, 64> P256Key::public_point() const
     return point;
 }
 
-std::optional<P256Key> make_p256_key(std::string& error)
+Result<P256Key> make_p256_key()
 {
     P256Key key;
     std::array<std::uint8_t, 64> point{};
-    if (!platform::generate_p256_key(key.d, point, error))
-        return std::nullopt;
+    if (std::string error; !platform::generate_p256_key(key.d, point, error))
+        return failed(std::move(error));
     std::copy(point.begin(), point.begin() + 32, key.x.begin());
     std::copy(point.begin() + 32, point.end(), key.y.begin());
     return key;
 }
 
-std::optional<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key, std::span<const std::uint8_t> data,
-                                                      std::string& error)
+Result<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key, std::span<const std::uint8_t> data)
 {
     Sha256::Digest digest = sha256(data);
     std::array<std::uint8_t, 64> signature{};
-    if (!platform::sign_p256_digest(key.d, key.public_point(), digest, signature, error))
-        return std::nullopt;
+    if (std::string error; !platform::sign_p256_digest(key.d, key.public_point(), digest, signature, error))
+        return failed(std::move(error));
     return signature;
 }
 

@@ -68,33 +68,31 @@ std::optional<std::int64_t> reusable_until(const SitePaths& paths, std::string_v
 
 }  // namespace
 
-std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem, std::string_view host,
-                                                                           std::string& error)
+Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_view stem, std::string_view host)
 {
     std::lock_guard guard(lock_);
-    auto ca = ensure_ca_locked(error);
+    auto ca = ensure_ca_locked();
     if (!ca)
-        return std::nullopt;
+        return std::move(ca).refusal();
     SitePaths paths = site_paths(sites_folder(), stem);
     if (auto until = reusable_until(paths, stem, *ca, now()))
         return SiteCertificate{paths.pem, paths.key, *until, false};
 
-    auto ca_key = load_ca_key(error);
+    auto ca_key = load_ca_key();
     if (!ca_key)
-        return std::nullopt;
+        return std::move(ca_key).refusal();
     auto ca_json = read_schema_json(certs_folder() / "ca.json");
     if (!ca_json ||
-        core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point()))) {
-        error = "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust";
-        return std::nullopt;
-    }
+        core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point())))
+        return failed(
+            "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust");
 
-    auto host_key = make_p256_key(error);
+    auto host_key = make_p256_key();
     if (!host_key)
-        return std::nullopt;
-    auto serial = certificate_profile::random_serial(error);
+        return std::move(host_key).refusal();
+    auto serial = certificate_profile::random_serial();
     if (!serial)
-        return std::nullopt;
+        return std::move(serial).refusal();
     std::int64_t time = now();
 
     CertificateRequest request;
@@ -106,9 +104,9 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     request.subject_key = host_key->public_point();
     request.issuer_key = ca_key->public_point();
     request.dns_names = {std::string(host)};
-    auto der = sign_certificate(request, *ca_key, error);
+    auto der = sign_certificate(request, *ca_key);
     if (!der)
-        return std::nullopt;
+        return std::move(der).refusal();
 
     DerBytes key_der = encode_private_key(*host_key);
     std::string key_pem = pem_encode(PrivateKeyLabel, key_der);
@@ -122,52 +120,47 @@ std::optional<SiteCertificate> CertificateService::ensure_site_certificate(std::
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);
-    bool written = certificate_profile::make_private_folder(sites_folder(), error) &&
-        write_sensitive_file(paths.key, key_pem, error) &&
+    const Result<void> folder = certificate_profile::make_private_folder(sites_folder());
+    std::string error = folder ? std::string() : folder.error();
+    const bool written = folder && write_sensitive_file(paths.key, key_pem, error) &&
         write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der), error) &&
         write_text_file(paths.json, json.dump(2) + "\n", error);
     secure_wipe_bytes(key_pem);
     if (!written)
-        return std::nullopt;
+        return failed(std::move(error));
     return SiteCertificate{paths.pem, paths.key, request.not_after, true};
 }
 
-std::optional<SiteCertificate> CertificateService::localhost_certificate(std::string& error)
+Result<SiteCertificate> CertificateService::localhost_certificate()
 {
-    return ensure_site_certificate("_localhost", "localhost", error);
+    return ensure_site_certificate("_localhost", "localhost");
 }
 
-std::optional<SiteCertificate> CertificateService::project_certificate(std::string_view name, std::string& error)
+Result<SiteCertificate> CertificateService::project_certificate(std::string_view name)
 {
-    if (auto reason = check_project_name(name)) {
-        error = "can't make a certificate for \"" + std::string(name) + "\": " + *reason;
-        return std::nullopt;
-    }
-    return ensure_site_certificate(name, std::string(name) + ".localhost", error);
+    if (auto reason = check_project_name(name))
+        return failed("can't make a certificate for \"" + std::string(name) + "\": " + *reason);
+    return ensure_site_certificate(name, std::string(name) + ".localhost");
 }
 
-bool CertificateService::remove_site_certificate(std::string_view name, std::string& error)
+Result<void> CertificateService::remove_site_certificate(std::string_view name)
 {
-    if (auto reason = check_project_name(name)) {
-        error = "can't remove the certificate for \"" + std::string(name) + "\": " + *reason;
-        return false;
-    }
-    if (is_phpmyadmin_name(name)) {
-        error = "the certificate for " + std::string(name) + ".localhost is phpMyAdmin's; it isn't removed";
-        return false;
-    }
+    if (auto reason = check_project_name(name))
+        return failed("can't remove the certificate for \"" + std::string(name) + "\": " + *reason);
+    if (is_phpmyadmin_name(name))
+        return failed("the certificate for " + std::string(name) + ".localhost is phpMyAdmin's; it isn't removed");
     std::lock_guard guard(lock_);
     SitePaths paths = site_paths(sites_folder(), name);
-    bool removed = true;
+    std::string error;  // the last file that stayed
     for (const auto& file : {paths.pem, paths.key, paths.json}) {
         std::error_code failure;
         std::filesystem::remove(file, failure);
-        if (failure && failure != std::errc::no_such_file_or_directory) {
+        if (failure && failure != std::errc::no_such_file_or_directory)
             error = "can't remove " + path_to_utf8(file) + ": " + system_error_text(failure);
-            removed = false;
-        }
     }
-    return removed;
+    if (!error.empty())
+        return failed(std::move(error));
+    return succeeded();
 }
 
 }  // namespace zephrakon::service

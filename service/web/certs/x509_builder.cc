@@ -156,12 +156,12 @@ DerBytes build_tbs_certificate(const CertificateRequest& request)
     });
 }
 
-std::optional<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key, std::string& error)
+Result<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key)
 {
     DerBytes tbs = build_tbs_certificate(request);
-    auto signature = sign_p256(key, tbs, error);
+    auto signature = sign_p256(key, tbs);
     if (!signature)
-        return std::nullopt;
+        return std::move(signature).refusal();
     std::span<const std::uint8_t> r(signature->data(), 32);
     std::span<const std::uint8_t> s(signature->data() + 32, 32);
     DerBytes signature_value = der_sequence({der_integer(r), der_integer(s)});

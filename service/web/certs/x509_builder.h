@@ -50,9 +50,8 @@ struct CertificateRequest {
 [[nodiscard]] DerBytes build_host_extensions(const CertificateRequest& request);
 [[nodiscard]] DerBytes build_tbs_certificate(const CertificateRequest& request);
 
-// The signed certificate; on failure sign_p256's message and no value.
-[[nodiscard]] std::optional<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key,
-                                                       std::string& error);
+// The signed certificate; refused with sign_p256's message.
+[[nodiscard]] core::Result<DerBytes> sign_certificate(const CertificateRequest& request, const P256Key& key);
 
 // PrivateKeyInfo { 0, P-256, OCTET STRING { ECPrivateKey { 1, d, [1] public point } } }. The
 // caller wipes the result after use.

@@ -8,6 +8,7 @@
 
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
+#include "service/host/requests/runtime_requests.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/list_signer.h"
@@ -120,7 +121,8 @@ protected:
         std::optional<json> job;
         const bool finished = test::wait_until(
             [&] {
-                job = service.job_json(id);
+                const std::optional<RuntimeJobView> view = service.job(id);
+                job = view ? std::optional<json>(runtime_job_json(*view)) : std::nullopt;
                 return !job || is_finished_state((*job)["state"].get<std::string>());
             },
             std::chrono::seconds(60));
@@ -265,8 +267,8 @@ TEST_F(RuntimeServiceTest, UnfinishedJobsAreSharedBoundedAndBlockRemovalAndClean
     EXPECT_EQ(start(*service, "php", "8.4"), first);
     const std::int64_t exact = start(*service, "php", "8.4.0");
     EXPECT_NE(exact, first);
-    EXPECT_EQ(service->job_json(first)->at("state"), "checking");
-    EXPECT_EQ(service->job_json(exact)->at("state"), "queued");
+    EXPECT_EQ(service->job(first)->state, "checking");
+    EXPECT_EQ(service->job(exact)->state, "queued");
 
     // A job cancelled while queued isn't reused.
     EXPECT_TRUE(service->cancel(exact));
@@ -307,7 +309,7 @@ TEST_F(RuntimeServiceTest, StoppingCancelsTheDownloadAndTheQueue)
     transport_->close();
     const std::int64_t downloading = start(*service, "php");
     transport_->wait_for_a_request();
-    const json held = *service->job_json(downloading);
+    const json held = runtime_job_json(*service->job(downloading));
     EXPECT_EQ(held["state"], "downloading");
     EXPECT_EQ(held["version"], "8.4.16");
     EXPECT_EQ(held["total"], big.size());

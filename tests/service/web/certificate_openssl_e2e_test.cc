@@ -35,9 +35,8 @@ protected:
 
 TEST_F(CertificateOpensslTest, TheAuthorityParsesAsTheProfileSays)
 {
-    std::string error;
-    auto ca = service.ensure_ca(error);
-    ASSERT_TRUE(ca) << error;
+    auto ca = service.ensure_ca();
+    ASSERT_TRUE(ca) << ca.error();
     auto text = openssl("x509 -in " + quoted(ca->path) + " -noout -text -nameopt RFC2253");
     ASSERT_EQ(text.exit_code, 0) << text.output;
     for (const std::string& expected : {
@@ -76,9 +75,8 @@ TEST_F(CertificateOpensslTest, TheAuthorityParsesAsTheProfileSays)
 
 TEST_F(CertificateOpensslTest, HostChainsVerifyForLocalhostNamesOnly)
 {
-    std::string error;
-    auto ca = service.ensure_ca(error);
-    ASSERT_TRUE(ca) << error;
+    auto ca = service.ensure_ca();
+    ASSERT_TRUE(ca) << ca.error();
     struct Row {
         const char* name;
         std::string stem;
@@ -94,8 +92,8 @@ TEST_F(CertificateOpensslTest, HostChainsVerifyForLocalhostNamesOnly)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        auto site = service.ensure_site_certificate(row.stem, row.host, error);
-        ASSERT_TRUE(site) << error;
+        auto site = service.ensure_site_certificate(row.stem, row.host);
+        ASSERT_TRUE(site) << site.error();
         auto chain = test::read_text(site->pem_path);
         auto blocks = pem_decode_all("CERTIFICATE", chain);
         ASSERT_TRUE(blocks);
@@ -125,9 +123,8 @@ TEST_F(CertificateOpensslTest, HostChainsVerifyForLocalhostNamesOnly)
 
 TEST_F(CertificateOpensslTest, TheKeyFileIsStrictPkcs8)
 {
-    std::string error;
-    auto site = service.localhost_certificate(error);
-    ASSERT_TRUE(site) << error;
+    auto site = service.localhost_certificate();
+    ASSERT_TRUE(site) << site.error();
     auto parsed = openssl("asn1parse -in " + quoted(site->key_path));
     ASSERT_EQ(parsed.exit_code, 0) << parsed.output;
     EXPECT_NE(parsed.output.find("id-ecPublicKey"), std::string::npos);

@@ -20,6 +20,22 @@ constexpr std::int64_t Start = 1'800'000'000;  // 2027-01-15
 constexpr std::int64_t CaEnd = Start + 315'273'600;
 constexpr std::int64_t HostLifetime = 34'214'400;
 
+// Success, or the refusal's message as the failure.
+template <typename T>
+testing::AssertionResult holds(const core::Result<T>& result)
+{
+    if (result)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << result.error();
+}
+
+// The refusal's message; empty when the call succeeded.
+template <typename T>
+std::string refusal_text(const core::Result<T>& result)
+{
+    return result ? std::string() : result.error();
+}
+
 class CertificateServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,11 +61,11 @@ mode_t mode_of(const std::filesystem::path& path)
 
 TEST_F(CertificateServiceTest, MakesTheAuthorityOnceWithItsFiles)
 {
-    std::string error;
-    EXPECT_EQ(service.load_ca(error), std::nullopt);
-    EXPECT_EQ(error, "");
-    auto ca = service.ensure_ca(error);
-    ASSERT_TRUE(ca) << error;
+    const auto none = service.load_ca();
+    ASSERT_TRUE(holds(none));
+    EXPECT_EQ(*none, std::nullopt);
+    auto ca = service.ensure_ca();
+    ASSERT_TRUE(ca) << ca.error();
     EXPECT_EQ(ca->path, certs() / "ca.pem");
     EXPECT_EQ(ca->not_after, CaEnd);
     EXPECT_TRUE(ca->common_name.starts_with("Zephrakon local CA "));
@@ -66,31 +82,30 @@ TEST_F(CertificateServiceTest, MakesTheAuthorityOnceWithItsFiles)
     EXPECT_EQ(json, expected);
     EXPECT_EQ(parsed["key_id"].get<std::string>().size(), 40u);
 
-    auto again = service.ensure_ca(error);
+    auto again = service.ensure_ca();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->der, ca->der);
-    auto loaded = service.load_ca(error);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->fingerprint, ca->fingerprint);
-    EXPECT_EQ(loaded->common_name, ca->common_name);
+    auto loaded = service.load_ca();
+    ASSERT_TRUE(holds(loaded));
+    ASSERT_TRUE(*loaded);
+    EXPECT_EQ((*loaded)->fingerprint, ca->fingerprint);
+    EXPECT_EQ((*loaded)->common_name, ca->common_name);
 }
 
 TEST_F(CertificateServiceTest, ExpiresAtItsLastSecond)
 {
-    std::string error;
-    ASSERT_TRUE(service.ensure_ca(error)) << error;
+    ASSERT_TRUE(holds(service.ensure_ca()));
     time = CaEnd - 1;
-    EXPECT_TRUE(service.ensure_ca(error)) << error;
+    EXPECT_TRUE(holds(service.ensure_ca()));
     time = CaEnd;
-    EXPECT_EQ(service.ensure_ca(error), std::nullopt);
-    EXPECT_EQ(error, "the Zephrakon certificate authority has expired; replace it with: zeph untrust, then zeph trust");
+    EXPECT_EQ(refusal_text(service.ensure_ca()),
+              "the Zephrakon certificate authority has expired; replace it with: zeph untrust, then zeph trust");
 }
 
 TEST_F(CertificateServiceTest, DamagedFilesAreReportedAndLeftAlone)
 {
-    std::string error;
-    auto ca = service.ensure_ca(error);
-    ASSERT_TRUE(ca) << error;
+    auto ca = service.ensure_ca();
+    ASSERT_TRUE(ca) << ca.error();
     std::string pem = test::read_text(certs() / "ca.pem");
     std::string json = test::read_text(certs() / "ca.json");
     auto without = [&](const char* key) {
@@ -128,30 +143,25 @@ TEST_F(CertificateServiceTest, DamagedFilesAreReportedAndLeftAlone)
         if (row.pem)
             (void)folder.write("data/certs/ca.pem", *row.pem);
         (void)folder.write("data/certs/ca.json", *row.json);
-        std::string message;
-        EXPECT_EQ(service.load_ca(message), std::nullopt);
-        EXPECT_EQ(message, damaged());
-        message.clear();
-        EXPECT_EQ(service.ensure_ca(message), std::nullopt);
-        EXPECT_EQ(message, damaged() + "; replace it with: zeph untrust, then zeph trust");
+        EXPECT_EQ(refusal_text(service.load_ca()), damaged());
+        EXPECT_EQ(refusal_text(service.ensure_ca()), damaged() + "; replace it with: zeph untrust, then zeph trust");
         EXPECT_EQ(test::read_text(certs() / "ca.json"), *row.json);
-        message.clear();
-        EXPECT_EQ(service.localhost_certificate(message), std::nullopt);
+        EXPECT_FALSE(service.localhost_certificate());
         EXPECT_FALSE(std::filesystem::exists(certs() / "sites/_localhost.json"));
     }
 }
 
 TEST_F(CertificateServiceTest, WithoutCaJsonThereIsNoAuthorityAndANewOneReplacesTheRest)
 {
-    std::string error;
-    auto first = service.ensure_ca(error);
-    ASSERT_TRUE(first) << error;
+    auto first = service.ensure_ca();
+    ASSERT_TRUE(first) << first.error();
     std::string old_key = test::read_text(certs() / "ca.key");
     std::filesystem::remove(certs() / "ca.json");
-    EXPECT_EQ(service.load_ca(error), std::nullopt);
-    EXPECT_EQ(error, "");
-    auto second = service.ensure_ca(error);
-    ASSERT_TRUE(second) << error;
+    const auto none = service.load_ca();
+    ASSERT_TRUE(holds(none));
+    EXPECT_EQ(*none, std::nullopt);
+    auto second = service.ensure_ca();
+    ASSERT_TRUE(second) << second.error();
     EXPECT_NE(second->der, first->der);
     EXPECT_NE(test::read_text(certs() / "ca.key"), old_key);
     EXPECT_EQ(test::read_text(certs() / "ca.pem"), pem_encode("CERTIFICATE", second->der));
@@ -159,9 +169,8 @@ TEST_F(CertificateServiceTest, WithoutCaJsonThereIsNoAuthorityAndANewOneReplaces
 
 TEST_F(CertificateServiceTest, HostCertificatesAreReusedWhileMoreThan30DaysAreLeft)
 {
-    std::string error;
-    auto first = service.project_certificate("shop", error);
-    ASSERT_TRUE(first) << error;
+    auto first = service.project_certificate("shop");
+    ASSERT_TRUE(first) << first.error();
     EXPECT_TRUE(first->issued);
     EXPECT_EQ(first->not_after, Start + HostLifetime);
     EXPECT_EQ(first->pem_path, certs() / "sites/shop.pem");
@@ -169,37 +178,36 @@ TEST_F(CertificateServiceTest, HostCertificatesAreReusedWhileMoreThan30DaysAreLe
     EXPECT_EQ(mode_of(first->key_path), 0600u);
     EXPECT_EQ(mode_of(certs() / "sites"), 0700u);
     EXPECT_EQ(test::read_text(certs() / "sites/shop.json"),
-              "{\n  \"ca\": \"" + service.load_ca(error)->fingerprint +
+              "{\n  \"ca\": \"" + service.load_ca().value()->fingerprint +
                   "\",\n  \"name\": \"shop\",\n  \"not_after\": " + std::to_string(Start + HostLifetime) +
                   ",\n  \"schema\": 1\n}\n");
 
     time = first->not_after - 2'592'001;
-    auto reused = service.project_certificate("shop", error);
-    ASSERT_TRUE(reused) << error;
+    auto reused = service.project_certificate("shop");
+    ASSERT_TRUE(reused) << reused.error();
     EXPECT_FALSE(reused->issued);
     EXPECT_EQ(reused->not_after, first->not_after);
 
     time = first->not_after - 2'592'000;
-    auto renewed = service.project_certificate("shop", error);
-    ASSERT_TRUE(renewed) << error;
+    auto renewed = service.project_certificate("shop");
+    ASSERT_TRUE(renewed) << renewed.error();
     EXPECT_TRUE(renewed->issued);
     EXPECT_EQ(renewed->not_after, time + HostLifetime);
 }
 
 TEST_F(CertificateServiceTest, InTheAuthoritysLastDaysAHostIsIssuedOnceNotOnEveryReload)
 {
-    std::string error;
-    ASSERT_TRUE(service.ensure_ca(error)) << error;
+    ASSERT_TRUE(holds(service.ensure_ca()));
     time = CaEnd - 395 * 86400;
-    auto capped = service.localhost_certificate(error);
-    ASSERT_TRUE(capped) << error;
+    auto capped = service.localhost_certificate();
+    ASSERT_TRUE(capped) << capped.error();
     EXPECT_TRUE(capped->issued);
     EXPECT_EQ(capped->not_after, CaEnd);
 
     time = CaEnd - 10 * 86400;
     for (int reload = 0; reload < 3; ++reload) {
-        auto again = service.localhost_certificate(error);
-        ASSERT_TRUE(again) << error;
+        auto again = service.localhost_certificate();
+        ASSERT_TRUE(again) << again.error();
         EXPECT_FALSE(again->issued);
         time += 5;
     }
@@ -207,49 +215,46 @@ TEST_F(CertificateServiceTest, InTheAuthoritysLastDaysAHostIsIssuedOnceNotOnEver
 
 TEST_F(CertificateServiceTest, AHostFromBeforeTheLastDaysIsIssuedOnceMore)
 {
-    std::string error;
-    ASSERT_TRUE(service.ensure_ca(error)) << error;
+    ASSERT_TRUE(holds(service.ensure_ca()));
     time = CaEnd - 420 * 86400;
-    auto early = service.localhost_certificate(error);
-    ASSERT_TRUE(early) << error;
+    auto early = service.localhost_certificate();
+    ASSERT_TRUE(early) << early.error();
     EXPECT_LT(early->not_after, CaEnd);
     time = early->not_after - 86400;  // the host's last day, which lies in the authority's last month
-    auto renewed = service.localhost_certificate(error);
-    ASSERT_TRUE(renewed) << error;
+    auto renewed = service.localhost_certificate();
+    ASSERT_TRUE(renewed) << renewed.error();
     EXPECT_TRUE(renewed->issued);
     EXPECT_EQ(renewed->not_after, CaEnd);
-    auto kept = service.localhost_certificate(error);
-    ASSERT_TRUE(kept) << error;
+    auto kept = service.localhost_certificate();
+    ASSERT_TRUE(kept) << kept.error();
     EXPECT_FALSE(kept->issued);
 }
 
 TEST_F(CertificateServiceTest, ANewAuthorityOrAHandCopiedFileMeansANewCertificate)
 {
-    std::string error;
-    ASSERT_TRUE(service.project_certificate("shop", error)) << error;
-    ASSERT_TRUE(service.project_certificate("blog", error)) << error;
+    ASSERT_TRUE(holds(service.project_certificate("shop")));
+    ASSERT_TRUE(holds(service.project_certificate("blog")));
 
     // A copy of shop's files under blog's name keeps "name": "shop".
     std::filesystem::copy_file(certs() / "sites/shop.json", certs() / "sites/blog.json",
                                std::filesystem::copy_options::overwrite_existing);
-    auto blog = service.project_certificate("blog", error);
-    ASSERT_TRUE(blog) << error;
+    auto blog = service.project_certificate("blog");
+    ASSERT_TRUE(blog) << blog.error();
     EXPECT_TRUE(blog->issued);
 
-    ASSERT_TRUE(service.remove_ca_files(error)) << error;
+    ASSERT_TRUE(holds(service.remove_ca_files()));
     EXPECT_FALSE(std::filesystem::exists(certs()));
-    auto shop = service.project_certificate("shop", error);
-    ASSERT_TRUE(shop) << error;
+    auto shop = service.project_certificate("shop");
+    ASSERT_TRUE(shop) << shop.error();
     EXPECT_TRUE(shop->issued);
     auto chain = pem_decode_all("CERTIFICATE", test::read_text(shop->pem_path));
     ASSERT_TRUE(chain);
-    EXPECT_EQ(chain->back(), service.load_ca(error)->der);
+    EXPECT_EQ(chain->back(), service.load_ca().value()->der);
 }
 
 TEST_F(CertificateServiceTest, AKeyThatCantBeOpenedStopsIssuingButNotReuse)
 {
-    std::string error;
-    ASSERT_TRUE(service.project_certificate("shop", error)) << error;
+    ASSERT_TRUE(holds(service.project_certificate("shop")));
     auto blob = test::read_bytes(certs() / "ca.key");
 
     struct Row {
@@ -277,54 +282,46 @@ TEST_F(CertificateServiceTest, AKeyThatCantBeOpenedStopsIssuingButNotReuse)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.change();
-        std::string message;
-        auto reused = service.project_certificate("shop", message);
-        ASSERT_TRUE(reused) << message;
+        auto reused = service.project_certificate("shop");
+        ASSERT_TRUE(reused) << reused.error();
         EXPECT_FALSE(reused->issued);
-        EXPECT_EQ(service.project_certificate("blog", message), std::nullopt);
-        EXPECT_EQ(message, row.expected);
+        EXPECT_EQ(refusal_text(service.project_certificate("blog")), row.expected);
     }
 }
 
 TEST_F(CertificateServiceTest, AKeyOfAnotherAuthorityIsRefused)
 {
-    std::string error;
-    ASSERT_TRUE(service.ensure_ca(error)) << error;
+    ASSERT_TRUE(holds(service.ensure_ca()));
     auto blob = test::read_bytes(certs() / "ca.key");
-    ASSERT_TRUE(service.remove_ca_files(error));
-    ASSERT_TRUE(service.ensure_ca(error));
+    ASSERT_TRUE(holds(service.remove_ca_files()));
+    ASSERT_TRUE(holds(service.ensure_ca()));
     test::write_bytes(certs() / "ca.key", blob);
-    EXPECT_EQ(service.localhost_certificate(error), std::nullopt);
-    EXPECT_EQ(error,
+    EXPECT_EQ(refusal_text(service.localhost_certificate()),
               "the Zephrakon certificate authority's key doesn't match its certificate; remove it with: zeph untrust");
 }
 
 TEST_F(CertificateServiceTest, NamesAreCheckedBeforeAnyFileIsTouched)
 {
-    std::string error;
-    EXPECT_EQ(service.project_certificate("Shop", error), std::nullopt);
-    EXPECT_EQ(error,
+    EXPECT_EQ(refusal_text(service.project_certificate("Shop")),
               "can't make a certificate for \"Shop\": the name may use only a-z, 0-9 and - (it becomes "
               "<name>.localhost)");
     EXPECT_FALSE(std::filesystem::exists(certs()));
 
-    EXPECT_FALSE(service.remove_site_certificate("_localhost", error));
-    EXPECT_EQ(error,
+    EXPECT_EQ(refusal_text(service.remove_site_certificate("_localhost")),
               "can't remove the certificate for \"_localhost\": the name may use only a-z, 0-9 and - (it "
               "becomes <name>.localhost)");
-    ASSERT_TRUE(service.project_certificate("phpmyadmin", error)) << error;
-    EXPECT_FALSE(service.remove_site_certificate("phpmyadmin", error));
-    EXPECT_EQ(error, "the certificate for phpmyadmin.localhost is phpMyAdmin's; it isn't removed");
+    ASSERT_TRUE(holds(service.project_certificate("phpmyadmin")));
+    EXPECT_EQ(refusal_text(service.remove_site_certificate("phpmyadmin")),
+              "the certificate for phpmyadmin.localhost is phpMyAdmin's; it isn't removed");
     EXPECT_TRUE(std::filesystem::exists(certs() / "sites/phpmyadmin.pem"));
 }
 
 TEST_F(CertificateServiceTest, RemovingASiteCertificateRemovesItsThreeFiles)
 {
-    std::string error;
-    EXPECT_TRUE(service.remove_site_certificate("never", error)) << error;
-    ASSERT_TRUE(service.project_certificate("shop", error)) << error;
-    ASSERT_TRUE(service.project_certificate("blog", error)) << error;
-    EXPECT_TRUE(service.remove_site_certificate("shop", error)) << error;
+    EXPECT_TRUE(holds(service.remove_site_certificate("never")));
+    ASSERT_TRUE(holds(service.project_certificate("shop")));
+    ASSERT_TRUE(holds(service.project_certificate("blog")));
+    EXPECT_TRUE(holds(service.remove_site_certificate("shop")));
     for (const char* file : {"shop.pem", "shop.key", "shop.json"})
         EXPECT_FALSE(std::filesystem::exists(certs() / "sites" / file)) << file;
     EXPECT_TRUE(std::filesystem::exists(certs() / "sites/blog.pem"));
@@ -332,32 +329,27 @@ TEST_F(CertificateServiceTest, RemovingASiteCertificateRemovesItsThreeFiles)
 
 TEST_F(CertificateServiceTest, WriteCaCrtCopiesThePemOnlyWhenItDiffers)
 {
-    std::string error;
-    EXPECT_EQ(service.write_ca_crt(error), std::nullopt);
-    EXPECT_EQ(error, "there's no Zephrakon certificate authority yet");
-    ASSERT_TRUE(service.ensure_ca(error)) << error;
-    auto crt = service.write_ca_crt(error);
-    ASSERT_TRUE(crt) << error;
+    EXPECT_EQ(refusal_text(service.write_ca_crt()), "there's no Zephrakon certificate authority yet");
+    ASSERT_TRUE(holds(service.ensure_ca()));
+    auto crt = service.write_ca_crt();
+    ASSERT_TRUE(crt) << crt.error();
     EXPECT_EQ(*crt, certs() / "ca.crt");
     EXPECT_EQ(test::read_text(*crt), test::read_text(certs() / "ca.pem"));
     auto before = std::filesystem::last_write_time(*crt);
     std::filesystem::last_write_time(*crt, before - std::chrono::hours(1));
-    ASSERT_TRUE(service.write_ca_crt(error));
+    ASSERT_TRUE(holds(service.write_ca_crt()));
     EXPECT_EQ(std::filesystem::last_write_time(*crt), before - std::chrono::hours(1));
     (void)folder.write("data/certs/ca.crt", "edited");
-    ASSERT_TRUE(service.write_ca_crt(error));
+    ASSERT_TRUE(holds(service.write_ca_crt()));
     EXPECT_EQ(test::read_text(*crt), test::read_text(certs() / "ca.pem"));
 
     std::filesystem::remove(certs() / "ca.pem");
-    error.clear();
-    EXPECT_EQ(service.write_ca_crt(error), std::nullopt);
-    EXPECT_EQ(error, damaged());
+    EXPECT_EQ(refusal_text(service.write_ca_crt()), damaged());
 }
 
 TEST_F(CertificateServiceTest, RemovingTheFilesOfNoAuthoritySucceeds)
 {
-    std::string error;
-    EXPECT_TRUE(service.remove_ca_files(error)) << error;
+    EXPECT_TRUE(holds(service.remove_ca_files()));
 }
 
 }  // namespace

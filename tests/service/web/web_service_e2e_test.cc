@@ -72,8 +72,8 @@ protected:
     void trust_authority()
     {
         std::string error;
-        const std::optional<CaRecord> ca = certificates.ensure_ca(error);
-        ASSERT_TRUE(ca) << error;
+        const core::Result<CaRecord> ca = certificates.ensure_ca();
+        ASSERT_TRUE(ca) << ca.error();
         bool said_no = false;
         ASSERT_TRUE(trust_ca(ca->der, said_no, error)) << error;
         ca_path = ca->path;
@@ -148,7 +148,7 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     // Without trust the projects are plain HTTP.
     bool said_no = false;
     std::string error;
-    ASSERT_TRUE(untrust_ca(certificates.load_ca(error)->der, said_no, error)) << error;
+    ASSERT_TRUE(untrust_ca(certificates.load_ca().value()->der, said_no, error)) << error;
     const nlohmann::json untrusted = web->reload();
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));

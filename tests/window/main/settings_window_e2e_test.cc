@@ -4,7 +4,9 @@
 // entry; a runtime downloaded with its progress and removed again; the Folders page's sizes and
 // its clean-up of old logs; shared sites switched on with a www folder, whose folder then opens at
 // its address. The Ports and HTTPS page moves the web front to two typed ports, where the shared
-// sites then answer.
+// sites then answer. The Database page changes a MariaDB setting behind its leave question and
+// root's password, which then logs in, and leaves no copy of either password behind. The Apache page switches a module
+// on for a project that Apache serves.
 #include <filesystem>
 #include <fstream>
 
@@ -12,19 +14,25 @@
 
 #include "client/service_client.h"
 #include "core/net/http_probe.h"
+#include "platform/ui/questions.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
+#include "tests/support/debian_mariadb.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
+#include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
 #include "window/main/main_window.h"
 #include "window/projects/project_rules.h"
+#include "window/servers/apache_page.h"
+#include "window/servers/database_page.h"
 #include "window/servers/ports_page.h"
 #include "window/settings/folders_page.h"
 #include "window/settings/runtimes_page.h"
@@ -121,10 +129,54 @@ protected:
         click(item);
     }
 
+    // The main window past its first-run page, then the settings window by Ctrl+,.
+    void open_settings()
+    {
+        WindowSettings preferences;
+        preferences.first_run_done = true;
+        main_ =
+            std::make_unique<MainWindow>(UiLanguage::english, preferences, service_->instance(), temp_.path() / "data");
+        std::string error;
+        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
+        main_->native()->focus();
+        platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
+        ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
+    }
+
     void open_page(std::uint8_t page)
     {
         click({item_kind::nav, page, -1});
         ASSERT_TRUE(until([&] { return settings()->current_page() == page; }));
+    }
+
+    // The local runtime feed with these runtimes; every one of them must be there.
+    std::unique_ptr<test::RuntimeFeed> feed_of(const std::string& runtimes)
+    {
+        test::RuntimeFeed::Options options;
+        options.runtimes = runtimes;
+        std::string error;
+        auto feed = test::RuntimeFeed::start(options, error);
+        if (feed == nullptr) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        const std::pair<const char*, const char*> packages[] = {{"apache", "apache2"}, {"php", "php8.2-cgi"}};
+        for (const auto& [runtime, package] : packages) {
+            if (runtimes.find(runtime) != std::string::npos && !feed->find(runtime)) {
+                ADD_FAILURE() << test::missing_package(package);
+                return nullptr;
+            }
+        }
+        return feed;
+    }
+
+    void install(std::initializer_list<const char*> runtimes)
+    {
+        for (const char* runtime : runtimes) {
+            const auto run = test::run_zeph(temp_.path(), temp_.path(), std::string("install ") + runtime);
+            ASSERT_EQ(run.code, 0u) << run.out << run.err;
+        }
     }
 
     test::TempFolder temp_;
@@ -291,31 +343,15 @@ TEST_F(SettingsWindowService, TypedWebPortsMoveTheSitesThere)
 #ifndef ZEPHRAKON_TEST_OVERRIDES
     GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
-    test::RuntimeFeed::Options options;
-    options.runtimes = "nginx,php";
-    std::string error;
-    auto feed = test::RuntimeFeed::start(options, error);
-    ASSERT_NE(feed, nullptr) << error;
-    if (!feed->find("php"))
-        FAIL() << test::missing_package("php8.2-cgi");
+    auto feed = feed_of("nginx,php");
+    ASSERT_NE(feed, nullptr);
     start_service(feed->environment());
-    for (const char* runtime : {"install php", "install nginx"}) {
-        const auto run = test::run_zeph(temp_.path(), temp_.path(), runtime);
-        ASSERT_EQ(run.code, 0u) << run.out << run.err;
-    }
+    ASSERT_NO_FATAL_FAILURE(install({"php", "nginx"}));
     const auto www = temp_.path() / "www";
     fs::create_directories(www / "hello");
     std::ofstream(www / "hello" / "index.html") << "hello from www";
     (void)call("shared.set", {{"dir", www.string()}, {"web", "nginx"}, {"on", true}});
-
-    WindowSettings preferences;
-    preferences.first_run_done = true;
-    main_ = std::make_unique<MainWindow>(UiLanguage::english, preferences, service_->instance(), temp_.path() / "data");
-    ASSERT_TRUE(main_->create_window(true, error)) << error;
-    ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
-    main_->native()->focus();
-    platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
-    ASSERT_TRUE(until([this] { return settings() && settings()->exists() && settings()->window()->visible(); }));
+    ASSERT_NO_FATAL_FAILURE(open_settings());
     open_page(3);
     auto* ports = dynamic_cast<PortsPage*>(settings()->page(3));
     ASSERT_NE(ports, nullptr);
@@ -340,6 +376,219 @@ TEST_F(SettingsWindowService, TypedWebPortsMoveTheSitesThere)
         },
         180s))
         << call("web.settings.get", json::object()).dump();
+}
+
+// The question on screen, answered from a timer of the main window (which runs while the question
+// waits); its text is kept.
+class QuestionAnswerer {
+public:
+    QuestionAnswerer(MainWindow& main, platform::QuestionAnswer answer)
+        : main_(main)
+    {
+        main_.set_timer_hook([this, answer](std::uintptr_t id) {
+            if (id != kTimer)
+                return false;
+            if (auto text = platform::shown_question(); text && question_.empty()) {
+                question_ = *text;
+                main_.native()->kill_timer(kTimer);
+                (void)platform::answer_shown_question(answer);
+            }
+            return true;
+        });
+        main_.native()->set_timer(kTimer, 100);
+    }
+    ~QuestionAnswerer() { main_.set_timer_hook({}); }
+    [[nodiscard]] const std::string& question() const { return question_; }
+
+private:
+    static constexpr std::uintptr_t kTimer = 78;
+    MainWindow& main_;
+    std::string question_;
+};
+
+TEST_F(SettingsWindowService, TheDatabasePageChangesASettingAndRootsPassword)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    test::RuntimeFeed::Options options;
+    options.runtimes = "mariadb";
+    std::string error;
+    auto feed = test::RuntimeFeed::start(options, error);
+    ASSERT_NE(feed, nullptr) << error;
+    const auto* mariadb = feed->find("mariadb");
+    if (mariadb == nullptr)
+        FAIL() << test::missing_package("mariadb-server");
+    const auto series = mariadb->version.substr(0, mariadb->version.find('.', mariadb->version.find('.') + 1));
+    start_service(feed->environment());
+    const auto run = test::run_zeph(temp_.path(), temp_.path(), "install mariadb");
+    ASSERT_EQ(run.code, 0u) << run.out << run.err;
+    const auto shop = temp_.path() / "shop";
+    fs::create_directories(shop);
+    std::ofstream(shop / "zephrakon.json") << "{\"database\": \"mariadb-" << series << "\"}\n";
+    ASSERT_TRUE(call("projects.add", {{"path", shop.string()}}).is_object());
+
+    open_settings();
+    open_page(4);
+    auto* page = dynamic_cast<DatabasePage*>(settings()->page(4));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(until([&] { return page->card().has_value(); })) << settings()->notice().text;
+    EXPECT_EQ(page->series(), series);
+    if (page->server().state != "running") {
+        click_shown({item_kind::db_start, -1, -1});
+        ASSERT_TRUE(until([&] { return page->server().state == "running"; }, 180s)) << settings()->notice().text;
+    }
+    const auto port = static_cast<std::uint16_t>(page->server().port);
+
+    // Root's password shown, then a new one set: the line is masked and emptied once sent.
+    // Each check runs right after the snapshot that brought the reply, while it is still the
+    // windows' last one.
+    auto held = [&](const std::string& secret) {
+        return main_->worker()->holds_text(secret) || snapshot_holds_text(main_->snapshot(), secret) ||
+            snapshot_holds_text(settings()->snapshot(), secret);
+    };
+    click_shown({item_kind::db_root_show, -1, -1});
+    std::string old_password;
+    bool old_held = true;
+    ASSERT_TRUE(until([&] {
+        if (page->shown_password().empty())
+            return false;
+        old_password = page->shown_password();
+        old_held = held(old_password);
+        return true;
+    })) << settings()->notice().text;
+    EXPECT_FALSE(old_held);
+    const std::string new_password = "Fresh-Root-Pass-31";
+    ASSERT_NE(page->field(9)->control(), nullptr);
+    page->field(9)->control()->set_text(new_password);
+    click_shown({item_kind::db_set_password, -1, -1});
+    bool new_held = true;
+    ASSERT_TRUE(until(
+        [&] {
+            // The line is emptied when the password is sent; the wait ends with the reply.
+            if (page->root_busy() || !page->field(9)->text().empty())
+                return false;
+            new_held = held(new_password);
+            return true;
+        },
+        120s));
+    EXPECT_FALSE(new_held);
+    EXPECT_TRUE(settings()->notice().text.starts_with("root's password was changed")) << settings()->notice().text;
+    EXPECT_EQ(page->field(9)->text(), "");
+    EXPECT_EQ(page->shown_password(), "");
+    EXPECT_EQ(test::mariadb_query(port, "root", new_password, "SELECT 1").out, "1\n");
+
+    // A setting typed, then another page asked for: the question, Save, and the page goes once saved.
+    page->field(3)->control()->set_text("77");
+    ASSERT_TRUE(until([&] { return !page->edits().empty(); }));
+    {
+        QuestionAnswerer answerer(*main_, platform::QuestionAnswer::first);
+        click({item_kind::nav, 0, -1});
+        ASSERT_TRUE(until([&] { return !answerer.question().empty(); }));
+        EXPECT_EQ(answerer.question(), "Save your changes to MariaDB " + series + "?");
+    }
+    ASSERT_TRUE(until([&] { return settings()->current_page() == 0; }, 180s)) << settings()->notice().text;
+    auto view = call("database.get", {{"series", series}});
+    EXPECT_EQ(view["changed"].value("max_connections", ""), "77") << view.dump();
+    ASSERT_TRUE(
+        until([&] { return test::mariadb_query(port, "root", new_password, "SELECT @@max_connections").out == "77\n"; },
+              180s));
+
+    // No copy of either password is left in the worker's or the snapshots' records.
+    ASSERT_TRUE(until([&] { return !page->root_busy() && !page->saving(); }));
+    for (const auto& secret : {old_password, new_password})
+        EXPECT_FALSE(held(secret));
+    EXPECT_EQ(page->shown_password(), "");
+    EXPECT_EQ(page->field(9), nullptr);
+}
+
+// A project that Apache serves, a module switched on for it on the Apache page: the leave
+// question holds the unsaved switch, Save sends it, Apache restarts with it and the project still
+// answers. Leaving the Ports and HTTPS page from a port field gives the window the keyboard back.
+TEST_F(SettingsWindowService, ApacheModuleSwitchedOnKeepsTheProjectAnswering)
+{
+#ifndef ZEPHRAKON_TEST_OVERRIDES
+    GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
+#endif
+    auto feed = feed_of("nginx,apache,php");
+    ASSERT_NE(feed, nullptr);
+    const auto site = temp_.path() / "sites" / "legacy";
+    fs::create_directories(site);
+    std::ofstream(site / "index.php") << "<?php echo 'legacy through ', PHP_SAPI;";
+    std::ofstream(site / "zephrakon.json") << R"({"php": "8.2", "web": "apache"})";
+    std::string error;
+    ASSERT_TRUE(test::save_one_project(temp_.path() / "data", "legacy", site, error)) << error;
+    const auto [http, https] = test::free_port_pair();
+    ASSERT_NE(http, 0);
+    auto environment = feed->environment();
+    environment.emplace_back("ZEPHRAKON_WEB_PORTS", std::to_string(http) + "," + std::to_string(https));
+    start_service(environment);
+    ASSERT_NO_FATAL_FAILURE(install({"php", "nginx", "apache"}));
+    const auto answers = [port = http] {
+        return core::http_probe(port, "legacy.localhost", "/", 5s).value_or("") == "legacy through cgi-fcgi";
+    };
+    ASSERT_TRUE(test::wait_until(answers, 180s)) << call("web.status", json::object()).dump();
+
+    ASSERT_NO_FATAL_FAILURE(open_settings());
+
+    // The http port field has the keyboard when the page goes; the window takes it back.
+    open_page(3);
+    auto* ports = dynamic_cast<PortsPage*>(settings()->page(3));
+    ASSERT_TRUE(until([&] { return ports->loaded(); }));
+    click_shown({item_kind::ports_choice, -1, 3});
+    ASSERT_TRUE(until([&] {
+        auto* field = ports->port_field(0);
+        return field != nullptr && field->control() != nullptr && field->control()->has_focus();
+    }));
+    settings()->open_page(5);
+    ASSERT_EQ(settings()->current_page(), 5);
+    EXPECT_TRUE(until([&] { return settings()->has_keyboard_focus(); }, 10s));
+
+    auto* apache = dynamic_cast<ApachePage*>(settings()->page(5));
+    ASSERT_NE(apache, nullptr);
+    ASSERT_TRUE(until([&] { return apache->card() && !apache->card()->versions.empty(); }))
+        << settings()->notice().text;
+    // Ctrl+Tab in the module search box goes on to the next page, as it does in the window.
+    ASSERT_NE(apache->search_box(), nullptr);
+    apache->search_box()->control()->focus();
+    ASSERT_TRUE(until([&] { return apache->search_box()->control()->has_focus(); }));
+    platform::press_key(*settings()->window(), platform::VK_TAB, platform::KeyModifier::control);
+    ASSERT_TRUE(until([&] { return settings()->current_page() == 6; }, 10s));
+    EXPECT_TRUE(settings()->has_keyboard_focus());
+    open_page(5);
+    ASSERT_TRUE(until([&] { return apache->card() && !apache->card()->versions.empty(); }))
+        << settings()->notice().text;
+    const auto* status = apache->card()->find_module("status");
+    ASSERT_NE(status, nullptr);
+    ASSERT_FALSE(status->on);
+    ASSERT_NE(apache->search_box(), nullptr);
+    apache->search_box()->control()->set_text("status");
+    ASSERT_TRUE(until([&] { return apache->cell_module(0) == "status"; }));
+    click_shown({item_kind::apache_module, -1, 0});
+    ASSERT_TRUE(until([&] { return apache->edits().pending(); }));
+
+    // Leaving asks first; Cancel keeps the page and the switch.
+    {
+        QuestionAnswerer answerer(*main_, platform::QuestionAnswer::cancel);
+        click({item_kind::nav, 6, -1});
+        ASSERT_TRUE(until([&] { return !answerer.question().empty(); }));
+        EXPECT_EQ(answerer.question(), "Save your changes to Apache?");
+    }
+    EXPECT_EQ(settings()->current_page(), 5);
+    EXPECT_TRUE(apache->edits().pending());
+
+    click_shown({item_kind::apache_save, -1, -1});
+    ASSERT_TRUE(until([&] { return !apache->saving() && !apache->edits().pending(); }, 120s))
+        << settings()->notice().text;
+    EXPECT_TRUE(apache_module_on(*apache->card(), {}, "status"));
+    ASSERT_TRUE(until(
+        [&] {
+            const auto modules = call("web.status", json::object())["apache"]["modules"];
+            return modules.is_array() && std::find(modules.begin(), modules.end(), "status") != modules.end();
+        },
+        120s))
+        << call("web.status", json::object()).dump();
+    EXPECT_TRUE(until(answers, 120s)) << call("web.status", json::object()).dump();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
+#include "tests/window/servers/fake_edit_line.h"
 #include "tests/window/settings/fake_settings_host.h"
 #include "window/shell/ui_text.h"
 
@@ -15,43 +16,6 @@ namespace zephrakon::window {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A port field's control: keeps its text and what the page asked of it.
-struct FakeLine final : platform::EditControl {
-    void place(const platform::PixelRect&) override { shown = true; }
-    void hide() override { shown = false; }
-    [[nodiscard]] bool visible() const override { return shown; }
-    void set_band(const std::optional<platform::EditBand>&) override { }
-    void set_font(const platform::FontSpec&) override { }
-    void set_text_colour(std::uint32_t) override { }
-    void set_placeholder(std::string_view text, std::uint32_t, bool rtl) override
-    {
-        placeholder = std::string(text);
-        right_to_left = rtl;
-    }
-    void set_masked(bool) override { }
-    void set_read_only(bool) override { }
-    void set_max_length(int characters) override { max_length = characters; }
-    void set_lower_case(bool) override { }
-    void set_key_filter(platform::EditKeyFilter value) override { filter = std::move(value); }
-    void set_text(std::string_view text) override { value = std::string(text); }
-    [[nodiscard]] std::string text() const override { return value; }
-    [[nodiscard]] std::string shown_text() const override { return value; }
-    void select_all() override { }
-    void focus() override { focused = true; }
-    [[nodiscard]] bool has_focus() const override { return focused; }
-    void set_access_name(std::string_view name) override { accessible = std::string(name); }
-    [[nodiscard]] std::string access_name() const override { return accessible; }
-
-    bool shown = false;
-    bool focused = false;
-    bool right_to_left = true;
-    int max_length = 0;
-    std::string placeholder;
-    std::string accessible;
-    std::string value;
-    platform::EditKeyFilter filter;
-};
 
 struct Sent {
     std::string label;
@@ -66,7 +30,7 @@ struct Fixture {
     int trusts = 0;
     int untrusts = 0;
     bool trust_said_no = false;
-    std::array<FakeLine*, 2> lines{};
+    std::array<test::FakeEditLine*, 2> lines{};
     std::unique_ptr<PortsPage> page;
 
     Fixture()
@@ -91,7 +55,7 @@ struct Fixture {
             return true;
         };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
-            auto line = std::make_unique<FakeLine>();
+            auto line = std::make_unique<test::FakeEditLine>();
             lines[static_cast<std::size_t>(id - PortFieldIds)] = line.get();
             box.attach(std::move(line), id, {}, false, std::move(key));
         };

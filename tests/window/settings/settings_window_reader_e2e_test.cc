@@ -55,6 +55,8 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
               "page tab Runtimes [enabled]\n"
               "page tab PHP [enabled]\n"
               "page tab Ports & HTTPS [enabled]\n"
+              "page tab Database [enabled]\n"
+              "page tab Apache [enabled]\n"
               "page tab Folders [enabled]\n"
               "page tab Shared sites [enabled]\n"
               "radio button Same as the system [enabled]\n"

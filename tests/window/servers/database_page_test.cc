@@ -1,0 +1,299 @@
+#include "window/servers/database_page.h"
+
+#include <gtest/gtest.h>
+
+#include "core/protocol/methods.h"
+#include "tests/window/servers/fake_edit_line.h"
+#include "tests/window/settings/fake_settings_host.h"
+#include "window/worker/worker_state.h"
+
+namespace zephrakon::window {
+namespace {
+
+namespace methods = core::protocol::methods;
+using nlohmann::json;
+
+struct Sent {
+    std::string method;
+    json params;
+    std::string label;
+};
+
+constexpr std::string_view Password = "Old-Secret-42";
+
+// The page over a fake frame; records the requests, the questions, the files and the clipboard.
+struct Fixture {
+    test::FakeSettingsHost host;
+    std::vector<Sent> sent;
+    std::vector<std::string> questions;
+    std::vector<std::string> opened;
+    std::vector<std::string> copied;
+    int closes = 0;
+    LeaveAnswer answer = LeaveAnswer::cancel;
+    std::vector<test::FakeEditLine*> lines;
+    std::unique_ptr<DatabasePage> page;
+
+    Fixture()
+    {
+        host.page = 4;
+        host.snapshot_value.installed_runtimes = {{"mariadb", {"11.4.2", "10.11.6", "11.4.5"}}};
+        host.snapshot_value.installed_runtimes_loaded = true;
+        DatabaseSystem system;
+        system.send = [this](client::Request request, std::string_view label) {
+            sent.push_back({std::string(request.method), request.params, std::string(label)});
+        };
+        system.open_file = [this](const std::string& path) -> core::Result<void> {
+            opened.push_back(path);
+            return core::succeeded();
+        };
+        system.copy_secret = [this](std::string& secret) {
+            copied.push_back(secret);
+            wipe_text(secret);
+            return true;
+        };
+        system.ask = [this](const std::string& question) {
+            questions.push_back(question);
+            return answer;
+        };
+        system.close_window = [this] { ++closes; };
+        system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
+            auto line = std::make_unique<test::FakeEditLine>();
+            lines.resize(10);
+            lines[static_cast<std::size_t>(id - DatabaseFieldIds)] = line.get();
+            box.attach(std::move(line), id, {}, false, std::move(key));
+        };
+        page = std::make_unique<DatabasePage>(host, std::move(system));
+    }
+
+    void reply(std::string method, std::optional<json> result, std::string error = {},
+               std::string label = "settings-db", std::string series = "11.4")
+    {
+        host.snapshot_value.method_results = {
+            {std::move(method), std::move(series), std::move(label), std::move(result), std::move(error)}};
+        page->on_snapshot(host.snapshot_value, false);
+        host.snapshot_value.method_results.clear();
+        (void)page->layout({0, 700, 0});
+    }
+
+    static json card_json()
+    {
+        return {{"series", "11.4"},
+                {"port", 3306},
+                {"ini", {{"max_connections", "151"}}},
+                {"used_by", {"shop"}},
+                {"server", {{"series", "11.4"}, {"state", "running"}, {"port", 3306}}}};
+    }
+
+    // Opens the page and answers its first read.
+    void open()
+    {
+        page->on_entry();
+        reply(std::string(methods::DatabaseGet), card_json());
+        sent.clear();
+    }
+
+    // Types into an edit line as the user does: the control's text, then its change.
+    void type(std::size_t line, std::string_view text)
+    {
+        lines[line]->value = std::string(text);
+        page->on_edit_change(DatabaseFieldIds + static_cast<std::int32_t>(line));
+    }
+};
+
+TEST(DatabasePage, OpensOnTheNewestSeriesWithItsLines)
+{
+    Fixture fixture;
+    fixture.page->on_entry();
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::DatabaseGet);
+    EXPECT_EQ(fixture.sent[0].params, json({{"series", "11.4"}}));
+    EXPECT_EQ(fixture.page->series_label(), "MariaDB 11.4.5");
+    fixture.reply(std::string(methods::DatabaseGet), Fixture::card_json());
+    ASSERT_EQ(fixture.lines.size(), 10u);
+    EXPECT_EQ(fixture.lines[0]->value, "3306");
+    EXPECT_EQ(fixture.lines[0]->placeholder, "automatic");
+    EXPECT_EQ(fixture.lines[0]->accessible, "Port");
+    EXPECT_EQ(fixture.lines[3]->value, "151");
+    EXPECT_EQ(fixture.lines[5]->accessible, "character-set-server");
+    EXPECT_EQ(fixture.lines[9]->placeholder, "at least 8 characters");
+    EXPECT_TRUE(fixture.lines[9]->masked);
+    EXPECT_FALSE(fixture.lines[3]->masked);
+}
+
+// The new password goes to the service once and nowhere else: the line is emptied, the page keeps
+// no copy, and the screen reader's element of the line is masked and has no value.
+TEST(DatabasePage, ANewRootPasswordIsSentOnceAndKeptNowhere)
+{
+    Fixture fixture;
+    fixture.open();
+    struct Row {
+        const char* name;
+        const char* typed;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"too short", "Abc1234", "The password needs at least 8 characters."},
+        {"a blank", "Abc 12345", "Use English letters, digits and symbols, with no spaces."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fixture.type(9, row.typed);
+        fixture.page->set_root_password();
+        EXPECT_EQ(fixture.page->root_error(), row.error);
+        EXPECT_TRUE(fixture.sent.empty());
+    }
+    fixture.type(9, "New-Secret-77");
+    EXPECT_EQ(fixture.page->root_error(), "");
+    auto element = fixture.page->item_element({item_kind::db_new_password, -1, -1});
+    EXPECT_TRUE(element.masked);
+    EXPECT_EQ(element.value, "");
+    EXPECT_EQ(element.name, "New password");
+    fixture.page->command({item_kind::db_set_password, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::DatabaseRootSet);
+    EXPECT_EQ(fixture.sent[0].params, json({{"series", "11.4"}, {"password", "New-Secret-77"}}));
+    EXPECT_EQ(fixture.lines[9]->value, "");
+    EXPECT_TRUE(fixture.page->root_busy());
+    fixture.page->set_root_password();
+    EXPECT_EQ(fixture.sent.size(), 1u);
+    fixture.reply(std::string(methods::DatabaseRootSet), json::object());
+    EXPECT_FALSE(fixture.page->root_busy());
+    EXPECT_EQ(fixture.host.notices.back().first,
+              "root's password was changed. Database tools that saved the old one need the new one.");
+}
+
+TEST(DatabasePage, RootsPasswordShowsUntilHiddenOrLeftAndCopiesWithoutShowing)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.page->command({item_kind::db_root_copy, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::DatabaseRoot);
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent[0].label);
+    EXPECT_EQ(fixture.copied, std::vector<std::string>{std::string(Password)});
+    EXPECT_EQ(fixture.page->shown_password(), "");
+    EXPECT_EQ(fixture.host.notices.back().first, "root's password is on the clipboard.");
+
+    fixture.sent.clear();
+    fixture.page->command({item_kind::db_root_show, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent[0].label);
+    EXPECT_EQ(fixture.page->shown_password(), Password);
+    const auto* kept = fixture.page->shown_password().data();
+    // Hide asks nothing and wipes the page's copy where it lay.
+    fixture.page->command({item_kind::db_root_show, -1, -1});
+    EXPECT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.page->shown_password(), "");
+    EXPECT_EQ(std::string_view(kept, Password.size()).find(Password.substr(0, 3)), std::string_view::npos);
+
+    fixture.page->command({item_kind::db_root_show, -1, -1});
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent.back().label);
+    ASSERT_EQ(fixture.page->shown_password(), Password);
+    EXPECT_TRUE(fixture.page->may_leave(LeaveReason::switch_page));
+    EXPECT_EQ(fixture.page->shown_password(), "");
+}
+
+// Leaving with pending edits asks; Cancel stays, Don't save drops the edits, Save leaves only
+// once the save succeeded.
+TEST(DatabasePage, LeavingWithUnsavedEditsAsksFirst)
+{
+    Fixture fixture;
+    fixture.open();
+    EXPECT_TRUE(fixture.page->may_leave(LeaveReason::switch_page));
+    EXPECT_TRUE(fixture.questions.empty());
+
+    fixture.page->on_entry();
+    fixture.reply(std::string(methods::DatabaseGet), Fixture::card_json());
+    fixture.sent.clear();
+    fixture.type(3, "300");
+    fixture.answer = LeaveAnswer::cancel;
+    EXPECT_FALSE(fixture.page->may_leave(LeaveReason::close_window));
+    EXPECT_EQ(fixture.questions, std::vector<std::string>{"Save your changes to MariaDB 11.4?"});
+    EXPECT_FALSE(fixture.page->edits().empty());
+
+    fixture.answer = LeaveAnswer::save;
+    EXPECT_FALSE(fixture.page->may_leave(LeaveReason::close_window));
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::DatabaseSet);
+    EXPECT_EQ(fixture.sent[0].params, json({{"series", "11.4"}, {"ini", {{"max_connections", "300"}}}}));
+    EXPECT_TRUE(fixture.lines[3]->read_only);
+    EXPECT_FALSE(fixture.lines[9]->read_only);
+    EXPECT_EQ(fixture.closes, 0);
+    auto saved = Fixture::card_json();
+    saved["ini"]["max_connections"] = "300";
+    saved["changed"] = {{"max_connections", "300"}};
+    saved["restarting"] = true;
+    fixture.reply(std::string(methods::DatabaseSet), saved);
+    EXPECT_EQ(fixture.closes, 1);
+    EXPECT_TRUE(fixture.page->edits().empty());
+    EXPECT_EQ(fixture.host.notices.back().first, "Saved. MariaDB 11.4 is restarting.");
+
+    fixture.type(0, "3310");
+    fixture.answer = LeaveAnswer::dont_save;
+    EXPECT_TRUE(fixture.page->may_leave(LeaveReason::switch_page));
+    EXPECT_TRUE(fixture.page->edits().empty());
+}
+
+TEST(DatabasePage, ARefusedSaveMarksItsSettingUntilTypedIn)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.type(3, "0");
+    ASSERT_TRUE(fixture.page->save());
+    fixture.reply(std::string(methods::DatabaseSet), std::nullopt, "max_connections: must be 1 to 100000");
+    EXPECT_EQ(fixture.page->error_key(), "max_connections");
+    EXPECT_EQ(fixture.host.notices.back().first, "Couldn't save: max_connections: must be 1 to 100000");
+    EXPECT_FALSE(fixture.page->edits().empty());
+    EXPECT_FALSE(fixture.lines[3]->read_only);
+    fixture.type(3, "10");
+    EXPECT_EQ(fixture.page->error_key(), "");
+
+    fixture.sent.clear();
+    fixture.type(0, "999");
+    EXPECT_FALSE(fixture.page->save());
+    EXPECT_TRUE(fixture.sent.empty());
+    EXPECT_EQ(fixture.host.notices.back().first, "The port is a number from 1024 to 65535.");
+}
+
+TEST(DatabasePage, RepliesOfAnotherSeriesOnlyEndTheirWait)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.page->command({item_kind::db_root_show, -1, -1});
+    fixture.reply(std::string(methods::DatabaseRoot), json{{"password", Password}}, {}, fixture.sent.back().label,
+                  "10.11");
+    EXPECT_FALSE(fixture.page->root_busy());
+    EXPECT_EQ(fixture.page->shown_password(), "");
+    fixture.reply(std::string(methods::DatabaseGet), json{{"series", "10.11"}}, {}, "settings-db", "10.11");
+    EXPECT_EQ(fixture.page->card()->series, "11.4");
+}
+
+// The my.ini files open in the desktop's handler with their path alone.
+TEST(DatabasePage, MyIniFilesOpenByTheirPath)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.page->command({item_kind::db_final_ini, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].method, methods::DatabaseFinalIni);
+    fixture.reply(std::string(methods::DatabaseFinalIni), json{{"path", "/data/my ini; rm -rf ~/final.ini"}});
+    EXPECT_EQ(fixture.opened, std::vector<std::string>{"/data/my ini; rm -rf ~/final.ini"});
+    EXPECT_EQ(fixture.host.notices.back().first, "Opened in the text editor to read: the my.ini this MariaDB uses.");
+    fixture.reply(std::string(methods::DatabaseCustomIni), json::object(), "no such series");
+    EXPECT_EQ(fixture.host.notices.back().first, "Couldn't open the my.ini file: no such series");
+}
+
+TEST(DatabasePage, ServerActionsShowTheirStateAtOnce)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.page->command({item_kind::db_start, -1, -1});
+    EXPECT_TRUE(fixture.sent.empty());
+    fixture.page->command({item_kind::db_restart, -1, -1});
+    ASSERT_EQ(fixture.sent.size(), 1u);
+    EXPECT_EQ(fixture.sent[0].params, json({{"series", "11.4"}, {"action", "restart"}}));
+    EXPECT_EQ(fixture.page->server().state, "stopping");
+}
+
+}  // namespace
+}  // namespace zephrakon::window

@@ -1,0 +1,439 @@
+#include "window/servers/apache_page.h"
+
+#include "core/protocol/keys.h"
+#include "core/protocol/methods.h"
+#include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
+#include "window/access/element_makers.h"
+#include "window/access/element_texts.h"
+#include "window/servers/edit_line_focus.h"
+#include "window/servers/server_page_system.h"
+#include "window/settings/settings_elements.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/service_worker.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+namespace methods = core::protocol::methods;
+namespace keys = core::protocol::keys;
+
+bool is_apache_method(std::string_view method)
+{
+    return method == methods::ApacheGet || method == methods::ApacheSet || method == methods::ApacheCustomConf ||
+        method == methods::ApacheFinalConf;
+}
+
+}  // namespace
+
+ApacheSystem real_apache_system(SettingsHost& host)
+{
+    ApacheSystem system;
+    system.send = [&host](std::string_view method, nlohmann::json params) {
+        if (auto* worker = host.worker())
+            worker->send(method, std::move(params), {});
+    };
+    system.open_file = [](const std::string& path) { return open_in_desktop(path); };
+    system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
+        auto* native = host.native();
+        if (native == nullptr)
+            return;
+        box.create(*native, id, host.fonts().regular13, host.right_to_left(), std::move(key));
+        box.set_state(host.palette()[2]);
+        if (auto* control = box.control())
+            control->set_text_colour(host.palette()[1]);
+    };
+    system.ask = [&host](const std::string& question) {
+        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
+    };
+    system.choose = [&host](const std::vector<std::string>& labels, std::size_t checked,
+                            const window::Rect& anchor) -> std::optional<std::size_t> {
+        std::vector<platform::MenuEntry> entries;
+        for (std::size_t at = 0; at < labels.size(); ++at)
+            entries.push_back({100 + static_cast<int>(at), labels[at], true, at == checked, false, nullptr});
+        auto chosen = server_page_menu(host, entries, anchor);
+        if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= labels.size())
+            return std::nullopt;
+        return static_cast<std::size_t>(chosen - 100);
+    };
+    system.window_key = [&host](std::uint64_t key) { pass_key_to_window(host, key); };
+    return system;
+}
+
+ApachePage::ApachePage(SettingsHost& host, ApacheSystem system)
+    : SettingsPage(host)
+    , system_(std::move(system))
+{
+}
+
+ApachePage::~ApachePage() = default;
+
+void ApachePage::on_entry()
+{
+    make_box();
+    load();
+}
+
+void ApachePage::reload()
+{
+    if (!edits_.pending() && !loading_ && !saving_)
+        load();
+}
+
+void ApachePage::load()
+{
+    card_.reset();
+    edits_ = {};
+    show_all_ = false;
+    loading_ = true;
+    system_.send(methods::ApacheGet, nlohmann::json::object());
+    host_.relayout();
+    host_.repaint();
+}
+
+void ApachePage::make_box()
+{
+    if (search_box_)
+        return;
+    search_box_ = std::make_unique<EditBox>();
+    if (system_.make_box)
+        system_.make_box(*search_box_, ApacheSearchId, [this](std::uint64_t key) { return search_key(key); });
+    auto name = ui_text(host_.language(), UiTextId::find_module);
+    search_box_->set_placeholder(name);
+    if (auto* control = search_box_->control())
+        control->set_access_name(name);
+    search_box_->set_text(search_);
+}
+
+void ApachePage::drop_box()
+{
+    take_focus_from_lines(host_, {search_box_.get()});
+    search_box_.reset();
+}
+
+void ApachePage::on_destroy()
+{
+    search_box_.reset();
+}
+
+bool ApachePage::search_key(std::uint64_t key)
+{
+    if (key == platform::VK_RETURN)
+        return true;
+    if (key == platform::VK_ESCAPE && !search_.empty()) {
+        search_.clear();
+        if (search_box_)
+            search_box_->set_text("");
+        host_.relayout();
+        host_.repaint();
+        return true;
+    }
+    // Tab, Ctrl+Tab, and Escape in an empty box: the window's own keys.
+    if (system_.window_key)
+        system_.window_key(key);
+    return true;
+}
+
+void ApachePage::on_edit_change(std::int32_t control_id)
+{
+    if (control_id != ApacheSearchId || !search_box_ || search_box_->setting_text())
+        return;
+    search_ = search_box_->text();
+    host_.relayout();
+    host_.repaint();
+}
+
+bool ApachePage::uses_page() const
+{
+    return host_.current_page() == number();
+}
+
+void ApachePage::command(const SettingsItem& item)
+{
+    switch (item.kind) {
+    case item_kind::apache_version:
+        choose_version();
+        break;
+    case item_kind::apache_runtimes:
+        host_.open_page(1);
+        break;
+    case item_kind::apache_find:
+        if (search_box_ && search_box_->control())
+            search_box_->control()->focus();
+        break;
+    case item_kind::apache_module: {
+        auto name = cell_module(item.sub_index);
+        if (!card_ || saving_ || name.empty())
+            break;
+        card_->toggle_module(edits_, name);
+        host_.relayout();
+        break;
+    }
+    case item_kind::apache_more:
+        show_all_ = !show_all_;
+        host_.relayout();
+        break;
+    case item_kind::apache_final_conf:
+        open_conf(methods::ApacheFinalConf);
+        break;
+    case item_kind::apache_edit_conf:
+        open_conf(methods::ApacheCustomConf);
+        break;
+    case item_kind::apache_discard:
+        discard();
+        break;
+    case item_kind::apache_save:
+        (void)save();
+        break;
+    default:
+        break;
+    }
+}
+
+std::string ApachePage::cell_module(std::int32_t cell) const
+{
+    if (cell < 0 || static_cast<std::size_t>(cell) >= layout_.cell_names.size())
+        return {};
+    return layout_.cell_names[static_cast<std::size_t>(cell)];
+}
+
+void ApachePage::open_conf(std::string_view method)
+{
+    if (!host_.connected())
+        return;
+    host_.clear_notice();
+    system_.send(method, nlohmann::json::object());
+    host_.relayout();
+}
+
+void ApachePage::choose_version()
+{
+    if (!card_ || card_->versions.empty() || saving_ || !system_.choose)
+        return;
+    std::vector<std::optional<std::string>> entries = {std::nullopt};
+    entries.insert(entries.end(), card_->versions.begin(), card_->versions.end());
+    std::vector<std::string> labels;
+    std::size_t checked = entries.size();
+    auto chosen = apache_chosen_version(*card_, edits_);
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        labels.push_back(apache_version_label(*card_, entries[at], host_.language()));
+        if (checked == entries.size() && apache_same_version(entries[at], chosen))
+            checked = at;
+    }
+    host_.begin_modal();
+    auto picked = system_.choose(labels, checked, layout_.version);
+    if (!host_.end_modal() || !picked || *picked >= entries.size() || !card_)
+        return;
+    if (apache_same_version(entries[*picked], card_->chosen))
+        edits_.version.reset();
+    else
+        edits_.version = entries[*picked];
+    host_.relayout();
+    host_.repaint();
+}
+
+bool ApachePage::save()
+{
+    if (!card_ || !edits_.pending() || saving_)
+        return false;
+    auto language = host_.language();
+    if (!host_.connected()) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_save,
+                                         {ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again)}),
+                          true);
+        return false;
+    }
+    saving_ = true;
+    host_.clear_notice();
+    system_.send(methods::ApacheSet, apache_set_params(edits_));
+    host_.relayout();
+    host_.repaint();
+    return true;
+}
+
+void ApachePage::discard()
+{
+    if (saving_)
+        return;
+    edits_ = {};
+    host_.relayout();
+    host_.repaint();
+}
+
+bool ApachePage::may_leave(LeaveReason reason)
+{
+    if (card_ && edits_.pending()) {
+        if (host_.modal_open() || saving_ || !system_.ask)
+            return false;
+        host_.begin_modal();
+        auto answer = system_.ask(std::string(ui_text(host_.language(), UiTextId::save_your_changes_apache)));
+        if (!host_.end_modal())
+            return false;
+        if (answer == LeaveAnswer::save) {
+            if (save())
+                after_save_ = reason;
+            return false;
+        }
+        if (answer != LeaveAnswer::dont_save)
+            return false;
+        discard();
+    }
+    drop_box();
+    return true;
+}
+
+void ApachePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
+{
+    bool any = false;
+    for (const auto& reply : snapshot.method_results) {
+        if (!is_apache_method(reply.method))
+            continue;
+        read_reply(reply);
+        any = true;
+    }
+    if (just_connected && uses_page() && !card_ && !loading_ && !saving_)
+        load();
+    else if (any) {
+        host_.relayout();
+        host_.repaint();
+    }
+}
+
+void ApachePage::read_reply(const MethodResult& reply)
+{
+    if (reply.method == methods::ApacheGet || reply.method == methods::ApacheSet)
+        read_card_reply(reply, reply.method == methods::ApacheSet);
+    else
+        open_reply(reply);
+}
+
+void ApachePage::read_card_reply(const MethodResult& reply, bool saved)
+{
+    auto language = host_.language();
+    if (saved)
+        saving_ = false;
+    if (!reply.error.empty() || !reply.result) {
+        auto error = host_.ltr_text(reply.error);
+        if (saved) {
+            after_save_.reset();
+            host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {error}), true);
+        } else {
+            loading_ = false;
+            host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_apaches_settings, {error}), true);
+        }
+        return;
+    }
+    auto card = apache_modules_card(*reply.result);
+    if (!card)
+        return;
+    card_ = std::move(*card);
+    loading_ = false;
+    if (!saved)
+        return;
+    edits_ = {};
+    host_.show_notice(
+        ui_text(language, card_->restarting ? UiTextId::saved_apache_restarting_with_them : UiTextId::php_saved),
+        false);
+    after_save();
+}
+
+// The page change or close that a leave question's Save held back.
+void ApachePage::after_save()
+{
+    auto reason = after_save_;
+    after_save_.reset();
+    if (!reason || !uses_page())
+        return;
+    if (*reason == LeaveReason::switch_page) {
+        host_.open_page(host_.requested_page());
+    } else if (auto* native = host_.native()) {
+        // The window asks the page again, which now lets it go.
+        native->close();
+    }
+}
+
+void ApachePage::open_reply(const MethodResult& reply)
+{
+    auto language = host_.language();
+    std::string path;
+    if (reply.error.empty() && reply.result && reply.result->is_object()) {
+        auto member = reply.result->find(keys::Path);
+        if (member != reply.result->end() && member->is_string())
+            path = member->get<std::string>();
+    }
+    if (path.empty()) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(reply.error)}), true);
+        return;
+    }
+    if (!system_.open_file || !system_.open_file(path)) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(path)}), true);
+        return;
+    }
+    bool final_conf = reply.method == methods::ApacheFinalConf;
+    host_.show_notice(ui_text(language,
+                              final_conf ? UiTextId::opened_in_text_editor_final_httpd_conf
+                                         : UiTextId::opened_in_text_editor_apache_checks),
+                      false);
+}
+
+access::UiElement ApachePage::item_element(const SettingsItem& item) const
+{
+    auto id = element_id(item);
+    auto language = host_.language();
+    bool connected = host_.connected();
+    switch (item.kind) {
+    case item_kind::apache_version: {
+        auto element = access::make_text_element(id, ui_text(language, UiTextId::apache_version));
+        element.role = access::ElementRole::combo_box;
+        element.focusable = true;
+        element.expandable = true;
+        element.enabled = !saving_;
+        if (card_)
+            element.value = access::strip_bidi_controls(
+                apache_version_label(*card_, apache_chosen_version(*card_, edits_), language));
+        return element;
+    }
+    case item_kind::apache_find: {
+        auto element = access::make_text_element(id, ui_text(language, UiTextId::find_module));
+        element.role = access::ElementRole::edit_line;
+        element.focusable = true;
+        element.value = search_;
+        return element;
+    }
+    case item_kind::apache_module: {
+        auto name = cell_module(item.sub_index);
+        const auto* row = card_ ? card_->find_module(name) : nullptr;
+        auto element = access::make_text_element(id, name);
+        element.role = access::ElementRole::check_box;
+        element.focusable = true;
+        element.toggled = row != nullptr && apache_module_on(*card_, edits_, name);
+        element.enabled = row != nullptr && !saving_ && !apache_module_need(*card_, edits_, *row);
+        return element;
+    }
+    case item_kind::apache_more: {
+        auto element = access::make_hyperlink_element(id, "");
+        element.focusable = true;
+        return element;
+    }
+    case item_kind::apache_discard:
+        return access::make_button_element(id, "", edits_.pending() && !saving_);
+    case item_kind::apache_save:
+        return access::make_button_element(id, "", edits_.pending() && !saving_ && connected);
+    case item_kind::apache_runtimes:
+    case item_kind::apache_final_conf:
+    case item_kind::apache_edit_conf:
+        return access::make_button_element(id, "", connected);
+    default:
+        return SettingsPage::item_element(item);
+    }
+}
+
+void ApachePage::card_elements(std::vector<access::UiElement>& out) const
+{
+    static constexpr std::array<std::string_view, 2> Cards = {"modules", "conf"};
+    std::array<window::Rect, 2> rects = {layout_.modules_card, layout_.conf_card};
+    add_card_elements("apache/card/", Cards, rects, out);
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/result/result.h"
+#include "window/servers/apache_card.h"
+#include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page_system.h"
+#include "window/settings/page_painting.h"
+#include "window/settings/settings_page.h"
+#include "window/shell/edit_box.h"
+
+// The Apache page: the shared Apache's version and modules as pending edits over what the
+// service reported, saved together; the user's own httpd.conf lines and the httpd.conf Apache
+// runs, opened in the desktop's editor. The service is asked through the main window's worker.
+namespace zephrakon::window {
+
+// What the page asks of the world; the real one uses the worker, the desktop and the window's
+// question and menu; tests record.
+struct ApacheSystem {
+    // One "apache." request; its reply comes back in a later snapshot's method results.
+    std::function<void(std::string_view method, nlohmann::json params)> send;
+    // Hands a file to the desktop's handler for its type, the path as one argument.
+    std::function<core::Result<void>(const std::string& path)> open_file;
+    // Makes the search box's control (none in tests without one); `key` gets Tab, Enter and Escape.
+    std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
+    // The leave question.
+    std::function<LeaveAnswer(const std::string& question)> ask;
+    // The version menu under `anchor` (client pixels, unmirrored): the chosen label's position,
+    // none when it closed without a choice.
+    std::function<std::optional<std::size_t>(const std::vector<std::string>& labels, std::size_t checked,
+                                             const window::Rect& anchor)>
+        choose;
+    // A key the search box doesn't use, for the window.
+    std::function<void(std::uint64_t key)> window_key;
+};
+
+[[nodiscard]] ApacheSystem real_apache_system(SettingsHost& host);
+
+// The module search box's control id.
+inline constexpr std::int32_t ApacheSearchId = 4000;
+
+class ApachePage final : public SettingsPage {
+public:
+    ApachePage(SettingsHost& host, ApacheSystem system);
+    ~ApachePage() override;
+
+    [[nodiscard]] std::uint8_t number() const override { return 5; }
+    [[nodiscard]] UiTextId title() const override { return UiTextId::apache; }
+    std::int32_t layout(const PageArea& area) override;
+    void items(std::vector<SettingsItem>& out) const override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
+    void command(const SettingsItem& item) override;
+    void on_entry() override;
+    void reload() override;
+    [[nodiscard]] bool may_leave(LeaveReason reason) override;
+    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
+    void on_destroy() override;
+    void on_edit_change(std::int32_t control_id) override;
+    [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    void card_elements(std::vector<access::UiElement>& out) const override;
+
+    [[nodiscard]] const std::optional<ApacheCard>& card() const { return card_; }
+    [[nodiscard]] const ApacheEdits& edits() const { return edits_; }
+    [[nodiscard]] bool loading() const { return loading_; }
+    [[nodiscard]] bool saving() const { return saving_; }
+    [[nodiscard]] const std::string& search() const { return search_; }
+    [[nodiscard]] bool show_all() const { return show_all_; }
+    // The search box; null while the page isn't shown.
+    [[nodiscard]] EditBox* search_box() const { return search_box_.get(); }
+    // The modules listed now, and how many the short list leaves out.
+    [[nodiscard]] std::vector<ApacheModuleRow> visible_modules(std::size_t& hidden) const;
+    // The module name of a laid-out cell; empty outside the grid.
+    [[nodiscard]] std::string cell_module(std::int32_t cell) const;
+    // Sends the pending edits; true when sent.
+    bool save();
+    void discard();
+
+private:
+    struct Layout {
+        window::Rect title;
+        window::Rect description;
+        window::Rect version_label;
+        window::Rect version;
+        window::Rect message;
+        window::Rect runtimes;
+        window::Rect refused;
+        window::Rect problems;
+        window::Rect modules_card;
+        window::Rect modules_heading;
+        window::Rect count;
+        window::Rect search;
+        std::vector<window::Rect> cells;
+        std::vector<std::string> cell_names;
+        std::vector<window::Rect> tags;
+        std::vector<std::string> tag_texts;
+        window::Rect footnote;
+        window::Rect link;
+        window::Rect conf_card;
+        window::Rect conf_heading;
+        window::Rect conf_subtitle;
+        window::Rect show_final;
+        window::Rect add_own;
+        window::Rect custom_problems;
+        window::Rect note;
+        window::Rect apply_note;
+        window::Rect discard;
+        window::Rect save;
+    };
+
+    void load();
+    void make_box();
+    void drop_box();
+    bool search_key(std::uint64_t key);
+    void choose_version();
+    void open_conf(std::string_view method);
+    void read_reply(const MethodResult& reply);
+    void read_card_reply(const MethodResult& reply, bool saved);
+    void open_reply(const MethodResult& reply);
+    void after_save();
+    [[nodiscard]] bool uses_page() const;
+    [[nodiscard]] std::string footnote_text(std::size_t shown, std::size_t hidden) const;
+    [[nodiscard]] std::optional<UiTextId> link_text(std::size_t hidden) const;
+    std::int32_t layout_header(const PageArea& area);
+    std::int32_t layout_notices(std::int32_t left, std::int32_t right, std::int32_t top);
+    std::int32_t layout_modules(std::int32_t left, std::int32_t right, std::int32_t top);
+    std::int32_t layout_grid(std::int32_t left, std::int32_t right, std::int32_t top, std::size_t& shown,
+                             std::size_t& hidden);
+    std::int32_t layout_conf(std::int32_t left, std::int32_t right, std::int32_t top);
+    std::int32_t layout_footer(std::int32_t left, std::int32_t right, std::int32_t top);
+    void paint_module_cells(window::Canvas& canvas);
+    void paint_version_button(window::Canvas& canvas);
+    void paint_body_texts(window::Canvas& canvas);
+
+    ApacheSystem system_;
+    std::optional<ApacheCard> card_;  // the service's last report; absent while loading
+    ApacheEdits edits_;               // what the user changed over it
+    bool loading_ = false;            // an "apache.get" is on its way
+    bool saving_ = false;             // an "apache.set" is on its way
+    std::string search_;              // the search box's text, kept across visits
+    bool show_all_ = false;           // the long list is open
+    // What to do once the save a leave question started went through.
+    std::optional<LeaveReason> after_save_;
+    std::unique_ptr<EditBox> search_box_;  // only while the page is shown
+    Layout layout_;
+};
+
+}  // namespace zephrakon::window

@@ -1,0 +1,322 @@
+// The Apache page's layout and items: a header with the version button, then, once Apache is
+// installed, the notice boxes, the Modules card with its grid, the httpd.conf card and the footer.
+#include <algorithm>
+
+#include "core/encodings/ascii_text.h"
+#include "platform/ui/native_window.h"
+#include "window/servers/apache_page.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::string_view ConfName = "httpd.conf";
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& part : parts)
+        out += (out.empty() ? "" : "; ") + part;
+    return out;
+}
+
+// The search text, trimmed of blanks, is in the name, ignoring the case of A to Z.
+bool matches(const std::string& name, std::string_view search)
+{
+    auto first = search.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return true;
+    auto last = search.find_last_not_of(" \t");
+    return core::ascii_lower(name).find(core::ascii_lower(search.substr(first, last - first + 1))) != std::string::npos;
+}
+
+}  // namespace
+
+std::vector<ApacheModuleRow> ApachePage::visible_modules(std::size_t& hidden) const
+{
+    hidden = 0;
+    if (!card_)
+        return {};
+    auto rows = apache_module_rows(*card_);
+    if (!search_.empty()) {
+        std::erase_if(rows, [this](const auto& row) { return !matches(row.name, search_); });
+        return rows;
+    }
+    constexpr std::size_t LongList = 28;
+    constexpr std::size_t ShortList = 24;
+    if (!show_all_ && rows.size() > LongList) {
+        hidden = rows.size() - ShortList;
+        rows.resize(ShortList);
+    }
+    return rows;
+}
+
+std::optional<UiTextId> ApachePage::link_text(std::size_t hidden) const
+{
+    constexpr std::size_t LongList = 29;
+    if (!search_.empty())
+        return std::nullopt;
+    if (hidden > 0)
+        return UiTextId::show_all;
+    if (show_all_ && card_ && card_->modules.size() >= LongList)
+        return UiTextId::show_fewer;
+    return std::nullopt;
+}
+
+std::string ApachePage::footnote_text(std::size_t shown, std::size_t hidden) const
+{
+    auto language = host_.language();
+    auto text = !search_.empty() && shown == 0
+        ? ui_text_format(language, UiTextId::no_module_matches, {search_})
+        : std::string(ui_text(language, UiTextId::ticked_grey_zephrakons_own_config));
+    if (hidden > 0)
+        text += " " + ui_text_format(language, UiTextId::php_more, {std::to_string(hidden)});
+    return text;
+}
+
+std::int32_t ApachePage::layout(const PageArea& area)
+{
+    layout_ = {};
+    auto& h = host_;
+    auto y = layout_header(area);
+    if (!card_) {
+        layout_.message = {area.left, y, area.right, y + h.scale(24)};
+    } else if (card_->versions.empty()) {
+        auto text = ui_text(h.language(), UiTextId::apache_isnt_installed_download_runtimes);
+        auto height = measure_wrapped_height(h, text, h.fonts().regular13, area.right - area.left);
+        layout_.message = {area.left, y, area.right, y + height};
+        auto width = measure_width(h, ui_text(h.language(), UiTextId::go_runtimes), h.fonts().regular13) + h.scale(24);
+        layout_.runtimes = {area.left, y + height + h.scale(12), area.left + width, y + height + h.scale(42)};
+    }
+    if (!card_ || card_->versions.empty()) {
+        if (search_box_)
+            search_box_->place({}, 0, 0, false);
+        auto bottom = std::max(layout_.message.bottom, layout_.runtimes.bottom);
+        return bottom;
+    }
+    y = layout_notices(area.left, area.right, y);
+    y = layout_modules(area.left, area.right, y) + h.scale(12);
+    y = layout_conf(area.left, area.right, y) + h.scale(12);
+    if (search_box_)
+        search_box_->place(layout_.search, h.scale(8), h.scale(20), !layout_.search.empty());
+    return layout_footer(area.left, area.right, y);
+}
+
+std::int32_t ApachePage::layout_header(const PageArea& area)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    auto width = area.right - area.left;
+    std::int32_t button = 0;
+    std::int32_t label = 0;
+    std::int32_t reserve = 0;
+    if (card_ && !card_->versions.empty()) {
+        button = std::max(h.scale(150),
+                          measure_width(h, apache_version_label(*card_, std::nullopt, language), fonts.regular13) +
+                              h.scale(34));
+        for (const auto& version : card_->versions)
+            button = std::max(button, measure_width(h, "Apache " + version, fonts.regular13) + h.scale(34));
+        label = measure_width(h, ui_text(language, UiTextId::apache_version), fonts.regular12);
+        reserve = h.scale(12) + h.scale(8) + button + label;
+    }
+    auto text_width = std::max(h.scale(100), width - reserve);
+    layout_.title = {area.left, area.top, area.left + text_width, area.top + h.scale(28)};
+    auto description = measure_wrapped_height(h, ui_text(language, UiTextId::shared_apache_serves_projects_using),
+                                              fonts.regular12, text_width);
+    layout_.description = {area.left, layout_.title.bottom, area.left + text_width, layout_.title.bottom + description};
+    if (button > 0) {
+        auto y = std::max(area.top, layout_.description.bottom - h.scale(30));
+        layout_.version = {area.right - button, y, area.right, y + h.scale(30)};
+        layout_.version_label = {area.right - button - label - h.scale(8), y, area.right - button - h.scale(8),
+                                 y + h.scale(30)};
+    }
+    return std::max(layout_.description.bottom, layout_.version.bottom) + h.scale(12);
+}
+
+std::int32_t ApachePage::layout_notices(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    auto language = h.language();
+    auto box = [&](window::Rect& rect, UiTextId id, const std::string& filling) {
+        auto text = ui_text_format(language, id, {h.ltr_text(filling)});
+        auto height = measure_wrapped_height(h, text, h.fonts().regular12, right - left - h.scale(24));
+        rect = {left, top, right, top + height + h.scale(14)};
+        top = rect.bottom + h.scale(12);
+    };
+    if (!card_->refused.empty())
+        box(layout_.refused, UiTextId::apache_refused_these_settings_keeps, card_->refused);
+    if (!card_->problems.empty())
+        box(layout_.problems, UiTextId::some_apache_settings_were_skipped, joined(card_->problems));
+    return top;
+}
+
+std::int32_t ApachePage::layout_modules(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto inner_left = left + h.scale(16);
+    auto inner_right = right - h.scale(16);
+    auto inner = inner_right - inner_left;
+    auto y = top + h.scale(14);
+    layout_.search = {inner_right - std::min(inner / 2, h.scale(200)), y, inner_right, y + h.scale(30)};
+    auto limit = layout_.search.left - h.scale(12);
+    auto heading = measure_width(h, ui_text(h.language(), UiTextId::modules), fonts.semibold14);
+    layout_.modules_heading = {inner_left, y, std::min(inner_left + heading, limit), y + h.scale(30)};
+    layout_.count = {std::min(layout_.modules_heading.right + h.scale(8), limit), y, limit, y + h.scale(30)};
+    std::size_t shown = 0;
+    std::size_t hidden = 0;
+    auto grid_bottom = layout_grid(inner_left, inner_right, y + h.scale(42), shown, hidden);
+    auto note = footnote_text(shown, hidden);
+    auto note_height = std::max(h.scale(18), measure_wrapped_height(h, note, fonts.regular12, inner));
+    layout_.footnote = {inner_left, grid_bottom, inner_right, grid_bottom + note_height};
+    auto bottom = layout_.footnote.bottom + h.scale(14);
+    if (auto link = link_text(hidden)) {
+        auto width = measure_width(h, ui_text(h.language(), *link), fonts.regular12) + h.scale(4);
+        layout_.link = {inner_left, layout_.footnote.bottom + h.scale(2), inner_left + width,
+                        layout_.footnote.bottom + h.scale(20)};
+        bottom = layout_.footnote.bottom + h.scale(20) + h.scale(14);
+    }
+    layout_.modules_card = {left, top, right, bottom};
+    return bottom;
+}
+
+std::int32_t ApachePage::layout_grid(std::int32_t left, std::int32_t right, std::int32_t top, std::size_t& shown,
+                                     std::size_t& hidden)
+{
+    auto& h = host_;
+    auto rows = visible_modules(hidden);
+    shown = rows.size();
+    auto inner = right - left;
+    auto gap = h.scale(16);
+    auto columns = std::clamp((inner + gap) / (h.scale(170) + gap), 1, 4);
+    auto column_width = (inner - gap * (columns - 1)) / columns;
+    auto row_height = h.scale(28);
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        auto column = static_cast<std::int32_t>(at) % columns;
+        auto x = left + column * (column_width + gap);
+        auto y = top + row_height * (static_cast<std::int32_t>(at) / columns);
+        window::Rect cell{x, y, x + column_width, y + row_height};
+        auto tag = apache_module_tag(*card_, edits_, rows[at], h.language());
+        window::Rect tag_rect;
+        if (!tag.empty()) {
+            auto tag_left = x + measure_width(h, rows[at].name, h.fonts().regular13) + h.scale(16) + h.scale(8) +
+                h.scale(6) + h.scale(2);
+            if (tag_left < cell.right)
+                tag_rect = {tag_left, y, cell.right, y + row_height};
+        }
+        layout_.cells.push_back(cell);
+        layout_.cell_names.push_back(rows[at].name);
+        layout_.tags.push_back(tag_rect);
+        layout_.tag_texts.push_back(std::move(tag));
+    }
+    auto grid_rows = (static_cast<std::int32_t>(rows.size()) + columns - 1) / columns;
+    return top + row_height * grid_rows + (grid_rows > 0 ? h.scale(8) : 0);
+}
+
+std::int32_t ApachePage::layout_conf(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    auto inner_left = left + h.scale(16);
+    auto inner_right = right - h.scale(16);
+    auto inner = inner_right - inner_left;
+    auto y = top + h.scale(14);
+    auto add = measure_width(h, ui_text(language, UiTextId::add_your_own_httpd_conf), fonts.regular13) + h.scale(24);
+    auto show = measure_width(h, ui_text(language, UiTextId::show_final_httpd_conf), fonts.regular13) + h.scale(24);
+    layout_.add_own = {std::max(inner_left, inner_right - add), y, inner_right, y + h.scale(30)};
+    layout_.show_final = {std::max(inner_left, layout_.add_own.left - show - h.scale(8)), y,
+                          layout_.add_own.left - h.scale(8), y + h.scale(30)};
+    auto limit = layout_.show_final.left - h.scale(12);
+    auto heading = measure_width(h, ConfName, fonts.semibold14);
+    layout_.conf_heading = {inner_left, y, std::min(inner_left + heading, limit), y + h.scale(30)};
+    layout_.conf_subtitle = {std::min(layout_.conf_heading.right + h.scale(8), limit), y, limit, y + h.scale(30)};
+    y += h.scale(42);
+    if (!card_->custom_problems.empty()) {
+        auto text = ui_text_format(language, UiTextId::some_lines_custom_conf_left,
+                                   {h.ltr_text(joined(card_->custom_problems))});
+        auto height = measure_wrapped_height(h, text, fonts.regular12, inner);
+        layout_.custom_problems = {inner_left, y, inner_right, y + height};
+        y += height + h.scale(8);
+    }
+    auto note = ui_text(language, UiTextId::lines_would_change_where_apache);
+    layout_.note = {inner_left, y, inner_right,
+                    y + std::max(h.scale(18), measure_wrapped_height(h, note, fonts.regular12, inner))};
+    layout_.conf_card = {left, top, right, layout_.note.bottom + h.scale(14)};
+    return layout_.conf_card.bottom;
+}
+
+std::int32_t ApachePage::layout_footer(std::int32_t left, std::int32_t right, std::int32_t top)
+{
+    auto& h = host_;
+    const auto& fonts = h.fonts();
+    auto language = h.language();
+    auto save = std::max(measure_width(h, ui_text(language, UiTextId::php_save), fonts.regular13),
+                         measure_width(h, ui_text(language, UiTextId::saving), fonts.regular13)) +
+        h.scale(24);
+    auto discard = measure_width(h, ui_text(language, UiTextId::discard), fonts.regular13) + h.scale(24);
+    auto note = apache_apply_note(*card_, language);
+    auto note_width = std::max(h.scale(80), right - left - discard - save - h.scale(8) - h.scale(12));
+    auto note_height = measure_wrapped_height(h, note, fonts.regular12, note_width);
+    auto bar = std::max(h.scale(30), note_height);
+    auto scroll = h.scroll_position();
+    auto client = h.native() != nullptr ? h.native()->client_height() : 0;
+    auto y = std::max(top + scroll, client - bar - h.scale(16)) - scroll;
+    layout_.save = {right - save, y, right, y + h.scale(30)};
+    layout_.discard = {right - save - h.scale(8) - discard, y, right - save - h.scale(8), y + h.scale(30)};
+    auto note_top = y + std::max(0, (h.scale(30) - note_height) / 2);
+    layout_.apply_note = {left, note_top, left + note_width, note_top + note_height};
+    // The frame adds its own 8 below the page's bottom.
+    return y + bar + h.scale(16) - h.scale(8);
+}
+
+void ApachePage::items(std::vector<SettingsItem>& out) const
+{
+    auto add = [&](std::uint8_t kind, std::int32_t sub_index) {
+        SettingsItem item{kind, -1, sub_index};
+        if (!item_rect(item).empty())
+            out.push_back(item);
+    };
+    add(item_kind::apache_version, -1);
+    add(item_kind::apache_runtimes, -1);
+    if (!card_)
+        return;
+    add(item_kind::apache_find, -1);
+    for (std::size_t cell = 0; cell < layout_.cells.size(); ++cell)
+        add(item_kind::apache_module, static_cast<std::int32_t>(cell));
+    for (auto kind : {item_kind::apache_more, item_kind::apache_final_conf, item_kind::apache_edit_conf,
+                      item_kind::apache_discard, item_kind::apache_save})
+        add(kind, -1);
+}
+
+window::Rect ApachePage::item_rect(const SettingsItem& item) const
+{
+    switch (item.kind) {
+    case item_kind::apache_version:
+        return layout_.version;
+    case item_kind::apache_runtimes:
+        return layout_.runtimes;
+    case item_kind::apache_find:
+        return layout_.search;
+    case item_kind::apache_module:
+        return item.sub_index >= 0 && static_cast<std::size_t>(item.sub_index) < layout_.cells.size()
+            ? layout_.cells[static_cast<std::size_t>(item.sub_index)]
+            : window::Rect{};
+    case item_kind::apache_more:
+        return layout_.link;
+    case item_kind::apache_final_conf:
+        return layout_.show_final;
+    case item_kind::apache_edit_conf:
+        return layout_.add_own;
+    case item_kind::apache_discard:
+        return layout_.discard;
+    case item_kind::apache_save:
+        return layout_.save;
+    default:
+        return {};
+    }
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,217 @@
+// The Apache page's two paint layers: the controls, then the texts over them.
+#include <algorithm>
+
+#include "window/servers/apache_page.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+constexpr std::string_view ConfName = "httpd.conf";
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& part : parts)
+        out += (out.empty() ? "" : "; ") + part;
+    return out;
+}
+
+// A check mark in a 16 x 16 box whose top-left corner is (x, y). The canvas mirrors a
+// right-to-left window; the mark is drawn mirrored there so that it reads as a tick again.
+void paint_check_mark(window::Canvas& canvas, SettingsHost& h, float x, float y, std::uint32_t colour)
+{
+    bool mirrored = canvas.right_to_left();
+    auto across = [&](float value) { return x + h.scale_f(mirrored ? 16 - value : value); };
+    auto down = [&](float value) { return y + h.scale_f(value); };
+    canvas.draw_line(across(3.5f), down(8), across(6.5f), down(11), colour, h.scale_f(1.6f));
+    canvas.draw_line(across(6.5f), down(11), across(12.5f), down(5), colour, h.scale_f(1.6f));
+}
+
+}  // namespace
+
+void ApachePage::paint_version_button(window::Canvas& canvas)
+{
+    auto& h = host_;
+    const auto& palette = h.palette();
+    SettingsItem item{item_kind::apache_version, -1, -1};
+    const auto& rect = layout_.version;
+    if (rect.empty())
+        return;
+    bool edited = edits_.version.has_value();
+    auto pen = std::max(1.0f, h.scale_f(1));
+    canvas.fill_round_rect_bordered(rect, h.scale_f(4), palette[edited ? 33 : (h.hot(item) ? 6 : 13)],
+                                    palette[edited ? 11 : 14], pen);
+    auto right = static_cast<float>(rect.right);
+    auto centre = static_cast<float>(rect.top + rect.bottom) / 2.0f;
+    canvas.draw_line(right - h.scale_f(18), centre - h.scale_f(2), right - h.scale_f(14), centre + h.scale_f(2),
+                     palette[2], h.scale_f(1.3f));
+    canvas.draw_line(right - h.scale_f(14), centre + h.scale_f(2), right - h.scale_f(10), centre - h.scale_f(2),
+                     palette[2], h.scale_f(1.3f));
+    if (h.focus_ring_visible(item))
+        paint_focus_ring(canvas, h, rect);
+}
+
+void ApachePage::paint_module_cells(window::Canvas& canvas)
+{
+    auto& h = host_;
+    const auto& palette = h.palette();
+    auto pen = std::max(1.0f, h.scale_f(1));
+    for (std::size_t at = 0; at < layout_.cells.size(); ++at) {
+        const auto* row = card_->find_module(layout_.cell_names[at]);
+        if (row == nullptr)
+            continue;
+        const auto& cell = layout_.cells[at];
+        SettingsItem item{item_kind::apache_module, -1, static_cast<std::int32_t>(at)};
+        bool locked = apache_module_need(*card_, edits_, *row);
+        bool on = apache_module_on(*card_, edits_, row->name);
+        if (h.hot(item) && !locked)
+            canvas.fill_round_rect(cell, h.scale_f(4), palette[6]);
+        auto top = (cell.top + cell.bottom) / 2 - h.scale(8);
+        window::Rect box{cell.left + h.scale(2), top, cell.left + h.scale(2) + h.scale(16), top + h.scale(16)};
+        auto x = static_cast<float>(box.left);
+        auto y = static_cast<float>(box.top);
+        if (locked) {
+            canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[30], palette[16], pen);
+            if (on)
+                paint_check_mark(canvas, h, x, y, palette[31]);
+        } else if (on) {
+            canvas.fill_round_rect(box, h.scale_f(3), palette[11]);
+            paint_check_mark(canvas, h, x, y, palette[12]);
+        } else {
+            canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen);
+        }
+        if (h.focus_ring_visible(item))
+            paint_focus_ring(canvas, h, cell);
+    }
+}
+
+void ApachePage::paint_shapes(window::Canvas& canvas)
+{
+    auto& h = host_;
+    const auto& palette = h.palette();
+    bool connected = h.connected();
+    paint_version_button(canvas);
+    SettingsItem runtimes{item_kind::apache_runtimes, -1, -1};
+    paint_button(canvas, h, layout_.runtimes, h.hot(runtimes) && connected, h.focus_ring_visible(runtimes), connected);
+    for (const auto* box : {&layout_.refused, &layout_.problems}) {
+        if (!box->empty())
+            canvas.fill_round_rect(*box, h.scale_f(4), palette[55]);
+    }
+    if (!card_ || card_->versions.empty())
+        return;
+    paint_card(canvas, h, layout_.modules_card);
+    paint_card(canvas, h, layout_.conf_card);
+    auto pen = std::max(1.0f, h.scale_f(1));
+    canvas.fill_round_rect_bordered(layout_.search, h.scale_f(4), palette[13], palette[14], pen);
+    auto* control = search_box_ ? search_box_->control() : nullptr;
+    if (control != nullptr && control->has_focus())
+        canvas.stroke_round_rect(layout_.search, h.scale_f(4), palette[11], h.scale_f(2));
+    paint_module_cells(canvas);
+    SettingsItem link{item_kind::apache_more, -1, -1};
+    if (!layout_.link.empty() && h.focus_ring_visible(link))
+        paint_focus_ring(canvas, h, layout_.link);
+    for (auto kind : {item_kind::apache_final_conf, item_kind::apache_edit_conf}) {
+        SettingsItem item{kind, -1, -1};
+        paint_button(canvas, h, item_rect(item), h.hot(item) && connected, h.focus_ring_visible(item), connected);
+    }
+    bool pending = edits_.pending();
+    SettingsItem discard{item_kind::apache_discard, -1, -1};
+    paint_button(canvas, h, layout_.discard, h.hot(discard) && pending, h.focus_ring_visible(discard),
+                 pending && !saving_);
+    SettingsItem save{item_kind::apache_save, -1, -1};
+    if (pending && !saving_ && connected) {
+        canvas.fill_round_rect(layout_.save, h.scale_f(4), palette[11]);
+        if (h.focus_ring_visible(save))
+            paint_focus_ring(canvas, h, layout_.save);
+    } else {
+        paint_button(canvas, h, layout_.save, false, h.focus_ring_visible(save), false);
+    }
+}
+
+void ApachePage::paint_texts(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    paint_title(canvas, h, layout_.title, UiTextId::apache);
+    paint_wrapped(canvas, h, layout_.description, ui_text(language, UiTextId::shared_apache_serves_projects_using),
+                  fonts.regular12, 2);
+    if (card_ && !layout_.version.empty()) {
+        if (!layout_.version_label.empty())
+            canvas.text_in_rect(layout_.version_label, ui_text(language, UiTextId::apache_version), fonts.regular12,
+                                h.palette()[2], TextAlign::end, false);
+        auto inside = layout_.version;
+        inside.left += h.scale(8);
+        inside.right -= h.scale(26);
+        paint_line(canvas, h, inside, apache_version_label(*card_, apache_chosen_version(*card_, edits_), language),
+                   fonts.regular13, 1);
+    }
+    if (!layout_.runtimes.empty()) {
+        paint_wrapped(canvas, h, layout_.message, ui_text(language, UiTextId::apache_isnt_installed_download_runtimes),
+                      fonts.regular13, 1);
+        paint_button_label(canvas, h, layout_.runtimes, ui_text(language, UiTextId::go_runtimes), true);
+    } else if (!layout_.message.empty()) {
+        paint_line(canvas, h, layout_.message, ui_text(language, UiTextId::loading), fonts.regular13, 2);
+    }
+    if (card_ && !card_->versions.empty())
+        paint_body_texts(canvas);
+}
+
+void ApachePage::paint_body_texts(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    auto boxed = [&](const window::Rect& box, UiTextId id, const std::string& filling) {
+        if (box.empty())
+            return;
+        window::Rect inside{box.left + h.scale(12), box.top + h.scale(7), box.right - h.scale(12),
+                            box.bottom - h.scale(7)};
+        paint_wrapped(canvas, h, inside, ui_text_format(language, id, {h.ltr_text(filling)}), fonts.regular12, 56);
+    };
+    boxed(layout_.refused, UiTextId::apache_refused_these_settings_keeps, card_->refused);
+    boxed(layout_.problems, UiTextId::some_apache_settings_were_skipped, joined(card_->problems));
+    paint_line(canvas, h, layout_.modules_heading, ui_text(language, UiTextId::modules), fonts.semibold14, 1);
+    paint_line(canvas, h, layout_.count,
+               ui_text_format(
+                   language, UiTextId::apache_of_on,
+                   {std::to_string(apache_modules_on_count(*card_, edits_)), std::to_string(card_->modules.size())}),
+               fonts.regular12, 2);
+    for (std::size_t at = 0; at < layout_.cells.size(); ++at) {
+        const auto& cell = layout_.cells[at];
+        const auto* row = card_->find_module(layout_.cell_names[at]);
+        bool locked = row != nullptr && apache_module_need(*card_, edits_, *row);
+        window::Rect name{cell.left + h.scale(26), cell.top,
+                          layout_.tags[at].empty() ? cell.right : layout_.tags[at].left, cell.bottom};
+        paint_line(canvas, h, name, layout_.cell_names[at], fonts.regular13, locked ? 31 : 1, true);
+        paint_line(canvas, h, layout_.tags[at], layout_.tag_texts[at], fonts.regular12, 2);
+    }
+    std::size_t hidden = 0;
+    auto shown = visible_modules(hidden).size();
+    paint_wrapped(canvas, h, layout_.footnote, footnote_text(shown, hidden), fonts.regular12, 2);
+    if (auto link = link_text(hidden); link && !layout_.link.empty())
+        paint_line(canvas, h, layout_.link, ui_text(language, *link), fonts.regular12, 10);
+    paint_line(canvas, h, layout_.conf_heading, ConfName, fonts.semibold14, 1, true);
+    paint_line(canvas, h, layout_.conf_subtitle, ui_text(language, UiTextId::your_own_lines_go_at), fonts.regular12, 2);
+    bool connected = h.connected();
+    paint_button_label(canvas, h, layout_.add_own, ui_text(language, UiTextId::add_your_own_httpd_conf), connected);
+    paint_button_label(canvas, h, layout_.show_final, ui_text(language, UiTextId::show_final_httpd_conf), connected);
+    if (!layout_.custom_problems.empty())
+        paint_wrapped(canvas, h, layout_.custom_problems,
+                      ui_text_format(language, UiTextId::some_lines_custom_conf_left,
+                                     {h.ltr_text(joined(card_->custom_problems))}),
+                      fonts.regular12, 38);
+    paint_wrapped(canvas, h, layout_.note, ui_text(language, UiTextId::lines_would_change_where_apache),
+                  fonts.regular12, 2);
+    paint_wrapped(canvas, h, layout_.apply_note, apache_apply_note(*card_, language), fonts.regular12, 2);
+    bool pending = edits_.pending();
+    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard), pending && !saving_);
+    bool can_save = pending && !saving_ && connected;
+    if (!layout_.save.empty())
+        canvas.text_in_rect(layout_.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
+                            fonts.regular13, h.palette()[can_save ? 12 : 31], TextAlign::centre, false);
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,666 @@
+#include "window/servers/database_page.h"
+
+#include <algorithm>
+
+#include "client/reply_fields.h"
+#include "core/numbers/version.h"
+#include "core/protocol/keys.h"
+#include "core/protocol/methods.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/native_window.h"
+#include "platform/ui/window_messages.h"
+#include "window/panel/php_edits.h"
+#include "window/projects/missing_runtimes.h"
+#include "window/projects/project_info.h"
+#include "window/servers/server_page_system.h"
+#include "window/shell/ui_text.h"
+#include "window/worker/service_worker.h"
+#include "window/worker/worker_state.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+namespace keys = core::protocol::keys;
+namespace methods = core::protocol::methods;
+
+// The labels of the page's requests: root's password read to show or to copy.
+constexpr std::string_view PageLabel = DatabaseRequestLabel;
+constexpr std::string_view ShowLabel = "settings-db-show";
+constexpr std::string_view CopyLabel = "settings-db-copy";
+
+constexpr std::size_t PasswordLine = 9;
+
+bool newer(const std::string& a, const std::string& b)
+{
+    auto first = core::parse_version(a);
+    auto second = core::parse_version(b);
+    return first && second && core::compare_versions(*first, *second) > 0;
+}
+
+std::string menu_question(UiLanguage language, const std::string& series)
+{
+    return ui_text_format(language, UiTextId::save_your_changes_mariadb, {series});
+}
+
+}  // namespace
+
+DatabaseSystem real_database_system(SettingsHost& host)
+{
+    DatabaseSystem system;
+    system.send = [&host](client::Request request, std::string_view label) {
+        if (auto* worker = host.worker())
+            worker->send(request.method, std::move(request.params), label);
+        wipe_json_texts(request.params);
+    };
+    system.open_file = open_in_desktop;
+    system.copy_secret = [](std::string& secret) { return platform::copy_private_text(secret); };
+    system.ask = [&host](const std::string& question) {
+        return static_cast<LeaveAnswer>(std::min<std::uint8_t>(ask_leave_question(host, question), 2));
+    };
+    system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
+        return server_page_menu(host, entries, under);
+    };
+    system.close_window = [&host] {
+        if (auto* native = host.native())
+            (void)native->post_target().post(platform::WM_CLOSE, 0, 0);
+    };
+    system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
+        make_server_edit_line(host, box, id, std::move(key));
+    };
+    return system;
+}
+
+DatabasePage::DatabasePage(SettingsHost& host, DatabaseSystem system)
+    : SettingsPage(host)
+    , system_(std::move(system))
+{
+}
+
+DatabasePage::~DatabasePage()
+{
+    forget_password();
+}
+
+EditBox* DatabasePage::field(std::size_t line) const
+{
+    return line < fields_.size() ? fields_[line].get() : nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> DatabasePage::installed_versions() const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto& runtimes = host_.snapshot().installed_runtimes;
+    auto found = runtimes.find("mariadb");
+    for (const auto& series : installed_series(runtimes, "mariadb")) {
+        std::string newest;
+        for (const auto& version : found->second) {
+            if (version_series("mariadb", version) == series && (newest.empty() || newer(version, newest)))
+                newest = version;
+        }
+        out.emplace_back(series, newest);
+    }
+    return out;
+}
+
+std::string DatabasePage::series_label() const
+{
+    for (const auto& [series, version] : installed_versions()) {
+        if (series == series_)
+            return "MariaDB " + version;
+    }
+    return "MariaDB " + series_;
+}
+
+bool DatabasePage::has_phpmyadmin() const
+{
+    return host_.snapshot().installed_runtimes.contains("phpmyadmin");
+}
+
+void DatabasePage::on_entry()
+{
+    make_fields();
+    auto versions = installed_versions();
+    auto shown = std::find_if(versions.begin(), versions.end(), [&](const auto& row) { return row.first == series_; });
+    if (shown != versions.end())
+        load(series_);
+    else if (!versions.empty())
+        load(versions.front().first);
+}
+
+void DatabasePage::reload()
+{
+    if (!series_.empty() && edits_.empty() && !loading_ && !saving_)
+        load(series_);
+}
+
+void DatabasePage::on_destroy()
+{
+    drop_fields();
+    forget_password();
+}
+
+void DatabasePage::forget_password()
+{
+    wipe_text(root_password_);
+}
+
+void DatabasePage::send(client::Request request, std::string_view label)
+{
+    system_.send(std::move(request), label);
+}
+
+void DatabasePage::load(const std::string& series)
+{
+    series_ = series;
+    error_key_.clear();
+    error_text_.clear();
+    card_.reset();
+    edits_ = {};
+    forget_password();
+    root_error_.clear();
+    server_ = find_database_server(host_.snapshot().databases, series_);
+    loading_ = true;
+    send(client::requests::mariadb_series(series_), PageLabel);
+    if (auto* line = field(PasswordLine))
+        line->set_text("");
+    host_.relayout();
+    host_.repaint();
+}
+
+bool DatabasePage::save()
+{
+    if (!card_ || edits_.empty() || saving_)
+        return false;
+    auto language = host_.language();
+    if (port_edit_invalid(edits_)) {
+        host_.show_notice(ui_text(language, UiTextId::database_port_number_rule), true);
+        return false;
+    }
+    if (!host_.connected()) {
+        host_.show_notice(
+            ui_text_format(language, UiTextId::couldnt_save,
+                           {std::string(ui_text(language, UiTextId::zephrakon_stopped_answering_trying_again))}),
+            true);
+        return false;
+    }
+    saving_ = true;
+    set_fields_readonly(true);
+    host_.clear_notice();
+    send(client::requests::mariadb_series_change(database_set_params(series_, edits_)), PageLabel);
+    host_.relayout();
+    host_.repaint();
+    return true;
+}
+
+void DatabasePage::discard()
+{
+    if (saving_)
+        return;
+    edits_ = {};
+    error_key_.clear();
+    error_text_.clear();
+    fill_fields();
+    host_.relayout();
+    host_.repaint();
+}
+
+void DatabasePage::set_root_password()
+{
+    auto* line = field(PasswordLine);
+    if (line == nullptr || !card_ || root_busy_ || !host_.connected())
+        return;
+    auto password = line->text();
+    if (auto problem = root_password_problem(password)) {
+        root_error_ = ui_text(host_.language(), *problem);
+    } else {
+        root_error_.clear();
+        root_busy_ = true;
+        host_.clear_notice();
+        send(client::requests::mariadb_root_password_change(series_, password), PageLabel);
+        line->set_text("");
+    }
+    wipe_text(password);
+    host_.relayout();
+    host_.repaint();
+}
+
+void DatabasePage::server_action(std::string_view action)
+{
+    if (!card_ || !host_.connected())
+        return;
+    auto flags = mariadb_server_flags(server_);
+    bool allowed = action == "start" ? flags.can_start : action == "stop" ? flags.can_stop : flags.can_restart;
+    if (!allowed)
+        return;
+    host_.clear_notice();
+    server_.state = action == "start" ? "starting" : "stopping";
+    send(client::requests::mariadb_server(series_, action), PageLabel);
+    host_.relayout();
+}
+
+void DatabasePage::root_command(std::string_view label)
+{
+    if (label == ShowLabel && !root_password_.empty()) {
+        forget_password();
+        host_.relayout();
+        return;
+    }
+    if (!card_ || !host_.connected() || root_busy_)
+        return;
+    root_busy_ = true;
+    send(client::requests::mariadb_root_password(series_), label);
+    host_.relayout();
+}
+
+void DatabasePage::open_ini(bool final_ini)
+{
+    if (!host_.connected() || series_.empty())
+        return;
+    host_.clear_notice();
+    send(final_ini ? client::requests::mariadb_final_ini(series_) : client::requests::mariadb_custom_ini(series_),
+         PageLabel);
+    host_.relayout();
+}
+
+void DatabasePage::open_phpmyadmin()
+{
+    if (!card_ || !host_.connected() || phpmyadmin_busy_ || !has_phpmyadmin())
+        return;
+    phpmyadmin_busy_ = true;
+    host_.clear_notice();
+    send(client::requests::phpmyadmin_series_login(series_, language_code(host_.language())), "settings");
+    host_.relayout();
+}
+
+void DatabasePage::command(const SettingsItem& item)
+{
+    bool editable = card_.has_value() && !saving_;
+    switch (item.kind) {
+    case item_kind::db_version:
+        choose_series_menu();
+        break;
+    case item_kind::db_runtimes:
+        host_.open_page(1);
+        break;
+    case item_kind::db_start:
+        server_action("start");
+        break;
+    case item_kind::db_stop:
+        server_action("stop");
+        break;
+    case item_kind::db_restart:
+        server_action("restart");
+        break;
+    case item_kind::db_keep:
+        if (editable) {
+            toggle_db_keep_running(*card_, edits_);
+            host_.relayout();
+        }
+        break;
+    case item_kind::db_final_ini:
+    case item_kind::db_edit_ini:
+        open_ini(item.kind == item_kind::db_final_ini);
+        break;
+    case item_kind::db_reset: {
+        const auto& list = mariadb_setting_list();
+        if (!editable || item.sub_index < 0 || static_cast<std::size_t>(item.sub_index) >= list.size())
+            break;
+        auto key = std::string(list[static_cast<std::size_t>(item.sub_index)].key);
+        reset_my_ini_edit(*card_, edits_, key);
+        if (auto* line = field(static_cast<std::size_t>(item.sub_index) + 1))
+            line->set_text(edited_my_ini_value(*card_, edits_, key));
+        host_.relayout();
+        break;
+    }
+    case item_kind::db_root_show:
+        root_command(ShowLabel);
+        break;
+    case item_kind::db_root_copy:
+        root_command(CopyLabel);
+        break;
+    case item_kind::db_set_password:
+        set_root_password();
+        break;
+    case item_kind::db_discard:
+        discard();
+        break;
+    case item_kind::db_save:
+        (void)save();
+        break;
+    case item_kind::db_phpmyadmin:
+        open_phpmyadmin();
+        break;
+    case item_kind::db_port:
+    case item_kind::db_field:
+    case item_kind::db_new_password: {
+        std::size_t line = item.kind == item_kind::db_port ? 0
+            : item.kind == item_kind::db_new_password      ? PasswordLine
+                                                           : static_cast<std::size_t>(item.sub_index + 1);
+        if (auto* box = field(line); box != nullptr && box->control() != nullptr)
+            box->control()->focus();
+        break;
+    }
+    default:
+        break;
+    }
+    host_.repaint();
+}
+
+void DatabasePage::choose_series(const std::string& series)
+{
+    if (series.empty() || series == series_ || saving_)
+        return;
+    if (!has_edits()) {
+        load(series);
+        return;
+    }
+    (void)confirm_leave(AfterSave::show_series, series);
+}
+
+void DatabasePage::choose_series_menu()
+{
+    auto versions = installed_versions();
+    if (versions.empty() || saving_)
+        return;
+    std::vector<platform::MenuEntry> entries;
+    for (std::size_t at = 0; at < versions.size(); ++at)
+        entries.push_back({100 + static_cast<int>(at), "MariaDB " + versions[at].second, true,
+                           versions[at].first == series_, false, nullptr});
+    auto chosen = system_.menu ? system_.menu(entries, layout_.version) : 0;
+    if (chosen < 100 || static_cast<std::size_t>(chosen - 100) >= versions.size() || host_.current_page() != number())
+        return;
+    choose_series(versions[static_cast<std::size_t>(chosen - 100)].first);
+}
+
+bool DatabasePage::confirm_leave(AfterSave action, const std::string& target)
+{
+    if (!has_edits())
+        return true;
+    if (question_open_ || host_.modal_open() || saving_)
+        return false;
+    question_open_ = true;
+    host_.begin_modal();
+    auto answer = system_.ask(menu_question(host_.language(), series_));
+    bool still_here = host_.end_modal();
+    question_open_ = false;
+    if (!still_here)
+        return false;
+    switch (answer) {
+    case LeaveAnswer::save:
+        if (save()) {
+            after_save_ = action;
+            after_save_target_ = target;
+            after_save_page_ = host_.requested_page();
+        }
+        return false;
+    case LeaveAnswer::dont_save:
+        discard();
+        if (action == AfterSave::show_series)
+            load(target);
+        return action != AfterSave::show_series;
+    default:
+        return false;
+    }
+}
+
+bool DatabasePage::may_leave(LeaveReason reason)
+{
+    auto action = reason == LeaveReason::close_window ? AfterSave::close : AfterSave::open_page;
+    if (!confirm_leave(action, {}))
+        return false;
+    drop_fields();
+    forget_password();
+    root_error_.clear();
+    return true;
+}
+
+void DatabasePage::after_saved()
+{
+    auto action = after_save_;
+    after_save_ = AfterSave::nothing;
+    if (action == AfterSave::close && system_.close_window)
+        system_.close_window();
+    else if (action == AfterSave::open_page)
+        host_.open_page(after_save_page_);
+    else if (action == AfterSave::show_series && !after_save_target_.empty())
+        load(after_save_target_);
+}
+
+void DatabasePage::read_card_reply(const MethodResult& reply)
+{
+    auto language = host_.language();
+    bool set = reply.method == methods::DatabaseSet;
+    if (!reply.error.empty() || !reply.result) {
+        if (!set) {
+            loading_ = false;
+            host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_settings_mariadb,
+                                             {reply.series, host_.ltr_text(reply.error)}),
+                              true);
+            return;
+        }
+        after_save_ = AfterSave::nothing;
+        error_key_ = problem_setting_key(reply.error, mariadb_setting_keys());
+        error_text_ = error_key_.empty() ? std::string() : reply.error;
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_save, {host_.ltr_text(reply.error)}), true);
+        return;
+    }
+    auto card = database_card_model(*reply.result);
+    if (!card || card->series != series_)
+        return;
+    server_ = card->server;
+    card_ = std::move(card);
+    loading_ = false;
+    if (set) {
+        edits_ = {};
+        error_key_.clear();
+        error_text_.clear();
+        host_.show_notice(card_->restarting ? ui_text_format(language, UiTextId::saved_mariadb_restarting, {series_})
+                                            : std::string(ui_text(language, UiTextId::php_saved)),
+                          false);
+    }
+    fill_fields();
+    if (set)
+        after_saved();
+}
+
+void DatabasePage::read_root_reply(const MethodResult& reply)
+{
+    auto language = host_.language();
+    if (reply.method == methods::DatabaseRootSet) {
+        if (!reply.error.empty() || !reply.result) {
+            root_error_ = ui_text_format(language, UiTextId::couldnt_change_roots_password, {reply.error});
+            return;
+        }
+        forget_password();
+        root_error_.clear();
+        host_.show_notice(ui_text(language, UiTextId::roots_password_was_changed_database), false);
+        return;
+    }
+    if (!reply.error.empty() || !reply.result) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_read_roots_password, {reply.error}), true);
+        return;
+    }
+    auto password = client::json_string_or_empty(*reply.result, keys::Password);
+    if (reply.label == CopyLabel) {
+        if (system_.copy_secret(password))
+            host_.show_notice(ui_text(language, UiTextId::roots_password_clipboard), false);
+        else
+            host_.show_notice(ui_text_format(language, UiTextId::main_couldnt_open, {"clipboard"}), true);
+    } else {
+        forget_password();
+        root_password_ = password;
+    }
+    wipe_text(password);
+}
+
+void DatabasePage::read_ini_reply(const MethodResult& reply)
+{
+    auto language = host_.language();
+    auto path = reply.result ? client::json_string_or_empty(*reply.result, keys::Path) : std::string();
+    if (!reply.error.empty() || path.empty()) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_my_ini_file, {host_.ltr_text(reply.error)}),
+                          true);
+        return;
+    }
+    if (!system_.open_file(path)) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_my_ini_file, {host_.ltr_text(path)}), true);
+        return;
+    }
+    bool final_ini = reply.method == methods::DatabaseFinalIni;
+    host_.show_notice(ui_text(language,
+                              final_ini ? UiTextId::opened_in_text_editor_final_my_ini
+                                        : UiTextId::opened_in_text_editor_restart_server),
+                      false);
+}
+
+void DatabasePage::read_reply(const MethodResult& reply)
+{
+    const auto& method = reply.method;
+    if (method == methods::DatabaseSet) {
+        saving_ = false;
+        set_fields_readonly(false);
+    }
+    if (method == methods::PhpmyadminLogin && reply.label == "settings")
+        phpmyadmin_busy_ = false;
+    bool root = method == methods::DatabaseRoot || method == methods::DatabaseRootSet;
+    if (root && reply.label.starts_with(PageLabel))
+        root_busy_ = false;
+    if (reply.series != series_ || !reply.label.starts_with(PageLabel))
+        return;
+    if (method == methods::DatabaseGet || method == methods::DatabaseSet) {
+        read_card_reply(reply);
+    } else if (method == methods::DatabaseServer) {
+        if (!reply.error.empty())
+            host_.show_notice(
+                ui_text_format(host_.language(), UiTextId::mariadb, {series_, host_.ltr_text(reply.error)}), true);
+        else if (reply.result && reply.result->is_object() && reply.result->contains(keys::Server))
+            server_ = read_database_server((*reply.result)[keys::Server]);
+    } else if (root) {
+        read_root_reply(reply);
+    } else if (method == methods::DatabaseFinalIni || method == methods::DatabaseCustomIni) {
+        read_ini_reply(reply);
+    } else if (method == methods::PhpmyadminLogin && !reply.error.empty()) {
+        host_.show_notice(ui_text_format(host_.language(), UiTextId::phpmyadmin_couldnt_opened, {reply.error}), true);
+    }
+}
+
+void DatabasePage::on_snapshot(const Snapshot& snapshot, bool just_connected)
+{
+    if (!series_.empty())
+        server_ = find_database_server(snapshot.databases, series_);
+    bool any = false;
+    for (const auto& reply : snapshot.method_results) {
+        read_reply(reply);
+        any = true;
+    }
+    bool shown = host_.current_page() == number();
+    if (shown && just_connected && !card_ && !loading_ && !saving_ && !series_.empty())
+        load(series_);
+    if (shown && series_.empty() && !loading_) {
+        if (auto versions = installed_versions(); !versions.empty())
+            load(versions.front().first);
+    }
+    if (any) {
+        host_.relayout();
+        host_.repaint();
+    }
+}
+
+void DatabasePage::make_fields()
+{
+    if (!fields_.empty())
+        return;
+    auto language = host_.language();
+    const auto& settings = mariadb_setting_list();
+    for (std::size_t line = 0; line < settings.size() + 2; ++line) {
+        auto box = std::make_unique<EditBox>();
+        auto id = DatabaseFieldIds + static_cast<std::int32_t>(line);
+        if (system_.make_box)
+            system_.make_box(*box, id, [this, id](std::uint64_t key) { return field_key(id, key); });
+        std::string placeholder;
+        std::string name;
+        if (line == 0) {
+            placeholder = ui_text(language, UiTextId::database_automatic);
+            name = ui_text(language, UiTextId::database_port);
+        } else if (line == PasswordLine) {
+            placeholder = ui_text(language, UiTextId::at_least_8_characters);
+            name = ui_text(language, UiTextId::new_password);
+            box->set_masked(true);
+        } else {
+            placeholder = ui_text(language, UiTextId::php_default);
+            name = settings[line - 1].label;
+        }
+        box->set_placeholder(placeholder);
+        if (auto* control = box->control())
+            control->set_access_name(name);
+        fields_.push_back(std::move(box));
+    }
+    fill_fields();
+}
+
+void DatabasePage::drop_fields()
+{
+    // The new password's line may hold a typed password: emptied before it goes.
+    if (auto* line = field(PasswordLine))
+        line->set_text("");
+    fields_.clear();
+}
+
+void DatabasePage::fill_fields()
+{
+    if (!card_ || fields_.empty())
+        return;
+    fields_[0]->set_text(port_text(*card_, edits_));
+    const auto& settings = mariadb_setting_list();
+    for (std::size_t index = 0; index < settings.size(); ++index)
+        fields_[index + 1]->set_text(edited_my_ini_value(*card_, edits_, std::string(settings[index].key)));
+}
+
+void DatabasePage::set_fields_readonly(bool on)
+{
+    // The new password's line stays writable while the settings are saved.
+    for (std::size_t line = 0; line + 1 < fields_.size(); ++line)
+        fields_[line]->set_readonly(on);
+}
+
+bool DatabasePage::field_key(std::int32_t id, std::uint64_t key)
+{
+    constexpr std::uint64_t Enter = 0x0D;
+    if (key != Enter)
+        return false;
+    if (id == DatabaseFieldIds + static_cast<std::int32_t>(PasswordLine))
+        set_root_password();
+    return true;
+}
+
+void DatabasePage::on_edit_change(std::int32_t control_id)
+{
+    auto line = static_cast<std::size_t>(control_id - DatabaseFieldIds);
+    auto* box = control_id >= DatabaseFieldIds ? field(line) : nullptr;
+    if (box == nullptr || box->setting_text())
+        return;
+    if (line == PasswordLine) {
+        if (!root_error_.empty()) {
+            root_error_.clear();
+            host_.relayout();
+        }
+        return;
+    }
+    if (!card_ || saving_)
+        return;
+    if (line == 0) {
+        set_port_edit(*card_, edits_, box->text());
+    } else {
+        auto key = std::string(mariadb_setting_list()[line - 1].key);
+        set_my_ini_edit(*card_, edits_, key, box->text());
+        if (key == error_key_) {
+            error_key_.clear();
+            error_text_.clear();
+        }
+    }
+    host_.relayout();
+    host_.repaint();
+}
+
+}  // namespace zephrakon::window

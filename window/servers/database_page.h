@@ -1,0 +1,217 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/requests.h"
+#include "core/result/result.h"
+#include "platform/ui/popup_menu.h"
+#include "window/servers/database_card.h"
+#include "window/servers/server_item_kinds.h"
+#include "window/servers/server_page_system.h"
+#include "window/settings/page_painting.h"
+#include "window/settings/settings_page.h"
+#include "window/shell/edit_box.h"
+
+// The Database page: one installed MariaDB series at a time, its server with Start, Stop and
+// Restart, its port and keep-running choice, eight my.ini settings as pending edits saved in one
+// request, its my.ini files, root's password (shown, copied, set) and phpMyAdmin. Root's password
+// is kept only while it is shown and wiped wherever the page held it.
+namespace zephrakon::window {
+
+// What the page asks of the world; the real one uses the service worker, the desktop's clipboard
+// and opener and the window's question; tests record.
+struct DatabaseSystem {
+    // Queues a request; the reply comes back in a later snapshot's method results under `label`.
+    std::function<void(client::Request request, std::string_view label)> send;
+    // Hands a file to the desktop's handler for its type, the path as one argument.
+    std::function<core::Result<void>(const std::string& path)> open_file;
+    // Puts a secret on the clipboard with the password-manager hint; wipes the text either way.
+    std::function<bool(std::string& secret)> copy_secret;
+    std::function<LeaveAnswer(const std::string& question)> ask;
+    // A menu under the rectangle: the chosen entry's id, 0 for none.
+    std::function<int(const std::vector<platform::MenuEntry>& entries, const window::Rect& under)> menu;
+    // Asks the window to close again (after the save its leave question started).
+    std::function<void()> close_window;
+    // Makes an edit line's control (none in tests without one); `key` gets Tab, Enter and Escape.
+    std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
+};
+
+[[nodiscard]] DatabaseSystem real_database_system(SettingsHost& host);
+
+// The label of the page's requests (root's password read to show or copy adds "-show", "-copy").
+inline constexpr std::string_view DatabaseRequestLabel = "settings-db";
+
+// The edit lines' control ids: the port, the eight settings, the new password.
+inline constexpr std::int32_t DatabaseFieldIds = 3000;
+
+class DatabasePage final : public SettingsPage {
+public:
+    DatabasePage(SettingsHost& host, DatabaseSystem system);
+    ~DatabasePage() override;
+
+    [[nodiscard]] std::uint8_t number() const override { return 4; }
+    [[nodiscard]] UiTextId title() const override { return UiTextId::database_database; }
+    std::int32_t layout(const PageArea& area) override;
+    void items(std::vector<SettingsItem>& out) const override;
+    [[nodiscard]] window::Rect item_rect(const SettingsItem& item) const override;
+    void paint_shapes(window::Canvas& canvas) override;
+    void paint_texts(window::Canvas& canvas) override;
+    void command(const SettingsItem& item) override;
+    void on_entry() override;
+    void reload() override;
+    [[nodiscard]] bool may_leave(LeaveReason reason) override;
+    void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
+    void on_destroy() override;
+    void on_edit_change(std::int32_t control_id) override;
+    [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
+    [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    void card_elements(std::vector<access::UiElement>& out) const override;
+
+    [[nodiscard]] const std::string& series() const { return series_; }
+    [[nodiscard]] const std::optional<DatabaseCard>& card() const { return card_; }
+    [[nodiscard]] const DatabaseServer& server() const { return server_; }
+    [[nodiscard]] const DatabaseEdits& edits() const { return edits_; }
+    [[nodiscard]] bool saving() const { return saving_; }
+    [[nodiscard]] bool root_busy() const { return root_busy_; }
+    // Root's password while it is shown; empty otherwise.
+    [[nodiscard]] const std::string& shown_password() const { return root_password_; }
+    [[nodiscard]] const std::string& root_error() const { return root_error_; }
+    [[nodiscard]] const std::string& error_key() const { return error_key_; }
+    // Line 0 the port, 1 to 8 the settings, 9 the new password; null before the page opened.
+    [[nodiscard]] EditBox* field(std::size_t line) const;
+
+    void load(const std::string& series);
+    [[nodiscard]] bool save();
+    void discard();
+    void set_root_password();
+    // The series menu's choice, asking first about pending edits.
+    void choose_series(const std::string& series);
+    // "MariaDB " and the newest installed version of the series shown.
+    [[nodiscard]] std::string series_label() const;
+    // The installed MariaDB series with their newest versions, newest first.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> installed_versions() const;
+
+private:
+    enum class AfterSave : std::uint8_t { nothing, close, open_page, show_series };
+
+    struct SettingRects {
+        window::Rect label;
+        window::Rect field;
+        window::Rect reset;
+    };
+
+    struct Layout {
+        window::Rect title;
+        window::Rect description;
+        window::Rect version_label;
+        window::Rect version;
+        window::Rect message;
+        window::Rect runtimes;
+        window::Rect problems;
+        window::Rect server_card;
+        window::Rect server_title;
+        window::Rect start;
+        window::Rect stop;
+        window::Rect restart;
+        window::Rect status;
+        window::Rect used_by;
+        window::Rect port_label;
+        window::Rect port_field;
+        window::Rect keep;
+        window::Rect keep_hint;
+        window::Rect port_note;
+        window::Rect ini_card;
+        window::Rect ini_title;
+        window::Rect subtitle;
+        window::Rect final_ini;
+        window::Rect edit_ini;
+        std::vector<SettingRects> settings;
+        std::int32_t refused = -1;
+        window::Rect error;
+        window::Rect custom_problems;
+        std::vector<std::pair<window::Rect, std::string>> notes;
+        window::Rect footnote;
+        window::Rect root_card;
+        window::Rect root_title;
+        window::Rect phpmyadmin;
+        window::Rect phpmyadmin_note;
+        window::Rect password_label;
+        window::Rect password_value;
+        window::Rect show;
+        window::Rect copy;
+        window::Rect new_label;
+        window::Rect new_field;
+        window::Rect set_password;
+        window::Rect root_error;
+        window::Rect root_note;
+        window::Rect databases;
+        window::Rect apply_note;
+        window::Rect discard;
+        window::Rect save;
+    };
+
+    void make_fields();
+    void fill_fields();
+    void place_fields();
+    void drop_fields();
+    void set_fields_readonly(bool on);
+    bool field_key(std::int32_t id, std::uint64_t key);
+    void send(client::Request request, std::string_view label);
+    void server_action(std::string_view action);
+    void root_command(std::string_view label);
+    void open_ini(bool final_ini);
+    void open_phpmyadmin();
+    void choose_series_menu();
+    // Asks about pending edits; true when the page may go on now.
+    [[nodiscard]] bool confirm_leave(AfterSave action, const std::string& target);
+    void read_reply(const MethodResult& reply);
+    void read_card_reply(const MethodResult& reply);
+    void read_root_reply(const MethodResult& reply);
+    void read_ini_reply(const MethodResult& reply);
+    void after_saved();
+    void forget_password();
+    [[nodiscard]] bool has_phpmyadmin() const;
+    [[nodiscard]] bool has_edits() const { return card_.has_value() && !edits_.empty(); }
+    // Texts the layout measures and the painter draws.
+    [[nodiscard]] std::string used_by_line() const;
+    [[nodiscard]] std::string keep_hint() const;
+    [[nodiscard]] std::string databases_line() const;
+    [[nodiscard]] std::string problems_text() const;
+    [[nodiscard]] std::string custom_problems_text() const;
+    std::int32_t layout_header(const PageArea& area);
+    std::int32_t layout_server(std::int32_t left, std::int32_t right, std::int32_t top);
+    std::int32_t layout_ini(std::int32_t left, std::int32_t right, std::int32_t top);
+    std::int32_t layout_root(std::int32_t left, std::int32_t right, std::int32_t top);
+    std::int32_t layout_footer(const PageArea& area, std::int32_t top);
+    void paint_fields(window::Canvas& canvas);
+    void paint_card_texts(window::Canvas& canvas);
+    void paint_root_texts(window::Canvas& canvas);
+
+    DatabaseSystem system_;
+    std::string series_;
+    std::optional<DatabaseCard> card_;
+    DatabaseServer server_;
+    bool loading_ = false;
+    bool saving_ = false;
+    DatabaseEdits edits_;
+    std::string error_key_;   // the setting the last refused save named
+    std::string error_text_;  // its message, under that setting's line
+    std::string root_password_;
+    bool root_busy_ = false;
+    bool phpmyadmin_busy_ = false;
+    std::string root_error_;
+    bool question_open_ = false;
+    AfterSave after_save_ = AfterSave::nothing;
+    std::string after_save_target_;
+    std::uint8_t after_save_page_ = 0;
+    std::vector<std::unique_ptr<EditBox>> fields_;
+    Layout layout_;
+};
+
+}  // namespace zephrakon::window

@@ -1,0 +1,304 @@
+// The Database page's painting and its elements for screen readers.
+#include <algorithm>
+
+#include "window/access/element_makers.h"
+#include "window/servers/database_page.h"
+#include "window/settings/settings_elements.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+namespace {
+
+// Twelve U+25CF in place of root's password: never its length.
+constexpr std::string_view PasswordDots = "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF";
+
+}  // namespace
+
+void DatabasePage::paint_fields(window::Canvas& canvas)
+{
+    auto& h = host_;
+    const auto& palette = h.palette();
+    auto pen = std::max(1.0f, h.scale_f(1));
+    auto paint_field = [&](const Rect& rect, std::size_t line, bool set, bool refused, const SettingsItem& item) {
+        if (rect.empty())
+            return;
+        auto border = refused ? palette[56] : set ? palette[11] : palette[14];
+        canvas.fill_round_rect_bordered(rect, h.scale_f(4), set ? palette[33] : palette[13], border,
+                                        refused ? h.scale_f(2) : pen);
+        auto* box = field(line);
+        if (box != nullptr && box->control() != nullptr && box->control()->has_focus())
+            canvas.stroke_round_rect(rect, h.scale_f(4), palette[11], h.scale_f(2));
+        else if (h.focus_ring_visible(item))
+            paint_focus_ring(canvas, h, rect);
+    };
+    bool port_set = edits_.port ? !edits_.port->empty() : card_->port > 0;
+    paint_field(layout_.port_field, 0, port_set, port_edit_invalid(edits_), {item_kind::db_port, -1, -1});
+    const auto& settings = mariadb_setting_list();
+    for (std::size_t index = 0; index < layout_.settings.size(); ++index) {
+        auto at = static_cast<std::int32_t>(index);
+        bool set = edited_db_flag(*card_, edits_, std::string(settings[index].key));
+        paint_field(layout_.settings[index].field, index + 1, set, at == layout_.refused,
+                    {item_kind::db_field, -1, at});
+        SettingsItem reset{item_kind::db_reset, -1, at};
+        if (!layout_.settings[index].reset.empty() && h.focus_ring_visible(reset))
+            paint_focus_ring(canvas, h, layout_.settings[index].reset);
+    }
+    paint_field(layout_.new_field, fields_.empty() ? 0 : fields_.size() - 1, false, !root_error_.empty(),
+                {item_kind::db_new_password, -1, -1});
+}
+
+void DatabasePage::paint_shapes(window::Canvas& canvas)
+{
+    auto& h = host_;
+    const auto& palette = h.palette();
+    bool connected = h.connected();
+    auto pen = std::max(1.0f, h.scale_f(1));
+    if (!layout_.version.empty()) {
+        SettingsItem item{item_kind::db_version, -1, -1};
+        canvas.fill_round_rect_bordered(layout_.version, h.scale_f(4), h.hot(item) ? palette[6] : palette[13],
+                                        palette[14], pen);
+        auto r = static_cast<float>(layout_.version.right);
+        auto c = static_cast<float>(layout_.version.top + layout_.version.bottom) / 2.0f;
+        canvas.draw_line(r - h.scale_f(18), c - h.scale_f(2), r - h.scale_f(14), c + h.scale_f(2), palette[2],
+                         h.scale_f(1.3f));
+        canvas.draw_line(r - h.scale_f(14), c + h.scale_f(2), r - h.scale_f(10), c - h.scale_f(2), palette[2],
+                         h.scale_f(1.3f));
+        if (h.focus_ring_visible(item))
+            paint_focus_ring(canvas, h, layout_.version);
+    }
+    auto button = [&](std::uint8_t kind, bool enabled) {
+        SettingsItem item{kind, -1, -1};
+        paint_button(canvas, h, item_rect(item), h.hot(item) && enabled, h.focus_ring_visible(item), enabled);
+    };
+    button(item_kind::db_runtimes, connected);
+    if (!layout_.problems.empty())
+        canvas.fill_round_rect(layout_.problems, h.scale_f(4), palette[55]);
+    if (!card_)
+        return;
+    paint_card(canvas, h, layout_.server_card);
+    paint_card(canvas, h, layout_.ini_card);
+    paint_card(canvas, h, layout_.root_card);
+    auto flags = mariadb_server_flags(server_);
+    button(item_kind::db_start, connected && flags.can_start);
+    button(item_kind::db_stop, connected && flags.can_stop);
+    button(item_kind::db_restart, connected && flags.can_restart);
+    SettingsItem keep{item_kind::db_keep, -1, -1};
+    if (h.hot(keep))
+        canvas.fill_round_rect(layout_.keep, h.scale_f(4), palette[6]);
+    Rect box{layout_.keep.left + h.scale(2), (layout_.keep.top + layout_.keep.bottom) / 2 - h.scale(8),
+             layout_.keep.left + h.scale(18), (layout_.keep.top + layout_.keep.bottom) / 2 + h.scale(8)};
+    if (keep_running_value(*card_, edits_)) {
+        canvas.fill_round_rect(box, h.scale_f(3), palette[11]);
+        auto x = static_cast<float>(box.left);
+        auto y = static_cast<float>(box.top);
+        canvas.draw_line(x + h.scale_f(3.5f), y + h.scale_f(8), x + h.scale_f(6.5f), y + h.scale_f(11), palette[12],
+                         h.scale_f(1.6f));
+        canvas.draw_line(x + h.scale_f(6.5f), y + h.scale_f(11), x + h.scale_f(12.5f), y + h.scale_f(5), palette[12],
+                         h.scale_f(1.6f));
+    } else {
+        canvas.fill_round_rect_bordered(box, h.scale_f(3), palette[13], palette[18], pen);
+    }
+    if (h.focus_ring_visible(keep))
+        paint_focus_ring(canvas, h, layout_.keep);
+    button(item_kind::db_final_ini, connected);
+    button(item_kind::db_edit_ini, connected);
+    paint_fields(canvas);
+    if (!layout_.custom_problems.empty())
+        canvas.fill_round_rect(layout_.custom_problems, h.scale_f(4), palette[55]);
+    button(item_kind::db_root_show, connected || !root_password_.empty());
+    button(item_kind::db_root_copy, connected && !root_busy_);
+    button(item_kind::db_phpmyadmin, connected && !phpmyadmin_busy_ && has_phpmyadmin());
+    button(item_kind::db_set_password, connected && !root_busy_);
+    button(item_kind::db_discard, has_edits() && !saving_);
+    SettingsItem save{item_kind::db_save, -1, -1};
+    if (has_edits() && !saving_ && connected) {
+        canvas.fill_round_rect(layout_.save, h.scale_f(4), palette[11]);
+        if (h.focus_ring_visible(save))
+            paint_focus_ring(canvas, h, layout_.save);
+    } else {
+        paint_button(canvas, h, layout_.save, false, h.focus_ring_visible(save), false);
+    }
+}
+
+void DatabasePage::paint_texts(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    paint_title(canvas, h, layout_.title, UiTextId::database_mariadb);
+    paint_wrapped(canvas, h, layout_.description, ui_text(language, UiTextId::mariadb_server_every_project_shared),
+                  fonts.regular12, 2);
+    if (!layout_.version_label.empty())
+        canvas.text_in_rect(layout_.version_label, ui_text(language, UiTextId::php_version), fonts.regular12,
+                            h.palette()[2], TextAlign::end, false);
+    if (!layout_.version.empty()) {
+        Rect inner{layout_.version.left + h.scale(8), layout_.version.top, layout_.version.right - h.scale(26),
+                   layout_.version.bottom};
+        paint_line(canvas, h, inner, series_label(), fonts.regular13, 1, true);
+    }
+    if (!layout_.runtimes.empty()) {
+        paint_wrapped(canvas, h, layout_.message, ui_text(language, UiTextId::no_mariadb_installed_yet_download),
+                      fonts.regular13, 1);
+        paint_button_label(canvas, h, layout_.runtimes, ui_text(language, UiTextId::go_runtimes), h.connected());
+    } else if (!layout_.message.empty()) {
+        paint_line(canvas, h, layout_.message, ui_text(language, UiTextId::loading), fonts.regular13, 2);
+    }
+    if (!card_)
+        return;
+    if (!layout_.problems.empty()) {
+        auto inner = layout_.problems;
+        inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12),
+                 inner.bottom - h.scale(7)};
+        paint_wrapped(canvas, h, inner, problems_text(), fonts.regular12, 56);
+    }
+    paint_card_texts(canvas);
+    paint_root_texts(canvas);
+    paint_wrapped(canvas, h, layout_.apply_note, mariadb_apply_note(*card_, server_, language), fonts.regular12, 2);
+    paint_button_label(canvas, h, layout_.discard, ui_text(language, UiTextId::discard), has_edits() && !saving_);
+    bool can_save = has_edits() && !saving_ && h.connected();
+    canvas.text_in_rect(layout_.save, ui_text(language, saving_ ? UiTextId::saving : UiTextId::php_save),
+                        fonts.regular13, h.palette()[can_save ? 12 : 31], TextAlign::centre, false);
+}
+
+void DatabasePage::paint_card_texts(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    bool connected = h.connected();
+    auto flags = mariadb_server_flags(server_);
+    paint_line(canvas, h, layout_.server_title, ui_text(language, UiTextId::server), fonts.semibold14, 1);
+    paint_button_label(canvas, h, layout_.start, ui_text(language, UiTextId::start), connected && flags.can_start);
+    paint_button_label(canvas, h, layout_.stop, ui_text(language, UiTextId::stop), connected && flags.can_stop);
+    paint_button_label(canvas, h, layout_.restart, ui_text(language, UiTextId::restart),
+                       connected && flags.can_restart);
+    paint_wrapped(canvas, h, layout_.status, server_status_text(server_, language), fonts.regular13,
+                  server_.state == "failed" ? 56 : 1);
+    paint_wrapped(canvas, h, layout_.used_by, used_by_line(), fonts.regular12, 2);
+    paint_line(canvas, h, layout_.port_label, ui_text(language, UiTextId::database_port), fonts.regular12, 2);
+    Rect keep{layout_.keep.left + h.scale(26), layout_.keep.top, layout_.keep.right, layout_.keep.bottom};
+    paint_line(canvas, h, keep, ui_text(language, UiTextId::database_keep_running), fonts.regular13, 1);
+    paint_wrapped(canvas, h, layout_.keep_hint, keep_hint(), fonts.regular12, 2);
+    if (!layout_.port_note.empty()) {
+        bool invalid = port_edit_invalid(edits_);
+        paint_wrapped(
+            canvas, h, layout_.port_note,
+            ui_text(language, invalid ? UiTextId::database_port_number_rule : UiTextId::projects_env_files_keep_old),
+            fonts.regular12, invalid ? 56 : 38);
+    }
+    paint_line(canvas, h, layout_.ini_title, "my.ini", fonts.semibold14, 1, true);
+    paint_line(canvas, h, layout_.subtitle, ui_text(language, UiTextId::settings_people_change_most), fonts.regular12,
+               2);
+    paint_button_label(canvas, h, layout_.final_ini, ui_text(language, UiTextId::show_final_my_ini), connected);
+    paint_button_label(canvas, h, layout_.edit_ini, ui_text(language, UiTextId::add_your_own_my_ini), connected);
+    const auto& settings = mariadb_setting_list();
+    for (std::size_t index = 0; index < layout_.settings.size(); ++index) {
+        const auto& rects = layout_.settings[index];
+        paint_line(canvas, h, rects.label, settings[index].label, fonts.regular12, 2, true);
+        if (!rects.reset.empty())
+            canvas.text_in_rect(rects.reset, ui_text(language, UiTextId::php_reset), fonts.regular12, h.palette()[10],
+                                TextAlign::end, false);
+    }
+    if (!layout_.error.empty())
+        paint_line(canvas, h, layout_.error, h.ltr_text(error_text_), fonts.regular12, 56);
+    if (!layout_.custom_problems.empty()) {
+        auto inner = layout_.custom_problems;
+        inner = {inner.left + h.scale(12), inner.top + h.scale(7), inner.right - h.scale(12),
+                 inner.bottom - h.scale(7)};
+        paint_wrapped(canvas, h, inner, custom_problems_text(), fonts.regular12, 56);
+    }
+    for (const auto& [rect, text] : layout_.notes)
+        paint_wrapped(canvas, h, rect, text, fonts.regular12, 38);
+    paint_wrapped(canvas, h, layout_.footnote, ui_text(language, UiTextId::database_own_lines_come_after_fields),
+                  fonts.regular12, 2);
+}
+
+void DatabasePage::paint_root_texts(window::Canvas& canvas)
+{
+    auto& h = host_;
+    auto language = h.language();
+    const auto& fonts = h.fonts();
+    bool connected = h.connected();
+    paint_line(canvas, h, layout_.root_title, ui_text(language, UiTextId::root_access), fonts.semibold14, 1);
+    auto busy = server_.state == "running" ? std::string(ui_text(language, UiTextId::opening_phpmyadmin))
+                                           : ui_text_format(language, UiTextId::starting_mariadb, {series_});
+    paint_button_label(canvas, h, layout_.phpmyadmin,
+                       phpmyadmin_busy_ ? busy : std::string(ui_text(language, UiTextId::database_open_phpmyadmin)),
+                       connected && !phpmyadmin_busy_ && has_phpmyadmin());
+    if (!layout_.phpmyadmin_note.empty())
+        paint_wrapped(canvas, h, layout_.phpmyadmin_note,
+                      ui_text(language, UiTextId::download_phpmyadmin_settings_runtimes), fonts.regular12, 2);
+    paint_line(canvas, h, layout_.password_label, ui_text(language, UiTextId::roots_password), fonts.regular12, 2);
+    paint_line(canvas, h, layout_.password_value, root_password_.empty() ? PasswordDots : root_password_, fonts.mono, 1,
+               true);
+    paint_button_label(canvas, h, layout_.show,
+                       ui_text(language, root_password_.empty() ? UiTextId::show : UiTextId::hide),
+                       connected || !root_password_.empty());
+    paint_button_label(canvas, h, layout_.copy, ui_text(language, UiTextId::copy), connected && !root_busy_);
+    paint_line(canvas, h, layout_.new_label, ui_text(language, UiTextId::new_password), fonts.regular12, 2);
+    paint_button_label(canvas, h, layout_.set_password, ui_text(language, UiTextId::set_password),
+                       connected && !root_busy_);
+    if (!layout_.root_error.empty())
+        paint_wrapped(canvas, h, layout_.root_error, root_error_, fonts.regular12, 56);
+    paint_wrapped(canvas, h, layout_.root_note, ui_text(language, UiTextId::root_can_do_anything_mariadb),
+                  fonts.regular12, 2);
+    paint_wrapped(canvas, h, layout_.databases, databases_line(), fonts.regular12, 2);
+}
+
+std::string DatabasePage::element_id(const SettingsItem& item) const
+{
+    const auto& settings = mariadb_setting_list();
+    if ((item.kind == item_kind::db_field || item.kind == item_kind::db_reset) && item.sub_index >= 0 &&
+        static_cast<std::size_t>(item.sub_index) < settings.size())
+        return std::string(item_kind_name(item.kind)) + "/" +
+            std::string(settings[static_cast<std::size_t>(item.sub_index)].key);
+    return std::string(item_kind_name(item.kind));
+}
+
+access::UiElement DatabasePage::item_element(const SettingsItem& item) const
+{
+    auto id = element_id(item);
+    auto language = host_.language();
+    switch (item.kind) {
+    case item_kind::db_keep: {
+        auto element = access::make_text_element(id, "");
+        element.role = access::ElementRole::check_box;
+        element.toggled = card_ && keep_running_value(*card_, edits_);
+        element.invokable = true;
+        element.focusable = true;
+        return element;
+    }
+    case item_kind::db_new_password:
+        // Named only: the typed password never reaches a screen reader's client.
+        return access::make_masked_edit_element(id, ui_text(language, UiTextId::new_password));
+    case item_kind::db_port:
+    case item_kind::db_field: {
+        const auto& settings = mariadb_setting_list();
+        auto at = static_cast<std::size_t>(std::max(item.sub_index, 0));
+        std::string name = item.kind == item_kind::db_port ? std::string(ui_text(language, UiTextId::database_port))
+                                                           : std::string(settings[at].label);
+        auto element = access::make_text_element(id, name);
+        element.role = access::ElementRole::edit_line;
+        element.focusable = true;
+        if (auto* box = field(item.kind == item_kind::db_port ? 0 : at + 1))
+            element.value = box->text();
+        return element;
+    }
+    case item_kind::db_reset:
+        return access::make_hyperlink_element(id, "");
+    default:
+        return access::make_button_element(id, "", host_.connected());
+    }
+}
+
+void DatabasePage::card_elements(std::vector<access::UiElement>& out) const
+{
+    if (!card_)
+        return;
+    static constexpr std::array<std::string_view, 3> Cards = {"server", "ini", "root"};
+    std::array<window::Rect, 3> rects = {layout_.server_card, layout_.ini_card, layout_.root_card};
+    add_card_elements("db/card/", Cards, rects, out);
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,46 @@
+#include "window/servers/server_page_system.h"
+
+#include "platform/ui/native_window.h"
+#include "window/shell/desktop_programs.h"
+#include "window/shell/project_dialogs.h"
+#include "window/shell/ui_text.h"
+
+namespace zephrakon::window {
+
+void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key)
+{
+    auto* native = host.native();
+    if (native == nullptr)
+        return;
+    box.create(*native, control_id, host.fonts().regular13, false, std::move(key));
+    box.set_state(host.palette()[2]);
+    if (auto* control = box.control())
+        control->set_text_colour(host.palette()[1]);
+}
+
+core::Result<void> open_in_desktop(const std::string& path)
+{
+    std::string error;
+    if (!open_address(path, error))
+        return core::failed(error);
+    return core::succeeded();
+}
+
+int server_page_menu(SettingsHost& host, const std::vector<platform::MenuEntry>& entries, const Rect& under)
+{
+    auto* native = host.native();
+    if (native == nullptr)
+        return 0;
+    // The canvas mirrors a right-to-left window; the menu takes the window's own pixels.
+    auto x = host.right_to_left() ? native->client_width() - under.right : under.left;
+    return platform::popup_menu(*native, entries, x, under.bottom, host.right_to_left());
+}
+
+std::uint8_t ask_leave_question(SettingsHost& host, const std::string& question)
+{
+    auto text = [&host](UiTextId id) { return std::string(ui_text(host.language(), id)); };
+    return ask_question(host.native(), host.right_to_left(), text(UiTextId::zephrakon_settings), question,
+                        text(UiTextId::php_save), text(UiTextId::dont_save), text(UiTextId::wizard_cancel));
+}
+
+}  // namespace zephrakon::window

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/result/result.h"
+#include "platform/ui/popup_menu.h"
+#include "window/settings/settings_host.h"
+#include "window/shell/edit_box.h"
+#include "window/shell/rect.h"
+
+// What the server pages' real systems share: their edit lines, the desktop's opener, the series
+// menu and the leave question, each on the settings window. UI thread.
+namespace zephrakon::window {
+
+// Answers of the leave question: save first, leave without saving, stay.
+enum class LeaveAnswer : std::uint8_t { save = 0, dont_save = 1, cancel = 2 };
+
+// Makes the line on the settings window in its body font with the theme's placeholder and text
+// colours, reading left to right in every language (ports, option values, passwords); nothing
+// without a window.
+void make_server_edit_line(SettingsHost& host, EditBox& box, std::int32_t control_id, KeyCallback key);
+
+// Hands a file to the desktop's handler for its type through xdg-open, the path as one argument.
+[[nodiscard]] core::Result<void> open_in_desktop(const std::string& path);
+
+// A menu under the rectangle (page pixels, mirrored for a right-to-left window): the chosen
+// entry's id, 0 for none or without a window.
+[[nodiscard]] int server_page_menu(SettingsHost& host, const std::vector<platform::MenuEntry>& entries,
+                                   const window::Rect& under);
+
+// Whether to save a page's changes before leaving it: 0 save, 1 don't save, 2 cancel.
+[[nodiscard]] std::uint8_t ask_leave_question(SettingsHost& host, const std::string& question);
+
+}  // namespace zephrakon::window
