@@ -43,7 +43,10 @@ bool write_data_folder(const fs::path& home, const fs::path& data, const std::st
     config.projects.push_back(core::Project{"shop", home / "sites" / "shop", false, false, {}, {}});
     config.projects_dir = home / "sites";
     config.other["mariadb"] = {{series, {{"port", test::free_ports(1)[0]}}}};
-    return core::save_config(core::config_path(data), config, error);
+    auto saved = core::save_config(core::config_path(data), config);
+    if (!saved)
+        error = saved.error();
+    return saved.ok();
 }
 
 // The project's server, once it runs: its entry of databases.list.

@@ -38,8 +38,7 @@ public:
             window.kill_timer(1);
             report.private_bytes = platform::own_private_memory_bytes().value_or(0);
             report.working_set_bytes = platform::own_working_set_bytes().value_or(0);
-            std::string error;
-            written = core::write_text_file(report_, window::measure_report_line(report), error);
+            written = core::write_text_file(report_, window::measure_report_line(report)).ok();
             loop_.quit();
         }
         return 0;

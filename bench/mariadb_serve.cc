@@ -49,9 +49,8 @@ int main(int argc, char** argv)
         return 1;
     }
     test::make_debian_mariadb_runtime(core::DataFolder(data).runtimes());
-    std::string error;
-    if (!core::save_config(core::config_path(data), core::AppConfig{}, error)) {
-        std::fprintf(stderr, "mariadb_serve: %s\n", error.c_str());
+    if (auto saved = core::save_config(core::config_path(data), core::AppConfig{}); !saved) {
+        std::fprintf(stderr, "mariadb_serve: %s\n", saved.error().c_str());
         return 1;
     }
     core::SecretStore secrets(core::secrets_dir(data));

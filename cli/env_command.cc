@@ -97,10 +97,9 @@ int write_env(const json& result, const core::EnvPairs& pairs, Console& console)
         }
         old_text = std::move(*read);
     }
-    std::string error;
     // It holds the database password: for this user's eyes only.
-    if (!core::write_sensitive_file(file, core::set_env_values(old_text, pairs), error)) {
-        console.err << error << "\n";
+    if (auto written = core::write_sensitive_file(file, core::set_env_values(old_text, pairs)); !written) {
+        console.err << written.error() << "\n";
         return ExitFailed;
     }
     console.out << "Database settings written to " << file_text << "\n";

@@ -109,10 +109,10 @@ bool save(const fs::path& path, const std::string& text, std::string& error)
     fs::path target = fs::is_symlink(path, resolve_error) ? fs::canonical(path, resolve_error) : path;
     if (resolve_error)
         target = path;
-    std::string write_error;
-    if (core::write_text_file(target, text, write_error))
+    auto written = core::write_text_file(target, text);
+    if (written)
         return true;
-    error = "can't save the user's Path (" + write_error + ")";
+    error = "can't save the user's Path (" + written.error() + ")";
     return false;
 }
 

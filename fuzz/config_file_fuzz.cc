@@ -45,15 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         ZEPHRAKON_FUZZ_CHECK(out.good(), "config.json can't be written");
     }
-    std::string error;
-    const auto config = core::load_config(file, error);
+    const auto config = core::load_config(file);
     if (!config) {
-        ZEPHRAKON_FUZZ_CHECK(!error.empty(), "a refused config.json without a message");
+        ZEPHRAKON_FUZZ_CHECK(!config.error().empty(), "a refused config.json without a message");
         return 0;
     }
-    ZEPHRAKON_FUZZ_CHECK(core::save_config(file, *config, error), "a loaded configuration can't be saved");
-    const auto again = core::load_config(file, error);
-    ZEPHRAKON_FUZZ_CHECK(again.has_value(), "a saved configuration doesn't load");
+    ZEPHRAKON_FUZZ_CHECK(core::save_config(file, *config).ok(), "a loaded configuration can't be saved");
+    const auto again = core::load_config(file);
+    ZEPHRAKON_FUZZ_CHECK(again.ok(), "a saved configuration doesn't load");
     ZEPHRAKON_FUZZ_CHECK(same_config(*config, *again), "a saved configuration loads differently");
     return 0;
 }

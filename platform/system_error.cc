@@ -43,4 +43,9 @@ core::Refusal SystemError::failure(std::string_view what) const
     return core::Refusal{std::string(), std::string(what) + ": " + text(), code};
 }
 
+core::Refusal SystemError::failure() const
+{
+    return core::Refusal{std::string(), text(), code};
+}
+
 }  // namespace zephrakon::platform

@@ -36,6 +36,10 @@ struct SystemError {
     // The failure as a refusal with no code yet: "<what>: <call>: <reason>", the condition kept as
     // its cause.
     [[nodiscard]] core::Refusal failure(std::string_view what) const;
+
+    // The same for a wrapper that doesn't know what its caller is doing: "<call>: <reason>", for
+    // the caller to put after what it names ("can't write <file>: " + result.error()).
+    [[nodiscard]] core::Refusal failure() const;
 };
 
 }  // namespace zephrakon::platform

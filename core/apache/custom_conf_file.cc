@@ -57,7 +57,10 @@ bool ensure_custom_conf(const std::filesystem::path& data_folder, std::string& e
         error = "can't make " + path_to_utf8(folder) + ": " + system_error_text(code);
         return false;
     }
-    return write_text_file(file, kStarter, error);
+    auto written = write_text_file(file, kStarter);
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 }  // namespace zephrakon::core

@@ -23,10 +23,9 @@ UnpackedFile::UnpackedFile(platform::FileDescriptor file, std::filesystem::path 
 std::optional<UnpackedFile> UnpackedFile::create(const std::filesystem::path& target, unsigned mode,
                                                  OpenFailure& failure)
 {
-    platform::SystemError error;
-    auto file = platform::create_new_file(target, 0600, error);
+    auto file = platform::create_new_file(target, 0600);
     if (!file) {
-        failure = error.code == std::errc::file_exists ? OpenFailure::exists : OpenFailure::cannot_open;
+        failure = file.refusal().cause == std::errc::file_exists ? OpenFailure::exists : OpenFailure::cannot_open;
         return std::nullopt;
     }
     return UnpackedFile(std::move(*file), target, mode);
@@ -36,9 +35,8 @@ bool UnpackedFile::write(std::span<const std::uint8_t> bytes)
 {
     if (failed_)
         return false;
-    platform::SystemError error;
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!bytes.empty() && !platform::write_all(file_, data, error))
+    if (!bytes.empty() && !platform::write_all(file_, data))
         failed_ = true;
     return !failed_;
 }

@@ -23,8 +23,7 @@ bool is_free(const fs::path& path)
 // Moves or copies the file to a free target; the copy's failure in `error` when neither worked.
 bool place_at(const fs::path& file, const fs::path& target, std::error_code& error)
 {
-    platform::SystemError move_error;
-    if (platform::move_without_replace(file, target, move_error))
+    if (platform::move_without_replace(file, target))
         return true;
     std::error_code code;
     if (fs::copy_file(file, target, fs::copy_options::none, error)) {

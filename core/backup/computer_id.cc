@@ -58,8 +58,10 @@ std::optional<std::string> computer_id(const std::filesystem::path& data_folder,
             id += kDigits[value & 0xF];
     std::error_code ignored;
     std::filesystem::create_directories(computer_id_path(data_folder).parent_path(), ignored);
-    if (!write_text_file(computer_id_path(data_folder), id + "\n", error))
+    if (auto written = write_text_file(computer_id_path(data_folder), id + "\n"); !written) {
+        error = written.error();
         return std::nullopt;
+    }
     return id;
 }
 

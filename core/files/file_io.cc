@@ -11,54 +11,36 @@ namespace {
 
 enum class FileSecrecy { ordinary, secret };
 
-bool write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy,
-                                std::string& error)
+// A platform failure ("rename: <reason>") with what it was doing in front, its errno kept.
+Refusal doing(const std::string& what, const Refusal& why)
+{
+    return Refusal{std::string(), what + ": " + why.message, why.cause};
+}
+
+Result<void> write_atomically_with_mode(const std::filesystem::path& target, std::string_view data, FileSecrecy secrecy)
 {
     std::filesystem::path parent = target.parent_path();
     std::error_code failure;
-    if (parent.empty()) {
-        error = "can't create " + path_to_utf8(parent) + ": " +
-            system_error_text(std::make_error_code(std::errc::no_such_file_or_directory));
-        return false;
-    }
-    std::filesystem::create_directories(parent, failure);
-    if (failure) {
-        error = "can't create " + path_to_utf8(parent) + ": " + system_error_text(failure);
-        return false;
-    }
+    if (parent.empty())
+        failure = std::make_error_code(std::errc::no_such_file_or_directory);
+    else
+        std::filesystem::create_directories(parent, failure);
+    if (failure)
+        return doing("can't create " + path_to_utf8(parent),
+                     Refusal{std::string(), system_error_text(failure), failure});
 
     std::filesystem::path temporary = target;
     temporary += ".tmp-" + std::to_string(platform::random_u32());
-    auto remove_temporary = [&] {
+    const unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
+    if (auto written = platform::write_new_file(temporary, mode, data); !written)
+        return doing("can't write " + path_to_utf8(temporary), written.refusal());
+    if (auto replaced = platform::replace_file(temporary, target); !replaced) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-    };
-
-    platform::SystemError write_failure;
-    auto cant_write = [&] { error = "can't write " + path_to_utf8(temporary) + ": " + write_failure.text(); };
-
-    unsigned mode = secrecy == FileSecrecy::secret ? 0600 : 0666;
-    {
-        auto file = platform::create_new_file(temporary, mode, write_failure);
-        if (!file) {
-            cant_write();
-            return false;
-        }
-        if (!platform::write_all(*file, data, write_failure) || !platform::sync_file(*file, write_failure)) {
-            file->reset();
-            remove_temporary();
-            cant_write();
-            return false;
-        }
-    }
-
-    if (!platform::replace_file(temporary, target, write_failure)) {
-        remove_temporary();
-        error = "can't replace " + path_to_utf8(target) + ": " + write_failure.text();
-        return false;
+        return doing("can't replace " + path_to_utf8(target), replaced.refusal());
     }
     platform::sync_folder(parent);
-    return true;
+    return succeeded();
 }
 
 }  // namespace
@@ -68,14 +50,14 @@ std::optional<std::string> read_file_limited(const std::filesystem::path& path, 
     return platform::read_whole_file(path, limit);
 }
 
-bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error)
+Result<void> write_text_file(const std::filesystem::path& target, std::string_view data)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::ordinary, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::ordinary);
 }
 
-bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error)
+Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data)
 {
-    return write_atomically_with_mode(target, data, FileSecrecy::secret, error);
+    return write_atomically_with_mode(target, data, FileSecrecy::secret);
 }
 
 }  // namespace zephrakon::core

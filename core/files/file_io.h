@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/result/result.h"
 #include "platform/system_error.h"
 
 // The bounded reader and the atomic writers on which every settings file, generated configuration
@@ -22,13 +23,13 @@ using platform::system_error_text;
 [[nodiscard]] std::optional<std::string> read_file_limited(const std::filesystem::path& path, std::size_t limit);
 
 // Replaces `target` with exactly `data` through `<target>.tmp-<random>`, creating missing parent
-// folders. On failure the old target is untouched, the temporary is gone and `error` says
+// folders. On failure the old target is untouched, the temporary is gone and the refusal says
 // "can't create <parent>: <reason>", "can't write <temporary>: <reason>" or
 // "can't replace <target>: <reason>". For every file that holds no secret: mode 0666 narrowed by
-// the umask.
-[[nodiscard]] bool write_text_file(const std::filesystem::path& target, std::string_view data, std::string& error);
+// the umask. The failed call's errno is the refusal's cause.
+[[nodiscard]] Result<void> write_text_file(const std::filesystem::path& target, std::string_view data);
 
 // As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.
-[[nodiscard]] bool write_sensitive_file(const std::filesystem::path& target, std::string_view data, std::string& error);
+[[nodiscard]] Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data);
 
 }  // namespace zephrakon::core

@@ -184,7 +184,10 @@ bool ensure_custom_ini(const fs::path& data_folder, std::string_view series, std
         error = "can't make " + path_to_utf8(path.parent_path()) + ": " + system_error_text(code);
         return false;
     }
-    return write_text_file(path, custom_ini_header(series), error);
+    auto written = write_text_file(path, custom_ini_header(series));
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 std::string load_custom_ini(const fs::path& data_folder, std::string_view series)

@@ -135,8 +135,7 @@ std::optional<std::vector<std::string>> list_mariadbd_options(const fs::path& se
     if (!names)
         return std::nullopt;
     remove_other_caches(cache);
-    std::string ignored;
-    (void)write_text_file(cache, nlohmann::json(*names).dump(), ignored);
+    (void)write_text_file(cache, nlohmann::json(*names).dump());
     return names;
 }
 

@@ -36,7 +36,10 @@ bool ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::
         error = "can't make " + path_to_utf8(path.parent_path()) + ": " + system_error_text(make_error);
         return false;
     }
-    return write_text_file(path, custom_ini_header(series), error);
+    auto written = write_text_file(path, custom_ini_header(series));
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 std::string read_custom_ini(const std::filesystem::path& data_folder, const std::string& series)

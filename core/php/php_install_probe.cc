@@ -71,10 +71,11 @@ std::optional<std::vector<std::string>> run_once(const fs::path& php_folder, con
 {
     std::optional<std::vector<std::string>> names;
     PhpIniText ini = write_pool_php_ini(php_folder, settings, files.log);
-    if (write_text_file(files.ini, ini.text, error)) {
+    if (auto written = write_text_file(files.ini, ini.text); !written)
+        error = written.error();
+    else
         names = run_php_listing(php, {"-c", path_to_utf8(files.ini), "-r", Script}, files.out, timeout_ms, error,
                                 timed_out);
-    }
     std::error_code ignored;
     fs::remove(files.ini, ignored);
     fs::remove(files.log, ignored);
@@ -126,8 +127,7 @@ std::optional<std::vector<std::string>> cached_probe(
         return std::nullopt;
     }
     remove_other_caches(cache_file, kind.cache_prefix);
-    std::string write_error;
-    (void)write_text_file(cache_file, nlohmann::json(*names).dump(), write_error);
+    (void)write_text_file(cache_file, nlohmann::json(*names).dump());
     return names;
 }
 

@@ -140,9 +140,12 @@ std::optional<std::string> make_login_token(const fs::path& tokens, const PhpMyA
                            {"user", login.user}};
     if (login.only_db)
         file["only_db"] = *login.only_db;
-    if (!write_sensitive_file(tokens / (token + ".json"),
-                              file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error))
+    auto written = write_sensitive_file(tokens / (token + ".json"),
+                                        file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!written) {
+        error = written.error();
         return std::nullopt;
+    }
     return token;
 }
 

@@ -91,22 +91,25 @@ std::vector<std::string> build_environment_block(const std::vector<std::pair<std
 std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::string& error)
 {
     // "can't open" already names the call: the reason follows alone.
-    platform::SystemError open_error;
     std::optional<platform::FileDescriptor> log;
     if (!request.log_file.empty()) {
-        log = platform::open_for_append(request.log_file, open_error);
-        if (!log) {
-            error = "can't open " + shown(request.log_file) + ": " + platform::system_error_text(open_error.code);
+        auto opened = platform::open_for_append(request.log_file);
+        if (!opened) {
+            error =
+                "can't open " + shown(request.log_file) + ": " + platform::system_error_text(opened.refusal().cause);
             return nullptr;
         }
+        log = std::move(*opened);
     }
     std::optional<platform::FileDescriptor> input;
     if (!request.stdin_file.empty()) {
-        input = platform::open_for_reading(request.stdin_file, open_error);
-        if (!input) {
-            error = "can't open " + shown(request.stdin_file) + ": " + platform::system_error_text(open_error.code);
+        auto opened = platform::open_for_reading(request.stdin_file);
+        if (!opened) {
+            error =
+                "can't open " + shown(request.stdin_file) + ": " + platform::system_error_text(opened.refusal().cause);
             return nullptr;
         }
+        input = std::move(*opened);
     }
 
     platform::SpawnRequest spawn;

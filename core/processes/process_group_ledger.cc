@@ -35,8 +35,7 @@ void write_entries(const std::filesystem::path& file, const std::vector<Entry>& 
         text += entry.boot + " " + std::to_string(entry.leader) + " " + std::to_string(entry.ticks) + "\n";
     std::error_code no_folder;
     std::filesystem::create_directories(file.parent_path(), no_folder);
-    std::string ignored;
-    (void)write_text_file(file, text, ignored);
+    (void)write_text_file(file, text);
 }
 
 }  // namespace

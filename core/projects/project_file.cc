@@ -85,7 +85,10 @@ bool edit_project_file(const fs::path& project_folder, const ProjectFileChange& 
         error = std::move(refusal);
         return false;
     }
-    return write_text_file(path, *changed, error);
+    auto written = write_text_file(path, *changed);
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 }  // namespace zephrakon::core

@@ -87,7 +87,10 @@ bool write_integration_file(const std::filesystem::path& data_folder, const std:
     // One byte over the text: a longer file can't compare equal and is replaced.
     if (auto current = read_file_limited(target, text.size() + 1); current && *current == text)
         return true;
-    return write_text_file(target, text, error);
+    auto written = write_text_file(target, text);
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 }  // namespace zephrakon::core

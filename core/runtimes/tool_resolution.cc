@@ -54,8 +54,7 @@ bool same_file(const fs::path& a, const fs::path& b)
 // The per-series settings of config.json; none when the file can't be read.
 std::map<std::string, PhpSeriesSettings> series_settings_of(const fs::path& data_folder)
 {
-    std::string ignored;
-    auto config = load_config(config_path(data_folder), ignored);
+    auto config = load_config(config_path(data_folder));
     return config ? read_php_settings(*config, nullptr) : std::map<std::string, PhpSeriesSettings>{};
 }
 
@@ -65,8 +64,10 @@ bool ensure_ini_file(const fs::path& path, const std::string& text, std::string&
         return true;
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);  // a failure shows in the write
-    if (write_text_file(path, text, error))
+    auto written = write_text_file(path, text);
+    if (written)
         return true;
+    error = written.error();
     // Another process may have written the same text meanwhile.
     return read_file_limited(path, IniFileLimit) == text;
 }

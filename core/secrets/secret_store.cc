@@ -15,8 +15,7 @@ std::optional<std::string> SecretStore::read_secret(std::string_view name) const
 {
     if (!check_secret_name(name))
         return std::nullopt;
-    platform::SystemError failure;
-    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail, failure))
+    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail))
         return std::nullopt;
     return platform::read_private_file(folder_, secret_file_name(name), kMaxSecretBytes);
 }
@@ -27,11 +26,12 @@ bool SecretStore::write_secret(std::string_view name, std::string_view value, st
         error = "bad secret name";
         return false;
     }
-    platform::SystemError failure;
-    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::create, failure) ||
-        !platform::write_private_file(folder_, secret_file_name(name), value, failure)) {
-        error =
-            "the secret store refused to save it (" + std::to_string(static_cast<unsigned>(failure.code.value())) + ")";
+    auto written = platform::prepare_private_folder(folder_, platform::WhenMissing::create);
+    if (written)
+        written = platform::write_private_file(folder_, secret_file_name(name), value);
+    if (!written) {
+        error = "the secret store refused to save it (" +
+            std::to_string(static_cast<unsigned>(written.refusal().cause.value())) + ")";
         return false;
     }
     return true;
@@ -41,10 +41,9 @@ bool SecretStore::delete_secret(std::string_view name) const
 {
     if (!check_secret_name(name))
         return false;
-    platform::SystemError failure;
-    if (!platform::prepare_private_folder(folder_, platform::WhenMissing::fail, failure))
-        return failure.code == std::errc::no_such_file_or_directory;
-    return platform::remove_private_file(folder_, secret_file_name(name), failure);
+    if (auto prepared = platform::prepare_private_folder(folder_, platform::WhenMissing::fail); !prepared)
+        return prepared.refusal().cause == std::errc::no_such_file_or_directory;
+    return platform::remove_private_file(folder_, secret_file_name(name)).ok();
 }
 
 }  // namespace zephrakon::core

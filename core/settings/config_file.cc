@@ -34,42 +34,32 @@ const json* member(const json& object, std::string_view key)
     return found == object.end() ? nullptr : &*found;
 }
 
-// Reads one entry of "projects"; the message is what follows the entry's label.
-std::optional<Project> read_project(const json& entry, std::string& message)
+// Reads one entry of "projects"; a refusal's message is what follows the entry's label.
+Result<Project> read_project(const json& entry)
 {
     const json* name = entry.is_object() ? member(entry, keys::Name) : nullptr;
     const json* path = entry.is_object() ? member(entry, keys::Path) : nullptr;
-    if (name == nullptr || path == nullptr || !name->is_string() || !path->is_string()) {
-        message = " needs a \"name\" and a \"path\"";
-        return std::nullopt;
-    }
+    if (name == nullptr || path == nullptr || !name->is_string() || !path->is_string())
+        return failed(" needs a \"name\" and a \"path\"");
     Project project;
     project.name = name->get<std::string>();
-    if (auto broken = check_project_name(project.name)) {
-        message = ": " + *broken;
-        return std::nullopt;
-    }
+    if (auto broken = check_project_name(project.name))
+        return failed(": " + *broken);
     auto full_path = full_path_from_text(path->get<std::string>());
-    if (!full_path) {
-        message = ": the path must be a full path";
-        return std::nullopt;
-    }
+    if (!full_path)
+        return failed(": the path must be a full path");
     project.path = *full_path;
     for (auto [key, flag] : {std::pair{keys::On, &project.on}, std::pair{keys::KeepRunning, &project.keep_running}}) {
         const json* value = member(entry, key);
         if (value == nullptr)
             continue;
-        if (!value->is_boolean()) {
-            message = ": " + std::string(key) + " must be true or false";
-            return std::nullopt;
-        }
+        if (!value->is_boolean())
+            return failed(": " + std::string(key) + " must be true or false");
         *flag = value->get<bool>();
     }
     if (const json* database = member(entry, keys::DatabaseName)) {
-        if (!database->is_string() || !is_valid_database_name(database->get_ref<const std::string&>())) {
-            message = ": database_name may use only a-z, 0-9 and _";
-            return std::nullopt;
-        }
+        if (!database->is_string() || !is_valid_database_name(database->get_ref<const std::string&>()))
+            return failed(": database_name may use only a-z, 0-9 and _");
         project.database_name = database->get<std::string>();
     }
     project.extra = entry;
@@ -78,37 +68,26 @@ std::optional<Project> read_project(const json& entry, std::string& message)
     return project;
 }
 
-// Checks the parsed file; the message is what follows the file's path.
-std::optional<AppConfig> read_config(json document, std::string& message)
+// Checks the parsed file; a refusal's message is what follows the file's path.
+Result<AppConfig> read_config(json document)
 {
     AppConfig config;
     if (const json* folder = member(document, keys::ProjectsDir)) {
-        if (!folder->is_string()) {
-            message = ": projects_dir must be a path";
-            return std::nullopt;
-        }
+        if (!folder->is_string())
+            return failed(": projects_dir must be a path");
         config.projects_dir = full_path_from_text(folder->get<std::string>());
-        if (!config.projects_dir) {
-            message = ": projects_dir must be a full path";
-            return std::nullopt;
-        }
+        if (!config.projects_dir)
+            return failed(": projects_dir must be a full path");
     }
     if (const json* projects = member(document, keys::Projects)) {
-        if (!projects->is_array() || projects->size() > kMaxProjects) {
-            message = ": projects must be a list of at most " + std::to_string(kMaxProjects);
-            return std::nullopt;
-        }
+        if (!projects->is_array() || projects->size() > kMaxProjects)
+            return failed(": projects must be a list of at most " + std::to_string(kMaxProjects));
         for (std::size_t index = 0; index < projects->size(); ++index) {
-            std::string fault;
-            auto project = read_project((*projects)[index], fault);
-            if (!project) {
-                message = ": projects[" + std::to_string(index) + "]" + fault;
-                return std::nullopt;
-            }
-            if (find_project(config.projects, project->name) != nullptr) {
-                message = ": the name " + project->name + " is used twice";
-                return std::nullopt;
-            }
+            auto project = read_project((*projects)[index]);
+            if (!project)
+                return failed(": projects[" + std::to_string(index) + "]" + project.error());
+            if (find_project(config.projects, project->name) != nullptr)
+                return failed(": the name " + project->name + " is used twice");
             config.projects.push_back(std::move(*project));
         }
     }
@@ -125,36 +104,29 @@ std::filesystem::path config_path(const std::filesystem::path& data_folder)
     return DataFolder(data_folder).config_file();
 }
 
-std::optional<AppConfig> load_config(const std::filesystem::path& file, std::string& error)
+Result<AppConfig> load_config(const std::filesystem::path& file)
 {
     std::error_code status_error;
     if (std::filesystem::status(file, status_error).type() == std::filesystem::file_type::not_found)
         return AppConfig{};
     std::string shown = path_to_utf8(file);
     auto text = read_file_limited(file, kMaxConfigBytes);
-    if (!text) {
-        error = "can't read " + shown;
-        return std::nullopt;
-    }
+    if (!text)
+        return failed("can't read " + shown);
     // Strict JSON: no comments; the parser skips a leading byte-order mark and refuses ill-formed UTF-8.
     // A deeply nested hand-edited file would crash the program at its next save: it is refused
     // like any bad text, before it is parsed.
     json document =
         json_depth_allowed(*text) ? json::parse(*text, nullptr, false, false) : json(json::value_t::discarded);
-    if (document.is_discarded() || !document.is_object()) {
-        error = shown + " is not valid JSON";
-        return std::nullopt;
-    }
-    std::string message;
-    auto config = read_config(std::move(document), message);
-    if (!config) {
-        error = shown + message;
-        return std::nullopt;
-    }
+    if (document.is_discarded() || !document.is_object())
+        return failed(shown + " is not valid JSON");
+    auto config = read_config(std::move(document));
+    if (!config)
+        return failed(shown + config.error());
     return config;
 }
 
-bool save_config(const std::filesystem::path& file, const AppConfig& config, std::string& error)
+Result<void> save_config(const std::filesystem::path& file, const AppConfig& config)
 {
     json document = config.other.is_object() ? config.other : json::object();
     if (config.projects_dir)
@@ -175,7 +147,7 @@ bool save_config(const std::filesystem::path& file, const AppConfig& config, std
     }
     document[std::string(keys::Projects)] = std::move(projects);
     std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    return write_text_file(file, text, error);
+    return write_text_file(file, text);
 }
 
 std::optional<std::filesystem::path> default_projects_dir()

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 
 // config.json in the data folder: the projects, the projects folder and the other subsystems'
@@ -17,17 +18,17 @@ inline constexpr std::size_t kMaxConfigBytes = 1048576;
 
 [[nodiscard]] std::filesystem::path config_path(const std::filesystem::path& data_folder);
 
-// The checked content of the file; a missing file is the empty configuration. No value on the
-// first fault, with `error` naming the file: "can't read <file>", "<file> is not valid JSON",
+// The checked content of the file; a missing file is the empty configuration. Refused at the
+// first fault, the message naming the file: "can't read <file>", "<file> is not valid JSON",
 // "<file>: projects_dir must be a path", "<file>: projects_dir must be a full path",
 // "<file>: projects must be a list of at most 500", "<file>: projects[i]..." (the entry's fault)
 // or "<file>: the name <name> is used twice".
-[[nodiscard]] std::optional<AppConfig> load_config(const std::filesystem::path& file, std::string& error);
+[[nodiscard]] Result<AppConfig> load_config(const std::filesystem::path& file);
 
 // Writes the whole configuration atomically: keys sorted, a 2-space indent, UTF-8 unescaped (an
-// ill-formed sequence becomes U+FFFD) and a final line feed. False with the writer's message; the
+// ill-formed sequence becomes U+FFFD) and a final line feed. Refused with the writer's message; the
 // old file then stays as it was.
-[[nodiscard]] bool save_config(const std::filesystem::path& file, const AppConfig& config, std::string& error);
+[[nodiscard]] Result<void> save_config(const std::filesystem::path& file, const AppConfig& config);
 
 // The projects folder when the settings name none: $HOME/Zephrakon/projects, when HOME is an
 // absolute path. Nothing is created or checked on the disk.

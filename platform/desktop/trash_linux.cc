@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/fs/files.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -46,26 +47,28 @@ std::optional<dev_t> device_where_made(std::filesystem::path path)
 }
 
 // mkdir that accepts a folder already there.
-bool make_folder(const std::filesystem::path& folder, SystemError& error)
+core::Result<void> make_folder(const std::filesystem::path& folder)
 {
     if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
-        return true;
-    error = SystemError::from_errno("mkdir");
-    return false;
+        return core::succeeded();
+    return SystemError::from_errno("mkdir").failure();
 }
 
-bool make_bin_folders(const std::filesystem::path& root, SystemError& error)
+core::Result<void> make_bin_folders(const std::filesystem::path& root)
 {
-    return make_folder(root, error) && make_folder(root / "files", error) && make_folder(root / "info", error);
+    for (const std::filesystem::path& folder : {root, root / "files", root / "info"})
+        if (auto made = make_folder(folder); !made)
+            return made;
+    return core::succeeded();
 }
 
-std::optional<TrashBin> home_bin(const std::filesystem::path& data_home, SystemError& error)
+core::Result<TrashBin> home_bin(const std::filesystem::path& data_home)
 {
     std::error_code ignored;
     std::filesystem::create_directories(data_home, ignored);
     const std::filesystem::path root = data_home / "Trash";
-    if (!make_bin_folders(root, error))
-        return std::nullopt;
+    if (auto made = make_bin_folders(root); !made)
+        return std::move(made).refusal();
     return TrashBin{root, {}};
 }
 
@@ -80,23 +83,19 @@ std::optional<std::filesystem::path> volume_top(const std::filesystem::path& fol
     return top;
 }
 
-std::optional<TrashBin> volume_bin(const std::filesystem::path& top, SystemError& error)
+core::Result<TrashBin> volume_bin(const std::filesystem::path& top)
 {
     const std::filesystem::path root = top / (".Trash-" + std::to_string(::getuid()));
-    if (!make_folder(root, error))
-        return std::nullopt;
+    if (auto made = make_folder(root); !made)
+        return std::move(made).refusal();
     struct stat status { };
-    if (::lstat(root.c_str(), &status) != 0) {
-        error = SystemError::from_errno("lstat");
-        return std::nullopt;
-    }
+    if (::lstat(root.c_str(), &status) != 0)
+        return SystemError::from_errno("lstat").failure();
     // Another user's folder or a link there could send the folder somewhere else.
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) {
-        error = SystemError::from_errno("lstat", EPERM);
-        return std::nullopt;
-    }
-    if (!make_bin_folders(root, error))
-        return std::nullopt;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return SystemError::from_errno("lstat", EPERM).failure();
+    if (auto made = make_bin_folders(root); !made)
+        return std::move(made).refusal();
     return TrashBin{root, top};
 }
 
@@ -135,23 +134,11 @@ std::string trash_info(const std::filesystem::path& folder, const TrashBin& bin)
     return "[Trash Info]\nPath=" + escaped_path(shown.native()) + "\nDeletionDate=" + deletion_date() + "\n";
 }
 
-bool write_info(const std::filesystem::path& info_file, const std::string& text, SystemError& error)
-{
-    auto file = create_new_file(info_file, 0600, error);
-    if (!file)
-        return false;
-    if (write_all(*file, text, error) && sync_file(*file, error))
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(info_file, ignored);
-    return false;
-}
-
-TrashMove failed(TrashOutcome outcome, SystemError error)
+TrashMove failed(TrashOutcome outcome, core::Refusal error)
 {
     TrashMove move;
     move.outcome = outcome;
-    move.error = error;
+    move.error = std::move(error);
     return move;
 }
 
@@ -160,12 +147,13 @@ bool try_name(const std::filesystem::path& folder, const TrashBin& bin, const st
 {
     const std::filesystem::path info_file = bin.root / "info" / (name + ".trashinfo");
     const std::filesystem::path target = bin.root / "files" / name;
-    SystemError error;
-    if (!write_info(info_file, trash_info(folder, bin), error)) {
-        move = failed(TrashOutcome::failed, error);
-        return error.code == std::errc::file_exists;
+    if (auto written = write_new_file(info_file, 0600, trash_info(folder, bin)); !written) {
+        const bool taken = written.refusal().cause == std::errc::file_exists;
+        move = failed(TrashOutcome::failed, std::move(written).refusal());
+        return taken;
     }
-    if (move_without_replace(folder, target, error)) {
+    auto moved = move_without_replace(folder, target);
+    if (moved) {
         sync_folder(bin.root / "files");
         sync_folder(folder.parent_path());
         move = TrashMove{TrashOutcome::moved, target, info_file, {}};
@@ -173,9 +161,10 @@ bool try_name(const std::filesystem::path& folder, const TrashBin& bin, const st
     }
     std::error_code ignored;
     std::filesystem::remove(info_file, ignored);
-    const bool taken = error.code == std::errc::file_exists || error.code == std::errc::directory_not_empty;
-    const bool across = error.code == std::errc::cross_device_link;
-    move = failed(across ? TrashOutcome::other_file_system : TrashOutcome::failed, error);
+    const std::error_code cause = moved.refusal().cause;
+    const bool taken = cause == std::errc::file_exists || cause == std::errc::directory_not_empty;
+    const bool across = cause == std::errc::cross_device_link;
+    move = failed(across ? TrashOutcome::other_file_system : TrashOutcome::failed, std::move(moved).refusal());
     return taken;
 }
 
@@ -190,23 +179,18 @@ std::optional<std::filesystem::path> data_home_folder()
     return std::nullopt;
 }
 
-std::optional<TrashBin> trash_bin_for(const std::filesystem::path& folder, const std::filesystem::path& data_home,
-                                      SystemError& error)
+core::Result<TrashBin> trash_bin_for(const std::filesystem::path& folder, const std::filesystem::path& data_home)
 {
     const std::filesystem::path place = absolute_normal(folder);
     struct stat status { };
-    if (::lstat(place.c_str(), &status) != 0) {
-        error = SystemError::from_errno("lstat");
-        return std::nullopt;
-    }
+    if (::lstat(place.c_str(), &status) != 0)
+        return SystemError::from_errno("lstat").failure();
     if (!data_home.empty() && device_where_made(absolute_normal(data_home) / "Trash") == status.st_dev)
-        return home_bin(absolute_normal(data_home), error);
+        return home_bin(absolute_normal(data_home));
     const auto top = volume_top(place, status.st_dev);
-    if (!top) {
-        error = SystemError::from_errno("stat", EXDEV);
-        return std::nullopt;
-    }
-    return volume_bin(*top, error);
+    if (!top)
+        return SystemError::from_errno("stat", EXDEV).failure();
+    return volume_bin(*top);
 }
 
 TrashMove move_to_trash(const std::filesystem::path& folder, const TrashBin& bin)
@@ -214,9 +198,10 @@ TrashMove move_to_trash(const std::filesystem::path& folder, const TrashBin& bin
     const std::filesystem::path place = absolute_normal(folder);
     struct stat status { };
     if (::lstat(place.c_str(), &status) != 0)
-        return failed(errno == ENOENT ? TrashOutcome::missing : TrashOutcome::failed, SystemError::from_errno("lstat"));
+        return failed(errno == ENOENT ? TrashOutcome::missing : TrashOutcome::failed,
+                      SystemError::from_errno("lstat").failure());
     if (!S_ISDIR(status.st_mode))
-        return failed(TrashOutcome::failed, SystemError::from_errno("lstat", ENOTDIR));
+        return failed(TrashOutcome::failed, SystemError::from_errno("lstat", ENOTDIR).failure());
     const std::string name = place.filename().native();
     TrashMove move;
     for (int number = 1; number <= kMostSameNames; ++number)
@@ -227,18 +212,18 @@ TrashMove move_to_trash(const std::filesystem::path& folder, const TrashBin& bin
 
 TrashMove move_to_trash(const std::filesystem::path& folder)
 {
-    SystemError error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder)))
-        return failed(TrashOutcome::missing, SystemError::from_errno("lstat", ENOENT));
+        return failed(TrashOutcome::missing, SystemError::from_errno("lstat", ENOENT).failure());
     const auto data_home = data_home_folder();
-    const auto bin = trash_bin_for(folder, data_home.value_or(std::filesystem::path()), error);
-    if (!bin)
-        return failed(error.code == std::errc::cross_device_link || error.code == std::errc::permission_denied ||
-                              error.code == std::errc::read_only_file_system ||
-                              error.code == std::errc::operation_not_permitted
+    auto bin = trash_bin_for(folder, data_home.value_or(std::filesystem::path()));
+    if (!bin) {
+        const std::error_code cause = bin.refusal().cause;
+        return failed(cause == std::errc::cross_device_link || cause == std::errc::permission_denied ||
+                              cause == std::errc::read_only_file_system || cause == std::errc::operation_not_permitted
                           ? TrashOutcome::other_file_system
                           : TrashOutcome::failed,
-                      error);
+                      std::move(bin).refusal());
+    }
     return move_to_trash(folder, *bin);
 }
 

@@ -7,31 +7,36 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/result/result.h"
 #include "platform/fs/file_descriptor.h"
-#include "platform/system_error.h"
 
 // File primitives on which the core's atomic writes and bounded reads rest. Every descriptor is
-// close-on-exec and EINTR is retried; failures come back as a SystemError naming the call.
+// close-on-exec and EINTR is retried; a failure comes back as a refusal naming the call and its
+// reason ("open: Permission denied"), the errno kept as its cause, for the caller to say what it was doing.
 namespace zephrakon::platform {
 
 // Creates a file that must not exist yet, never through a link, for writing with the given mode
 // (narrowed by the umask).
-[[nodiscard]] std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode,
-                                                            SystemError& error);
+[[nodiscard]] core::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode);
 
 // Writes every byte, retrying short writes.
-[[nodiscard]] bool write_all(const FileDescriptor& file, std::string_view data, SystemError& error);
+[[nodiscard]] core::Result<void> write_all(const FileDescriptor& file, std::string_view data);
 
 // Flushes the file's data and metadata to the disk.
-[[nodiscard]] bool sync_file(const FileDescriptor& file, SystemError& error);
+[[nodiscard]] core::Result<void> sync_file(const FileDescriptor& file);
 
 // Renames `from` over `to`, replacing a file there; both in one file system.
-[[nodiscard]] bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, SystemError& error);
+[[nodiscard]] core::Result<void> replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Renames `from` to `to` only when nothing is at `to` (EEXIST in the error's code otherwise); never copies across file
-// systems.
-[[nodiscard]] bool move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to,
-                                        SystemError& error);
+// Renames `from` to `to` only when nothing is at `to` (EEXIST as the refusal's cause otherwise); never copies across
+// file systems.
+[[nodiscard]] core::Result<void> move_without_replace(const std::filesystem::path& from,
+                                                      const std::filesystem::path& to);
+
+// create_new_file, write_all and sync_file in one: a file that was made but couldn't be filled is
+// removed again, so a failure leaves nothing at `path`.
+[[nodiscard]] core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode,
+                                                std::string_view data);
 
 // Flushes a folder's entries so that a rename inside it survives a crash. Best effort.
 void sync_folder(const std::filesystem::path& folder);

@@ -7,6 +7,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/system_error.h"
+
 namespace zephrakon::platform {
 
 namespace {
@@ -22,63 +24,70 @@ int open_for_reading(const std::filesystem::path& path)
 
 }  // namespace
 
-std::optional<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode, SystemError& error)
+core::Result<FileDescriptor> create_new_file(const std::filesystem::path& path, unsigned mode)
 {
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        error = SystemError::from_errno("open");
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return SystemError::from_errno("open").failure();
     return FileDescriptor(fd);
 }
 
-bool write_all(const FileDescriptor& file, std::string_view data, SystemError& error)
+core::Result<void> write_all(const FileDescriptor& file, std::string_view data)
 {
     while (!data.empty()) {
         ssize_t written = ::write(file.get(), data.data(), data.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            error = SystemError::from_errno("write");
-            return false;
+            return SystemError::from_errno("write").failure();
         }
         data.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return core::succeeded();
 }
 
-bool sync_file(const FileDescriptor& file, SystemError& error)
+core::Result<void> sync_file(const FileDescriptor& file)
 {
     int result;
     do {
         result = ::fsync(file.get());
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        error = SystemError::from_errno("fsync");
-        return false;
-    }
-    return true;
+    if (result != 0)
+        return SystemError::from_errno("fsync").failure();
+    return core::succeeded();
 }
 
-bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, SystemError& error)
+core::Result<void> replace_file(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        error = SystemError::from_errno("rename");
-        return false;
-    }
-    return true;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return SystemError::from_errno("rename").failure();
+    return core::succeeded();
 }
 
-bool move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to, SystemError& error)
+core::Result<void> move_without_replace(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        error = SystemError::from_errno("renameat2");
-        return false;
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+        return SystemError::from_errno("renameat2").failure();
+    return core::succeeded();
+}
+
+core::Result<void> write_new_file(const std::filesystem::path& path, unsigned mode, std::string_view data)
+{
+    core::Result<void> written = core::succeeded();
+    {
+        auto file = create_new_file(path, mode);
+        if (!file)
+            return std::move(file).refusal();
+        written = write_all(*file, data);
+        if (written)
+            written = sync_file(*file);
     }
-    return true;
+    if (!written)
+        ::unlink(path.c_str());
+    return written;
 }
 
 void sync_folder(const std::filesystem::path& folder)

@@ -3,16 +3,17 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/result/result.h"
 #include "platform/fs/file_descriptor.h"
-#include "platform/system_error.h"
 
-// Opening files that become a child's standard streams. Close-on-exec; EINTR retried.
+// Opening files that become a child's standard streams. Close-on-exec; EINTR retried; a failure is
+// "open: <reason>", the errno kept as its cause.
 namespace zephrakon::platform {
 
 // Opens `path` for appending, creating it (mode 0600) when missing.
-[[nodiscard]] std::optional<FileDescriptor> open_for_append(const std::filesystem::path& path, SystemError& error);
+[[nodiscard]] core::Result<FileDescriptor> open_for_append(const std::filesystem::path& path);
 
 // Opens an existing file for reading.
-[[nodiscard]] std::optional<FileDescriptor> open_for_reading(const std::filesystem::path& path, SystemError& error);
+[[nodiscard]] core::Result<FileDescriptor> open_for_reading(const std::filesystem::path& path);
 
 }  // namespace zephrakon::platform

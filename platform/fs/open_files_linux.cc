@@ -3,32 +3,32 @@
 #include <cerrno>
 #include <fcntl.h>
 
+#include "platform/system_error.h"
+
 namespace zephrakon::platform {
 namespace {
 
-std::optional<FileDescriptor> open_with(const std::filesystem::path& path, int flags, SystemError& error)
+core::Result<FileDescriptor> open_with(const std::filesystem::path& path, int flags)
 {
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        error = SystemError::from_errno("open");
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return SystemError::from_errno("open").failure();
     return FileDescriptor(fd);
 }
 
 }  // namespace
 
-std::optional<FileDescriptor> open_for_append(const std::filesystem::path& path, SystemError& error)
+core::Result<FileDescriptor> open_for_append(const std::filesystem::path& path)
 {
-    return open_with(path, O_WRONLY | O_APPEND | O_CREAT, error);
+    return open_with(path, O_WRONLY | O_APPEND | O_CREAT);
 }
 
-std::optional<FileDescriptor> open_for_reading(const std::filesystem::path& path, SystemError& error)
+core::Result<FileDescriptor> open_for_reading(const std::filesystem::path& path)
 {
-    return open_with(path, O_RDONLY, error);
+    return open_with(path, O_RDONLY);
 }
 
 }  // namespace zephrakon::platform

@@ -45,11 +45,11 @@ bool write_file_atomically(const std::filesystem::path& file, const std::string&
 {
     const auto temporary = temporary_beside(file);
     ::unlink(temporary.c_str());
-    SystemError failure;
-    auto out = create_new_file(temporary, mode, failure);
-    if (!out || !write_all(*out, text, failure) || !sync_file(*out, failure) ||
-        !replace_file(temporary, file, failure)) {
-        error = file.string() + ": " + failure.text();
+    auto written = write_new_file(temporary, mode, text);
+    if (written)
+        written = replace_file(temporary, file);
+    if (!written) {
+        error = file.string() + ": " + written.error();
         ::unlink(temporary.c_str());
         return false;
     }

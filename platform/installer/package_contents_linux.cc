@@ -34,18 +34,18 @@ std::optional<FileDescriptor> open_regular_file(const std::filesystem::path& pat
 bool copy_bytes(const FileDescriptor& from, const FileDescriptor& to, PackageCopy& copy, std::string& error)
 {
     Sha256Stream digest;
-    SystemError write_error;
+    core::Result<void> written = core::succeeded();
     const bool copied = read_pieces(
         from,
         [&](std::span<const std::uint8_t> piece) {
             digest.add(piece);
             copy.size += piece.size();
-            return write_all(to, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()),
-                             write_error);
+            written = write_all(to, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+            return written.ok();
         },
         error);
-    if (write_error)
-        error = write_error.text();
+    if (!written)
+        error = written.error();
     copy.sha256 = digest.finish_hex();
     return copied;
 }
@@ -149,10 +149,9 @@ std::optional<PackageCopy> copy_package_privately(const std::filesystem::path& p
         return std::nullopt;
     PackageCopy copy;
     copy.file = folder / "package.zpk";
-    SystemError create_error;
-    auto target = create_new_file(copy.file, 0600, create_error);
+    auto target = create_new_file(copy.file, 0600);
     if (!target) {
-        error = copy.file.string() + ": " + create_error.text();
+        error = copy.file.string() + ": " + target.error();
         return std::nullopt;
     }
     if (!copy_bytes(*source, *target, copy, error)) {
@@ -191,29 +190,28 @@ bool unpack_package_file(const PackageContents& contents, std::size_t index, con
                          const std::function<bool(std::uint64_t)>& on_bytes, std::string& error)
 {
     const PackageFile& file = contents.manifest.files[index];
-    SystemError create_error;
-    auto out = create_new_file(target, 0600, create_error);
+    auto out = create_new_file(target, 0600);
     if (!out) {
-        error = target.string() + ": " + create_error.text();
+        error = target.string() + ": " + out.error();
         return false;
     }
     Sha256Stream digest;
     std::uint64_t written = 0;
-    SystemError write_error;
+    core::Result<void> write_result = core::succeeded();
     std::string library_error;
     const auto outcome = contents.zip.extract(
         contents.entry_of[index],
         [&](std::span<const std::uint8_t> bytes) {
             digest.add(bytes);
             written += bytes.size();
-            return written <= file.size &&
-                write_all(*out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                          write_error) &&
-                on_bytes(bytes.size());
+            if (written > file.size)
+                return false;
+            write_result = write_all(*out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            return write_result.ok() && on_bytes(bytes.size());
         },
         library_error);
     if (outcome != ZipExtractOutcome::done) {
-        error = write_error ? target.string() + ": " + write_error.text() : file.path + " can't be unpacked";
+        error = !write_result ? target.string() + ": " + write_result.error() : file.path + " can't be unpacked";
         return false;
     }
     if (written != file.size || digest.finish_hex() != file.sha256) {

@@ -15,23 +15,27 @@ namespace zephrakon::platform {
 bool copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    SystemError failure;
-    auto out = in ? create_new_file(target, 0700, failure) : std::nullopt;
-    if (!in || !out) {
-        error = target.string() + ": " + (in ? failure.text() : source.string() + ": " + errno_text(errno));
+    if (!in) {
+        error = target.string() + ": " + source.string() + ": " + errno_text(errno);
+        return false;
+    }
+    auto out = create_new_file(target, 0700);
+    if (!out) {
+        error = target.string() + ": " + out.error();
         return false;
     }
     std::uint64_t copied = 0;
+    core::Result<void> written = core::succeeded();
     const bool read = read_pieces(
         in,
         [&](std::span<const std::uint8_t> piece) {
             copied += piece.size();
-            return write_all(*out, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()),
-                             failure);
+            written = write_all(*out, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+            return written.ok();
         },
         error);
-    if (!read || failure) {
-        error = target.string() + ": " + (failure ? failure.text() : error);
+    if (!read || !written) {
+        error = target.string() + ": " + (!written ? written.error() : error);
         return false;
     }
     struct stat facts { };

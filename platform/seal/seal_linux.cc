@@ -96,27 +96,29 @@ bool create_key(const std::filesystem::path& path, std::string& error)
     fill_random(std::as_writable_bytes(std::span(key.bytes)));
     std::filesystem::path temporary = path;
     temporary += ".tmp-" + std::to_string(random_u32());
-    SystemError failure;
     {
-        auto file = create_new_file(temporary, 0600, failure);
+        auto file = create_new_file(temporary, 0600);
         if (!file) {
-            error = "can't make " + temporary.string() + ": " + failure.text();
+            error = "can't make " + temporary.string() + ": " + file.error();
             return false;
         }
         std::string_view data(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
-        if (!write_all(*file, data, failure) || !sync_file(*file, failure)) {
+        auto written = write_all(*file, data);
+        if (written)
+            written = sync_file(*file);
+        if (!written) {
             file->reset();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            error = "can't write " + temporary.string() + ": " + failure.text();
+            error = "can't write " + temporary.string() + ": " + written.error();
             return false;
         }
     }
-    bool moved = move_without_replace(temporary, path, failure);
+    auto moved = move_without_replace(temporary, path);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    if (!moved && failure.code != std::errc::file_exists) {
-        error = "can't make " + path.string() + ": " + failure.text();
+    if (!moved && moved.refusal().cause != std::errc::file_exists) {
+        error = "can't make " + path.string() + ": " + moved.error();
         return false;
     }
     sync_folder(path.parent_path());

@@ -8,44 +8,31 @@
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/files.h"
 #include "platform/random/random.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
-bool prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing, SystemError& error)
+core::Result<void> prepare_private_folder(const std::filesystem::path& folder, WhenMissing when_missing)
 {
     struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0) {
-        if (errno != ENOENT || when_missing == WhenMissing::fail) {
-            error = SystemError::from_errno("lstat");
-            return false;
-        }
+        if (errno != ENOENT || when_missing == WhenMissing::fail)
+            return SystemError::from_errno("lstat").failure();
         std::error_code parents_error;
         std::filesystem::create_directories(folder.parent_path(), parents_error);
-        if (parents_error) {
-            error = {"mkdir", parents_error};
-            return false;
-        }
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = SystemError::from_errno("mkdir");
-            return false;
-        }
-        if (::lstat(folder.c_str(), &info) != 0) {
-            error = SystemError::from_errno("lstat");
-            return false;
-        }
+        if (parents_error)
+            return SystemError{"mkdir", parents_error}.failure();
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return SystemError::from_errno("mkdir").failure();
+        if (::lstat(folder.c_str(), &info) != 0)
+            return SystemError::from_errno("lstat").failure();
     }
-    if (!S_ISDIR(info.st_mode)) {
-        error = SystemError::from_errno("lstat", ENOTDIR);
-        return false;
-    }
-    if (info.st_uid != ::geteuid()) {
-        error = SystemError::from_errno("lstat", EPERM);
-        return false;
-    }
-    if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
-        error = SystemError::from_errno("chmod");
-        return false;
-    }
-    return true;
+    if (!S_ISDIR(info.st_mode))
+        return SystemError::from_errno("lstat", ENOTDIR).failure();
+    if (info.st_uid != ::geteuid())
+        return SystemError::from_errno("lstat", EPERM).failure();
+    if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+        return SystemError::from_errno("chmod").failure();
+    return core::succeeded();
 }
 
 std::optional<std::string> read_private_file(const std::filesystem::path& folder, std::string_view name,
@@ -85,37 +72,26 @@ std::optional<std::string> read_private_file(const std::filesystem::path& folder
     return content;
 }
 
-bool write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data,
-                        SystemError& error)
+core::Result<void> write_private_file(const std::filesystem::path& folder, std::string_view name, std::string_view data)
 {
     std::filesystem::path temporary = folder / (".tmp-" + std::to_string(random_u32()));
-    {
-        auto file = create_new_file(temporary, 0600, error);
-        if (!file)
-            return false;
-        if (!write_all(*file, data, error) || !sync_file(*file, error)) {
-            file->reset();
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (!replace_file(temporary, folder / name, error)) {
+    if (auto written = write_new_file(temporary, 0600, data); !written)
+        return written;
+    if (auto replaced = replace_file(temporary, folder / name); !replaced) {
         ::unlink(temporary.c_str());
-        return false;
+        return replaced;
     }
     sync_folder(folder);
-    return true;
+    return core::succeeded();
 }
 
-bool remove_private_file(const std::filesystem::path& folder, std::string_view name, SystemError& error)
+core::Result<void> remove_private_file(const std::filesystem::path& folder, std::string_view name)
 {
     std::filesystem::path path = folder / name;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        error = SystemError::from_errno("unlink");
-        return false;
-    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return SystemError::from_errno("unlink").failure();
     sync_folder(folder);
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace zephrakon::platform

@@ -174,10 +174,7 @@ bool pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>
     }
     AppSetupStep install = step(spec, port, layout::venv_python(spec.folder), std::move(args),
                                 requirements ? "pip install -r requirements.txt" : "pip install -e .");
-    install.on_success = [marker_file, marker] {
-        std::string ignored;
-        (void)write_text_file(marker_file, marker, ignored);
-    };
+    install.on_success = [marker_file, marker] { (void)write_text_file(marker_file, marker); };
     steps.push_back(std::move(install));
     return true;
 }

@@ -23,9 +23,8 @@ std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
 Result<void> make_pool_folders(const PhpPoolFolders& folders)
 {
     for (const std::filesystem::path* folder : {&folders.sessions, &folders.uploads, &folders.temp}) {
-        platform::SystemError failure;
-        if (!platform::prepare_private_folder(*folder, platform::WhenMissing::create, failure))
-            return core::failed("can't make " + path_to_utf8(*folder) + " (" + failure.text() + ")");
+        if (auto made = platform::prepare_private_folder(*folder, platform::WhenMissing::create); !made)
+            return core::failed("can't make " + path_to_utf8(*folder) + " (" + made.error() + ")");
     }
     return succeeded();
 }
@@ -76,11 +75,11 @@ Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan, const std
     std::filesystem::create_directories(logs_folder(web_folder), ignored);
     if (auto made = make_pool_folders(folders); !made)
         return std::move(made).refusal();
-    std::string error;
-    if (!write_text_file(ini_path, ini.text, error))
-        return core::failed(std::move(error));
+    if (auto written = write_text_file(ini_path, ini.text); !written)
+        return std::move(written).refusal();
     if (plan.ports.empty())
         return core::failed("PHP " + plan.php_version + " has no port");
+    std::string error;
     std::vector<std::unique_ptr<platform::Listener>> listeners;
     for (std::uint16_t port : plan.ports) {
         std::unique_ptr<platform::Listener> listener = platform::listen_on_port(port, error);

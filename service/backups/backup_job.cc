@@ -137,12 +137,11 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
             job_finish(job, "failed", error);
         return;
     }
-    platform::SystemError rename_error;
     fs::remove_all(work, ignored);
-    if (!platform::replace_file(part, request.to, rename_error)) {
+    if (auto renamed = platform::replace_file(part, request.to); !renamed) {
         job_finish(job, "failed",
                    "the backup was made as " + shown_path(part) +
-                       " but couldn't be renamed: " + system_error_text(rename_error.code));
+                       " but couldn't be renamed: " + system_error_text(renamed.refusal().cause));
         return;
     }
     const std::uintmax_t size = fs::file_size(request.to, ignored);

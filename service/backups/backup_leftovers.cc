@@ -75,8 +75,7 @@ bool remove_placed(const fs::path& project)
     if (fs::symlink_status(project, ignored).type() == fs::file_type::not_found)
         return true;
     const fs::path away = project.parent_path() / (".zeph-u" + random_digits());
-    platform::SystemError error;
-    if (!platform::move_without_replace(project, away, error))
+    if (!platform::move_without_replace(project, away))
         return false;
     remove_scratch_folder(away);
     return true;
@@ -88,8 +87,7 @@ void move_back(const fs::path& project, const fs::path& aside)
     std::error_code ignored;
     if (!fs::is_directory(fs::symlink_status(aside, ignored)) || !remove_placed(project))
         return;
-    platform::SystemError error;
-    (void)platform::move_without_replace(aside, project, error);
+    (void)platform::move_without_replace(aside, project);
 }
 
 std::vector<std::string> texts_of(const std::vector<fs::path>& paths)
@@ -265,8 +263,7 @@ void LeftoverNote::save() const
         note[keys::Database] = database_;
         note[keys::SwitchedOff] = switched_off_;
     }
-    std::string ignored;
-    (void)core::write_text_file(file_, note.dump(2, ' ', false, json::error_handler_t::replace) + "\n", ignored);
+    (void)core::write_text_file(file_, note.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 std::vector<InterruptedJob> clear_leftovers(const fs::path& data_folder)
@@ -289,9 +286,7 @@ std::vector<InterruptedJob> clear_leftovers(const fs::path& data_folder)
                 note[keys::Leftovers] = json::array();
                 note[keys::SetAside] = "";
                 note[keys::FilesPlaced] = false;
-                std::string write_error;
-                (void)core::write_text_file(file, note.dump(2, ' ', false, json::error_handler_t::replace) + "\n",
-                                            write_error);
+                (void)core::write_text_file(file, note.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
                 left.push_back(std::move(*job));
                 continue;
             }

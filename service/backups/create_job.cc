@@ -111,10 +111,9 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
     fs::remove(target, ignored);
     // Noted first: a kill before the project is registered leaves a folder the next start removes.
     note.set_new_project(request.name, target, request.file);
-    platform::SystemError move_error;
-    if (!platform::move_without_replace(*unpacked, target, move_error)) {
+    if (auto moved = platform::move_without_replace(*unpacked, target); !moved) {
         fs::remove_all(*unpacked, ignored);
-        finish_here("failed", "couldn't make " + shown_target + ": " + system_error_text(move_error.code));
+        finish_here("failed", "couldn't make " + shown_target + ": " + system_error_text(moved.refusal().cause));
         return;
     }
     if (install.install) {

@@ -34,10 +34,10 @@ std::string no_database_text(const std::string& name)
 
 bool move_folder(const fs::path& from, const fs::path& to, std::string& error)
 {
-    platform::SystemError failure;
-    if (platform::move_without_replace(from, to, failure))
+    auto moved = platform::move_without_replace(from, to);
+    if (moved)
         return true;
-    error = system_error_text(failure.code);
+    error = system_error_text(moved.refusal().cause);
     return false;
 }
 

@@ -171,9 +171,13 @@ std::vector<std::string> BackupService::write_database_settings(Job& job, const 
         const auto text = read_file_limited(file, kMaxSettingsFileBytes);
         const auto changed = text ? change(*text) : std::nullopt;
         std::string write_error;
-        if (changed && write_sensitive_file(file, *changed, write_error)) {
-            job_log(job, "Wrote the database lines into " + shown);
-            return;
+        if (changed) {
+            auto written = write_sensitive_file(file, *changed);
+            if (written) {
+                job_log(job, "Wrote the database lines into " + shown);
+                return;
+            }
+            write_error = written.error();
         }
         const std::string why =
             changed ? shown + " couldn't be updated: " + write_error : shown + " couldn't be updated";

@@ -203,8 +203,10 @@ bool run_sql_as_root(DatabaseServer& server, std::string_view sql, std::string& 
         return false;
     }
     const fs::path query = server.paths.home / ("query-" + random_file_number() + ".sql");
-    if (!core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql), error))
+    if (auto written = core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql)); !written) {
+        error = written.error();
         return false;
+    }
     const bool ok = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds, error);
     wipe_file(query);
     if (!ok) {

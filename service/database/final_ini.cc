@@ -33,9 +33,8 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
             refusal = {std::string(core::protocol::codes::NotInstalled), "MariaDB " + series + " isn't installed"};
             return std::nullopt;
         }
-        std::string error;
         std::optional<core::MariadbSettings> settings;
-        if (const auto config = core::load_config(core::config_path(options_.data_folder), error)) {
+        if (const auto config = core::load_config(core::config_path(options_.data_folder))) {
             const auto all = core::read_mariadb_settings(*config, nullptr);
             if (const auto found = all.find(series); found != all.end())
                 settings = found->second;
@@ -56,9 +55,8 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
     fs::create_directories(path.parent_path(), ignored);
     if (fs::exists(path, ignored))
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
-    std::string error;
-    if (!core::write_text_file(path, text, error)) {
-        refusal = {std::string(core::protocol::codes::FolderUnwritable), error};
+    if (auto written = core::write_text_file(path, text); !written) {
+        refusal = {std::string(core::protocol::codes::FolderUnwritable), written.error()};
         return std::nullopt;
     }
     // Read-only: what the user sees here is never read back.

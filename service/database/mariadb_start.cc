@@ -67,8 +67,7 @@ std::uint64_t time_in_100ns()
 // thread, and two set-ups sharing /tmp (two series, or two users) break each other's.
 std::pair<std::string, std::string> own_temporary_folder(const core::MariadbPaths& paths)
 {
-    platform::SystemError ignored;
-    (void)platform::prepare_private_folder(paths.home / "tmp", platform::WhenMissing::create, ignored);
+    (void)platform::prepare_private_folder(paths.home / "tmp", platform::WhenMissing::create);
     return {"TMPDIR", core::path_to_utf8(paths.home / "tmp")};
 }
 
@@ -77,8 +76,7 @@ void prepare_socket_folder(const core::MariadbPaths& paths)
 {
     if (paths.socket.parent_path() == paths.datadir)
         return;
-    platform::SystemError ignored;
-    (void)platform::prepare_private_folder(paths.socket.parent_path(), platform::WhenMissing::create, ignored);
+    (void)platform::prepare_private_folder(paths.socket.parent_path(), platform::WhenMissing::create);
 }
 
 bool pid_file_names(const fs::path& pid_file, int pid)
@@ -203,12 +201,17 @@ bool write_start_files(DatabaseServer& server, const RootLogin& login, StartFile
         std::error_code ignored;
         fs::create_directories(paths.datadir, ignored);
         files.init_written = true;
-        if (!core::write_sensitive_file(paths.init_file,
-                                        "SET SESSION sql_mode='';\n" + core::root_password_sql(login.password), error))
+        auto init = core::write_sensitive_file(paths.init_file,
+                                               "SET SESSION sql_mode='';\n" + core::root_password_sql(login.password));
+        if (!init) {
+            error = init.error();
             return false;
+        }
     }
-    if (!core::write_text_file(paths.my_ini, server_ini_text(server, login.with_init), error))
+    if (auto ini = core::write_text_file(paths.my_ini, server_ini_text(server, login.with_init)); !ini) {
+        error = ini.error();
         return false;
+    }
     prepare_socket_folder(paths);
     remove_file(paths.pid_file);
     return true;
@@ -276,9 +279,8 @@ Readiness wait_until_ready(DatabaseServer& server, core::ChildProcess& child, co
 
 std::string server_ini_text(const DatabaseServer& server, bool with_init_file)
 {
-    std::string error;
     std::optional<core::MariadbSettings> settings;
-    if (const auto config = core::load_config(core::config_path(server.context.data_folder), error)) {
+    if (const auto config = core::load_config(core::config_path(server.context.data_folder))) {
         const auto all = core::read_mariadb_settings(*config, nullptr);
         if (const auto found = all.find(server.paths.series); found != all.end())
             settings = found->second;
@@ -343,7 +345,10 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
             " failed: " + (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors);
         return false;
     }
-    return core::write_text_file(paths.installed_marker, "1\n", error);
+    auto marked = core::write_text_file(paths.installed_marker, "1\n");
+    if (!marked)
+        error = marked.error();
+    return marked.ok();
 }
 
 void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
@@ -381,7 +386,8 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
     if (!child)
         return nullptr;
     const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");
-    if (!core::write_sensitive_file(probe_file, "SELECT 1;\n", error)) {
+    if (auto probe = core::write_sensitive_file(probe_file, "SELECT 1;\n"); !probe) {
+        error = probe.error();
         child->terminate();
         return nullptr;
     }
@@ -389,13 +395,11 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
     second_try_worth = readiness.second_try_worth;
     wipe_file(probe_file);
     if (login->with_init) {
-        std::string ignored_error;
-        (void)core::write_text_file(paths.my_ini, server_ini_text(server, false), ignored_error);
+        (void)core::write_text_file(paths.my_ini, server_ini_text(server, false));
     }
     if (readiness.ready) {
         if (login->with_init) {
-            std::string ignored_error;
-            (void)core::write_text_file(root_password_marker(paths), "1\n", ignored_error);
+            (void)core::write_text_file(root_password_marker(paths), "1\n");
         }
         error.clear();
         return child;

@@ -84,8 +84,12 @@ bool PhpMyAdminService::write_phpmyadmin_config(std::string& error, std::vector<
     std::error_code ignored;
     if (*text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
         return true;
-    if (!core::make_phpmyadmin_folders(paths, error) || !core::write_sensitive_file(paths.config_file, *text, error))
+    if (!core::make_phpmyadmin_folders(paths, error))
         return false;
+    if (auto written = core::write_sensitive_file(paths.config_file, *text); !written) {
+        error = written.error();
+        return false;
+    }
     last_config_text_ = *text;
     return true;
 }

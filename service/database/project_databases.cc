@@ -56,8 +56,7 @@ std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::strin
                                                                 const std::string& no_db_message,
                                                                 core::Project& project, core::Refusal& refusal)
 {
-    std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* found = config ? find_project(*config, name) : nullptr;
     if (!found) {
         refusal = {std::string(core::protocol::codes::UnknownProject), unknown_project(name)};
@@ -106,7 +105,7 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
                                                                            core::Refusal& refusal, bool retry)
 {
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* registered = config ? find_project(*config, name) : nullptr;
     if (!registered) {
         refusal = {std::string(core::protocol::codes::UnknownProject), unknown_project(name)};
@@ -160,9 +159,11 @@ std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const
 std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::Refusal& refusal)
 {
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder));
     std::optional<SharedDatabase> shared;
-    if (config && options_.sources.shared_database)
+    if (!config)
+        error = config.error();
+    else if (options_.sources.shared_database)
         shared = options_.sources.shared_database(*config, error);
     if (!config || !shared) {
         refusal = {std::string(core::protocol::codes::ConfigUnreadable),
@@ -217,10 +218,10 @@ bool DatabaseService::drop_project_database(const core::Project& project, core::
 {
     dropped = false;
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder));
     if (!config) {
         refusal = {std::string(core::protocol::codes::ConfigUnreadable),
-                   "Zephrakon's settings can't be used: " + error};
+                   "Zephrakon's settings can't be used: " + config.error()};
         return false;
     }
     const std::string database = core::project_database_name(project);
@@ -303,8 +304,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
     }
     nlohmann::json result = {{keys::Server, server ? server_status_json(*server) : nlohmann::json(nullptr)}};
     nlohmann::json databases = nlohmann::json::array();
-    std::string error;
-    if (const auto config = core::load_config(core::config_path(options_.data_folder), error)) {
+    if (const auto config = core::load_config(core::config_path(options_.data_folder))) {
         for (const core::Project& project : config->projects) {
             const std::string database = core::project_database_name(project);
             if (!core::is_reserved_database_name(database) &&
@@ -320,8 +320,7 @@ nlohmann::json DatabaseService::series_databases_json(const std::string& series)
 
 std::optional<std::uint64_t> DatabaseService::database_bytes(const std::string& name)
 {
-    std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* project = config ? find_project(*config, name) : nullptr;
     if (!project || !options_.sources.project_database)
         return std::nullopt;

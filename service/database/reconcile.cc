@@ -203,7 +203,7 @@ void DatabaseService::reconcile_locked()
     if (stopping_)
         return;
     std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder), error);
+    const auto config = core::load_config(core::config_path(options_.data_folder));
     if (!config)
         return;
     const auto runtimes = installed();
@@ -265,8 +265,7 @@ void DatabaseService::reconcile_locked()
             continue;
         std::error_code ignored;
         fs::create_directories(paths.home, ignored);
-        std::string write_error;
-        (void)core::write_text_file(paths.home / "port", std::to_string(public_port) + "\n", write_error);
+        (void)core::write_text_file(paths.home / "port", std::to_string(public_port) + "\n");
         ports.taken.insert(public_port);
         ServerContext context{options_.data_folder,   &secrets_,      internal_ports_, options_.port_check,
                               options_.start_seconds, spawner_.get(), options_.ledger};

@@ -45,11 +45,10 @@ void ServiceLog::write(std::string_view text)
         old += ".old";
         std::filesystem::rename(file_, old, error);
     }
-    platform::SystemError failure;
-    auto out = platform::open_for_append(file_, failure);
+    auto out = platform::open_for_append(file_);
     if (!out)
         return;
-    (void)platform::write_all(*out, line, failure);
+    (void)platform::write_all(*out, line);
 }
 
 }  // namespace zephrakon::service

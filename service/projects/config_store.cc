@@ -22,11 +22,11 @@ Result<AppConfig> ConfigStore::read_locked() const
     const std::optional<platform::FileVersion> version = platform::file_version(file);
     if (version && last_read_ && last_read_->first == *version)
         return last_read_->second;
-    std::string error;
-    auto settings = load_config(file, error);
+    auto settings = load_config(file);
     if (!settings) {
         last_read_.reset();
-        return refused(protocol::codes::ConfigUnreadable, "Zephrakon's settings file can't be used: " + error);
+        return refused(protocol::codes::ConfigUnreadable,
+                       "Zephrakon's settings file can't be used: " + settings.error());
     }
     // A file written in the last second may be written again within the file system's clock step
     // with the same size, and look the same version: it is read again until it has settled.
@@ -42,11 +42,10 @@ Result<AppConfig> ConfigStore::read_locked() const
 
 Result<void> ConfigStore::save_locked(const AppConfig& settings) const
 {
-    std::string error;
     last_read_.reset();
-    if (save_config(config_path(data_folder_), settings, error))
-        return succeeded();
-    return refused(protocol::codes::ConfigUnwritable, "Zephrakon couldn't save its settings: " + error);
+    if (auto saved = save_config(config_path(data_folder_), settings); !saved)
+        return refused(protocol::codes::ConfigUnwritable, "Zephrakon couldn't save its settings: " + saved.error());
+    return succeeded();
 }
 
 Result<AppConfig> ConfigStore::read()

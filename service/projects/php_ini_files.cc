@@ -62,9 +62,8 @@ Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     set_owner_write(file, true);
-    std::string error;
-    if (!write_text_file(file, text, error))
-        return refused(protocol::codes::FolderUnwritable, error);
+    if (auto written = write_text_file(file, text); !written)
+        return refused(protocol::codes::FolderUnwritable, written.error());
     set_owner_write(file, false);
     return file;
 }

@@ -154,15 +154,15 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
     if (target_taken && !is_same_folder(target, old_folder))
         return folder_exists();
 
-    platform::SystemError move_error;
     for (int attempt = 0;; ++attempt) {
-        if (platform::move_without_replace(old_folder, target, move_error))
+        auto moved = platform::move_without_replace(old_folder, target);
+        if (moved)
             break;
-        if (exists_kind(move_error.code))
+        if (exists_kind(moved.refusal().cause))
             return folder_exists();
         if (attempt == kMoveRetries)
             return refused(protocol::codes::FolderInUse,
-                           path_to_utf8(old_folder) + " can't be renamed: " + move_error.text() +
+                           path_to_utf8(old_folder) + " can't be renamed: " + moved.error() +
                                ". Close editors and terminals that use it, then try again");
         const auto deadline = std::chrono::steady_clock::now() + kMoveRetryWait;
         while (std::chrono::steady_clock::now() < deadline)
@@ -175,10 +175,9 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
     if (saved)
         return new_folder;
     Refusal refusal = std::move(saved).refusal();
-    platform::SystemError back_error;
-    if (!platform::move_without_replace(new_folder, old_folder, back_error))
+    if (auto back = platform::move_without_replace(new_folder, old_folder); !back)
         refusal.message +=
-            ". The folder couldn't be renamed back (" + back_error.text() + "): it's now " + path_to_utf8(new_folder);
+            ". The folder couldn't be renamed back (" + back.error() + "): it's now " + path_to_utf8(new_folder);
     return refusal;
 }
 

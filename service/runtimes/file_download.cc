@@ -109,15 +109,15 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
     for (std::size_t index = 0; index < entry.urls.size(); ++index) {
         // The working file is made afresh, never through whatever a crash or another program left.
         remove_quietly(working);
-        platform::SystemError write_error;
-        auto file = platform::create_new_file(working, 0644, write_error);
+        auto file = platform::create_new_file(working, 0644);
         if (!file) {
-            result.error = "can't write " + working_text + ": " + write_error.text();
+            result.error = "can't write " + working_text + ": " + file.error();
             return result;
         }
         Sha256 hash;
         std::uint64_t received = 0;
         SinkStop stop = SinkStop::none;
+        std::string write_error;
         GetOptions get_options;
         get_options.limit_seconds = download_limit_seconds(entry.size);
         get_options.cancel = options.cancel;
@@ -127,9 +127,10 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
                     stop = SinkStop::too_large;
                     return false;
                 }
-                if (!platform::write_all(*file,
-                                         std::string_view(reinterpret_cast<const char*>(block.data()), block.size()),
-                                         write_error)) {
+                auto written = platform::write_all(
+                    *file, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+                if (!written) {
+                    write_error = written.error();
                     stop = SinkStop::write_failed;
                     return false;
                 }
@@ -141,9 +142,13 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
                 }
                 return true;
             });
-        if (stop != SinkStop::write_failed && !platform::sync_file(*file, write_error))
-            stop = SinkStop::write_failed;
-        file.reset();
+        if (stop != SinkStop::write_failed) {
+            if (auto synced = platform::sync_file(*file); !synced) {
+                write_error = synced.error();
+                stop = SinkStop::write_failed;
+            }
+        }
+        file->reset();
 
         if ((options.cancel != nullptr && options.cancel->load()) || stop == SinkStop::cancelled) {
             remove_quietly(working);
@@ -153,19 +158,19 @@ DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
         }
         if (stop == SinkStop::write_failed) {
             remove_quietly(working);
-            result.error = "can't write " + working_text + ": " + write_error.text();
+            result.error = "can't write " + working_text + ": " + write_error;
             return result;
         }
         std::string reason = attempt_reason(stop, response, received, entry, hash.finish());
         if (reason.empty()) {
-            platform::SystemError move_error;
-            if (platform::replace_file(working, destination, move_error)) {
+            auto moved = platform::replace_file(working, destination);
+            if (moved) {
                 platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
                 result.ok = true;
                 result.error.clear();
                 return result;
             }
-            reason = "can't move it into place: " + move_error.text();
+            reason = "can't move it into place: " + moved.error();
         }
         remove_quietly(working);
         result.error = "couldn't download " + label + ": " + reason;

@@ -56,10 +56,7 @@ Result<void> save_list_sequences(const std::filesystem::path& path, std::string_
     for (const auto& [key, value] : sequences)
         last[key] = value;
     state[std::string(protocol::keys::LastSequences)] = std::move(last);
-    std::string error;
-    if (!write_text_file(path, state.dump(2) + "\n", error))
-        return failed(std::move(error));
-    return succeeded();
+    return write_text_file(path, state.dump(2) + "\n");
 }
 
 }  // namespace zephrakon::service

@@ -139,9 +139,8 @@ InstallResult install_runtime(const RuntimeFile& entry, const fs::path& archive,
     if (auto unpack_error = unpack_into(entry, archive, staging))
         return failed(std::move(*unpack_error));
 
-    std::string write_error;
-    if (!write_text_file(staging / RuntimeMarkerFile, marker_text(entry), write_error))
-        return failed(std::move(write_error));
+    if (auto written = write_text_file(staging / RuntimeMarkerFile, marker_text(entry)); !written)
+        return failed(written.error());
 
     if (fs::symlink_status(final_folder, error).type() != fs::file_type::not_found) {
         // A folder without this entry's marker: a broken or foreign install, replaced whole.

@@ -83,10 +83,8 @@ Result<CachedRuntimeList> RuntimeService::manifest(bool refresh)
     } else {
         {
             std::lock_guard files(files_mutex_);
-            std::string ignored;
-            if (write_text_file(DataFolder(options_.data_folder).manifest(), fetch->manifest_bytes, ignored))
-                (void)write_text_file(DataFolder(options_.data_folder).manifest_signature(), fetch->signature_bytes,
-                                      ignored);
+            if (write_text_file(DataFolder(options_.data_folder).manifest(), fetch->manifest_bytes))
+                (void)write_text_file(DataFolder(options_.data_folder).manifest_signature(), fetch->signature_bytes);
             cached_templates_.reset();
         }
         fresh = CachedRuntimeList{std::move(*fetch->manifest), fetch->key_id, std::move(fetch->warnings),

@@ -6,27 +6,23 @@
 #include <limits>
 #include <string_view>
 
-#include "core/encodings/base64_hex.h"
-#include "core/encodings/text_paths.h"
 #include "core/numbers/version.h"
-#include "core/protocol/keys.h"
 #include "core/settings/data_folder.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/file_download.h"
 #include "service/runtimes/runtime_entries.h"
 #include "service/runtimes/update_files.h"
-#include "service/runtimes/utc_time.h"
 
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
 
-namespace keys = protocol::keys;
-
 constexpr std::int64_t DefaultFirstDelayMs = 60'000;
 
-std::string_view state_text(UpdateState state)
+}  // namespace
+
+std::string_view update_state_name(UpdateState state)
 {
     switch (state) {
     case UpdateState::idle:
@@ -42,6 +38,8 @@ std::string_view state_text(UpdateState state)
     }
     return "failed";
 }
+
+namespace {
 
 bool is_newer(const AppRelease& release, const std::string& running)
 {
@@ -235,31 +233,23 @@ bool UpdateService::cancel()
     return true;
 }
 
-nlohmann::json UpdateService::status_json() const
+UpdateStatus UpdateService::status() const
 {
     std::lock_guard lock(mutex_);
-    nlohmann::json status = nlohmann::json::object();
-    const bool can_update = available();
-    status[keys::State] = can_update ? state_text(state_) : state_text(UpdateState::failed);
-    status[keys::Available] = can_update;
-    status[keys::Current] = options_.version;
-    if (release_) {
-        status[keys::Version] = release_->version;
-        status[keys::Size] = release_->size;
-        status[keys::Sha256] = hex_encode(release_->sha256);
-        if (!release_->notes_url.empty())
-            status[keys::NotesUrl] = release_->notes_url;
-        if (state_ == UpdateState::downloading || state_ == UpdateState::ready)
-            status[keys::Done] = done_;
-        if (state_ == UpdateState::ready)
-            status[keys::File] = path_to_utf8(ready_file_);
-    }
-    if (last_checked_)
-        status[keys::LastChecked] = iso_time(*last_checked_);
-    if (!can_update)
-        status[keys::Error] = "updates aren't available on this platform yet";
+    UpdateStatus status;
+    status.available = available();
+    status.state = status.available ? state_ : UpdateState::failed;
+    status.current = options_.version;
+    status.release = release_;
+    if (release_ && (state_ == UpdateState::downloading || state_ == UpdateState::ready))
+        status.done = done_;
+    if (release_ && state_ == UpdateState::ready)
+        status.file = ready_file_;
+    status.last_checked = last_checked_;
+    if (!status.available)
+        status.error = "updates aren't available on this platform yet";
     else if (state_ == UpdateState::failed)
-        status[keys::Error] = last_error_;
+        status.error = last_error_;
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +34,21 @@ struct UpdateServiceOptions {
 
 enum class UpdateState : std::uint8_t { idle = 0, checking = 1, downloading = 2, ready = 3, failed = 4 };
 
+// "idle", "checking", "downloading", "ready", "failed".
+[[nodiscard]] std::string_view update_state_name(UpdateState state);
+
+// The update service as updates.status shows it.
+struct UpdateStatus {
+    UpdateState state = UpdateState::idle;  // failed while updates aren't available
+    bool available = false;
+    std::string current;                        // the running program's version
+    std::optional<AppRelease> release;          // the newer release last found
+    std::optional<std::uint64_t> done;          // bytes received while downloading, the size once ready
+    std::optional<std::filesystem::path> file;  // the verified package once ready
+    std::optional<std::int64_t> last_checked;   // the last check that got a runtime list
+    std::string error;                          // why, when failed
+};
+
 // Keeps the product's next installer package ready in the data folder's updates folder: checks
 // the runtime list's app entry a while after start and then daily, downloads a newer package for
 // this platform, verified by size and SHA-256, and reports. It never installs anything. The
@@ -53,8 +69,8 @@ public:
     [[nodiscard]] Result<void> request_check();
     // updates.cancel: true when a download was under way and is now being cancelled.
     [[nodiscard]] bool cancel();
-    // The updates.status reply.
-    [[nodiscard]] nlohmann::json status_json() const;
+    // What updates.status answers.
+    [[nodiscard]] UpdateStatus status() const;
     // Asks the worker to end at its next wait and cancels a download; doesn't wait.
     void stop();
 

@@ -115,9 +115,8 @@ std::optional<JobEnd> write_files(TemplateJob& job, const NewProject& project)
         if (!is_safe_template_path(file.path))
             return failed("the template's file " + file.path + " isn't a plain path inside the project." +
                           project.folder_note);
-        std::string error;
-        if (!write_text_file(project.target / utf8_to_path(file.path), file.text, error))
-            return failed(error + "." + project.folder_note);
+        if (auto written = write_text_file(project.target / utf8_to_path(file.path), file.text); !written)
+            return failed(written.error() + "." + project.folder_note);
         add_job_line(job, "Wrote " + file.path);
     }
     return std::nullopt;
@@ -129,8 +128,8 @@ std::optional<JobEnd> write_project_file(const NewProject& project)
     std::error_code status_error;
     std::string error;
     if (!fs::exists(file, status_error)) {
-        if (!write_text_file(file, project.settings_text, error))
-            return failed(error + "." + project.folder_note);
+        if (auto written = write_text_file(file, project.settings_text); !written)
+            return failed(written.error() + "." + project.folder_note);
         return std::nullopt;
     }
     // A step made the file: only the runtime choices are set in it.
@@ -152,22 +151,22 @@ std::string read_limited_or_empty(const fs::path& path)
 
 std::optional<JobEnd> write_database_lines(TemplateJob& job, const NewProject& project, const DatabaseLogin& login)
 {
-    std::string error;
     if (project.project_template.env) {
         std::string text = read_limited_or_empty(project.target / ".env");
         if (text.empty())
             text = read_limited_or_empty(project.target / ".env.example");
         const EnvPairs pairs = env_database_values(read_env_database(project.target), login);
-        if (!write_sensitive_file(project.target / ".env", set_env_values(text, pairs), error))
-            return failed("the project was made, but .env couldn't be written: " + error);
+        if (auto written = write_sensitive_file(project.target / ".env", set_env_values(text, pairs)); !written)
+            return failed("the project was made, but .env couldn't be written: " + written.error());
         add_job_line(job, "Wrote the database lines into .env");
     }
     if (project.project_template.wordpress) {
         const auto sample = read_file_limited(project.target / "wp-config-sample.php", kProjectFileLimit);
         const auto filled = sample ? fill_wp_config(*sample, login) : std::nullopt;
-        if (!filled || !write_sensitive_file(project.target / "wp-config.php", *filled, error))
-            return failed("the project was made, but wp-config.php couldn't be written" +
-                          (error.empty() ? std::string() : ": " + error));
+        if (!filled)
+            return failed("the project was made, but wp-config.php couldn't be written");
+        if (auto written = write_sensitive_file(project.target / "wp-config.php", *filled); !written)
+            return failed("the project was made, but wp-config.php couldn't be written: " + written.error());
         add_job_line(job, "Wrote wp-config.php");
     }
     return std::nullopt;
@@ -221,8 +220,8 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
     fs::create_directories(work, ignored);
     job_folder = work;
     if (!project.project_template.steps.empty()) {
-        if (!write_text_file(work / kProjectFile, project.settings_text, error))
-            return failed(error + "." + project.folder_note);
+        if (auto written = write_text_file(work / kProjectFile, project.settings_text); !written)
+            return failed(written.error() + "." + project.folder_note);
         const StepPlace place{project.target, work, data_folder_, request.name, project.folder_note, ledger_};
         if (auto end = run_template_steps(job, project.project_template, place))
             return *end;

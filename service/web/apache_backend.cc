@@ -194,10 +194,9 @@ Result<std::string> ApacheBackend::final_config() const
 {
     if (!conf_in_force_.empty())
         return conf_in_force_;
-    std::string load_error;
-    const std::optional<AppConfig> config = load_config(config_path(data_folder_), load_error);
+    Result<AppConfig> config = load_config(config_path(data_folder_));
     if (!config)
-        return failed(std::move(load_error));
+        return std::move(config).refusal();
     const std::optional<InstalledRuntime> install =
         find_apache_install(list_installed_runtimes(DataFolder(data_folder_).runtimes()), *config);
     if (!install)

@@ -269,8 +269,8 @@ Result<std::filesystem::path> ApacheSettingsService::final_conf() const
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
                                  ignored);
-    if (std::string error; !write_text_file(file, std::string(kFinalHeader) + *text, error))
-        return refused(codes::FolderUnwritable, error);
+    if (auto written = write_text_file(file, std::string(kFinalHeader) + *text); !written)
+        return refused(codes::FolderUnwritable, written.error());
     std::filesystem::permissions(file,
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                      std::filesystem::perms::others_write,

@@ -23,9 +23,9 @@ std::optional<std::string> test_apache_config(const std::filesystem::path& httpd
 {
     std::error_code ignored;
     std::filesystem::create_directories(conf.parent_path(), ignored);
+    if (auto written = write_text_file(conf, text); !written)
+        return written.error();
     std::string error;
-    if (!write_text_file(conf, text, error))
-        return error;
     std::filesystem::path log = conf;
     log += ".log";
     std::filesystem::remove(log, ignored);

@@ -25,8 +25,7 @@ void keep_trace_log_private(const std::filesystem::path& log)
 {
     std::error_code code;
     if (!std::filesystem::exists(log, code)) {
-        std::string ignored;
-        (void)write_sensitive_file(log, "", ignored);
+        (void)write_sensitive_file(log, "");
     }
     std::filesystem::permissions(log, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace, code);

@@ -39,9 +39,13 @@ Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem:
     std::error_code ignored;
     if (key == phpmyadmin_key_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
         return succeeded();
-    if (std::string error; !make_phpmyadmin_folders(paths, error) ||
-        !write_text_file(paths.signon_script, *script, error) || !write_text_file(stub_file, *stub, error))
+    if (std::string error; !make_phpmyadmin_folders(paths, error))
         return failed(std::move(error));
+    auto written = write_text_file(paths.signon_script, *script);
+    if (written)
+        written = write_text_file(stub_file, *stub);
+    if (!written)
+        return written;
     phpmyadmin_key_ = std::move(key);
     return succeeded();
 }

@@ -27,10 +27,9 @@ constexpr const char* kNoAppRunners = "projects' own servers aren't run by this 
 std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
                                                const std::map<std::string, int>& held_names, std::string& error)
 {
-    std::string load_error;
-    std::optional<AppConfig> config = load_config(config_path(data_folder), load_error);
+    Result<AppConfig> config = load_config(config_path(data_folder));
     if (!config) {
-        error = "the project list can't be read: " + load_error;
+        error = "the project list can't be read: " + config.error();
         return std::nullopt;
     }
     for (Project& project : config->projects) {

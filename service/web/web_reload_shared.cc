@@ -15,8 +15,7 @@ void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::u
     const std::filesystem::path page = shared_sites_page_path(web_folder_);
     std::error_code ignored;
     std::filesystem::create_directories(page.parent_path(), ignored);
-    std::string error;
-    if (write_text_file(page, text, error))
+    if (write_text_file(page, text))
         shared_page_text_ = text;
 }
 

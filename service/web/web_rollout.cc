@@ -44,7 +44,8 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
     std::error_code ignored;
     std::filesystem::create_directories(web_folder_ / "logs" / "sites", ignored);
     std::filesystem::create_directories(web_folder_ / "temp", ignored);
-    if (!write_text_file(web_folder_ / "nginx.next.conf", text, error)) {
+    if (auto written = write_text_file(web_folder_ / "nginx.next.conf", text); !written) {
+        error = written.error();
         last_error_ = error;
         return false;
     }

@@ -42,8 +42,8 @@ void BackupE2eTest::SetUp()
     config.projects_dir = home / "sites";
     port = free_ports(1)[0];
     config.other["mariadb"] = {{series, {{"port", port}}}};
-    std::string error;
-    ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+    auto saved = core::save_config(core::config_path(data), config);
+    ASSERT_TRUE(saved) << saved.error();
     instance = unique_instance_value("backups");
     const auto [http, https] = free_port_pair();
     http_port = http;

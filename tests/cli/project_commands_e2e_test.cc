@@ -69,10 +69,9 @@ protected:
 
     [[nodiscard]] core::AppConfig saved()
     {
-        std::string error;
-        auto settings = core::load_config(core::config_path(temp_ / "data"), error);
-        EXPECT_TRUE(settings) << error;
-        return settings.value_or(core::AppConfig{});
+        auto settings = core::load_config(core::config_path(temp_ / "data"));
+        EXPECT_TRUE(settings) << settings.error();
+        return settings ? std::move(*settings) : core::AppConfig{};
     }
 
     test::TempFolder temp_;

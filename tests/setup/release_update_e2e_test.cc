@@ -196,7 +196,12 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
     ASSERT_TRUE(ready);
     service.reset();
 
-    const auto run = test::run_program(program("Zephrakon"), {"--apply-update", package}, ours_);
+    // Under LeakSanitizer the window program's font patterns stay with fontconfig until it ends,
+    // as in the display tests.
+    auto update_run = ours_;
+    update_run.emplace_back("LSAN_OPTIONS",
+                            "suppressions=" + temp_.write("lsan.supp", "leak:libfontconfig.so\n").string());
+    const auto run = test::run_program(program("Zephrakon"), {"--apply-update", package}, update_run);
     EXPECT_EQ(run.exit_code, 0) << run.err;
     ASSERT_TRUE(installed());
     EXPECT_EQ(installed()->version, second);

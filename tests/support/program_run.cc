@@ -13,9 +13,8 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
                        const std::vector<std::pair<std::string, std::string>>& env)
 {
     TempFolder streams;
-    platform::SystemError failure;
-    auto out = platform::open_for_append(streams / "out", failure);
-    auto err = platform::open_for_append(streams / "err", failure);
+    auto out = platform::open_for_append(streams / "out");
+    auto err = platform::open_for_append(streams / "err");
     if (!out || !err)
         throw std::runtime_error("can't make the output files");
 

@@ -10,10 +10,9 @@ namespace zephrakon::test {
 
 core::AppConfig saved_config(const std::filesystem::path& data_folder)
 {
-    std::string error;
-    auto settings = core::load_config(core::config_path(data_folder), error);
-    EXPECT_TRUE(settings) << error;
-    return settings.value_or(core::AppConfig{});
+    auto settings = core::load_config(core::config_path(data_folder));
+    EXPECT_TRUE(settings) << settings.error();
+    return settings ? std::move(*settings) : core::AppConfig{};
 }
 
 }  // namespace zephrakon::test

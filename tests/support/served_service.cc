@@ -22,7 +22,10 @@ bool save_one_project(const std::filesystem::path& data, const std::string& name
 {
     core::AppConfig config;
     config.projects.push_back(core::Project{name, folder, true, false, {}, {}});
-    return core::save_config(core::config_path(data), config, error);
+    auto saved = core::save_config(core::config_path(data), config);
+    if (!saved)
+        error = saved.error();
+    return saved.ok();
 }
 
 nlohmann::json call_result(const std::string& instance, const std::string& method)

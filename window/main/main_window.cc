@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "core/encodings/text_paths.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
@@ -680,6 +682,8 @@ std::int64_t MainWindow::on_own_message(NativeWindow& window, std::uint32_t mess
             notice_event(NoticeEvent::pointer_entered);
         else if (wparam == 1)
             notice_event(NoticeEvent::pointer_left);
+        else if (wparam == 3 && !notice_.action_text.empty())
+            show_notice_file();
         else
             notice_event(NoticeEvent::closed);
         return 0;
@@ -753,6 +757,13 @@ void MainWindow::quit()
     // The PHP tab's question is on screen: the quit goes with its answer.
     if (quitting_ || !worker_ || php_.hold_quit())
         return;
+    // A backup question or job dialog shows: the job isn't left behind half done (stopping the
+    // service would end it); the quit follows when the dialog closes, as the job ends or is cancelled.
+    if (job_dialog_open_) {
+        if (!std::exchange(quit_after_job_, true))
+            show_notice(window::ui_text(language_, UiTextId::zephrakon_quits_once_job_has), false);
+        return;
+    }
     // A question answered meanwhile, or a folder on its way to the Trash, is seen through first.
     if (changes_ && !changes_->quit_may_go_now())
         return;
@@ -774,6 +785,27 @@ void MainWindow::show_notice(std::string_view text, bool error)
     access_.announce(text, error);
     if (window_)
         window_->invalidate();
+}
+
+void MainWindow::show_notice_with_file(std::string_view text, const std::string& file)
+{
+    show_notice(text, false);
+    if (text.empty())
+        return;
+    notice_file_ = file;
+    notice_.action_text = window::ui_text(language_, UiTextId::show_folder);
+    arm_notice_timer();
+    if (window_)
+        window_->invalidate();
+}
+
+void MainWindow::show_notice_file()
+{
+    const std::string file = std::exchange(notice_file_, {});
+    notice_event(NoticeEvent::closed);
+    std::string error;
+    if (!file.empty() && !show_file_in_folder(core::utf8_to_path(file), error))
+        show_couldnt_open(file);
 }
 
 void MainWindow::notice_event(NoticeEvent event)

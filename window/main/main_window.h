@@ -137,6 +137,8 @@ public:
     void begin_removal();
     // Replaces the notice; a plain one goes after 4 seconds, an error stays until closed.
     void show_notice(std::string_view text, bool error);
+    // A plain notice whose action, "Show in folder", shows the file selected in its folder.
+    void show_notice_with_file(std::string_view text, const std::string& file);
     void notice_event(NoticeEvent event);
     // A preference changed (SettingsResultMessage): saved to window.json, then applied; a new
     // language builds the window again.
@@ -208,6 +210,8 @@ private:
     void on_context_menu(std::int64_t point);
     void project_menu(const std::string& name, std::int32_t x, std::int32_t y);
     void show_couldnt_open(std::string_view what);
+    // The notice's "Show in folder" was chosen: the notice goes and its file shows in its folder.
+    void show_notice_file();
     void explore_folder(const std::string& folder);
     void open_terminal_in(const std::string& folder);
     void detect_editors_once();
@@ -268,6 +272,8 @@ private:
     void open_backup_file();
     void show_job_outcome(window::BackupJobKind kind, const std::string& name, const window::JobResult& result);
     [[nodiscard]] bool backup_flow_may_start() const;
+    // The flow's last dialog closed: a quit asked while it showed goes now, after its notice.
+    void end_job_flow();
     void on_destroy();
     void update_fonts();
     void layout();
@@ -326,10 +332,12 @@ private:
     std::unique_ptr<window::ServiceWorker> worker_;
     std::unique_ptr<window::ProjectChanges> changes_;  // made with the first window
     bool job_dialog_open_ = false;                     // a backup question or job dialog shows
+    bool quit_after_job_ = false;                      // a quit asked meanwhile, carried out after it
     std::string pending_plan_;                         // the project whose backup.plan is asked
     std::optional<window::BackupPlan> waiting_plan_;   // answered, waiting for its question
     std::string pending_backup_file_;                  // handed over, waiting for a connection
     std::map<std::string, std::string> last_backups_;  // project to this session's last backup of it
+    std::string notice_file_;                          // what the notice's "Show in folder" shows
     window::Snapshot snapshot_;
     ListMarks marks_;
     MainMetrics metrics_;

@@ -1,6 +1,7 @@
 // The main window's backups: the plan asked of the service, the backup, restore and new-project
 // questions, their jobs behind the progress dialog, and the notice that says how each ended.
 #include <filesystem>
+#include <utility>
 
 #include "client/job_state.h"
 #include "client/requests.h"
@@ -81,9 +82,11 @@ void MainWindow::open_backup_file()
             result = run_job(window_.get(), language_, BackupJobKind::backup, plan.name, instance_,
                              client::requests::backup_start(
                                  backup_plan_json(plan, answer->file, answer->include_database, answer->leave_out)));
-        job_dialog_open_ = false;
         if (result)
             show_job_outcome(BackupJobKind::backup, plan.name, *result);
+        end_job_flow();
+        if (quitting_)
+            return;
     } else if (!pending_backup_file_.empty() && worker_ && snapshot_.state == ConnectionState::connected) {
         start_from_backup(std::exchange(pending_backup_file_, {}));
     }
@@ -106,9 +109,9 @@ void MainWindow::restore_project(const std::string& name)
         result = run_job(
             window_.get(), language_, BackupJobKind::restore, name, instance_,
             client::requests::backup_restore(name, answer->file, answer->files, answer->database, answer->install));
-    job_dialog_open_ = false;
     if (result)
         show_job_outcome(BackupJobKind::restore, name, *result);
+    end_job_flow();
 }
 
 void MainWindow::start_from_backup(const std::string& file)
@@ -129,12 +132,19 @@ void MainWindow::start_from_backup(const std::string& file)
     if (answer && worker_)
         result = run_job(window_.get(), language_, BackupJobKind::create, answer->name, instance_,
                          client::requests::project_from_backup(answer->file, answer->install, answer->name));
+    if (result) {
+        show_job_outcome(BackupJobKind::create, answer->name, *result);
+        if (client::read_job_state(result->status) == client::JobState::done)
+            pending_selection_ = answer->name;
+    }
+    end_job_flow();
+}
+
+void MainWindow::end_job_flow()
+{
     job_dialog_open_ = false;
-    if (!result)
-        return;
-    show_job_outcome(BackupJobKind::create, answer->name, *result);
-    if (client::read_job_state(result->status) == client::JobState::done)
-        pending_selection_ = answer->name;
+    if (std::exchange(quit_after_job_, false))
+        quit();
 }
 
 void MainWindow::show_job_outcome(BackupJobKind kind, const std::string& name, const JobResult& result)
@@ -142,7 +152,10 @@ void MainWindow::show_job_outcome(BackupJobKind kind, const std::string& name, c
     const JobOutcome outcome = job_outcome_text(kind, name, result.status, result.error, language_);
     if (!outcome.file.empty())
         last_backups_[name] = outcome.file;
-    show_notice(outcome.text, outcome.failed);
+    if (!outcome.file.empty() && !outcome.failed)
+        show_notice_with_file(outcome.text, outcome.file);
+    else
+        show_notice(outcome.text, outcome.failed);
     if (worker_)
         worker_->refresh();
 }

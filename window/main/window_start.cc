@@ -90,10 +90,10 @@ void arm_measure(MainWindow& main, platform::UiLoop& loop, const std::string& pa
             if (private_bytes && working_set) {
                 report->private_bytes = *private_bytes;
                 report->working_set_bytes = *working_set;
-                std::string error;
-                written = core::write_text_file(path, measure_report_line(*report), error);
+                auto write = core::write_text_file(path, measure_report_line(*report));
+                written = write.ok();
                 if (!written)
-                    std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+                    std::fprintf(stderr, "Zephrakon: %s\n", write.error().c_str());
             }
             main.native()->destroy();
             loop.quit();

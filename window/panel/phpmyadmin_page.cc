@@ -84,8 +84,10 @@ std::optional<std::filesystem::path> write_signon_page(const std::filesystem::pa
                                                        std::string& error)
 {
     auto page = folder / PageName;
-    if (!core::write_sensitive_file(page, signon_page_text(address), error))
+    if (auto written = core::write_sensitive_file(page, signon_page_text(address)); !written) {
+        error = written.error();
         return std::nullopt;
+    }
     return page;
 }
 

@@ -207,8 +207,8 @@ void GeneralPage::open_licences()
     std::string error;
     const auto& runtimes = host_.snapshot().runtime_list;
     std::string text = "\xEF\xBB\xBF" + licences_text(language, ProgramVersion, runtimes ? &*runtimes : nullptr);
-    if (!core::write_text_file(file, text, error)) {
-        host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_licences, {error}), true);
+    if (auto written = core::write_text_file(file, text); !written) {
+        host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_licences, {written.error()}), true);
         return;
     }
     if (system_.open_text_file(file, error))

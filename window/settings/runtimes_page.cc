@@ -255,6 +255,14 @@ access::UiElement RuntimesPage::item_element(const SettingsItem& item) const
     return element;
 }
 
+std::string RuntimesPage::item_tooltip(const SettingsItem& item) const
+{
+    if (item.kind != item_kind::runtimes_button)
+        return {};
+    const auto* row = row_of(item);
+    return row != nullptr && button_kind(*row) == ButtonKind::remove_blocked ? used_by_text(*row) : std::string();
+}
+
 void RuntimesPage::card_elements(std::vector<access::UiElement>& out) const
 {
     std::vector<std::string> names;

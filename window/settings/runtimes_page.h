@@ -33,6 +33,8 @@ public:
     void on_snapshot(const Snapshot& snapshot, bool just_connected) override;
     [[nodiscard]] std::string element_id(const SettingsItem& item) const override;
     [[nodiscard]] access::UiElement item_element(const SettingsItem& item) const override;
+    // A greyed Remove says who uses the version.
+    [[nodiscard]] std::string item_tooltip(const SettingsItem& item) const override;
     void card_elements(std::vector<access::UiElement>& out) const override;
 
     [[nodiscard]] const RuntimesModel& model() const { return model_; }

@@ -75,6 +75,12 @@ public:
     // The element of an item, without rectangle or target; a nameless one takes its name from
     // the texts painted inside it.
     [[nodiscard]] virtual access::UiElement item_element(const SettingsItem& item) const;
+    // What the pointer's tooltip over the item says; empty for none.
+    [[nodiscard]] virtual std::string item_tooltip(const SettingsItem& item) const
+    {
+        (void)item;
+        return {};
+    }
     // The page's cards as group elements with their rectangles; they take their names from the
     // headings inside them.
     virtual void card_elements(std::vector<access::UiElement>& out) const { (void)out; }

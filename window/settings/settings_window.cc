@@ -120,6 +120,8 @@ void SettingsWindow::on_create(NativeWindow& window)
     dpi_ = window.dpi();
     width_ = window.client_width();
     height_ = window.client_height();
+    tooltip_.clear();
+    tooltip_rect_ = {};
     dark_ = window::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
     window.set_dark_frame(dark_);
     window.set_access_name(access::strip_bidi_controls(ui_text(language_, UiTextId::zephrakon_settings)));

@@ -135,6 +135,8 @@ private:
     void paint_navigation(window::Canvas& canvas, int pass);
     void paint_page(window::Canvas& canvas, int pass);
     void on_mouse_move(std::int32_t x, std::int32_t y);
+    // The tooltip over the item under the pointer, from its page; after moves and relayouts.
+    void update_item_tooltip();
     void on_button_down(std::int32_t x, std::int32_t y);
     void on_button_up(std::int32_t x, std::int32_t y);
     void on_key_down(std::uint32_t key, bool repeat);
@@ -182,6 +184,8 @@ private:
     std::int32_t scroll_ = 0;
     window::ScrollBar scroll_bar_;
     SettingsItem hot_;
+    std::string tooltip_;               // the text of the one tooltip, over tooltip_rect_
+    platform::PixelRect tooltip_rect_;  // client pixels, mirrored as shown
     SettingsItem pressed_;
     std::int32_t focus_ = -1;  // into focus_order_
     bool focus_ring_ = false;

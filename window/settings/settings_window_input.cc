@@ -82,8 +82,26 @@ void SettingsWindow::on_mouse_move(std::int32_t x, std::int32_t y)
     live_->set_cursor(item.kind != item_kind::none ? CursorKind::hand : CursorKind::arrow);
     if (item != hot_) {
         hot_ = item;
+        update_item_tooltip();
         repaint();
     }
+}
+
+void SettingsWindow::update_item_tooltip()
+{
+    auto* page = current();
+    std::string text = page != nullptr && hot_.kind != item_kind::nav ? page->item_tooltip(hot_) : std::string();
+    platform::PixelRect rect{};
+    if (!text.empty()) {
+        auto item = item_rect(hot_);
+        auto left = right_to_left_ ? width_ - item.right : item.left;
+        rect = {left, item.top, item.width(), item.height()};
+    }
+    if (live_ == nullptr || (text == tooltip_ && rect == tooltip_rect_))
+        return;
+    tooltip_ = std::move(text);
+    tooltip_rect_ = rect;
+    live_->set_tooltip(1, rect, tooltip_);
 }
 
 void SettingsWindow::on_button_down(std::int32_t x, std::int32_t y)

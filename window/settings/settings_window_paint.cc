@@ -128,6 +128,7 @@ void SettingsWindow::relayout()
         page->items(focus_order_);
     keep_focus();
     scroll_bar_.layout({0, 0, width_, height_}, extent_, scroll_, dpi_);
+    update_item_tooltip();
 }
 
 Rect SettingsWindow::item_rect(const SettingsItem& item) const

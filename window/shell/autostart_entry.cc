@@ -185,7 +185,10 @@ bool write_autostart_entry(const fs::path& entry_path, std::string_view program_
         error = kUnwritablePathError;
         return false;
     }
-    return core::write_text_file(entry_path, autostart_entry_text(command, window_title(service_name)), error);
+    auto written = core::write_text_file(entry_path, autostart_entry_text(command, window_title(service_name)));
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 bool remove_autostart_entry(const fs::path& entry_path, std::string& error)

@@ -2,6 +2,7 @@
 
 #include "client/service_control.h"
 #include "core/encodings/text_paths.h"
+#include "core/mariadb/env_lines.h"
 #include "core/system/environment_variable.h"
 
 namespace zephrakon::window {
@@ -53,6 +54,25 @@ bool open_address(std::string_view address, std::string& error)
 bool show_folder(const fs::path& folder, std::string& error)
 {
     return start_named("xdg-open", {folder.string()}, {}, error);
+}
+
+std::string file_uri(const fs::path& file)
+{
+    std::string uri = "file://";
+    for (const auto& name : file.relative_path())
+        uri += "/" + core::percent_encode(name.string());
+    return uri;
+}
+
+bool show_file_in_folder(const fs::path& file, std::string& error)
+{
+    if (!find_on_path("dbus-send"))
+        return show_folder(file.parent_path(), error);
+    return start_named("dbus-send",
+                       {"--session", "--type=method_call", "--dest=org.freedesktop.FileManager1",
+                        "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1.ShowItems",
+                        "array:string:" + file_uri(file), "string:"},
+                       {}, error);
 }
 
 bool open_terminal(const fs::path& folder, const fs::path& shims, std::string& error)

@@ -685,6 +685,7 @@ enum class UiTextId : std::uint16_t {
     closing_quits_without_tray = 675,
     settings_web_server = 800,
     added_to_browsers_projects_open_https = 850,
+    zephrakon_quits_once_job_has = 1300,
 };
 
 }  // namespace zephrakon::window

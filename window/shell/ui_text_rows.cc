@@ -1192,6 +1192,9 @@ constexpr UiTextRow kRows[] = {
     {850, "Added to {0}. Projects open at https://name.localhost.",
      "أُضيفت إلى {0}. تُفتح المشاريع على \u202Ahttps://name.localhost\u202C.",
      "زیادکرا بۆ {0}. پڕۆژەکان لە \u202Ahttps://name.localhost\u202C دەکرێنەوە."},
+    {1300, "Zephrakon quits once the job has ended or is cancelled.",
+     "سيُغلق \u202AZephrakon\u202C حين تنتهي المهمة أو تُلغى.",
+     "\u202AZephrakon\u202C دادەخرێت کاتێک کارەکە تەواو دەبێت یان هەڵدەوەشێتەوە."},
 };
 
 constexpr bool ids_in_order()

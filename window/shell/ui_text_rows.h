@@ -10,7 +10,7 @@
 namespace zephrakon::window {
 
 // Every id is below kUiTextCount; the ids below kFirstSpareId all have rows.
-inline constexpr std::size_t kUiTextCount = 1000;
+inline constexpr std::size_t kUiTextCount = 1350;
 inline constexpr std::size_t kFirstSpareId = 676;
 
 // One text in three languages, UTF-8. Each view ends before a terminating zero byte. The

@@ -129,8 +129,10 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
 {
     fs::path fresh = path;
     fresh += ".new";
-    if (!core::write_text_file(fresh, window_settings_json(settings, json::object()), error))
+    if (auto written = core::write_text_file(fresh, window_settings_json(settings, json::object())); !written) {
+        error = written.error();
         return false;
+    }
     std::string reason;
     const std::optional<fs::path> kept = keep_damaged(path, reason);
     if (!kept) {
@@ -139,10 +141,9 @@ bool replace_damaged(const fs::path& path, const WindowSettings& settings, fs::p
         return false;
     }
     kept_path = *kept;
-    platform::SystemError failure;
-    if (!platform::replace_file(fresh, path, failure)) {
+    if (auto replaced = platform::replace_file(fresh, path); !replaced) {
         error = "the damaged " + core::path_to_utf8(path) + " was kept as " + core::path_to_utf8(kept_path) +
-            ", but the new one couldn't be put in its place: " + failure.text();
+            ", but the new one couldn't be put in its place: " + replaced.error();
         remove_quietly(fresh);
         return false;
     }
@@ -229,7 +230,10 @@ bool save_window_settings(const fs::path& path, const WindowSettings& settings, 
     }
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);
-    return core::write_text_file(path, window_settings_json(settings, existing), error);
+    auto written = core::write_text_file(path, window_settings_json(settings, existing));
+    if (!written)
+        error = written.error();
+    return written.ok();
 }
 
 std::string window_settings_json(const WindowSettings& settings, const json& existing)
@@ -268,9 +272,8 @@ fs::path damaged_copy_name(const fs::path& path)
 
 bool move_file(const fs::path& from, const fs::path& to, std::string& error)
 {
-    platform::SystemError failure;
-    if (!platform::move_without_replace(from, to, failure)) {
-        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " + failure.text();
+    if (auto moved = platform::move_without_replace(from, to); !moved) {
+        error = "can't move " + core::path_to_utf8(from) + " to " + core::path_to_utf8(to) + ": " + moved.error();
         return false;
     }
     platform::sync_folder(to.parent_path());

@@ -81,8 +81,7 @@ UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& da
     }
     if (stopped)
         stopped();
-    std::string error;
-    const auto config = core::load_config(core::DataFolder(data_folder).config_file(), error);
+    const auto config = core::load_config(core::DataFolder(data_folder).config_file());
     if (!config) {
         answer.message = "config.json can't be read, so Zephrakon can't tell which folders hold projects; nothing "
                          "was deleted";

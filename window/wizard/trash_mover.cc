@@ -39,9 +39,8 @@ FolderVerdict trash_verdict(const std::string& folder, const TrashGuard& guard)
 {
     if (trash_refused(folder, with_final_paths(guard)))
         return FolderVerdict::nothing;
-    platform::SystemError ignored;
     const auto data_home = platform::data_home_folder();
-    const auto bin = platform::trash_bin_for(folder, data_home.value_or(std::filesystem::path()), ignored);
+    const auto bin = platform::trash_bin_for(folder, data_home.value_or(std::filesystem::path()));
     return bin ? FolderVerdict::move_to_trash : FolderVerdict::no_trash;
 }
 
@@ -67,7 +66,7 @@ TrashMoveResult trash_folder(const std::string& name, std::uint8_t tag, const st
     case platform::TrashOutcome::failed:
         break;
     }
-    return move_result(name, tag, TrashStatus::failed, move.error.text());
+    return move_result(name, tag, TrashStatus::failed, move.error.message);
 }
 
 TrashMover::TrashMover()

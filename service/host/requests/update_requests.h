@@ -12,6 +12,10 @@ namespace zephrakon::service {
 using namespace core;
 
 struct Service;
+struct UpdateStatus;
+
+// The status object of updates.status and updates.check.
+[[nodiscard]] nlohmann::json update_status_json(const UpdateStatus& status);
 
 // The update service's status object.
 [[nodiscard]] std::optional<Refusal> updates_status_request(Service& service, const nlohmann::json& params,

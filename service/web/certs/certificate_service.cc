@@ -158,10 +158,13 @@ Result<CaRecord> CertificateService::create_ca()
     std::filesystem::remove(certs_folder_ / "ca.json", ignored);
     if (auto made = certificate_profile::make_private_folder(certs_folder_); !made)
         return std::move(made).refusal();
-    if (std::string error; !write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob), error) ||
-        !write_text_file(record.path, pem_encode(CertificateLabel, record.der), error) ||
-        !write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n", error))
-        return failed(std::move(error));
+    auto written = write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob));
+    if (written)
+        written = write_text_file(record.path, pem_encode(CertificateLabel, record.der));
+    if (written)
+        written = write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n");
+    if (!written)
+        return std::move(written).refusal();
     return record;
 }
 
@@ -192,8 +195,8 @@ Result<std::filesystem::path> CertificateService::write_ca_crt() const
     std::filesystem::path crt = certs_folder_ / "ca.crt";
     auto existing = read_file_limited(crt, text.size() + 1);
     if (!existing || *existing != text) {
-        if (std::string error; !write_text_file(crt, text, error))
-            return failed(std::move(error));
+        if (auto written = write_text_file(crt, text); !written)
+            return std::move(written).refusal();
     }
     return crt;
 }

@@ -120,14 +120,17 @@ Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_
     };
     std::error_code ignored;
     std::filesystem::remove(paths.json, ignored);
-    const Result<void> folder = certificate_profile::make_private_folder(sites_folder());
-    std::string error = folder ? std::string() : folder.error();
-    const bool written = folder && write_sensitive_file(paths.key, key_pem, error) &&
-        write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der), error) &&
-        write_text_file(paths.json, json.dump(2) + "\n", error);
+    Result<void> written = certificate_profile::make_private_folder(sites_folder());
+    if (written)
+        written = write_sensitive_file(paths.key, key_pem);
+    if (written)
+        written =
+            write_text_file(paths.pem, pem_encode(CertificateLabel, *der) + pem_encode(CertificateLabel, ca->der));
+    if (written)
+        written = write_text_file(paths.json, json.dump(2) + "\n");
     secure_wipe_bytes(key_pem);
     if (!written)
-        return failed(std::move(error));
+        return std::move(written).refusal();
     return SiteCertificate{paths.pem, paths.key, request.not_after, true};
 }
 

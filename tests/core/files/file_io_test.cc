@@ -33,10 +33,11 @@ TEST(WriteFileAtomically, CreatesFoldersAndReplaces)
 {
     test::TempFolder folder;
     auto target = folder / "a/b/config.json";
-    std::string error;
-    ASSERT_TRUE(write_text_file(target, "one", error)) << error;
+    auto written = write_text_file(target, "one");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(test::read_text(target), "one");
-    ASSERT_TRUE(write_text_file(target, "", error)) << error;
+    written = write_text_file(target, "");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(test::read_text(target), "");
     EXPECT_FALSE(test::has_temporary_files(target.parent_path()));
@@ -46,8 +47,8 @@ TEST(WriteFileAtomically, SensitiveFileIsOwnerOnly)
 {
     test::TempFolder folder;
     auto target = folder / "secret";
-    std::string error;
-    ASSERT_TRUE(write_sensitive_file(target, "key", error)) << error;
+    auto written = write_sensitive_file(target, "key");
+    ASSERT_TRUE(written) << written.error();
     struct stat info { };
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -58,8 +59,9 @@ TEST(WriteFileAtomically, FailedMoveKeepsTheOldTargetAndNoTemporary)
     test::TempFolder folder;
     auto target = folder / "taken";
     std::filesystem::create_directories(target / "inside");
-    std::string error;
-    EXPECT_FALSE(write_text_file(target, "data", error));
+    auto written = write_text_file(target, "data");
+    ASSERT_FALSE(written);
+    const std::string& error = written.error();
     EXPECT_TRUE(error.starts_with("can't replace " + path_to_utf8(target) + ": rename: ")) << error;
     EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
     EXPECT_FALSE(test::has_temporary_files(folder.path()));
@@ -74,8 +76,9 @@ TEST(WriteFileAtomically, UnwritableFolderGivesTheTemporaryInTheMessage)
     std::filesystem::create_directories(locked);
     auto target = folder.write("locked/config.json", "old");
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    std::string error;
-    EXPECT_FALSE(write_text_file(target, "new", error));
+    auto written = write_text_file(target, "new");
+    ASSERT_FALSE(written);
+    const std::string& error = written.error();
     EXPECT_TRUE(error.starts_with("can't write " + path_to_utf8(target) + ".tmp-")) << error;
     EXPECT_TRUE(error.ends_with(": open: Permission denied")) << error;
     EXPECT_EQ(test::read_text(target), "old");
@@ -85,8 +88,9 @@ TEST(WriteFileAtomically, ParentThatIsAFileCantBeCreated)
 {
     test::TempFolder folder;
     auto file = folder.write("plain", "x");
-    std::string error;
-    EXPECT_FALSE(write_text_file(file / "child", "data", error));
+    auto written = write_text_file(file / "child", "data");
+    ASSERT_FALSE(written);
+    const std::string& error = written.error();
     EXPECT_TRUE(error.starts_with("can't create " + path_to_utf8(file) + ": ")) << error;
 }
 

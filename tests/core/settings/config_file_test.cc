@@ -16,14 +16,15 @@ TEST(ConfigFile, MissingFileIsTheEmptyConfiguration)
     test::TempFolder temp;
     auto file = config_path(temp / "data");
     EXPECT_EQ(file, temp / "data/config.json");
-    std::string error;
-    auto config = load_config(file, error);
-    ASSERT_TRUE(config) << error;
+    auto config = load_config(file);
+    ASSERT_TRUE(config) << config.error();
     EXPECT_FALSE(config->projects_dir);
     EXPECT_TRUE(config->projects.empty());
     EXPECT_EQ(config->other, nlohmann::json::object());
 
-    ASSERT_TRUE(save_config(file, *config, error)) << error;
+    auto saved = save_config(file, *config);
+
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(test::read_text(file), "{\n  \"projects\": []\n}\n");
 }
 
@@ -37,9 +38,8 @@ TEST(ConfigFile, KeepsUnknownMembersAndWritesSortedKeys)
                    "                \"on\": true, \"database_name\": \"legacy\", \"tags\": {\"x\": 2}},\n"
                    "               {\"name\": \"blog\", \"path\": \"/sites/blog\"}],\n"
                    " \"alpha\": \"first\", \"projects_dir\": \"/home/u/../u/Sites\", \"php\": {\"8.3\": {}}}");
-    std::string error;
-    auto config = load_config(file, error);
-    ASSERT_TRUE(config) << error;
+    auto config = load_config(file);
+    ASSERT_TRUE(config) << config.error();
     EXPECT_EQ(config->projects_dir, std::filesystem::path("/home/u/Sites"));
     ASSERT_EQ(config->projects.size(), 2u);
     const Project& shop = config->projects[0];
@@ -57,7 +57,9 @@ TEST(ConfigFile, KeepsUnknownMembersAndWritesSortedKeys)
     EXPECT_EQ(config->other, nlohmann::json::parse(R"({"zeta": {"b": 1, "a": [true, null]}, "alpha": "first",
                                                       "php": {"8.3": {}}})"));
 
-    ASSERT_TRUE(save_config(file, *config, error)) << error;
+    auto saved = save_config(file, *config);
+
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(test::read_text(file), R"({
   "alpha": "first",
   "php": {
@@ -92,8 +94,8 @@ TEST(ConfigFile, KeepsUnknownMembersAndWritesSortedKeys)
   }
 }
 )");
-    auto again = load_config(file, error);
-    ASSERT_TRUE(again) << error;
+    auto again = load_config(file);
+    ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(again->other, config->other);
     EXPECT_EQ(again->projects[0].extra, shop.extra);
 }
@@ -110,8 +112,8 @@ TEST(ConfigFile, SaveReplacesIllFormedTextAndSetMembersWin)
     project.keep_running = true;
     project.extra = {{"name", "stale"}, {"on", "stale"}, {"database_name", "stale"}};
     config.projects.push_back(project);
-    std::string error;
-    ASSERT_TRUE(save_config(temp / "config.json", config, error)) << error;
+    auto saved = save_config(temp / "config.json", config);
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(test::read_text(temp / "config.json"), R"({
   "note": "a�b",
   "projects": [
@@ -180,9 +182,9 @@ TEST(ConfigFile, RefusesFaultyFiles)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         temp.write("config.json", row.content);
-        std::string error;
-        EXPECT_EQ(load_config(file, error), std::nullopt);
-        EXPECT_EQ(error, row.expected);
+        auto config = load_config(file);
+        ASSERT_FALSE(config);
+        EXPECT_EQ(config.error(), row.expected);
     }
 }
 
@@ -195,16 +197,16 @@ TEST(ConfigFile, AcceptsWhatTheLoadDoesNotCheck)
             "\", \"path\": \"/same\", \"database_name\": \"shared\"}";
     content += "]}";
     auto file = temp.write("config.json", content);
-    std::string error;
-    auto config = load_config(file, error);
-    ASSERT_TRUE(config) << error;
+    auto config = load_config(file);
+    ASSERT_TRUE(config) << config.error();
     EXPECT_EQ(config->projects.size(), 500u);
 
     // Deep, but within the limit: kept and written back.
     temp.write("config.json", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}");
-    config = load_config(file, error);
-    ASSERT_TRUE(config) << error;
-    EXPECT_TRUE(save_config(file, *config, error)) << error;
+    config = load_config(file);
+    ASSERT_TRUE(config) << config.error();
+    auto saved = save_config(file, *config);
+    EXPECT_TRUE(saved) << saved.error();
 }
 
 TEST(ConfigFile, ReadsAtMostOneMebibyte)
@@ -214,17 +216,19 @@ TEST(ConfigFile, ReadsAtMostOneMebibyte)
     std::string exact = "{\"pad\": \"" + std::string(kMaxConfigBytes - body.size(), 'x') + "\"}";
     ASSERT_EQ(exact.size(), 1048576u);
     auto file = temp.write("config.json", exact);
-    std::string error;
-    EXPECT_TRUE(load_config(file, error)) << error;
+    auto config = load_config(file);
+    EXPECT_TRUE(config) << config.error();
 
     temp.write("config.json", exact + " ");
-    EXPECT_EQ(load_config(file, error), std::nullopt);
-    EXPECT_EQ(error, "can't read " + file.string());
+    config = load_config(file);
+    ASSERT_FALSE(config);
+    EXPECT_EQ(config.error(), "can't read " + file.string());
 
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
-    EXPECT_EQ(load_config(file, error), std::nullopt);
-    EXPECT_EQ(error, "can't read " + file.string());
+    config = load_config(file);
+    ASSERT_FALSE(config);
+    EXPECT_EQ(config.error(), "can't read " + file.string());
 }
 
 TEST(ConfigFile, FailedSaveKeepsTheOldFileAndNoTemporary)
@@ -237,8 +241,9 @@ TEST(ConfigFile, FailedSaveKeepsTheOldFileAndNoTemporary)
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     AppConfig config;
     config.other["changed"] = true;
-    std::string error;
-    EXPECT_FALSE(save_config(file, config, error));
+    auto saved = save_config(file, config);
+    ASSERT_FALSE(saved);
+    const std::string& error = saved.error();
     EXPECT_TRUE(error.starts_with("can't write " + file.string() + ".tmp-")) << error;
     std::filesystem::permissions(temp / "data", std::filesystem::perms::owner_all);
     EXPECT_EQ(test::read_text(file), "{\"projects\": []}\n");
@@ -250,8 +255,9 @@ TEST(ConfigFile, FailedReplaceKeepsTheTargetAndNoTemporary)
     test::TempFolder temp;
     auto file = temp / "config.json";
     temp.write("config.json/keep", "old");
-    std::string error;
-    EXPECT_FALSE(save_config(file, AppConfig{}, error));
+    auto saved = save_config(file, AppConfig{});
+    ASSERT_FALSE(saved);
+    const std::string& error = saved.error();
     EXPECT_TRUE(error.starts_with("can't replace " + file.string() + ": ")) << error;
     EXPECT_EQ(test::read_text(file / "keep"), "old");
     EXPECT_FALSE(test::has_temporary_files(temp.path()));

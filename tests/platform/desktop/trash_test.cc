@@ -52,7 +52,7 @@ TEST(Trash, MovesAFolderIntoTheHomeTrashWithItsInfo)
     const auto folder = make_project(temp / "projects/shop");
 
     const TrashMove move = move_to_trash(folder);
-    ASSERT_EQ(move.outcome, TrashOutcome::moved) << move.error.text();
+    ASSERT_EQ(move.outcome, TrashOutcome::moved) << move.error.message;
     EXPECT_EQ(move.trashed, temp / "data/Trash/files/shop");
     EXPECT_EQ(move.info_file, temp / "data/Trash/info/shop.trashinfo");
     EXPECT_FALSE(std::filesystem::exists(folder));
@@ -77,7 +77,7 @@ TEST(Trash, ASecondFolderOfTheSameNameGetsANumberAndPathsAreEscaped)
     const std::string name = "my shop \xC3\xBC%";
     ASSERT_EQ(move_to_trash(make_project(temp / "a" / name)).outcome, TrashOutcome::moved);
     const TrashMove second = move_to_trash(make_project(temp / "b" / name));
-    ASSERT_EQ(second.outcome, TrashOutcome::moved) << second.error.text();
+    ASSERT_EQ(second.outcome, TrashOutcome::moved) << second.error.message;
     EXPECT_EQ(second.trashed, temp / "data/Trash/files" / (name + ".2"));
     EXPECT_NE(test::read_text(second.info_file).find("\nPath=" + (temp / "b").string() + "/my%20shop%20%C3%BC%25\n"),
               std::string::npos)
@@ -95,7 +95,7 @@ TEST(Trash, LeavesMissingFoldersAndLinksAlone)
     std::filesystem::create_directory_symlink(real, temp / "link");
     const TrashMove link = move_to_trash(temp / "link");
     EXPECT_EQ(link.outcome, TrashOutcome::failed);
-    EXPECT_EQ(link.error.text(), "lstat: Not a directory");
+    EXPECT_EQ(link.error.message, "lstat: Not a directory");
     EXPECT_TRUE(std::filesystem::is_symlink(temp / "link"));
     EXPECT_TRUE(std::filesystem::exists(real / "public/index.php"));
 }
@@ -111,7 +111,7 @@ TEST(Trash, NeverCopiesIntoATrashOnAnotherFileSystem)
 
     const TrashMove move = move_to_trash(folder, TrashBin{memory.path() / "Trash", {}});
     EXPECT_EQ(move.outcome, TrashOutcome::other_file_system);
-    EXPECT_EQ(move.error.text(), "renameat2: Invalid cross-device link");
+    EXPECT_EQ(move.error.message, "renameat2: Invalid cross-device link");
     EXPECT_TRUE(std::filesystem::exists(folder / "public/index.php"));
     EXPECT_TRUE(std::filesystem::is_empty(memory.path() / "Trash/files"));
     EXPECT_TRUE(std::filesystem::is_empty(memory.path() / "Trash/info"));
@@ -128,8 +128,7 @@ TEST(Trash, RefusesAFolderWhoseVolumeHasNoTrashOfItsOwn)
     environment.set("XDG_DATA_HOME", memory.path().string());
     const auto folder = make_project(temp / "shop");
 
-    SystemError error;
-    EXPECT_EQ(trash_bin_for(folder, memory.path(), error), std::nullopt);
+    EXPECT_FALSE(trash_bin_for(folder, memory.path()).ok());
     const TrashMove move = move_to_trash(folder);
     EXPECT_EQ(move.outcome, TrashOutcome::other_file_system);
     EXPECT_TRUE(std::filesystem::exists(folder / "public/index.php"));
@@ -145,7 +144,7 @@ TEST(Trash, UsesTheVolumesOwnTrashWithAPathRelativeToItsTop)
     const auto folder = make_project(memory.path() / "shop");
 
     const TrashMove move = move_to_trash(folder);
-    ASSERT_EQ(move.outcome, TrashOutcome::moved) << move.error.text();
+    ASSERT_EQ(move.outcome, TrashOutcome::moved) << move.error.message;
     const std::filesystem::path bin = "/dev/shm/.Trash-" + std::to_string(::getuid());
     EXPECT_EQ(move.trashed.parent_path(), bin / "files");
     const std::string info = test::read_text(move.info_file);

@@ -20,8 +20,8 @@ void DatabaseFixture::SetUp()
     ASSERT_NE(first_public_port, 0);
     make_debian_mariadb_runtime(core::DataFolder(data.path()).runtimes());
     secrets = std::make_unique<core::SecretStore>(core::secrets_dir(data.path()));
-    std::string error;
-    ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
+    auto saved = core::save_config(core::config_path(data.path()), config);
+    ASSERT_TRUE(saved) << saved.error();
 }
 
 void DatabaseFixture::TearDown()
@@ -38,15 +38,15 @@ void DatabaseFixture::add_project(const std::string& name, const std::optional<s
         std::lock_guard guard(versions_lock);
         versions[name] = *wanted;
     }
-    std::string error;
-    ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
+    auto saved = core::save_config(core::config_path(data.path()), config);
+    ASSERT_TRUE(saved) << saved.error();
 }
 
 void DatabaseFixture::set_series_settings(const nlohmann::json& settings)
 {
     config.other["mariadb"] = {{series, settings}};
-    std::string error;
-    ASSERT_TRUE(core::save_config(core::config_path(data.path()), config, error)) << error;
+    auto saved = core::save_config(core::config_path(data.path()), config);
+    ASSERT_TRUE(saved) << saved.error();
 }
 
 void DatabaseFixture::start_service(std::int64_t idle_seconds)

@@ -30,9 +30,8 @@ std::string service_beside_a_foreign_port(const std::string& version, std::uint1
     const auto paths = core::find_mariadb(install, version, data.path());
     std::filesystem::create_directories(paths.home);
     data.write(std::filesystem::relative(paths.home / "port", data.path()).string(), std::to_string(port) + "\n");
-    std::string error;
-    if (!core::save_config(core::config_path(data.path()), core::AppConfig{}, error))
-        return "config: " + error;
+    if (auto saved = core::save_config(core::config_path(data.path()), core::AppConfig{}); !saved)
+        return "config: " + saved.error();
     const core::SecretStore secrets(core::secrets_dir(data.path()));
     std::mutex lock;
     std::string text;

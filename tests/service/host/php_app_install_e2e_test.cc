@@ -60,8 +60,8 @@ protected:
         config.projects.push_back(core::Project{"blog", blog, true, false, {}, {}});
         database_port = free_ports(1)[0];
         config.other["mariadb"] = {{series, {{"port", database_port}}}};
-        std::string error;
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+        auto saved = core::save_config(core::config_path(data), config);
+        ASSERT_TRUE(saved) << saved.error();
 
         std::tie(http_port, https_port) = free_port_pair();
         ASSERT_NE(http_port, 0);

@@ -231,16 +231,16 @@ TEST_F(PhpPoolsTest, SharedSitesAreServedThroughTheirPoolWithTheFolderList)
     // A backslash and double quotes are file-name characters: the folder is served as it is named.
     const std::string www = "w \\ \"w\"";
     home.write(www + "/blog/index.php", "<?php echo 'blog on PHP ', PHP_VERSION, \"\\n\";\n");
-    std::string error;
-    std::optional<core::AppConfig> config = core::load_config(core::config_path(data), error);
-    ASSERT_TRUE(config) << error;
+    core::Result<core::AppConfig> config = core::load_config(core::config_path(data));
+    ASSERT_TRUE(config) << config.error();
     config->projects.front().on = false;
-    ASSERT_TRUE(core::save_config(core::config_path(data), *config, error)) << error;
+    auto saved = core::save_config(core::config_path(data), *config);
+    ASSERT_TRUE(saved) << saved.error();
     const nlohmann::json set =
         call_reply(service->instance(), "shared.set", {{"on", true}, {"dir", (home / www).string()}, {"web", "nginx"}});
     ASSERT_TRUE(set.contains("result")) << set.dump();
-    config = core::load_config(core::config_path(data), error);
-    ASSERT_TRUE(config) << error;
+    config = core::load_config(core::config_path(data));
+    ASSERT_TRUE(config) << config.error();
     EXPECT_EQ(config->other["shared"]["dir"], (home / www).string());
 
     const nlohmann::json status = call("web.reload");

@@ -82,7 +82,8 @@ protected:
         const std::vector<std::uint16_t> ports = free_ports(2);
         database_port = ports[0];
         config.other["mariadb"] = {{series, {{"port", ports[0]}}}, {"10.6", {{"port", ports[1]}}}};
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+        auto saved = core::save_config(core::config_path(data), config);
+        ASSERT_TRUE(saved) << saved.error();
 
         std::tie(http_port, https_port) = free_port_pair();
         ASSERT_NE(http_port, 0);

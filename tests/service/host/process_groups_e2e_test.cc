@@ -51,8 +51,8 @@ protected:
         home.write("sites/alpha/index.html", "<html><body>alpha</body></html>\n");
         core::AppConfig config;
         config.projects.push_back(core::Project{"alpha", home / "sites" / "alpha", true, false, {}, {}});
-        std::string error;
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+        auto saved = core::save_config(core::config_path(data), config);
+        ASSERT_TRUE(saved) << saved.error();
         environment = {
             {"HOME", home.path().string()},
             {"XDG_DATA_HOME", (home / "user-data").string()},

@@ -210,8 +210,8 @@ protected:
         core::AppConfig config;
         for (const char* name : {"shop", "api", "blog", "lab"})
             config.projects.push_back(core::Project{name, home / "sites" / name, true, false, {}, {}});
-        std::string error;
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+        auto saved = core::save_config(core::config_path(data), config);
+        ASSERT_TRUE(saved) << saved.error();
     }
 
     nlohmann::json call(const std::string& method) { return call_result(service->instance(), method); }

@@ -60,8 +60,7 @@ TEST_F(ProjectsFolderTest, StoresAChosenFolderAndDropsTheDefault)
 
     // The default written another way is no choice; another letter case is another folder.
     ASSERT_TRUE(choose(temp_ / "home/Zephrakon/./projects/"));
-    std::string error;
-    EXPECT_FALSE(load_config(config_path(temp_ / "data"), error)->projects_dir);
+    EXPECT_FALSE(load_config(config_path(temp_ / "data"))->projects_dir);
     std::filesystem::create_directories(temp_ / "home/Zephrakon/Projects");
     const auto other_case = choose(temp_ / "home/Zephrakon/Projects");
     ASSERT_TRUE(other_case) << refusal_.message;

@@ -39,8 +39,8 @@ TEST(SharedSitesPageE2eTest, ListsTheFoldersWithTheirLinksAndNotes)
     folder.write("www/it's/.git/config", "");
     const auto config = folder.write("config.json", R"({"projects": [{"name": "api", "path": "/p/api"}, 7]})");
     const auto page_file = folder / "page.php";
-    std::string error;
-    ASSERT_TRUE(write_text_file(page_file, expand_template(folder / "www/it's", config, false, 8080), error)) << error;
+    auto written = write_text_file(page_file, expand_template(folder / "www/it's", config, false, 8080));
+    ASSERT_TRUE(written) << written.error();
 
     const std::string over_https = render(page_file, "localhost:8443", true);
     EXPECT_NE(over_https.find("Content-Type: text/html; charset=utf-8"), std::string::npos) << over_https;

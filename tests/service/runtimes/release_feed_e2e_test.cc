@@ -8,6 +8,7 @@
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
 #include "core/settings/data_folder.h"
+#include "service/host/requests/update_requests.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
@@ -133,7 +134,7 @@ protected:
         json status;
         (void)test::wait_until(
             [&] {
-                status = service.status_json();
+                status = update_status_json(service.status());
                 return std::find(states.begin(), states.end(), status["state"].get<std::string>()) != states.end();
             },
             std::chrono::seconds(10));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/data_folder.h"
+#include "service/host/requests/update_requests.h"
 #include "service/runtimes/accepted_list.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
@@ -88,7 +89,7 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     nlohmann::json status;
     (void)test::wait_until(
         [&] {
-            status = service.status_json();
+            status = update_status_json(service.status());
             return status["state"] == "ready" || status["state"] == "failed";
         },
         std::chrono::seconds(10));

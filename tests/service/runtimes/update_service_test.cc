@@ -7,6 +7,7 @@
 
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
+#include "service/host/requests/update_requests.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -78,7 +79,7 @@ TEST_F(UpdateServiceTest, DownloadsANewerPackageOnceAndReportsItReady)
     offer("0.2.0", package_);
     service->check_now();
     const auto file = updates() / "Zephrakon-0.2.0-x64.zpk";
-    EXPECT_EQ(service->status_json(),
+    EXPECT_EQ(update_status_json(service->status()),
               (json{{"state", "ready"},
                     {"available", true},
                     {"current", "0.1.0"},
@@ -92,21 +93,22 @@ TEST_F(UpdateServiceTest, DownloadsANewerPackageOnceAndReportsItReady)
     EXPECT_EQ(transport_->requests.size(), 1u);
 
     service->check_now();
-    EXPECT_EQ(service->status_json()["state"], "ready");
+    EXPECT_EQ(update_status_json(service->status())["state"], "ready");
     EXPECT_EQ(transport_->requests.size(), 1u);
 
     const std::string next = std::string(3000, 'n');
     offer("0.3.0", next);
     transport_->answer(manifest_->app->urls[0], {503});
     service->check_now();
-    EXPECT_EQ(service->status_json()["state"], "failed");
-    EXPECT_EQ(service->status_json()["error"], "couldn't download zephrakon 0.3.0: the server answered 503");
+    EXPECT_EQ(update_status_json(service->status())["state"], "failed");
+    EXPECT_EQ(update_status_json(service->status())["error"],
+              "couldn't download zephrakon 0.3.0: the server answered 503");
     EXPECT_TRUE(update_files().empty());
 
     offer("0.3.0", next);
     service->check_now();
     EXPECT_EQ(update_files(), (std::vector<std::string>{"Zephrakon-0.3.0-x64.zpk"}));
-    EXPECT_EQ(service->status_json()["version"], "0.3.0");
+    EXPECT_EQ(update_status_json(service->status())["version"], "0.3.0");
 }
 
 TEST_F(UpdateServiceTest, NoNewerReleaseEmptiesTheFolder)
@@ -128,7 +130,7 @@ TEST_F(UpdateServiceTest, NoNewerReleaseEmptiesTheFolder)
         auto service = make();
         offer(row.version, package_, row.platform);
         service->check_now();
-        const json status = service->status_json();
+        const json status = update_status_json(service->status());
         EXPECT_EQ(status["state"], "idle");
         EXPECT_FALSE(status.contains("version"));
         EXPECT_TRUE(update_files().empty());
@@ -139,15 +141,15 @@ TEST_F(UpdateServiceTest, AFailedListKeepsAReadyPackage)
 {
     auto service = make();
     service->check_now();
-    EXPECT_EQ(service->status_json()["state"], "failed");
-    EXPECT_EQ(service->status_json()["error"], fetch_error_);
-    EXPECT_FALSE(service->status_json().contains("last_checked"));
+    EXPECT_EQ(update_status_json(service->status())["state"], "failed");
+    EXPECT_EQ(update_status_json(service->status())["error"], fetch_error_);
+    EXPECT_FALSE(update_status_json(service->status()).contains("last_checked"));
 
     offer("0.2.0", package_);
     service->check_now();
     manifest_.reset();
     service->check_now();
-    EXPECT_EQ(service->status_json()["state"], "ready");
+    EXPECT_EQ(update_status_json(service->status())["state"], "ready");
     EXPECT_TRUE(std::filesystem::exists(updates() / "Zephrakon-0.2.0-x64.zpk"));
     EXPECT_FALSE(service->cancel());
 }
@@ -167,7 +169,7 @@ TEST_F(UpdateServiceTest, StartsWithoutLeftoversAndNeverDeletesThroughALink)
     auto service = make();
     offer("0.1.0", package_);
     service->check_now();
-    EXPECT_EQ(service->status_json()["state"], "idle");
+    EXPECT_EQ(update_status_json(service->status())["state"], "idle");
     EXPECT_EQ(test::read_text(folder_ / "elsewhere" / "precious.part"), "mine");
     EXPECT_EQ(test::read_text(folder_ / "elsewhere" / "document"), "mine");
 
@@ -184,7 +186,7 @@ TEST_F(UpdateServiceTest, WithoutTransportUpdatesAreUnavailable)
 {
     auto service = make(false);
     service->start();
-    EXPECT_EQ(service->status_json(),
+    EXPECT_EQ(update_status_json(service->status()),
               (json{{"state", "failed"},
                     {"available", false},
                     {"current", "0.1.0"},
@@ -200,8 +202,9 @@ TEST_F(UpdateServiceTest, AStartedServiceChecksOnRequestUntilItStops)
     auto service = make();
     service->start();
     ASSERT_TRUE(service->request_check());
-    (void)test::wait_until([&] { return service->status_json()["state"] == "ready"; }, std::chrono::seconds(5));
-    EXPECT_EQ(service->status_json()["state"], "ready");
+    (void)test::wait_until([&] { return update_status_json(service->status())["state"] == "ready"; },
+                           std::chrono::seconds(5));
+    EXPECT_EQ(update_status_json(service->status())["state"], "ready");
     service->stop();
     const auto refused = service->request_check();
     ASSERT_FALSE(refused);

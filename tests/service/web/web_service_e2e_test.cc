@@ -46,8 +46,8 @@ protected:
         AppConfig config;
         for (const std::string& name : names)
             config.projects.push_back(Project{name, folder / name, true, false, {}, {}});
-        std::string error;
-        ASSERT_TRUE(save_config(config_path(data), config, error)) << error;
+        auto saved = save_config(config_path(data), config);
+        ASSERT_TRUE(saved) << saved.error();
     }
 
     std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600)

@@ -7,6 +7,7 @@
 #include "window/main/main_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -26,11 +27,16 @@
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/runtime_feed.h"
+#include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "window/settings/settings_item.h"
+#include "window/settings/settings_window.h"
+#include "window/shell/desktop_programs.h"
 
 namespace zephrakon::window {
 namespace {
@@ -113,6 +119,22 @@ protected:
         auto client = client::connect_service(service_->instance(), error, 10000);
         auto reply = client ? client->call(method, params) : std::nullopt;
         return reply && reply->ok ? reply->result : json();
+    }
+
+    // The folder where the service proposes the project's backups.
+    fs::path backups_folder(const std::string& name)
+    {
+        return fs::path(call("backup.plan", {{"name", name}}).value("default_file", "")).parent_path();
+    }
+
+    static std::vector<fs::path> zip_files(const fs::path& folder)
+    {
+        std::vector<fs::path> files;
+        std::error_code failure;
+        for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+            if (it->path().extension() == ".zip")
+                files.push_back(it->path());
+        return files;
     }
 
     void add_project(const std::string& name, bool on)
@@ -849,6 +871,29 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     EXPECT_FALSE(main_->notice().error);
     answerer.reset();
 
+    // The notice's "Show in folder" hands the backup file's URI to the file manager over the
+    // session bus, as one argument (a stand-in dbus-send writes what it was given, a line each).
+    EXPECT_EQ(main_->notice().action_text, "Show in folder");
+    const auto made = zip_files(backups_folder("shop"));
+    ASSERT_EQ(made.size(), 1u);
+    const fs::path backup = made.front();
+    const fs::path out = temp_.path() / "dbus-send.out";
+    (void)temp_.write("bin/dbus-send",
+                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + out.string() + ".tmp && mv " + out.string() + ".tmp " +
+                          out.string() + "\n");
+    fs::permissions(temp_.path() / "bin/dbus-send", fs::perms::owner_all);
+    environment_.set("PATH", (temp_.path() / "bin").string() + ":/usr/bin:/bin");
+    ASSERT_TRUE(until([this] { return main_->access().platform_tree().node("toast/action").has_value(); }));
+    ASSERT_TRUE(main_->access().platform_tree().act("toast/action", platform::AccessibleAction::click));
+    ASSERT_TRUE(until([&] { return fs::exists(out); }));
+    EXPECT_EQ(test::read_text(out),
+              "--session\n--type=method_call\n--dest=org.freedesktop.FileManager1\n"
+              "/org/freedesktop/FileManager1\norg.freedesktop.FileManager1.ShowItems\n"
+              "array:string:" +
+                  file_uri(backup) + "\nstring:\n");
+    EXPECT_TRUE(main_->notice().text.empty());
+    environment_.unset("PATH");
+
     // The restore question offers that backup; Enter restores the files.
     fs::remove(temp_.path() / "sites/shop/index.php");
     answerer.emplace(*main_,
@@ -860,12 +905,7 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     answerer.reset();
 
     // A new project from the same backup, under a name typed into the question.
-    const auto plan = call("backup.plan", {{"name", "shop"}});
-    std::string file;
-    for (const auto& entry : fs::directory_iterator(fs::path(plan.value("default_file", "")).parent_path()))
-        if (entry.path().extension() == ".zip")
-            file = entry.path().string();
-    ASSERT_FALSE(file.empty()) << plan.dump();
+    const std::string file = backup.string();
     answerer.emplace(*main_, [](platform::DialogHost& dialog) {
         dialog.focus_item(106);
         dialog.select_all(106);
@@ -881,7 +921,98 @@ TEST_F(MainWindowService, BacksUpRestoresAndMakesANewProjectFromTheBackup)
     answerer.reset();
 }
 
-TEST_F(MainWindowService, TheWizardOpensOnItsTemplatesAndGoesOnToTheNameStep)
+// The settings window's General page hands two of its buttons to the main window: "Update now"
+// starts the update run with the downloaded package (a file that isn't one is told in the main
+// window, and the window stays), "Remove Zephrakon…" quits so that the uninstall screens follow.
+TEST_F(MainWindowService, TheSettingsWindowsUpdateAndRemoveButtonsAreCarriedOutByTheMainWindow)
+{
+    const fs::path package = temp_.write("downloads/notes.txt", "not a package");
+    std::atomic<test::FakeService*> self = nullptr;
+    test::FakeService fake("setresults", [&](const json& request) {
+        auto method = request.value("method", "");
+        if (method == "projects.list")
+            return test::result_reply_for(
+                request, {{"projects", json::array({{{"name", "blog"}, {"state", "off"}, {"path", "/w/blog"}}})}});
+        if (method == "updates.status")
+            return test::result_reply_for(request,
+                                          {{"state", "ready"}, {"version", "9.9.9"}, {"file", package.string()}});
+        // The service stops: its name goes once the reply is out.
+        if (method == "quit" && self.load() != nullptr)
+            self.load()->close_channel_after_reply();
+        return test::result_reply_for(request, json::object());
+    });
+    self = &fake;
+    open_window_on(fake);
+    ASSERT_TRUE(until([this] { return row_of("blog") != nullptr && main_->snapshot().update.state == 4; }));
+    main_->open_settings();
+    auto* settings = main_->settings_window();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(until([&] { return settings->exists() && settings->window()->visible(); }));
+    const auto click_item = [&](const SettingsItem& item) {
+        auto rect = settings->item_rect(item);
+        auto height = settings->window()->client_height();
+        if (rect.bottom > height - 8 || rect.top < 8) {
+            settings->scroll_to(settings->scroll_position() + rect.top - height / 2);
+            (void)settings->window()->render();
+            rect = settings->item_rect(item);
+        }
+        ASSERT_FALSE(rect.empty()) << settings->element_id(item);
+        platform::click_at(*settings->window(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    };
+    ASSERT_TRUE(until([&] { return !settings->item_rect({item_kind::general_update_now, -1, -1}).empty(); }));
+    click_item({item_kind::general_update_now, -1, -1});
+    ASSERT_TRUE(until([&] {
+        return main_->notice().text == "Couldn't start the update: " + package.string() + ": not an update package";
+    })) << main_->notice().text;
+    EXPECT_EQ(main_->notice().error, 1);
+    EXPECT_TRUE(main_->native()->visible());
+    EXPECT_FALSE(main_->uninstall_after_quit());
+
+    // The failed start brought the main window forward; the settings window comes back on top.
+    settings->show();
+    ASSERT_TRUE(until([&] { return settings->window()->has_focus(); }));
+    click_item({item_kind::general_remove, -1, -1});
+    ASSERT_TRUE(until([&] { return main_->destroyed(); }))
+        << main_->uninstall_after_quit() << main_->native()->visible() << (main_->settings_window() != nullptr)
+        << " notice " << main_->notice().text;
+    EXPECT_TRUE(main_->uninstall_after_quit());
+    main_.reset();
+}
+
+// A quit asked while a backup's question or job dialog shows waits for the job: it is neither
+// dropped nor carried out under the job (stopping the service would end it half done).
+TEST_F(MainWindowService, AQuitDuringABackupWaitsUntilTheJobHasEnded)
+{
+    start_service();
+    add_project("shop", false);
+    (void)temp_.write("sites/shop/index.php", "<?php echo 'shop';");
+    open_window();
+    ASSERT_TRUE(until([this] { return row_of("shop") != nullptr; }));
+
+    const fs::path folder = backups_folder("shop");
+    ASSERT_FALSE(folder.empty());
+    bool shown_meanwhile = false;
+    bool service_meanwhile = false;
+    std::string notice_meanwhile;
+    DialogAnswerer answerer(*main_, [&](platform::DialogHost& dialog) {
+        main_->quit();
+        shown_meanwhile = main_->native()->visible();
+        service_meanwhile = !service_->ended();
+        notice_meanwhile = main_->notice().text;
+        platform::press_key(*dialog.window(), platform::VK_RETURN);
+    });
+    main_->back_up_project("shop");
+    ASSERT_TRUE(until([&] { return answerer.answered() && !main_->native()->visible(); })) << main_->notice().text;
+    EXPECT_TRUE(shown_meanwhile);
+    EXPECT_TRUE(service_meanwhile);
+    EXPECT_EQ(notice_meanwhile, "Zephrakon quits once the job has ended or is cancelled.");
+    // The job ran to its end before the quit: its notice came, and the file is whole.
+    ASSERT_TRUE(main_->notice().text.starts_with("Backed up shop\n")) << main_->notice().text;
+    EXPECT_EQ(zip_files(folder).size(), 1u);
+    EXPECT_TRUE(service_->wait_exit(30s).has_value());
+}
+
+TEST_F(MainWindowService, MakesANewProjectWithTheWizardFromABuiltInTemplate)
 {
     for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         environment_.unset(name);
@@ -892,12 +1023,20 @@ TEST_F(MainWindowService, TheWizardOpensOnItsTemplatesAndGoesOnToTheNameStep)
     ASSERT_NE(feed, nullptr) << error;
     if (!feed->find("nginx"))
         FAIL() << test::missing_package("nginx");
-    start_service(feed->environment());
+    auto [http, https] = test::free_port_pair();
+    ASSERT_NE(http, 0);
+    auto environment = test::web_front_environment(temp_.path() / "home", http, https);
+    for (const auto& pair : feed->environment())
+        environment.push_back(pair);
+    start_service(environment);
     add_project("blog", false);  // a listed project: the first-run page stays away
     open_window();
     ASSERT_TRUE(until([this] { return row_of("blog") != nullptr; }));
-    main_->native()->resize(1000, 700);  // room for a row of template cards
-    ASSERT_TRUE(until([this] { return main_->metrics().height >= 600; }));
+    // Room for a row of template cards. The window starts taller than 600, so only the new width
+    // tells that the resize has landed: a click read from the old layout would miss the button.
+    main_->native()->resize(1000, 700);
+    ASSERT_TRUE(until([this] { return main_->metrics().width == 1000 && main_->metrics().height == 700; }))
+        << main_->metrics().width << "x" << main_->metrics().height;
 
     // "+ New project" opens the wizard on its template cards; the static site is chosen by a click.
     auto button = new_button_rect(main_->metrics());
@@ -914,12 +1053,33 @@ TEST_F(MainWindowService, TheWizardOpensOnItsTemplatesAndGoesOnToTheNameStep)
     platform::click_at(*main_->native(), (card.left + card.right) / 2, (card.top + card.bottom) / 2);
     ASSERT_TRUE(until([&] { return main_->wizard().flow().state().card == index; }));
 
-    // Enter goes on with the proposed name; the static site has no versions, so Create is next.
+    // Enter goes on with the proposed name into the service's projects folder; the static site
+    // has no versions, so Create is next.
     platform::press_key(*main_->native(), platform::VK_RETURN);
     ASSERT_TRUE(until([this] { return main_->wizard().flow().state().step == window::WizardStep::name_and_folder; }));
     EXPECT_EQ(main_->wizard().layout().primary_text, UiTextId::create);
-    // Create itself isn't driven here yet: on this machine the name field was found empty when
-    // Create was clicked, so the wizard refused the name (under investigation).
+    EXPECT_EQ(main_->wizard().name_text(), "static-site");
+    EXPECT_EQ(main_->wizard().flow().state().folder, (temp_.path() / "home/Zephrakon/projects").string());
+    auto create = main_->wizard().layout().primary;
+    platform::click_at(*main_->native(), (create.left + create.right) / 2, (create.top + create.bottom) / 2);
+    // The job installs nginx from the feed first, then makes the project.
+    ASSERT_TRUE(until([this] { return main_->snapshot().create_job.state == "done"; }))
+        << main_->snapshot().create_job.state << " " << main_->snapshot().create_job.error << " name '"
+        << main_->wizard().flow().state().name << "' notice " << main_->notice().text;
+
+    // "Open project" closes the wizard and selects the new project in the list.
+    auto open = main_->wizard().layout().primary;
+    EXPECT_EQ(main_->wizard().layout().primary_text, UiTextId::open_project);
+    platform::click_at(*main_->native(), (open.left + open.right) / 2, (open.top + open.bottom) / 2);
+    ASSERT_TRUE(until([this] { return !main_->wizard().open() && row_of("static-site") != nullptr; }));
+    EXPECT_EQ(main_->selected_name(), "static-site");
+
+    // The new project answers at its address with the template's page.
+    std::string page;
+    EXPECT_TRUE(until([&] {
+        page = test::http_page("static-site", http, 5);
+        return page.find("<h1>Static site</h1>") != std::string::npos;
+    })) << page;
 }
 
 }  // namespace

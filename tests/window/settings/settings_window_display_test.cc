@@ -1,13 +1,17 @@
 // The settings window on Xvfb without a service: its navigation and page elements, the focus
-// order with Tab and Ctrl+Tab, Esc and a click reaching the General page.
+// order with Tab and Ctrl+Tab, Esc and a click reaching the General page, and the tooltip of a
+// greyed Remove on the Runtimes page.
 #include <gtest/gtest.h>
 
+#include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 #include "window/access/element_tree.h"
+#include "window/settings/runtimes_page.h"
 #include "window/settings/settings_window.h"
+#include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
 namespace {
@@ -89,6 +93,58 @@ TEST_F(SettingsWindowDisplay, TabWalksTheFocusOrderAndEscClosesTheWindow)
     EXPECT_EQ(element(settings_->element_id(settings_->focus_order()[1])) != nullptr, true);
     key(VK_ESCAPE);
     EXPECT_FALSE(settings_->exists());
+}
+
+// A version that projects use can't be removed: under the pointer its greyed Remove says who
+// uses it; a free version's Remove has no tooltip.
+TEST_F(SettingsWindowDisplay, TheGreyedRemoveOfAVersionInUseSaysWhoUsesItUnderThePointer)
+{
+    for (auto language : {UiLanguage::english, UiLanguage::arabic}) {
+        SCOPED_TRACE(language == UiLanguage::english ? "english" : "arabic");
+        open(language);
+        settings_->open_page(1);
+        Snapshot snapshot;
+        snapshot.state = ConnectionState::connected;
+        snapshot.runtime_list = nlohmann::json::parse(R"({"installed": [
+            {"name": "php", "version": "8.3.1", "folder": "8.3.1", "used_by": ["shop", "blog"]},
+            {"name": "php", "version": "8.2.7", "folder": "8.2.7", "used_by": []}]})");
+        settings_->on_service_reply(snapshot);
+        auto* page = dynamic_cast<RuntimesPage*>(settings_->page(1));
+        ASSERT_NE(page, nullptr);
+        auto button_of = [&](const std::string& version) -> std::optional<SettingsItem> {
+            for (const auto& item : settings_->focus_order()) {
+                const auto* row = page->row_of(item);
+                if (item.kind == item_kind::runtimes_button && row != nullptr && row->version == version)
+                    return item;
+            }
+            return std::nullopt;
+        };
+        ASSERT_TRUE(button_of("8.3.1") && button_of("8.2.7"));
+        auto centre = [&](const SettingsItem& item) {
+            auto rect = settings_->item_rect(item);
+            auto x = (rect.left + rect.right) / 2;
+            if (settings_->right_to_left())
+                x = settings_->window()->client_width() - 1 - x;
+            return std::pair{x, (rect.top + rect.bottom) / 2};
+        };
+        const std::string used = language == UiLanguage::english
+            ? "Used by shop, blog"
+            : ui_text_format(language, UiTextId::runtimes_used_by, {page->row_of(*button_of("8.3.1"))->users});
+        auto [x, y] = centre(*button_of("8.3.1"));
+        EXPECT_EQ(settings_->window()->tooltip_at(x, y), "");
+        // The click only tells who uses it; the pointer stays over the button.
+        platform::click_at(*settings_->window(), x, y);
+        ASSERT_TRUE(run_until([&] { return settings_->window()->tooltip_at(x, y) == used; }))
+            << settings_->window()->tooltip_at(x, y);
+        auto [free_x, free_y] = centre(*button_of("8.2.7"));
+        EXPECT_EQ(settings_->window()->tooltip_at(free_x, free_y), "");
+        // The pointer elsewhere (the navigation's own entry): the tooltip goes.
+        auto [nav_x, nav_y] = centre({item_kind::nav, 1, -1});
+        platform::click_at(*settings_->window(), nav_x, nav_y);
+        ASSERT_TRUE(run_until([&] { return settings_->window()->tooltip_at(x, y).empty(); }));
+        settings_->destroy_window();
+        settings_.reset();
+    }
 }
 
 }  // namespace

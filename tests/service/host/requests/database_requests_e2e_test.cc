@@ -41,8 +41,8 @@ protected:
         config.projects.push_back(core::Project{"shop", home / "sites" / "shop", true, false, {}, {}});
         port = free_ports(1)[0];
         config.other["mariadb"] = {{series, {{"port", port}}}};
-        std::string error;
-        ASSERT_TRUE(core::save_config(core::config_path(data), config, error)) << error;
+        auto saved = core::save_config(core::config_path(data), config);
+        ASSERT_TRUE(saved) << saved.error();
         instance = unique_instance_value("databases");
         const auto [http, https] = free_port_pair();
         environment = {{"HOME", home.path().string()},

@@ -65,8 +65,8 @@ protected:
         config.projects.push_back(Project{"shop", data_ / "web/apps", true, false, json::object(), ""});
         config.projects_dir = data_ / "web/logs/archive.log.1";
         config.other["shared"] = {{"dir", path_to_utf8(data_ / "cli/php")}};
-        std::string error;
-        EXPECT_TRUE(save_config(config_path(data_), config, error)) << error;
+        auto saved = save_config(config_path(data_), config);
+        EXPECT_TRUE(saved) << saved.error();
         make_registry(service_, data_);
         service_.data_folder = data_;
     }
