@@ -1,5 +1,7 @@
 # What the screen-reader test scripts share: pumping pyatspi's events and waiting on a condition
-# with a deadline, and finding a program's accessible application by its process id.
+# with a deadline, finding a program's accessible application by its process id, asking the C++
+# test for a step through a commands file, and telling the direction controls among read texts.
+import os
 import time
 
 import pyatspi
@@ -34,3 +36,29 @@ def find_app(pid):
         if app is not None and app.get_process_id() == pid:
             return app
     return None
+
+
+def ask(commands, word, wait_for):
+    """Writes the word for the test to act on and waits until the test has removed the file."""
+    with open(commands + ".part", "w") as out:
+        out.write(word + "\n")
+    os.rename(commands + ".part", commands)
+    return wait_for(lambda: not os.path.exists(commands))
+
+
+# Direction controls that a screen reader would spell out.
+MARKS = {0x200E, 0x200F, 0x061C, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}
+
+
+def direction_marks(texts):
+    """The line naming the direction controls found in the texts ("none" when there are none)."""
+    marked = sorted({"U+%04X" % ord(c) for text in texts if text for c in text if ord(c) in MARKS})
+    return "direction marks: " + (", ".join(marked) if marked else "none")
+
+
+def node_line(node, states, heard):
+    """ "role name [state ...]" with those of the (name, state) pairs that the node has; its name
+    and description go into `heard`."""
+    have = node.getState()
+    heard.extend([node.name, node.description])
+    return "%s %s [%s]" % (node.getRoleName(), node.name, " ".join(n for n, state in states if have.contains(state)))

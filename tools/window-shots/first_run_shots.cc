@@ -3,6 +3,7 @@
 
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
+#include "tests/support/sample_first_run_page.h"
 #include "window/firstrun/first_run_layout.h"
 #include "window/firstrun/first_run_painter.h"
 #include "window/firstrun/update_bar.h"
@@ -12,43 +13,6 @@ namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
-
-// A page that asks nothing of anyone.
-class StillHost final : public FirstRunHost, public UpdateBarHost {
-public:
-    explicit StillHost(UiLanguage language)
-        : language_(language)
-    {
-    }
-    bool connected() const override { return true; }
-    bool has_worker() const override { return true; }
-    UiLanguage language() const override { return language_; }
-    bool modal() const override { return false; }
-    int language_choice() const override { return 0; }
-    void load_runtime_list(bool) override { }
-    void install_runtimes(std::string_view, const std::vector<RuntimeRequest>&) override { }
-    void web_settings(std::string_view) override { }
-    void cancel_job(std::int64_t) override { }
-    void change_projects_folder(const std::string&, const std::string&) override { }
-    void choose_language(int) override { }
-    std::optional<std::string> pick_folder(std::string_view, const std::string&) override { return std::string(); }
-    void show_notice(const std::string&, bool) override { }
-    std::optional<std::string> save_first_run_done() override { return std::nullopt; }
-    void open_wizard() override { }
-    void add_existing_folder() override { }
-    void post_trust() override { }
-    TrustOutcome trust_ca(const std::vector<std::uint8_t>&) override { return {}; }
-    void repaint() override { }
-    bool downloading_and_connected() const override { return true; }
-    void cancel_update() override { }
-    void update_now() override { }
-    void open_notes(const std::string&) override { }
-    void focus_after_bar() override { }
-    void focus_before_bar() override { }
-
-private:
-    UiLanguage language_;
-};
 
 json fixture_list()
 {
@@ -155,11 +119,9 @@ void make_look_fonts(UiFonts& fonts, UiLanguage language)
 
 void page_shot(const ShotSaver& save, const Look& look, const PageState& shown)
 {
-    StillHost host(look.language);
-    Snapshot snapshot;
-    snapshot.state = ConnectionState::connected;
-    FirstRunPage page(host, snapshot);
-    page.state().open = true;
+    test::SampleFirstRunPage sample(look.language, 0);
+    Snapshot& snapshot = sample.snapshot;
+    FirstRunPage& page = sample.page;
     page.state().auto_language = UiLanguage::english;
     shown.set(page.state(), snapshot);
     UiFonts fonts;
@@ -181,7 +143,7 @@ void page_shot(const ShotSaver& save, const Look& look, const PageState& shown)
 
 void bar_shot(const ShotSaver& save, const Look& look, const char* name, const UpdateStatus& status, bool samples)
 {
-    StillHost host(look.language);
+    test::QuietFirstRunHost host(look.language, 0);
     UpdateBar bar(host);
     (void)bar.take_status(status, false, 0, "2026-12-27", look.language);
     if (samples) {

@@ -10,9 +10,7 @@
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "service/projects/project_logs.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/refusal_kept.h"
-#include "tests/support/temp_folder.h"
+#include "tests/service/host/project_sides_test_fixture.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -22,94 +20,19 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A service with a registry in a temporary data folder and a web front and database side that note
-// each call.
-class ProjectChangesTest : public ::testing::Test {
+// The shared fixture with three sites on the web front, and names held off it noted.
+class ProjectChangesTest : public ProjectSidesTest {
 protected:
     ProjectChangesTest()
     {
-        fs::create_directories(temp_ / "data");
-        fs::create_directories(temp_ / "home");
-        environment_.set("HOME", (temp_ / "home").string());
-        environment_.unset("XDG_DATA_HOME");
-        make_registry(service_, temp_ / "data");
-        service_.web_sites = std::make_unique<Web>(*this);
+        sites_ = {"blog", "shop", "cafe"};
         service_.web_holds = std::make_unique<Holds>(*this);
-        service_.database_changes = std::make_unique<Databases>(*this);
-    }
-
-    // The web front answers with a site for every name in `sites_` and counts its reloads.
-    class Web final : public WebSites {
-    public:
-        explicit Web(ProjectChangesTest& test)
-            : test_(test)
-        {
-        }
-        json reload() override
-        {
-            ++test_.reloads_;
-            return status();
-        }
-        json status() override
-        {
-            json sites = json::object();
-            for (const auto& name : test_.sites_)
-                sites[name] = {{"address", "https://" + name + ".localhost"}, {"state", "off"}, {"port", 1}};
-            return json{{"sites", sites}};
-        }
-
-    private:
-        ProjectChangesTest& test_;
-    };
-
-    // Notes each name held off the web.
-    class Holds final : public WebHolds {
-    public:
-        explicit Holds(ProjectChangesTest& test)
-            : test_(test)
-        {
-        }
-        NameHold hold_name(const std::string& name) override
-        {
-            test_.held_.push_back(name);
-            return NameHold(nullptr, name);
-        }
-
-    private:
-        ProjectChangesTest& test_;
-    };
-
-    // Counts its reconciles and drops what it is given, unless `drop_refusal_` says it can't.
-    class Databases final : public DatabaseChanges {
-    public:
-        explicit Databases(ProjectChangesTest& test)
-            : test_(test)
-        {
-        }
-        void reconcile() override { ++test_.reconciles_; }
-        Result<bool> drop(const Project& project) override
-        {
-            if (!test_.drop_refusal_.code.empty())
-                return test_.drop_refusal_;
-            test_.dropped_.push_back(project.name);
-            return true;
-        }
-
-    private:
-        ProjectChangesTest& test_;
-    };
-
-    fs::path folder(const std::string& name)
-    {
-        const auto path = temp_ / "sites" / name;
-        fs::create_directories(path);
-        return path;
     }
 
     void add(const std::string& name)
     {
         Refusal refusal;
-        ASSERT_TRUE(test::kept(add_project(service_, folder(name), name), refusal)) << refusal.message;
+        ASSERT_TRUE(add_project(service_, folder(name), name, refusal)) << refusal.message;
         reloads_ = 0;
         reconciles_ = 0;
     }
@@ -117,7 +40,7 @@ protected:
     bool registered(const std::string& name)
     {
         Refusal refusal;
-        return test::kept(service_.projects->project_folder(name), refusal).has_value();
+        return service_.projects->project_folder(name, refusal).has_value();
     }
 
     fs::path site_log(const std::string& name) const { return site_log_path(temp_ / "data" / "web", name); }
@@ -127,16 +50,6 @@ protected:
         fs::create_directories(site_log(name).parent_path());
         std::ofstream(site_log(name)) << "a line\n";
     }
-
-    test::TempFolder temp_;
-    test::EnvironmentGuard environment_;
-    Service service_;
-    std::vector<std::string> sites_{"blog", "shop", "cafe"};
-    int reloads_ = 0;
-    int reconciles_ = 0;
-    std::vector<std::string> held_;
-    std::vector<std::string> dropped_;
-    Refusal drop_refusal_;  // what the database side answers when it can't drop
 };
 
 TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefusedOneChangesNothing)
@@ -144,23 +57,25 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
     add("blog");
     struct Row {
         const char* name;
-        std::function<Result<ProjectStatus>()> change;
+        std::function<std::optional<ProjectStatus>(Refusal&)> change;
         std::string refused;  // the refusal's code, empty when the change is saved
     };
     const Row rows[] = {
-        {"add", [&] { return add_project(service_, folder("shop"), "shop"); }, ""},
-        {"set", [&] { return set_project(service_, "blog", true, std::nullopt); }, ""},
-        {"use", [&] { return use_in_project(service_, "blog", "node", "20"); }, ""},
-        {"set of an unknown project", [&] { return set_project(service_, "nope", true, std::nullopt); },
+        {"add", [&](Refusal& refusal) { return add_project(service_, folder("shop"), "shop", refusal); }, ""},
+        {"set", [&](Refusal& refusal) { return set_project(service_, "blog", true, std::nullopt, refusal); }, ""},
+        {"use", [&](Refusal& refusal) { return use_in_project(service_, "blog", "node", "20", refusal); }, ""},
+        {"set of an unknown project",
+         [&](Refusal& refusal) { return set_project(service_, "nope", true, std::nullopt, refusal); },
          "unknown_project"},
-        {"a key that isn't a runtime", [&] { return use_in_project(service_, "blog", "colour", "red"); }, "bad_params"},
+        {"a key that isn't a runtime",
+         [&](Refusal& refusal) { return use_in_project(service_, "blog", "colour", "red", refusal); }, "bad_params"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         reloads_ = 0;
         reconciles_ = 0;
         Refusal refusal;
-        const auto entry = test::kept(row.change(), refusal);
+        const auto entry = row.change(refusal);
         EXPECT_EQ(refusal.code, row.refused);
         if (!row.refused.empty()) {
             EXPECT_FALSE(entry);
@@ -181,19 +96,19 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     Refusal refusal;
     {
         const BusyGuard renaming(service_, "blog");
-        EXPECT_FALSE(test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal));
+        EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
         EXPECT_EQ(refusal.code, "busy");
         EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
     }
     auto databases = std::move(service_.database_changes);
-    EXPECT_FALSE(test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal));
+    EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
     EXPECT_EQ(refusal.code, "no_data_folder");
     EXPECT_TRUE(registered("blog"));
     EXPECT_EQ(reloads_ + reconciles_, 0);
 
     service_.database_changes = std::move(databases);
     drop_refusal_ = {"database_failed", "the database blog couldn't be deleted: ERROR 2013"};
-    EXPECT_FALSE(test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal));
+    EXPECT_FALSE(remove_project(service_, "blog", DatabaseChoice::drop, refusal));
     EXPECT_EQ(refusal.code, "database_failed");
     EXPECT_EQ(refusal.message, "the database blog couldn't be deleted: ERROR 2013");
     EXPECT_TRUE(registered("blog"));
@@ -202,7 +117,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     EXPECT_EQ(reloads_ + reconciles_, 0);
 
     drop_refusal_ = {};
-    const auto removed = test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal);
+    const auto removed = remove_project(service_, "blog", DatabaseChoice::drop, refusal);
     ASSERT_TRUE(removed) << refusal.message;
     EXPECT_EQ(removed->path, folder("blog"));
     EXPECT_EQ(removed->database_dropped, true);
@@ -214,7 +129,7 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
     EXPECT_EQ(reconciles_, 1);
 
     add("shop");
-    const auto kept = test::kept(remove_project(service_, "shop", DatabaseChoice::keep), refusal);
+    const auto kept = remove_project(service_, "shop", DatabaseChoice::keep, refusal);
     ASSERT_TRUE(kept) << refusal.message;
     EXPECT_EQ(kept->path, folder("shop"));
     EXPECT_FALSE(kept->database_dropped);
@@ -226,7 +141,7 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
     add("blog");
     write_site_log("blog");
     Refusal refusal;
-    const auto renamed = test::kept(rename_project(service_, "blog", "shop", FolderChoice::keep), refusal);
+    const auto renamed = rename_project(service_, "blog", "shop", FolderChoice::keep, refusal);
     ASSERT_TRUE(renamed) << refusal.message;
     EXPECT_EQ(renamed->status.name, "shop");
     EXPECT_EQ(renamed->status.site.value("address", ""), "https://shop.localhost");
@@ -237,13 +152,13 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
     EXPECT_EQ(reloads_, 1);
     EXPECT_EQ(reconciles_, 1);
 
-    ASSERT_TRUE(test::kept(rename_project(service_, "shop", "cafe", FolderChoice::rename), refusal)) << refusal.message;
+    ASSERT_TRUE(rename_project(service_, "shop", "cafe", FolderChoice::rename, refusal)) << refusal.message;
     EXPECT_EQ(held_, std::vector<std::string>{"shop"});
     EXPECT_TRUE(fs::exists(temp_ / "sites" / "cafe"));
     EXPECT_TRUE(service_.busy_projects.empty());
 
     const BusyGuard removing(service_, "cafe");
-    EXPECT_FALSE(test::kept(rename_project(service_, "cafe", "tea", FolderChoice::keep), refusal));
+    EXPECT_FALSE(rename_project(service_, "cafe", "tea", FolderChoice::keep, refusal));
     EXPECT_EQ(refusal.code, "busy");
     EXPECT_TRUE(registered("cafe"));
 }

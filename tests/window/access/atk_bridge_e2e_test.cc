@@ -2,14 +2,12 @@
 // platform's layer whose drawing area carries a list, a switch, a button and a masked field, on
 // an Xvfb, a session bus and an accessibility bus of the test's own, read through AT-SPI by a
 // pyatspi script.
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/window_messages.h"
-#include "tests/platform/ui/reader_display.h"
+#include "tests/support/reader_display.h"
 #include "window/access/access_platform_link.h"
 #include "window/access/tree_diff.h"
 
@@ -114,12 +112,7 @@ class AtkBridgeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { loop_ = test::reader_loop(); }
 
-    void SetUp() override
-    {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_)); }
 
     static inline platform::UiLoop* loop_ = nullptr;
     test::TempFolder folder_;
@@ -143,10 +136,8 @@ TEST_F(AtkBridgeTest, AScreenReaderReadsTheDrawnPartsActsOnThemAndSeesOneGo)
                                      {std::to_string(::getpid())}, output);
     ASSERT_TRUE(reader);
     ASSERT_TRUE(loop_->run_until([&] { return !reader->running(); }, std::chrono::seconds(40)));
-    std::ifstream file(output);
-    std::stringstream lines;
-    lines << file.rdbuf();
-    EXPECT_EQ(lines.str(),
+    const std::string lines = test::read_text(output);
+    EXPECT_EQ(lines,
               "list box Sites [enabled showing]\n"
               "  list item alpha [selected enabled showing]\n"
               "  list item beta [enabled showing]\n"
@@ -167,7 +158,7 @@ TEST_F(AtkBridgeTest, AScreenReaderReadsTheDrawnPartsActsOnThemAndSeesOneGo)
               "switch gone\n");
     EXPECT_FALSE(parts.switch_on) << "the toggle didn't reach the window";
     EXPECT_EQ(parts.selected_row, 1) << "the selection didn't reach the window";
-    EXPECT_EQ(lines.str().find("hunter2"), std::string::npos);
+    EXPECT_EQ(lines.find("hunter2"), std::string::npos);
     link.set_surface(nullptr);
     parts.access.detach();
     window->destroy();

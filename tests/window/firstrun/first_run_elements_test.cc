@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/sample_first_run_page.h"
 #include "tests/window/access/fake_access_window.h"
 #include "tests/window/shell/fake_text_measure.h"
 #include "window/access/access_element.h"
@@ -18,43 +19,8 @@ using access::AccessProperty;
 using access::AccessValue;
 using nlohmann::json;
 
-class QuietHost final : public FirstRunHost, public UpdateBarHost {
-public:
-    bool connected() const override { return true; }
-    bool has_worker() const override { return true; }
-    UiLanguage language() const override { return UiLanguage::english; }
-    bool modal() const override { return false; }
-    int language_choice() const override { return 2; }
-    void load_runtime_list(bool) override { }
-    void install_runtimes(std::string_view, const std::vector<RuntimeRequest>&) override { }
-    void web_settings(std::string_view) override { }
-    void cancel_job(std::int64_t) override { }
-    void change_projects_folder(const std::string&, const std::string&) override { }
-    void choose_language(int) override { }
-    std::optional<std::string> pick_folder(std::string_view, const std::string&) override { return std::string(); }
-    void show_notice(const std::string&, bool) override { }
-    std::optional<std::string> save_first_run_done() override { return std::nullopt; }
-    void open_wizard() override { }
-    void add_existing_folder() override { }
-    void post_trust() override { }
-    TrustOutcome trust_ca(const std::vector<std::uint8_t>&) override { return {}; }
-    void repaint() override { }
-    bool downloading_and_connected() const override { return true; }
-    void cancel_update() override { }
-    void update_now() override { }
-    void open_notes(const std::string&) override { }
-    void focus_after_bar() override { }
-    void focus_before_bar() override { }
-};
-
 class FirstRunElementsTest : public ::testing::Test {
 protected:
-    FirstRunElementsTest()
-    {
-        snapshot_.state = ConnectionState::connected;
-        page_.state().open = true;
-    }
-
     // Lays the page out and hands its tree to the automation core.
     void publish(int language_choice = 2)
     {
@@ -72,9 +38,9 @@ protected:
         return AccessElement(access_.bridge(), id).property(property).value;
     }
 
-    QuietHost host_;
-    Snapshot snapshot_;
-    FirstRunPage page_{host_, snapshot_};
+    test::SampleFirstRunPage sample_{UiLanguage::english, 2};
+    Snapshot& snapshot_ = sample_.snapshot;
+    FirstRunPage& page_ = sample_.page;
     std::vector<DownloadRow> rows_;
     UiFonts fonts_;
     test::FakeTextMeasure measure_;
@@ -162,7 +128,7 @@ TEST_F(FirstRunElementsTest, ReadyStepSummarisesAndOffersTheCards)
 
 TEST(UpdateBarElementsTest, BarReadsItsStateAndButtons)
 {
-    QuietHost host;
+    test::QuietFirstRunHost host(UiLanguage::english, 2);
     UpdateBar bar(host);
     UpdateStatus status;
     status.state = 3;

@@ -4,16 +4,14 @@
 // announced and presses the buttons through their actions; and the bar while the feed offers a
 // newer Zephrakon, downloading, then ready and announced, until Later hides it.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
-#include "tests/platform/ui/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
@@ -33,9 +31,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
 #ifndef ZEPHRAKON_TEST_OVERRIDES
         GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
@@ -120,14 +116,7 @@ protected:
                 return !reader->running();
             },
             240s));
-        std::ifstream file(output);
-        std::stringstream lines;
-        lines << file.rdbuf();
-        std::string text = lines.str();
-        const std::string temp = temp_.path().string();
-        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
-            text.replace(at, temp.size(), "<temp>");
-        return text;
+        return test::reader_output(output, temp_.path());
     }
 
     static inline platform::UiLoop* loop_ = nullptr;

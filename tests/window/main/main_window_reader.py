@@ -10,29 +10,17 @@ import sys
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from atspi_client import find_app, waiter  # noqa: E402
+from atspi_client import ask, direction_marks, find_app, node_line, waiter  # noqa: E402
 
 wait_for = waiter(90)
 STATES = [("focused", pyatspi.STATE_FOCUSED), ("checked", pyatspi.STATE_CHECKED),
           ("selected", pyatspi.STATE_SELECTED), ("enabled", pyatspi.STATE_ENABLED),
           ("showing", pyatspi.STATE_SHOWING)]
-# Direction controls that a screen reader would spell out.
-MARKS = {0x200E, 0x200F, 0x061C, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069}
 heard = []  # every text read, checked for direction controls at the end
 
 
-def ask(commands, word):
-    with open(commands + ".part", "w") as out:
-        out.write(word + "\n")
-    os.rename(commands + ".part", commands)
-    return wait_for(lambda: not os.path.exists(commands))
-
-
 def describe(node):
-    states = node.getState()
-    shown = [name for name, state in STATES if states.contains(state)]
-    heard.extend([node.name, node.description])
-    return "%s %s [%s]" % (node.getRoleName(), node.name, " ".join(shown))
+    return node_line(node, STATES, heard)
 
 
 def read_rows(listbox):
@@ -52,9 +40,9 @@ def follow_focus(commands, listbox):
             focused.append(event.source.name)
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
-    ask(commands, "focus")
+    ask(commands, "focus", wait_for)
     for count in (1, 2):
-        ask(commands, "down")
+        ask(commands, "down", wait_for)
         wait_for(lambda: len(focused) >= count)
     for name in focused:
         print("focus event: " + name)
@@ -87,7 +75,7 @@ def hear_notice(commands, area):
             said.append("%s %s" % (event.any_data.getRoleName(), event.any_data.name))
 
     pyatspi.Registry.registerEventListener(on_child, "object:children-changed:add")
-    ask(commands, "notice")
+    ask(commands, "notice", wait_for)
     wait_for(lambda: said)
     heard.extend(said)
     print("announced " + (said[0] if said else "nothing"))
@@ -111,8 +99,7 @@ def main():
     search = pyatspi.findDescendant(
         app, lambda node: node.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT) and node.name == search_label)
     print("search line " + ("found by its label" if search else "not found"))
-    marked = sorted({"U+%04X" % ord(c) for text in heard for c in text if ord(c) in MARKS})
-    print("direction marks: " + (", ".join(marked) if marked else "none"))
+    print(direction_marks(heard))
 
 
 main()

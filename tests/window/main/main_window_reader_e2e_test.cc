@@ -2,19 +2,22 @@
 // project and a project whose folder went, the window on an Xvfb, a session bus and an
 // accessibility bus of the test's own, and a pyatspi script that reads the rows, follows the
 // focus through the arrow keys, toggles a switch, hears a notice and finds the search line, in
-// English and in Arabic.
+// English and in Arabic; and a second script that reads the new-project wizard's steps, template
+// cards and name step.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
 #include "platform/ui/synthetic_input.h"
-#include "tests/platform/ui/reader_display.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/unique_instance.h"
@@ -36,9 +39,7 @@ protected:
 
     void SetUp() override
     {
-        const std::string missing = test::missing_reader_package();
-        ASSERT_TRUE(missing.empty()) << missing;
-        ASSERT_NE(loop_, nullptr) << "no display or session bus for GTK";
+        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
         instance_value_ = test::unique_instance_value("reader");
         fs::create_directories(temp_.path() / "home");
         environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
@@ -127,6 +128,8 @@ protected:
             main_->native()->focus();
         else if (word == "down")
             platform::press_key(*main_->native(), platform::VK_DOWN);
+        else if (word == "new")
+            platform::press_key(*main_->native(), 'N', platform::KeyModifier::control);
         else if (word == "notice")
             main_->show_notice(window::ui_text_format(language, window::UiTextId::saved_mariadb_restarting, {"11.4"}),
                                false);
@@ -136,13 +139,21 @@ protected:
     // key presses and the notice through a file that the test empties when done.
     std::string read_window(window::UiLanguage language)
     {
-        const fs::path commands = temp_.path() / "commands";
-        const fs::path output = temp_.path() / "reader.txt";
         const std::string search_label =
             window::access::strip_bidi_controls(window::ui_text(language, window::UiTextId::search_projects));
-        auto reader =
-            test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/main/main_window_reader.py",
-                               {std::to_string(::getpid()), commands.string(), "landing", search_label}, output);
+        return run_reader("main_window_reader.py", {"landing", search_label}, language);
+    }
+
+    // Runs one of this folder's reader scripts with the window's pid, the commands file and the
+    // arguments given.
+    std::string run_reader(const std::string& script, const std::vector<std::string>& arguments,
+                           window::UiLanguage language)
+    {
+        const fs::path commands = temp_.path() / "commands";
+        const fs::path output = temp_.path() / "reader.txt";
+        std::vector<std::string> all{std::to_string(::getpid()), commands.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/window/main/" + script, all, output);
         EXPECT_TRUE(reader);
         if (!reader)
             return {};
@@ -157,15 +168,8 @@ protected:
                 return !reader->running();
             },
             120s));
-        std::ifstream file(output);
-        std::stringstream lines;
-        lines << file.rdbuf();
         // The test's own folder, which a missing project's problem names, read the same each run.
-        std::string text = lines.str();
-        const std::string temp = temp_.path().string();
-        for (auto at = text.find(temp); at != std::string::npos; at = text.find(temp, at))
-            text.replace(at, temp.size(), "<temp>");
-        return text;
+        return test::reader_output(output, temp_.path());
     }
 
     // The project's address as the service gives it (its port is free one, found at the start).
@@ -265,6 +269,78 @@ TEST_F(MainWindowReaderTest, InArabicTheNamesAreArabicWithoutDirectionMarks)
                   "search line found by its label\n"
                   "direction marks: none\n");
     EXPECT_EQ(zeph_projects_line("landing"), "landing               -               off");
+}
+
+TEST_F(MainWindowReaderTest, AScreenReaderReadsTheWizardsCardsAndItsNameStep)
+{
+    add_projects();
+    open_window(window::UiLanguage::english);
+    // Room for a row of template cards.
+    main_->native()->resize(1000, 700);
+    ASSERT_TRUE(loop_->run_until(
+        [this] {
+            (void)main_->native()->render();
+            return main_->metrics().width == 1000 && main_->metrics().height == 700;
+        },
+        60s));
+    // The web front's port, which every project's address carries.
+    const std::string landing = address_of("landing");
+    const std::string port = landing.substr(landing.rfind(':'));
+    EXPECT_EQ(landing.rfind("http://landing.localhost:", 0), 0u) << landing;
+    // Ctrl+N opens the wizard in place of the list; choosing the static site through its card's
+    // action goes on to the name step, whose Next is Create since the template has no versions.
+    const std::string read = run_reader("wizard_reader.py", {"wizard/card/static-site"}, window::UiLanguage::english);
+    EXPECT_EQ(read,
+              "wizard panel New project\n"
+              "list gone\n"
+              "steps list box Steps:\n"
+              "  wizard/step/0 list item Template [selected enabled showing]\n"
+              "  wizard/step/1 list item Name and folder [enabled showing]\n"
+              "  wizard/step/2 list item Versions [enabled showing]\n"
+              "title heading What are you building? [enabled showing]\n"
+              "cards list box Templates:\n"
+              "  wizard/card/php-app list item PHP app, An empty PHP project with a public folder, PHP, nginx "
+              "[focusable selected enabled showing]\n"
+              "  wizard/card/zephcms list item ZephCMS, A ZephCMS site; opens in ZephCMS Studio, PHP, MariaDB, "
+              "Composer [focusable enabled showing]\n"
+              "  wizard/card/laravel list item Laravel, A new Laravel app through Composer, PHP, MariaDB, Composer "
+              "[focusable enabled showing]\n"
+              "  wizard/card/wordpress list item WordPress, Latest WordPress with its database ready, PHP, MariaDB, "
+              "Apache [focusable enabled showing]\n"
+              "  wizard/card/node-app list item Node app, A Node.js project; its dev server runs behind the project "
+              "address, Node.js [focusable enabled showing]\n"
+              "  wizard/card/python-app list item Python app, A Python project with its own .venv, served at the "
+              "project address, Python, pip [focusable enabled showing]\n"
+              "  wizard/card/static-site list item Static site, HTML, CSS and JavaScript files served as they are, "
+              "nginx [focusable enabled showing]\n"
+              "  wizard/card/database-only list item Database only, A database and user, no website, MariaDB "
+              "[focusable enabled showing]\n"
+              "chosen: wizard/card/php-app\n"
+              "wizard/add-folder push button Add an existing folder… [focusable enabled showing]\n"
+              "wizard/from-backup push button From a backup… [focusable enabled showing]\n"
+              "wizard/cancel push button Cancel [focusable enabled showing] key Esc\n"
+              "wizard/next push button Next [focusable enabled showing] key Enter\n"
+              "card actions click\n"
+              "title heading Name and folder [enabled showing]\n"
+              "steps list box Steps:\n"
+              "  wizard/step/0 list item Template, done [enabled showing]\n"
+              "  wizard/step/1 list item Name and folder [selected enabled showing]\n"
+              "folder entry Made in [enabled showing] help The project folder: "
+              "<temp>/home/Zephrakon/projects/static-site\n"
+              "  text <temp>/home/Zephrakon/projects\n"
+              "name field text Name [focusable enabled editable showing] help Its address: "
+              "http://static-site.localhost" +
+                  port +
+                  "\n"
+                  "  text static-site\n"
+                  "cards gone\n"
+                  "wizard/browse push button Browse… [focusable enabled showing]\n"
+                  "wizard/cancel push button Cancel [focusable enabled showing] key Esc\n"
+                  "wizard/back push button Back [focusable enabled showing]\n"
+                  "wizard/next push button Create [focusable enabled showing] key Enter\n"
+                  "direction marks: none\n");
+    // The choice reached the wizard itself: the proposed name is the template's.
+    EXPECT_EQ(main_->wizard().name_text(), "static-site");
 }
 
 }  // namespace

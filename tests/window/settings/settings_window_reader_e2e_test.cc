@@ -3,15 +3,13 @@
 // page's choices, and toggles start at login through the switch's action, which writes the
 // autostart entry.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/reader_display.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/temp_folder.h"
 #include "window/settings/settings_window.h"
 
@@ -23,10 +21,8 @@ using namespace std::chrono_literals;
 
 TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
 {
-    const std::string missing = test::missing_reader_package();
-    ASSERT_TRUE(missing.empty()) << missing;
     auto* loop = test::reader_loop();
-    ASSERT_NE(loop, nullptr) << "no display or session bus for GTK";
+    ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop));
     test::TempFolder temp;
     test::EnvironmentGuard environment;
     environment.set("XDG_CONFIG_HOME", (temp.path() / "config").string());
@@ -47,10 +43,7 @@ TEST(SettingsWindowReader, TheTabsAndChoicesReadRightAndTheSwitchActs)
             return !reader->running();
         },
         120s));
-    std::ifstream file(output);
-    std::stringstream lines;
-    lines << file.rdbuf();
-    EXPECT_EQ(lines.str(),
+    EXPECT_EQ(test::read_text(output),
               "page tab General [selected enabled]\n"
               "page tab Runtimes [enabled]\n"
               "page tab PHP [enabled]\n"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/refusal_kept.h"
+#include "tests/service/host/requests/params_table.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -14,27 +14,18 @@ using nlohmann::json;
 // The refusal for these params, or the changes written out.
 std::string outcome(const json& params)
 {
-    Refusal refusal;
-    const auto changes = test::kept(read_mariadb_changes(params), refusal);
-    if (!changes)
-        return refusal.code + ": " + refusal.message;
-    json written = json::object();
-    for (const auto& [name, value] : changes->ini)
-        written["ini"][name] = value ? json(*value) : json(nullptr);
-    if (changes->port)
-        written["port"] = *changes->port ? json(**changes->port) : json(nullptr);
-    if (changes->keep_running)
-        written["keep_running"] = *changes->keep_running;
-    return written.dump();
+    return test::changes_outcome(params, read_mariadb_changes, [](json& written, const auto& changes) {
+        test::write_optional_members(written, "ini", changes.ini);
+        if (changes.port)
+            written["port"] = *changes.port ? json(**changes.port) : json(nullptr);
+        if (changes.keep_running)
+            written["keep_running"] = *changes.keep_running;
+    });
 }
 
 TEST(MariadbChangeParams, TheFormsThenTheOptionsInNameOrder)
 {
-    const struct {
-        const char* name;
-        json params;
-        std::string expected;
-    } rows[] = {
+    const test::ParamsRow rows[] = {
         {"nothing", {{"series", "11.4"}}, "{}"},
         {"everything",
          {{"ini", {{"Max-Connections", "300"}, {"wait_timeout", nullptr}}}, {"port", 3307}, {"keep_running", false}},
@@ -63,10 +54,7 @@ TEST(MariadbChangeParams, TheFormsThenTheOptionsInNameOrder)
          {{"ini", {{"max_connections", 5}}}, {"keep_running", 1}},
          "bad_params: keep_running is true or false"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(outcome(row.params), row.expected);
-    }
+    test::expect_outcomes(rows, outcome);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/refusal_kept.h"
+#include "tests/service/host/requests/params_table.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -14,25 +14,15 @@ using nlohmann::json;
 // What the reader gives for these params: the refusal, or the changes written out.
 std::string series_outcome(const json& params)
 {
-    Refusal refusal;
-    const auto changes = test::kept(read_php_series_changes(params), refusal);
-    if (!changes)
-        return refusal.code + ": " + refusal.message;
-    json written = json::object();
-    for (const auto& [name, on] : changes->extensions)
-        written["extensions"][name] = on ? json(*on) : json(nullptr);
-    for (const auto& [name, value] : changes->ini)
-        written["ini"][name] = value ? json(*value) : json(nullptr);
-    return written.dump();
+    return test::changes_outcome(params, read_php_series_changes, [](json& written, const auto& changes) {
+        test::write_optional_members(written, "extensions", changes.extensions);
+        test::write_optional_members(written, "ini", changes.ini);
+    });
 }
 
 TEST(PhpSeriesChangeParams, MembersAreCheckedInNameOrderExtensionsFirst)
 {
-    const struct {
-        const char* name;
-        json params;
-        std::string expected;
-    } rows[] = {
+    const test::ParamsRow rows[] = {
         {"nothing", json::object(), "{}"},
         {"nulls", {{"extensions", nullptr}, {"ini", nullptr}}, "{}"},
         {"switches and values",
@@ -57,17 +47,14 @@ TEST(PhpSeriesChangeParams, MembersAreCheckedInNameOrderExtensionsFirst)
          {{"extensions", {{"Intl", true}}}, {"ini", 5}},
          "bad_params: ini is an object such as {\"memory_limit\": \"1G\"}"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(series_outcome(row.params), row.expected);
-    }
+    test::expect_outcomes(rows, series_outcome);
 }
 
 TEST(ProjectPhpChangeParams, EachPartIsAnObjectOfTextOrNull)
 {
     Refusal refusal;
-    const auto changes = test::kept(
-        read_project_php_changes({{"extensions", {{"intl", "off"}, {"gd", nullptr}}}, {"ini", nullptr}}), refusal);
+    const auto changes =
+        read_project_php_changes({{"extensions", {{"intl", "off"}, {"gd", nullptr}}}, {"ini", nullptr}}, refusal);
     ASSERT_TRUE(changes) << refusal.message;
     EXPECT_EQ(changes->extensions, (ExtensionChanges{{"gd", std::nullopt}, {"intl", "off"}}));
     EXPECT_TRUE(changes->ini.empty());
@@ -85,7 +72,7 @@ TEST(ProjectPhpChangeParams, EachPartIsAnObjectOfTextOrNull)
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(test::kept(read_project_php_changes(row.params), refusal));
+        EXPECT_FALSE(read_project_php_changes(row.params, refusal));
         EXPECT_EQ(refusal.code, "bad_params");
         EXPECT_EQ(refusal.message, row.expected);
     }

@@ -6,9 +6,7 @@
 #include "service/host/requests/project_answers.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
-#include "tests/support/environment_guard.h"
-#include "tests/support/refusal_kept.h"
-#include "tests/support/temp_folder.h"
+#include "tests/service/host/project_sides_test_fixture.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -18,81 +16,26 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A service with a registry in a temporary data folder; the web front and the database side only
-// count their calls.
-class ProjectHooksTest : public ::testing::Test {
+// The shared fixture: no sites on the web front, and each call counted.
+class ProjectHooksTest : public ProjectSidesTest {
 protected:
-    ProjectHooksTest()
-    {
-        fs::create_directories(temp_ / "data");
-        fs::create_directories(temp_ / "home");
-        environment_.set("HOME", (temp_ / "home").string());
-        environment_.unset("XDG_DATA_HOME");
-        make_registry(service_, temp_ / "data");
-        service_.web_sites = std::make_unique<Web>(*this);
-        service_.database_changes = std::make_unique<Databases>(*this);
-    }
-
-    class Web final : public WebSites {
-    public:
-        explicit Web(ProjectHooksTest& test)
-            : test_(test)
-        {
-        }
-        json reload() override
-        {
-            ++test_.reloads_;
-            return json{{"sites", json::object()}};
-        }
-        json status() override { return json{{"sites", json::object()}}; }
-
-    private:
-        ProjectHooksTest& test_;
-    };
-
-    class Databases final : public DatabaseChanges {
-    public:
-        explicit Databases(ProjectHooksTest& test)
-            : test_(test)
-        {
-        }
-        void reconcile() override { ++test_.reconciles_; }
-        Result<bool> drop(const Project&) override { return false; }
-
-    private:
-        ProjectHooksTest& test_;
-    };
-
-    fs::path folder(const std::string& name)
-    {
-        const auto path = temp_ / "sites" / name;
-        fs::create_directories(path);
-        return path;
-    }
-
     // The registered entry of the project, or null.
     json entry(const std::string& name)
     {
         Refusal refusal;
-        const auto list = test::kept(service_.projects->projects_list(), refusal);
+        const auto list = service_.projects->projects_list(refusal);
         for (const auto& project : list->projects)
             if (project.name == name)
                 return project_status_json(project);
         return nullptr;
     }
-
-    test::TempFolder temp_;
-    test::EnvironmentGuard environment_;
-    Service service_;
-    int reloads_ = 0;
-    int reconciles_ = 0;
 };
 
 TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
 {
-    const auto name = register_project(service_, folder("shop"), "shop");
-    ASSERT_TRUE(name) << name.error();
-    ASSERT_EQ(*name, "shop");
+    std::string error;
+    const auto name = register_project(service_, folder("shop"), "shop", error);
+    ASSERT_EQ(name, std::optional<std::string>("shop")) << error;
     const json registered = entry("shop");
     ASSERT_TRUE(registered.is_object());
     EXPECT_EQ(registered[protocol::keys::On], true);
@@ -102,16 +45,16 @@ TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
 
 TEST_F(ProjectHooksTest, RegisterWithoutANameTakesTheRegistrysName)
 {
-    const auto name = register_project(service_, folder("blog"), "");
-    ASSERT_TRUE(name) << name.error();
-    ASSERT_EQ(*name, "blog");
+    std::string error;
+    const auto name = register_project(service_, folder("blog"), "", error);
+    ASSERT_EQ(name, std::optional<std::string>("blog")) << error;
     EXPECT_EQ(entry("blog")[protocol::keys::On], true);
 }
 
 TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
 {
-    const auto first = register_project(service_, folder("shop"), "shop");
-    ASSERT_TRUE(first) << first.error();
+    std::string error;
+    ASSERT_TRUE(register_project(service_, folder("shop"), "shop", error)) << error;
     reloads_ = 0;
 
     struct Row {
@@ -126,9 +69,9 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const auto registered = register_project(service_, row.folder, row.project);
-        ASSERT_FALSE(registered);
-        EXPECT_EQ(registered.error(), row.message);
+        error.clear();
+        EXPECT_FALSE(register_project(service_, row.folder, row.project, error));
+        EXPECT_EQ(error, row.message);
     }
     EXPECT_EQ(reloads_, 0);
     EXPECT_TRUE(entry("other").is_null());
@@ -137,12 +80,12 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
 TEST(ProjectHooks, WithoutTheServicesEachHookSaysWhatIsMissing)
 {
     Service service;
-    const auto login = get_database_login(service, "shop");
-    ASSERT_FALSE(login);
-    EXPECT_EQ(login.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
-    const auto registered = register_project(service, "/tmp/shop", "shop");
-    ASSERT_FALSE(registered);
-    EXPECT_EQ(registered.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    std::string error;
+    EXPECT_FALSE(get_database_login(service, "shop", error));
+    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    error.clear();
+    EXPECT_FALSE(register_project(service, "/tmp/shop", "shop", error));
+    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
 }
 
 }  // namespace

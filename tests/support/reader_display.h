@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/ui/ui_loop.h"
 #include "tests/support/accessibility_bus.h"
@@ -25,6 +28,25 @@ inline platform::UiLoop* reader_loop()
         loop = platform::UiLoop::create(error);
     }
     return loop ? &*loop : nullptr;
+}
+
+// Fails the test, naming what is missing, unless a screen reader can run on `loop` (reader_loop's).
+inline void assert_reader_ready(const platform::UiLoop* loop)
+{
+    const std::string missing = missing_reader_package();
+    ASSERT_TRUE(missing.empty()) << missing;
+    ASSERT_NE(loop, nullptr) << "no display or session bus for GTK";
+}
+
+// What the reader wrote into `output`, the test's folder `temp` (which some lines name) read as
+// <temp> so that each run reads the same.
+inline std::string reader_output(const std::filesystem::path& output, const std::filesystem::path& temp)
+{
+    std::string text = read_text(output);
+    const std::string folder = temp.string();
+    for (auto at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+        text.replace(at, folder.size(), "<temp>");
+    return text;
 }
 
 }  // namespace zephrakon::test
