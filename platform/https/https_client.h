@@ -42,14 +42,15 @@ struct HttpsExchange {
 
 class HttpsClient {
 public:
-    // Sets libcurl up once per process. No value, with `error`, when it can't or has no TLS.
-    // `ca_file`, when not empty, replaces the system's trusted authorities.
+    // A client that loads libcurl for each exchange only. `ca_file`, when not empty, replaces the
+    // system's trusted authorities. Always a value: a missing or TLS-less libcurl fails each get.
     [[nodiscard]] static std::optional<HttpsClient> create(std::string user_agent, std::filesystem::path ca_file,
                                                            std::string& error);
 
     // One GET of `url`. Only a 200 answer's body is read and streamed to `sink`; any other
     // answer ends after its headers. Cancel and the deadline are noticed within about 200 ms.
-    // Blocks the calling thread; several threads may call at once.
+    // Blocks the calling thread; several threads may call at once. libcurl is loaded for the
+    // exchange and unloaded after it.
     [[nodiscard]] HttpsExchange get(const std::string& url, const HttpsExchangeOptions& options,
                                     const HttpsBodySink& sink) const;
 
@@ -60,7 +61,8 @@ private:
     std::filesystem::path ca_file_;  // the trusted authorities, empty for the system's
 };
 
-// True when the text is an absolute address with the scheme https and a host, as libcurl reads it.
+// True when the text is an absolute address with the scheme https and a host, as libcurl reads it
+// (false when libcurl can't be loaded).
 [[nodiscard]] bool is_https_address(const std::string& text);
 
 // A short English reason for a libcurl failure code.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
-#include <curl/curl.h>
+#include "platform/https/curl_library.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -13,18 +12,18 @@ constexpr long ConnectTimeoutMs = 15'000;
 constexpr long StalledSeconds = 30;  // no byte for this long ends the transfer
 constexpr std::chrono::milliseconds PollStep{200};
 
-struct CurlEasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+// Frees a libcurl handle with the loaded library's clean-up function.
+template <typename Handle, typename Cleanup>
+struct CurlDeleter {
+    Cleanup cleanup;
+    void operator()(Handle* handle) const { cleanup(handle); }
 };
-struct CurlMultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct CurlUrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
+template <typename Handle, typename Cleanup>
+using CurlHandle = std::unique_ptr<Handle, CurlDeleter<Handle, Cleanup>>;
 
 // What the callbacks of one transfer share with the loop that drives it.
 struct Transfer {
+    const CurlLibrary* curl = nullptr;    // the loaded library the callbacks call
     CURL* easy = nullptr;                 // the handle the callbacks ask for the status code
     const HttpsBodySink* sink = nullptr;  // the caller's body sink
     std::string date;                     // the Date header of the latest answer seen
@@ -68,7 +67,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.curl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) {
         transfer.not_ok = true;
         return 0;
@@ -81,134 +80,101 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
-void set_up_once()
+std::string error_text(const CurlLibrary& curl, int curl_code);
+
+void set_options(const CurlLibrary& curl, CURL* handle, const std::string& url, const std::string& user_agent,
+                 const std::filesystem::path& ca_file, Transfer& transfer)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl.easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_file.empty())
+        curl.easy_setopt(handle, CURLOPT_CAINFO, ca_file.c_str());
+    curl.easy_setopt(handle, CURLOPT_USERAGENT, user_agent.c_str());
+    curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
+    curl.easy_setopt(handle, CURLOPT_BUFFERSIZE, 65'536L);
+    curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
+    curl.easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
 }
 
-}  // namespace
-
-std::optional<HttpsClient> HttpsClient::create(std::string user_agent, std::filesystem::path ca_file,
-                                               std::string& error)
+// Runs the transfer until it ends; no value when it was abandoned (`result` then says why).
+std::optional<CURLcode> drive(const CurlLibrary& curl, CURLM* multi, const HttpsExchangeOptions& options,
+                              HttpsExchange& result)
 {
-    set_up_once();
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
-    if (info == nullptr || (info->features & CURL_VERSION_SSL) == 0) {
-        error = "libcurl was built without TLS";
-        return std::nullopt;
-    }
-    return HttpsClient(std::move(user_agent), std::move(ca_file));
-}
-
-HttpsClient::HttpsClient(std::string user_agent, std::filesystem::path ca_file)
-    : user_agent_(std::move(user_agent))
-    , ca_file_(std::move(ca_file))
-{
-}
-
-HttpsExchange HttpsClient::get(const std::string& url, const HttpsExchangeOptions& options,
-                               const HttpsBodySink& sink) const
-{
-    HttpsExchange result;
-    std::unique_ptr<CURL, CurlEasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
-    if (!easy || !multi) {
-        result.error = "libcurl can't start a transfer";
-        return result;
-    }
-    Transfer transfer;
-    transfer.easy = easy.get();
-    transfer.sink = &sink;
-
-    CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca_file_.empty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, ca_file_.c_str());
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, user_agent_.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
-    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 65'536L);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_multi_add_handle(multi.get(), handle);
-
-    std::optional<CURLcode> outcome;
-    while (!outcome) {
+    for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (curl.multi_perform(multi, &running) != CURLM_OK) {
             result.error = "libcurl failed to drive the transfer";
-            curl_multi_remove_handle(multi.get(), handle);
-            return result;
+            return std::nullopt;
         }
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        std::optional<CURLcode> outcome;
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE)
                 outcome = message->data.result;
         }
         if (outcome)
-            break;
+            return outcome;
         if (options.cancel != nullptr && options.cancel->load()) {
             result.end = HttpsEnd::cancelled;
-            break;
+            return std::nullopt;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= options.deadline) {
             result.end = HttpsEnd::timed_out;
-            break;
+            return std::nullopt;
         }
         const auto wait = std::min<std::chrono::steady_clock::duration>(PollStep, options.deadline - now);
         const auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
-        curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(std::max<long long>(wait_ms, 1)), nullptr);
+        curl.multi_poll(multi, nullptr, 0, static_cast<int>(std::max<long long>(wait_ms, 1)), nullptr);
     }
-    if (outcome) {
-        long status = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        if (*outcome == CURLE_OK || (*outcome == CURLE_WRITE_ERROR && (transfer.not_ok || transfer.sink_stopped))) {
-            result.end = transfer.sink_stopped ? HttpsEnd::sink_stopped : HttpsEnd::answered;
-            result.status = static_cast<int>(status);
-            result.date = transfer.date;
-            char* location = nullptr;
-            if (status >= 300 && status < 400 &&
-                curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
-                result.redirect_url = location;
-        } else {
-            result.end = HttpsEnd::failed;
-            result.error = transfer_error_text(*outcome);
-        }
-    }
-    curl_multi_remove_handle(multi.get(), handle);
-    return result;
 }
 
-bool is_https_address(const std::string& text)
+void read_outcome(const CurlLibrary& curl, CURL* handle, CURLcode outcome, const Transfer& transfer,
+                  HttpsExchange& result)
 {
-    set_up_once();
-    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    long status = 0;
+    curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (outcome == CURLE_OK || (outcome == CURLE_WRITE_ERROR && (transfer.not_ok || transfer.sink_stopped))) {
+        result.end = transfer.sink_stopped ? HttpsEnd::sink_stopped : HttpsEnd::answered;
+        result.status = static_cast<int>(status);
+        result.date = transfer.date;
+        char* location = nullptr;
+        if (status >= 300 && status < 400 && curl.easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+            location != nullptr)
+            result.redirect_url = location;
+    } else {
+        result.end = HttpsEnd::failed;
+        result.error = error_text(curl, outcome);
+    }
+}
+
+bool address_is_https(const CurlLibrary& curl, const std::string& text)
+{
+    CurlHandle<CURLU, decltype(curl.url_cleanup)> parsed(curl.url_init(), {curl.url_cleanup});
+    if (!parsed || curl.url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
         return false;
     char* scheme = nullptr;
     char* host = nullptr;
     bool https = false;
-    if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK)
+    if (curl.url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl.url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK)
         https = std::string_view(scheme) == "https" && host[0] != '\0';
-    curl_free(scheme);
-    curl_free(host);
+    curl.free_memory(scheme);
+    curl.free_memory(host);
     return https;
 }
 
-std::string transfer_error_text(int curl_code)
+std::string error_text(const CurlLibrary& curl, int curl_code)
 {
     switch (curl_code) {
     case CURLE_OPERATION_TIMEDOUT:
@@ -239,12 +205,73 @@ std::string transfer_error_text(int curl_code)
     default:
         break;
     }
-    std::string text = curl_easy_strerror(static_cast<CURLcode>(curl_code));
+    std::string text = curl.easy_strerror(static_cast<CURLcode>(curl_code));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
     if (text.empty())
         text = "network error";
     return text + " (" + std::to_string(curl_code) + ")";
+}
+
+}  // namespace
+
+std::optional<HttpsClient> HttpsClient::create(std::string user_agent, std::filesystem::path ca_file,
+                                               std::string& error)
+{
+    // libcurl is loaded by each exchange, not here: a client lives as long as the service does.
+    static_cast<void>(error);
+    return HttpsClient(std::move(user_agent), std::move(ca_file));
+}
+
+HttpsClient::HttpsClient(std::string user_agent, std::filesystem::path ca_file)
+    : user_agent_(std::move(user_agent))
+    , ca_file_(std::move(ca_file))
+{
+}
+
+HttpsExchange HttpsClient::get(const std::string& url, const HttpsExchangeOptions& options,
+                               const HttpsBodySink& sink) const
+{
+    HttpsExchange result;
+    auto loaded = CurlLibrary::load();
+    if (!loaded) {
+        result.error = loaded.refusal().message;
+        return result;
+    }
+    const CurlLibrary& curl = **loaded;
+    CurlHandle<CURL, decltype(curl.easy_cleanup)> easy(curl.easy_init(), {curl.easy_cleanup});
+    CurlHandle<CURLM, decltype(curl.multi_cleanup)> multi(curl.multi_init(), {curl.multi_cleanup});
+    if (!easy || !multi) {
+        result.error = "libcurl can't start a transfer";
+        return result;
+    }
+    Transfer transfer;
+    transfer.curl = &curl;
+    transfer.easy = easy.get();
+    transfer.sink = &sink;
+
+    CURL* handle = easy.get();
+    set_options(curl, handle, url, user_agent_, ca_file_, transfer);
+    curl.multi_add_handle(multi.get(), handle);
+    const std::optional<CURLcode> outcome = drive(curl, multi.get(), options, result);
+    if (outcome)
+        read_outcome(curl, handle, *outcome, transfer, result);
+    curl.multi_remove_handle(multi.get(), handle);
+    return result;
+}
+
+bool is_https_address(const std::string& text)
+{
+    auto loaded = CurlLibrary::load();
+    return loaded && address_is_https(**loaded, text);
+}
+
+std::string transfer_error_text(int curl_code)
+{
+    auto loaded = CurlLibrary::load();
+    if (!loaded)
+        return "network error (" + std::to_string(curl_code) + ")";
+    return error_text(**loaded, curl_code);
 }
 
 }  // namespace zephrakon::platform

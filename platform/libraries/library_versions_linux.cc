@@ -1,10 +1,11 @@
 #include "platform/libraries/library_versions.h"
 
-#include <curl/curl.h>
 #include <openssl/crypto.h>
 #include <sodium.h>
 #include <zip.h>
 #include <zlib.h>
+
+#include "platform/https/curl_library.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -18,7 +19,8 @@ std::string text_or_empty(const char* text)
 
 LibraryVersions library_versions()
 {
-    const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
+    const auto loaded = CurlLibrary::load();
+    const curl_version_info_data* curl = loaded ? (*loaded)->version_info(CURLVERSION_NOW) : nullptr;
     return LibraryVersions{
         .libsodium = text_or_empty(sodium_version_string()),
         .libzip = text_or_empty(zip_libzip_version()),

@@ -7,7 +7,8 @@
 
 // A shared object loaded at run time (dlopen) and the functions it exports. Programs that may
 // run without a library of their own load it from beside themselves by full path, never through
-// the search path. Move-only; unloaded when it goes unless released.
+// the search path; only the system's own libraries are found by soname. Move-only; unloaded when it goes unless
+// released.
 namespace zephrakon::platform {
 
 class SharedLibrary {
@@ -15,6 +16,8 @@ public:
     // Loads `path` with every symbol bound at once and none shared with later loads. None with
     // `error` ("<path>: <the loader's reason>").
     [[nodiscard]] static std::optional<SharedLibrary> open(const std::filesystem::path& path, std::string& error);
+    // Loads a library of the system by its soname ("libcurl.so.4"), found where the loader looks.
+    [[nodiscard]] static std::optional<SharedLibrary> open_system(const std::string& soname, std::string& error);
 
     SharedLibrary(SharedLibrary&& other) noexcept
         : handle_(std::exchange(other.handle_, nullptr))
@@ -30,6 +33,7 @@ public:
     void release() { handle_ = nullptr; }
 
 private:
+    [[nodiscard]] static std::optional<SharedLibrary> load(const std::string& name, std::string& error);
     explicit SharedLibrary(void* handle)
         : handle_(handle)
     {

@@ -10,12 +10,26 @@ std::optional<SharedLibrary> SharedLibrary::open(const std::filesystem::path& pa
         error = path.string() + ": not a full path";
         return std::nullopt;
     }
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return load(path.string(), error);
+}
+
+std::optional<SharedLibrary> SharedLibrary::open_system(const std::string& soname, std::string& error)
+{
+    if (soname.empty() || soname.find('/') != std::string::npos) {
+        error = soname + ": not a soname";
+        return std::nullopt;
+    }
+    return load(soname, error);
+}
+
+std::optional<SharedLibrary> SharedLibrary::load(const std::string& name, std::string& error)
+{
+    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = ::dlerror();
-        error = reason != nullptr ? std::string(reason) : path.string() + ": can't be loaded";
-        if (!error.starts_with(path.string()))
-            error = path.string() + ": " + error;
+        error = reason != nullptr ? std::string(reason) : name + ": can't be loaded";
+        if (!error.starts_with(name))
+            error = name + ": " + error;
         return std::nullopt;
     }
     return SharedLibrary(handle);

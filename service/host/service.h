@@ -25,6 +25,7 @@
 #include "service/host/database_changes.h"
 #include "service/host/database_holds.h"
 #include "service/host/dispatcher.h"
+#include "service/host/memory_figure.h"
 #include "service/host/service_log.h"
 #include "service/host/web_holds.h"
 #include "service/host/web_sites.h"
@@ -124,6 +125,7 @@ struct Service {
     std::condition_variable tick_wake;  // wakes the upkeep thread at shutdown
 
     std::chrono::steady_clock::time_point started;  // when the record was made, for status
+    MemoryFigure memory;                            // the private bytes status reports, a few seconds old at most
 
     std::shared_ptr<ConnectionCount> connections;  // shared with the connection threads, see its header
 

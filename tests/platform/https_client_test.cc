@@ -1,5 +1,8 @@
 #include "platform/https/https_client.h"
 
+#include <fstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace zephrakon::platform {
@@ -25,6 +28,28 @@ TEST(HttpsClient, WordsTransferFailures)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(transfer_error_text(row.code), row.expected);
     }
+}
+
+// Whether libcurl is mapped into this process just now.
+bool libcurl_mapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/libcurl") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(HttpsClient, HoldsLibcurlOnlyWhileItIsUsed)
+{
+    EXPECT_FALSE(libcurl_mapped()) << "linked at start";
+    std::string error;
+    auto client = HttpsClient::create("Zephrakon/test", {}, error);
+    ASSERT_TRUE(client.has_value()) << error;
+    EXPECT_FALSE(libcurl_mapped()) << "loaded by the client";
+    EXPECT_TRUE(is_https_address("https://example.org/"));
+    EXPECT_FALSE(libcurl_mapped()) << "kept after a use";
 }
 
 TEST(HttpsClient, RecognisesHttpsAddresses)

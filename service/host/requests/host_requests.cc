@@ -1,21 +1,20 @@
 #include "service/host/requests/host_requests.h"
 
 #include "core/protocol/keys.h"
-#include "platform/process/own_process.h"
 #include "platform/process/own_process_id.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-nlohmann::json status_json(std::chrono::steady_clock::time_point started)
+nlohmann::json status_json(std::chrono::steady_clock::time_point started, std::optional<std::uint64_t> memory)
 {
     nlohmann::json status = nlohmann::json::object();
     status[std::string(protocol::keys::Version)] = ZEPHRAKON_VERSION_TEXT;
     status[std::string(protocol::keys::Pid)] = platform::own_process_id();
     auto uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     status[std::string(protocol::keys::UptimeS)] = uptime.count();
-    if (auto memory = platform::own_private_memory_bytes())
+    if (memory)
         status[std::string(protocol::keys::MemoryBytes)] = *memory;
     else
         status[std::string(protocol::keys::MemoryBytes)] = nullptr;
@@ -24,7 +23,7 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started)
 
 std::optional<Refusal> status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    result = status_json(service.started);
+    result = status_json(service.started, service.memory.bytes(std::chrono::steady_clock::now()));
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +14,9 @@ using namespace core;
 struct Service;
 
 // The result of `status`: "version" "0.1.0", "pid", "uptime_s" (whole seconds since `started`)
-// and "memory_bytes" (the process's private bytes, null when they can't be read).
-[[nodiscard]] nlohmann::json status_json(std::chrono::steady_clock::time_point started);
+// and "memory_bytes" (`memory`: the process's private bytes, null when they can't be read).
+[[nodiscard]] nlohmann::json status_json(std::chrono::steady_clock::time_point started,
+                                         std::optional<std::uint64_t> memory);
 
 // `status`: the result of status_json.
 [[nodiscard]] std::optional<Refusal> status_request(Service& service, const nlohmann::json& params,
