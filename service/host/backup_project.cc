@@ -9,23 +9,16 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<BackupProject> backup_project(Service& service, const std::string& name, std::string& error)
+Result<BackupProject> backup_project(Service& service, const std::string& name)
 {
-    if (!service.config) {
-        error = no_data_folder(kKeepsSettings).message;
-        return std::nullopt;
-    }
-    Refusal refusal;
-    const auto settings = service.config->read(refusal);
-    if (!settings) {
-        error = refusal.message;
-        return std::nullopt;
-    }
+    if (!service.config)
+        return failed(no_data_folder(kKeepsSettings).message);
+    const auto settings = service.config->read();
+    if (!settings)
+        return failed(settings.error());
     const Project* project = find_project(settings->projects, name);
-    if (project == nullptr) {
-        error = "there's no project called " + name;
-        return std::nullopt;
-    }
+    if (project == nullptr)
+        return failed("there's no project called " + name);
     const ConfigResult loaded = load_project_folder(*project);
     const bool has_database = loaded.settings && loaded.errors.empty() && loaded.settings->database.has_value();
     return BackupProject{project->name, project->path, project->on, has_database, project_database_name(*project)};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/result/result.h"
 #include "service/backups/backup_hooks.h"
 
 // A registered project as the backups see it, for the backup requests and the backup jobs' hooks.
@@ -10,9 +11,8 @@ namespace zephrakon::service {
 
 struct Service;
 
-// The registered project as the backup jobs see it; none with the settings file's refusal text
+// The registered project as the backup jobs see it; the settings file's refusal text
 // or "there's no project called <name>".
-[[nodiscard]] std::optional<BackupProject> backup_project(Service& service, const std::string& name,
-                                                          std::string& error);
+[[nodiscard]] Result<BackupProject> backup_project(Service& service, const std::string& name);
 
 }  // namespace zephrakon::service

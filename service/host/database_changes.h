@@ -16,8 +16,8 @@ public:
     // Brings the database servers in line with the registry as it is saved now.
     virtual void reconcile() = 0;
     // Drops the database, login and secret of `project` (its record as registered), which is
-    // about to be unregistered: whether a database was dropped, or none with the refusal.
-    [[nodiscard]] virtual std::optional<bool> drop(const core::Project& project, core::Refusal& refusal) = 0;
+    // about to be unregistered: whether a database was dropped, or the refusal.
+    [[nodiscard]] virtual core::Result<bool> drop(const core::Project& project) = 0;
 };
 
 }  // namespace zephrakon::service

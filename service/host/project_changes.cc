@@ -75,10 +75,10 @@ nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
 }
 
 // What follows every saved change of one project's entry.
-std::optional<ProjectStatus> after_change(Service& service, std::optional<ProjectStatus> entry)
+Result<ProjectStatus> after_change(Service& service, Result<ProjectStatus> entry)
 {
     if (!entry)
-        return std::nullopt;
+        return entry;
     reload_web(service, *entry);
     reconcile_databases(service);
     return entry;
@@ -86,11 +86,11 @@ std::optional<ProjectStatus> after_change(Service& service, std::optional<Projec
 
 }  // namespace
 
-std::optional<ProjectList> list_projects(Service& service, Refusal& refusal)
+Result<ProjectList> list_projects(Service& service)
 {
-    auto list = service.projects->projects_list(refusal);
+    auto list = service.projects->projects_list();
     if (!list)
-        return std::nullopt;
+        return list;
     if (service.web_sites) {
         const nlohmann::json sites = sites_of(service.web_sites->status());
         for (ProjectStatus& entry : list->projects)
@@ -99,47 +99,40 @@ std::optional<ProjectList> list_projects(Service& service, Refusal& refusal)
     return list;
 }
 
-std::optional<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder, const std::string& name,
-                                         Refusal& refusal)
+Result<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder, const std::string& name)
 {
-    return after_change(service, service.projects->add(folder, name, refusal));
+    return after_change(service, service.projects->add(folder, name));
 }
 
-std::optional<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
-                                         std::optional<bool> keep_running, Refusal& refusal)
+Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
+                                  std::optional<bool> keep_running)
 {
-    return after_change(service, service.projects->set(name, on, keep_running, refusal));
+    return after_change(service, service.projects->set(name, on, keep_running));
 }
 
-std::optional<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
-                                            const std::optional<std::string>& value, Refusal& refusal)
+Result<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
+                                     const std::optional<std::string>& value)
 {
-    return after_change(service, service.projects->project_use(name, key, value, refusal));
+    return after_change(service, service.projects->project_use(name, key, value));
 }
 
-std::optional<ProjectStatus> set_project_php(Service& service, const std::string& name,
-                                             const ProjectPhpChanges& changes, Refusal& refusal)
+Result<ProjectStatus> set_project_php(Service& service, const std::string& name, const ProjectPhpChanges& changes)
 {
-    return after_change(service, service.php_settings->change_project(name, changes, refusal));
+    return after_change(service, service.php_settings->change_project(name, changes));
 }
 
-std::optional<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database,
-                                             Refusal& refusal)
+Result<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database)
 {
     const bool drop_database = database == DatabaseChoice::drop;
     std::optional<BusyGuard> busy;
     if (drop_database) {
-        if (!service.projects->project_folder(name, refusal))
-            return std::nullopt;
-        if (!service.database_changes) {
-            refusal = no_data_folder(kKeepsSettings);
-            return std::nullopt;
-        }
+        if (auto known = service.projects->project_folder(name); !known)
+            return std::move(known).refusal();
+        if (!service.database_changes)
+            return no_data_folder(kKeepsSettings);
         busy.emplace(service, name);
-        if (!busy->held()) {
-            refusal = busy_refusal(name);
-            return std::nullopt;
-        }
+        if (!busy->held())
+            return busy_refusal(name);
     }
     // No login is made for the project while it goes.
     std::optional<ProjectHold> database_hold;
@@ -149,22 +142,21 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
     // project is still registered and the removal can be tried again.
     std::optional<bool> dropped;
     if (drop_database) {
-        const auto settings = service.config->read(refusal);
+        auto settings = service.config->read();
         if (!settings)
-            return std::nullopt;
+            return std::move(settings).refusal();
         const Project* project = find_project(settings->projects, name);
-        if (project == nullptr) {
-            (void)service.projects->project_folder(name, refusal);  // gone meanwhile: unknown_project
-            return std::nullopt;
-        }
-        dropped = service.database_changes->drop(*project, refusal);
-        if (!dropped)
-            return std::nullopt;
+        if (project == nullptr)
+            return service.projects->project_folder(name).refusal();  // gone meanwhile: unknown_project
+        auto drop = service.database_changes->drop(*project);
+        if (!drop)
+            return std::move(drop).refusal();
+        dropped = *drop;
     }
-    const auto folder = service.projects->project_folder(name, refusal);
-    if (!service.projects->remove(name, refusal))
-        return std::nullopt;
-    const ProjectRemoval result{folder, dropped};
+    auto folder = service.projects->project_folder(name);
+    if (auto removed = service.projects->remove(name); !removed)
+        return std::move(removed).refusal();
+    const ProjectRemoval result{folder ? std::optional(std::move(*folder)) : std::nullopt, dropped};
     std::error_code ignored;
     std::filesystem::remove(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), ignored);
     busy.reset();
@@ -173,20 +165,18 @@ std::optional<ProjectRemoval> remove_project(Service& service, const std::string
     return result;
 }
 
-std::optional<ProjectRename> rename_project(Service& service, const std::string& name, const std::string& new_name,
-                                            FolderChoice folder, Refusal& refusal)
+Result<ProjectRename> rename_project(Service& service, const std::string& name, const std::string& new_name,
+                                     FolderChoice folder)
 {
     const bool rename_folder = folder == FolderChoice::rename;
     // The mark comes before the dry run: the dry run waits for the registry, which a rename holds
     // while it retries a move, and a second rename of the project should answer busy at once
     // rather than wait for the first and then find the project gone.
     const BusyGuard busy(service, name);
-    if (!busy.held()) {
-        refusal = busy_refusal(name);
-        return std::nullopt;
-    }
-    if (!service.projects->check_rename(name, new_name, refusal))
-        return std::nullopt;
+    if (!busy.held())
+        return busy_refusal(name);
+    if (auto checked = service.projects->check_rename(name, new_name); !checked)
+        return std::move(checked).refusal();
     // No login is made under the old name while it goes.
     std::optional<ProjectHold> database_hold;
     if (service.database_holds)
@@ -194,12 +184,12 @@ std::optional<ProjectRename> rename_project(Service& service, const std::string&
     std::optional<NameHold> off_the_web;
     if (rename_folder && service.web_holds)
         off_the_web.emplace(service.web_holds->hold_name(name));
-    auto renamed = service.projects->rename(name, new_name, rename_folder, refusal);
+    auto renamed = service.projects->rename(name, new_name, rename_folder);
     off_the_web.reset();
     if (!renamed) {
         if (rename_folder)
             reload_web(service);
-        return std::nullopt;
+        return renamed;
     }
     const std::filesystem::path& data_folder = service.projects->data_folder();
     move_project_logs(data_folder, name, new_name);
@@ -212,23 +202,22 @@ std::optional<ProjectRename> rename_project(Service& service, const std::string&
     return renamed;
 }
 
-std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders, Refusal& refusal)
+Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
 {
-    auto view = service.shared_sites->settings(refusal, folders == FolderListing::with_folders);
+    auto view = service.shared_sites->settings(folders == FolderListing::with_folders);
     if (!view)
-        return std::nullopt;
+        return std::move(view).refusal();
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
         state.status = shared_status(service.web_sites->status());
     return state;
 }
 
-std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
-                                                 FolderListing folders, Refusal& refusal)
+Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes, FolderListing folders)
 {
-    auto view = service.shared_sites->change(changes, refusal, folders == FolderListing::with_folders);
+    auto view = service.shared_sites->change(changes, folders == FolderListing::with_folders);
     if (!view)
-        return std::nullopt;
+        return std::move(view).refusal();
     reconcile_databases(service);
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
@@ -236,23 +225,20 @@ std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedS
     return state;
 }
 
-std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
-                                            const PhpSeriesChanges& changes, Refusal& refusal)
+Result<PhpSeriesView> set_php_series(Service& service, const std::string& series, const PhpSeriesChanges& changes)
 {
-    auto view = service.php_settings->change(series, changes, refusal);
+    auto view = service.php_settings->change(series, changes);
     if (view)
         reload_web(service);
     return view;
 }
 
-bool remove_certificate_authority(Service& service, Refusal& refusal)
+Result<void> remove_certificate_authority(Service& service)
 {
-    if (const Result<void> removed = service.certificates->remove_ca_files(); !removed) {
-        refusal = refused(protocol::codes::RemoveFailed, removed.error());
-        return false;
-    }
+    if (const Result<void> removed = service.certificates->remove_ca_files(); !removed)
+        return refused(protocol::codes::RemoveFailed, removed.error());
     reload_web(service);
-    return true;
+    return succeeded();
 }
 
 }  // namespace zephrakon::service

@@ -37,20 +37,18 @@ enum class FolderListing {
 };
 
 // The web front's part of the list: each project's entry gets its site's fields.
-[[nodiscard]] std::optional<ProjectList> list_projects(Service& service, Refusal& refusal);
+[[nodiscard]] Result<ProjectList> list_projects(Service& service);
 
 // The registry's add, set, project_use and project_php_set, then a web reload whose site fields
 // the returned entry gets, then a database reconcile.
-[[nodiscard]] std::optional<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder,
-                                                       const std::string& name, Refusal& refusal);
-[[nodiscard]] std::optional<ProjectStatus> set_project(Service& service, const std::string& name,
-                                                       std::optional<bool> on, std::optional<bool> keep_running,
-                                                       Refusal& refusal);
-[[nodiscard]] std::optional<ProjectStatus> use_in_project(Service& service, const std::string& name,
-                                                          const std::string& key,
-                                                          const std::optional<std::string>& value, Refusal& refusal);
-[[nodiscard]] std::optional<ProjectStatus> set_project_php(Service& service, const std::string& name,
-                                                           const ProjectPhpChanges& changes, Refusal& refusal);
+[[nodiscard]] Result<ProjectStatus> add_project(Service& service, const std::filesystem::path& folder,
+                                                const std::string& name);
+[[nodiscard]] Result<ProjectStatus> set_project(Service& service, const std::string& name, std::optional<bool> on,
+                                                std::optional<bool> keep_running);
+[[nodiscard]] Result<ProjectStatus> use_in_project(Service& service, const std::string& name, const std::string& key,
+                                                   const std::optional<std::string>& value);
+[[nodiscard]] Result<ProjectStatus> set_project_php(Service& service, const std::string& name,
+                                                    const ProjectPhpChanges& changes);
 
 // What a removal answers.
 struct ProjectRemoval {
@@ -61,14 +59,12 @@ struct ProjectRemoval {
 // Unregisters the project and removes its request log; with `drop`, the project is busy while its
 // database is dropped first (`busy` while a rename or removal holds it; `no_data_folder` without a
 // database side; a failed drop answers its own refusal and the project stays registered).
-[[nodiscard]] std::optional<ProjectRemoval> remove_project(Service& service, const std::string& name,
-                                                           DatabaseChoice database, Refusal& refusal);
+[[nodiscard]] Result<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database);
 
 // Renames the project, its logs and, with `rename`, its folder (its site off the web meanwhile);
 // its site certificate goes, to be made for the new name. `busy` while a rename or removal holds it.
-[[nodiscard]] std::optional<ProjectRename> rename_project(Service& service, const std::string& name,
-                                                          const std::string& new_name, FolderChoice folder,
-                                                          Refusal& refusal);
+[[nodiscard]] Result<ProjectRename> rename_project(Service& service, const std::string& name,
+                                                   const std::string& new_name, FolderChoice folder);
 
 // The shared sites' settings and the web front's view of them.
 struct SharedSitesState {
@@ -76,18 +72,18 @@ struct SharedSitesState {
     std::optional<nlohmann::json> status;  // the web front's shared part (or null); none without a web front
 };
 
-[[nodiscard]] std::optional<SharedSitesState> shared_sites(Service& service, FolderListing folders, Refusal& refusal);
+[[nodiscard]] Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);
 // Changes the shared sites' settings, brings the database side in line and reloads the web front,
 // whose answer becomes the status.
-[[nodiscard]] std::optional<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
-                                                               FolderListing folders, Refusal& refusal);
+[[nodiscard]] Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesChanges& changes,
+                                                        FolderListing folders);
 
 // Changes one PHP series' settings, then reloads the web front so the pools use them.
-[[nodiscard]] std::optional<PhpSeriesView> set_php_series(Service& service, const std::string& series,
-                                                          const PhpSeriesChanges& changes, Refusal& refusal);
+[[nodiscard]] Result<PhpSeriesView> set_php_series(Service& service, const std::string& series,
+                                                   const PhpSeriesChanges& changes);
 
 // Removes the authority's files (`remove_failed` when they stay), then reloads the web front so
 // no site serves a certificate of it. Needs the Service's certificates.
-[[nodiscard]] bool remove_certificate_authority(Service& service, Refusal& refusal);
+[[nodiscard]] Result<void> remove_certificate_authority(Service& service);
 
 }  // namespace zephrakon::service

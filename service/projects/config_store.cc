@@ -15,7 +15,7 @@ ConfigStore::ConfigStore(std::filesystem::path data_folder)
 {
 }
 
-std::optional<AppConfig> ConfigStore::read_locked(Refusal& refusal) const
+Result<AppConfig> ConfigStore::read_locked() const
 {
     const std::filesystem::path file = config_path(data_folder_);
     // Looked at before the read: a change between the two leaves a version that differs next time.
@@ -24,10 +24,9 @@ std::optional<AppConfig> ConfigStore::read_locked(Refusal& refusal) const
         return last_read_->second;
     auto settings = load_config(file);
     if (!settings) {
-        refusal = {std::string(protocol::codes::ConfigUnreadable),
-                   "Zephrakon's settings file can't be used: " + settings.error()};
         last_read_.reset();
-        return std::nullopt;
+        return refused(protocol::codes::ConfigUnreadable,
+                       "Zephrakon's settings file can't be used: " + settings.error());
     }
     // A file written in the last second may be written again within the file system's clock step
     // with the same size, and look the same version: it is read again until it has settled.
@@ -41,30 +40,31 @@ std::optional<AppConfig> ConfigStore::read_locked(Refusal& refusal) const
     return std::move(*settings);
 }
 
-bool ConfigStore::save_locked(const AppConfig& settings, Refusal& refusal) const
+Result<void> ConfigStore::save_locked(const AppConfig& settings) const
 {
     last_read_.reset();
-    auto saved = save_config(config_path(data_folder_), settings);
-    if (saved)
-        return true;
-    refusal = {std::string(protocol::codes::ConfigUnwritable),
-               "Zephrakon couldn't save its settings: " + saved.error()};
-    return false;
+    if (auto saved = save_config(config_path(data_folder_), settings); !saved)
+        return refused(protocol::codes::ConfigUnwritable, "Zephrakon couldn't save its settings: " + saved.error());
+    return succeeded();
 }
 
-std::optional<AppConfig> ConfigStore::read(Refusal& refusal)
+Result<AppConfig> ConfigStore::read()
 {
     const std::lock_guard hold(registry_lock_);
-    return read_locked(refusal);
+    return read_locked();
 }
 
-std::optional<AppConfig> ConfigStore::edit(const Change& change, Refusal& refusal)
+Result<AppConfig> ConfigStore::edit(const Change& change)
 {
     assert(change);
     const std::lock_guard hold(registry_lock_);
-    auto settings = read_locked(refusal);
-    if (!settings || !change(*settings, refusal) || !save_locked(*settings, refusal))
-        return std::nullopt;
+    auto settings = read_locked();
+    if (!settings)
+        return settings;
+    if (auto changed = change(*settings); !changed)
+        return std::move(changed).refusal();
+    if (auto saved = save_locked(*settings); !saved)
+        return std::move(saved).refusal();
     return settings;
 }
 

@@ -22,8 +22,8 @@ using namespace core;
 
 class ConfigStore {
 public:
-    // A change of the settings in memory; false with the reason in the refusal, and nothing is saved.
-    using Change = std::function<bool(AppConfig& settings, Refusal& refusal)>;
+    // A change of the settings in memory; its refusal, if it gives one, and nothing is saved.
+    using Change = std::function<Result<void>(AppConfig& settings)>;
 
     explicit ConfigStore(std::filesystem::path data_folder);
     ConfigStore(const ConfigStore&) = delete;
@@ -33,19 +33,19 @@ public:
 
     // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
     // read or isn't valid.
-    [[nodiscard]] std::optional<AppConfig> read(Refusal& refusal);
+    [[nodiscard]] Result<AppConfig> read();
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
-    [[nodiscard]] std::optional<AppConfig> edit(const Change& change, Refusal& refusal);
+    [[nodiscard]] Result<AppConfig> edit(const Change& change);
 
     // The registry lock, for a caller that must do more between its read and its save than a
     // Change can (a folder moved and moved back); it then calls the two `_locked` functions below.
     [[nodiscard]] std::unique_lock<std::mutex> lock() { return std::unique_lock(registry_lock_); }
 
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
-    [[nodiscard]] std::optional<AppConfig> read_locked(Refusal& refusal) const;
-    [[nodiscard]] bool save_locked(const AppConfig& settings, Refusal& refusal) const;
+    [[nodiscard]] Result<AppConfig> read_locked() const;
+    [[nodiscard]] Result<void> save_locked(const AppConfig& settings) const;
 
 private:
     const std::filesystem::path data_folder_;  // the data folder; config.json lies in it

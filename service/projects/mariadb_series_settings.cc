@@ -31,7 +31,7 @@ constexpr std::uint16_t kLastInternalPort = 33199;
 
 Refusal bad_params(std::string message)
 {
-    return {std::string(protocol::codes::BadParams), std::move(message)};
+    return refused(protocol::codes::BadParams, std::move(message));
 }
 
 // The port that a series' folder in data/ last used, when its port file holds exactly it.
@@ -50,7 +50,7 @@ std::optional<Refusal> port_refusal(const std::filesystem::path& data_folder, co
         return bad_params("port " + text + " is one Zephrakon uses inside (33100-33199)");
     for (const auto& [other, settings] : all)
         if (other != series && settings.port == port)
-            return Refusal{std::string(protocol::codes::PortTaken), "port " + text + " is MariaDB " + other + "'s"};
+            return refused(protocol::codes::PortTaken, "port " + text + " is MariaDB " + other + "'s");
     std::error_code error;
     for (std::filesystem::directory_iterator it(DataFolder(data_folder).database_homes(), error), end;
          !error && it != end; it.increment(error)) {
@@ -61,10 +61,10 @@ std::optional<Refusal> port_refusal(const std::filesystem::path& data_folder, co
         if (!other || *other == series || all.contains(*other))
             continue;
         if (port_file_holds(it->path(), port))
-            return Refusal{std::string(protocol::codes::PortTaken), "port " + text + " is MariaDB " + *other + "'s"};
+            return refused(protocol::codes::PortTaken, "port " + text + " is MariaDB " + *other + "'s");
     }
     if (!port_file_holds(DataFolder(data_folder).mariadb_home(series), port) && !platform::port_is_free(port))
-        return Refusal{std::string(protocol::codes::PortTaken), "port " + text + " is in use by another program"};
+        return refused(protocol::codes::PortTaken, "port " + text + " is in use by another program");
     return std::nullopt;
 }
 
@@ -87,22 +87,22 @@ MariadbSettingsService::MariadbSettingsService(ConfigStore& config)
 {
 }
 
-std::optional<std::string> MariadbSettingsService::check_series(std::string_view series, Refusal& refusal)
+Result<std::string> MariadbSettingsService::check_series(std::string_view series)
 {
     auto normal = parse_series(series);
     if (!normal)
-        refusal = bad_params("\"" + std::string(series) + "\" isn't a MariaDB series such as 11.4");
-    return normal;
+        return bad_params("\"" + std::string(series) + "\" isn't a MariaDB series such as 11.4");
+    return std::move(*normal);
 }
 
-std::optional<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text, Refusal& refusal)
+Result<MariadbSeriesView> MariadbSettingsService::view(std::string_view series_text)
 {
-    const auto series = check_series(series_text, refusal);
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
-    const auto settings = config_.read(refusal);
+        return std::move(series).refusal();
+    auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     MariadbSeriesView view;
     const auto all = read_mariadb_settings(*settings, &view.problems);
     const auto found = all.find(*series);
@@ -176,19 +176,18 @@ std::optional<std::vector<std::string>> MariadbSettingsService::known_options(co
     return names;
 }
 
-std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view series_text,
-                                                                const MariadbSeriesChanges& changes, bool& restart,
-                                                                Refusal& refusal)
+Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view series_text,
+                                                           const MariadbSeriesChanges& changes)
 {
-    restart = false;
-    const auto series = check_series(series_text, refusal);
+    bool restart = false;
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
+        return std::move(series).refusal();
     {
         const auto hold = config_.lock();
-        auto settings = config_.read_locked(refusal);
+        auto settings = config_.read_locked();
         if (!settings)
-            return std::nullopt;
+            return std::move(settings).refusal();
         const auto all = read_mariadb_settings(*settings, nullptr);
         const auto found = all.find(*series);
         MariadbSettings changed = found == all.end() ? MariadbSettings{} : found->second;
@@ -199,10 +198,8 @@ std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view
         } else if (changes.port) {
             const std::uint16_t wanted = **changes.port;
             if (changed.port != wanted) {
-                if (auto refused = port_refusal(config_.data_folder(), *series, all, wanted)) {
-                    refusal = std::move(*refused);
-                    return std::nullopt;
-                }
+                if (auto taken = port_refusal(config_.data_folder(), *series, all, wanted))
+                    return std::move(*taken);
                 changed.port = wanted;
             }
         }
@@ -210,23 +207,23 @@ std::optional<MariadbSeriesView> MariadbSettingsService::change(std::string_view
             changed.keep_running = *changes.keep_running;
         restart = changed.ini != before;
         apply_mariadb_change(*settings, *series, changed);
-        if (!config_.save_locked(*settings, refusal))
-            return std::nullopt;
+        if (auto saved = config_.save_locked(*settings); !saved)
+            return std::move(saved).refusal();
     }
-    return view(*series, refusal);
+    auto changed = view(*series);
+    if (!changed)
+        return std::move(changed).refusal();
+    return MariadbSeriesChange{std::move(*changed), restart};
 }
 
-std::optional<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text,
-                                                                                 Refusal& refusal)
+Result<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::string_view series_text)
 {
-    const auto series = check_series(series_text, refusal);
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
+        return std::move(series).refusal();
     std::string error;
-    if (!ensure_custom_ini(config_.data_folder(), *series, error)) {
-        refusal = {std::string(protocol::codes::FolderUnwritable), error};
-        return std::nullopt;
-    }
+    if (!ensure_custom_ini(config_.data_folder(), *series, error))
+        return refused(protocol::codes::FolderUnwritable, error);
     return mariadb_custom_ini_path(config_.data_folder(), *series);
 }
 

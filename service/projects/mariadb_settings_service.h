@@ -44,24 +44,29 @@ struct MariadbSeriesChanges {
     std::optional<bool> keep_running;
 };
 
+// A change's answer: the new view, and whether a running server needs a restart for it.
+struct MariadbSeriesChange {
+    MariadbSeriesView view;
+    bool restart = false;  // the option values changed
+};
+
 class MariadbSettingsService {
 public:
     explicit MariadbSettingsService(ConfigStore& config);
 
     // The series is two numbers (011.4 reads as 11.4), else `bad_params`.
-    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, Refusal& refusal);
+    [[nodiscard]] static Result<std::string> check_series(std::string_view series);
 
     // The series' view: its build, port, keep_running, my.ini values, custom.ini, users and keepers.
-    [[nodiscard]] std::optional<MariadbSeriesView> view(std::string_view series, Refusal& refusal);
+    [[nodiscard]] Result<MariadbSeriesView> view(std::string_view series);
 
-    // Applies the changes and answers the new view; `restart` says the option values changed.
+    // Applies the changes and answers the new view and whether the option values changed.
     // `bad_params` (the series, a port Zephrakon uses inside), `port_taken` or the settings file's
     // refusals.
-    [[nodiscard]] std::optional<MariadbSeriesView> change(std::string_view series, const MariadbSeriesChanges& changes,
-                                                          bool& restart, Refusal& refusal);
+    [[nodiscard]] Result<MariadbSeriesChange> change(std::string_view series, const MariadbSeriesChanges& changes);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series, Refusal& refusal);
+    [[nodiscard]] Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
 
 private:
     // The option names the series' build knows, unless its probe failed before (or ran out of

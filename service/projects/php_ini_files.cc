@@ -34,20 +34,18 @@ void set_owner_write(const fs::path& file, bool writable)
 
 }  // namespace
 
-std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text, Refusal& refusal)
+Result<fs::path> PhpSettingsService::final_php_ini(std::string_view series_text)
 {
-    const auto series = check_series(series_text, refusal);
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
-    const auto settings = config_.read(refusal);
+        return std::move(series).refusal();
+    auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     const auto build =
         find_php_install(list_installed_runtimes(DataFolder(config_.data_folder()).runtimes()), "php", *series);
-    if (!build) {
-        refusal = {std::string(protocol::codes::NotInstalled), "PHP " + *series + " isn't installed"};
-        return std::nullopt;
-    }
+    if (!build)
+        return refused(protocol::codes::NotInstalled, "PHP " + *series + " isn't installed");
     const auto stored = read_php_settings(*settings, nullptr);
     const auto entry = stored.find(*series);
     const PhpIniSettings effective = effective_php_settings(*series, entry == stored.end() ? nullptr : &entry->second,
@@ -64,24 +62,20 @@ std::optional<fs::path> PhpSettingsService::final_php_ini(std::string_view serie
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
     set_owner_write(file, true);
-    if (auto written = write_text_file(file, text); !written) {
-        refusal = {std::string(protocol::codes::FolderUnwritable), written.error()};
-        return std::nullopt;
-    }
+    if (auto written = write_text_file(file, text); !written)
+        return refused(protocol::codes::FolderUnwritable, written.error());
     set_owner_write(file, false);
     return file;
 }
 
-std::optional<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text, Refusal& refusal)
+Result<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series_text)
 {
-    const auto series = check_series(series_text, refusal);
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
+        return std::move(series).refusal();
     std::string error;
-    if (!ensure_php_custom_ini(config_.data_folder(), *series, error)) {
-        refusal = {std::string(protocol::codes::FolderUnwritable), error};
-        return std::nullopt;
-    }
+    if (!ensure_php_custom_ini(config_.data_folder(), *series, error))
+        return refused(protocol::codes::FolderUnwritable, error);
     return custom_ini_path(config_.data_folder(), *series);
 }
 

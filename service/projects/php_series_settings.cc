@@ -31,7 +31,7 @@ constexpr std::uint32_t kProbeTimeoutMs = 10000;
 
 Refusal bad_params(std::string message)
 {
-    return {std::string(protocol::codes::BadParams), std::move(message)};
+    return refused(protocol::codes::BadParams, std::move(message));
 }
 
 bool is_default_extension(const std::string& name)
@@ -98,13 +98,11 @@ void apply_changes(PhpSeriesSettings& series, const PhpSeriesChanges& changes)
 
 }  // namespace
 
-std::optional<std::string> PhpSettingsService::check_series(std::string_view series, Refusal& refusal)
+Result<std::string> PhpSettingsService::check_series(std::string_view series)
 {
     const auto version = parse_version(series);
-    if (!version || version->parts.size() != 2) {
-        refusal = bad_params("\"" + std::string(series) + "\" isn't a PHP series such as 8.5");
-        return std::nullopt;
-    }
+    if (!version || version->parts.size() != 2)
+        return bad_params("\"" + std::string(series) + "\" isn't a PHP series such as 8.5");
     return format_version(*version);
 }
 
@@ -176,37 +174,36 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
     return view;
 }
 
-std::optional<PhpSeriesView> PhpSettingsService::view(std::string_view series_text, Refusal& refusal)
+Result<PhpSeriesView> PhpSettingsService::view(std::string_view series_text)
 {
-    const auto series = check_series(series_text, refusal);
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
-    const auto settings = config_.read(refusal);
+        return std::move(series).refusal();
+    auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     return series_view(*series, *settings);
 }
 
-std::optional<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes,
-                                                        Refusal& refusal)
+Result<PhpSeriesView> PhpSettingsService::change(std::string_view series_text, const PhpSeriesChanges& changes)
 {
-    const auto series = check_series(series_text, refusal);
+    auto series = check_series(series_text);
     if (!series)
-        return std::nullopt;
+        return std::move(series).refusal();
     std::optional<AppConfig> saved;
     {
         const auto hold = config_.lock();
-        auto settings = config_.read_locked(refusal);
+        auto settings = config_.read_locked();
         if (!settings)
-            return std::nullopt;
+            return std::move(settings).refusal();
         const auto stored = read_php_settings(*settings, nullptr);
         const auto entry = stored.find(*series);
         PhpSeriesSettings changed = entry == stored.end() ? PhpSeriesSettings{} : entry->second;
         apply_changes(changed, changes);
         store_php_settings(*settings, *series, changed);
-        if (!config_.save_locked(*settings, refusal))
-            return std::nullopt;
-        saved = std::move(settings);
+        if (auto saved = config_.save_locked(*settings); !saved)
+            return std::move(saved).refusal();
+        saved = std::move(*settings);
     }
     // The view comes from what was saved, so a change that is on disk is never answered as a refusal.
     return series_view(*series, *saved);

@@ -61,26 +61,24 @@ public:
     explicit PhpSettingsService(ConfigStore& config);
 
     // The series is two numbers (08.5 reads as 8.5), else `bad_params`.
-    [[nodiscard]] static std::optional<std::string> check_series(std::string_view series, Refusal& refusal);
+    [[nodiscard]] static Result<std::string> check_series(std::string_view series);
 
     // The series' view; `bad_params` or the store's refusals.
-    [[nodiscard]] std::optional<PhpSeriesView> view(std::string_view series, Refusal& refusal);
+    [[nodiscard]] Result<PhpSeriesView> view(std::string_view series);
 
     // Changes the series' extensions and php.ini values and answers the view of what was saved;
     // `bad_params` for the series, or the store's refusals.
-    [[nodiscard]] std::optional<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes,
-                                                      Refusal& refusal);
+    [[nodiscard]] Result<PhpSeriesView> change(std::string_view series, const PhpSeriesChanges& changes);
 
     // Writes the series' final-php.ini, read-only; `not_installed`, `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> final_php_ini(std::string_view series, Refusal& refusal);
+    [[nodiscard]] Result<std::filesystem::path> final_php_ini(std::string_view series);
 
     // The series' custom.ini, made with its header when missing; `folder_unwritable`.
-    [[nodiscard]] std::optional<std::filesystem::path> custom_ini_for_edit(std::string_view series, Refusal& refusal);
+    [[nodiscard]] Result<std::filesystem::path> custom_ini_for_edit(std::string_view series);
 
     // Applies one project's own extension and php.ini changes to its zephrakon.json and answers
     // its status entry; `unknown_project`, `config_refused`.
-    [[nodiscard]] std::optional<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes,
-                                                              Refusal& refusal);
+    [[nodiscard]] Result<ProjectStatus> change_project(std::string_view name, const ProjectPhpChanges& changes);
 
     // What the probes of this service's builds remember.
     [[nodiscard]] ProbeRecords& probes() { return probes_; }

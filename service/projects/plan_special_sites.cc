@@ -15,10 +15,9 @@ void shared_site_entry(SitePlan& plan, SettingsContext& context, const AppConfig
 {
     SiteEntry entry;
     entry.name = SharedSiteName;
-    std::string error;
-    const auto shared = read_shared_settings(settings, error);
+    const auto shared = read_shared_settings(settings);
     if (!shared) {
-        refuse(entry, "config.json: " + error);
+        refuse(entry, "config.json: " + shared.error());
         plan.shared = std::move(entry);
         return;
     }

@@ -12,32 +12,27 @@ namespace {
 
 Refusal unknown_project(std::string_view name)
 {
-    return {std::string(protocol::codes::UnknownProject), "there's no project called " + std::string(name)};
+    return refused(protocol::codes::UnknownProject, "there's no project called " + std::string(name));
 }
 
 }  // namespace
 
-std::optional<ProjectStatus> PhpSettingsService::change_project(std::string_view name, const ProjectPhpChanges& changes,
-                                                                Refusal& refusal)
+Result<ProjectStatus> PhpSettingsService::change_project(std::string_view name, const ProjectPhpChanges& changes)
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked(refusal);
+    auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     const Project* project = find_project(settings->projects, name);
-    if (!project) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+    if (!project)
+        return unknown_project(name);
     std::string error;
-    if (!set_project_php(project->path, changes.extensions, changes.ini, error)) {
-        refusal = {std::string(protocol::codes::ConfigRefused), error};
-        return std::nullopt;
-    }
+    if (!set_project_php(project->path, changes.extensions, changes.ini, error))
+        return refused(protocol::codes::ConfigRefused, error);
     auto status = project_entry(*settings, config_.data_folder(), name);
     if (!status)
-        refusal = unknown_project(name);
-    return status;
+        return unknown_project(name);
+    return std::move(*status);
 }
 
 }  // namespace zephrakon::service

@@ -27,13 +27,13 @@ Refusal bad_params(std::string message)
 }
 
 // The status of a project of these settings; `unknown_project` when it has none.
-std::optional<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem::path& data_folder,
-                                       std::string_view name, Refusal& refusal)
+Result<ProjectStatus> status_of(const AppConfig& settings, const std::filesystem::path& data_folder,
+                                std::string_view name)
 {
     auto status = project_entry(settings, data_folder, name);
     if (!status)
-        refusal = unknown_project(name);
-    return status;
+        return unknown_project(name);
+    return std::move(*status);
 }
 
 }  // namespace
@@ -43,175 +43,146 @@ ProjectRegistry::ProjectRegistry(ConfigStore& config)
 {
 }
 
-std::optional<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name,
-                                                  Refusal& refusal)
+Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, std::string_view name)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked(refusal);
+    auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     std::string error;
     const auto added = add_project(*settings, folder, name, error);
-    if (!added) {
-        refusal = bad_params(error);
-        return std::nullopt;
-    }
-    if (const auto clash = data_folder_clash(added->path, config_.data_folder(), "a project's folder")) {
-        refusal = bad_params(*clash);
-        return std::nullopt;
-    }
-    if (!config_.save_locked(*settings, refusal))
-        return std::nullopt;
-    return status_of(*settings, config_.data_folder(), added->name, refusal);
+    if (!added)
+        return bad_params(error);
+    if (const auto clash = data_folder_clash(added->path, config_.data_folder(), "a project's folder"))
+        return bad_params(*clash);
+    if (auto saved = config_.save_locked(*settings); !saved)
+        return std::move(saved).refusal();
+    return status_of(*settings, config_.data_folder(), added->name);
 }
 
-std::optional<Project> ProjectRegistry::remove(std::string_view name, Refusal& refusal)
+Result<Project> ProjectRegistry::remove(std::string_view name)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked(refusal);
+    auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     const Project* found = find_project(settings->projects, name);
-    if (found == nullptr) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+    if (found == nullptr)
+        return unknown_project(name);
     Project removed = *found;
-    if (!remove_project(*settings, name)) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
-    if (!config_.save_locked(*settings, refusal))
-        return std::nullopt;
+    if (!remove_project(*settings, name))
+        return unknown_project(name);
+    if (auto saved = config_.save_locked(*settings); !saved)
+        return std::move(saved).refusal();
     return removed;
 }
 
-std::optional<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
-                                                  std::optional<bool> keep_running, Refusal& refusal)
+Result<ProjectStatus> ProjectRegistry::set(std::string_view name, std::optional<bool> on,
+                                           std::optional<bool> keep_running)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked(refusal);
+    auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     Project* project = find_project(settings->projects, name);
-    if (project == nullptr) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+    if (project == nullptr)
+        return unknown_project(name);
     if (on)
         project->on = *on;
     if (keep_running)
         project->keep_running = *keep_running;
-    if (!config_.save_locked(*settings, refusal))
-        return std::nullopt;
-    return status_of(*settings, config_.data_folder(), name, refusal);
+    if (auto saved = config_.save_locked(*settings); !saved)
+        return std::move(saved).refusal();
+    return status_of(*settings, config_.data_folder(), name);
 }
 
-std::optional<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
-                                                          const std::optional<std::string>& value, Refusal& refusal)
+Result<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::string_view key,
+                                                   const std::optional<std::string>& value)
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked(refusal);
+    const auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     // The project file takes "mariadb" for the database too; the request names it one way only.
     const auto runtime_key = key == "mariadb" ? std::nullopt : parse_runtime_key(key);
-    if (!runtime_key) {
-        refusal = bad_params("the key is php, node, python, database or web");
-        return std::nullopt;
-    }
+    if (!runtime_key)
+        return bad_params("the key is php, node, python, database or web");
     const Project* project = find_project(settings->projects, name);
-    if (project == nullptr) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+    if (project == nullptr)
+        return unknown_project(name);
     std::string error;
-    if (!set_project_setting(project->path, *runtime_key, key, value, error)) {
-        refusal = {std::string(protocol::codes::ConfigRefused), error};
-        return std::nullopt;
-    }
-    return status_of(*settings, config_.data_folder(), name, refusal);
+    if (!set_project_setting(project->path, *runtime_key, key, value, error))
+        return refused(protocol::codes::ConfigRefused, error);
+    return status_of(*settings, config_.data_folder(), name);
 }
 
-std::optional<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name, Refusal& refusal)
+Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view name)
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked(refusal);
+    const auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     const Project* project = find_project(settings->projects, name);
-    if (project == nullptr) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+    if (project == nullptr)
+        return unknown_project(name);
     return project->path;
 }
 
-std::optional<ProjectList> ProjectRegistry::projects_list(Refusal& refusal)
+Result<ProjectList> ProjectRegistry::projects_list()
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked(refusal);
+    const auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     return ProjectList{project_entries(*settings, config_.data_folder(), &php_files_),
                        settings->projects_dir ? settings->projects_dir : default_projects_dir()};
 }
 
-std::optional<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name,
-                                                       Refusal& refusal)
+Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked(refusal);
+    auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
-    if (find_project(settings->projects, name) == nullptr) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+        return std::move(settings).refusal();
+    if (find_project(settings->projects, name) == nullptr)
+        return unknown_project(name);
     std::string error;
-    if (rename_project(*settings, name, new_name, error) == nullptr) {
-        refusal = bad_params(error);
-        return std::nullopt;
-    }
+    if (rename_project(*settings, name, new_name, error) == nullptr)
+        return bad_params(error);
     return settings;
 }
 
-std::optional<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name,
-                                                     bool rename_folder, Refusal& refusal)
+Result<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string_view new_name, bool rename_folder)
 {
     const auto hold = config_.lock();
-    const auto read = config_.read_locked(refusal);
+    const auto read = config_.read_locked();
     if (!read)
-        return std::nullopt;
+        return std::move(read).refusal();
     const Project* project = find_project(read->projects, name);
-    if (project == nullptr) {
-        refusal = unknown_project(name);
-        return std::nullopt;
-    }
+    if (project == nullptr)
+        return unknown_project(name);
     const std::string old_database_name = project_database_name(*project);
     AppConfig renamed = *read;
     std::string error;
     Project* entry = rename_project(renamed, name, new_name, error);
-    if (entry == nullptr) {
-        refusal = bad_params(error);
-        return std::nullopt;
-    }
+    if (entry == nullptr)
+        return bad_params(error);
     const std::filesystem::path old_folder = entry->path;
     if (rename_folder) {
-        const RenameCommit commit = [&](const std::filesystem::path& new_folder, Refusal& save_refusal) {
+        const RenameCommit commit = [&](const std::filesystem::path& new_folder) {
             entry->path = new_folder;
-            return config_.save_locked(renamed, save_refusal);
+            return config_.save_locked(renamed);
         };
-        const auto new_folder = move_project_folder(*read, *project, new_name, config_.data_folder(), commit, refusal);
+        auto new_folder = move_project_folder(*read, *project, new_name, config_.data_folder(), commit);
         if (!new_folder)
-            return std::nullopt;
+            return std::move(new_folder).refusal();
         entry->path = *new_folder;
-    } else if (!config_.save_locked(renamed, refusal)) {
-        return std::nullopt;
+    } else if (auto saved = config_.save_locked(renamed); !saved) {
+        return std::move(saved).refusal();
     }
-    auto status = status_of(renamed, config_.data_folder(), new_name, refusal);
+    auto status = status_of(renamed, config_.data_folder(), new_name);
     if (!status)
-        return std::nullopt;
+        return std::move(status).refusal();
     return ProjectRename{std::move(*status), std::string(name), old_folder, old_database_name};
 }
 

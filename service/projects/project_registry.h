@@ -24,38 +24,35 @@ public:
 
     // Registers the folder (a full path) under the name, or one made from the folder when the name
     // is empty; the new project is off. Its status entry; `bad_params` with the list rule it broke.
-    [[nodiscard]] std::optional<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name,
-                                                   Refusal& refusal);
+    [[nodiscard]] Result<ProjectStatus> add(const std::filesystem::path& folder, std::string_view name);
 
     // Forgets the project and saves; the project as it was registered, so that what belonged to it
     // (its database) can go after it is no longer registered. `unknown_project` when there is none.
-    [[nodiscard]] std::optional<Project> remove(std::string_view name, Refusal& refusal);
+    [[nodiscard]] Result<Project> remove(std::string_view name);
 
     // Switches the project on or off and sets keep_running, each when given; saves also when
     // neither is. The project's status entry.
-    [[nodiscard]] std::optional<ProjectStatus> set(std::string_view name, std::optional<bool> on,
-                                                   std::optional<bool> keep_running, Refusal& refusal);
+    [[nodiscard]] Result<ProjectStatus> set(std::string_view name, std::optional<bool> on,
+                                            std::optional<bool> keep_running);
 
     // Writes one runtime member (php, node, python, database or web; no value removes it) into the
     // project's own zephrakon.json; config.json is not changed. The project's status entry;
     // `bad_params` for another key, `config_refused` when the file can't be changed.
-    [[nodiscard]] std::optional<ProjectStatus> project_use(std::string_view name, std::string_view key,
-                                                           const std::optional<std::string>& value, Refusal& refusal);
+    [[nodiscard]] Result<ProjectStatus> project_use(std::string_view name, std::string_view key,
+                                                    const std::optional<std::string>& value);
 
     // The project's folder; `unknown_project`.
-    [[nodiscard]] std::optional<std::filesystem::path> project_folder(std::string_view name, Refusal& refusal);
+    [[nodiscard]] Result<std::filesystem::path> project_folder(std::string_view name);
 
     // Every project's status entry and the projects folder.
-    [[nodiscard]] std::optional<ProjectList> projects_list(Refusal& refusal);
+    [[nodiscard]] Result<ProjectList> projects_list();
 
     // The settings as they would be after renaming; nothing is saved or moved.
-    [[nodiscard]] std::optional<AppConfig> check_rename(std::string_view name, std::string_view new_name,
-                                                        Refusal& refusal);
+    [[nodiscard]] Result<AppConfig> check_rename(std::string_view name, std::string_view new_name);
 
     // Renames the project and, when asked, its folder (moved back when the settings can't be
     // saved). The renamed project's status entry with its old name, folder and database name.
-    [[nodiscard]] std::optional<ProjectRename> rename(std::string_view name, std::string_view new_name,
-                                                      bool rename_folder, Refusal& refusal);
+    [[nodiscard]] Result<ProjectRename> rename(std::string_view name, std::string_view new_name, bool rename_folder);
 
 private:
     ConfigStore& config_;     // the settings file; outlives this object

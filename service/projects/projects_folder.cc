@@ -21,38 +21,33 @@ ProjectsFolderChoice projects_folder_choice(const AppConfig& settings)
     return choice;
 }
 
-std::optional<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder, std::string& error)
+Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder)
 {
     // "//name" may mean a network path on some systems; local folders never need it.
     const std::string text = folder.string();
-    if (text.rfind("//", 0) == 0 || !folder.is_absolute()) {
-        error = path_to_utf8(folder) + " is on a network share; Zephrakon projects must be on a local drive";
-        return std::nullopt;
-    }
+    if (text.rfind("//", 0) == 0 || !folder.is_absolute())
+        return failed(path_to_utf8(folder) + " is on a network share; Zephrakon projects must be on a local drive");
     std::filesystem::path current = folder.lexically_normal();
     std::error_code status_error;
-    if (std::filesystem::exists(current, status_error))
-        return check_project_folder(current, error);
     std::vector<std::filesystem::path> missing;
-    while (current.has_relative_path() && !std::filesystem::exists(current, status_error)) {
-        if (current.has_filename())
-            missing.push_back(current.filename());
-        current = current.parent_path();
-    }
     if (!std::filesystem::exists(current, status_error)) {
-        error = "there's no folder " + path_to_utf8(current);
-        return std::nullopt;
+        while (current.has_relative_path() && !std::filesystem::exists(current, status_error)) {
+            if (current.has_filename())
+                missing.push_back(current.filename());
+            current = current.parent_path();
+        }
+        if (!std::filesystem::exists(current, status_error))
+            return failed("there's no folder " + path_to_utf8(current));
+        if (!std::filesystem::is_directory(current, status_error))
+            return failed(path_to_utf8(current) + " is a file, not a folder");
     }
-    if (!std::filesystem::is_directory(current, status_error)) {
-        error = path_to_utf8(current) + " is a file, not a folder";
-        return std::nullopt;
-    }
+    std::string error;
     auto result = check_project_folder(current, error);
     if (!result)
-        return std::nullopt;
+        return failed(error);
     for (auto name = missing.rbegin(); name != missing.rend(); ++name)
         *result /= *name;
-    return result;
+    return std::move(*result);
 }
 
 ProjectsFolder::ProjectsFolder(ConfigStore& config)
@@ -60,51 +55,41 @@ ProjectsFolder::ProjectsFolder(ConfigStore& config)
 {
 }
 
-std::optional<ProjectsFolderChoice> ProjectsFolder::choice(Refusal& refusal)
+Result<ProjectsFolderChoice> ProjectsFolder::choice()
 {
-    const auto settings = config_.read(refusal);
+    const auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
+        return settings.refusal();
     return projects_folder_choice(*settings);
 }
 
-std::optional<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder,
-                                                           Refusal& refusal)
+Result<ProjectsFolderChoice> ProjectsFolder::choose(const std::optional<std::filesystem::path>& folder)
 {
     std::optional<std::filesystem::path> chosen;
     if (folder) {
-        if (!folder->is_absolute()) {
-            refusal = {std::string(protocol::codes::BadParams), "the projects folder must be a full path"};
-            return std::nullopt;
-        }
-        std::string error;
-        chosen = check_projects_folder(*folder, error);
-        if (!chosen) {
-            refusal = {std::string(protocol::codes::BadFolder), error};
-            return std::nullopt;
-        }
-        if (const auto clash = data_folder_clash(*chosen, config_.data_folder(), "the projects folder")) {
-            refusal = {std::string(protocol::codes::BadFolder), *clash};
-            return std::nullopt;
-        }
+        if (!folder->is_absolute())
+            return refused(protocol::codes::BadParams, "the projects folder must be a full path");
+        auto checked = check_projects_folder(*folder);
+        if (!checked)
+            return refused(protocol::codes::BadFolder, checked.error());
+        chosen = std::move(*checked);
+        if (const auto clash = data_folder_clash(*chosen, config_.data_folder(), "the projects folder"))
+            return refused(protocol::codes::BadFolder, *clash);
         // Choosing the default folder is no choice at all. Keys compare byte for byte: on Linux
         // a folder that differs only in letter case is another folder.
         if (const auto default_folder = default_projects_dir()) {
-            std::string default_error;
-            const auto checked_default = check_projects_folder(*default_folder, default_error);
+            const auto checked_default = check_projects_folder(*default_folder);
             if (path_key(*default_folder) == path_key(*chosen) ||
                 (checked_default && path_key(*checked_default) == path_key(*chosen)))
                 chosen.reset();
         }
     }
-    const auto saved = config_.edit(
-        [&](AppConfig& settings, Refusal&) {
-            settings.projects_dir = chosen;
-            return true;
-        },
-        refusal);
+    const auto saved = config_.edit([&](AppConfig& settings) {
+        settings.projects_dir = chosen;
+        return succeeded();
+    });
     if (!saved)
-        return std::nullopt;
+        return saved.refusal();
     return projects_folder_choice(*saved);
 }
 

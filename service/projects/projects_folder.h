@@ -24,22 +24,20 @@ struct ProjectsFolderChoice {
 
 // The form of the folder that is stored: an existing folder as the project-folder check gives it;
 // a folder that doesn't exist yet as its nearest existing folder (checked) with the missing names
-// appended. Nothing is created. No value with the reason in `error`.
-[[nodiscard]] std::optional<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder,
-                                                                         std::string& error);
+// appended. Nothing is created. The reason when it can't hold projects.
+[[nodiscard]] Result<std::filesystem::path> check_projects_folder(const std::filesystem::path& folder);
 
 class ProjectsFolder {
 public:
     explicit ProjectsFolder(ConfigStore& config);
 
     // The choice as stored; the store's refusals.
-    [[nodiscard]] std::optional<ProjectsFolderChoice> choice(Refusal& refusal);
+    [[nodiscard]] Result<ProjectsFolderChoice> choice();
 
     // Chooses the folder for new projects; no folder (or the default one) means the default. The
     // choice after the change. `bad_params` for a folder that isn't a full path, `bad_folder` for
     // one that can't hold projects or lies in the data folder; checked before the lock.
-    [[nodiscard]] std::optional<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder,
-                                                             Refusal& refusal);
+    [[nodiscard]] Result<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

@@ -85,8 +85,7 @@ std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Proj
         own.push_back(*settings.projects_dir);
     else if (const auto projects_dir = default_projects_dir())
         own.push_back(*projects_dir);
-    std::string shared_error;
-    if (const auto shared = read_shared_settings(settings, shared_error)) {
+    if (const auto shared = read_shared_settings(settings)) {
         if (const auto www = shared_www_dir(*shared))
             own.push_back(*www);
     }
@@ -130,49 +129,41 @@ std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Proj
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> move_project_folder(const AppConfig& settings, const Project& project,
-                                                         std::string_view new_name,
-                                                         const std::filesystem::path& data_folder,
-                                                         const RenameCommit& commit, Refusal& refusal)
+Result<std::filesystem::path> move_project_folder(const AppConfig& settings, const Project& project,
+                                                  std::string_view new_name, const std::filesystem::path& data_folder,
+                                                  const RenameCommit& commit)
 {
-    if (auto refused = check_rename_folder(settings, project, data_folder)) {
-        refusal = std::move(*refused);
-        return std::nullopt;
-    }
+    if (auto refusal = check_rename_folder(settings, project, data_folder))
+        return std::move(*refusal);
     const std::filesystem::path old_folder = project.path.lexically_normal();
     if (path_to_utf8(old_folder.filename()) == new_name) {
-        if (!commit(project.path, refusal))
-            return std::nullopt;
+        if (auto saved = commit(project.path); !saved)
+            return std::move(saved).refusal();
         return project.path;
     }
     const std::filesystem::path target = old_folder.parent_path() / utf8_to_path(new_name);
     const std::string target_text = path_to_utf8(target);
     const auto folder_exists = [&] {
-        refusal = {std::string(protocol::codes::FolderExists), "there's already a folder " + target_text};
+        return refused(protocol::codes::FolderExists, "there's already a folder " + target_text);
     };
     // Linux names are case-sensitive, so a change of letter case alone names another folder, which
     // is checked like any other; only on a file system that ignores case is it the folder itself.
     std::error_code status_error;
     const auto target_status = std::filesystem::symlink_status(target, status_error);
     const bool target_taken = std::filesystem::exists(target_status) || std::filesystem::is_symlink(target_status);
-    if (target_taken && !is_same_folder(target, old_folder)) {
-        folder_exists();
-        return std::nullopt;
-    }
+    if (target_taken && !is_same_folder(target, old_folder))
+        return folder_exists();
 
     for (int attempt = 0;; ++attempt) {
         auto moved = platform::move_without_replace(old_folder, target);
         if (moved)
             break;
-        if (exists_kind(moved.refusal().cause) || attempt == kMoveRetries) {
-            if (exists_kind(moved.refusal().cause))
-                folder_exists();
-            else
-                refusal = {std::string(protocol::codes::FolderInUse),
+        if (exists_kind(moved.refusal().cause))
+            return folder_exists();
+        if (attempt == kMoveRetries)
+            return refused(protocol::codes::FolderInUse,
                            path_to_utf8(old_folder) + " can't be renamed: " + moved.error() +
-                               ". Close editors and terminals that use it, then try again"};
-            return std::nullopt;
-        }
+                               ". Close editors and terminals that use it, then try again");
         const auto deadline = std::chrono::steady_clock::now() + kMoveRetryWait;
         while (std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_until(deadline);
@@ -180,12 +171,14 @@ std::optional<std::filesystem::path> move_project_folder(const AppConfig& settin
 
     std::string check_error;
     const std::filesystem::path new_folder = check_project_folder(target, check_error).value_or(target);
-    if (commit(new_folder, refusal))
+    auto saved = commit(new_folder);
+    if (saved)
         return new_folder;
+    Refusal refusal = std::move(saved).refusal();
     if (auto back = platform::move_without_replace(new_folder, old_folder); !back)
         refusal.message +=
             ". The folder couldn't be renamed back (" + back.error() + "): it's now " + path_to_utf8(new_folder);
-    return std::nullopt;
+    return refusal;
 }
 
 }  // namespace zephrakon::service

@@ -13,8 +13,8 @@
 namespace zephrakon::service {
 using namespace core;
 
-// Saves the settings with the project's new folder; false with the save's refusal.
-using RenameCommit = std::function<bool(const std::filesystem::path& new_folder, Refusal& refusal)>;
+// Saves the settings with the project's new folder; the save's refusal when it fails.
+using RenameCommit = std::function<Result<void>(const std::filesystem::path& new_folder)>;
 
 // A `bad_folder` refusal when the project's folder may not be renamed: it is gone, fails the
 // project-folder check, is reached through a link, is the top folder or a mount point, is, holds
@@ -27,10 +27,9 @@ using RenameCommit = std::function<bool(const std::filesystem::path& new_folder,
 // that exists gives `folder_exists`; a move that keeps failing for about 3 seconds gives
 // `folder_in_use`) and runs the commit. When the commit fails the folder is moved back, and when
 // even that fails the refusal's message says where the folder now is. Returns the new folder.
-[[nodiscard]] std::optional<std::filesystem::path> move_project_folder(const AppConfig& settings,
-                                                                       const Project& project,
-                                                                       std::string_view new_name,
-                                                                       const std::filesystem::path& data_folder,
-                                                                       const RenameCommit& commit, Refusal& refusal);
+[[nodiscard]] Result<std::filesystem::path> move_project_folder(const AppConfig& settings, const Project& project,
+                                                                std::string_view new_name,
+                                                                const std::filesystem::path& data_folder,
+                                                                const RenameCommit& commit);
 
 }  // namespace zephrakon::service

@@ -47,52 +47,44 @@ RuntimeDefaults::RuntimeDefaults(ConfigStore& config)
 {
 }
 
-std::optional<DefaultVersions> RuntimeDefaults::defaults(Refusal& refusal)
+Result<DefaultVersions> RuntimeDefaults::defaults()
 {
-    const auto settings = config_.read(refusal);
+    auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     return read_runtime_defaults(*settings);
 }
 
-std::optional<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed,
-                                                            Refusal& refusal)
+Result<InstalledRuntimeUsers> RuntimeDefaults::users(const std::vector<InstalledRuntime>& installed)
 {
     // Loading every project's file is slow, so it happens on a copy, without the registry lock.
-    const auto settings = config_.read(refusal);
+    auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
+        return std::move(settings).refusal();
     return wanted_runtimes(*settings, load_project_folder, installed);
 }
 
-std::optional<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version,
-                                                    Refusal& refusal)
+Result<DefaultVersions> RuntimeDefaults::set(std::string_view runtime, const std::optional<std::string>& version)
 {
-    if (!known_runtime(runtime)) {
-        refusal = {std::string(protocol::codes::BadParams),
-                   "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\""};
-        return std::nullopt;
-    }
-    if (version && !parse_version(*version)) {
-        refusal = {std::string(protocol::codes::BadParams), "\"" + *version + "\" isn't a version such as 8.5"};
-        return std::nullopt;
-    }
-    const auto saved = config_.edit(
-        [&](AppConfig& settings, Refusal&) {
-            nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
-            if (!defaults.is_object())
-                defaults = nlohmann::json::object();
-            if (version)
-                defaults[std::string(runtime)] = *version;
-            else
-                defaults.erase(std::string(runtime));
-            if (defaults.empty())
-                settings.other.erase(std::string(keys::Defaults));
-            return true;
-        },
-        refusal);
+    if (!known_runtime(runtime))
+        return refused(protocol::codes::BadParams,
+                       "a default can be set for php, mariadb, node or python, not \"" + std::string(runtime) + "\"");
+    if (version && !parse_version(*version))
+        return refused(protocol::codes::BadParams, "\"" + *version + "\" isn't a version such as 8.5");
+    auto saved = config_.edit([&](AppConfig& settings) {
+        nlohmann::json& defaults = settings.other[std::string(keys::Defaults)];
+        if (!defaults.is_object())
+            defaults = nlohmann::json::object();
+        if (version)
+            defaults[std::string(runtime)] = *version;
+        else
+            defaults.erase(std::string(runtime));
+        if (defaults.empty())
+            settings.other.erase(std::string(keys::Defaults));
+        return succeeded();
+    });
     if (!saved)
-        return std::nullopt;
+        return std::move(saved).refusal();
     return read_runtime_defaults(*saved);
 }
 

@@ -32,17 +32,15 @@ public:
     explicit RuntimeDefaults(ConfigStore& config);
 
     // The defaults as stored; the store's refusals.
-    [[nodiscard]] std::optional<DefaultVersions> defaults(Refusal& refusal);
+    [[nodiscard]] Result<DefaultVersions> defaults();
 
     // Sets the runtime's default version, or clears it without a version; the defaults after.
     // `bad_params` for another runtime or a text that isn't a version, checked before the file is read.
-    [[nodiscard]] std::optional<DefaultVersions> set(std::string_view runtime,
-                                                     const std::optional<std::string>& version, Refusal& refusal);
+    [[nodiscard]] Result<DefaultVersions> set(std::string_view runtime, const std::optional<std::string>& version);
 
     // Who uses each of the installed runtimes. The lock is held only while the settings are read:
     // the project files are loaded after.
-    [[nodiscard]] std::optional<InstalledRuntimeUsers> users(const std::vector<InstalledRuntime>& installed,
-                                                             Refusal& refusal);
+    [[nodiscard]] Result<InstalledRuntimeUsers> users(const std::vector<InstalledRuntime>& installed);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

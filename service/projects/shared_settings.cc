@@ -31,7 +31,7 @@ std::string database_choice_text(const DatabaseChoice& database)
     return database.engine + "-" + database.series;
 }
 
-std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, std::string& error)
+Result<SharedSettings> read_shared_settings(const AppConfig& settings)
 {
     SharedSettings shared;
     if (!settings.other.is_object())
@@ -39,34 +39,25 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
     const auto member = settings.other.find(keys::Shared);
     if (member == settings.other.end())
         return shared;
-    if (!member->is_object()) {
-        error = "\"shared\" must be an object";
-        return std::nullopt;
-    }
+    if (!member->is_object())
+        return failed("\"shared\" must be an object");
     const json& object = *member;
     if (const auto on = object.find(keys::On); on != object.end()) {
-        if (!on->is_boolean()) {
-            error = "shared.on must be true or false";
-            return std::nullopt;
-        }
+        if (!on->is_boolean())
+            return failed("shared.on must be true or false");
         shared.on = on->get<bool>();
     }
     if (const auto dir = object.find(keys::Dir); dir != object.end()) {
-        if (!dir->is_string()) {
-            error = "shared.dir must be a path";
-            return std::nullopt;
-        }
+        if (!dir->is_string())
+            return failed("shared.dir must be a path");
         std::filesystem::path folder;
         try {
             folder = utf8_to_path(dir->get_ref<const std::string&>());
         } catch (const std::system_error&) {
-            error = "shared.dir must be a path";
-            return std::nullopt;
+            return failed("shared.dir must be a path");
         }
-        if (!folder.is_absolute()) {
-            error = "shared.dir must be a full path";
-            return std::nullopt;
-        }
+        if (!folder.is_absolute())
+            return failed("shared.dir must be a full path");
         shared.dir = lexically_normal_path(folder);
     }
 
@@ -79,13 +70,10 @@ std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, st
     const ConfigResult checked = check_project_settings(runtime.dump());
     if (!checked.settings) {
         const SettingProblem& first = checked.errors.front();
-        error = "shared." + (first.key.empty() ? std::string("settings") : first.key) + " " + first.message;
-        return std::nullopt;
+        return failed("shared." + (first.key.empty() ? std::string("settings") : first.key) + " " + first.message);
     }
-    if (checked.settings->php_choice == PhpChoice::none) {
-        error = "shared.php can't be false: shared sites always have PHP";
-        return std::nullopt;
-    }
+    if (checked.settings->php_choice == PhpChoice::none)
+        return failed("shared.php can't be false: shared sites always have PHP");
     shared.php = checked.settings->php;
     if (object.contains(keys::Web))
         shared.web = checked.settings->web;
@@ -138,15 +126,12 @@ ProjectSettings shared_site_settings(const SharedSettings& shared, const std::st
     return settings;
 }
 
-std::optional<SharedSitesView> shared_view(const AppConfig& settings, Refusal& refusal, bool with_folders)
+Result<SharedSitesView> shared_view(const AppConfig& settings, bool with_folders)
 {
-    std::string error;
-    auto shared = read_shared_settings(settings, error);
-    if (!shared) {
-        refusal = {std::string(protocol::codes::ConfigUnreadable),
-                   "Zephrakon's settings for shared sites can't be used: " + error};
-        return std::nullopt;
-    }
+    auto shared = read_shared_settings(settings);
+    if (!shared)
+        return refused(protocol::codes::ConfigUnreadable,
+                       "Zephrakon's settings for shared sites can't be used: " + shared.error());
     SharedSitesView view;
     view.settings = std::move(*shared);
     view.www = shared_www_dir(view.settings);

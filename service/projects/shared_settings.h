@@ -26,8 +26,8 @@ struct SharedSettings {
     std::optional<DatabaseChoice> database;    // the database they ask for
 };
 
-// The member as a record; no value and `error` set to the reason when it can't be used.
-[[nodiscard]] std::optional<SharedSettings> read_shared_settings(const AppConfig& settings, std::string& error);
+// The member as a record; the reason when it can't be used.
+[[nodiscard]] Result<SharedSettings> read_shared_settings(const AppConfig& settings);
 
 // Replaces the member in memory, keeping members of it that aren't interpreted here.
 void write_shared_settings(AppConfig& settings, const SharedSettings& shared);
@@ -59,8 +59,7 @@ struct SharedSitesView {
 
 // The view of these settings; `config_unreadable` when the member can't be used. The folder list
 // is gathered only `with_folders`.
-[[nodiscard]] std::optional<SharedSitesView> shared_view(const AppConfig& settings, Refusal& refusal,
-                                                         bool with_folders);
+[[nodiscard]] Result<SharedSitesView> shared_view(const AppConfig& settings, bool with_folders);
 
 // The shared sites' address: http(s)://localhost with the port unless it is the standard one.
 [[nodiscard]] std::string site_url(std::uint16_t http_port, std::uint16_t https_port, bool https);

@@ -16,7 +16,7 @@ namespace {
 
 Refusal bad_params(std::string message)
 {
-    return {std::string(protocol::codes::BadParams), std::move(message)};
+    return refused(protocol::codes::BadParams, std::move(message));
 }
 
 // The checked changes laid over the stored settings.
@@ -41,54 +41,47 @@ SharedSites::SharedSites(ConfigStore& config)
 {
 }
 
-std::optional<SharedSitesView> SharedSites::settings(Refusal& refusal, bool with_folders)
+Result<SharedSitesView> SharedSites::settings(bool with_folders)
 {
-    const auto settings = config_.read(refusal);
+    auto settings = config_.read();
     if (!settings)
-        return std::nullopt;
-    return shared_view(*settings, refusal, with_folders);
+        return std::move(settings).refusal();
+    return shared_view(*settings, with_folders);
 }
 
-std::optional<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, Refusal& refusal,
-                                                   bool with_folders)
+Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, bool with_folders)
 {
     const auto hold = config_.lock();
-    auto settings = config_.read_locked(refusal);
+    auto settings = config_.read_locked();
     if (!settings)
-        return std::nullopt;
-    std::string error;
-    auto shared = read_shared_settings(*settings, error);
-    if (!shared) {
-        refusal = {std::string(protocol::codes::ConfigUnreadable),
-                   "Zephrakon's settings for shared sites can't be used: " + error};
-        return std::nullopt;
-    }
+        return std::move(settings).refusal();
+    auto shared = read_shared_settings(*settings);
+    if (!shared)
+        return refused(protocol::codes::ConfigUnreadable,
+                       "Zephrakon's settings for shared sites can't be used: " + shared.error());
     apply_changes(*shared, changes);
     if (shared->on || shared->dir) {
         const auto www = shared_www_dir(*shared);
-        if (const auto clash = www ? data_folder_clash(*www, config_.data_folder(), "the www folder") : std::nullopt) {
-            refusal = bad_params(*clash);
-            return std::nullopt;
-        }
+        if (const auto clash = www ? data_folder_clash(*www, config_.data_folder(), "the www folder") : std::nullopt)
+            return bad_params(*clash);
     }
     if (shared->on && !shared->dir) {
         if (const auto www = default_www_dir()) {
             std::error_code make_error;
             std::filesystem::create_directories(*www, make_error);
-            if (make_error) {
-                refusal = {std::string(protocol::codes::FolderUnwritable),
-                           "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error)};
-                return std::nullopt;
-            }
+            if (make_error)
+                return refused(protocol::codes::FolderUnwritable,
+                               "can't make " + path_to_utf8(*www) + ": " + system_error_text(make_error));
         }
     }
     write_shared_settings(*settings, *shared);
-    if (!config_.save_locked(*settings, refusal))
-        return std::nullopt;
+    if (auto saved = config_.save_locked(*settings); !saved)
+        return std::move(saved).refusal();
     // Built from what was saved, so the answer can't turn a saved change into a refusal.
-    Refusal ignored;
-    auto result = shared_view(*settings, ignored, with_folders);
-    return result ? result : SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};
+    auto result = shared_view(*settings, with_folders);
+    if (result)
+        return result;
+    return SharedSitesView{*shared, shared_www_dir(*shared), default_www_dir(), std::nullopt};
 }
 
 }  // namespace zephrakon::service

@@ -27,13 +27,12 @@ public:
     explicit SharedSites(ConfigStore& config);
 
     // shared.get's answer; the folder list only `with_folders`. `config_unreadable`.
-    [[nodiscard]] std::optional<SharedSitesView> settings(Refusal& refusal, bool with_folders);
+    [[nodiscard]] Result<SharedSitesView> settings(bool with_folders);
 
     // The change of shared.set answered from what was saved. `bad_params` for a www folder that
     // is or holds the data folder, `folder_unwritable` for a default www folder that can't be
     // made, or the store's refusals.
-    [[nodiscard]] std::optional<SharedSitesView> change(const SharedSitesChanges& changes, Refusal& refusal,
-                                                        bool with_folders);
+    [[nodiscard]] Result<SharedSitesView> change(const SharedSitesChanges& changes, bool with_folders);
 
 private:
     ConfigStore& config_;  // the settings file; outlives this object

@@ -78,8 +78,7 @@ std::map<std::string, std::vector<std::string>> wanted_runtimes(const AppConfig&
         if (entry.settings)
             project_wanted_runtimes(installed, users, settings, *entry.settings, entry.name);
     }
-    std::string ignored;
-    if (const auto shared = read_shared_settings(settings, ignored); shared && shared->on)
+    if (const auto shared = read_shared_settings(settings); shared && shared->on)
         project_wanted_runtimes(installed, users, settings, shared_site_settings(*shared, shared->php.value_or("")),
                                 std::string(SharedSiteName));
     add_found(users, find_php_install(installed, "nginx", ""), "nginx", "Zephrakon");

@@ -76,10 +76,9 @@ std::optional<Refusal> read_file_request(Service& service, const json& params, s
     file = backup_file_param(params);
     if (!file)
         return refused(codes::BadParams, "the backup must be named with its full path");
-    Refusal refusal;
-    auto settings = service.config->read(refusal);
+    auto settings = service.config->read();
     if (!settings)
-        return refusal;
+        return std::move(settings).refusal();
     folders = Folders{*settings, settings->projects_dir ? settings->projects_dir : default_projects_dir()};
     return std::nullopt;
 }
@@ -135,10 +134,9 @@ std::optional<Refusal> backup_plan_request(Service& service, const json& params,
     if (auto refusal = check_switches(params))
         return refusal;
     const std::string name = protocol::string_param(params, keys::Name);
-    std::string error;
-    const auto project = backup_project(service, name, error);
+    const auto project = backup_project(service, name);
     if (!project)
-        return refused(codes::UnknownProject, error);
+        return refused(codes::UnknownProject, project.error());
     const FolderSize size = folder_size(project->folder, std::chrono::steady_clock::now() + kFolderBudget);
     json folders = json::array();
     for (const std::string& folder : present_dependency_folders(project->folder)) {

@@ -36,9 +36,8 @@ std::optional<Refusal> certs_ensure_ca_request(Service& service, const nlohmann:
 
 std::optional<Refusal> certs_remove_request(Service& service, const nlohmann::json&, nlohmann::json&)
 {
-    Refusal refusal;
-    if (!remove_certificate_authority(service, refusal))
-        return refusal;
+    if (auto done = remove_certificate_authority(service); !done)
+        return std::move(done).refusal();
     return std::nullopt;
 }
 

@@ -48,8 +48,7 @@ json login_json(const DatabaseLogin& login)
 // The .env lines of a project's login, in the style its own .env uses, for a registered folder.
 void add_env_lines(Service& service, const std::string& name, const DatabaseLogin& login, json& result)
 {
-    Refusal ignored;
-    const auto list = service.projects->projects_list(ignored);
+    const auto list = service.projects->projects_list();
     if (!list)
         return;
     for (const ProjectStatus& entry : list->projects) {
@@ -121,9 +120,9 @@ DatabaseHandlerResult database_get(Service& service, const json& params, json& r
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    auto view = service.mariadb_settings->view(*series, refusal);
+    auto view = service.mariadb_settings->view(*series);
     if (!view)
-        return refusal;
+        return std::move(view).refusal();
     result = mariadb_series_json(*view);
     add_series_listing(service, result, *series);
     return std::nullopt;
@@ -135,17 +134,16 @@ DatabaseHandlerResult database_set(Service& service, const json& params, json& r
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    const auto changes = read_mariadb_changes(params, refusal);
+    auto changes = read_mariadb_changes(params);
     if (!changes)
-        return refusal;
-    bool restart = false;
-    auto view = service.mariadb_settings->change(*series, *changes, restart, refusal);
-    if (!view)
-        return refusal;
+        return std::move(changes).refusal();
+    auto changed = service.mariadb_settings->change(*series, *changes);
+    if (!changed)
+        return std::move(changed).refusal();
     // The server list brings the servers in line with the saved settings: a new port opens here.
     (void)service.databases->servers_json();
-    result = mariadb_series_json(*view);
-    result[std::string(keys::Restarting)] = restart && service.databases->restart_if_running(*series);
+    result = mariadb_series_json(changed->view);
+    result[std::string(keys::Restarting)] = changed->restart && service.databases->restart_if_running(*series);
     add_series_listing(service, result, *series);
     return std::nullopt;
 }
@@ -168,9 +166,9 @@ DatabaseHandlerResult database_custom_ini(Service& service, const json& params, 
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    const auto file = service.mariadb_settings->custom_ini_for_edit(*series, refusal);
+    auto file = service.mariadb_settings->custom_ini_for_edit(*series);
     if (!file)
-        return refusal;
+        return std::move(file).refusal();
     result = {{keys::Path, path_to_utf8(*file)}};
     return std::nullopt;
 }

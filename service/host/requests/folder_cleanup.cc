@@ -44,8 +44,7 @@ CleanContext clean_context(const AppConfig& settings)
         protect(context, project.path, "project:" + project.name);
     if (const auto projects = projects_folder_choice(settings).in_use)
         protect(context, *projects, "projects");
-    std::string unreadable;
-    if (const auto shared = read_shared_settings(settings, unreadable)) {
+    if (const auto shared = read_shared_settings(settings)) {
         if (const auto www = shared_www_dir(*shared))
             protect(context, *www, "www");
         return context;

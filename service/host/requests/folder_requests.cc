@@ -80,10 +80,9 @@ void add_clean_figures(Service& service, const CleanContext& context, std::chron
 // clean-up lock is taken.
 std::optional<Refusal> read_clean_context(Service& service, CleanContext& context)
 {
-    Refusal refusal;
-    const auto settings = service.config->read(refusal);
+    const auto settings = service.config->read();
     if (!settings)
-        return refusal;
+        return settings.refusal();
     context = clean_context(*settings);
     return std::nullopt;
 }
@@ -113,10 +112,9 @@ std::optional<Refusal> folders_get_request(Service& service, const nlohmann::jso
     CleanContext context;
     if (auto refusal = read_clean_context(service, context))
         return refusal;
-    Refusal refusal;
-    const auto choice = service.projects_folder->choice(refusal);
+    const auto choice = service.projects_folder->choice();
     if (!choice)
-        return refusal;
+        return choice.refusal();
     nlohmann::json description = projects_folder_json(*choice);
     description[keys::DataDir] = path_to_utf8(*service.data_folder);
     // One walk or clean-up at a time; the settings are read before the lock.
@@ -168,10 +166,9 @@ std::optional<Refusal> folders_set_request(Service& service, const nlohmann::jso
     std::optional<std::filesystem::path> folder;
     if (member->is_string())
         folder = utf8_to_path(member->get<std::string>());
-    Refusal refusal;
-    const auto choice = service.projects_folder->choose(folder, refusal);
+    auto choice = service.projects_folder->choose(folder);
     if (!choice)
-        return refusal;
+        return std::move(choice).refusal();
     result = projects_folder_json(*choice);
     return std::nullopt;
 }

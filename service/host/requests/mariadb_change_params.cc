@@ -14,38 +14,32 @@ using namespace core;
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-std::optional<MariadbSeriesChanges> read_mariadb_changes(const json& params, Refusal& refusal)
+Result<MariadbSeriesChanges> read_mariadb_changes(const json& params)
 {
     const json& ini = protocol::member_or_null(params, keys::Ini);
-    if (!ini.is_null() && !ini.is_object()) {
-        refusal = bad_setting("ini is an object such as {\"max_connections\": \"300\"}");
-        return std::nullopt;
-    }
+    if (!ini.is_null() && !ini.is_object())
+        return bad_setting("ini is an object such as {\"max_connections\": \"300\"}");
     MariadbSeriesChanges changes;
     if (params.contains(keys::Port)) {
         const json& port = params[std::string(keys::Port)];
         const bool number =
             port.is_number_integer() && port.get<std::int64_t>() >= 1024 && port.get<std::int64_t>() <= 65535;
-        if (!port.is_null() && !number) {
-            refusal = bad_setting("port: a number from 1024 to 65535");
-            return std::nullopt;
-        }
+        if (!port.is_null() && !number)
+            return bad_setting("port: a number from 1024 to 65535");
         changes.port =
             number ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(port.get<std::int64_t>())) : std::nullopt;
     }
     if (params.contains(keys::KeepRunning)) {
         const json& keep_running = params[std::string(keys::KeepRunning)];
-        if (!keep_running.is_boolean()) {
-            refusal = bad_setting("keep_running is true or false");
-            return std::nullopt;
-        }
+        if (!keep_running.is_boolean())
+            return bad_setting("keep_running is true or false");
         changes.keep_running = keep_running.get<bool>();
     }
     // The JSON library keeps object members in byte order of their names.
     if (ini.is_object()) {
         for (const auto& [name, value] : ini.items()) {
-            if (!read_text_setting(name, value, check_option_name, check_option_value, changes.ini, refusal))
-                return std::nullopt;
+            if (auto done = read_text_setting(name, value, check_option_name, check_option_value, changes.ini); !done)
+                return std::move(done).refusal();
         }
     }
     return changes;

@@ -14,6 +14,6 @@ using namespace core;
 // "ini" (name: text or null; absent or null for none), "port" (1024-65535, or null for the one
 // given at start) and "keep_running" (true or false), each absent for no change. `bad_params` with
 // the first fault: the ini's form, the port, keep_running, then the ini's members by name.
-[[nodiscard]] std::optional<MariadbSeriesChanges> read_mariadb_changes(const nlohmann::json& params, Refusal& refusal);
+[[nodiscard]] Result<MariadbSeriesChanges> read_mariadb_changes(const nlohmann::json& params);
 
 }  // namespace zephrakon::service

@@ -18,85 +18,74 @@ using nlohmann::json;
 namespace keys = protocol::keys;
 
 // One member of the series' extension changes.
-bool read_extension(const std::string& name, const json& value, PhpSeriesChanges& changes, Refusal& refusal)
+Result<void> read_extension(const std::string& name, const json& value, PhpSeriesChanges& changes)
 {
-    if (!is_extension_name(name)) {
-        refusal = bad_setting("\"" + name + "\" isn't an extension name (a-z, 0-9, _)");
-        return false;
-    }
-    if (name == "opcache") {
-        refusal = bad_setting("opcache is always on");
-        return false;
-    }
-    if (!value.is_null() && !value.is_boolean()) {
-        refusal = bad_setting("extension " + name + " is true, false or null");
-        return false;
-    }
+    if (!is_extension_name(name))
+        return bad_setting("\"" + name + "\" isn't an extension name (a-z, 0-9, _)");
+    if (name == "opcache")
+        return bad_setting("opcache is always on");
+    if (!value.is_null() && !value.is_boolean())
+        return bad_setting("extension " + name + " is true, false or null");
     changes.extensions[name] = value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
-    return true;
+    return succeeded();
 }
 
 // A change map of projects.php: null is none; members in name order, each text or null.
-bool read_project_part(const json& value, std::string_view part,
-                       std::map<std::string, std::optional<std::string>>& changes, Refusal& refusal)
+Result<void> read_project_part(const json& value, std::string_view part,
+                               std::map<std::string, std::optional<std::string>>& changes)
 {
     if (value.is_null())
-        return true;
-    if (!value.is_object()) {
-        refusal = bad_setting(std::string(part) + " must be an object");
-        return false;
-    }
+        return succeeded();
+    if (!value.is_object())
+        return bad_setting(std::string(part) + " must be an object");
     for (const auto& [name, member] : value.items()) {
         if (member.is_null()) {
             changes[name] = std::nullopt;
         } else if (member.is_string()) {
             changes[name] = member.get<std::string>();
         } else {
-            refusal = bad_setting(std::string(part) + " " + name + " is text, or null for the series' setting");
-            return false;
+            return bad_setting(std::string(part) + " " + name + " is text, or null for the series' setting");
         }
     }
-    return true;
+    return succeeded();
 }
 
 }  // namespace
 
-std::optional<PhpSeriesChanges> read_php_series_changes(const json& params, Refusal& refusal)
+Result<PhpSeriesChanges> read_php_series_changes(const json& params)
 {
     const json& extensions = protocol::member_or_null(params, keys::Extensions);
     const json& ini = protocol::member_or_null(params, keys::Ini);
-    if (!extensions.is_null() && !extensions.is_object()) {
-        refusal = bad_setting("extensions is an object such as {\"bcmath\": true}");
-        return std::nullopt;
-    }
-    if (!ini.is_null() && !ini.is_object()) {
-        refusal = bad_setting("ini is an object such as {\"memory_limit\": \"1G\"}");
-        return std::nullopt;
-    }
+    if (!extensions.is_null() && !extensions.is_object())
+        return bad_setting("extensions is an object such as {\"bcmath\": true}");
+    if (!ini.is_null() && !ini.is_object())
+        return bad_setting("ini is an object such as {\"memory_limit\": \"1G\"}");
     PhpSeriesChanges changes;
     // The JSON library keeps object members in byte order of their names.
     if (extensions.is_object()) {
         for (const auto& [name, value] : extensions.items()) {
-            if (!read_extension(name, value, changes, refusal))
-                return std::nullopt;
+            if (auto done = read_extension(name, value, changes); !done)
+                return std::move(done).refusal();
         }
     }
     if (ini.is_object()) {
         for (const auto& [name, value] : ini.items()) {
-            if (!read_text_setting(name, value, check_php_ini_name, check_php_ini_value, changes.ini, refusal))
-                return std::nullopt;
+            if (auto done = read_text_setting(name, value, check_php_ini_name, check_php_ini_value, changes.ini); !done)
+                return std::move(done).refusal();
         }
     }
     return changes;
 }
 
-std::optional<ProjectPhpChanges> read_project_php_changes(const json& params, Refusal& refusal)
+Result<ProjectPhpChanges> read_project_php_changes(const json& params)
 {
     ProjectPhpChanges changes;
-    if (!read_project_part(protocol::member_or_null(params, keys::Extensions), "extensions", changes.extensions,
-                           refusal) ||
-        !read_project_part(protocol::member_or_null(params, keys::Ini), "ini", changes.ini, refusal))
-        return std::nullopt;
+    if (auto done =
+            read_project_part(protocol::member_or_null(params, keys::Extensions), "extensions", changes.extensions);
+        !done)
+        return std::move(done).refusal();
+    if (auto done = read_project_part(protocol::member_or_null(params, keys::Ini), "ini", changes.ini); !done)
+        return std::move(done).refusal();
     return changes;
 }
 

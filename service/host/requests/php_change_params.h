@@ -14,10 +14,10 @@ using namespace core;
 
 // php.set's "extensions" (name: true, false or null) and "ini" (name: text or null), each absent
 // or null for none. `bad_params` with the first fault.
-[[nodiscard]] std::optional<PhpSeriesChanges> read_php_series_changes(const nlohmann::json& params, Refusal& refusal);
+[[nodiscard]] Result<PhpSeriesChanges> read_php_series_changes(const nlohmann::json& params);
 
 // projects.php's "extensions" and "ini" (name: text, or null for the series' setting), each absent
 // or null for none. `bad_params` with the first fault.
-[[nodiscard]] std::optional<ProjectPhpChanges> read_project_php_changes(const nlohmann::json& params, Refusal& refusal);
+[[nodiscard]] Result<ProjectPhpChanges> read_project_php_changes(const nlohmann::json& params);
 
 }  // namespace zephrakon::service

@@ -56,11 +56,10 @@ nlohmann::json php_series_json(const PhpSeriesView& view)
 namespace {
 
 // {"path": <file>}, or the refusal that came instead of the file.
-std::optional<Refusal> path_result(const std::optional<std::filesystem::path>& file, const Refusal& refusal,
-                                   nlohmann::json& result)
+std::optional<Refusal> path_result(const Result<std::filesystem::path>& file, nlohmann::json& result)
 {
     if (!file)
-        return refusal;
+        return file.refusal();
     result[std::string(keys::Path)] = path_to_utf8(*file);
     return std::nullopt;
 }
@@ -69,27 +68,25 @@ std::optional<Refusal> path_result(const std::optional<std::filesystem::path>& f
 
 std::optional<Refusal> php_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
-    const auto view = service.php_settings->view(series_of(params), refusal);
+    auto view = service.php_settings->view(series_of(params));
     if (!view)
-        return refusal;
+        return std::move(view).refusal();
     result = php_series_json(*view);
     return std::nullopt;
 }
 
 std::optional<Refusal> php_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
     const std::string series = series_of(params);
     // The series is refused before anything in the changes.
-    if (!PhpSettingsService::check_series(series, refusal))
-        return refusal;
-    const auto changes = read_php_series_changes(params, refusal);
+    if (auto done = PhpSettingsService::check_series(series); !done)
+        return std::move(done).refusal();
+    auto changes = read_php_series_changes(params);
     if (!changes)
-        return refusal;
-    auto view = set_php_series(service, series, *changes, refusal);
+        return std::move(changes).refusal();
+    auto view = set_php_series(service, series, *changes);
     if (!view)
-        return refusal;
+        return std::move(view).refusal();
     result = php_series_json(*view);
     return std::nullopt;
 }
@@ -97,15 +94,15 @@ std::optional<Refusal> php_set_request(Service& service, const nlohmann::json& p
 std::optional<Refusal> php_custom_ini_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     Refusal refusal;
-    const auto file = service.php_settings->custom_ini_for_edit(series_of(params), refusal);
-    return path_result(file, refusal, result);
+    const auto file = service.php_settings->custom_ini_for_edit(series_of(params));
+    return path_result(file, result);
 }
 
 std::optional<Refusal> php_final_ini_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     Refusal refusal;
-    const auto file = service.php_settings->final_php_ini(series_of(params), refusal);
-    return path_result(file, refusal, result);
+    const auto file = service.php_settings->final_php_ini(series_of(params));
+    return path_result(file, result);
 }
 
 }  // namespace zephrakon::service

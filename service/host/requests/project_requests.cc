@@ -32,11 +32,10 @@ Refusal bad_params(std::string message)
 
 // A change's record written as the handler's result, or its refusal.
 template <typename Record, typename Format>
-std::optional<Refusal> answer(const std::optional<Record>& answered, Refusal refusal, Format format,
-                              nlohmann::json& result)
+std::optional<Refusal> answer(const Result<Record>& answered, Format format, nlohmann::json& result)
 {
     if (!answered)
-        return refusal;
+        return answered.refusal();
     result = format(*answered);
     return std::nullopt;
 }
@@ -66,9 +65,8 @@ std::optional<bool> flag_param(const nlohmann::json& params, std::string_view ke
 
 std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Refusal refusal;
-    auto list = list_projects(service, refusal);
-    return answer(list, std::move(refusal), project_list_json, result);
+    auto list = list_projects(service);
+    return answer(list, project_list_json, result);
 }
 
 std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
@@ -77,9 +75,8 @@ std::optional<Refusal> projects_add_request(Service& service, const nlohmann::js
     const std::filesystem::path folder = utf8_to_path(protocol::string_param(params, keys::Path));
     if (!folder.is_absolute())
         return bad_params("the project folder must be a full path");
-    Refusal refusal;
-    auto entry = add_project(service, folder, name, refusal);
-    return answer(entry, std::move(refusal), project_status_json, result);
+    auto entry = add_project(service, folder, name);
+    return answer(entry, project_status_json, result);
 }
 
 std::optional<Refusal> projects_remove_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
@@ -88,9 +85,8 @@ std::optional<Refusal> projects_remove_request(Service& service, const nlohmann:
     const std::optional<bool> drop_database = flag_param(params, keys::DropDatabase);
     if (!drop_database)
         return bad_params("drop_database is true or false");
-    Refusal refusal;
-    auto removed = remove_project(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep, refusal);
-    return answer(removed, std::move(refusal), removal_json, result);
+    auto removed = remove_project(service, name, *drop_database ? DatabaseChoice::drop : DatabaseChoice::keep);
+    return answer(removed, removal_json, result);
 }
 
 std::optional<Refusal> projects_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
@@ -98,9 +94,8 @@ std::optional<Refusal> projects_set_request(Service& service, const nlohmann::js
     const std::string name = protocol::string_param(params, keys::Name);
     const auto on = protocol::optional_bool_param(params, keys::On);
     const auto keep_running = protocol::optional_bool_param(params, keys::KeepRunning);
-    Refusal refusal;
-    auto entry = set_project(service, name, on, keep_running, refusal);
-    return answer(entry, std::move(refusal), project_status_json, result);
+    auto entry = set_project(service, name, on, keep_running);
+    return answer(entry, project_status_json, result);
 }
 
 std::optional<Refusal> projects_use_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
@@ -115,28 +110,25 @@ std::optional<Refusal> projects_use_request(Service& service, const nlohmann::js
         value = found->get<std::string>();
     else if (found != params.end() && !found->is_null())
         return bad_params("value is a string (false also turns PHP off), or null to remove the key");
-    Refusal refusal;
-    auto entry = use_in_project(service, name, key, value, refusal);
-    return answer(entry, std::move(refusal), project_status_json, result);
+    auto entry = use_in_project(service, name, key, value);
+    return answer(entry, project_status_json, result);
 }
 
 std::optional<Refusal> projects_php_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
-    const auto changes = read_project_php_changes(params, refusal);
+    const auto changes = read_project_php_changes(params);
     if (!changes)
-        return refusal;
-    auto entry = set_project_php(service, protocol::string_param(params, keys::Name), *changes, refusal);
-    return answer(entry, std::move(refusal), project_status_json, result);
+        return changes.refusal();
+    auto entry = set_project_php(service, protocol::string_param(params, keys::Name), *changes);
+    return answer(entry, project_status_json, result);
 }
 
 std::optional<Refusal> projects_log_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
     if (name != SharedSiteName) {
-        Refusal refusal;
-        if (!service.projects->project_folder(name, refusal))
-            return refusal;
+        if (auto known = service.projects->project_folder(name); !known)
+            return std::move(known).refusal();
     }
     unsigned count = kDefaultLogLines;
     if (const auto lines = params.find(keys::Lines); lines != params.end() && lines->is_number_unsigned())
@@ -160,10 +152,8 @@ std::optional<Refusal> projects_rename_request(Service& service, const nlohmann:
     const std::optional<bool> rename_folder = flag_param(params, keys::RenameFolder);
     if (!rename_folder)
         return bad_params("rename_folder is true or false");
-    Refusal refusal;
-    auto renamed =
-        rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep, refusal);
-    return answer(renamed, std::move(refusal), project_rename_json, result);
+    auto renamed = rename_project(service, name, new_name, *rename_folder ? FolderChoice::rename : FolderChoice::keep);
+    return answer(renamed, project_rename_json, result);
 }
 
 }  // namespace zephrakon::service

@@ -32,10 +32,9 @@ std::string user_list(const std::vector<std::string>& users)
 }
 
 // The runtime users of every install as the registry computes them, keyed "<name>/<folder>".
-std::optional<InstalledRuntimeUsers> installed_runtime_users(Service& service, Refusal& refusal)
+Result<InstalledRuntimeUsers> installed_runtime_users(Service& service)
 {
-    return service.runtime_defaults->users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()),
-                                           refusal);
+    return service.runtime_defaults->users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()));
 }
 
 // The users of one install folder; none when nobody uses it.
@@ -84,12 +83,12 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
     }
 
     // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
-    Refusal ignored;
-    const InstalledRuntimeUsers users = installed_runtime_users(service, ignored).value_or(InstalledRuntimeUsers());
+    auto computed = installed_runtime_users(service);
+    const InstalledRuntimeUsers users = computed ? std::move(*computed) : InstalledRuntimeUsers();
     for (json& entry : list[keys::Installed])
         entry[keys::UsedBy] =
             users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
-    if (const auto defaults = service.runtime_defaults->defaults(ignored))
+    if (const auto defaults = service.runtime_defaults->defaults())
         list[keys::Defaults] = defaults_json(*defaults);
     if (service.web_sites) {
         json phpmyadmin = nullptr;
@@ -117,10 +116,9 @@ std::optional<Refusal> runtimes_remove_request(Service& service, const json& par
     const std::string name = string_param(params, keys::Name);
     const std::string version = string_param(params, keys::Version);
     if (service.runtime_defaults && service.data_folder) {
-        Refusal refusal;
-        const auto users = installed_runtime_users(service, refusal);
+        const auto users = installed_runtime_users(service);
         if (!users)
-            return refusal;
+            return users.refusal();
         // The users are those of the folder that would go; what isn't installed has none and is
         // refused by the removal itself.
         if (const auto folder = service.runtimes->install_to_remove(name, version)) {
@@ -150,10 +148,9 @@ std::optional<Refusal> runtimes_default_request(Service& service, const json& pa
         series = given->get<std::string>();
     else if (given != params.end() && !given->is_null())
         return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
-    Refusal refusal;
-    const auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series, refusal);
+    auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series);
     if (!defaults)
-        return refusal;
+        return std::move(defaults).refusal();
     result[keys::Defaults] = defaults_json(*defaults);
     return std::nullopt;
 }

@@ -11,29 +11,22 @@ Refusal bad_setting(std::string message)
     return refused(protocol::codes::BadParams, std::move(message));
 }
 
-bool read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
-                       SettingCheck check_value, std::map<std::string, std::optional<std::string>>& changes,
-                       Refusal& refusal)
+Result<void> read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
+                               SettingCheck check_value, std::map<std::string, std::optional<std::string>>& changes)
 {
-    if (const auto message = check_name(name)) {
-        refusal = bad_setting(*message);
-        return false;
-    }
+    if (const auto message = check_name(name))
+        return bad_setting(*message);
     if (value.is_null()) {
         changes[name] = std::nullopt;
-        return true;
+        return succeeded();
     }
-    if (!value.is_string()) {
-        refusal = bad_setting(name + " is text, or null for the default");
-        return false;
-    }
+    if (!value.is_string())
+        return bad_setting(name + " is text, or null for the default");
     const std::string& text = value.get_ref<const std::string&>();
-    if (const auto message = check_value(text)) {
-        refusal = bad_setting(name + ": " + *message);
-        return false;
-    }
+    if (const auto message = check_value(text))
+        return bad_setting(name + ": " + *message);
     changes[name] = text;
-    return true;
+    return succeeded();
 }
 
 }  // namespace zephrakon::service

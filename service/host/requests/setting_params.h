@@ -22,8 +22,8 @@ using SettingCheck = std::optional<std::string> (*)(std::string_view text);
 // One member of an object of text settings: checked text, or null for the default, into
 // `changes`. `bad_params` naming the setting (the name's check first, then the value's form and
 // check).
-[[nodiscard]] bool read_text_setting(const std::string& name, const nlohmann::json& value, SettingCheck check_name,
-                                     SettingCheck check_value,
-                                     std::map<std::string, std::optional<std::string>>& changes, Refusal& refusal);
+[[nodiscard]] Result<void> read_text_setting(const std::string& name, const nlohmann::json& value,
+                                             SettingCheck check_name, SettingCheck check_value,
+                                             std::map<std::string, std::optional<std::string>>& changes);
 
 }  // namespace zephrakon::service

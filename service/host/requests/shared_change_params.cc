@@ -17,16 +17,14 @@ namespace {
 using nlohmann::json;
 namespace keys = protocol::keys;
 
-bool read_dir(const json& value, SharedSitesChanges& changes, Refusal& refusal)
+Result<void> read_dir(const json& value, SharedSitesChanges& changes)
 {
     if (value.is_null()) {
         changes.dir = std::optional<std::filesystem::path>();
-        return true;
+        return succeeded();
     }
-    if (!value.is_string()) {
-        refusal = bad_setting("dir must be a folder");
-        return false;
-    }
+    if (!value.is_string())
+        return bad_setting("dir must be a folder");
     std::string error;
     std::optional<std::filesystem::path> folder;
     try {
@@ -34,76 +32,65 @@ bool read_dir(const json& value, SharedSitesChanges& changes, Refusal& refusal)
     } catch (const std::system_error&) {
         error = "dir must be a folder";
     }
-    if (!folder) {
-        refusal = bad_setting(error);
-        return false;
-    }
+    if (!folder)
+        return bad_setting(error);
     changes.dir = folder;
-    return true;
+    return succeeded();
 }
 
 // php, web or database, read as the project settings' check reads that member.
-bool read_section(const std::string& name, const json& value, SharedSitesChanges& changes, Refusal& refusal)
+Result<void> read_section(const std::string& name, const json& value, SharedSitesChanges& changes)
 {
     if (name != keys::Web && value.is_null()) {
         if (name == keys::Php)
             changes.php = std::optional<std::string>();
         else
             changes.database = std::optional<DatabaseChoice>();
-        return true;
+        return succeeded();
     }
     // Written from the request in place: a copy of what a client sent would recurse once per level.
     const ConfigResult checked = check_project_settings("{" + json(name).dump() + ":" + value.dump() + "}");
-    if (!checked.settings) {
-        refusal = bad_setting(name + " " + checked.errors.front().message);
-        return false;
-    }
-    if (name == keys::Php && checked.settings->php_choice == PhpChoice::none) {
-        refusal = bad_setting("php can't be false: shared sites always have PHP");
-        return false;
-    }
+    if (!checked.settings)
+        return bad_setting(name + " " + checked.errors.front().message);
+    if (name == keys::Php && checked.settings->php_choice == PhpChoice::none)
+        return bad_setting("php can't be false: shared sites always have PHP");
     if (name == keys::Php)
         changes.php = checked.settings->php;
     else if (name == keys::Web)
         changes.web = checked.settings->web;
     else
         changes.database = checked.settings->database;
-    return true;
+    return succeeded();
 }
 
-bool read_member(const std::string& name, const json& value, SharedSitesChanges& changes, Refusal& refusal)
+Result<void> read_member(const std::string& name, const json& value, SharedSitesChanges& changes)
 {
     if (name == keys::On) {
-        if (!value.is_boolean()) {
-            refusal = bad_setting("on must be true or false");
-            return false;
-        }
+        if (!value.is_boolean())
+            return bad_setting("on must be true or false");
         changes.on = value.get<bool>();
-        return true;
+        return succeeded();
     }
     if (name == keys::Dir)
-        return read_dir(value, changes, refusal);
+        return read_dir(value, changes);
     if (name == keys::Php || name == keys::Web || name == keys::Database)
-        return read_section(name, value, changes, refusal);
-    refusal = bad_setting("unknown setting " + name + " (on, dir, php, web, database)");
-    return false;
+        return read_section(name, value, changes);
+    return bad_setting("unknown setting " + name + " (on, dir, php, web, database)");
 }
 
 }  // namespace
 
-std::optional<SharedSitesChanges> read_shared_changes(const json& params, Refusal& refusal)
+Result<SharedSitesChanges> read_shared_changes(const json& params)
 {
-    if (!params.is_object()) {
-        refusal = bad_setting("the changes must be an object");
-        return std::nullopt;
-    }
+    if (!params.is_object())
+        return bad_setting("the changes must be an object");
     SharedSitesChanges changes;
     // The JSON library keeps object members in byte order of their names.
     for (const auto& [name, value] : params.items()) {
         if (name == keys::Folders)
             continue;
-        if (!read_member(name, value, changes, refusal))
-            return std::nullopt;
+        if (auto done = read_member(name, value, changes); !done)
+            return std::move(done).refusal();
     }
     return changes;
 }

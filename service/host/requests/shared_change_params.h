@@ -14,6 +14,6 @@ using namespace core;
 // The members on, dir, php, web and database of the params (dir, php and database null for their
 // defaults); "folders" is the answer's flag, not a setting. `bad_params` with the first fault in
 // name order.
-[[nodiscard]] std::optional<SharedSitesChanges> read_shared_changes(const nlohmann::json& params, Refusal& refusal);
+[[nodiscard]] Result<SharedSitesChanges> read_shared_changes(const nlohmann::json& params);
 
 }  // namespace zephrakon::service

@@ -64,23 +64,21 @@ nlohmann::json shared_sites_json(const SharedSitesView& view)
 
 std::optional<Refusal> shared_get_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
-    const auto state = shared_sites(service, folder_listing(params), refusal);
+    auto state = shared_sites(service, folder_listing(params));
     if (!state)
-        return refusal;
+        return std::move(state).refusal();
     result = state_json(*state);
     return std::nullopt;
 }
 
 std::optional<Refusal> shared_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Refusal refusal;
-    const auto changes = read_shared_changes(params, refusal);
+    auto changes = read_shared_changes(params);
     if (!changes)
-        return refusal;
-    const auto state = set_shared_sites(service, *changes, folder_listing(params), refusal);
+        return std::move(changes).refusal();
+    auto state = set_shared_sites(service, *changes, folder_listing(params));
     if (!state)
-        return refusal;
+        return std::move(state).refusal();
     result = state_json(*state);
     return std::nullopt;
 }

@@ -15,7 +15,7 @@ BackupHooks backup_hooks(Service& service)
     Service* host = &service;
     BackupHooks hooks;
     hooks.lookup_project = [host](const std::string& name, std::string& error) {
-        return backup_project(*host, name, error);
+        return value_or_error(backup_project(*host, name), error);
     };
     hooks.dump_database = [host](const std::string& name, const std::filesystem::path& folder,
                                  const std::atomic<bool>& cancel, std::string& error) {
@@ -43,18 +43,20 @@ BackupHooks backup_hooks(Service& service)
         return done;
     };
     hooks.get_database_login = [host](const std::string& name, std::string& error) {
-        return get_database_login(*host, name, error);
+        return value_or_error(get_database_login(*host, name), error);
     };
     hooks.register_project = [host](const std::filesystem::path& folder, const std::string& name, std::string& error) {
-        return register_project(*host, folder, name, error);
+        return value_or_error(register_project(*host, folder, name), error);
     };
     hooks.switch_project = [host](const std::string& name, bool on, std::string& error) {
-        Refusal refusal;
-        if (!host->projects || !set_project(*host, name, on, std::nullopt, refusal)) {
-            error = host->projects ? refusal.message : no_data_folder(kKeepsSettings).message;
+        if (!host->projects) {
+            error = no_data_folder(kKeepsSettings).message;
             return false;
         }
-        return true;
+        const auto switched = set_project(*host, name, on, std::nullopt);
+        if (!switched)
+            error = switched.error();
+        return switched.ok();
     };
     hooks.hold_project = [host](const std::string& name, std::string& error) -> std::shared_ptr<void> {
         auto guard = std::make_shared<BusyGuard>(*host, name);

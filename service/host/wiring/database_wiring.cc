@@ -27,11 +27,12 @@ public:
     {
     }
     void reconcile() override { (void)databases_.servers_json(); }
-    std::optional<bool> drop(const Project& project, Refusal& refusal) override
+    Result<bool> drop(const Project& project) override
     {
         bool dropped = false;
+        Refusal refusal;
         if (!databases_.drop_project_database(project, refusal, dropped))
-            return std::nullopt;
+            return refusal;
         return dropped;
     }
 
@@ -81,9 +82,11 @@ DatabaseSources database_sources()
         return loaded.settings ? mariadb_of(loaded.settings->database) : std::nullopt;
     };
     sources.shared_database = [](const AppConfig& config, std::string& error) -> std::optional<SharedDatabase> {
-        const auto shared = read_shared_settings(config, error);
-        if (!shared)
+        const auto shared = read_shared_settings(config);
+        if (!shared) {
+            error = shared.error();
             return std::nullopt;
+        }
         return SharedDatabase{shared->on, mariadb_of(shared->database)};
     };
     return sources;

@@ -7,36 +7,27 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<DatabaseLogin> get_database_login(Service& service, const std::string& name, std::string& error)
+Result<DatabaseLogin> get_database_login(Service& service, const std::string& name)
 {
-    if (!service.databases) {
-        error = no_data_folder(kKeepsSettings).message;
-        return std::nullopt;
-    }
+    if (!service.databases)
+        return failed(no_data_folder(kKeepsSettings).message);
     Refusal refusal;
     auto login = service.databases->project_database_login(name, refusal, false);
     if (!login)
-        error = refusal.message;
-    return login;
+        return failed(refusal.message);
+    return std::move(*login);
 }
 
-std::optional<std::string> register_project(Service& service, const std::filesystem::path& folder,
-                                            const std::string& name, std::string& error)
+Result<std::string> register_project(Service& service, const std::filesystem::path& folder, const std::string& name)
 {
-    if (!service.projects) {
-        error = no_data_folder(kKeepsSettings).message;
-        return std::nullopt;
-    }
-    Refusal refusal;
-    const auto added = add_project(service, folder, name, refusal);
-    if (!added) {
-        error = refusal.message;
-        return std::nullopt;
-    }
+    if (!service.projects)
+        return failed(no_data_folder(kKeepsSettings).message);
+    const auto added = add_project(service, folder, name);
+    if (!added)
+        return failed(added.error());
     const std::string registered = added->name.empty() ? name : added->name;
     // A project that is registered but off is still the job's result; the user can switch it on.
-    Refusal ignored;
-    (void)set_project(service, registered, true, std::nullopt, ignored);
+    (void)set_project(service, registered, true, std::nullopt);
     return registered;
 }
 

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/mariadb/database_login.h"
+#include "core/result/result.h"
 
 // What the job services (backups, templates) ask of the registry and the database side through
 // their hook records. Each runs on a job thread, holds no lock of its own and reports failures
-// only through its error text.
+// only through its refusal text.
 namespace zephrakon::service {
 using namespace core;
 
@@ -17,13 +19,23 @@ struct Service;
 // The project's database login, made when it is missing. A failed server start is not retried
 // here: a job gives up rather than hammering a server that just failed. None with the database
 // side's refusal text, or the no-data-folder text when there is no database side.
-[[nodiscard]] std::optional<DatabaseLogin> get_database_login(Service& service, const std::string& name,
-                                                              std::string& error);
+[[nodiscard]] Result<DatabaseLogin> get_database_login(Service& service, const std::string& name);
 
 // Registers the folder as a project under the name and switches it on; the web front and the
 // database side follow. The name it was registered under (the registry may give one of its own
-// when `name` is empty), also when switching it on failed; none with the registry's refusal text.
-[[nodiscard]] std::optional<std::string> register_project(Service& service, const std::filesystem::path& folder,
-                                                          const std::string& name, std::string& error);
+// when `name` is empty), also when switching it on failed; the registry's refusal text.
+[[nodiscard]] Result<std::string> register_project(Service& service, const std::filesystem::path& folder,
+                                                   const std::string& name);
+
+// The value for a job's hook that still takes its error text apart: none with the message.
+template <typename T>
+[[nodiscard]] std::optional<T> value_or_error(Result<T> result, std::string& error)
+{
+    if (!result) {
+        error = result.error();
+        return std::nullopt;
+    }
+    return std::move(*result);
+}
 
 }  // namespace zephrakon::service

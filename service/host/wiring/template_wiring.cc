@@ -64,21 +64,10 @@ TemplateHooks template_hooks(Service& service)
                                     const std::function<void(const std::string&)>& progress) {
         return ensure_runtime(*record, kind, version, cancel, progress);
     };
-    hooks.register_project = [record](const std::filesystem::path& folder,
-                                      const std::string& name) -> Result<std::string> {
-        std::string error;
-        auto registered = register_project(*record, folder, name, error);
-        if (!registered)
-            return failed(std::move(error));
-        return std::move(*registered);
+    hooks.register_project = [record](const std::filesystem::path& folder, const std::string& name) {
+        return register_project(*record, folder, name);
     };
-    hooks.get_database_login = [record](const std::string& name) -> Result<DatabaseLogin> {
-        std::string error;
-        auto login = get_database_login(*record, name, error);
-        if (!login)
-            return failed(std::move(error));
-        return std::move(*login);
-    };
+    hooks.get_database_login = [record](const std::string& name) { return get_database_login(*record, name); };
     return hooks;
 }
 

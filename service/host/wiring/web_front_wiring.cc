@@ -27,33 +27,6 @@ nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlo
     return found != nullptr ? *found : fallback;
 }
 
-// config.json as the project registry reads it, for the web settings.
-Result<AppConfig> read_config(ConfigStore& store)
-{
-    Refusal refusal;
-    std::optional<AppConfig> config = store.read(refusal);
-    if (!config)
-        return refusal;
-    return std::move(*config);
-}
-
-// The project registry's read-change-save of config.json with a change of the web settings.
-Result<AppConfig> edit_config(ConfigStore& store, const ConfigChange& change)
-{
-    Refusal refusal;
-    std::optional<AppConfig> saved = store.edit(
-        [&change](AppConfig& config, Refusal& change_refusal) {
-            Result<void> changed = change(config);
-            if (!changed)
-                change_refusal = std::move(changed).refusal();
-            return changed.ok();
-        },
-        refusal);
-    if (!saved)
-        return refusal;
-    return std::move(*saved);
-}
-
 // The project changes' view of the web front: the web service's own reload and status.
 class WebFrontSites final : public WebSites {
 public:
@@ -147,8 +120,8 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     hooks.current_ports = [owner] { return owner->web->current_ports(); };
     hooks.reload = [owner] { (void)owner->web->reload(); };
     hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
-    hooks.read_config = [owner] { return read_config(*owner->config); };
-    hooks.edit_config = [owner](const ConfigChange& change) { return edit_config(*owner->config, change); };
+    hooks.read_config = [owner] { return owner->config->read(); };
+    hooks.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };
     service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
 
     ApacheSettingsHooks apache;
@@ -156,8 +129,8 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
     apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
     apache.final_config = [owner] { return owner->web->apache_final_config(); };
-    apache.read_config = [owner] { return read_config(*owner->config); };
-    apache.edit_config = [owner](const ConfigChange& change) { return edit_config(*owner->config, change); };
+    apache.read_config = [owner] { return owner->config->read(); };
+    apache.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };
     service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
 }
 

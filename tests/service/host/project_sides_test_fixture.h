@@ -83,12 +83,10 @@ protected:
         {
         }
         void reconcile() override { ++test_.reconciles_; }
-        std::optional<bool> drop(const core::Project& project, core::Refusal& refusal) override
+        core::Result<bool> drop(const core::Project& project) override
         {
-            if (!test_.drop_refusal_.code.empty()) {
-                refusal = test_.drop_refusal_;
-                return std::nullopt;
-            }
+            if (!test_.drop_refusal_.code.empty())
+                return test_.drop_refusal_;
             test_.dropped_.push_back(project.name);
             return true;
         }

@@ -29,24 +29,19 @@ protected:
 
 TEST_F(ConfigStoreTest, EditSavesOnlyWhenTheChangeAgrees)
 {
-    Refusal refusal;
-    const auto saved_settings = store_.edit(
-        [](AppConfig& settings, Refusal&) {
-            settings.other["web"] = {{"http_port", 8080}};
-            return true;
-        },
-        refusal);
+    const auto saved_settings = store_.edit([](AppConfig& settings) {
+        settings.other["web"] = {{"http_port", 8080}};
+        return succeeded();
+    });
     ASSERT_TRUE(saved_settings);
     EXPECT_EQ(saved_settings->other["web"]["http_port"], 8080);
     EXPECT_EQ(saved().other["web"]["http_port"], 8080);
-    EXPECT_FALSE(store_.edit(
-        [](AppConfig& settings, Refusal& change_refusal) {
-            settings.other.erase("web");
-            change_refusal = {"bad_params", "no"};
-            return false;
-        },
-        refusal));
-    EXPECT_EQ(refusal.message, "no");
+    const auto refused_edit = store_.edit([](AppConfig& settings) -> Result<void> {
+        settings.other.erase("web");
+        return refused("bad_params", "no");
+    });
+    ASSERT_FALSE(refused_edit);
+    EXPECT_EQ(refused_edit.error(), "no");
     EXPECT_EQ(saved().other["web"]["http_port"], 8080);
 }
 
@@ -56,14 +51,11 @@ TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
     std::vector<std::thread> threads;
     for (int index = 0; index < kEdits; ++index) {
         threads.emplace_back([&] {
-            Refusal refusal;
-            const auto done = store_.edit(
-                [](AppConfig& settings, Refusal&) {
-                    settings.other["count"] = settings.other.value("count", 0) + 1;
-                    return true;
-                },
-                refusal);
-            EXPECT_TRUE(done) << refusal.message;
+            const auto done = store_.edit([](AppConfig& settings) {
+                settings.other["count"] = settings.other.value("count", 0) + 1;
+                return succeeded();
+            });
+            EXPECT_TRUE(done) << (done ? "" : done.error());
         });
     }
     for (auto& thread : threads)
@@ -74,29 +66,27 @@ TEST_F(ConfigStoreTest, EditsAtTheSameTimeAllLand)
 TEST_F(ConfigStoreTest, UnreadableOrUnwritableSettingsAreRefused)
 {
     const auto file = temp_.write("data/config.json", "{not json");
-    Refusal refusal;
-    EXPECT_FALSE(store_.read(refusal));
-    EXPECT_EQ(refusal.code, "config_unreadable");
-    EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
-    refusal = {};
+    const auto read = store_.read();
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.refusal().code, "config_unreadable");
+    EXPECT_EQ(read.error().rfind("Zephrakon's settings file can't be used: ", 0), 0u) << read.error();
     bool changed = false;
-    EXPECT_FALSE(store_.edit(
-        [&](AppConfig&, Refusal&) {
-            changed = true;
-            return true;
-        },
-        refusal));
-    EXPECT_EQ(refusal.code, "config_unreadable");
+    const auto edited = store_.edit([&](AppConfig&) {
+        changed = true;
+        return succeeded();
+    });
+    ASSERT_FALSE(edited);
+    EXPECT_EQ(edited.refusal().code, "config_unreadable");
     EXPECT_FALSE(changed);
     EXPECT_EQ(test::read_text(file), "{not json");
 
     // A data folder that is a file can't take the settings.
     ConfigStore blocked{temp_.write("blocked", "")};
-    refusal = {};
     const auto lock = blocked.lock();
-    EXPECT_FALSE(blocked.save_locked(AppConfig{}, refusal));
-    EXPECT_EQ(refusal.code, "config_unwritable");
-    EXPECT_EQ(refusal.message.rfind("Zephrakon couldn't save its settings: ", 0), 0u) << refusal.message;
+    const auto saved_blocked = blocked.save_locked(AppConfig{});
+    ASSERT_FALSE(saved_blocked);
+    EXPECT_EQ(saved_blocked.refusal().code, "config_unwritable");
+    EXPECT_EQ(saved_blocked.error().rfind("Zephrakon couldn't save its settings: ", 0), 0u) << saved_blocked.error();
 }
 
 // The settings last read are kept only while the file is the same version: a change by hand, in
@@ -106,9 +96,8 @@ TEST_F(ConfigStoreTest, AChangeByHandIsSeenAtTheNextRead)
     const auto file = temp_.write("data/config.json", R"({"projects_dir":"/srv/aa"})");
     // Written an hour ago as far as its time says, so that the settings read are kept.
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    Refusal refusal;
-    ASSERT_TRUE(store_.read(refusal));
-    EXPECT_EQ(store_.read(refusal)->projects_dir, std::filesystem::path("/srv/aa"));
+    ASSERT_TRUE(store_.read());
+    EXPECT_EQ(store_.read()->projects_dir, std::filesystem::path("/srv/aa"));
     struct Change {
         const char* name;
         std::function<void()> make;
@@ -129,9 +118,8 @@ TEST_F(ConfigStoreTest, AChangeByHandIsSeenAtTheNextRead)
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         change.make();
-        refusal = {};
-        const auto read = store_.read(refusal);
-        ASSERT_EQ(read.has_value(), change.projects_dir.has_value()) << refusal.message;
+        const auto read = store_.read();
+        ASSERT_EQ(read.ok(), change.projects_dir.has_value()) << (read ? "" : read.error());
         if (read) {
             EXPECT_EQ(read->projects_dir, *change.projects_dir);
         }

@@ -6,6 +6,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -47,7 +48,7 @@ TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
          {"mariadb", {{"011.4", {{"port", 3310}, {"ini", {{"max_connections", "300"}}}}}, {"12", json::object()}}}});
     data_.write("mariadb/11.4/custom.ini", "bind-address=0.0.0.0\nslow_query_log=1\n");
     Refusal refusal;
-    const auto view = settings_.view("11.04", refusal);
+    const auto view = test::kept(settings_.view("11.04"), refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->series, "11.4");
     EXPECT_EQ(view->version, "11.4.5");
@@ -61,7 +62,7 @@ TEST_F(MariadbSeriesSettingsTest, ViewOfASeries)
     EXPECT_EQ(view->custom_keys, std::vector<std::string>{"slow_query_log"});
     ASSERT_EQ(view->custom_problems.size(), 1u);
     EXPECT_EQ(view->problems, std::vector<std::string>{"config.json: mariadb 12 isn't a MariaDB series such as 11.4"});
-    EXPECT_FALSE(settings_.view("11", refusal));
+    EXPECT_FALSE(test::kept(settings_.view("11"), refusal));
     EXPECT_EQ(refusal.message, "\"11\" isn't a MariaDB series such as 11.4");
 }
 
@@ -84,13 +85,12 @@ TEST_F(MariadbSeriesSettingsTest, ChangesAreCheckedBeforeAnythingIsSaved)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Refusal refusal;
-        bool restart = true;
         MariadbSeriesChanges changes;
         changes.ini = {{"max_connections", "300"}};
         changes.port = row.port;
-        const auto view = settings_.change("11.4", changes, restart, refusal);
-        EXPECT_EQ(outcome(view, refusal), row.expected);
-        EXPECT_FALSE(restart);
+        const auto changed = test::kept(settings_.change("11.4", changes), refusal);
+        EXPECT_EQ(outcome(changed ? std::optional(changed->view) : std::nullopt, refusal), row.expected);
+        EXPECT_FALSE(changed && changed->restart);
     }
     EXPECT_EQ(test::read_text(data_ / "config.json"), before);
 }
@@ -99,45 +99,46 @@ TEST_F(MariadbSeriesSettingsTest, OnlyChangedOptionsAskForARestart)
 {
     write_config({{"projects", json::array()}});
     Refusal refusal;
-    bool restart = false;
     MariadbSeriesChanges changes;
     changes.keep_running = true;
-    auto view = settings_.change("11.4", changes, restart, refusal);
-    ASSERT_TRUE(view) << refusal.message;
-    EXPECT_FALSE(restart);
+    auto changed = test::kept(settings_.change("11.4", changes), refusal);
+    ASSERT_TRUE(changed) << refusal.message;
+    EXPECT_FALSE(changed->restart);
     EXPECT_EQ(stored(), json({{"11.4", {{"keep_running", true}}}}));
 
     changes = {};
     changes.ini = {{"Max-Connections", "300"}};
-    view = settings_.change("11.4", changes, restart, refusal);
-    ASSERT_TRUE(view) << refusal.message;
-    EXPECT_TRUE(restart);
-    EXPECT_EQ(view->changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
+    changed = test::kept(settings_.change("11.4", changes), refusal);
+    ASSERT_TRUE(changed) << refusal.message;
+    EXPECT_TRUE(changed->restart);
+    EXPECT_EQ(changed->view.changed, (std::map<std::string, std::string>{{"max_connections", "300"}}));
     changes.ini = {{"max_connections", "300"}};
-    view = settings_.change("11.4", changes, restart, refusal);
-    EXPECT_FALSE(restart);
+    changed = test::kept(settings_.change("11.4", changes), refusal);
+    ASSERT_TRUE(changed) << refusal.message;
+    EXPECT_FALSE(changed->restart);
     changes.ini = {{"max_connections", ""}};
     changes.keep_running = false;
-    view = settings_.change("11.4", changes, restart, refusal);
-    EXPECT_TRUE(restart);
+    changed = test::kept(settings_.change("11.4", changes), refusal);
+    ASSERT_TRUE(changed) << refusal.message;
+    EXPECT_TRUE(changed->restart);
     EXPECT_TRUE(stored().is_null());
 }
 
 TEST_F(MariadbSeriesSettingsTest, CustomIniForEditIsMadeWithItsHeaderAndKeptWhenThere)
 {
     Refusal refusal;
-    const auto made = settings_.custom_ini_for_edit("011.4", refusal);
+    const auto made = test::kept(settings_.custom_ini_for_edit("011.4"), refusal);
     ASSERT_TRUE(made) << refusal.message;
     EXPECT_EQ(*made, data_ / "mariadb" / "11.4" / "custom.ini");
     EXPECT_EQ(test::read_text(*made), custom_ini_header("11.4"));
     data_.write("mariadb/11.4/custom.ini", "slow_query_log=1\n");
-    ASSERT_TRUE(settings_.custom_ini_for_edit("11.4", refusal));
+    ASSERT_TRUE(test::kept(settings_.custom_ini_for_edit("11.4"), refusal));
     EXPECT_EQ(test::read_text(*made), "slow_query_log=1\n");
 
-    EXPECT_FALSE(settings_.custom_ini_for_edit("11", refusal));
+    EXPECT_FALSE(test::kept(settings_.custom_ini_for_edit("11"), refusal));
     EXPECT_EQ(refusal.code, "bad_params");
     data_.write("mariadb/10.11", "a file where the folder goes");
-    EXPECT_FALSE(settings_.custom_ini_for_edit("10.11", refusal));
+    EXPECT_FALSE(test::kept(settings_.custom_ini_for_edit("10.11"), refusal));
     EXPECT_EQ(refusal.code, "folder_unwritable");
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -33,7 +34,7 @@ TEST(PhpBuiltinExtensionsE2eTest, CompiledInExtensionsAreOnAndNotMissing)
     for (int view_number = 0; view_number < 2; ++view_number) {  // probed, then from the cache
         SCOPED_TRACE(view_number == 0 ? "probed" : "cached");
         Refusal refusal;
-        const auto view = service.view("8.2", refusal);
+        const auto view = test::kept(service.view("8.2"), refusal);
         ASSERT_TRUE(view) << refusal.message;
         for (const char* name : {"openssl", "sodium"}) {
             SCOPED_TRACE(name);

@@ -4,6 +4,7 @@
 #include "service/projects/php_settings_service.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -54,7 +55,7 @@ TEST_F(PhpSeriesSettingsTest, SeriesAreTwoNumbers)
     for (const auto& [text, normal] : rows) {
         SCOPED_TRACE(text);
         Refusal refusal;
-        const auto series = PhpSettingsService::check_series(text, refusal);
+        const auto series = test::kept(PhpSettingsService::check_series(text), refusal);
         EXPECT_EQ(series.value_or(""), normal);
         if (!series) {
             EXPECT_EQ(refusal.code, "bad_params");
@@ -67,7 +68,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfASeriesWithoutABuildHasTheDefaultsFixed)
 {
     write_config({{"php", {{"8.4", {{"extensions", {{"intl", false}}}}}}}});
     Refusal refusal;
-    const auto view = service_.view("8.4", refusal);
+    const auto view = test::kept(service_.view("8.4"), refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->series, "8.4");
     EXPECT_FALSE(view->version);
@@ -90,7 +91,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
                    {{"8.5", {{"extensions", {{"bcmath", true}, {"pdo", true}}}, {"ini", {{"memory_limit", "1G"}}}}},
                     {"bad", 1}}}});
     Refusal refusal;
-    const auto view = service_.view("8.5", refusal);
+    const auto view = test::kept(service_.view("8.5"), refusal);
     ASSERT_TRUE(view) << refusal.message;
     EXPECT_EQ(view->version, "8.5.1");
     const std::vector<PhpExtensionEntry>& extensions = view->extensions;
@@ -108,7 +109,7 @@ TEST_F(PhpSeriesSettingsTest, ViewOfAnInstalledSeriesMarksWhatTheBuildLacks)
 
     // The failed probe is remembered: no second try while the service runs.
     ASSERT_EQ(service_.probes().failed.size(), 1u);
-    EXPECT_TRUE(service_.view("8.5", refusal));
+    EXPECT_TRUE(test::kept(service_.view("8.5"), refusal));
     EXPECT_EQ(service_.probes().failed.size(), 1u);
 }
 
@@ -117,7 +118,7 @@ TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
     write_config(json::object());
     Refusal refusal;
     const auto set = [&](const PhpSeriesChanges& changes) {
-        return refusal_of(service_.change("8.5", changes, refusal), refusal);
+        return refusal_of(test::kept(service_.change("8.5", changes), refusal), refusal);
     };
     EXPECT_EQ(set({{{"intl", false}, {"bcmath", true}}, {}}), "answered");
     EXPECT_EQ(stored_php(), json::parse(R"({"8.5": {"extensions": {"bcmath": true, "intl": false}}})"));
@@ -127,7 +128,7 @@ TEST_F(PhpSeriesSettingsTest, ChangesAreStoredAsDifferencesFromTheDefaults)
     EXPECT_EQ(stored_php(), nullptr);
 
     const std::string saved = test::read_text(data_ / "config.json");
-    EXPECT_EQ(refusal_of(service_.change("8", {{{"intl", false}}, {}}, refusal), refusal),
+    EXPECT_EQ(refusal_of(test::kept(service_.change("8", {{{"intl", false}}, {}}), refusal), refusal),
               "bad_params: \"8\" isn't a PHP series such as 8.5");
     EXPECT_EQ(test::read_text(data_ / "config.json"), saved);
     data_.write("config.json", "{");
@@ -140,13 +141,13 @@ TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
     Refusal refusal;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        const auto file = service_.final_php_ini("8.5", refusal);
+        const auto file = test::kept(service_.final_php_ini("8.5"), refusal);
         ASSERT_TRUE(file) << refusal.message;
         EXPECT_EQ(*file, data_ / "php" / "8.5" / "final-php.ini");
         EXPECT_TRUE(test::read_text(*file).starts_with("; What PHP 8.5.1 uses for shared sites"));
         EXPECT_EQ(fs::status(*file).permissions() & fs::perms::owner_write, fs::perms::none);
     }
-    EXPECT_FALSE(service_.final_php_ini("8.4", refusal));
+    EXPECT_FALSE(test::kept(service_.final_php_ini("8.4"), refusal));
     EXPECT_EQ(refusal.code, "not_installed");
     EXPECT_EQ(refusal.message, "PHP 8.4 isn't installed");
 }
@@ -154,12 +155,12 @@ TEST_F(PhpSeriesSettingsTest, TheFinalPhpIniIsRewrittenAndLeftReadOnly)
 TEST_F(PhpSeriesSettingsTest, CustomIniIsMadeOnceAndThenLeftToTheUser)
 {
     Refusal refusal;
-    const auto first = service_.custom_ini_for_edit("08.5", refusal);
+    const auto first = test::kept(service_.custom_ini_for_edit("08.5"), refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(*first, data_ / "php" / "8.5" / "custom.ini");
     EXPECT_TRUE(test::read_text(*first).starts_with("; "));
     data_.write("php/8.5/custom.ini", "memory_limit = 2G\n");
-    EXPECT_EQ(service_.custom_ini_for_edit("8.5", refusal), first);
+    EXPECT_EQ(test::kept(service_.custom_ini_for_edit("8.5"), refusal), first);
     EXPECT_EQ(test::read_text(*first), "memory_limit = 2G\n");
 }
 
@@ -168,15 +169,16 @@ TEST_F(PhpSeriesSettingsTest, ProjectChangesGoIntoItsProjectFile)
     data_.write("shop/zephrakon.json", "{\n  \"php\": \"8.5\"\n}\n");
     write_config({{"projects", {{{"name", "shop"}, {"path", path_to_utf8(data_ / "shop")}}}}});
     Refusal refusal;
-    const auto entry = service_.change_project("shop", {{{"intl", "off"}}, {}}, refusal);
+    const auto entry = test::kept(service_.change_project("shop", {{{"intl", "off"}}, {}}), refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_EQ(entry->name, "shop");
     const std::string changed = test::read_text(data_ / "shop" / "zephrakon.json");
     EXPECT_NE(changed.find("-intl"), std::string::npos) << changed;
 
-    EXPECT_EQ(refusal_of(service_.change_project("blog", {}, refusal), refusal),
+    EXPECT_EQ(refusal_of(test::kept(service_.change_project("blog", {}), refusal), refusal),
               "unknown_project: there's no project called blog");
-    EXPECT_EQ(refusal_of(service_.change_project("shop", {{{"intl", "maybe"}}, {}}, refusal), refusal).substr(0, 15),
+    EXPECT_EQ(refusal_of(test::kept(service_.change_project("shop", {{{"intl", "maybe"}}, {}}), refusal), refusal)
+                  .substr(0, 15),
               "config_refused:");
     EXPECT_EQ(test::read_text(data_ / "shop" / "zephrakon.json"), changed);
 }

@@ -7,6 +7,7 @@
 
 #include "core/settings/config_file.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/saved_config.h"
 #include "tests/support/temp_folder.h"
 
@@ -46,17 +47,17 @@ protected:
 TEST_F(ProjectRegistryTest, AddDerivesFreeNamesAndSaves)
 {
     Refusal refusal;
-    const auto first = service_.add(folder("My Shop"), "", refusal);
+    const auto first = test::kept(service_.add(folder("My Shop"), ""), refusal);
     ASSERT_TRUE(first) << refusal.message;
     EXPECT_EQ(first->name, "my-shop");
     EXPECT_FALSE(first->on);
     EXPECT_EQ(first->state, SiteState::off);
     EXPECT_EQ(first->database_name, "my_shop");
-    const auto second = service_.add(folder("my-shop"), "", refusal);
+    const auto second = test::kept(service_.add(folder("my-shop"), ""), refusal);
     ASSERT_TRUE(second) << refusal.message;
     EXPECT_EQ(second->name, "my-shop-2");
 
-    EXPECT_FALSE(service_.add(folder("my-shop"), "", refusal));
+    EXPECT_FALSE(test::kept(service_.add(folder("my-shop"), ""), refusal));
     EXPECT_EQ(refusal.code, "bad_params");
     EXPECT_EQ(saved().projects.size(), 2u);
 }
@@ -70,7 +71,7 @@ TEST_F(ProjectRegistryTest, AddsAtTheSameTimeAllLand)
     for (const auto& path : folders) {
         threads.emplace_back([&, path] {
             Refusal refusal;
-            EXPECT_TRUE(service_.add(path, "", refusal)) << refusal.message;
+            EXPECT_TRUE(test::kept(service_.add(path, ""), refusal)) << refusal.message;
         });
     }
     for (auto& thread : threads)
@@ -82,27 +83,27 @@ TEST_F(ProjectRegistryTest, SetRemoveAndLookUp)
 {
     Refusal refusal;
     const auto shop = folder("shop");
-    ASSERT_TRUE(service_.add(shop, "shop", refusal));
-    const auto on = service_.set("shop", true, std::nullopt, refusal);
+    ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal));
+    const auto on = test::kept(service_.set("shop", true, std::nullopt), refusal);
     ASSERT_TRUE(on);
     EXPECT_TRUE(on->on);
     EXPECT_EQ(on->state, SiteState::ready);
     EXPECT_FALSE(on->keep_running);
-    const auto unchanged = service_.set("shop", std::nullopt, std::nullopt, refusal);
+    const auto unchanged = test::kept(service_.set("shop", std::nullopt, std::nullopt), refusal);
     ASSERT_TRUE(unchanged);
     EXPECT_TRUE(unchanged->on);
 
-    EXPECT_EQ(service_.project_folder("shop", refusal), shop);
-    EXPECT_FALSE(service_.project_folder("Shop", refusal));
+    EXPECT_EQ(test::kept(service_.project_folder("shop"), refusal), shop);
+    EXPECT_FALSE(test::kept(service_.project_folder("Shop"), refusal));
     EXPECT_EQ(refusal.code, "unknown_project");
     EXPECT_EQ(refusal.message, "there's no project called Shop");
 
-    EXPECT_FALSE(service_.set("Shop", true, std::nullopt, refusal));
+    EXPECT_FALSE(test::kept(service_.set("Shop", true, std::nullopt), refusal));
     EXPECT_EQ(refusal.code, "unknown_project");
-    EXPECT_FALSE(service_.remove("blog", refusal));
+    EXPECT_FALSE(test::kept(service_.remove("blog"), refusal));
     EXPECT_EQ(refusal.message, "there's no project called blog");
     // The removed record is handed back for what goes after it, such as its database.
-    const auto removed = service_.remove("shop", refusal);
+    const auto removed = test::kept(service_.remove("shop"), refusal);
     ASSERT_TRUE(removed) << refusal.message;
     EXPECT_EQ(removed->name, "shop");
     EXPECT_EQ(removed->path, shop);
@@ -113,11 +114,11 @@ TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
 {
     Refusal refusal;
     const auto gone = folder("gone");
-    ASSERT_TRUE(service_.add(folder("shop"), "", refusal));
-    ASSERT_TRUE(service_.add(gone, "", refusal));
-    ASSERT_TRUE(service_.set("gone", true, std::nullopt, refusal));
+    ASSERT_TRUE(test::kept(service_.add(folder("shop"), ""), refusal));
+    ASSERT_TRUE(test::kept(service_.add(gone, ""), refusal));
+    ASSERT_TRUE(test::kept(service_.set("gone", true, std::nullopt), refusal));
     std::filesystem::remove(gone);
-    const auto list = service_.projects_list(refusal);
+    const auto list = test::kept(service_.projects_list(), refusal);
     ASSERT_TRUE(list) << refusal.message;
     EXPECT_EQ(list->projects_dir, temp_ / "home/Zephrakon/projects");
     ASSERT_EQ(list->projects.size(), 2u);
@@ -126,7 +127,7 @@ TEST_F(ProjectRegistryTest, ListShowsStatesAndTheProjectsFolder)
     EXPECT_EQ(list->projects[1].problem, "the folder " + gone.string() + " is missing");
 
     environment_.unset("HOME");
-    const auto without_home = service_.projects_list(refusal);
+    const auto without_home = test::kept(service_.projects_list(), refusal);
     ASSERT_TRUE(without_home);
     EXPECT_FALSE(without_home->projects_dir);
 }
@@ -135,17 +136,17 @@ TEST_F(ProjectRegistryTest, UnreadableSettingsRefuseEverythingAndStayAsTheyWere)
 {
     const auto file = temp_.write("data/config.json", "{not json");
     Refusal refusal;
-    EXPECT_FALSE(service_.projects_list(refusal));
+    EXPECT_FALSE(test::kept(service_.projects_list(), refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(refusal.message.rfind("Zephrakon's settings file can't be used: ", 0), 0u) << refusal.message;
     refusal = {};
-    EXPECT_FALSE(service_.add(folder("shop"), "", refusal));
+    EXPECT_FALSE(test::kept(service_.add(folder("shop"), ""), refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     refusal = {};
-    EXPECT_FALSE(service_.set("shop", true, std::nullopt, refusal));
+    EXPECT_FALSE(test::kept(service_.set("shop", true, std::nullopt), refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     refusal = {};
-    EXPECT_FALSE(service_.remove("shop", refusal));
+    EXPECT_FALSE(test::kept(service_.remove("shop"), refusal));
     EXPECT_EQ(refusal.code, "config_unreadable");
     EXPECT_EQ(test::read_text(file), "{not json");
 }
@@ -154,15 +155,15 @@ TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
 {
     Refusal refusal;
     const auto shop = folder("shop");
-    ASSERT_TRUE(service_.add(shop, "shop", refusal));
-    EXPECT_TRUE(service_.check_rename("shop", "store", refusal));
-    EXPECT_FALSE(service_.check_rename("shop", "Bad Name", refusal));
+    ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal));
+    EXPECT_TRUE(test::kept(service_.check_rename("shop", "store"), refusal));
+    EXPECT_FALSE(test::kept(service_.check_rename("shop", "Bad Name"), refusal));
     EXPECT_EQ(refusal.code, "bad_params");
-    EXPECT_FALSE(service_.check_rename("blog", "store", refusal));
+    EXPECT_FALSE(test::kept(service_.check_rename("blog", "store"), refusal));
     EXPECT_EQ(refusal.code, "unknown_project");
     EXPECT_EQ(saved().projects[0].name, "shop");
 
-    const auto renamed = service_.rename("shop", "store", true, refusal);
+    const auto renamed = test::kept(service_.rename("shop", "store", true), refusal);
     ASSERT_TRUE(renamed) << refusal.message;
     EXPECT_EQ(renamed->status.name, "store");
     EXPECT_EQ(renamed->status.path, temp_ / "sites/store");
@@ -173,7 +174,7 @@ TEST_F(ProjectRegistryTest, RenameMovesTheFolderAndReportsTheOldValues)
     EXPECT_TRUE(std::filesystem::is_directory(temp_ / "sites/store"));
     EXPECT_EQ(saved().projects[0].path, temp_ / "sites/store");
 
-    const auto kept = service_.rename("store", "shop", false, refusal);
+    const auto kept = test::kept(service_.rename("store", "shop", false), refusal);
     ASSERT_TRUE(kept) << refusal.message;
     EXPECT_EQ(kept->status.path, kept->old_path);
 }
@@ -183,18 +184,18 @@ TEST_F(ProjectRegistryTest, UseWritesOneMemberOfTheProjectFile)
     Refusal refusal;
     const auto shop = folder("shop");
     temp_.write("sites/shop/zephrakon.json", "{\n  \"node\": \"20\",\n  \"php\": \"8.1\"\n}\n");
-    ASSERT_TRUE(service_.add(shop, "shop", refusal));
-    const auto entry = service_.project_use("shop", "php", std::string("8.2"), refusal);
+    ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal));
+    const auto entry = test::kept(service_.project_use("shop", "php", std::string("8.2")), refusal);
     ASSERT_TRUE(entry) << refusal.message;
     EXPECT_EQ(entry->name, "shop");
     EXPECT_EQ(test::read_text(shop / "zephrakon.json"), "{\n  \"node\": \"20\",\n  \"php\": \"8.2\"\n}\n");
 
-    EXPECT_FALSE(service_.project_use("shop", "mariadb", std::string("11.4"), refusal));
+    EXPECT_FALSE(test::kept(service_.project_use("shop", "mariadb", std::string("11.4")), refusal));
     EXPECT_EQ(refusal.code, "bad_params");
     EXPECT_EQ(refusal.message, "the key is php, node, python, database or web");
-    EXPECT_FALSE(service_.project_use("blog", "php", std::string("8.2"), refusal));
+    EXPECT_FALSE(test::kept(service_.project_use("blog", "php", std::string("8.2")), refusal));
     EXPECT_EQ(refusal.code, "unknown_project");
-    EXPECT_FALSE(service_.project_use("shop", "php", std::string("eight"), refusal));
+    EXPECT_FALSE(test::kept(service_.project_use("shop", "php", std::string("eight")), refusal));
     EXPECT_EQ(refusal.code, "config_refused");
 }
 
@@ -216,11 +217,11 @@ TEST_F(ProjectRegistryTest, UseRefusesAnEditThatCouldNotBeReadBack)
     };
     const auto shop = folder("shop");
     Refusal refusal;
-    ASSERT_TRUE(service_.add(shop, "shop", refusal)) << refusal.message;
+    ASSERT_TRUE(test::kept(service_.add(shop, "shop"), refusal)) << refusal.message;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         temp_.write("sites/shop/zephrakon.json", row.text);
-        EXPECT_FALSE(service_.project_use("shop", "php", std::string("8.4"), refusal));
+        EXPECT_FALSE(test::kept(service_.project_use("shop", "php", std::string("8.4")), refusal));
         EXPECT_EQ(refusal.code, "config_refused");
         EXPECT_EQ(refusal.message, row.message);
         EXPECT_EQ(test::read_text(shop / "zephrakon.json"), row.text);

@@ -4,6 +4,7 @@
 
 #include "core/settings/config_file.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -23,7 +24,7 @@ protected:
     [[nodiscard]] std::optional<ProjectsFolderChoice> choose(const std::optional<std::filesystem::path>& folder)
     {
         refusal_ = {};
-        return service_.choose(folder, refusal_);
+        return test::kept(service_.choose(folder), refusal_);
     }
 
     test::TempFolder temp_;
@@ -36,7 +37,7 @@ protected:
 TEST_F(ProjectsFolderTest, DescribesTheDefaultWithoutAChoice)
 {
     const std::filesystem::path default_folder = temp_ / "home/Zephrakon/projects";
-    const auto choice = service_.choice(refusal_);
+    const auto choice = test::kept(service_.choice(), refusal_);
     ASSERT_TRUE(choice) << refusal_.message;
     EXPECT_EQ(choice->in_use, default_folder);
     EXPECT_EQ(choice->default_folder, default_folder);

@@ -4,6 +4,7 @@
 
 #include "core/protocol/registry_codes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -104,12 +105,12 @@ TEST_F(RenameFolderTest, MovesAndCommits)
 {
     const Project& project = add("shop", sites_ / "Shop");
     std::filesystem::path committed;
-    const RenameCommit commit = [&](const std::filesystem::path& folder, Refusal&) {
+    const RenameCommit commit = [&](const std::filesystem::path& folder) {
         committed = folder;
-        return true;
+        return succeeded();
     };
     Refusal refusal;
-    const auto moved = move_project_folder(settings_, project, "shop", data_, commit, refusal);
+    const auto moved = test::kept(move_project_folder(settings_, project, "shop", data_, commit), refusal);
     ASSERT_TRUE(moved) << refusal.message;
     EXPECT_EQ(*moved, sites_ / "shop");
     EXPECT_EQ(committed, sites_ / "shop");
@@ -122,9 +123,13 @@ TEST_F(RenameFolderTest, AFolderThatBearsTheNameStaysWhereItIs)
     const Project& project = add("old", sites_ / "shop");
     int commits = 0;
     Refusal refusal;
-    const auto kept = move_project_folder(
-        settings_, project, "shop", data_, [&](const std::filesystem::path&, Refusal&) { return ++commits == 1; },
-        refusal);
+    const auto kept = test::kept(move_project_folder(settings_, project, "shop", data_,
+                                                     [&](const std::filesystem::path&) -> Result<void> {
+                                                         if (++commits == 1)
+                                                             return succeeded();
+                                                         return failed("a second commit");
+                                                     }),
+                                 refusal);
     EXPECT_EQ(kept, sites_ / "shop");
     EXPECT_EQ(commits, 1);
 }
@@ -138,8 +143,9 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
     for (const char* taken : {"blog", "file", "dangling"}) {
         SCOPED_TRACE(taken);
         Refusal refusal;
-        EXPECT_FALSE(move_project_folder(
-            settings_, project, taken, data_, [](const std::filesystem::path&, Refusal&) { return true; }, refusal));
+        EXPECT_FALSE(test::kept(move_project_folder(settings_, project, taken, data_,
+                                                    [](const std::filesystem::path&) { return succeeded(); }),
+                                refusal));
         EXPECT_EQ(refusal.code, "folder_exists");
         EXPECT_EQ(refusal.message, "there's already a folder " + (sites_ / taken).string());
         EXPECT_TRUE(std::filesystem::is_directory(sites_ / "Blog"));
@@ -149,24 +155,22 @@ TEST_F(RenameFolderTest, NeverMovesOverAnything)
 TEST_F(RenameFolderTest, AFailedSaveMovesTheFolderBack)
 {
     const Project& project = add("shop", sites_ / "shop");
-    const RenameCommit failing = [](const std::filesystem::path&, Refusal& refusal) {
-        refusal = {"config_unwritable", "Zephrakon couldn't save its settings: no room"};
-        return false;
+    const RenameCommit failing = [](const std::filesystem::path&) -> Result<void> {
+        return core::refused("config_unwritable", "Zephrakon couldn't save its settings: no room");
     };
     Refusal refusal;
-    EXPECT_FALSE(move_project_folder(settings_, project, "store", data_, failing, refusal));
+    EXPECT_FALSE(test::kept(move_project_folder(settings_, project, "store", data_, failing), refusal));
     EXPECT_EQ(refusal.code, "config_unwritable");
     EXPECT_EQ(refusal.message, "Zephrakon couldn't save its settings: no room");
     EXPECT_TRUE(std::filesystem::is_directory(sites_ / "shop"));
     EXPECT_FALSE(std::filesystem::exists(sites_ / "store"));
 
     // Something took the old name meanwhile: the folder stays under the new one, and the message says so.
-    const RenameCommit taken = [&](const std::filesystem::path&, Refusal& commit_refusal) {
+    const RenameCommit taken = [&](const std::filesystem::path&) -> Result<void> {
         std::filesystem::create_directories(sites_ / "shop/new");
-        commit_refusal = {"config_unwritable", "Zephrakon couldn't save its settings: no room"};
-        return false;
+        return core::refused("config_unwritable", "Zephrakon couldn't save its settings: no room");
     };
-    EXPECT_FALSE(move_project_folder(settings_, project, "store", data_, taken, refusal));
+    EXPECT_FALSE(test::kept(move_project_folder(settings_, project, "store", data_, taken), refusal));
     EXPECT_EQ(refusal.message,
               "Zephrakon couldn't save its settings: no room. The folder couldn't be renamed back "
               "(renameat2: File exists): it's now " +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/saved_config.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,11 +25,11 @@ protected:
 TEST_F(RuntimeDefaultsTest, SetClearedAndReported)
 {
     Refusal refusal;
-    const auto set = defaults_.set("php", std::string("8.4"), refusal);
+    const auto set = test::kept(defaults_.set("php", std::string("8.4")), refusal);
     ASSERT_TRUE(set) << refusal.message;
     EXPECT_EQ(*set, (DefaultVersions{{"php", "8.4"}}));
     EXPECT_EQ(saved().other["defaults"], nlohmann::json({{"php", "8.4"}}));
-    ASSERT_TRUE(defaults_.set("php", std::nullopt, refusal));
+    ASSERT_TRUE(test::kept(defaults_.set("php", std::nullopt), refusal));
     EXPECT_FALSE(saved().other.contains("defaults"));
 
     const struct {
@@ -43,20 +44,20 @@ TEST_F(RuntimeDefaultsTest, SetClearedAndReported)
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(defaults_.set(row.runtime, row.version, refusal));
+        EXPECT_FALSE(test::kept(defaults_.set(row.runtime, row.version), refusal));
         EXPECT_EQ(refusal.code, "bad_params");
         EXPECT_EQ(refusal.message, row.message);
     }
 
     temp_.write("data/config.json", R"({"defaults": {"php": 8, "node": "20", "nginx": "1.2"}})");
-    const auto reported = defaults_.defaults(refusal);
+    const auto reported = test::kept(defaults_.defaults(), refusal);
     ASSERT_TRUE(reported);
     EXPECT_EQ(*reported, (DefaultVersions{{"node", "20"}}));
-    ASSERT_TRUE(defaults_.set("mariadb", std::string("11.4"), refusal));
+    ASSERT_TRUE(test::kept(defaults_.set("mariadb", std::string("11.4")), refusal));
     EXPECT_EQ(saved().other["defaults"], nlohmann::json::parse(R"({"php": 8, "node": "20", "nginx": "1.2",
                                                                    "mariadb": "11.4"})"));
     temp_.write("data/config.json", R"({"defaults": [1]})");
-    EXPECT_EQ(defaults_.defaults(refusal), DefaultVersions{});
+    EXPECT_EQ(test::kept(defaults_.defaults(), refusal), DefaultVersions{});
 }
 
 }  // namespace

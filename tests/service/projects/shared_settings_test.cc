@@ -84,14 +84,13 @@ TEST(SharedSettingsTest, ReadsTheMemberWithItsChecksAndMessages)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string error;
-        const auto shared = read_shared_settings(with_shared(row.shared), error);
+        const auto shared = read_shared_settings(with_shared(row.shared));
         if (!row.error.empty()) {
-            EXPECT_FALSE(shared);
-            EXPECT_EQ(error, row.error);
+            ASSERT_FALSE(shared);
+            EXPECT_EQ(shared.error(), row.error);
             continue;
         }
-        ASSERT_TRUE(shared) << error;
+        ASSERT_TRUE(shared) << shared.error();
         EXPECT_EQ(shared->on, row.on);
         EXPECT_EQ(shared->dir ? std::optional(path_to_utf8(*shared->dir)) : std::nullopt, row.dir);
         EXPECT_EQ(shared->php, row.php);
@@ -118,9 +117,8 @@ TEST(SharedSettingsTest, WritingKeepsUnknownMembersAndDropsClearedOnes)
     EXPECT_EQ(
         config.other["shared"],
         (json{{"on", true}, {"dir", "/srv/www"}, {"php", "8.4"}, {"web", "nginx"}, {"database", "mariadb-11.4"}}));
-    std::string error;
-    const auto again = read_shared_settings(config, error);
-    ASSERT_TRUE(again) << error;
+    const auto again = read_shared_settings(config);
+    ASSERT_TRUE(again) << again.error();
     EXPECT_EQ(again->php, "8.4");
     EXPECT_EQ(again->dir, std::filesystem::path("/srv/www"));
 
@@ -128,8 +126,8 @@ TEST(SharedSettingsTest, WritingKeepsUnknownMembersAndDropsClearedOnes)
     shared.dir = "/home/u/a \\ b";
     write_shared_settings(config, shared);
     EXPECT_EQ(config.other["shared"]["dir"], "/home/u/a \\ b");
-    const auto kept = read_shared_settings(config, error);
-    ASSERT_TRUE(kept) << error;
+    const auto kept = read_shared_settings(config);
+    ASSERT_TRUE(kept) << kept.error();
     EXPECT_EQ(kept->dir, std::filesystem::path("/home/u/a \\ b"));
 }
 

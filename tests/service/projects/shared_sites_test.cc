@@ -4,6 +4,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -24,9 +25,8 @@ protected:
 
     std::string set(const SharedSitesChanges& changes)
     {
-        Refusal refusal;
-        const auto result = service_.change(changes, refusal, false);
-        return result ? "answered" : refusal.code + ": " + refusal.message;
+        const auto result = service_.change(changes, false);
+        return result ? "answered" : result.refusal().code + ": " + result.error();
     }
 
     TempFolder home_;
@@ -45,7 +45,7 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     changes.php = std::optional<std::string>();
     changes.web = WebServer::nginx;
     changes.database = DatabaseChoice{"mariadb", "11.4"};
-    const auto result = service_.change(changes, refusal, true);
+    const auto result = test::kept(service_.change(changes, true), refusal);
     ASSERT_TRUE(result) << refusal.message;
     const fs::path www = home_ / "Zephrakon" / "www";
     EXPECT_TRUE(result->settings.on);
@@ -73,7 +73,7 @@ TEST_F(SharedSitesTest, ChangesAreSavedAndAnsweredFromWhatWasSaved)
     EXPECT_EQ(set(changes), "answered");
     EXPECT_FALSE(stored_shared().contains("dir"));
 
-    const auto read = service_.settings(refusal, false);
+    const auto read = test::kept(service_.settings(false), refusal);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->folders);
 }

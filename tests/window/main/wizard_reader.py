@@ -1,6 +1,7 @@
 # Reads the new-project wizard as a screen reader does, through AT-SPI (pyatspi): the test opens
 # it with Ctrl+N; the script reads the steps and the template cards with the chosen one, chooses
-# a card through its action, and reads the name step: the name field, the folder and the buttons.
+# a card through its action, reads the name step: the name field, the folder and the buttons, and
+# cancels through the Cancel button's action.
 # Prints one line per finding; the C++ test compares the lines. It asks the test for the key press
 # by writing a word to a file that the test removes once done.
 # argv: the window's pid, the commands file, the id of the template card to choose.
@@ -39,10 +40,15 @@ def by_id(root, wanted):
     return pyatspi.findDescendant(root, lambda node: node.accessibleId == wanted)
 
 
+def place_in_set(node):
+    pairs = dict(text.split(":", 1) for text in node.getAttributes() if ":" in text)
+    return " %s of %s" % (pairs["posinset"], pairs["setsize"]) if "posinset" in pairs and "setsize" in pairs else ""
+
+
 def read_list(title, listbox):
     print("%s %s %s:" % (title, listbox.getRoleName(), listbox.name))
     for item in listbox:
-        print("  %s %s" % (item.accessibleId, describe(item)))
+        print("  %s %s%s" % (item.accessibleId, describe(item), place_in_set(item)))
 
 
 def read_cards(wizard):
@@ -115,6 +121,9 @@ def main():
         print("the name step didn't come")
         return
     read_name_step(app, wizard)
+    by_id(wizard, "wizard/cancel").queryAction().doAction(0)
+    closed = wait_for(lambda: by_id(app, "wizard") is None and by_id(app, "list") is not None)
+    print("cancelled: " + ("the list is back" if closed else "the wizard stayed"))
     print(direction_marks(heard))
 
 

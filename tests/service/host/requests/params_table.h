@@ -25,10 +25,9 @@ struct ParamsRow {
 template <typename Read, typename Write>
 std::string changes_outcome(const nlohmann::json& params, Read read, Write write)
 {
-    core::Refusal refusal;
-    const auto changes = read(params, refusal);
+    const auto changes = read(params);
     if (!changes)
-        return refusal.code + ": " + refusal.message;
+        return changes.refusal().code + ": " + changes.error();
     nlohmann::json written = nlohmann::json::object();
     write(written, *changes);
     return written.dump();

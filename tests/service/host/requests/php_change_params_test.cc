@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/service/host/requests/params_table.h"
+#include "tests/support/refusal_kept.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -53,8 +54,8 @@ TEST(PhpSeriesChangeParams, MembersAreCheckedInNameOrderExtensionsFirst)
 TEST(ProjectPhpChangeParams, EachPartIsAnObjectOfTextOrNull)
 {
     Refusal refusal;
-    const auto changes =
-        read_project_php_changes({{"extensions", {{"intl", "off"}, {"gd", nullptr}}}, {"ini", nullptr}}, refusal);
+    const auto changes = test::kept(
+        read_project_php_changes({{"extensions", {{"intl", "off"}, {"gd", nullptr}}}, {"ini", nullptr}}), refusal);
     ASSERT_TRUE(changes) << refusal.message;
     EXPECT_EQ(changes->extensions, (ExtensionChanges{{"gd", std::nullopt}, {"intl", "off"}}));
     EXPECT_TRUE(changes->ini.empty());
@@ -72,7 +73,7 @@ TEST(ProjectPhpChangeParams, EachPartIsAnObjectOfTextOrNull)
     };
     for (const auto& row : refused) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(read_project_php_changes(row.params, refusal));
+        EXPECT_FALSE(test::kept(read_project_php_changes(row.params), refusal));
         EXPECT_EQ(refusal.code, "bad_params");
         EXPECT_EQ(refusal.message, row.expected);
     }

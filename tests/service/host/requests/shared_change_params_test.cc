@@ -6,6 +6,7 @@
 #include "service/host/requests/shared_site_requests.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -21,13 +22,13 @@ TEST(SharedChangeParams, ReadsEachSettingAndSkipsTheFoldersFlag)
     test::TempFolder home;
     fs::create_directories(home / "sites");
     Refusal refusal;
-    const auto changes = read_shared_changes({{"on", true},
-                                              {"php", "newest"},
-                                              {"web", "nginx"},
-                                              {"database", "mariadb-11.4"},
-                                              {"dir", path_to_utf8(home / "sites" / ".")},
-                                              {"folders", false}},
-                                             refusal);
+    const auto changes = test::kept(read_shared_changes({{"on", true},
+                                                         {"php", "newest"},
+                                                         {"web", "nginx"},
+                                                         {"database", "mariadb-11.4"},
+                                                         {"dir", path_to_utf8(home / "sites" / ".")},
+                                                         {"folders", false}}),
+                                    refusal);
     ASSERT_TRUE(changes) << refusal.message;
     EXPECT_EQ(changes->on, true);
     ASSERT_TRUE(changes->php);
@@ -37,14 +38,15 @@ TEST(SharedChangeParams, ReadsEachSettingAndSkipsTheFoldersFlag)
     EXPECT_EQ(database_choice_text(**changes->database), "mariadb-11.4");
     EXPECT_EQ(changes->dir, std::optional<fs::path>(fs::canonical(home / "sites")));
 
-    const auto defaults = read_shared_changes({{"php", "8.2"}, {"database", nullptr}, {"dir", nullptr}}, refusal);
+    const auto defaults =
+        test::kept(read_shared_changes({{"php", "8.2"}, {"database", nullptr}, {"dir", nullptr}}), refusal);
     ASSERT_TRUE(defaults) << refusal.message;
     EXPECT_EQ(defaults->php, std::optional<std::optional<std::string>>("8.2"));
     EXPECT_EQ(defaults->database, std::optional<std::optional<DatabaseChoice>>(std::optional<DatabaseChoice>()));
     EXPECT_EQ(defaults->dir, std::optional<std::optional<fs::path>>(std::optional<fs::path>()));
     EXPECT_FALSE(defaults->on || defaults->web);
 
-    const auto nothing = read_shared_changes({{"folders", true}}, refusal);
+    const auto nothing = test::kept(read_shared_changes({{"folders", true}}), refusal);
     ASSERT_TRUE(nothing);
     EXPECT_FALSE(nothing->on || nothing->dir || nothing->php || nothing->web || nothing->database);
 }
@@ -74,7 +76,7 @@ TEST(SharedChangeParams, TheFirstFaultInNameOrderIsRefused)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Refusal refusal;
-        EXPECT_FALSE(read_shared_changes(row.params, refusal));
+        EXPECT_FALSE(test::kept(read_shared_changes(row.params), refusal));
         EXPECT_EQ(refusal.code, "bad_params");
         EXPECT_EQ(refusal.message, row.expected);
     }

@@ -24,8 +24,12 @@ AppConfig with_shared(const json& shared)
 // shared.get's answer for these settings, or nothing with the refusal.
 std::optional<json> answer(const AppConfig& settings, Refusal& refusal, bool with_folders)
 {
-    const auto view = shared_view(settings, refusal, with_folders);
-    return view ? std::optional<json>(shared_sites_json(*view)) : std::nullopt;
+    const auto view = shared_view(settings, with_folders);
+    if (!view) {
+        refusal = view.refusal();
+        return std::nullopt;
+    }
+    return shared_sites_json(*view);
 }
 
 TEST(SharedSitesAnswer, ReportsTheDefaultFolderAndTheFolders)

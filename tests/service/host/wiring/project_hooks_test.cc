@@ -22,8 +22,7 @@ protected:
     // The registered entry of the project, or null.
     json entry(const std::string& name)
     {
-        Refusal refusal;
-        const auto list = service_.projects->projects_list(refusal);
+        const auto list = service_.projects->projects_list();
         for (const auto& project : list->projects)
             if (project.name == name)
                 return project_status_json(project);
@@ -33,9 +32,9 @@ protected:
 
 TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
 {
-    std::string error;
-    const auto name = register_project(service_, folder("shop"), "shop", error);
-    ASSERT_EQ(name, std::optional<std::string>("shop")) << error;
+    const auto name = register_project(service_, folder("shop"), "shop");
+    ASSERT_TRUE(name) << name.error();
+    ASSERT_EQ(*name, "shop");
     const json registered = entry("shop");
     ASSERT_TRUE(registered.is_object());
     EXPECT_EQ(registered[protocol::keys::On], true);
@@ -45,16 +44,16 @@ TEST_F(ProjectHooksTest, RegisterAddsTheProjectSwitchedOnAndTheFrontFollows)
 
 TEST_F(ProjectHooksTest, RegisterWithoutANameTakesTheRegistrysName)
 {
-    std::string error;
-    const auto name = register_project(service_, folder("blog"), "", error);
-    ASSERT_EQ(name, std::optional<std::string>("blog")) << error;
+    const auto name = register_project(service_, folder("blog"), "");
+    ASSERT_TRUE(name) << name.error();
+    ASSERT_EQ(*name, "blog");
     EXPECT_EQ(entry("blog")[protocol::keys::On], true);
 }
 
 TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
 {
-    std::string error;
-    ASSERT_TRUE(register_project(service_, folder("shop"), "shop", error)) << error;
+    const auto first = register_project(service_, folder("shop"), "shop");
+    ASSERT_TRUE(first) << first.error();
     reloads_ = 0;
 
     struct Row {
@@ -69,9 +68,9 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        error.clear();
-        EXPECT_FALSE(register_project(service_, row.folder, row.project, error));
-        EXPECT_EQ(error, row.message);
+        const auto registered = register_project(service_, row.folder, row.project);
+        ASSERT_FALSE(registered);
+        EXPECT_EQ(registered.error(), row.message);
     }
     EXPECT_EQ(reloads_, 0);
     EXPECT_TRUE(entry("other").is_null());
@@ -80,12 +79,12 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
 TEST(ProjectHooks, WithoutTheServicesEachHookSaysWhatIsMissing)
 {
     Service service;
-    std::string error;
-    EXPECT_FALSE(get_database_login(service, "shop", error));
-    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
-    error.clear();
-    EXPECT_FALSE(register_project(service, "/tmp/shop", "shop", error));
-    EXPECT_EQ(error, "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    const auto login = get_database_login(service, "shop");
+    ASSERT_FALSE(login);
+    EXPECT_EQ(login.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    const auto registered = register_project(service, "/tmp/shop", "shop");
+    ASSERT_FALSE(registered);
+    EXPECT_EQ(registered.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
 }
 
 }  // namespace
