@@ -202,12 +202,12 @@ void check_conf(const std::vector<std::string>& lines)
                                                     {},
                                                     on.tls ? std::optional(certificate) : std::nullopt};
 
-    std::string error;
-    const auto text = service::write_nginx_conf(input, error);
+    const auto text = service::write_nginx_conf(input);
     if (!text) {
-        ZEPHRAKON_FUZZ_CHECK(!error.empty(), "a refusal without a message");
+        ZEPHRAKON_FUZZ_CHECK(!text.error().empty(), "a refusal without a message");
         return;
     }
+    std::string error;
     const auto directives = fuzz::read_nginx_conf(*text, error);
     ZEPHRAKON_FUZZ_CHECK(directives.has_value(), "nginx can't read the written file");
     Seen seen;
