@@ -96,8 +96,8 @@ bool run_with(std::size_t projects, int seconds, const std::string& display)
         std::fprintf(stderr, "idle: the service didn't start: %s\n", service.error_output().c_str());
         return false;
     }
-    std::string error;
-    auto client = client::connect_service(service.instance(), error, 10000);
+    auto connected = client::connect_service(service.instance(), 10000);
+    std::optional<client::ServiceClient> client = connected ? std::move(*connected) : std::nullopt;
     for (std::size_t i = 0; client && i < projects; ++i) {
         auto folder = temp.path() / "sites" / ("site-" + std::to_string(i));
         fs::create_directories(folder);
@@ -117,14 +117,14 @@ bool run_with(std::size_t projects, int seconds, const std::string& display)
         {"XDG_CONFIG_HOME", (temp.path() / "home" / ".config").string()},
         {"XDG_RUNTIME_DIR", (temp.path() / "run").string()},
     };
-    auto window = core::start_process(request, error);
+    auto window = core::start_process(request);
     if (!window) {
-        std::fprintf(stderr, "idle: %s\n", error.c_str());
+        std::fprintf(stderr, "idle: %s\n", window.error().c_str());
         return false;
     }
     // The window's start-up (its first list, fonts, the first paint) is not idle time.
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    auto both = idle_for(seconds, {service.pid(), window->pid()});
+    auto both = idle_for(seconds, {service.pid(), (*window)->pid()});
     print_row("+ window", projects, seconds, both[0]);
     print_row("window", projects, seconds, both[1]);
     return true;

@@ -21,10 +21,10 @@ using namespace zephrakon;
 double run_once(const core::ProcessRequest& request)
 {
     auto start = std::chrono::steady_clock::now();
-    std::string error;
-    auto child = core::start_process(request, error);
-    if (child == nullptr || child->wait(std::nullopt) != 0u) {
-        std::fprintf(stderr, "shim_bench: %s didn't run: %s\n", request.program.c_str(), error.c_str());
+    auto child = core::start_process(request);
+    if (!child || (*child)->wait(std::nullopt) != 0u) {
+        std::fprintf(stderr, "shim_bench: %s didn't run: %s\n", request.program.c_str(),
+                     child ? "" : child.error().c_str());
         std::exit(1);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -48,10 +48,9 @@ void measure(const std::string& tool, const std::vector<std::string>& args, cons
     through_shim.working_dir = project;
     through_shim.env_set = environment;
 
-    std::string error;
-    auto plan = core::resolve_tool(tool, project, data, error);
+    auto plan = core::resolve_tool(tool, project, data);
     if (!plan) {
-        std::fprintf(stderr, "shim_bench: %s\n", error.c_str());
+        std::fprintf(stderr, "shim_bench: %s\n", plan.error().c_str());
         std::exit(1);
     }
     core::ProcessRequest direct;

@@ -44,10 +44,10 @@ bool measure_once(const fs::path& program, const fs::path& report,
     request.program = program;
     request.args = {"--measure", report.string()};
     request.env_set = environment;
-    std::string error;
-    auto child = core::start_process(request, error);
-    if (!child || child->wait(std::chrono::seconds(60)) != 0u) {
-        std::fprintf(stderr, "window-start: %s didn't measure: %s\n", program.c_str(), error.c_str());
+    auto child = core::start_process(request);
+    if (!child || (*child)->wait(std::chrono::seconds(60)) != 0u) {
+        std::fprintf(stderr, "window-start: %s didn't measure: %s\n", program.c_str(),
+                     child ? "" : child.error().c_str());
         return false;
     }
     std::ifstream file(report);
@@ -79,8 +79,8 @@ int main()
         std::fprintf(stderr, "window-start: the service didn't start: %s\n", service.error_output().c_str());
         return 1;
     }
-    std::string error;
-    auto client = client::connect_service(service.instance(), error, 10000);
+    auto connected = client::connect_service(service.instance(), 10000);
+    std::optional<client::ServiceClient> client = connected ? std::move(*connected) : std::nullopt;
     for (int i = 0; client && i < 50; ++i) {
         auto folder = temp.path() / "sites" / ("site-" + std::to_string(i));
         fs::create_directories(folder);

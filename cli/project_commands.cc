@@ -67,10 +67,10 @@ bool folder_in_project(const std::filesystem::path& folder, const std::filesyste
 
 std::optional<std::filesystem::path> project_for_folder(const std::filesystem::path& folder)
 {
-    std::string error;
-    auto service = client::connect_service(core::ipc::instance_name(), error, kProjectsTimeLimitMs);
-    if (!service)
+    auto connected = client::connect_service(core::ipc::instance_name(), kProjectsTimeLimitMs);
+    if (!connected || !*connected)
         return std::nullopt;
+    std::optional<client::ServiceClient>& service = *connected;
     const auto reply = service->call(client::requests::projects_list());
     const auto entries = reply && reply->ok ? client::read_project_entries(reply->result) : std::nullopt;
     if (!entries)

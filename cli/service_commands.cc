@@ -21,12 +21,12 @@ using nlohmann::json;
 
 int stop_service_now(std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    if (client::stop_service(core::ipc::instance_name(), error, kServiceStopTimeLimitMs)) {
+    const auto stopped = client::stop_service(core::ipc::instance_name(), kServiceStopTimeLimitMs);
+    if (stopped) {
         out << "Zephrakon is stopped.\n";
         return ExitDone;
     }
-    err << "Zephrakon didn't stop: " << error << '\n';
+    err << "Zephrakon didn't stop: " << stopped.error() << '\n';
     return ExitFailed;
 }
 
@@ -34,16 +34,16 @@ int stop_service_now(std::ostream& out, std::ostream& err)
 
 int status_command(bool json_output, std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    auto service = client::connect_service(core::ipc::instance_name(), error, kStatusTimeLimitMs);
-    if (!service) {
-        if (error.empty()) {
-            out << "Zephrakon isn't running. Start it with: zeph service start\n";
-            return ExitNoService;
-        }
-        err << "Zephrakon: " << error << '\n';
+    auto connected = client::connect_service(core::ipc::instance_name(), kStatusTimeLimitMs);
+    if (!connected) {
+        err << "Zephrakon: " << connected.error() << '\n';
         return ExitFailed;
     }
+    if (!*connected) {
+        out << "Zephrakon isn't running. Start it with: zeph service start\n";
+        return ExitNoService;
+    }
+    std::optional<client::ServiceClient>& service = *connected;
     auto reply = service->call(client::requests::status());
     if (!reply || !reply->ok || !reply->result.is_object()) {
         err << "Zephrakon is running but didn't answer properly.\n";
@@ -66,18 +66,13 @@ int status_command(bool json_output, std::ostream& out, std::ostream& err)
 int service_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() == 1 && args[0] == "start") {
-        std::string error;
-        switch (client::ensure_service(core::ipc::instance_name(), error, kServiceStartWaitMs)) {
-        case client::EnsureOutcome::started:
-            out << "Zephrakon started.\n";
+        const auto ensured = client::ensure_service(core::ipc::instance_name(), kServiceStartWaitMs);
+        if (ensured) {
+            out << (*ensured == client::EnsureOutcome::started ? "Zephrakon started.\n"
+                                                               : "Zephrakon is already running.\n");
             return ExitDone;
-        case client::EnsureOutcome::already_running:
-            out << "Zephrakon is already running.\n";
-            return ExitDone;
-        case client::EnsureOutcome::failed:
-            break;
         }
-        err << "Zephrakon didn't start: " << error << '\n';
+        err << "Zephrakon didn't start: " << ensured.error() << '\n';
         return ExitFailed;
     }
     if (args.size() == 1 && args[0] == "stop")

@@ -10,20 +10,21 @@ namespace zephrakon::cli {
 std::optional<client::ServiceClient> connect_or_start_service(std::uint32_t time_limit_ms, std::ostream& err)
 {
     std::string instance = core::ipc::instance_name();
-    std::string error;
-    if (auto service = client::connect_service(instance, error, time_limit_ms))
-        return service;
-    if (!error.empty()) {
-        err << "Zephrakon: " << error << '\n';
+    auto connected = client::connect_service(instance, time_limit_ms);
+    if (!connected) {
+        err << "Zephrakon: " << connected.error() << '\n';
         return std::nullopt;
     }
-    if (client::ensure_service(instance, error, kServiceStartWaitMs) == client::EnsureOutcome::failed) {
-        err << "Zephrakon didn't start: " << error << '\n';
+    if (*connected)
+        return std::move(*connected);
+    if (auto ensured = client::ensure_service(instance, kServiceStartWaitMs); !ensured) {
+        err << "Zephrakon didn't start: " << ensured.error() << '\n';
         return std::nullopt;
     }
-    if (auto service = client::connect_service(instance, error, time_limit_ms))
-        return service;
-    err << "Zephrakon started but can't be reached" << (error.empty() ? "" : ": " + error) << '\n';
+    connected = client::connect_service(instance, time_limit_ms);
+    if (connected && *connected)
+        return std::move(*connected);
+    err << "Zephrakon started but can't be reached" << (connected ? "" : ": " + connected.error()) << '\n';
     return std::nullopt;
 }
 

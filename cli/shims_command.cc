@@ -92,14 +92,13 @@ int install(const fs::path& shims, const std::optional<fs::path>& source, std::o
             return 1;
         }
     }
-    std::string error;
-    PathEditResult path = add_to_user_path(shims, error);
-    if (path == PathEditResult::failed) {
-        err << error << "\n";
+    const core::Result<PathEditResult> path = add_to_user_path(shims);
+    if (!path) {
+        err << path.error() << "\n";
         return 1;
     }
     out << "Shims for php, node, npm, npx, composer, python and pip are in " << shown(shims) << "\n"
-        << (path == PathEditResult::changed ? "Added to your Path. " : "Already on your Path. ")
+        << (*path == PathEditResult::changed ? "Added to your Path. " : "Already on your Path. ")
         << "New terminals use them once you log in again.\n";
     print_path_order_note(shims, out);
     return 0;
@@ -107,10 +106,9 @@ int install(const fs::path& shims, const std::optional<fs::path>& source, std::o
 
 int remove(const fs::path& shims, std::ostream& out, std::ostream& err)
 {
-    std::string error;
-    PathEditResult path = remove_from_user_path(shims, error);
-    if (path == PathEditResult::failed) {
-        err << error << "\n";
+    const core::Result<PathEditResult> path = remove_from_user_path(shims);
+    if (!path) {
+        err << path.error() << "\n";
         return 1;
     }
     std::error_code remove_error;
@@ -119,7 +117,7 @@ int remove(const fs::path& shims, std::ostream& out, std::ostream& err)
             << core::system_error_text(remove_error) << "; is a shim still running?).\n";
         return 1;
     }
-    out << "The shims are removed" << (path == PathEditResult::changed ? ", and taken off your Path" : "") << ".\n";
+    out << "The shims are removed" << (*path == PathEditResult::changed ? ", and taken off your Path" : "") << ".\n";
     return 0;
 }
 
@@ -133,13 +131,12 @@ int show(const fs::path& shims, const fs::path& data_folder, std::ostream& out)
     std::error_code folder_error;
     fs::path folder = fs::current_path(folder_error);
     for (const std::string& name : core::shim_tool_names()) {
-        std::string error;
-        auto plan = core::resolve_tool(name, folder, data_folder, error);
+        auto plan = core::resolve_tool(name, folder, data_folder);
         out << "  " << std::left << std::setw(10) << name;
         if (plan)
             out << shown(plan->program) << (plan->version.empty() ? "" : "  (" + plan->version + ")");
         else
-            out << "-  " << error;
+            out << "-  " << plan.error();
         out << "\n";
     }
     return 0;

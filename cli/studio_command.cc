@@ -92,9 +92,8 @@ int studio_command(const CommandLine& line, Console& console)
         console.err << "ZephCMS Studio isn't installed on this computer.\n";
         return ExitFailed;
     }
-    std::string error;
-    if (!client::open_in_cms_studio(*studio, *target, error)) {
-        console.err << "Couldn't open ZephCMS Studio: " << error << "\n";
+    if (auto opened = client::open_in_cms_studio(*studio, *target); !opened) {
+        console.err << "Couldn't open ZephCMS Studio: " << opened.error() << "\n";
         return ExitFailed;
     }
     console.out << "Opened " << name << " in ZephCMS Studio.\n";

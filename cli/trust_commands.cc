@@ -104,17 +104,16 @@ int trust_command(const CommandLine& /*line*/, Console& console)
     console.out << "Adding " << name << " to your certificates.\n"
                 << "It goes into your browsers' certificate databases as \"" << name << "\".\n"
                 << "It can only sign localhost names, so it can't be used for any real website.\n";
-    bool said_no = false;
-    std::string error;
-    core::TrustReport report;
-    if (!core::trust_ca(*der, said_no, error, report)) {
-        if (said_no) {
+    const core::Result<core::TrustReport> trusted = core::trust_ca(*der);
+    if (!trusted) {
+        if (core::user_said_no(trusted.refusal())) {
             console.err << "Not added: you said no. Run zeph trust again when you're ready.\n";
         } else {
-            console.err << "Not added: " << error << "\n";
+            console.err << "Not added: " << trusted.error() << "\n";
         }
         return ExitFailed;
     }
+    const core::TrustReport& report = *trusted;
     for (const std::string& failure : report.failures)
         console.err << "Not added to " << failure << "\n";
     console.out << "Added to " << core::browsers_text(report.reached) << ".\n";
@@ -148,10 +147,10 @@ int untrust_command(const CommandLine& /*line*/, Console& console)
             console.err << "Zephrakon sent a certificate that can't be read, so nothing was removed.\n";
             return ExitFailed;
         }
-        bool said_no = false;
-        std::string error;
-        if (!core::untrust_ca(*der, said_no, error)) {
-            console.err << (said_no ? std::string("Not removed: you said no.") : "Not removed: " + error) << "\n";
+        if (auto removed = core::untrust_ca(*der); !removed) {
+            console.err << (core::user_said_no(removed.refusal()) ? std::string("Not removed: you said no.")
+                                                                  : "Not removed: " + removed.error())
+                        << "\n";
             return ExitFailed;
         }
     }

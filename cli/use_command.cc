@@ -42,9 +42,8 @@ int use_command(const CommandLine& line, Console& console)
     const std::filesystem::path folder = file.parent_path();
 
     const std::optional<std::string> value = word == "auto" ? std::nullopt : std::optional<std::string>(word);
-    std::string error;
-    if (!core::set_project_setting(folder, *key, runtime, value, error)) {
-        console.err << core::path_to_utf8(file) << ": " << error << "\n";
+    if (auto set = core::set_project_setting(folder, *key, runtime, value); !set) {
+        console.err << core::path_to_utf8(file) << ": " << set.error() << "\n";
         return ExitFailed;
     }
     console.out << core::path_to_utf8(file) << ": " << runtime << " "

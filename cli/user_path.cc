@@ -68,21 +68,17 @@ std::optional<std::string> read_if_present(const fs::path& path)
     return core::read_file_limited(path, ProfileLimit);
 }
 
-// The login files and the texts of the profiles; no value (with the error set) when one can't be read.
-std::optional<std::pair<LoginFiles, std::vector<std::string>>> read_login_files(std::string& error)
+// The login files and the texts of the profiles; refused when one can't be read.
+core::Result<std::pair<LoginFiles, std::vector<std::string>>> read_login_files()
 {
     auto files = login_files();
-    if (!files) {
-        error = ReadFailure;
-        return std::nullopt;
-    }
+    if (!files)
+        return core::failed(ReadFailure);
     std::vector<std::string> texts;
     for (const fs::path& profile : files->profiles) {
         auto text = read_if_present(profile);
-        if (!text) {
-            error = ReadFailure;
-            return std::nullopt;
-        }
+        if (!text)
+            return core::failed(ReadFailure);
         texts.push_back(std::move(*text));
     }
     return std::pair{std::move(*files), std::move(texts)};
@@ -103,7 +99,7 @@ std::string without_block(std::string text)
 }
 
 // Writes through a link to the file it names, so a managed dotfile stays a link.
-bool save(const fs::path& path, const std::string& text, std::string& error)
+core::Result<void> save(const fs::path& path, const std::string& text)
 {
     std::error_code resolve_error;
     fs::path target = fs::is_symlink(path, resolve_error) ? fs::canonical(path, resolve_error) : path;
@@ -111,9 +107,8 @@ bool save(const fs::path& path, const std::string& text, std::string& error)
         target = path;
     auto written = core::write_text_file(target, text);
     if (written)
-        return true;
-    error = "can't save the user's Path (" + written.error() + ")";
-    return false;
+        return core::succeeded();
+    return core::failed("can't save the user's Path (" + written.error() + ")");
 }
 
 }  // namespace
@@ -181,11 +176,11 @@ std::string path_without_folder(std::string_view text, std::string_view folder)
     return join_path_list(remove_matching_entries(split_path_list(text), path_entry_key(folder)));
 }
 
-PathEditResult add_to_user_path(const fs::path& folder, std::string& error)
+core::Result<PathEditResult> add_to_user_path(const fs::path& folder)
 {
-    auto login = read_login_files(error);
+    auto login = read_login_files();
     if (!login)
-        return PathEditResult::failed;
+        return std::move(login).refusal();
     const LoginFiles* files = &login->first;
     std::string block = block_for(folder);
     std::vector<std::pair<fs::path, std::string>> writes;
@@ -202,45 +197,41 @@ PathEditResult add_to_user_path(const fs::path& folder, std::string& error)
     if (writes.empty() && environment_current)
         return PathEditResult::unchanged;
     for (const auto& [profile, text] : writes) {
-        if (!save(profile, text, error))
-            return PathEditResult::failed;
+        if (auto saved = save(profile, text); !saved)
+            return std::move(saved).refusal();
     }
     if (!environment_current) {
         std::error_code make_error;
         fs::create_directories(files->environment.parent_path(), make_error);
-        if (make_error) {
-            error = "can't open the user's environment settings";
-            return PathEditResult::failed;
-        }
-        if (!save(files->environment, environment_file_text(folder), error))
-            return PathEditResult::failed;
+        if (make_error)
+            return core::failed("can't open the user's environment settings");
+        if (auto saved = save(files->environment, environment_file_text(folder)); !saved)
+            return std::move(saved).refusal();
     }
     return PathEditResult::changed;
 }
 
-PathEditResult remove_from_user_path(const fs::path& folder, std::string& error)
+core::Result<PathEditResult> remove_from_user_path(const fs::path& folder)
 {
     (void)folder;  // every block of ours goes, whichever folder it names
-    auto login = read_login_files(error);
+    auto login = read_login_files();
     if (!login)
-        return PathEditResult::failed;
+        return std::move(login).refusal();
     const LoginFiles* files = &login->first;
     bool changed = false;
     for (std::size_t i = 0; i < files->profiles.size(); ++i) {
         std::string rest = without_block(login->second[i]);
         if (rest.size() == login->second[i].size())
             continue;
-        if (!save(files->profiles[i], rest, error))
-            return PathEditResult::failed;
+        if (auto saved = save(files->profiles[i], rest); !saved)
+            return std::move(saved).refusal();
         changed = true;
     }
     std::error_code remove_error;
     if (fs::remove(files->environment, remove_error))
         changed = true;
-    if (remove_error) {
-        error = "can't save the user's Path (" + core::system_error_text(remove_error) + ")";
-        return PathEditResult::failed;
-    }
+    if (remove_error)
+        return core::failed("can't save the user's Path (" + core::system_error_text(remove_error) + ")");
     return changed ? PathEditResult::changed : PathEditResult::unchanged;
 }
 

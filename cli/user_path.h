@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // The user's Path: the shims folder put first for every login. It is a marked block in ~/.profile
 // (and ~/.bash_profile or ~/.zprofile when they exist, since those shells then skip ~/.profile)
 // plus ~/.config/environment.d/60-zephrakon.conf for the graphical session. A change holds after
 // the user logs in again. Single-threaded; every call reads the files anew.
 namespace zephrakon::cli {
 
-enum class PathEditResult { changed, unchanged, failed };
+enum class PathEditResult { changed, unchanged };
 
 // A Path text's entries in order; empty pieces (two ':' in a row, a leading or trailing ':') skipped.
 [[nodiscard]] std::vector<std::string> split_path_list(std::string_view text);
@@ -28,12 +30,12 @@ enum class PathEditResult { changed, unchanged, failed };
                                                                std::string_view key);
 
 // Puts the block for `folder` into the profile files and the environment.d file. `unchanged` when
-// every file holds it already; `failed` with "can't read the user's Path", "can't open the user's
+// every file holds it already; refused with "can't read the user's Path", "can't open the user's
 // environment settings" or "can't save the user's Path (<reason>)".
-[[nodiscard]] PathEditResult add_to_user_path(const std::filesystem::path& folder, std::string& error);
+[[nodiscard]] core::Result<PathEditResult> add_to_user_path(const std::filesystem::path& folder);
 
 // Takes the blocks and the environment.d file away; `unchanged` when there were none.
-[[nodiscard]] PathEditResult remove_from_user_path(const std::filesystem::path& folder, std::string& error);
+[[nodiscard]] core::Result<PathEditResult> remove_from_user_path(const std::filesystem::path& folder);
 
 // True when ~/.profile holds the block for `folder`.
 [[nodiscard]] bool is_on_user_path(const std::filesystem::path& folder);

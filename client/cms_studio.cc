@@ -68,9 +68,9 @@ std::optional<fs::path> find_cms_studio(const core::ProgramSearch& search)
     return core::find_program(search.program_folders, kProgramName);
 }
 
-bool open_in_cms_studio(const fs::path& program, const fs::path& folder, std::string& error)
+core::Result<void> open_in_cms_studio(const fs::path& program, const fs::path& folder)
 {
-    return start_exe(program, {"--open", core::path_to_utf8(folder)}, {}, error);
+    return start_exe(program, {"--open", core::path_to_utf8(folder)}, {});
 }
 
 }  // namespace zephrakon::client

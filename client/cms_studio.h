@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/desktop/desktop_entries.h"
+#include "core/result/result.h"
 
 // The ZephCMS Studio editor, an application of its own that the system doesn't install: whether a
 // folder is a ZephCMS project, where the editor is, and its start on a project folder. Nothing
@@ -20,8 +21,8 @@ namespace zephrakon::client {
 // link), else zephcms-studio in the program folders. Nothing when neither is there.
 [[nodiscard]] std::optional<std::filesystem::path> find_cms_studio(const core::ProgramSearch& search);
 
-// Starts the editor detached with "--open" and the folder; false with start_exe's error text.
-[[nodiscard]] bool open_in_cms_studio(const std::filesystem::path& program, const std::filesystem::path& folder,
-                                      std::string& error);
+// Starts the editor detached with "--open" and the folder; start_exe's refusal otherwise.
+[[nodiscard]] core::Result<void> open_in_cms_studio(const std::filesystem::path& program,
+                                                    const std::filesystem::path& folder);
 
 }  // namespace zephrakon::client

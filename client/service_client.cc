@@ -39,24 +39,24 @@ std::optional<Response> ServiceClient::call(std::string_view method, const nlohm
     return response;
 }
 
-std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
+core::Result<std::optional<ServiceClient>> connect_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
-    bool stayed_busy = false;
-    auto connection = core::ipc::connect_channel(instance, error, stayed_busy);
-    if (!connection) {
-        // A busy channel has a service behind it: saying "not there" would start a second one.
-        if (error.empty() && stayed_busy)
-            error = "the Zephrakon channel stayed busy; try again in a moment";
-        return std::nullopt;
-    }
-    (void)connection->set_time_limit(time_limit_ms);
-    return ServiceClient(std::move(*connection));
+    auto reach = core::ipc::reach_channel(instance);
+    if (!reach)
+        return std::move(reach).refusal();
+    // A busy channel has a service behind it: saying "not there" would start a second one.
+    if (reach->stayed_busy)
+        return core::failed("the Zephrakon channel stayed busy; try again in a moment");
+    if (!reach->connection)
+        return std::optional<ServiceClient>();
+    (void)reach->connection->set_time_limit(time_limit_ms);
+    return std::optional<ServiceClient>(ServiceClient(std::move(*reach->connection)));
 }
 
 bool service_answers(std::string_view instance)
 {
-    std::string ignored;
-    return core::ipc::connect_channel(instance, ignored).has_value();
+    const auto connection = core::ipc::connect_channel(instance);
+    return connection && connection->has_value();
 }
 
 }  // namespace zephrakon::client

@@ -10,6 +10,7 @@
 #include "client/requests.h"
 #include "client/response.h"
 #include "core/ipc/connection.h"
+#include "core/result/result.h"
 
 // One open conversation with zephrakond. It knows no method: callers send a request that
 // client/requests.h built. Used by one thread at a time; threads that talk to the service at once each open their
@@ -43,11 +44,11 @@ private:
     std::int64_t next_id_ = 1;          // never goes back
 };
 
-// Connects to the service of `instance` with a per-transfer time limit (0: none). No value when
-// that fails: an empty `error` means that no service is there; otherwise it says why (an invalid
-// instance name, a refused opening, a channel of another user, or one that stayed busy).
-[[nodiscard]] std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error,
-                                                           std::uint32_t time_limit_ms);
+// Connects to the service of `instance` with a per-transfer time limit (0: none). No client, and no
+// refusal, when no service is there; refused with why otherwise (an invalid instance name, a
+// refused opening, a channel of another user, or one that stayed busy).
+[[nodiscard]] core::Result<std::optional<ServiceClient>> connect_service(std::string_view instance,
+                                                                         std::uint32_t time_limit_ms);
 
 // True when the service of `instance` accepts a connection now; nothing is sent.
 [[nodiscard]] bool service_answers(std::string_view instance);

@@ -29,41 +29,38 @@ std::filesystem::path program_folder(const std::filesystem::path& program)
     return program.parent_path();
 }
 
-// Starts `program` detached in `folder`; the error names the file and says why it didn't start.
-bool start_detached_in(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& folder, std::string& error)
+// Starts `program` detached in `folder`; the refusal names the file and says why it didn't start.
+core::Result<void> start_detached_in(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                     const std::filesystem::path& folder)
 {
     int error_number = 0;
     if (platform::start_detached(program, args, folder, error_number))
-        return true;
-    error = "can't start " + program.filename().string() + ": " + platform::errno_text(error_number);
-    return false;
+        return core::succeeded();
+    return core::Refusal{std::string(),
+                         "can't start " + program.filename().string() + ": " + platform::errno_text(error_number),
+                         std::error_code(error_number, std::generic_category())};
 }
 
 }  // namespace
 
-EnsureOutcome ensure_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
+core::Result<EnsureOutcome> ensure_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
-    error.clear();
-    if (connect_service(instance, error, 0))
+    auto connected = connect_service(instance, 0);
+    if (!connected)
+        return std::move(connected).refusal();
+    if (*connected)
         return EnsureOutcome::already_running;
-    if (!error.empty())
-        return EnsureOutcome::failed;
 
     // zephrakond refuses root and ends at once; starting it would only wait out the time limit.
-    if (platform::current_user_id() == 0) {
-        error = "Zephrakon doesn't run as root (its web servers couldn't read the data folder); start it as your own "
-                "user, without sudo";
-        return EnsureOutcome::failed;
-    }
+    if (platform::current_user_id() == 0)
+        return core::failed("Zephrakon doesn't run as root (its web servers couldn't read the data folder); start it "
+                            "as your own user, without sudo");
     auto program = platform::sibling_program_path("zephrakond");
     std::error_code ignored;
-    if (!program || !std::filesystem::is_regular_file(*program, ignored)) {
-        error = "zephrakond wasn't found next to this program";
-        return EnsureOutcome::failed;
-    }
-    if (!start_program(*program, {}, error))
-        return EnsureOutcome::failed;
+    if (!program || !std::filesystem::is_regular_file(*program, ignored))
+        return core::failed("zephrakond wasn't found next to this program");
+    if (auto started = start_program(*program, {}); !started)
+        return std::move(started).refusal();
 
     auto deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
     while (Clock::now() < deadline) {
@@ -71,17 +68,18 @@ EnsureOutcome ensure_service(std::string_view instance, std::string& error, std:
             return EnsureOutcome::started;
         std::this_thread::sleep_for(kPollInterval);
     }
-    error = "zephrakond was started but didn't answer";
-    return EnsureOutcome::failed;
+    return core::failed("zephrakond was started but didn't answer");
 }
 
-bool stop_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)
+core::Result<void> stop_service(std::string_view instance, std::uint32_t time_limit_ms)
 {
-    error.clear();
     auto started = Clock::now();
-    auto client = connect_service(instance, error, kStopCallLimitMs);
-    if (!client)
-        return error.empty();
+    auto connected = connect_service(instance, kStopCallLimitMs);
+    if (!connected)
+        return std::move(connected).refusal();
+    if (!*connected)
+        return core::succeeded();
+    ServiceClient* client = &**connected;
 
     // Opened before "quit", so the wait below can't meet a later process with the same id.
     platform::ProcessHandle process;
@@ -91,37 +89,31 @@ bool stop_service(std::string_view instance, std::string& error, std::uint32_t t
             process = platform::open_process(static_cast<std::uint32_t>(*pid));
     }
     auto quit = client->call(requests::quit());
-    if (!quit || !quit->ok) {
-        error = "the service didn't accept the request to quit";
-        return false;
-    }
+    if (!quit || !quit->ok)
+        return core::failed("the service didn't accept the request to quit");
     client->close();
 
     auto deadline = started + std::chrono::milliseconds(time_limit_ms);
     for (;;) {
-        if (Clock::now() >= deadline) {
-            error = "the service is still running";
-            return false;
-        }
+        if (Clock::now() >= deadline)
+            return core::failed("the service is still running");
         if (!service_answers(instance))
             break;
         std::this_thread::sleep_for(kPollInterval);
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (!platform::wait_process(process, std::max(left, std::chrono::milliseconds(0)))) {
-        error = "the service is still running";
-        return false;
-    }
-    return true;
+    if (!platform::wait_process(process, std::max(left, std::chrono::milliseconds(0))))
+        return core::failed("the service is still running");
+    return core::succeeded();
 }
 
-bool start_program(const std::filesystem::path& program, const std::vector<std::string>& args, std::string& error)
+core::Result<void> start_program(const std::filesystem::path& program, const std::vector<std::string>& args)
 {
-    return start_detached_in(program, args, program_folder(program), error);
+    return start_detached_in(program, args, program_folder(program));
 }
 
-bool start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& working_folder, std::string& error)
+core::Result<void> start_exe(const std::filesystem::path& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& working_folder)
 {
     std::error_code failure;
     auto status = std::filesystem::status(program, failure);
@@ -129,11 +121,9 @@ bool start_exe(const std::filesystem::path& program, const std::vector<std::stri
         (status.permissions() &
          (std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
           std::filesystem::perms::others_exec)) != std::filesystem::perms::none;
-    if (!executable) {
-        error = "only a program can be started";
-        return false;
-    }
-    return start_detached_in(program, args, working_folder.empty() ? program_folder(program) : working_folder, error);
+    if (!executable)
+        return core::failed("only a program can be started");
+    return start_detached_in(program, args, working_folder.empty() ? program_folder(program) : working_folder);
 }
 
 }  // namespace zephrakon::client

@@ -33,9 +33,9 @@ Channel& channel()
 {
     static Channel made = [] {
         Channel fresh{test::private_instance("fuzz"), nullptr};
-        std::string error;
-        const auto outcome = core::ipc::open_channel_server(fresh.instance, fresh.server, error);
-        ZEPHRAKON_FUZZ_CHECK(outcome == core::ipc::ServerOpenOutcome::created, "the channel can't be opened");
+        auto opened = core::ipc::open_channel_server(fresh.instance);
+        ZEPHRAKON_FUZZ_CHECK(opened && *opened, "the channel can't be opened");
+        fresh.server = std::move(*opened);
         return fresh;
     }();
     return made;
@@ -45,9 +45,9 @@ Channel& channel()
 void serve_bytes(const std::uint8_t* data, std::size_t size)
 {
     Channel& open = channel();
-    std::string error;
-    auto client = core::ipc::connect_channel(open.instance, error);
-    ZEPHRAKON_FUZZ_CHECK(client.has_value(), "no client connection");
+    auto connected = core::ipc::connect_channel(open.instance);
+    ZEPHRAKON_FUZZ_CHECK(connected && connected->has_value(), "no client connection");
+    std::optional<core::ipc::Connection>& client = *connected;
     auto served = core::ipc::accept_channel_client(*open.server);
     ZEPHRAKON_FUZZ_CHECK(served.has_value(), "nothing accepted");
     std::thread sender([&client, data, size] {

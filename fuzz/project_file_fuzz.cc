@@ -69,16 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ZEPHRAKON_FUZZ_CHECK(loaded.settings == checked.settings, "the loaded file differs from its check");
     else
         ZEPHRAKON_FUZZ_CHECK(!loaded.settings, "a file past the limit was loaded");
-    std::string error;
-    const auto versions = core::project_versions(folder, error);
-    ZEPHRAKON_FUZZ_CHECK(versions.has_value() == loaded.settings.has_value(), "the shim and the service disagree");
+    const auto versions = core::project_versions(folder);
+    ZEPHRAKON_FUZZ_CHECK(versions.ok() == loaded.settings.has_value(), "the shim and the service disagree");
 
-    if (core::set_project_setting(folder, core::RuntimeKey::php, "php", std::string("8.3"), error))
+    if (core::set_project_setting(folder, core::RuntimeKey::php, "php", std::string("8.3")))
         check_after_edit(folder);
     write_file(folder / "zephrakon.json", text);
     const core::ExtensionChanges extensions{{"intl", std::string("on")}, {"xdebug", std::nullopt}};
     const core::PhpIniChanges php_ini{{"memory_limit", std::string("256M")}};
-    if (core::set_project_php(folder, extensions, php_ini, error))
+    if (core::set_project_php(folder, extensions, php_ini))
         check_after_edit(folder);
     return 0;
 }

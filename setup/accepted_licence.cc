@@ -59,8 +59,7 @@ bool write_accepted_licence(const std::string& hash)
     settings[AcceptedKey] = hash;
     std::error_code made;
     std::filesystem::create_directories(path->parent_path(), made);
-    std::string error;
-    return platform::write_file_atomically(*path, settings.dump(2) + "\n", 0644, error);
+    return platform::write_file_atomically(*path, settings.dump(2) + "\n", 0644).ok();
 }
 
 }  // namespace zephrakon::setup

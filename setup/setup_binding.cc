@@ -32,24 +32,21 @@ bool resolve_all(const platform::SharedLibrary& library, SetupLibrary& table)
 
 }  // namespace
 
-const SetupLibrary* load_setup_library(std::string& error)
+core::Result<const SetupLibrary*> load_setup_library()
 {
     static std::optional<SetupLibrary> loaded;
     if (loaded)
         return &*loaded;
     const auto path = platform::sibling_program_path(SetupLibraryName);
-    if (!path) {
-        error = "the running program's path can't be read";
-        return nullptr;
-    }
+    if (!path)
+        return core::failed("the running program's path can't be read");
+    std::string error;
     auto library = platform::SharedLibrary::open(*path, error);
     if (!library)
-        return nullptr;
+        return core::failed(std::move(error));
     SetupLibrary table{};
-    if (!resolve_all(*library, table)) {
-        error = path->string() + ": not the libzephrakon-setup.so this Zephrakon needs";
-        return nullptr;
-    }
+    if (!resolve_all(*library, table))
+        return core::failed(path->string() + ": not the libzephrakon-setup.so this Zephrakon needs");
     library->release();
     loaded = table;
     return &*loaded;

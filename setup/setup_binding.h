@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/result/result.h"
 #include "setup/setup_exports.h"
 
 // libzephrakon-setup.so as a program that doesn't link it sees it: loaded once per process from
@@ -24,9 +25,9 @@ struct SetupLibrary {
 
 inline constexpr const char* SetupLibraryName = "libzephrakon-setup.so";
 
-// The table, loading the library on the first success; null with `error` ("<library>: <reason>",
-// or "<library>: not the libzephrakon-setup.so this Zephrakon needs" when an export is missing).
-// A failure isn't remembered: the next call tries again. Call from one thread.
-[[nodiscard]] const SetupLibrary* load_setup_library(std::string& error);
+// The table (never null), loading the library on the first success; refused with "<library>:
+// <reason>", or "<library>: not the libzephrakon-setup.so this Zephrakon needs" when an export is
+// missing. A failure isn't remembered: the next call tries again. Call from one thread.
+[[nodiscard]] core::Result<const SetupLibrary*> load_setup_library();
 
 }  // namespace zephrakon::setup

@@ -146,17 +146,17 @@ SetupState window_state(const SetupRequest& request, std::optional<platform::Pre
 std::uint32_t run_setup(const SetupRequest& request)
 {
     const SetupLanguage language = request.quiet ? SetupLanguage::english : setup_language_from_environment();
-    std::string error;
-    const auto places = platform::default_install_places(request.prefix, error);
+    const auto places = platform::default_install_places(request.prefix);
     if (!places) {
-        std::fprintf(stderr, "zephrakon-setup: %s\n", error.c_str());
+        std::fprintf(stderr, "zephrakon-setup: %s\n", places.error().c_str());
         return platform::InstallFailed;
     }
     const bool has_licence = !licence_bytes().empty();
-    bool invalid = false;
-    std::optional<platform::PreparedPackage> package = has_licence
-        ? platform::PreparedPackage::prepare(request.package, places->staging_root, invalid, error)
-        : std::nullopt;
+    std::optional<platform::PreparedPackage> package;
+    if (has_licence) {
+        if (auto prepared = platform::PreparedPackage::prepare(request.package, places->staging_root))
+            package.emplace(std::move(*prepared));
+    }
     const std::optional<PackageFacts> facts = facts_of(package);
     std::optional<InstalledProduct> installed;
     if (const auto record = platform::find_related_product(places->products_folder, UpgradeCode))

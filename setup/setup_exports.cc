@@ -156,8 +156,7 @@ extern "C" __attribute__((visibility("default"))) std::uint32_t zephrakon_remove
     if (args == nullptr || args->size < RemoveProgramArgsSize || args->product_code == nullptr)
         return zephrakon::platform::InstallInvalidParameter;
     try {
-        std::string error;
-        const auto places = zephrakon::platform::default_install_places(std::nullopt, error);
+        const auto places = zephrakon::platform::default_install_places(std::nullopt);
         if (!places)
             return zephrakon::platform::InstallFailed;
         const auto record = zephrakon::platform::read_product_record(

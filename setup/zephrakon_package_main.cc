@@ -39,9 +39,8 @@ int main(int argc, char** argv)
     }
     const zephrakon::platform::PackageIdentity identity{zephrakon::platform::product_code_for(upgrade_code, version),
                                                         upgrade_code, version};
-    std::string error;
-    if (!zephrakon::platform::build_package(identity, files, output, error)) {
-        std::fprintf(stderr, "zephrakon-package: %s\n", error.c_str());
+    if (auto built = zephrakon::platform::build_package(identity, files, output); !built) {
+        std::fprintf(stderr, "zephrakon-package: %s\n", built.error().c_str());
         return 1;
     }
     return 0;

@@ -52,8 +52,7 @@ std::optional<Options> read_options(int argc, char** argv)
 
 int remove_installed(const zephrakon::setup::SetupLibrary& library)
 {
-    std::string error;
-    const auto places = zephrakon::platform::default_install_places(std::nullopt, error);
+    const auto places = zephrakon::platform::default_install_places(std::nullopt);
     const auto record = places
         ? zephrakon::platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE)
         : std::nullopt;
@@ -76,12 +75,12 @@ int main(int argc, char** argv)
         std::fputs(Usage, stderr);
         return static_cast<int>(zephrakon::platform::InstallInvalidParameter);
     }
-    std::string error;
-    const auto* library = zephrakon::setup::load_setup_library(error);
-    if (library == nullptr) {
-        std::fprintf(stderr, "zephrakon-setup: %s\n", error.c_str());
+    const auto loaded = zephrakon::setup::load_setup_library();
+    if (!loaded) {
+        std::fprintf(stderr, "zephrakon-setup: %s\n", loaded.error().c_str());
         return static_cast<int>(zephrakon::platform::InstallFailed);
     }
+    const auto* library = *loaded;
     if (options->remove)
         return remove_installed(*library);
     ZephrakonSetupRunArgs args{};

@@ -32,10 +32,9 @@ int run_tool(const std::string& tool, const std::optional<std::filesystem::path>
     std::filesystem::path folder = std::filesystem::current_path(folder_error);
     if (folder_error)
         return fail(tool, "can't tell the current folder: " + folder_error.message());
-    std::string error;
-    auto plan = core::resolve_tool(tool, folder, *data_folder, error);
+    auto plan = core::resolve_tool(tool, folder, *data_folder);
     if (!plan)
-        return fail(tool, error);
+        return fail(tool, plan.error());
 
     std::vector<std::string> argv;
     argv.push_back(plan->program.native());

@@ -271,10 +271,14 @@ std::vector<std::string> remote_port_classes(std::size_t count)
     return classes;
 }
 
-std::optional<std::string> write_apache_conf(const ApacheSpec& spec, std::string& error)
+Result<std::string> write_apache_conf(const ApacheSpec& spec)
 {
+    std::string error;
     ApacheConfWriter writer(spec, error);
-    return writer.apache_conf_text();
+    auto text = writer.apache_conf_text();
+    if (!text)
+        return failed(std::move(error));
+    return std::move(*text);
 }
 
 }  // namespace zephrakon::core

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
+
 // The httpd.conf of the shared Apache backend behind nginx: fixed settings, the modules, one
 // virtual host per project served through Apache, the shared sites, and the user's checked
 // lines at the end. "{port}" stands wherever the backend's own port goes. Pure.
@@ -39,9 +41,9 @@ struct ApacheSpec {
     std::string custom_source;         // custom.conf's path, named above the custom lines
 };
 
-// The configuration text; none with `error` naming a path Apache can't use or a project name
+// The configuration text; refused with a message naming a path Apache can't use or a project name
 // that can't be a host name.
-[[nodiscard]] std::optional<std::string> write_apache_conf(const ApacheSpec& spec, std::string& error);
+[[nodiscard]] Result<std::string> write_apache_conf(const ApacheSpec& spec);
 
 // The digit classes of the client port's last digit that spread PHP requests over `count`
 // workers (clamped to 1..10): two give [0-4] and [5-9].

@@ -43,24 +43,9 @@ std::string read_custom_conf(const std::filesystem::path& data_folder)
     return std::move(*text);
 }
 
-bool ensure_custom_conf(const std::filesystem::path& data_folder, std::string& error)
+Result<void> ensure_custom_conf(const std::filesystem::path& data_folder)
 {
-    const std::filesystem::path file = custom_conf_path(data_folder);
-    std::error_code code;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(file, code);
-    if (!code && std::filesystem::exists(status))
-        return true;
-    const std::filesystem::path folder = file.parent_path();
-    code.clear();
-    std::filesystem::create_directories(folder, code);
-    if (code) {
-        error = "can't make " + path_to_utf8(folder) + ": " + system_error_text(code);
-        return false;
-    }
-    auto written = write_text_file(file, kStarter);
-    if (!written)
-        error = written.error();
-    return written.ok();
+    return create_text_file_if_missing(custom_conf_path(data_folder), kStarter);
 }
 
 }  // namespace zephrakon::core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
+
 // custom.conf: the user's own lines for the shared Apache, in the data folder's apache folder.
 // Made with a starter text of comments on request, read with a size limit. Safe on any thread.
 namespace zephrakon::core {
@@ -21,7 +23,7 @@ inline constexpr std::size_t CustomConfLimit = 262144;
 [[nodiscard]] std::string read_custom_conf(const std::filesystem::path& data_folder);
 
 // Makes custom.conf with the starter text when nothing is at its path (a link counts as
-// something); false with "can't make <folder>: <reason>" or the writer's message.
-[[nodiscard]] bool ensure_custom_conf(const std::filesystem::path& data_folder, std::string& error);
+// something); refused with "can't make <folder>: <reason>" or the writer's refusal.
+[[nodiscard]] Result<void> ensure_custom_conf(const std::filesystem::path& data_folder);
 
 }  // namespace zephrakon::core

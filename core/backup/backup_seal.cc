@@ -132,12 +132,16 @@ std::optional<std::string> seal_key(const std::filesystem::path& data_folder, st
     if (auto key = read_seal_key(data_folder))
         return key;
     std::array<std::uint8_t, kKeyBytes> bytes{};
-    if (!random_bytes(bytes, error))
+    if (auto filled = random_bytes(bytes); !filled) {
+        error = filled.error();
         return std::nullopt;
+    }
     std::string key = hex_encode(bytes);
     const SecretStore store(secrets_dir(data_folder));
-    if (!store.write_secret(kSealKeyName, key, error))
+    if (auto kept = store.write_secret(kSealKeyName, key); !kept) {
+        error = kept.error();
         return std::nullopt;
+    }
     return key;
 }
 

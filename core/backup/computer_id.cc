@@ -50,8 +50,11 @@ std::optional<std::string> computer_id(const std::filesystem::path& data_folder,
     if (auto id = read_computer_id(data_folder))
         return id;
     std::array<std::uint32_t, 4> values{};
-    if (!random_bytes(std::span(reinterpret_cast<std::uint8_t*>(values.data()), sizeof(values)), error))
+    if (auto filled = random_bytes(std::span(reinterpret_cast<std::uint8_t*>(values.data()), sizeof(values)));
+        !filled) {
+        error = filled.error();
         return std::nullopt;
+    }
     std::string id;
     for (std::uint32_t value : values)
         for (int group = 0; group < 8; ++group, value >>= 4)

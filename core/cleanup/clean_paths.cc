@@ -16,8 +16,8 @@ namespace {
 // The final form of a folder, empty when it can't be had.
 fs::path final_path_of(const fs::path& folder)
 {
-    std::string ignored;
-    return check_project_folder(folder, ignored).value_or(fs::path());
+    auto checked = check_project_folder(folder);
+    return checked ? std::move(*checked) : fs::path();
 }
 
 // The part of `path` below `base`, both lexically normal; empty when it is `base` itself.

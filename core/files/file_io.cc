@@ -60,4 +60,18 @@ Result<void> write_sensitive_file(const std::filesystem::path& target, std::stri
     return write_atomically_with_mode(target, data, FileSecrecy::secret);
 }
 
+Result<void> create_text_file_if_missing(const std::filesystem::path& target, std::string_view data)
+{
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, code);
+    if (!code && std::filesystem::exists(status))
+        return succeeded();
+    const std::filesystem::path folder = target.parent_path();
+    code.clear();
+    std::filesystem::create_directories(folder, code);
+    if (code)
+        return Refusal{std::string(), "can't make " + path_to_utf8(folder) + ": " + system_error_text(code), code};
+    return write_text_file(target, data);
+}
+
 }  // namespace zephrakon::core

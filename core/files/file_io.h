@@ -32,4 +32,9 @@ using platform::system_error_text;
 // As write_text_file, for files that hold passwords, keys or login tokens: mode 0600.
 [[nodiscard]] Result<void> write_sensitive_file(const std::filesystem::path& target, std::string_view data);
 
+// Makes `target` holding `data` (as write_text_file) when nothing is at its path; anything there,
+// a link too, is left alone. Refused with "can't make <folder>: <reason>" (the errno as cause) or
+// the writer's refusal. For the files the user edits, made once with their starter text.
+[[nodiscard]] Result<void> create_text_file_if_missing(const std::filesystem::path& target, std::string_view data);
+
 }  // namespace zephrakon::core

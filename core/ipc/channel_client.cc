@@ -9,20 +9,18 @@
 
 namespace zephrakon::core::ipc {
 
-std::optional<Connection> connect_channel(std::string_view instance, std::string& error)
+Result<std::optional<Connection>> connect_channel(std::string_view instance)
 {
-    bool stayed_busy = false;
-    return connect_channel(instance, error, stayed_busy);
+    auto reach = reach_channel(instance);
+    if (!reach)
+        return std::move(reach).refusal();
+    return std::move(reach->connection);
 }
 
-std::optional<Connection> connect_channel(std::string_view instance, std::string& error, bool& stayed_busy)
+Result<ChannelReach> reach_channel(std::string_view instance)
 {
-    error.clear();
-    stayed_busy = false;
-    if (!is_valid_instance_name(instance)) {
-        error = "invalid instance name";
-        return std::nullopt;
-    }
+    if (!is_valid_instance_name(instance))
+        return failed("invalid instance name");
     std::string name = channel_socket_name(instance);
     for (int attempt = 0; attempt < 3; ++attempt) {
         platform::FileDescriptor socket;
@@ -30,24 +28,20 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
         switch (platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket, failure)) {
         case platform::ConnectOutcome::connected: {
             auto peer = platform::peer_user_id(socket);
-            if (!peer || *peer != platform::current_user_id()) {
-                error = "the Zephrakon channel was created by another program, not Zephrakon running as you; not "
-                        "using it";
-                return std::nullopt;
-            }
-            return Connection(std::move(socket), ConnectionSide::client);
+            if (!peer || *peer != platform::current_user_id())
+                return failed("the Zephrakon channel was created by another program, not Zephrakon running as you; "
+                              "not using it");
+            return ChannelReach{Connection(std::move(socket), ConnectionSide::client), false};
         }
         case platform::ConnectOutcome::no_listener:
-            return std::nullopt;
+            return ChannelReach{};
         case platform::ConnectOutcome::busy:
             continue;
         case platform::ConnectOutcome::failed:
-            error = "can't open the Zephrakon channel: " + failure.text();
-            return std::nullopt;
+            return failed("can't open the Zephrakon channel: " + failure.text());
         }
     }
-    stayed_busy = true;
-    return std::nullopt;
+    return ChannelReach{std::nullopt, true};
 }
 
 }  // namespace zephrakon::core::ipc

@@ -5,20 +5,25 @@
 #include <string_view>
 
 #include "core/ipc/connection.h"
+#include "core/result/result.h"
 
 namespace zephrakon::core::ipc {
 
-// Opens the channel of `instance` as a client: a client-side Connection with no time limit, not
-// broken, whose peer was checked to run as the current user. `error` is emptied first and stays
-// empty when nothing listens under the name or the listener stayed busy (a full backlog, waited
-// for up to 2000 ms, at most 3 tries): that alone means "the service is not there". Otherwise it
-// says "invalid instance name", "can't open the Zephrakon channel: <reason>" or "the Zephrakon
-// channel was created by another program, not Zephrakon running as you; not using it".
-[[nodiscard]] std::optional<Connection> connect_channel(std::string_view instance, std::string& error);
+// What opening the channel found when it didn't fail.
+struct ChannelReach {
+    std::optional<Connection> connection;  // none: nothing listens, or the listener stayed busy
+    bool stayed_busy = false;  // with no connection: busy through every try (a service is there: don't start another)
+};
 
-// The same; when it gives nothing with an empty error, `stayed_busy` tells a listener that stayed
-// busy through every try (a service is there: don't start another) from no listener at all.
-[[nodiscard]] std::optional<Connection> connect_channel(std::string_view instance, std::string& error,
-                                                        bool& stayed_busy);
+// Opens the channel of `instance` as a client: a client-side Connection with no time limit, not
+// broken, whose peer was checked to run as the current user. No connection, and no refusal, when
+// nothing listens under the name or the listener stayed busy (a full backlog, waited for up to
+// 2000 ms, at most 3 tries): that alone means "the service is not there". Otherwise refused with
+// "invalid instance name", "can't open the Zephrakon channel: <reason>" or "the Zephrakon channel
+// was created by another program, not Zephrakon running as you; not using it".
+[[nodiscard]] Result<ChannelReach> reach_channel(std::string_view instance);
+
+// reach_channel's connection alone: none when nothing listens or the listener stayed busy.
+[[nodiscard]] Result<std::optional<Connection>> connect_channel(std::string_view instance);
 
 }  // namespace zephrakon::core::ipc

@@ -48,29 +48,23 @@ std::optional<Connection> Server::accept()
     return std::nullopt;
 }
 
-ServerOpenOutcome open_channel_server(std::string_view instance, std::unique_ptr<Server>& server, std::string& error)
+Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance)
 {
-    error.clear();
-    if (!is_valid_instance_name(instance)) {
-        error = "invalid instance name";
-        return ServerOpenOutcome::failed;
-    }
+    if (!is_valid_instance_name(instance))
+        return failed("invalid instance name");
     platform::ListenOutcome outcome;
     platform::SystemError failure;
     auto listener = platform::ChannelListener::create(channel_socket_name(instance), outcome, failure);
-    if (listener) {
-        server = std::make_unique<Server>(std::move(*listener));
-        return ServerOpenOutcome::created;
-    }
-    if (outcome != platform::ListenOutcome::address_in_use) {
-        error = "can't open the channel: " + failure.text();
-        return ServerOpenOutcome::failed;
-    }
-    std::string client_error;
-    if (auto twin = connect_channel(instance, client_error))
-        return ServerOpenOutcome::already_running;
-    error = client_error.empty() ? "the Zephrakon channel is in use by another program" : client_error;
-    return ServerOpenOutcome::failed;
+    if (listener)
+        return std::make_unique<Server>(std::move(*listener));
+    if (outcome != platform::ListenOutcome::address_in_use)
+        return failed("can't open the channel: " + failure.text());
+    auto twin = connect_channel(instance);
+    if (!twin)
+        return std::move(twin).refusal();
+    if (*twin)
+        return std::unique_ptr<Server>();
+    return failed("the Zephrakon channel is in use by another program");
 }
 
 std::optional<Connection> accept_channel_client(Server& server)

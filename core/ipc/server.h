@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/ipc/connection.h"
+#include "core/result/result.h"
 #include "platform/channel/channel_listener.h"
 
 namespace zephrakon::core::ipc {
@@ -34,19 +35,12 @@ private:
     std::atomic<bool> stopped_{false};    // set once by stop()
 };
 
-enum class ServerOpenOutcome {
-    created,          // `server` holds the channel
-    already_running,  // a process of this user already serves this instance
-    failed,           // `error` says why
-};
-
-// Takes the channel of `instance`. When the name is held already, it connects to it as a client
-// (connect_channel) to tell this user's own service (already_running) from anything else:
-// failed with the client's text, or "the Zephrakon channel is in use by another program" when the
-// holder went away or stayed busy. Other failures: "invalid instance name", "can't open the
-// channel: <reason>".
-[[nodiscard]] ServerOpenOutcome open_channel_server(std::string_view instance, std::unique_ptr<Server>& server,
-                                                    std::string& error);
+// Takes the channel of `instance`: the server holding it, or null when a process of this user
+// already serves this instance. When the name is held already, it connects to it as a client
+// (connect_channel) to tell this user's own service from anything else: refused with the client's
+// text, or "the Zephrakon channel is in use by another program" when the holder went away or
+// stayed busy. Other refusals: "invalid instance name", "can't open the channel: <reason>".
+[[nodiscard]] Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance);
 
 // The next connection of a client that runs as the current user (accepted side, no time limit),
 // or nothing once the server was stopped. A failed accept is retried after 200 ms; a client that

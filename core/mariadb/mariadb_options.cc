@@ -172,22 +172,9 @@ std::string custom_ini_header(std::string_view series)
         "\n";
 }
 
-bool ensure_custom_ini(const fs::path& data_folder, std::string_view series, std::string& error)
+Result<void> ensure_custom_ini(const fs::path& data_folder, std::string_view series)
 {
-    const fs::path path = mariadb_custom_ini_path(data_folder, series);
-    std::error_code code;
-    const auto status = fs::symlink_status(path, code);
-    if (!code && fs::exists(status))
-        return true;
-    fs::create_directories(path.parent_path(), code);
-    if (code) {
-        error = "can't make " + path_to_utf8(path.parent_path()) + ": " + system_error_text(code);
-        return false;
-    }
-    auto written = write_text_file(path, custom_ini_header(series));
-    if (!written)
-        error = written.error();
-    return written.ok();
+    return create_text_file_if_missing(mariadb_custom_ini_path(data_folder, series), custom_ini_header(series));
 }
 
 std::string load_custom_ini(const fs::path& data_folder, std::string_view series)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/mariadb/mariadb_paths.h"
+#include "core/result/result.h"
 
 // The user's own MariaDB lines: the series' custom.ini and the rules that keep every option line
 // away from what the service controls (where MariaDB keeps its files, how it is reached, who gets
@@ -30,9 +31,8 @@ struct CustomIniCheck {
 [[nodiscard]] std::string custom_ini_header(std::string_view series);
 
 // Makes custom.ini with its header when nothing is there (a link or anything else is left alone).
-// False with "can't make <folder>: <reason>" or the writer's error.
-[[nodiscard]] bool ensure_custom_ini(const std::filesystem::path& data_folder, std::string_view series,
-                                     std::string& error);
+// Refused with "can't make <folder>: <reason>" or the writer's refusal.
+[[nodiscard]] Result<void> ensure_custom_ini(const std::filesystem::path& data_folder, std::string_view series);
 
 // The user's lines: empty for a missing file, a link, a folder, more than 256 KiB or the bare header.
 [[nodiscard]] std::string load_custom_ini(const std::filesystem::path& data_folder, std::string_view series);

@@ -23,23 +23,9 @@ std::string custom_ini_header(const std::string& series)
         "\n";
 }
 
-bool ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series, std::string& error)
+Result<void> ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series)
 {
-    std::filesystem::path path = custom_ini_path(data_folder, series);
-    std::error_code status_error;
-    auto type = std::filesystem::symlink_status(path, status_error).type();
-    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none)
-        return true;
-    std::error_code make_error;
-    std::filesystem::create_directories(path.parent_path(), make_error);
-    if (make_error) {
-        error = "can't make " + path_to_utf8(path.parent_path()) + ": " + system_error_text(make_error);
-        return false;
-    }
-    auto written = write_text_file(path, custom_ini_header(series));
-    if (!written)
-        error = written.error();
-    return written.ok();
+    return create_text_file_if_missing(custom_ini_path(data_folder, series), custom_ini_header(series));
 }
 
 std::string read_custom_ini(const std::filesystem::path& data_folder, const std::string& series)

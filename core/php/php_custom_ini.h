@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/result/result.h"
+
 // The user's own php.ini lines per series: custom.ini in php/<series> of the data folder, created
 // with a comment header and otherwise written only by the user.
 namespace zephrakon::core {
@@ -13,10 +15,9 @@ namespace zephrakon::core {
 // The six header lines the file is made with (the last one empty).
 [[nodiscard]] std::string custom_ini_header(const std::string& series);
 
-// Makes the file with its header unless something exists at its path. False with "can't make
-// <folder>: <reason>" or the atomic writer's error.
-[[nodiscard]] bool ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series,
-                                         std::string& error);
+// Makes the file with its header unless something exists at its path. Refused with "can't make
+// <folder>: <reason>" or the atomic writer's refusal.
+[[nodiscard]] Result<void> ensure_php_custom_ini(const std::filesystem::path& data_folder, const std::string& series);
 
 // The user's part of the file, verbatim: empty when it isn't a regular file, is over 256 KiB, can't
 // be read or holds exactly the header.

@@ -102,33 +102,34 @@ struct ProbeKind {
     const char* no_list;
 };
 
+// How `run` reaches php: the build's php, then its failure's message and whether a run hit the
+// time limit, to be set when it gets no names.
+using ProbeRun =
+    std::function<std::optional<std::vector<std::string>>(const fs::path& php, std::string& error, bool& timed_out)>;
+
 // The names in the cache file; else those `run` gets from the build's php, then cached (older
-// caches of the kind removed).
-std::optional<std::vector<std::string>> cached_probe(
-    const fs::path& php_folder, const fs::path& cache_file, const ProbeKind& kind, std::string& error, bool& timed_out,
-    const std::function<std::optional<std::vector<std::string>>(const fs::path&, std::string&)>& run)
+// caches of the kind removed). A run that hit the time limit has std::errc::timed_out as cause.
+Result<std::vector<std::string>> cached_probe(const fs::path& php_folder, const fs::path& cache_file,
+                                              const ProbeKind& kind, const ProbeRun& run)
 {
-    timed_out = false;
     if (auto cached = read_file_limited(cache_file, ListLimit)) {
         if (auto names = parse_setting_names(*cached))
-            return names;
+            return std::move(*names);
     }
     auto php = find_php_exe(php_folder);
-    if (!php) {
-        error = "this PHP has no php program";
-        return std::nullopt;
-    }
+    if (!php)
+        return failed("this PHP has no php program");
     std::error_code ignored;
     fs::create_directories(cache_file.parent_path(), ignored);
     std::string run_error;
-    auto names = run(*php, run_error);
-    if (!names) {
-        error = run_error.empty() ? kind.no_list : run_error;
-        return std::nullopt;
-    }
+    bool timed_out = false;
+    auto names = run(*php, run_error, timed_out);
+    if (!names)
+        return Refusal{std::string(), run_error.empty() ? kind.no_list : run_error,
+                       timed_out ? std::make_error_code(std::errc::timed_out) : std::error_code()};
     remove_other_caches(cache_file, kind.cache_prefix);
     (void)write_text_file(cache_file, nlohmann::json(*names).dump());
-    return names;
+    return std::move(*names);
 }
 
 }  // namespace
@@ -148,11 +149,11 @@ std::optional<std::vector<std::string>> parse_setting_names(const std::string& t
     return names;
 }
 
-std::optional<std::vector<std::string>> probe_php_install(const fs::path& php_folder, const fs::path& cache_file,
-                                                          std::string& error, bool& timed_out, std::uint32_t timeout_ms)
+Result<std::vector<std::string>> probe_php_install(const fs::path& php_folder, const fs::path& cache_file,
+                                                   std::uint32_t timeout_ms)
 {
-    return cached_probe(php_folder, cache_file, {"known-ini-", "php didn't list its settings"}, error, timed_out,
-                        [&](const fs::path& php, std::string& run_error) {
+    return cached_probe(php_folder, cache_file, {"known-ini-", "php didn't list its settings"},
+                        [&](const fs::path& php, std::string& run_error, bool& timed_out) {
                             const ProbeFiles files = probe_files(cache_file);
                             PhpIniSettings everything;
                             for (const std::string& name : list_php_extensions(php_folder)) {
@@ -167,12 +168,11 @@ std::optional<std::vector<std::string>> probe_php_install(const fs::path& php_fo
                         });
 }
 
-std::optional<std::vector<std::string>> probe_builtin_extensions(const fs::path& php_folder, const fs::path& cache_file,
-                                                                 std::string& error, bool& timed_out,
-                                                                 std::uint32_t timeout_ms)
+Result<std::vector<std::string>> probe_builtin_extensions(const fs::path& php_folder, const fs::path& cache_file,
+                                                          std::uint32_t timeout_ms)
 {
-    return cached_probe(php_folder, cache_file, {"builtin-extensions-", "php didn't list its extensions"}, error,
-                        timed_out, [&](const fs::path& php, std::string& run_error) {
+    return cached_probe(php_folder, cache_file, {"builtin-extensions-", "php didn't list its extensions"},
+                        [&](const fs::path& php, std::string& run_error, bool& timed_out) {
                             return run_php_listing(php, {"-n", "-r", BuiltinScript}, probe_files(cache_file).out,
                                                    timeout_ms, run_error, timed_out);
                         });

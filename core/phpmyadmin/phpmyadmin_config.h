@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // phpMyAdmin's settings as this system writes them: its folders in the data folder, the real
 // config.inc.php with one server block per MariaDB series, and the stub that phpMyAdmin's own
 // folder gets. Pure but for make_phpmyadmin_folders; safe on any thread.
@@ -42,8 +44,8 @@ inline constexpr std::string_view kBlowfishSecretName = "phpmyadmin/blowfish";
 [[nodiscard]] PhpMyAdminPaths phpmyadmin_paths(const std::filesystem::path& data_folder);
 
 // Makes the folder, tokens, sessions and tmp, each owner-only (they hold logins and sessions);
-// false with "can't make phpMyAdmin's folders in <folder>: <reason>".
-[[nodiscard]] bool make_phpmyadmin_folders(const PhpMyAdminPaths& paths, std::string& error);
+// refused with "can't make phpMyAdmin's folders in <folder>: <reason>" (the errno as cause).
+[[nodiscard]] Result<void> make_phpmyadmin_folders(const PhpMyAdminPaths& paths);
 
 // The text of the config.inc.php that phpMyAdmin's own folder gets: it only requires the real
 // one. None when the path has no PHP literal.
@@ -69,8 +71,8 @@ inline constexpr std::string_view kBlowfishSecretName = "phpmyadmin/blowfish";
 // of each series kept.
 [[nodiscard]] std::vector<PhpMyAdminServer> clean_phpmyadmin_servers(std::vector<PhpMyAdminServer> servers);
 
-// The whole config.inc.php; none with "phpMyAdmin's secret isn't 32 bytes" or "phpMyAdmin's folder
-// path can't be written into its config".
-[[nodiscard]] std::optional<std::string> phpmyadmin_config_text(const PhpMyAdminConfig& config, std::string& error);
+// The whole config.inc.php; refused with "phpMyAdmin's secret isn't 32 bytes" or "phpMyAdmin's
+// folder path can't be written into its config".
+[[nodiscard]] Result<std::string> phpmyadmin_config_text(const PhpMyAdminConfig& config);
 
 }  // namespace zephrakon::core

@@ -115,23 +115,20 @@ header('Location: ' . $location, true, 303);
 
 }  // namespace
 
-std::optional<std::string> make_login_token(const fs::path& tokens, const PhpMyAdminLogin& login,
-                                            std::chrono::system_clock::time_point now, std::string& error)
+Result<std::string> make_login_token(const fs::path& tokens, const PhpMyAdminLogin& login,
+                                     std::chrono::system_clock::time_point now)
 {
-    if (login.user.empty() || login.port == 0 || login.server == 0 || !is_phpmyadmin_series(login.series)) {
-        error = "the login for phpMyAdmin is incomplete";
-        return std::nullopt;
-    }
+    if (login.user.empty() || login.port == 0 || login.server == 0 || !is_phpmyadmin_series(login.series))
+        return failed("the login for phpMyAdmin is incomplete");
     remove_expired_tokens(tokens);
     std::error_code failure;
     fs::create_directories(tokens, failure);
-    if (failure) {
-        error = "can't make " + path_to_utf8(tokens) + ": " + system_error_text(failure);
-        return std::nullopt;
-    }
+    if (failure)
+        return Refusal{std::string(), "can't make " + path_to_utf8(tokens) + ": " + system_error_text(failure),
+                       failure};
     std::array<std::uint8_t, 32> bytes{};
-    if (!random_bytes(bytes, error))
-        return std::nullopt;
+    if (auto filled = random_bytes(bytes); !filled)
+        return std::move(filled).refusal();
     const std::string token = hex_encode(bytes);
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()) + kTokenLifetime;
     nlohmann::json file = {{"expires", seconds.count()}, {"host", login.host},
@@ -142,10 +139,8 @@ std::optional<std::string> make_login_token(const fs::path& tokens, const PhpMyA
         file["only_db"] = *login.only_db;
     auto written = write_sensitive_file(tokens / (token + ".json"),
                                         file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    if (!written) {
-        error = written.error();
-        return std::nullopt;
-    }
+    if (!written)
+        return std::move(written).refusal();
     return token;
 }
 

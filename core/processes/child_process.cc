@@ -88,27 +88,23 @@ std::vector<std::string> build_environment_block(const std::vector<std::pair<std
     return build_environment_block(platform::current_environment(), env_set, env_unset);
 }
 
-std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::string& error)
+Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& request)
 {
     // "can't open" already names the call: the reason follows alone.
     std::optional<platform::FileDescriptor> log;
     if (!request.log_file.empty()) {
         auto opened = platform::open_for_append(request.log_file);
-        if (!opened) {
-            error =
-                "can't open " + shown(request.log_file) + ": " + platform::system_error_text(opened.refusal().cause);
-            return nullptr;
-        }
+        if (!opened)
+            return failed("can't open " + shown(request.log_file) + ": " +
+                          platform::system_error_text(opened.refusal().cause));
         log = std::move(*opened);
     }
     std::optional<platform::FileDescriptor> input;
     if (!request.stdin_file.empty()) {
         auto opened = platform::open_for_reading(request.stdin_file);
-        if (!opened) {
-            error =
-                "can't open " + shown(request.stdin_file) + ": " + platform::system_error_text(opened.refusal().cause);
-            return nullptr;
-        }
+        if (!opened)
+            return failed("can't open " + shown(request.stdin_file) + ": " +
+                          platform::system_error_text(opened.refusal().cause));
         input = std::move(*opened);
     }
 
@@ -129,8 +125,11 @@ std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::
     spawn.stderr_fd = spawn.stdout_fd;
     spawn.end_with_thread = request.end_with_thread;
 
+    std::string error;
     std::unique_ptr<ChildProcess> child = platform::spawn_child(spawn, error);
-    if (child != nullptr && request.ledger != nullptr) {
+    if (child == nullptr)
+        return failed(std::move(error));
+    if (request.ledger != nullptr) {
         request.ledger->record(child->pid());
         child->on_released([ledger = request.ledger, pid = child->pid()] { ledger->forget(pid); });
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/processes/process_group_ledger.h"
+#include "core/result/result.h"
 #include "platform/process/child_process.h"
 
 // Starting the programs the service runs (nginx, php-cgi, mariadbd, node, python, an app's own
@@ -35,10 +36,10 @@ struct ProcessRequest {
     ProcessGroupLedger* ledger = nullptr;               // the service's note of its groups, for the start after a crash
 };
 
-// Starts the request's program. Null with `error` set on failure: "can't open <path>: <reason>" for
-// the log or input file, "can't start <file name>: <reason>" when the program can't be executed.
-// Nothing stays open or running after a failure; the caller's stdin_fd is never closed.
-[[nodiscard]] std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::string& error);
+// Starts the request's program (never null), or refuses: "can't open <path>: <reason>" for the log
+// or input file, "can't start <file name>: <reason>" when the program can't be executed. Nothing
+// stays open or running after a failure; the caller's stdin_fd is never closed.
+[[nodiscard]] Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& request);
 
 // The child's environment: `base` without the names of `env_unset`, then each pair of `env_set`
 // replacing any entry of its name; sorted stably by name (byte order). Names are case-sensitive.

@@ -56,39 +56,28 @@ std::optional<fs::path> find_project_file(const fs::path& folder)
     }
 }
 
-bool edit_project_file(const fs::path& project_folder, const ProjectFileChange& change, std::string& error)
+Result<void> edit_project_file(const fs::path& project_folder, const ProjectFileChange& change)
 {
     fs::path path = project_folder / protocol::ProjectFileName;
     std::string text;
     std::error_code failure;
     fs::file_status status = fs::symlink_status(path, failure);
-    if (failure && !is_missing(failure)) {
-        // Not knowing what is there must not lead to writing over it.
-        error = ReadRefusal;
-        return false;
-    }
+    // Not knowing what is there must not lead to writing over it.
+    if (failure && !is_missing(failure))
+        return failed(ReadRefusal);
     if (fs::is_regular_file(status)) {
         auto content = read_file_limited(path, ProjectFileLimit);
-        if (!content) {
-            error = ReadRefusal;
-            return false;
-        }
+        if (!content)
+            return failed(ReadRefusal);
         text = std::move(*content);
     } else if (status.type() != fs::file_type::not_found) {
-        error = NotPlainRefusal;
-        return false;
+        return failed(NotPlainRefusal);
     }
 
-    std::string refusal;
-    auto changed = change(text, refusal);
-    if (!changed) {
-        error = std::move(refusal);
-        return false;
-    }
-    auto written = write_text_file(path, *changed);
-    if (!written)
-        error = written.error();
-    return written.ok();
+    auto changed = change(text);
+    if (!changed)
+        return std::move(changed).refusal();
+    return write_text_file(path, *changed);
 }
 
 }  // namespace zephrakon::core

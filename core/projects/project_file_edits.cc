@@ -22,7 +22,7 @@ constexpr std::string_view OffWord = "off";
 const std::string InvalidFileRefusal = "zephrakon.json isn't valid JSON; fix it first (zeph check shows what's wrong)";
 
 // The file as an order-keeping object: members stay where the user put them.
-std::optional<ordered_json> read_file_object(const std::string& text, std::string& error)
+Result<ordered_json> read_file_object(const std::string& text)
 {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return ordered_json::object();
@@ -30,34 +30,28 @@ std::optional<ordered_json> read_file_object(const std::string& text, std::strin
     // what is read (its check says so).
     ordered_json file = json_depth_allowed(text) ? ordered_json::parse(text, nullptr, false)
                                                  : ordered_json(ordered_json::value_t::discarded);
-    if (file.is_discarded() || !file.is_object()) {
-        error = InvalidFileRefusal;
-        return std::nullopt;
-    }
+    if (file.is_discarded() || !file.is_object())
+        return failed(InvalidFileRefusal);
     return file;
 }
 
 // The written form, refused when the file as a whole would not pass its check or could not be
 // read back: the indented form of a compact file can outgrow the limit.
-std::optional<std::string> finish(const ordered_json& file, std::string& error)
+Result<std::string> finish(const ordered_json& file)
 {
     std::string text = file.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
-    if (text.size() > ProjectFileLimit) {
-        error = "zephrakon.json would be larger than 64 KB after this change, so it stays as it was";
-        return std::nullopt;
-    }
+    if (text.size() > ProjectFileLimit)
+        return failed("zephrakon.json would be larger than 64 KB after this change, so it stays as it was");
     ConfigResult result = check_project_settings(text);
     if (!result.settings) {
         const SettingProblem& first = result.errors.front();
-        error = "zephrakon.json: " + (first.key.empty() ? "" : first.key + " ") + first.message;
-        return std::nullopt;
+        return failed("zephrakon.json: " + (first.key.empty() ? "" : first.key + " ") + first.message);
     }
     return text;
 }
 
 // The member's new JSON value; a null value means "remove the member".
-std::optional<ordered_json> setting_value(RuntimeKey key, std::string_view key_text, const std::string& value,
-                                          std::string& error)
+Result<ordered_json> setting_value(RuntimeKey key, std::string_view key_text, const std::string& value)
 {
     switch (key) {
     case RuntimeKey::php:
@@ -67,30 +61,26 @@ std::optional<ordered_json> setting_value(RuntimeKey key, std::string_view key_t
             return ordered_json(protocol::NewestWord);
         if (auto version = normal_version_text(value))
             return ordered_json(*version);
-        error = in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27, nor none or newest";
-        return std::nullopt;
+        return failed(in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27, nor none or newest");
     case RuntimeKey::node:
     case RuntimeKey::python:
         if (auto version = normal_version_text(value))
             return ordered_json(*version);
-        error = in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27";
-        return std::nullopt;
+        return failed(in_double_quotes(value) + " is not a version such as 8.4 or 8.4.27");
     case RuntimeKey::database:
         if (key_text != keys::Mariadb)
             return ordered_json(value);
         if (auto version = normal_version_text(value))
             return ordered_json(std::string(protocol::MariadbEngine) + "-" + *version);
-        error = in_double_quotes(value) + " is not a version such as 11.4";
-        return std::nullopt;
+        return failed(in_double_quotes(value) + " is not a version such as 11.4");
     case RuntimeKey::web:
         if (value == protocol::ApacheWord)
             return ordered_json(protocol::ApacheWord);
         if (value == protocol::NginxWord)
             return ordered_json(nullptr);  // nginx is the default
-        error = "the web server is nginx or apache, not " + in_double_quotes(value);
-        return std::nullopt;
+        return failed("the web server is nginx or apache, not " + in_double_quotes(value));
     }
-    return std::nullopt;
+    return failed(std::string());
 }
 
 std::string_view member_name(RuntimeKey key)
@@ -110,47 +100,35 @@ std::string_view member_name(RuntimeKey key)
     return keys::Php;
 }
 
-bool check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& php_ini, std::string& error)
+Result<void> check_php_changes(const ExtensionChanges& extensions, const PhpIniChanges& php_ini)
 {
     for (const auto& [name, value] : extensions) {
-        if (!is_extension_name(name)) {
-            error = in_double_quotes(name) + " isn't an extension name (a-z, 0-9, _)";
-            return false;
-        }
-        if (name == "opcache") {
-            error = "opcache is always on";
-            return false;
-        }
-        if (value && *value != OnWord && *value != OffWord) {
-            error =
-                "an extension is \"on\", \"off\" or null (the PHP series' setting), not " + in_double_quotes(*value);
-            return false;
-        }
+        if (!is_extension_name(name))
+            return failed(in_double_quotes(name) + " isn't an extension name (a-z, 0-9, _)");
+        if (name == "opcache")
+            return failed("opcache is always on");
+        if (value && *value != OnWord && *value != OffWord)
+            return failed("an extension is \"on\", \"off\" or null (the PHP series' setting), not " +
+                          in_double_quotes(*value));
     }
     for (const auto& [name, value] : php_ini) {
-        if (auto refusal = check_php_ini_name(name)) {
-            error = std::move(*refusal);
-            return false;
-        }
+        if (auto refusal = check_php_ini_name(name))
+            return failed(std::move(*refusal));
         if (value) {
-            if (auto refusal = check_php_ini_value(*value)) {
-                error = name + ": " + *refusal;
-                return false;
-            }
+            if (auto refusal = check_php_ini_value(*value))
+                return failed(name + ": " + *refusal);
         }
     }
-    return true;
+    return succeeded();
 }
 
-bool change_extensions(ordered_json& file, const ExtensionChanges& changes, std::string& error)
+Result<void> change_extensions(ordered_json& file, const ExtensionChanges& changes)
 {
     const std::string key(keys::Extensions);
     ordered_json current = ordered_json::array();
     if (auto found = file.find(key); found != file.end() && !found->is_null()) {
-        if (!found->is_array()) {
-            error = "zephrakon.json's extensions isn't a list; fix it first (zeph check shows what's wrong)";
-            return false;
-        }
+        if (!found->is_array())
+            return failed("zephrakon.json's extensions isn't a list; fix it first (zeph check shows what's wrong)");
         current = *found;
     }
     ordered_json list = ordered_json::array();
@@ -172,18 +150,16 @@ bool change_extensions(ordered_json& file, const ExtensionChanges& changes, std:
         file.erase(key);
     else
         file[key] = std::move(list);
-    return true;
+    return succeeded();
 }
 
-bool change_php_ini(ordered_json& file, const PhpIniChanges& changes, std::string& error)
+Result<void> change_php_ini(ordered_json& file, const PhpIniChanges& changes)
 {
     const std::string key(keys::PhpIni);
     ordered_json settings = ordered_json::object();
     if (auto found = file.find(key); found != file.end() && !found->is_null()) {
-        if (!found->is_object()) {
-            error = "zephrakon.json's php_ini isn't an object; fix it first (zeph check shows what's wrong)";
-            return false;
-        }
+        if (!found->is_object())
+            return failed("zephrakon.json's php_ini isn't an object; fix it first (zeph check shows what's wrong)");
         settings = *found;
     }
     for (const auto& [name, value] : changes) {
@@ -196,7 +172,7 @@ bool change_php_ini(ordered_json& file, const PhpIniChanges& changes, std::strin
         file.erase(key);
     else
         file[key] = std::move(settings);
-    return true;
+    return succeeded();
 }
 
 }  // namespace
@@ -216,62 +192,58 @@ std::optional<RuntimeKey> parse_runtime_key(std::string_view key_text)
     return std::nullopt;
 }
 
-std::optional<std::string> apply_project_setting(const std::string& text, RuntimeKey key, std::string_view key_text,
-                                                 const std::optional<std::string>& value, std::string& error)
+Result<std::string> apply_project_setting(const std::string& text, RuntimeKey key, std::string_view key_text,
+                                          const std::optional<std::string>& value)
 {
-    auto file = read_file_object(text, error);
+    auto file = read_file_object(text);
     if (!file)
-        return std::nullopt;
+        return std::move(file).refusal();
     const std::string name(member_name(key));
     if (!value) {
         file->erase(name);
-        return finish(*file, error);
+        return finish(*file);
     }
-    auto member = setting_value(key, key_text, *value, error);
+    auto member = setting_value(key, key_text, *value);
     if (!member)
-        return std::nullopt;
+        return std::move(member).refusal();
     if (member->is_null())
         file->erase(name);
     else
         (*file)[name] = std::move(*member);
-    return finish(*file, error);
+    return finish(*file);
 }
 
-bool set_project_setting(const std::filesystem::path& project_folder, RuntimeKey key, std::string_view key_text,
-                         const std::optional<std::string>& value, std::string& error)
+Result<void> set_project_setting(const std::filesystem::path& project_folder, RuntimeKey key, std::string_view key_text,
+                                 const std::optional<std::string>& value)
 {
     return edit_project_file(
-        project_folder,
-        [&](const std::string& text, std::string& refusal) {
-            return apply_project_setting(text, key, key_text, value, refusal);
-        },
-        error);
+        project_folder, [&](const std::string& text) { return apply_project_setting(text, key, key_text, value); });
 }
 
-std::optional<std::string> apply_project_php(const std::string& text, const ExtensionChanges& extensions,
-                                             const PhpIniChanges& php_ini, std::string& error)
+Result<std::string> apply_project_php(const std::string& text, const ExtensionChanges& extensions,
+                                      const PhpIniChanges& php_ini)
 {
-    if (!check_php_changes(extensions, php_ini, error))
-        return std::nullopt;
-    auto file = read_file_object(text, error);
+    if (auto checked = check_php_changes(extensions, php_ini); !checked)
+        return std::move(checked).refusal();
+    auto file = read_file_object(text);
     if (!file)
-        return std::nullopt;
-    if (!extensions.empty() && !change_extensions(*file, extensions, error))
-        return std::nullopt;
-    if (!php_ini.empty() && !change_php_ini(*file, php_ini, error))
-        return std::nullopt;
-    return finish(*file, error);
+        return std::move(file).refusal();
+    if (!extensions.empty()) {
+        if (auto changed = change_extensions(*file, extensions); !changed)
+            return std::move(changed).refusal();
+    }
+    if (!php_ini.empty()) {
+        if (auto changed = change_php_ini(*file, php_ini); !changed)
+            return std::move(changed).refusal();
+    }
+    return finish(*file);
 }
 
-bool set_project_php(const std::filesystem::path& project_folder, const ExtensionChanges& extensions,
-                     const PhpIniChanges& php_ini, std::string& error)
+Result<void> set_project_php(const std::filesystem::path& project_folder, const ExtensionChanges& extensions,
+                             const PhpIniChanges& php_ini)
 {
-    return edit_project_file(
-        project_folder,
-        [&](const std::string& text, std::string& refusal) {
-            return apply_project_php(text, extensions, php_ini, refusal);
-        },
-        error);
+    return edit_project_file(project_folder,
+                             [&](const std::string& text) { return apply_project_php(text, extensions, php_ini); });
 }
 
 }  // namespace zephrakon::core

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
+
 // The two ways the system changes a project's zephrakon.json: one runtime setting, or the project's
 // PHP extensions and php.ini values. Everything else in the file (other members, unknown members,
 // their order) stays as the user wrote it, and an edit whose result would fail the file's check is
@@ -20,16 +22,14 @@ enum class RuntimeKey { php, node, python, database, web };
 
 // Sets the member to the value's JSON form, or removes it when there is no value. The key text
 // matters for the database only: "mariadb" takes a bare MariaDB version (11.4 -> "mariadb-11.4"),
-// any other text the member's whole value. No value and `error` set on refusal.
-[[nodiscard]] std::optional<std::string> apply_project_setting(const std::string& text, RuntimeKey key,
-                                                               std::string_view key_text,
-                                                               const std::optional<std::string>& value,
-                                                               std::string& error);
+// any other text the member's whole value. The new text, or the refusal.
+[[nodiscard]] Result<std::string> apply_project_setting(const std::string& text, RuntimeKey key,
+                                                        std::string_view key_text,
+                                                        const std::optional<std::string>& value);
 
 // apply_project_setting on `<project folder>/zephrakon.json` through edit_project_file.
-[[nodiscard]] bool set_project_setting(const std::filesystem::path& project_folder, RuntimeKey key,
-                                       std::string_view key_text, const std::optional<std::string>& value,
-                                       std::string& error);
+[[nodiscard]] Result<void> set_project_setting(const std::filesystem::path& project_folder, RuntimeKey key,
+                                               std::string_view key_text, const std::optional<std::string>& value);
 
 // Extension name -> "on", "off", or no value (the project says nothing; the series' setting holds).
 using ExtensionChanges = std::map<std::string, std::optional<std::string>>;
@@ -37,12 +37,12 @@ using ExtensionChanges = std::map<std::string, std::optional<std::string>>;
 using PhpIniChanges = std::map<std::string, std::optional<std::string>>;
 
 // Changes the members extensions and php_ini; the changes are checked, in name order, before the
-// text is read. No value and `error` set on refusal.
-[[nodiscard]] std::optional<std::string> apply_project_php(const std::string& text, const ExtensionChanges& extensions,
-                                                           const PhpIniChanges& php_ini, std::string& error);
+// text is read. The new text, or the refusal.
+[[nodiscard]] Result<std::string> apply_project_php(const std::string& text, const ExtensionChanges& extensions,
+                                                    const PhpIniChanges& php_ini);
 
 // apply_project_php on `<project folder>/zephrakon.json` through edit_project_file.
-[[nodiscard]] bool set_project_php(const std::filesystem::path& project_folder, const ExtensionChanges& extensions,
-                                   const PhpIniChanges& php_ini, std::string& error);
+[[nodiscard]] Result<void> set_project_php(const std::filesystem::path& project_folder,
+                                           const ExtensionChanges& extensions, const PhpIniChanges& php_ini);
 
 }  // namespace zephrakon::core

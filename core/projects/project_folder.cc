@@ -8,20 +8,16 @@
 
 namespace zephrakon::core {
 
-std::optional<std::filesystem::path> check_project_folder(const std::filesystem::path& folder, std::string& error)
+Result<std::filesystem::path> check_project_folder(const std::filesystem::path& folder)
 {
     const std::string& text = folder.native();
-    if (!folder.is_absolute()) {
-        error = "the folder must be a full path";
-        return std::nullopt;
-    }
+    if (!folder.is_absolute())
+        return failed("the folder must be a full path");
     std::string shown = path_to_utf8(folder);
     std::error_code status_error;
     // A NUL would cut the path short at every system call, so no folder can have such a name.
-    if (text.find('\0') != std::string::npos || !std::filesystem::is_directory(folder, status_error)) {
-        error = "there's no folder " + shown;
-        return std::nullopt;
-    }
+    if (text.find('\0') != std::string::npos || !std::filesystem::is_directory(folder, status_error))
+        return failed("there's no folder " + shown);
     platform::SystemError resolve_error;
     auto canonical = platform::final_path(folder, resolve_error);
     // Every registered folder is written to config.json as text, so its final form must be UTF-8.
@@ -29,21 +25,15 @@ std::optional<std::filesystem::path> check_project_folder(const std::filesystem:
         canonical.reset();
         resolve_error = platform::SystemError::from_errno("", EILSEQ);  // our own rule, not a failed call
     }
-    if (!canonical) {
-        error = "can't use " + shown + ": " + resolve_error.text();
-        return std::nullopt;
-    }
+    if (!canonical)
+        return failed("can't use " + shown + ": " + resolve_error.text());
     platform::SystemError share_error;
     auto on_share = platform::is_on_network_share(*canonical, share_error);
-    if (!on_share) {
-        error = "can't use " + shown + ": " + share_error.text();
-        return std::nullopt;
-    }
-    if (*on_share) {
-        error = shown + " is on a network share; Zephrakon projects must be on a local drive";
-        return std::nullopt;
-    }
-    return canonical;
+    if (!on_share)
+        return failed("can't use " + shown + ": " + share_error.text());
+    if (*on_share)
+        return failed(shown + " is on a network share; Zephrakon projects must be on a local drive");
+    return std::move(*canonical);
 }
 
 }  // namespace zephrakon::core

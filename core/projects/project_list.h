@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
 #include "core/settings/app_config.h"
 
 // The operations that change the project list of an AppConfig in memory, and the look-ups they
 // use. They neither read nor write config.json: the project registry loads, changes and saves
-// under its own lock. On every refusal the list is unchanged and `error` holds the message; the
+// under its own lock. On every refusal the list is unchanged and the refusal holds the message; the
 // caller adds the refusal code.
 namespace zephrakon::core {
 
@@ -32,13 +33,12 @@ inline constexpr std::string_view kPhpMyAdminName = "phpmyadmin";
 // Checks the folder, the limit, that the folder isn't registered, then the name (made from the
 // folder's name when `name` is empty) and appends the project, off, with no database name of its
 // own. Returns a copy of it.
-[[nodiscard]] std::optional<Project> add_project(AppConfig& config, const std::filesystem::path& folder,
-                                                 std::string_view name, std::string& error);
+[[nodiscard]] Result<Project> add_project(AppConfig& config, const std::filesystem::path& folder,
+                                          std::string_view name);
 
 // Renames a project, keeping its database under its old name; the folder is not moved here.
-// Returns the renamed project inside `config`, or none.
-[[nodiscard]] Project* rename_project(AppConfig& config, std::string_view old_name, std::string_view new_name,
-                                      std::string& error);
+// Returns the renamed project inside `config` (never null), or the refusal.
+[[nodiscard]] Result<Project*> rename_project(AppConfig& config, std::string_view old_name, std::string_view new_name);
 
 // Removes the first project of that name, keeping the others' order; false when there is none.
 [[nodiscard]] bool remove_project(AppConfig& config, std::string_view name);

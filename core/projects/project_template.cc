@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <set>
 
 #include "core/encodings/ascii_text.h"
@@ -61,30 +62,24 @@ bool is_colour(const std::string* text)
 }
 
 // A title or a description: an object of language texts with English among them.
-bool read_template_texts(const ordered_json& entry, std::string_view key, std::map<std::string, std::string>& texts,
-                         std::string& error)
+Result<void> read_template_texts(const ordered_json& entry, std::string_view key,
+                                 std::map<std::string, std::string>& texts)
 {
     const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_object()) {
-        error = "has no " + std::string(key);
-        return false;
-    }
+    if (found == entry.end() || !found->is_object())
+        return failed("has no " + std::string(key));
     for (const std::string_view language : Languages) {
         const auto text = found->find(language);
         if (text == found->end())
             continue;
         if (!text->is_string() || text->get_ref<const std::string&>().empty() ||
-            text->get_ref<const std::string&>().size() > MaxLanguageText) {
-            error = "has a bad " + std::string(key) + " in " + std::string(language);
-            return false;
-        }
+            text->get_ref<const std::string&>().size() > MaxLanguageText)
+            return failed("has a bad " + std::string(key) + " in " + std::string(language));
         texts[std::string(language)] = text->get<std::string>();
     }
-    if (!texts.contains(std::string(keys::En))) {
-        error = "has no English " + std::string(key);
-        return false;
-    }
-    return true;
+    if (!texts.contains(std::string(keys::En)))
+        return failed("has no English " + std::string(key));
+    return succeeded();
 }
 
 // The member as an array of at most `limit` elements; false for a member of another kind. An
@@ -116,125 +111,102 @@ bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
 }
 
 // "config": an object that zephrakon.json accepts without any note and that runs no command.
-bool read_config(const ordered_json& entry, ProjectTemplate& result, std::string& error)
+Result<void> read_config(const ordered_json& entry, ProjectTemplate& result)
 {
     const auto found = entry.find(keys::Config);
     if (found == entry.end())
-        return true;
-    if (!found->is_object()) {
-        error = "has a config that isn't an object";
-        return false;
-    }
+        return succeeded();
+    if (!found->is_object())
+        return failed("has a config that isn't an object");
     ConfigResult checked = check_project_settings(found->dump());
-    if (!checked.settings || !checked.errors.empty() || !checked.warnings.empty()) {
-        error = "has a config zephrakon.json doesn't accept";
-        return false;
-    }
-    if (checked.settings->command) {
-        error = "has a config with a command";
-        return false;
-    }
+    if (!checked.settings || !checked.errors.empty() || !checked.warnings.empty())
+        return failed("has a config zephrakon.json doesn't accept");
+    if (checked.settings->command)
+        return failed("has a config with a command");
     result.config = *found;
     result.settings = std::move(*checked.settings);
-    return true;
+    return succeeded();
 }
 
-bool read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs, std::string& error)
+Result<void> read_needs(const ordered_json& entry, std::vector<TemplateNeed>& needs)
 {
     const ordered_json* array = nullptr;
     if (!bounded_array_member(entry, keys::Needs, MaxNeeds, array) ||
         !std::all_of(array->begin(), array->end(), [](const ordered_json& need) { return need.is_string(); })) {
-        error = "has bad needs";
-        return false;
+        return failed("has bad needs");
     }
     for (const auto& need : *array) {
         const std::string& text = need.get_ref<const std::string&>();
         const auto space = text.find(' ');
         TemplateNeed parsed{text.substr(0, space), space == std::string::npos ? "" : text.substr(space + 1)};
-        if (!is_plain_name(parsed.name) || (!parsed.version.empty() && !parse_version(parsed.version))) {
-            error = "has a bad need " + in_double_quotes(text);
-            return false;
-        }
+        if (!is_plain_name(parsed.name) || (!parsed.version.empty() && !parse_version(parsed.version)))
+            return failed("has a bad need " + in_double_quotes(text));
         needs.push_back(std::move(parsed));
     }
-    return true;
+    return succeeded();
 }
 
-bool read_copy(const ordered_json& entry, ProjectTemplate& result, std::string& error)
+Result<void> read_copy(const ordered_json& entry, ProjectTemplate& result)
 {
     const auto found = entry.find(keys::Copy);
     if (found == entry.end())
-        return true;
+        return succeeded();
     const bool needed = found->is_string() &&
         std::any_of(result.needs.begin(), result.needs.end(),
                     [&](const TemplateNeed& need) { return need.name == found->get_ref<const std::string&>(); });
-    if (!needed) {
-        error = "copies a runtime it doesn't need";
-        return false;
-    }
+    if (!needed)
+        return failed("copies a runtime it doesn't need");
     result.copy = found->get<std::string>();
-    return true;
+    return succeeded();
 }
 
-bool read_files(const ordered_json& entry, std::vector<TemplateFile>& files, std::string& error)
+Result<void> read_files(const ordered_json& entry, std::vector<TemplateFile>& files)
 {
     const ordered_json* array = nullptr;
-    if (!bounded_array_member(entry, keys::Files, MaxFiles, array)) {
-        error = "has bad files";
-        return false;
-    }
+    if (!bounded_array_member(entry, keys::Files, MaxFiles, array))
+        return failed("has bad files");
     for (const auto& file : *array) {
         const std::string* path = file.is_object() ? text_member(file, keys::Path) : nullptr;
         const std::string* text = file.is_object() ? text_member(file, keys::Text) : nullptr;
-        if (path == nullptr || !is_safe_template_path(*path) || text == nullptr || text->size() > MaxFileText) {
-            error = "has a bad file";
-            return false;
-        }
+        if (path == nullptr || !is_safe_template_path(*path) || text == nullptr || text->size() > MaxFileText)
+            return failed("has a bad file");
         files.push_back({*path, *text});
     }
-    return true;
+    return succeeded();
 }
 
-bool read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps, std::string& error)
+Result<void> read_steps(const ordered_json& entry, std::vector<TemplateStep>& steps)
 {
     const ordered_json* array = nullptr;
-    if (!bounded_array_member(entry, keys::Steps, MaxSteps, array)) {
-        error = "has bad steps";
-        return false;
-    }
+    if (!bounded_array_member(entry, keys::Steps, MaxSteps, array))
+        return failed("has bad steps");
     for (const auto& step : *array) {
         const std::string* tool = step.is_object() ? text_member(step, keys::Tool) : nullptr;
         const auto args = step.is_object() ? step.find(keys::Args) : step.end();
         const bool known = tool != nullptr && std::find(StepTools.begin(), StepTools.end(), *tool) != StepTools.end();
-        if (!known || args == step.end() || !args->is_array() || args->size() > MaxStepArgs) {
-            error = "has a bad step";
-            return false;
-        }
+        if (!known || args == step.end() || !args->is_array() || args->size() > MaxStepArgs)
+            return failed("has a bad step");
         steps.push_back({*tool, {}});
     }
     for (std::size_t index = 0; index < array->size(); ++index) {
         for (const auto& arg : (*array)[index][keys::Args]) {
-            if (!arg.is_string() || !printable_ascii(arg.get_ref<const std::string&>(), 0, MaxStepArg)) {
-                error = "has a bad step argument";
-                return false;
-            }
+            if (!arg.is_string() || !printable_ascii(arg.get_ref<const std::string&>(), 0, MaxStepArg))
+                return failed("has a bad step argument");
             steps[index].args.push_back(arg.get<std::string>());
         }
     }
-    return true;
+    return succeeded();
 }
 
-bool read_flag(const ordered_json& entry, std::string_view key, bool& flag, std::string& error)
+Result<void> read_flag(const ordered_json& entry, std::string_view key, bool& flag)
 {
     const auto found = entry.find(key);
     if (found == entry.end())
-        return true;
-    if (!found->is_boolean()) {
-        error = "has a bad " + std::string(key);
-        return false;
-    }
+        return succeeded();
+    if (!found->is_boolean())
+        return failed("has a bad " + std::string(key));
     flag = found->get<bool>();
-    return true;
+    return succeeded();
 }
 
 }  // namespace
@@ -266,60 +238,56 @@ bool is_safe_template_path(std::string_view path)
     return true;
 }
 
-std::optional<ProjectTemplate> parse_template(const ordered_json& entry, std::string& error)
+Result<ProjectTemplate> parse_template(const ordered_json& entry)
 {
-    if (!entry.is_object()) {
-        error = "isn't an object";
-        return std::nullopt;
-    }
+    if (!entry.is_object())
+        return failed("isn't an object");
     ProjectTemplate result;
     const std::string* id = text_member(entry, keys::Id);
-    if (id == nullptr || !is_plain_name(*id)) {
-        error = "has no usable id";
-        return std::nullopt;
-    }
+    if (id == nullptr || !is_plain_name(*id))
+        return failed("has no usable id");
     result.id = *id;
     if (const auto order = entry.find(keys::Order); order != entry.end()) {
         const bool fits = order->is_number_unsigned()
             ? order->get<std::uint64_t>() <= MaxOrder
             : order->is_number_integer() && order->get<std::int64_t>() >= 0 && order->get<std::int64_t>() <= MaxOrder;
-        if (!fits) {
-            error = "has a bad order";
-            return std::nullopt;
-        }
+        if (!fits)
+            return failed("has a bad order");
         result.order = static_cast<int>(order->get<std::int64_t>());
     }
-    if (!read_template_texts(entry, keys::Title, result.title, error) ||
-        !read_template_texts(entry, keys::Description, result.description, error))
-        return std::nullopt;
-    const std::string* mark = text_member(entry, keys::Mark);
-    if (mark == nullptr || !printable_ascii(*mark, 1, MaxMark)) {
-        error = "has no usable mark";
-        return std::nullopt;
+    for (const auto& [key, texts] : {std::pair{keys::Title, &result.title}, {keys::Description, &result.description}}) {
+        if (auto read = read_template_texts(entry, key, *texts); !read)
+            return read.refusal();
     }
+    const std::string* mark = text_member(entry, keys::Mark);
+    if (mark == nullptr || !printable_ascii(*mark, 1, MaxMark))
+        return failed("has no usable mark");
     result.mark = *mark;
     for (const auto& [key, colour] : {std::pair{keys::MarkBg, &result.mark_bg}, {keys::MarkFg, &result.mark_fg}}) {
         const std::string* text = text_member(entry, key);
-        if (!is_colour(text)) {
-            error = "has no usable " + std::string(key);
-            return std::nullopt;
-        }
+        if (!is_colour(text))
+            return failed("has no usable " + std::string(key));
         *colour = *text;
     }
-    if (!read_chips(entry, result.chips)) {
-        error = "has bad chips";
-        return std::nullopt;
+    if (!read_chips(entry, result.chips))
+        return failed("has bad chips");
+    // In the entry's order of checks: the first fault is the one named.
+    const std::function<Result<void>()> reads[] = {
+        [&] { return read_config(entry, result); },
+        [&] { return read_needs(entry, result.needs); },
+        [&] { return read_copy(entry, result); },
+        [&] { return read_files(entry, result.files); },
+        [&] { return read_steps(entry, result.steps); },
+        [&] { return read_flag(entry, keys::Env, result.env); },
+        [&] { return read_flag(entry, keys::Wordpress, result.wordpress); },
+        [&] { return read_flag(entry, keys::Studio, result.studio); },
+    };
+    for (const auto& read : reads) {
+        if (auto done = read(); !done)
+            return std::move(done).refusal();
     }
-    if (!read_config(entry, result, error) || !read_needs(entry, result.needs, error) ||
-        !read_copy(entry, result, error) || !read_files(entry, result.files, error) ||
-        !read_steps(entry, result.steps, error) || !read_flag(entry, keys::Env, result.env, error) ||
-        !read_flag(entry, keys::Wordpress, result.wordpress, error) ||
-        !read_flag(entry, keys::Studio, result.studio, error))
-        return std::nullopt;
-    if ((result.env || result.wordpress) && !result.settings.database) {
-        error = "writes database settings but has no database";
-        return std::nullopt;
-    }
+    if ((result.env || result.wordpress) && !result.settings.database)
+        return failed("writes database settings but has no database");
     return result;
 }
 
@@ -331,10 +299,9 @@ std::vector<ProjectTemplate> parse_templates(const ordered_json& catalogue, std:
     std::set<std::string> ids;
     for (std::size_t index = 0; index < catalogue.size() && index < MaxTemplates; ++index) {
         const std::string label = "template entry " + std::to_string(index) + " ";
-        std::string error;
-        auto parsed = parse_template(catalogue[index], error);
+        auto parsed = parse_template(catalogue[index]);
         if (!parsed) {
-            warnings.push_back(label + error + " and was skipped");
+            warnings.push_back(label + parsed.error() + " and was skipped");
         } else if (!ids.insert(parsed->id).second) {
             warnings.push_back(label + "repeats the id " + parsed->id + " and was skipped");
         } else {

@@ -81,16 +81,13 @@ std::string integration_json(const IntegrationFacts& facts)
     return file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool write_integration_file(const std::filesystem::path& data_folder, const std::string& text, std::string& error)
+Result<void> write_integration_file(const std::filesystem::path& data_folder, const std::string& text)
 {
     auto target = DataFolder(data_folder).integration_file();
     // One byte over the text: a longer file can't compare equal and is replaced.
     if (auto current = read_file_limited(target, text.size() + 1); current && *current == text)
-        return true;
-    auto written = write_text_file(target, text);
-    if (!written)
-        error = written.error();
-    return written.ok();
+        return succeeded();
+    return write_text_file(target, text);
 }
 
 }  // namespace zephrakon::core

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
+
 // integration.json in the data folder: where outside programs find the command-line tool, the
 // shims, the installed runtimes and the database servers without asking the service. No program
 // of the system reads it; the service's upkeep rewrites it only when its content changes.
@@ -47,8 +49,7 @@ struct IntegrationFacts {
 [[nodiscard]] std::string integration_json(const IntegrationFacts& facts);
 
 // Writes `text` to <data folder>/integration.json unless the file holds exactly that already.
-// True when the file holds the text afterwards; false with the writer's message otherwise.
-[[nodiscard]] bool write_integration_file(const std::filesystem::path& data_folder, const std::string& text,
-                                          std::string& error);
+// Succeeds when the file holds the text afterwards; refused with the writer's message otherwise.
+[[nodiscard]] Result<void> write_integration_file(const std::filesystem::path& data_folder, const std::string& text);
 
 }  // namespace zephrakon::core

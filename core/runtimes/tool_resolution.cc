@@ -58,51 +58,43 @@ std::map<std::string, PhpSeriesSettings> series_settings_of(const fs::path& data
     return config ? read_php_settings(*config, nullptr) : std::map<std::string, PhpSeriesSettings>{};
 }
 
-bool ensure_ini_file(const fs::path& path, const std::string& text, std::string& error)
+Result<void> ensure_ini_file(const fs::path& path, const std::string& text)
 {
     if (read_file_limited(path, IniFileLimit) == text)
-        return true;
+        return succeeded();
     std::error_code ignored;
     fs::create_directories(path.parent_path(), ignored);  // a failure shows in the write
     auto written = write_text_file(path, text);
-    if (written)
-        return true;
-    error = written.error();
     // Another process may have written the same text meanwhile.
-    return read_file_limited(path, IniFileLimit) == text;
+    if (!written && read_file_limited(path, IniFileLimit) == text)
+        return succeeded();
+    return written;
 }
 
-std::optional<LaunchPlan> node_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
-                                       const ProjectSettings& settings, const fs::path& data_folder, std::string& error)
+Result<LaunchPlan> node_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
+                                const ProjectSettings& settings, const fs::path& data_folder)
 {
     auto runtime = choose_runtime(installed, "node", settings.node.value_or(""));
-    if (!runtime) {
-        error = missing_runtime_message("Node", "node", settings.node);
-        return std::nullopt;
-    }
+    if (!runtime)
+        return failed(missing_runtime_message("Node", "node", settings.node));
     auto node = layout::node_exe(runtime->folder);
     auto npm = layout::npm_cli_js(runtime->folder);
-    if (!node || (tool != "node" && !npm)) {
-        error = "Node " + runtime->version + " in " + shown(runtime->folder) + " has no node or npm";
-        return std::nullopt;
-    }
+    if (!node || (tool != "node" && !npm))
+        return failed("Node " + runtime->version + " in " + shown(runtime->folder) + " has no node or npm");
     LaunchPlan plan;
     plan.program = *node;
     plan.version = runtime->version;
     if (tool != "node") {
         fs::path script = tool == "npm" ? *npm : npm->parent_path() / layout::NpxCliScript;
-        if (!layout::is_regular_file_path(script)) {
-            error = "Node " + runtime->version + " has no " + shown(script.filename());
-            return std::nullopt;
-        }
+        if (!layout::is_regular_file_path(script))
+            return failed("Node " + runtime->version + " has no " + shown(script.filename()));
         plan.args.push_back(shown(script));
     }
-    return reject_shim_program(std::move(plan), data_folder, error);
+    return reject_shim_program(std::move(plan), data_folder);
 }
 
-std::optional<LaunchPlan> python_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
-                                         const ProjectVersions& project, const fs::path& data_folder,
-                                         std::string& error)
+Result<LaunchPlan> python_command(std::string_view tool, const std::vector<InstalledRuntime>& installed,
+                                  const ProjectVersions& project, const fs::path& data_folder)
 {
     LaunchPlan plan;
     if (project.project_dir && layout::is_regular_file_path(layout::venv_python(*project.project_dir))) {
@@ -116,16 +108,14 @@ std::optional<LaunchPlan> python_command(std::string_view tool, const std::vecto
         const std::optional<std::string>& wanted = project.settings.python;
         auto runtime = choose_runtime(installed, "python", wanted.value_or(""));
         std::optional<fs::path> python = runtime ? layout::python_exe(runtime->folder) : std::nullopt;
-        if (!python) {
-            error = missing_runtime_message("Python", "python", wanted);
-            return std::nullopt;
-        }
+        if (!python)
+            return failed(missing_runtime_message("Python", "python", wanted));
         plan.program = *python;
         plan.version = runtime->version;
     }
     if (tool == "pip")
         plan.args = {"-m", "pip"};
-    return reject_shim_program(std::move(plan), data_folder, error);
+    return reject_shim_program(std::move(plan), data_folder);
 }
 
 }  // namespace
@@ -147,7 +137,7 @@ std::string missing_runtime_message(std::string_view display, std::string_view i
     return "no " + display_text + " is installed; install one with: zeph install " + install_text;
 }
 
-std::optional<ProjectVersions> project_versions(const fs::path& folder, std::string& error)
+Result<ProjectVersions> project_versions(const fs::path& folder)
 {
     ProjectVersions result;
     auto file = find_project_file(folder);
@@ -163,10 +153,8 @@ std::optional<ProjectVersions> project_versions(const fs::path& folder, std::str
         return result;
     }
     if (!text || checked.errors.empty())
-        error = shown(*file) + " can't be read";
-    else
-        error = shown(*file) + ": " + checked.errors.front().key + " " + checked.errors.front().message;
-    return std::nullopt;
+        return failed(shown(*file) + " can't be read");
+    return failed(shown(*file) + ": " + checked.errors.front().key + " " + checked.errors.front().message);
 }
 
 std::optional<InstalledRuntime> choose_runtime(const std::vector<InstalledRuntime>& installed, std::string_view name,
@@ -196,14 +184,12 @@ std::optional<InstalledRuntime> choose_runtime(const std::vector<InstalledRuntim
     return *choice;
 }
 
-std::optional<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const ProjectSettings& settings,
-                                          const fs::path& data_folder, std::string& error)
+Result<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const ProjectSettings& settings,
+                                   const fs::path& data_folder)
 {
     auto php = find_php_exe(runtime.folder);
-    if (!php) {
-        error = "PHP " + runtime.version + " in " + shown(runtime.folder) + " has no php program";
-        return std::nullopt;
-    }
+    if (!php)
+        return failed("PHP " + runtime.version + " in " + shown(runtime.folder) + " has no php program");
     std::map<std::string, PhpSeriesSettings> all_series = series_settings_of(data_folder);
     std::string series = php_series(runtime.version).value_or(runtime.version);
     auto found = all_series.find(series);
@@ -215,8 +201,8 @@ std::optional<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const
     std::string name = runtime.version + (runtime.variant.empty() ? "" : "-" + runtime.variant) + key + ".ini";
     fs::path ini = folder / utf8_to_path(name);
     PhpIniText text = write_pool_php_ini(runtime.folder, effective, folder / "php-errors.log");
-    if (!ensure_ini_file(ini, text.text, error))
-        return std::nullopt;
+    if (auto ensured = ensure_ini_file(ini, text.text); !ensured)
+        return std::move(ensured).refusal();
 
     LaunchPlan plan;
     plan.program = *php;
@@ -226,56 +212,46 @@ std::optional<LaunchPlan> php_cli_command(const InstalledRuntime& runtime, const
     return plan;
 }
 
-std::optional<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, const fs::path& data_folder,
-                                       std::string& error)
+Result<LaunchPlan> tool_command(std::string_view tool, const fs::path& folder, const fs::path& data_folder)
 {
-    if (!is_tool(tool)) {
-        error = "\"" + std::string(tool) + "\" isn't a Zephrakon shim";
-        return std::nullopt;
-    }
-    auto project = project_versions(folder, error);
+    if (!is_tool(tool))
+        return failed("\"" + std::string(tool) + "\" isn't a Zephrakon shim");
+    auto project = project_versions(folder);
     if (!project)
-        return std::nullopt;
+        return std::move(project).refusal();
     std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     const ProjectSettings& settings = project->settings;
 
     if (tool == "php" || tool == "composer") {
         std::string wanted = settings.php_choice == PhpChoice::version ? settings.php.value_or("") : "";
         auto runtime = choose_runtime(installed, "php", wanted);
-        if (!runtime) {
-            error = missing_runtime_message("PHP", "php", settings.php);
-            return std::nullopt;
-        }
-        auto plan = php_cli_command(*runtime, settings, data_folder, error);
+        if (!runtime)
+            return failed(missing_runtime_message("PHP", "php", settings.php));
+        auto plan = php_cli_command(*runtime, settings, data_folder);
         if (!plan)
-            return std::nullopt;
+            return std::move(plan).refusal();
         if (tool == "php")
-            return reject_shim_program(std::move(plan), data_folder, error);
+            return reject_shim_program(std::move(*plan), data_folder);
         auto composer = choose_runtime(installed, "composer", "");
         fs::path phar = composer ? composer->folder / layout::ComposerPhar : fs::path();
-        if (!composer || !layout::is_regular_file_path(phar)) {
-            error = missing_runtime_message("Composer", "composer", std::nullopt);
-            return std::nullopt;
-        }
+        if (!composer || !layout::is_regular_file_path(phar))
+            return failed(missing_runtime_message("Composer", "composer", std::nullopt));
         plan->args.push_back(shown(phar));
-        return reject_shim_program(std::move(plan), data_folder, error);
+        return reject_shim_program(std::move(*plan), data_folder);
     }
     if (tool == "node" || tool == "npm" || tool == "npx")
-        return node_command(tool, installed, settings, data_folder, error);
-    return python_command(tool, installed, *project, data_folder, error);
+        return node_command(tool, installed, settings, data_folder);
+    return python_command(tool, installed, *project, data_folder);
 }
 
-std::optional<LaunchPlan> resolve_tool(std::string_view tool, const fs::path& folder, const fs::path& data_folder,
-                                       std::string& error)
+Result<LaunchPlan> resolve_tool(std::string_view tool, const fs::path& folder, const fs::path& data_folder)
 {
-    if (auto plan = tool_command(tool, folder, data_folder, error))
-        return plan;
-    if (!is_tool(tool) || find_project_file(folder))
-        return std::nullopt;  // inside a project a missing runtime is reported, never covered by the Path
+    auto command = tool_command(tool, folder, data_folder);
+    if (command || !is_tool(tool) || find_project_file(folder))
+        return command;  // inside a project a missing runtime is reported, never covered by the Path
     auto program = find_in_path(tool, data_folder);
     if (!program)
-        return std::nullopt;
-    error.clear();
+        return command;
     LaunchPlan plan;
     plan.program = *program;
     return plan;
@@ -319,18 +295,13 @@ std::optional<fs::path> find_in_path(std::string_view tool, const fs::path& data
     return std::nullopt;
 }
 
-std::optional<LaunchPlan> reject_shim_program(std::optional<LaunchPlan> plan, const fs::path& data_folder,
-                                              std::string& error)
+Result<LaunchPlan> reject_shim_program(LaunchPlan plan, const fs::path& data_folder)
 {
-    if (!plan)
-        return plan;
     fs::path shims = canonical_shims(data_folder);
     std::error_code resolve_error;
-    fs::path program = fs::weakly_canonical(plan->program, resolve_error);
-    if (!shims.empty() && !resolve_error && program.parent_path() == shims) {
-        error = shown(plan->program) + " is a Zephrakon shim itself";
-        return std::nullopt;
-    }
+    fs::path program = fs::weakly_canonical(plan.program, resolve_error);
+    if (!shims.empty() && !resolve_error && program.parent_path() == shims)
+        return failed(shown(plan.program) + " is a Zephrakon shim itself");
     return plan;
 }
 

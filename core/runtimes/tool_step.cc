@@ -32,12 +32,13 @@ std::string tool_step_line(std::string_view tool, const std::vector<std::string>
     return text;
 }
 
-std::optional<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
-                                             const std::function<void()>& on_poll, std::string& error)
+Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
+                                      const std::function<void()>& on_poll)
 {
-    const std::unique_ptr<ChildProcess> child = start_process(step_request(step), error);
-    if (!child)
-        return std::nullopt;
+    auto started_child = start_process(step_request(step));
+    if (!started_child)
+        return std::move(started_child).refusal();
+    const std::unique_ptr<ChildProcess> child = std::move(*started_child);
     const auto started = std::chrono::steady_clock::now();
     std::optional<std::uint32_t> exit_code = child->wait(ToolStepPoll);
     while (!exit_code) {

@@ -43,9 +43,9 @@ struct ToolStepOutcome {
 
 // Starts the step, without colour or questions (COMPOSER_NO_INTERACTION, NO_COLOR,
 // npm_config_color), and follows it to its end: every ToolStepPoll `on_poll` runs, then a set
-// `cancel` or a run past ToolStepLimit ends the step's whole group. No value when it can't start,
-// with start_process's error.
-[[nodiscard]] std::optional<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
-                                                           const std::function<void()>& on_poll, std::string& error);
+// `cancel` or a run past ToolStepLimit ends the step's whole group. start_process's refusal when it
+// can't start.
+[[nodiscard]] Result<ToolStepOutcome> run_tool_step(const ToolStep& step, const std::atomic<bool>& cancel,
+                                                    const std::function<void()>& on_poll);
 
 }  // namespace zephrakon::core

@@ -4,10 +4,10 @@
 
 namespace zephrakon::core {
 
-bool random_bytes(std::span<std::uint8_t> bytes, std::string& /*error*/)
+Result<void> random_bytes(std::span<std::uint8_t> bytes)
 {
     platform::fill_random(std::as_writable_bytes(bytes));
-    return true;
+    return succeeded();
 }
 
 }  // namespace zephrakon::core

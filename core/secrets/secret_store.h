@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
+
 // The passwords and keys the service makes for its local servers. Made once at start-up from the
 // secrets folder and handed to the database and phpMyAdmin side. Each secret is one file of its
 // own in that folder, readable by this user alone (folder 0700, files 0600), replaced atomically.
@@ -25,9 +27,9 @@ public:
     // this user's own, or a failed read; no message. The caller wipes the copy when done.
     [[nodiscard]] std::optional<std::string> read_secret(std::string_view name) const;
 
-    // Stores or replaces the secret. False with "bad secret name", or "the secret store refused
-    // to save it (<errno>)"; the message never names the secret.
-    [[nodiscard]] bool write_secret(std::string_view name, std::string_view value, std::string& error) const;
+    // Stores or replaces the secret. Refused with "bad secret name", or "the secret store refused
+    // to save it (<errno>)" (the errno as cause); the message never names the secret.
+    [[nodiscard]] Result<void> write_secret(std::string_view name, std::string_view value) const;
 
     // True when the secret is gone afterwards (also when there was none); false for a bad name or
     // a failed removal.

@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/result/result.h"
+
 // Starting a thread as a value. When the system gives no thread (the user's process limit, no
 // memory for a stack), std::thread throws; a thread made for one connection, request or job must
 // instead refuse that one piece of work and let the program go on.
@@ -14,28 +16,28 @@ namespace zephrakon::core {
 // "can't start a thread (<the system's reason>)".
 [[nodiscard]] std::string thread_start_error(const std::system_error& failure);
 
-// The thread running `body`; none, with thread_start_error in `error`, when none could be made.
-// `body` may hold move-only things; when no thread is made they are destroyed here.
+// The thread running `body`; refused with thread_start_error (the system's condition as cause)
+// when none could be made. `body` may hold move-only things; when no thread is made they are
+// destroyed here.
 template <class Body>
-[[nodiscard]] std::optional<std::thread> start_thread(Body&& body, std::string& error)
+[[nodiscard]] Result<std::thread> start_thread(Body&& body)
 {
     try {
         return std::thread(std::forward<Body>(body));
     } catch (const std::system_error& failure) {
-        error = thread_start_error(failure);
-        return std::nullopt;
+        return Refusal{std::string(), thread_start_error(failure), failure.code()};
     }
 }
 
-// start_thread, detached; false with the error.
+// start_thread, detached; its refusal when there is no thread.
 template <class Body>
-[[nodiscard]] bool start_detached_thread(Body&& body, std::string& error)
+[[nodiscard]] Result<void> start_detached_thread(Body&& body)
 {
-    std::optional<std::thread> thread = start_thread(std::forward<Body>(body), error);
+    Result<std::thread> thread = start_thread(std::forward<Body>(body));
     if (!thread)
-        return false;
+        return std::move(thread).refusal();
     thread->detach();
-    return true;
+    return succeeded();
 }
 
 }  // namespace zephrakon::core

@@ -73,20 +73,20 @@ TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<Br
     return somewhere ? TrustState::trusted : TrustState::not_trusted;
 }
 
-bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error, TrustReport& report)
+bool user_said_no(const Refusal& refusal)
 {
-    said_no = false;
-    report = TrustReport{};
+    return refusal.cause == std::errc::operation_canceled;
+}
+
+Result<TrustReport> trust_ca(std::span<const std::uint8_t> der)
+{
+    TrustReport report;
     auto facts = platform::read_certificate_facts(der);
-    if (!facts || !facts_are_local_ca(*facts)) {
-        error = "this isn't a Zephrakon certificate authority limited to localhost, so it won't be added";
-        return false;
-    }
+    if (!facts || !facts_are_local_ca(*facts))
+        return failed("this isn't a Zephrakon certificate authority limited to localhost, so it won't be added");
     const std::vector<BrowserDatabase> databases = user_browser_databases();
-    if (databases.empty()) {
-        error = cert_error_text("opening your certificate store", "HOME isn't set");
-        return false;
-    }
+    if (databases.empty())
+        return failed(cert_error_text("opening your certificate store", "HOME isn't set"));
     std::string_view nickname = facts->common_name.empty() ? DefaultNickname : std::string_view(facts->common_name);
     std::string first_error;
     for (const BrowserDatabase& database : databases) {
@@ -104,17 +104,9 @@ bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& err
             first_error = cert_error_text(step, reason);
         report.failures.push_back(database_label(database) + ": " + reason);
     }
-    if (report.reached.empty()) {
-        error = first_error;
-        return false;
-    }
-    return true;
-}
-
-bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error)
-{
-    TrustReport ignored;
-    return trust_ca(der, said_no, error, ignored);
+    if (report.reached.empty())
+        return failed(first_error);
+    return report;
 }
 
 void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDatabase>& targets)
@@ -142,18 +134,13 @@ void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDa
     }
 }
 
-bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& error)
+Result<void> untrust_ca(std::span<const std::uint8_t> der)
 {
-    said_no = false;
-    if (!platform::read_certificate_facts(der)) {
-        error = cert_error_text("opening your certificate store", "the bytes are not a certificate");
-        return false;
-    }
+    if (!platform::read_certificate_facts(der))
+        return failed(cert_error_text("opening your certificate store", "the bytes are not a certificate"));
     const std::vector<BrowserDatabase> databases = user_browser_databases();
-    if (databases.empty()) {
-        error = cert_error_text("opening your certificate store", "HOME isn't set");
-        return false;
-    }
+    if (databases.empty())
+        return failed(cert_error_text("opening your certificate store", "HOME isn't set"));
     std::vector<std::string> failures;
     for (const BrowserDatabase& database : databases) {
         std::string reason;
@@ -167,11 +154,11 @@ bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& e
             failures.push_back(cert_error_text("removing the certificate", database_label(database) + ": " + reason));
     }
     if (failures.empty())
-        return true;
-    error.clear();
+        return succeeded();
+    std::string error;
     for (const std::string& failure : failures)
         error += (error.empty() ? "" : "; ") + failure;
-    return false;
+    return failed(std::move(error));
 }
 
 std::vector<AuthorityNickname> local_ca_nicknames()

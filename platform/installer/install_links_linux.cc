@@ -26,22 +26,21 @@ std::optional<std::string> link_target(const std::filesystem::path& link)
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
-bool make_link(const std::filesystem::path& link, const std::filesystem::path& target, std::string& error)
+core::Result<void> make_link(const std::filesystem::path& link, const std::filesystem::path& target)
 {
     const auto temporary = temporary_beside(link);
     ::unlink(temporary.c_str());
     if (::symlink(target.c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), link.c_str()) != 0) {
-        error = link.string() + ": " + errno_text(errno);
+        const int failure = errno;
         ::unlink(temporary.c_str());
-        return false;
+        return core::failed(link.string() + ": " + errno_text(failure));
     }
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace
 
-bool write_file_atomically(const std::filesystem::path& file, const std::string& text, unsigned mode,
-                           std::string& error)
+core::Result<void> write_file_atomically(const std::filesystem::path& file, const std::string& text, unsigned mode)
 {
     const auto temporary = temporary_beside(file);
     ::unlink(temporary.c_str());
@@ -49,60 +48,52 @@ bool write_file_atomically(const std::filesystem::path& file, const std::string&
     if (written)
         written = replace_file(temporary, file);
     if (!written) {
-        error = file.string() + ": " + written.error();
         ::unlink(temporary.c_str());
-        return false;
+        return core::Refusal{std::string(), file.string() + ": " + written.error(), written.refusal().cause};
     }
-    return true;
+    return core::succeeded();
 }
 
-std::optional<UndoStep> place_link(const std::filesystem::path& link, const std::filesystem::path& target,
-                                   std::string& error)
+core::Result<UndoStep> place_link(const std::filesystem::path& link, const std::filesystem::path& target)
 {
     std::error_code made;
     std::filesystem::create_directories(link.parent_path(), made);
     struct stat facts { };
     std::optional<std::string> previous;
     if (::lstat(link.c_str(), &facts) == 0) {
-        if (!S_ISLNK(facts.st_mode)) {
-            error = link.string() + " is in the way";
-            return std::nullopt;
-        }
+        if (!S_ISLNK(facts.st_mode))
+            return core::failed(link.string() + " is in the way");
         previous = link_target(link);
     }
-    if (!make_link(link, target, error))
-        return std::nullopt;
-    return [link, previous] {
-        std::string ignored;
+    if (auto made_link = make_link(link, target); !made_link)
+        return std::move(made_link).refusal();
+    return UndoStep([link, previous] {
         if (previous)
-            (void)make_link(link, *previous, ignored);
+            (void)make_link(link, *previous);
         else
             ::unlink(link.c_str());
-    };
+    });
 }
 
-std::optional<UndoStep> place_text_file(const std::filesystem::path& file, const std::string& text, std::string& error)
+core::Result<UndoStep> place_text_file(const std::filesystem::path& file, const std::string& text)
 {
     std::error_code made;
     std::filesystem::create_directories(file.parent_path(), made);
     struct stat facts { };
     std::optional<std::string> previous;
     if (::lstat(file.c_str(), &facts) == 0) {
-        if (!S_ISREG(facts.st_mode)) {
-            error = file.string() + " is in the way";
-            return std::nullopt;
-        }
+        if (!S_ISREG(facts.st_mode))
+            return core::failed(file.string() + " is in the way");
         previous = read_whole_file(file, 1 << 20);
     }
-    if (!write_file_atomically(file, text, 0644, error))
-        return std::nullopt;
-    return [file, previous] {
-        std::string ignored;
+    if (auto written = write_file_atomically(file, text, 0644); !written)
+        return std::move(written).refusal();
+    return UndoStep([file, previous] {
         if (previous)
-            (void)write_file_atomically(file, *previous, 0644, ignored);
+            (void)write_file_atomically(file, *previous, 0644);
         else
             ::unlink(file.c_str());
-    };
+    });
 }
 
 }  // namespace zephrakon::platform

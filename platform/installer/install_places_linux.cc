@@ -17,19 +17,16 @@ std::optional<std::filesystem::path> absolute_variable(const char* name)
 
 }  // namespace
 
-std::optional<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix,
-                                                    std::string& error)
+core::Result<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix)
 {
     const auto home = absolute_variable("HOME");
-    if (!home) {
-        error = "no home folder (HOME)";
-        return std::nullopt;
-    }
+    if (!home)
+        return core::failed("no home folder (HOME)");
     const std::filesystem::path base = prefix ? *prefix : *home / ".local";
     const auto data = absolute_variable("XDG_DATA_HOME").value_or(*home / ".local" / "share");
-    auto staging = user_staging_root(error);
+    auto staging = user_staging_root();
     if (!staging)
-        return std::nullopt;
+        return std::move(staging).refusal();
     return InstallPlaces{base / "lib" / "zephrakon", base / "bin", data / "applications",
                          data / "zephrakon-installer" / "products", *staging};
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/result/result.h"
+
 // What an install or removal tells the one who runs it, in the shape the setup screens' progress
 // tracker reads: progress records (type and three fields), the start of each named action, a tick
 // per file, and error texts. The answer to a progress, action or tick message can cancel the run.
@@ -46,8 +48,7 @@ struct InstallPlaces {
 
 // ~/.local/lib/zephrakon and ~/.local/bin, or <prefix>/lib/zephrakon and <prefix>/bin;
 // $XDG_DATA_HOME (else ~/.local/share)/applications and /zephrakon-installer/products; the staging
-// root of user_staging_root. None with `error` when HOME or the staging root is missing.
-[[nodiscard]] std::optional<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix,
-                                                                  std::string& error);
+// root of user_staging_root. Refused when HOME or the staging root is missing.
+[[nodiscard]] core::Result<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix);
 
 }  // namespace zephrakon::platform

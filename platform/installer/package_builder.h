@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // Makes a .zpk package: the files in a zip with the manifest that the install checks them against.
 // The release target and the tests build packages with it.
 namespace zephrakon::platform {
@@ -24,8 +26,8 @@ struct PackageIdentity {
 // version always packages under the same code and two versions never share one.
 [[nodiscard]] std::string product_code_for(std::string_view upgrade_code, std::string_view version);
 
-// Hashes each source and writes the package to `output`. False with `error` naming the file.
-[[nodiscard]] bool build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
-                                 const std::filesystem::path& output, std::string& error);
+// Hashes each source and writes the package to `output`. Refused with a message naming the file.
+[[nodiscard]] core::Result<void> build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
+                                               const std::filesystem::path& output);
 
 }  // namespace zephrakon::platform

@@ -16,29 +16,22 @@ namespace zephrakon::platform {
 
 namespace {
 
-bool hash_file(const std::filesystem::path& source, PackageFile& file, std::string& error)
+core::Result<void> hash_file(const std::filesystem::path& source, PackageFile& file)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!in) {
-        error = source.string() + ": " + errno_text(errno);
-        return false;
-    }
+    if (!in)
+        return core::failed(source.string() + ": " + errno_text(errno));
     Sha256Stream digest;
-    const bool read = read_pieces(
-        in,
-        [&](std::span<const std::uint8_t> piece) {
-            digest.add(piece);
-            file.size += piece.size();
-            return true;
-        },
-        error);
-    if (!read) {
-        error = source.string() + ": " + error;
-        return false;
-    }
+    const auto read = read_pieces(in, [&](std::span<const std::uint8_t> piece) {
+        digest.add(piece);
+        file.size += piece.size();
+        return true;
+    });
+    if (!read)
+        return core::failed(source.string() + ": " + read.error());
     file.sha256 = digest.finish_hex();
     file.mode = archive_mode_of(source);
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace
@@ -55,23 +48,21 @@ std::string product_code_for(std::string_view upgrade_code, std::string_view ver
         hex.substr(20, 12) + "}";
 }
 
-bool build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
-                   const std::filesystem::path& output, std::string& error)
+core::Result<void> build_package(const PackageIdentity& identity, const std::vector<PackageSource>& files,
+                                 const std::filesystem::path& output)
 {
     PackageManifest manifest{PackageFormat, identity.product_code, identity.upgrade_code, identity.version, {}};
     for (const PackageSource& source : files) {
         PackageFile file;
         file.path = source.path;
-        if (!hash_file(source.source, file, error))
-            return false;
+        if (auto hashed = hash_file(source.source, file); !hashed)
+            return hashed;
         manifest.files.push_back(std::move(file));
     }
     std::string library_error;
     auto zip = ZipBuilder::create(output, library_error);
-    if (!zip) {
-        error = output.string() + ": " + library_error;
-        return false;
-    }
+    if (!zip)
+        return core::failed(output.string() + ": " + library_error);
     const std::string text = package_manifest_text(manifest);
     bool added = zip->add_bytes(
         std::string(PackageManifestName),
@@ -79,11 +70,9 @@ bool build_package(const PackageIdentity& identity, const std::vector<PackageSou
     for (std::size_t i = 0; added && i < files.size(); ++i)
         added = zip->add_file(files[i].path, files[i].source, manifest.files[i].size, ZipCompression::deflate,
                               manifest.files[i].mode, {}, library_error);
-    if (!added || !zip->close(library_error)) {
-        error = output.string() + ": " + library_error;
-        return false;
-    }
-    return true;
+    if (!added || !zip->close(library_error))
+        return core::failed(output.string() + ": " + library_error);
+    return core::succeeded();
 }
 
 }  // namespace zephrakon::platform

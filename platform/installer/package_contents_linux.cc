@@ -16,47 +16,39 @@ namespace {
 
 constexpr std::uint64_t ManifestLimit = 4 * 1024 * 1024;
 
-std::optional<FileDescriptor> open_regular_file(const std::filesystem::path& path, std::string& error)
+core::Result<FileDescriptor> open_regular_file(const std::filesystem::path& path)
 {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat facts { };
-    if (!file || ::fstat(file.get(), &facts) != 0) {
-        error = path.string() + ": " + errno_text(errno);
-        return std::nullopt;
-    }
-    if (!S_ISREG(facts.st_mode)) {
-        error = path.string() + ": not a file";
-        return std::nullopt;
-    }
+    if (!file || ::fstat(file.get(), &facts) != 0)
+        return core::failed(path.string() + ": " + errno_text(errno));
+    if (!S_ISREG(facts.st_mode))
+        return core::failed(path.string() + ": not a file");
     return file;
 }
 
-bool copy_bytes(const FileDescriptor& from, const FileDescriptor& to, PackageCopy& copy, std::string& error)
+core::Result<void> copy_bytes(const FileDescriptor& from, const FileDescriptor& to, PackageCopy& copy)
 {
     Sha256Stream digest;
     core::Result<void> written = core::succeeded();
-    const bool copied = read_pieces(
-        from,
-        [&](std::span<const std::uint8_t> piece) {
-            digest.add(piece);
-            copy.size += piece.size();
-            written = write_all(to, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
-            return written.ok();
-        },
-        error);
-    if (!written)
-        error = written.error();
+    const auto copied = read_pieces(from, [&](std::span<const std::uint8_t> piece) {
+        digest.add(piece);
+        copy.size += piece.size();
+        written = write_all(to, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+        return written.ok();
+    });
     copy.sha256 = digest.finish_hex();
-    return copied;
+    if (!written)
+        return written;
+    if (!copied)
+        return copied.refusal();
+    return core::succeeded();
 }
 
-std::optional<std::string> read_manifest_text(const ZipFile& zip, std::uint64_t index, std::uint64_t size,
-                                              std::string& error)
+core::Result<std::string> read_manifest_text(const ZipFile& zip, std::uint64_t index, std::uint64_t size)
 {
-    if (size > ManifestLimit) {
-        error = "the package's manifest is too large";
-        return std::nullopt;
-    }
+    if (size > ManifestLimit)
+        return core::failed("the package's manifest is too large");
     std::string text;
     std::string library_error;
     const auto outcome = zip.extract(
@@ -66,36 +58,30 @@ std::optional<std::string> read_manifest_text(const ZipFile& zip, std::uint64_t 
             return text.size() <= ManifestLimit;
         },
         library_error);
-    if (outcome != ZipExtractOutcome::done) {
-        error = "the package's manifest can't be read: " + library_error;
-        return std::nullopt;
-    }
+    if (outcome != ZipExtractOutcome::done)
+        return core::failed("the package's manifest can't be read: " + library_error);
     return text;
 }
 
 // Entries by name, the manifest's index found on the way; false on a member the zip can't give.
-bool list_entries(const ZipFile& zip, std::vector<ZipEntryInfo>& entries, std::optional<std::uint64_t>& manifest,
-                  std::string& error)
+core::Result<void> list_entries(const ZipFile& zip, std::vector<ZipEntryInfo>& entries,
+                                std::optional<std::uint64_t>& manifest)
 {
     for (std::uint64_t index = 0; index < zip.entry_count(); ++index) {
         ZipEntryInfo info;
         std::string library_error;
-        if (!zip.entry_info(index, info, library_error) || info.encrypted_or_unsupported) {
-            error = "the package has a member that can't be read";
-            return false;
-        }
+        if (!zip.entry_info(index, info, library_error) || info.encrypted_or_unsupported)
+            return core::failed("the package has a member that can't be read");
         if (info.name == PackageManifestName)
             manifest = index;
         entries.push_back(std::move(info));
     }
-    if (!manifest) {
-        error = "the package has no " + std::string(PackageManifestName);
-        return false;
-    }
-    return true;
+    if (!manifest)
+        return core::failed("the package has no " + std::string(PackageManifestName));
+    return core::succeeded();
 }
 
-bool match_entries(const std::vector<ZipEntryInfo>& entries, PackageContents& contents, std::string& error)
+core::Result<void> match_entries(const std::vector<ZipEntryInfo>& entries, PackageContents& contents)
 {
     const auto unset = static_cast<std::uint64_t>(-1);
     contents.entry_of.assign(contents.manifest.files.size(), unset);
@@ -105,35 +91,29 @@ bool match_entries(const std::vector<ZipEntryInfo>& entries, PackageContents& co
             continue;
         const PackageFile* file = contents.manifest.find(info.name);
         const std::size_t at = file == nullptr ? 0 : static_cast<std::size_t>(file - contents.manifest.files.data());
-        if (file == nullptr || file->size != info.size || contents.entry_of[at] != unset) {
-            error = "the package's member " + info.name + " doesn't match its manifest";
-            return false;
-        }
+        if (file == nullptr || file->size != info.size || contents.entry_of[at] != unset)
+            return core::failed("the package's member " + info.name + " doesn't match its manifest");
         contents.entry_of[at] = index;
     }
     for (std::size_t at = 0; at < contents.entry_of.size(); ++at) {
-        if (contents.entry_of[at] == unset) {
-            error = "the package lacks " + contents.manifest.files[at].path;
-            return false;
-        }
+        if (contents.entry_of[at] == unset)
+            return core::failed("the package lacks " + contents.manifest.files[at].path);
     }
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace
 
-bool read_pieces(const FileDescriptor& file, const std::function<bool(std::span<const std::uint8_t>)>& piece,
-                 std::string& error)
+core::Result<bool> read_pieces(const FileDescriptor& file,
+                               const std::function<bool(std::span<const std::uint8_t>)>& piece)
 {
     std::vector<std::uint8_t> buffer(1 << 16);
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            error = "read: " + errno_text(errno);
-            return false;
-        }
+        if (got < 0)
+            return core::failed("read: " + errno_text(errno));
         if (got == 0)
             return true;
         if (!piece(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got))))
@@ -141,60 +121,53 @@ bool read_pieces(const FileDescriptor& file, const std::function<bool(std::span<
     }
 }
 
-std::optional<PackageCopy> copy_package_privately(const std::filesystem::path& package,
-                                                  const std::filesystem::path& folder, std::string& error)
+core::Result<PackageCopy> copy_package_privately(const std::filesystem::path& package,
+                                                 const std::filesystem::path& folder)
 {
-    auto source = open_regular_file(package, error);
+    auto source = open_regular_file(package);
     if (!source)
-        return std::nullopt;
+        return std::move(source).refusal();
     PackageCopy copy;
     copy.file = folder / "package.zpk";
     auto target = create_new_file(copy.file, 0600);
-    if (!target) {
-        error = copy.file.string() + ": " + target.error();
-        return std::nullopt;
-    }
-    if (!copy_bytes(*source, *target, copy, error)) {
-        error = package.string() + ": " + error;
-        return std::nullopt;
-    }
+    if (!target)
+        return core::failed(copy.file.string() + ": " + target.error());
+    if (auto copied = copy_bytes(*source, *target, copy); !copied)
+        return core::failed(package.string() + ": " + copied.error());
     return copy;
 }
 
-std::optional<PackageContents> read_package_contents(const std::filesystem::path& copy, std::string& error)
+core::Result<PackageContents> read_package_contents(const std::filesystem::path& copy)
 {
     ZipOpenFailure failure{};
     std::string library_error;
     auto zip = ZipFile::open(copy, failure, library_error);
-    if (!zip) {
-        error = "the package isn't a zip archive";
-        return std::nullopt;
-    }
+    if (!zip)
+        return core::failed("the package isn't a zip archive");
     std::vector<ZipEntryInfo> entries;
     std::optional<std::uint64_t> manifest_index;
-    if (!list_entries(*zip, entries, manifest_index, error))
-        return std::nullopt;
-    const auto text = read_manifest_text(*zip, *manifest_index, entries[*manifest_index].size, error);
+    if (auto listed = list_entries(*zip, entries, manifest_index); !listed)
+        return std::move(listed).refusal();
+    const auto text = read_manifest_text(*zip, *manifest_index, entries[*manifest_index].size);
     if (!text)
-        return std::nullopt;
-    auto manifest = parse_package_manifest(*text, error);
+        return text.refusal();
+    auto manifest = parse_package_manifest(*text);
     if (!manifest)
-        return std::nullopt;
+        return std::move(manifest).refusal();
     PackageContents contents{std::move(*zip), std::move(*manifest), {}};
-    if (!match_entries(entries, contents, error))
-        return std::nullopt;
+    if (auto matched = match_entries(entries, contents); !matched)
+        return std::move(matched).refusal();
     return contents;
 }
 
-bool unpack_package_file(const PackageContents& contents, std::size_t index, const std::filesystem::path& target,
-                         const std::function<bool(std::uint64_t)>& on_bytes, std::string& error)
+core::Result<void> unpack_package_file(const PackageContents& contents, std::size_t index,
+                                       const std::filesystem::path& target,
+                                       const std::function<bool(std::uint64_t)>& on_bytes)
 {
     const PackageFile& file = contents.manifest.files[index];
     auto out = create_new_file(target, 0600);
-    if (!out) {
-        error = target.string() + ": " + out.error();
-        return false;
-    }
+    if (!out)
+        return core::failed(target.string() + ": " + out.error());
     Sha256Stream digest;
     std::uint64_t written = 0;
     core::Result<void> write_result = core::succeeded();
@@ -210,19 +183,14 @@ bool unpack_package_file(const PackageContents& contents, std::size_t index, con
             return write_result.ok() && on_bytes(bytes.size());
         },
         library_error);
-    if (outcome != ZipExtractOutcome::done) {
-        error = !write_result ? target.string() + ": " + write_result.error() : file.path + " can't be unpacked";
-        return false;
-    }
-    if (written != file.size || digest.finish_hex() != file.sha256) {
-        error = "the package's " + file.path + " isn't the file its manifest names";
-        return false;
-    }
-    if (::fchmod(out->get(), file.mode) != 0) {
-        error = target.string() + ": " + errno_text(errno);
-        return false;
-    }
-    return true;
+    if (outcome != ZipExtractOutcome::done)
+        return core::failed(!write_result ? target.string() + ": " + write_result.error()
+                                          : file.path + " can't be unpacked");
+    if (written != file.size || digest.finish_hex() != file.sha256)
+        return core::failed("the package's " + file.path + " isn't the file its manifest names");
+    if (::fchmod(out->get(), file.mode) != 0)
+        return core::failed(target.string() + ": " + errno_text(errno));
+    return core::succeeded();
 }
 
 }  // namespace zephrakon::platform

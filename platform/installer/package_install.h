@@ -24,13 +24,16 @@ namespace zephrakon::platform {
 // A package copied into a new staging folder of the user's own (earlier runs' stages are cleared
 // first) and checked against its manifest, so that its facts can be weighed before it is
 // installed from that same copy. The staging folder goes with the object. Move-only.
+// Whether the cause of a refusal of PreparedPackage::prepare means the file isn't a package
+// (std::errc::invalid_argument).
+[[nodiscard]] bool is_invalid_package(std::error_code cause);
+
 class PreparedPackage {
 public:
-    // None with `error` naming the package, and `invalid` set when it isn't a package (rather
-    // than that the staging folder couldn't be made).
-    [[nodiscard]] static std::optional<PreparedPackage> prepare(const std::filesystem::path& package,
-                                                                const std::filesystem::path& staging_root,
-                                                                bool& invalid, std::string& error);
+    // Refused with a message naming the package; is_invalid_package tells a file that isn't a
+    // package from a staging folder that couldn't be made.
+    [[nodiscard]] static core::Result<PreparedPackage> prepare(const std::filesystem::path& package,
+                                                               const std::filesystem::path& staging_root);
     PreparedPackage(PreparedPackage&& other) noexcept;
     PreparedPackage& operator=(PreparedPackage&&) = delete;
     ~PreparedPackage();

@@ -124,10 +124,9 @@ bool InstallRun::unpack_files()
         const std::filesystem::path target = *tree_ / file.path;
         std::error_code made;
         std::filesystem::create_directories(target.parent_path(), made);
-        std::string error;
-        if (!unpack_package_file(
-                *contents_, index, target, [&](std::uint64_t) { return !cancelled_; }, error))
-            return cancelled_ ? false : fail(InstallPackageInvalid, error);
+        auto unpacked = unpack_package_file(*contents_, index, target, [&](std::uint64_t) { return !cancelled_; });
+        if (!unpacked)
+            return cancelled_ ? false : fail(InstallPackageInvalid, unpacked.error());
         if (!say(InstallerMessageKind::action_data, {}, file.path) || !report(kib(file.size)))
             return false;
     }
@@ -167,15 +166,13 @@ bool InstallRun::write_record()
         record_.link = places_.bin_folder / "zeph";
     if (manifest.find("Zephrakon") != nullptr)
         record_.desktop_entry = places_.applications_folder / "zephrakon.desktop";
-    std::string error;
     const bool same_code = previous_ && previous_->product_code == record_.product_code;
     std::optional<ProductRecord> replaced = same_code ? previous_ : std::nullopt;
-    if (!write_product_record(places_.products_folder, record_, error))
-        return fail(InstallFailed, error);
+    if (auto written = write_product_record(places_.products_folder, record_); !written)
+        return fail(InstallFailed, written.error());
     undo_.push_back([this, replaced] {
-        std::string ignored;
         if (replaced)
-            (void)write_product_record(places_.products_folder, *replaced, ignored);
+            (void)write_product_record(places_.products_folder, *replaced);
         else {
             std::error_code ignored;
             std::filesystem::remove(product_record_path(places_.products_folder, record_.product_code), ignored);
@@ -188,11 +185,10 @@ bool InstallRun::link_and_entry()
 {
     if (!action("WriteEnvironmentStrings"))
         return false;
-    std::string error;
     if (!record_.link.empty()) {
-        auto undo = place_link(record_.link, places_.install_folder / "zeph", error);
+        auto undo = place_link(record_.link, places_.install_folder / "zeph");
         if (!undo)
-            return fail(InstallFailed, error);
+            return fail(InstallFailed, undo.error());
         undo_.push_back(std::move(*undo));
     }
     if (!report(ActionTicks) || !action("CreateShortcuts"))
@@ -200,10 +196,10 @@ bool InstallRun::link_and_entry()
     if (!record_.desktop_entry.empty()) {
         const auto icon = contents_->manifest.find("zephrakon.svg") ? places_.install_folder / "zephrakon.svg"
                                                                     : std::filesystem::path();
-        auto undo = place_text_file(record_.desktop_entry,
-                                    desktop_entry_text(places_.install_folder / "Zephrakon", icon), error);
+        auto undo =
+            place_text_file(record_.desktop_entry, desktop_entry_text(places_.install_folder / "Zephrakon", icon));
         if (!undo)
-            return fail(InstallFailed, error);
+            return fail(InstallFailed, undo.error());
         undo_.push_back(std::move(*undo));
     }
     return report(ActionTicks);
@@ -274,23 +270,28 @@ std::string desktop_entry_text(const std::filesystem::path& program, const std::
     return text + "Terminal=false\nCategories=Development;WebDevelopment;\nStartupNotify=true\n";
 }
 
-std::optional<PreparedPackage> PreparedPackage::prepare(const std::filesystem::path& package,
-                                                        const std::filesystem::path& staging_root, bool& invalid,
-                                                        std::string& error)
+bool is_invalid_package(std::error_code cause)
 {
-    invalid = false;
+    return cause == std::errc::invalid_argument;
+}
+
+core::Result<PreparedPackage> PreparedPackage::prepare(const std::filesystem::path& package,
+                                                       const std::filesystem::path& staging_root)
+{
     remove_old_update_stages(staging_root);
-    auto stage = make_update_stage(staging_root, error);
+    auto stage = make_update_stage(staging_root);
     if (!stage)
-        return std::nullopt;
-    auto copy = copy_package_privately(package, *stage, error);
-    auto contents = copy ? read_package_contents(copy->file, error) : std::nullopt;
-    if (!contents) {
-        if (copy)
-            error = package.string() + ": " + error;
-        invalid = true;
+        return std::move(stage).refusal();
+    auto copy = copy_package_privately(package, *stage);
+    if (!copy) {
         (void)remove_tree_no_follow(*stage, {});
-        return std::nullopt;
+        return core::Refusal{std::string(), copy.error(), std::make_error_code(std::errc::invalid_argument)};
+    }
+    auto contents = read_package_contents(copy->file);
+    if (!contents) {
+        (void)remove_tree_no_follow(*stage, {});
+        return core::Refusal{std::string(), package.string() + ": " + contents.error(),
+                             std::make_error_code(std::errc::invalid_argument)};
     }
     return PreparedPackage(std::move(*stage), std::move(*copy), std::move(*contents));
 }
@@ -325,13 +326,11 @@ std::uint32_t install_prepared(const PreparedPackage& package, const InstallPlac
 std::uint32_t install_package(const std::filesystem::path& package, const InstallPlaces& places,
                               const InstallerHandler& handler)
 {
-    bool invalid = false;
-    std::string error;
-    auto prepared = PreparedPackage::prepare(package, places.staging_root, invalid, error);
+    auto prepared = PreparedPackage::prepare(package, places.staging_root);
     if (!prepared) {
         if (handler)
-            (void)handler(InstallerMessage{InstallerMessageKind::error, {}, error});
-        return invalid ? InstallPackageInvalid : InstallFailed;
+            (void)handler(InstallerMessage{InstallerMessageKind::error, {}, prepared.error()});
+        return is_invalid_package(prepared.refusal().cause) ? InstallPackageInvalid : InstallFailed;
     }
     return install_prepared(*prepared, places, handler);
 }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/installer/manifest_members.h"
+
 namespace zephrakon::platform {
 
 namespace {
@@ -24,38 +26,18 @@ bool is_digest(std::string_view text)
     return text.size() == 64 && std::all_of(text.begin(), text.end(), is_lower_hex);
 }
 
-std::optional<std::string> text_member(const nlohmann::json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
-}
-
-std::optional<std::uint64_t> number_member(const nlohmann::json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_number_unsigned())
-        return std::nullopt;
-    return found->get<std::uint64_t>();
-}
-
-std::optional<PackageFile> parse_file(const nlohmann::json& item, std::string& error)
+core::Result<PackageFile> parse_file(const nlohmann::json& item)
 {
     PackageFile file;
     const auto path = item.is_object() ? text_member(item, "path") : std::nullopt;
-    if (!path || !is_package_path(*path)) {
-        error = "a file has no usable path";
-        return std::nullopt;
-    }
+    if (!path || !is_package_path(*path))
+        return core::failed("a file has no usable path");
     file.path = *path;
     const auto size = number_member(item, "size");
     const auto digest = text_member(item, "sha256");
     const auto mode = number_member(item, "mode");
-    if (!size || !digest || !is_digest(*digest) || !mode || *mode > 0777) {
-        error = "the file " + file.path + " has no usable size, sha256 or mode";
-        return std::nullopt;
-    }
+    if (!size || !digest || !is_digest(*digest) || !mode || *mode > 0777)
+        return core::failed("the file " + file.path + " has no usable size, sha256 or mode");
     file.size = *size;
     file.sha256 = *digest;
     file.mode = static_cast<unsigned>(*mode);
@@ -63,48 +45,38 @@ std::optional<PackageFile> parse_file(const nlohmann::json& item, std::string& e
 }
 
 // A file that is also another file's folder could never be unpacked: refuse it with the doubles.
-bool paths_are_distinct(const std::vector<PackageFile>& files, std::string& error)
+core::Result<void> paths_are_distinct(const std::vector<PackageFile>& files)
 {
     std::set<std::string> paths;
     for (const PackageFile& file : files) {
-        if (!paths.insert(file.path).second) {
-            error = "the file " + file.path + " is listed twice";
-            return false;
-        }
+        if (!paths.insert(file.path).second)
+            return core::failed("the file " + file.path + " is listed twice");
     }
     for (const PackageFile& file : files) {
         const std::string folder = file.path + "/";
         const auto next = paths.lower_bound(folder);
-        if (next != paths.end() && next->starts_with(folder)) {
-            error = "the file " + file.path + " is also a folder";
-            return false;
-        }
+        if (next != paths.end() && next->starts_with(folder))
+            return core::failed("the file " + file.path + " is also a folder");
     }
-    return true;
+    return core::succeeded();
 }
 
-bool parse_header(const nlohmann::json& document, PackageManifest& manifest, std::string& error)
+core::Result<void> parse_header(const nlohmann::json& document, PackageManifest& manifest)
 {
     const auto format = number_member(document, "format");
-    if (!format || *format != static_cast<std::uint64_t>(PackageFormat)) {
-        error = "the package's format isn't 1";
-        return false;
-    }
+    if (!format || *format != static_cast<std::uint64_t>(PackageFormat))
+        return core::failed("the package's format isn't 1");
     const auto product = text_member(document, "product_code");
     const auto upgrade = text_member(document, "upgrade_code");
     const auto version = text_member(document, "version");
-    if (!product || !is_product_code(*product) || !upgrade || !is_product_code(*upgrade)) {
-        error = "the package has no usable product_code or upgrade_code";
-        return false;
-    }
-    if (!version || version->empty()) {
-        error = "the package has no version";
-        return false;
-    }
+    if (!product || !is_product_code(*product) || !upgrade || !is_product_code(*upgrade))
+        return core::failed("the package has no usable product_code or upgrade_code");
+    if (!version || version->empty())
+        return core::failed("the package has no version");
     manifest.product_code = *product;
     manifest.upgrade_code = *upgrade;
     manifest.version = *version;
-    return true;
+    return core::succeeded();
 }
 
 }  // namespace
@@ -151,29 +123,25 @@ bool is_package_path(std::string_view path)
     return true;
 }
 
-std::optional<PackageManifest> parse_package_manifest(std::string_view text, std::string& error)
+core::Result<PackageManifest> parse_package_manifest(std::string_view text)
 {
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = "the package's manifest isn't a JSON object";
-        return std::nullopt;
-    }
+    if (document.is_discarded() || !document.is_object())
+        return core::failed("the package's manifest isn't a JSON object");
     PackageManifest manifest;
-    if (!parse_header(document, manifest, error))
-        return std::nullopt;
+    if (auto header = parse_header(document, manifest); !header)
+        return std::move(header).refusal();
     const auto files = document.find("files");
-    if (files == document.end() || !files->is_array()) {
-        error = "the package lists no files";
-        return std::nullopt;
-    }
+    if (files == document.end() || !files->is_array())
+        return core::failed("the package lists no files");
     for (const nlohmann::json& item : *files) {
-        auto file = parse_file(item, error);
+        auto file = parse_file(item);
         if (!file)
-            return std::nullopt;
+            return std::move(file).refusal();
         manifest.files.push_back(std::move(*file));
     }
-    if (!paths_are_distinct(manifest.files, error))
-        return std::nullopt;
+    if (auto distinct = paths_are_distinct(manifest.files); !distinct)
+        return std::move(distinct).refusal();
     return manifest;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // The manifest a .zpk package carries as "zephrakon-package.json": which product and version it
 // is and, for every program file, its size, SHA-256 and permission bits. The engine installs only
 // files the manifest names and only when their bytes match it.
@@ -38,9 +40,9 @@ struct PackageManifest {
 // A relative path inside the install folder that can't leave it: see PackageFile::path.
 [[nodiscard]] bool is_package_path(std::string_view path);
 
-// The manifest from its JSON text; none with `error` saying which member is wrong. Refuses a
+// The manifest from its JSON text; refused with a message saying which member is wrong. Refuses a
 // format other than 1, a file named twice, and a file that is also the folder of another.
-[[nodiscard]] std::optional<PackageManifest> parse_package_manifest(std::string_view text, std::string& error);
+[[nodiscard]] core::Result<PackageManifest> parse_package_manifest(std::string_view text);
 
 // The JSON text parse_package_manifest reads back.
 [[nodiscard]] std::string package_manifest_text(const PackageManifest& manifest);

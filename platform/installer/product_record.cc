@@ -7,6 +7,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/installer/install_links.h"
+#include "platform/installer/manifest_members.h"
 #include "platform/installer/package_manifest.h"
 
 namespace zephrakon::platform {
@@ -14,12 +15,6 @@ namespace zephrakon::platform {
 namespace {
 
 constexpr std::size_t RecordLimit = 4 * 1024 * 1024;
-
-std::string text_of(const nlohmann::json& document, const char* key)
-{
-    const auto found = document.find(key);
-    return found != document.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 std::vector<std::string> files_of(const nlohmann::json& document)
 {
@@ -60,27 +55,27 @@ std::optional<ProductRecord> read_product_record(const std::filesystem::path& fi
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
     ProductRecord record;
-    record.product_code = text_of(document, "product_code");
-    record.upgrade_code = text_of(document, "upgrade_code");
-    record.version = text_of(document, "version");
-    record.install_folder = text_of(document, "install_folder");
-    record.link = text_of(document, "link");
-    record.desktop_entry = text_of(document, "desktop_entry");
+    record.product_code = text_member(document, "product_code").value_or("");
+    record.upgrade_code = text_member(document, "upgrade_code").value_or("");
+    record.version = text_member(document, "version").value_or("");
+    record.install_folder = text_member(document, "install_folder").value_or("");
+    record.link = text_member(document, "link").value_or("");
+    record.desktop_entry = text_member(document, "desktop_entry").value_or("");
     record.files = files_of(document);
     if (!is_product_code(record.product_code) || !record.install_folder.is_absolute())
         return std::nullopt;
     return record;
 }
 
-bool write_product_record(const std::filesystem::path& products, const ProductRecord& record, std::string& error)
+core::Result<void> write_product_record(const std::filesystem::path& products, const ProductRecord& record)
 {
     std::error_code made;
     std::filesystem::create_directories(products, made);
-    if (!write_file_atomically(product_record_path(products, record.product_code), record_json(record).dump(2) + "\n",
-                               0644, error))
-        return false;
-    sync_folder(products);
-    return true;
+    auto written = write_file_atomically(product_record_path(products, record.product_code),
+                                         record_json(record).dump(2) + "\n", 0644);
+    if (written)
+        sync_folder(products);
+    return written;
 }
 
 std::optional<ProductRecord> find_related_product(const std::filesystem::path& products, std::string_view upgrade_code)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // What the engine remembers of an installed product, one JSON file per product code in the
 // products folder ($XDG_DATA_HOME/zephrakon-installer/products/<code>.json): enough to find the
 // installed version of a product line and to remove exactly what was installed.
@@ -27,9 +29,9 @@ struct ProductRecord {
 // The record at `file`; none when it is missing or not a record.
 [[nodiscard]] std::optional<ProductRecord> read_product_record(const std::filesystem::path& file);
 
-// Writes the record atomically (the folder made when missing). False with `error` otherwise.
-[[nodiscard]] bool write_product_record(const std::filesystem::path& products, const ProductRecord& record,
-                                        std::string& error);
+// Writes the record atomically (the folder made when missing), or refuses with the writer's message.
+[[nodiscard]] core::Result<void> write_product_record(const std::filesystem::path& products,
+                                                      const ProductRecord& record);
 
 // The installed product of the line `upgrade_code`: the first record by file name.
 [[nodiscard]] std::optional<ProductRecord> find_related_product(const std::filesystem::path& products,

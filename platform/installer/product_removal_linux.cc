@@ -34,8 +34,9 @@ void remove_own_desktop_entry(const ProductRecord& record)
 }
 
 // Deletes the recorded files, then every folder they were in that is left empty, deepest first.
-bool remove_files(const ProductRecord& record, std::string& error)
+core::Result<void> remove_files(const ProductRecord& record)
 {
+    std::string error;  // the first file that stayed; the rest are still tried
     std::set<std::filesystem::path> folders;
     for (const std::string& file : record.files) {
         const auto path = record.install_folder / file;
@@ -53,7 +54,9 @@ bool remove_files(const ProductRecord& record, std::string& error)
     for (const auto& folder : deepest_first)
         ::rmdir(folder.c_str());
     ::rmdir(record.install_folder.c_str());
-    return error.empty();
+    if (!error.empty())
+        return core::failed(std::move(error));
+    return core::succeeded();
 }
 
 }  // namespace
@@ -79,9 +82,8 @@ std::uint32_t remove_product(const std::string& product_code, const InstallPlace
     if (!record->desktop_entry.empty())
         remove_own_desktop_entry(*record);
     say(InstallerMessageKind::progress, {2, 1, 0, 0});
-    std::string error;
-    if (!remove_files(*record, error)) {
-        say(InstallerMessageKind::error, {}, error);
+    if (auto removed = remove_files(*record); !removed) {
+        say(InstallerMessageKind::error, {}, removed.error());
         return InstallFailed;
     }
     say(InstallerMessageKind::progress, {2, 1, 0, 0});

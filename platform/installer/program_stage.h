@@ -4,23 +4,24 @@
 #include <optional>
 #include <string>
 
+#include "core/result/result.h"
+
 // A copy of the window program in a new staging folder of the user's own, from which the update
 // run and the removal run start: they then never run from the folder they replace or remove.
 // Programs on Linux link only system libraries, so the program file alone is copied.
 namespace zephrakon::platform {
 
 // Copies `source` to `target`, which must not exist, and checks that both have the same size.
-// False with `error`: "<target>: <reason>" or "<target>: the copy isn't the size of <source>".
-[[nodiscard]] bool copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target,
-                                     std::string& error);
+// Refused with "<target>: <reason>" or "<target>: the copy isn't the size of <source>".
+[[nodiscard]] core::Result<void> copy_file_checked(const std::filesystem::path& source,
+                                                   const std::filesystem::path& target);
 
 // Clears earlier stages in `root`, makes a new one and copies `program` into it under its own
-// name (mode 0700). The staged program's path, or none with `error` naming the path.
-[[nodiscard]] std::optional<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
-                                                                      const std::filesystem::path& root,
-                                                                      std::string& error);
+// name (mode 0700). The staged program's path, or a refusal naming the path.
+[[nodiscard]] core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
+                                                                     const std::filesystem::path& root);
 
 // stage_program_copy of the running program into the user's staging root.
-[[nodiscard]] std::optional<std::filesystem::path> stage_own_program_copy(std::string& error);
+[[nodiscard]] core::Result<std::filesystem::path> stage_own_program_copy();
 
 }  // namespace zephrakon::platform

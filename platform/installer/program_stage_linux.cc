@@ -12,64 +12,53 @@
 
 namespace zephrakon::platform {
 
-bool copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target, std::string& error)
+core::Result<void> copy_file_checked(const std::filesystem::path& source, const std::filesystem::path& target)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!in) {
-        error = target.string() + ": " + source.string() + ": " + errno_text(errno);
-        return false;
-    }
+    if (!in)
+        return core::failed(target.string() + ": " + source.string() + ": " + errno_text(errno));
     auto out = create_new_file(target, 0700);
-    if (!out) {
-        error = target.string() + ": " + out.error();
-        return false;
-    }
+    if (!out)
+        return core::failed(target.string() + ": " + out.error());
     std::uint64_t copied = 0;
     core::Result<void> written = core::succeeded();
-    const bool read = read_pieces(
-        in,
-        [&](std::span<const std::uint8_t> piece) {
-            copied += piece.size();
-            written = write_all(*out, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
-            return written.ok();
-        },
-        error);
-    if (!read || !written) {
-        error = target.string() + ": " + (!written ? written.error() : error);
-        return false;
-    }
+    const auto read = read_pieces(in, [&](std::span<const std::uint8_t> piece) {
+        copied += piece.size();
+        written = write_all(*out, std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+        return written.ok();
+    });
+    if (!written)
+        return core::failed(target.string() + ": " + written.error());
+    if (!read)
+        return core::failed(target.string() + ": " + read.error());
     struct stat facts { };
-    if (::fstat(in.get(), &facts) != 0 || static_cast<std::uint64_t>(facts.st_size) != copied) {
-        error = target.string() + ": the copy isn't the size of " + source.string();
-        return false;
-    }
-    return true;
+    if (::fstat(in.get(), &facts) != 0 || static_cast<std::uint64_t>(facts.st_size) != copied)
+        return core::failed(target.string() + ": the copy isn't the size of " + source.string());
+    return core::succeeded();
 }
 
-std::optional<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
-                                                        const std::filesystem::path& root, std::string& error)
+core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
+                                                       const std::filesystem::path& root)
 {
     remove_old_update_stages(root);
-    const auto stage = make_update_stage(root, error);
+    const auto stage = make_update_stage(root);
     if (!stage)
-        return std::nullopt;
+        return stage.refusal();
     const auto staged = *stage / program.filename();
-    if (!copy_file_checked(program, staged, error))
-        return std::nullopt;
+    if (auto copied = copy_file_checked(program, staged); !copied)
+        return std::move(copied).refusal();
     return staged;
 }
 
-std::optional<std::filesystem::path> stage_own_program_copy(std::string& error)
+core::Result<std::filesystem::path> stage_own_program_copy()
 {
     const auto program = own_program_path();
-    if (!program) {
-        error = "Zephrakon";
-        return std::nullopt;
-    }
-    const auto root = user_staging_root(error);
+    if (!program)
+        return core::failed("Zephrakon");
+    const auto root = user_staging_root();
     if (!root)
-        return std::nullopt;
-    return stage_program_copy(*program, *root, error);
+        return root.refusal();
+    return stage_program_copy(*program, *root);
 }
 
 }  // namespace zephrakon::platform

@@ -66,21 +66,17 @@ bool is_update_stage_name(std::string_view name)
         std::all_of(name.begin() + StagePrefix.size(), name.end(), is_stage_digit);
 }
 
-std::optional<std::filesystem::path> user_staging_root(std::string& error)
+core::Result<std::filesystem::path> user_staging_root()
 {
     if (auto runtime = absolute_variable("XDG_RUNTIME_DIR"); runtime && is_private_folder(*runtime))
-        return runtime;
+        return *runtime;
     const auto cache = cache_home();
-    if (!cache) {
-        error = "no folder for staging (XDG_CACHE_HOME or HOME)";
-        return std::nullopt;
-    }
+    if (!cache)
+        return core::failed("no folder for staging (XDG_CACHE_HOME or HOME)");
     ::mkdir(cache->c_str(), 0700);
-    if (!is_private_folder(*cache)) {
-        error = cache->string() + ": not a plain folder of yours";
-        return std::nullopt;
-    }
-    return cache;
+    if (!is_private_folder(*cache))
+        return core::failed(cache->string() + ": not a plain folder of yours");
+    return *cache;
 }
 
 void remove_old_update_stages(const std::filesystem::path& root)
@@ -104,7 +100,7 @@ void remove_old_update_stages(const std::filesystem::path& root)
         (void)remove_tree_no_follow(root / stage, {});
 }
 
-std::optional<std::filesystem::path> make_update_stage(const std::filesystem::path& root, std::string& error)
+core::Result<std::filesystem::path> make_update_stage(const std::filesystem::path& root)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uint64_t number = (std::uint64_t{random_u32()} << 32) | random_u32();
@@ -112,17 +108,13 @@ std::optional<std::filesystem::path> make_update_stage(const std::filesystem::pa
         if (::mkdir(stage.c_str(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            error = stage.string() + ": " + errno_text(errno);
-            return std::nullopt;
+            return core::failed(stage.string() + ": " + errno_text(errno));
         }
-        if (!is_private_folder(stage)) {
-            error = root.string() + ": no new folder for the update";
-            return std::nullopt;
-        }
+        if (!is_private_folder(stage))
+            return core::failed(root.string() + ": no new folder for the update");
         return stage;
     }
-    error = root.string() + ": no new folder for the update";
-    return std::nullopt;
+    return core::failed(root.string() + ": no new folder for the update");
 }
 
 }  // namespace zephrakon::platform

@@ -100,16 +100,14 @@ AppRunner::~AppRunner()
 bool AppRunner::detach(std::function<void()> work, std::string_view unless)
 {
     ++threads_;
-    std::string error;
-    if (start_detached_thread(
-            [self = shared_from_this(), work = std::move(work)] {
-                work();
-                --self->threads_;
-            },
-            error))
+    auto started = start_detached_thread([self = shared_from_this(), work = std::move(work)] {
+        work();
+        --self->threads_;
+    });
+    if (started)
         return true;
     --threads_;
-    note_no_thread(unless, error);
+    note_no_thread(unless, started.error());
     return false;
 }
 
@@ -179,20 +177,18 @@ void AppRunner::answer_unreachable(platform::FileDescriptor client, std::uint16_
     // The thread takes the runner only from a weak pointer: a copy made here could be the last
     // one, and the loop can't end itself.
     ++threads_;
-    std::string error;
-    if (start_detached_thread(
-            [this, weak = weak_from_this(), client = std::move(client), port]() mutable {
-                const std::shared_ptr<AppRunner> self = weak.lock();
-                if (!self)
-                    return;  // the runner went meanwhile; the client just closes
-                answer_bad_gateway(std::move(client), "the server isn't answering on port " + std::to_string(port));
-                --threads_;
-            },
-            error))
+    auto started = start_detached_thread([this, weak = weak_from_this(), client = std::move(client), port]() mutable {
+        const std::shared_ptr<AppRunner> self = weak.lock();
+        if (!self)
+            return;  // the runner went meanwhile; the client just closes
+        answer_bad_gateway(std::move(client), "the server isn't answering on port " + std::to_string(port));
+        --threads_;
+    });
+    if (started)
         return;
     --threads_;
     --connections_;
-    note_no_thread(kClosedUnanswered, error);
+    note_no_thread(kClosedUnanswered, started.error());
 }
 
 void AppRunner::answer_bad_gateway(platform::FileDescriptor client, const std::string& cause)

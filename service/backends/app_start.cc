@@ -34,11 +34,7 @@ Result<std::unique_ptr<ChildProcess>> AppRunner::launch(AppCommand command, cons
     command.request.working_dir = spec.folder;
     command.request.log_file = log_path_;
     command.request.ledger = context_.ledger;
-    std::string error;
-    std::unique_ptr<ChildProcess> started = start_process(command.request, error);
-    if (!started)
-        return failed(std::move(error));
-    return started;
+    return start_process(command.request);
 }
 
 Result<void> AppRunner::run_setup(const AppSpec& spec, std::uint16_t port)

@@ -109,11 +109,10 @@ Result<void> PhpPoolRunner::start_worker(std::size_t slot, std::int64_t now)
     // SIGTERM, whereas a killed parent would leave its child serving.
     request.end_with_thread = end_with_thread_ == EndWithThread::no ? EndWithThread::no : EndWithThread::asked;
     request.ledger = ledger_;
-    std::string error;
-    std::unique_ptr<ChildProcess> process = start_process(request, error);
+    auto process = start_process(request);
     if (!process)
-        return failed(std::move(error));
-    workers_.push_back(PoolWorker{slot, std::move(process), now});
+        return std::move(process).refusal();
+    workers_.push_back(PoolWorker{slot, std::move(*process), now});
     return succeeded();
 }
 

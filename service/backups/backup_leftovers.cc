@@ -31,8 +31,7 @@ fs::path notes_folder(const fs::path& data_folder)
 std::string random_digits()
 {
     std::array<std::uint8_t, 4> bytes{};
-    std::string ignored;
-    (void)core::random_bytes(bytes, ignored);
+    (void)core::random_bytes(bytes);
     return std::to_string((std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
                           (std::uint32_t(bytes[2]) << 8) | bytes[3]);
 }

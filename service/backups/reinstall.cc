@@ -77,18 +77,16 @@ bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const s
             error = "cancelled";
             return false;
         }
-        std::string resolve_error;
-        const auto plan = resolve_tool(step.tool, folder, data_folder_, resolve_error);
+        const auto plan = resolve_tool(step.tool, folder, data_folder_);
         if (!plan) {
-            error = step.tool + ": " + resolve_error;
+            error = step.tool + ": " + plan.error();
             return false;
         }
         job_step(job, tool_step_line(step.tool, step.args));
         const fs::path log = work / ("step-" + std::to_string(number) + ".log");
-        std::string start_error;
-        const auto outcome = run_tool_step({*plan, step.args, folder, log, nullptr}, job.cancel, {}, start_error);
+        const auto outcome = run_tool_step({*plan, step.args, folder, log, nullptr}, job.cancel, {});
         if (!outcome) {
-            error = step.tool + " didn't start: " + start_error;
+            error = step.tool + " didn't start: " + outcome.error();
             return false;
         }
         if (outcome->end == ToolStepEnd::cancelled) {

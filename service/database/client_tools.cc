@@ -78,8 +78,7 @@ void mask(std::string& text, const std::string& secret)
 std::string random_file_number()
 {
     std::array<std::uint8_t, 4> bytes{};
-    std::string ignored;
-    (void)core::random_bytes(bytes, ignored);
+    (void)core::random_bytes(bytes);
     const std::uint32_t value =
         bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     return std::to_string(value);
@@ -137,12 +136,14 @@ bool run_client_tool(DatabaseServer& server, const fs::path& program, const core
         return false;
     }
     const fs::path log = work_folder / ("client-" + random_file_number() + ".log");
-    auto child = core::start_process(
-        client_request(server, program, login.user, login.password, args, work_folder, input, log), error);
-    if (!child) {
+    auto launched =
+        core::start_process(client_request(server, program, login.user, login.password, args, work_folder, input, log));
+    if (!launched) {
+        error = launched.error();
         remove_file(log);
         return false;
     }
+    const std::unique_ptr<core::ChildProcess> child = std::move(*launched);
     const std::int64_t limit = db_tool_seconds();
     const auto started = std::chrono::steady_clock::now();
     while (!child->wait(kStep)) {
@@ -174,12 +175,14 @@ bool run_client_as_root(DatabaseServer& server, const fs::path& program, const s
                         std::string& error)
 {
     const fs::path log = server.paths.home / ("client-" + random_file_number() + ".log");
-    auto child = core::start_process(
-        client_request(server, program, "root", password, args, server.paths.home, input, log), error);
-    if (!child) {
+    auto started =
+        core::start_process(client_request(server, program, "root", password, args, server.paths.home, input, log));
+    if (!started) {
+        error = started.error();
         remove_file(log);
         return false;
     }
+    const std::unique_ptr<core::ChildProcess> child = std::move(*started);
     const auto code = child->wait(std::chrono::seconds(limit_seconds));
     bool ok = false;
     if (!code) {

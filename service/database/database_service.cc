@@ -114,13 +114,13 @@ void DatabaseService::relay_on_thread(const std::shared_ptr<DatabaseServer>& ser
 {
     server->connections.fetch_add(1);
     note_server_use(*server);
-    std::string error;
-    if (core::start_detached_thread(
-            [server, client = std::move(client)]() mutable { relay_connection(server, std::move(client)); }, error))
+    auto started = core::start_detached_thread(
+        [server, client = std::move(client)]() mutable { relay_connection(server, std::move(client)); });
+    if (started)
         return;
     // The client closed with the thread's body; the server and the other clients go on.
     release_server_use(*server);
-    note("a connection to MariaDB " + server->paths.series + " was closed: " + error);
+    note("a connection to MariaDB " + server->paths.series + " was closed: " + started.error());
 }
 
 void DatabaseService::note(const std::string& text) const
@@ -193,16 +193,15 @@ void DatabaseService::run_on_worker(std::function<void()> task)
     std::string error;
     {
         std::lock_guard guard(workers_lock_);
-        auto thread = core::start_thread(
-            [shared_task, done] {
-                (*shared_task)();
-                done->store(true);
-            },
-            error);
+        auto thread = core::start_thread([shared_task, done] {
+            (*shared_task)();
+            done->store(true);
+        });
         if (thread) {
             workers_.push_back(Worker{std::move(*thread), done});
             return;
         }
+        error = thread.error();
     }
     note("a database task runs on the thread that asked for it: " + error);
     (*shared_task)();

@@ -10,8 +10,7 @@ namespace zephrakon::service {
 std::uint32_t scattered_start()
 {
     std::array<std::uint8_t, 1> random{};
-    std::string ignored;
-    (void)core::random_bytes(random, ignored);
+    (void)core::random_bytes(random);
     return random[0] % kInternalPortCount;
 }
 

@@ -166,9 +166,9 @@ std::optional<RootLogin> root_login_for_start(DatabaseServer& server, bool secon
         password = secrets.read_secret(root_secret_name(server));
     if (!password) {
         password = core::random_password(kPasswordLength);
-        std::string store_error;
-        if (!password || !secrets.write_secret(root_secret_name(server), *password, store_error)) {
-            error = "can't keep root's password: " + store_error;
+        auto kept = password ? secrets.write_secret(root_secret_name(server), *password) : core::Result<void>();
+        if (!password || !kept) {
+            error = "can't keep root's password: " + (kept ? std::string() : kept.error());
             return std::nullopt;
         }
         remove_file(marker);
@@ -217,7 +217,7 @@ bool write_start_files(DatabaseServer& server, const RootLogin& login, StartFile
     return true;
 }
 
-std::unique_ptr<core::ChildProcess> spawn_mariadbd(DatabaseServer& server, std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> spawn_mariadbd(DatabaseServer& server)
 {
     const core::MariadbPaths& paths = server.paths;
     core::ProcessRequest request;
@@ -229,7 +229,7 @@ std::unique_ptr<core::ChildProcess> spawn_mariadbd(DatabaseServer& server, std::
     request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "mariadbd.out";
     request.ledger = server.context.ledger;
-    return server.context.spawner ? server.context.spawner->start(request, error) : core::start_process(request, error);
+    return server.context.spawner ? server.context.spawner->start(request) : core::start_process(request);
 }
 
 // How the wait for root's login ended.
@@ -259,9 +259,8 @@ Readiness wait_until_ready(DatabaseServer& server, core::ChildProcess& child, co
                 const std::string new_name = root_secret_name(server) + "-new";
                 const auto fresh = secrets.read_secret(new_name);
                 std::string fresh_error;
-                std::string store_error;
                 if (fresh && probe(server, probe_file, *fresh, fresh_error) &&
-                    secrets.write_secret(root_secret_name(server), *fresh, store_error)) {
+                    secrets.write_secret(root_secret_name(server), *fresh)) {
                     (void)secrets.delete_secret(new_name);
                     readiness.ready = true;
                     break;
@@ -330,9 +329,12 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "install.log";
     request.ledger = server.context.ledger;
-    auto child = core::start_process(request, error);
-    if (!child)
+    auto started = core::start_process(request);
+    if (!started) {
+        error = started.error();
         return false;
+    }
+    const std::unique_ptr<core::ChildProcess> child = std::move(*started);
     const auto code = child->wait(std::chrono::seconds(server.context.start_seconds));
     std::error_code ignored;
     const bool ok = code == 0u && fs::is_directory(paths.datadir / "mysql", ignored);
@@ -382,9 +384,12 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
     const std::uintmax_t log_size = fs::file_size(paths.error_log, ignored);
     const std::uintmax_t log_before = ignored ? 0 : log_size;
 
-    auto child = spawn_mariadbd(server, error);
-    if (!child)
+    auto spawned = spawn_mariadbd(server);
+    if (!spawned) {
+        error = spawned.error();
         return nullptr;
+    }
+    std::unique_ptr<core::ChildProcess> child = std::move(*spawned);
     const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");
     if (auto probe = core::write_sensitive_file(probe_file, "SELECT 1;\n"); !probe) {
         error = probe.error();

@@ -78,9 +78,9 @@ std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdm
         return std::nullopt;
     }
     const auto token = core::make_login_token(core::phpmyadmin_paths(phpmyadmin.data_folder()).tokens, *login,
-                                              std::chrono::system_clock::now(), error);
+                                              std::chrono::system_clock::now());
     if (!token) {
-        refusal = {std::string(core::protocol::codes::PhpmyadminFailed), error};
+        refusal = {std::string(core::protocol::codes::PhpmyadminFailed), token.error()};
         return std::nullopt;
     }
     return core::signon_url(address, *token, request.language);

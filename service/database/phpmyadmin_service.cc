@@ -56,11 +56,15 @@ bool PhpMyAdminService::load_secret_locked(std::string& error)
         return true;
     }
     std::array<std::uint8_t, 32> bytes{};
-    if (!core::random_bytes(bytes, error))
+    if (auto filled = core::random_bytes(bytes); !filled) {
+        error = filled.error();
         return false;
+    }
     std::string made = core::hex_encode(bytes);
-    if (!secrets_.write_secret(core::kBlowfishSecretName, made, error))
+    if (auto kept = secrets_.write_secret(core::kBlowfishSecretName, made); !kept) {
+        error = kept.error();
         return false;
+    }
     blowfish_secret_ = std::move(made);
     return true;
 }
@@ -75,17 +79,20 @@ bool PhpMyAdminService::write_phpmyadmin_config(std::string& error, std::vector<
         language_ = language_of_file(paths.config_file);
     if (!load_secret_locked(error))
         return false;
-    const std::optional<std::string> text =
-        core::phpmyadmin_config_text({blowfish_secret_, paths, offered, *language_}, error);
-    if (!text)
+    const auto text = core::phpmyadmin_config_text({blowfish_secret_, paths, offered, *language_});
+    if (!text) {
+        error = text.error();
         return false;
+    }
     if (servers != nullptr)
         *servers = offered;
     std::error_code ignored;
     if (*text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
         return true;
-    if (!core::make_phpmyadmin_folders(paths, error))
+    if (auto made = core::make_phpmyadmin_folders(paths); !made) {
+        error = made.error();
         return false;
+    }
     if (auto written = core::write_sensitive_file(paths.config_file, *text); !written) {
         error = written.error();
         return false;

@@ -93,9 +93,10 @@ std::optional<std::string> DatabaseService::login_password(DatabaseServer& serve
     if (auto password = secrets_.read_secret(secret))
         return password;
     auto password = core::random_password(kPasswordLength);
-    std::string error;
-    if (!password || !secrets_.write_secret(secret, *password, error)) {
-        refusal = {std::string(core::protocol::codes::SecretFailed), "can't keep the password: " + error};
+    auto kept = password ? secrets_.write_secret(secret, *password) : core::Result<void>();
+    if (!password || !kept) {
+        refusal = {std::string(core::protocol::codes::SecretFailed),
+                   "can't keep the password: " + (kept ? std::string() : kept.error())};
         return std::nullopt;
     }
     return password;

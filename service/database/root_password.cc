@@ -24,17 +24,16 @@ bool DatabaseService::change_root_password(DatabaseServer& server, const std::st
     std::scoped_lock locks(server.account_lock, server.admin_lock);
     const std::string main_name = root_secret_name(server);
     const std::string new_name = main_name + "-new";
-    std::string store_error;
-    if (!secrets_.write_secret(new_name, password, store_error)) {
-        error = "can't keep the new password: " + store_error;
+    if (auto kept = secrets_.write_secret(new_name, password); !kept) {
+        error = "can't keep the new password: " + kept.error();
         return false;
     }
     if (!run_sql_as_root(server, core::root_password_sql(password), error, {password})) {
         (void)secrets_.delete_secret(new_name);
         return false;
     }
-    if (!secrets_.write_secret(main_name, password, store_error)) {
-        error = "MariaDB has the new password, but it couldn't be kept (it's under " + new_name + "): " + store_error;
+    if (auto kept = secrets_.write_secret(main_name, password); !kept) {
+        error = "MariaDB has the new password, but it couldn't be kept (it's under " + new_name + "): " + kept.error();
         return false;
     }
     (void)secrets_.delete_secret(new_name);

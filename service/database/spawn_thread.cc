@@ -34,23 +34,19 @@ void SpawnThread::run()
     }
 }
 
-std::unique_ptr<core::ChildProcess> SpawnThread::start(core::ProcessRequest request, std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> SpawnThread::start(core::ProcessRequest request)
 {
-    std::promise<std::unique_ptr<core::ChildProcess>> started;
+    std::promise<core::Result<std::unique_ptr<core::ChildProcess>>> started;
     auto result = started.get_future();
-    std::string thread_error;
     {
         std::lock_guard guard(lock_);
         if (ending_)
-            return core::start_process(request, error);
+            return core::start_process(request);
         request.end_with_thread = core::EndWithThread::yes;
-        tasks_.push_back([&] { started.set_value(core::start_process(request, thread_error)); });
+        tasks_.push_back([&] { started.set_value(core::start_process(request)); });
     }
     wake_.notify_all();
-    auto child = result.get();
-    if (!child)
-        error = thread_error;
-    return child;
+    return result.get();
 }
 
 }  // namespace zephrakon::service

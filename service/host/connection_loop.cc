@@ -85,16 +85,14 @@ void hand_over_connection(const std::shared_ptr<Service>& service, ipc::Connecti
     auto count = service->connections;
     if (!count->try_enter(kMaxConnections))
         return;  // closed without a reply; the client may come again later
-    std::string error;
-    if (core::start_detached_thread(
-            [service, count, connection = std::move(connection)]() mutable {
-                connection_thread(service, count, std::move(connection));
-            },
-            error))
+    auto started = core::start_detached_thread([service, count, connection = std::move(connection)]() mutable {
+        connection_thread(service, count, std::move(connection));
+    });
+    if (started)
         return;
     // No thread: the connection closed with the thread's body; its place is given back.
     count->leave();
-    service->note("a connection was closed without a reply: " + error);
+    service->note("a connection was closed without a reply: " + started.error());
 }
 
 }  // namespace zephrakon::service

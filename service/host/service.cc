@@ -26,9 +26,8 @@ void Service::upkeep()
     for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(*data_folder).runtimes()))
         runtimes.push_back({runtime.name, runtime.version});
     auto facts = integration_facts(*data_folder, servers, platform::sibling_program_path("zeph"), std::move(runtimes));
-    std::string error;
     // A failed write is tried again at the next tick.
-    (void)write_integration_file(*data_folder, integration_json(facts), error);
+    (void)write_integration_file(*data_folder, integration_json(facts));
 }
 
 void Service::note(std::string_view text)

@@ -163,17 +163,16 @@ std::optional<std::vector<std::string>> MariadbSettingsService::known_options(co
         if (!cached && (probes_.failed.contains(key) || waiting))
             return std::nullopt;
     }
-    std::string probe_error;
-    bool timed_out = false;
-    auto names = list_mariadbd_options(paths.server, cache, probe_error, timed_out, kProbeTimeoutMs);
+    auto names = list_mariadbd_options(paths.server, cache, kProbeTimeoutMs);
     if (!names) {
         std::lock_guard lock(probes_.lock);
-        if (timed_out)
+        if (names.refusal().cause == std::errc::timed_out)
             probes_.timed_out[key] = now;
         else
             probes_.failed.insert(key);
+        return std::nullopt;
     }
-    return names;
+    return std::move(*names);
 }
 
 Result<MariadbSeriesChange> MariadbSettingsService::change(std::string_view series_text,
@@ -221,9 +220,8 @@ Result<std::filesystem::path> MariadbSettingsService::custom_ini_for_edit(std::s
     auto series = check_series(series_text);
     if (!series)
         return std::move(series).refusal();
-    std::string error;
-    if (!ensure_custom_ini(config_.data_folder(), *series, error))
-        return refused(protocol::codes::FolderUnwritable, error);
+    if (auto made = ensure_custom_ini(config_.data_folder(), *series); !made)
+        return refused(protocol::codes::FolderUnwritable, made.error());
     return mariadb_custom_ini_path(config_.data_folder(), *series);
 }
 

@@ -73,9 +73,8 @@ Result<fs::path> PhpSettingsService::custom_ini_for_edit(std::string_view series
     auto series = check_series(series_text);
     if (!series)
         return std::move(series).refusal();
-    std::string error;
-    if (!ensure_php_custom_ini(config_.data_folder(), *series, error))
-        return refused(protocol::codes::FolderUnwritable, error);
+    if (auto made = ensure_php_custom_ini(config_.data_folder(), *series); !made)
+        return refused(protocol::codes::FolderUnwritable, made.error());
     return custom_ini_path(config_.data_folder(), *series);
 }
 

@@ -154,17 +154,18 @@ PhpSeriesView PhpSettingsService::series_view(const std::string& series, const A
         if (!failed_before) {
             const std::filesystem::path cache =
                 view.custom_ini.parent_path() / ("known-ini-" + path_to_utf8(build->folder.filename()) + ".json");
-            std::string error;
-            bool timed_out = false;
-            view.known_ini = probe_php_install(build->folder, cache, error, timed_out, kProbeTimeoutMs);
-            bool builtin_timed_out = false;
+            auto known = probe_php_install(build->folder, cache, kProbeTimeoutMs);
+            if (known)
+                view.known_ini = std::move(*known);
             const std::filesystem::path builtin_cache =
                 cache.parent_path() / ("builtin-extensions-" + path_to_utf8(build->folder.filename()) + ".json");
-            const auto compiled_in =
-                probe_builtin_extensions(build->folder, builtin_cache, error, builtin_timed_out, kProbeTimeoutMs);
+            const auto compiled_in = probe_builtin_extensions(build->folder, builtin_cache, kProbeTimeoutMs);
             if (compiled_in)
                 builtin.insert(compiled_in->begin(), compiled_in->end());
-            if ((!view.known_ini && !timed_out) || (!compiled_in && !builtin_timed_out)) {
+            const auto failed_outright = [](const Result<std::vector<std::string>>& probe) {
+                return !probe && probe.refusal().cause != std::errc::timed_out;
+            };
+            if (failed_outright(known) || failed_outright(compiled_in)) {
                 std::lock_guard lock(probes_.lock);
                 probes_.failed.insert(probe_key);
             }

@@ -26,9 +26,8 @@ Result<ProjectStatus> PhpSettingsService::change_project(std::string_view name, 
     const Project* project = find_project(settings->projects, name);
     if (!project)
         return unknown_project(name);
-    std::string error;
-    if (!set_project_php(project->path, changes.extensions, changes.ini, error))
-        return refused(protocol::codes::ConfigRefused, error);
+    if (auto set = set_project_php(project->path, changes.extensions, changes.ini); !set)
+        return refused(protocol::codes::ConfigRefused, set.error());
     auto status = project_entry(*settings, config_.data_folder(), name);
     if (!status)
         return unknown_project(name);

@@ -49,10 +49,9 @@ Result<ProjectStatus> ProjectRegistry::add(const std::filesystem::path& folder, 
     auto settings = config_.read_locked();
     if (!settings)
         return std::move(settings).refusal();
-    std::string error;
-    const auto added = add_project(*settings, folder, name, error);
+    const auto added = add_project(*settings, folder, name);
     if (!added)
-        return bad_params(error);
+        return bad_params(added.error());
     if (const auto clash = data_folder_clash(added->path, config_.data_folder(), "a project's folder"))
         return bad_params(*clash);
     if (auto saved = config_.save_locked(*settings); !saved)
@@ -110,9 +109,8 @@ Result<ProjectStatus> ProjectRegistry::project_use(std::string_view name, std::s
     const Project* project = find_project(settings->projects, name);
     if (project == nullptr)
         return unknown_project(name);
-    std::string error;
-    if (!set_project_setting(project->path, *runtime_key, key, value, error))
-        return refused(protocol::codes::ConfigRefused, error);
+    if (auto set = set_project_setting(project->path, *runtime_key, key, value); !set)
+        return refused(protocol::codes::ConfigRefused, set.error());
     return status_of(*settings, config_.data_folder(), name);
 }
 
@@ -146,9 +144,8 @@ Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::stri
         return std::move(settings).refusal();
     if (find_project(settings->projects, name) == nullptr)
         return unknown_project(name);
-    std::string error;
-    if (rename_project(*settings, name, new_name, error) == nullptr)
-        return bad_params(error);
+    if (auto renamed = rename_project(*settings, name, new_name); !renamed)
+        return bad_params(renamed.error());
     return settings;
 }
 
@@ -163,10 +160,10 @@ Result<ProjectRename> ProjectRegistry::rename(std::string_view name, std::string
         return unknown_project(name);
     const std::string old_database_name = project_database_name(*project);
     AppConfig renamed = *read;
-    std::string error;
-    Project* entry = rename_project(renamed, name, new_name, error);
-    if (entry == nullptr)
-        return bad_params(error);
+    auto renamed_entry = rename_project(renamed, name, new_name);
+    if (!renamed_entry)
+        return bad_params(renamed_entry.error());
+    Project* entry = *renamed_entry;
     const std::filesystem::path old_folder = entry->path;
     if (rename_folder) {
         const RenameCommit commit = [&](const std::filesystem::path& new_folder) {

@@ -41,10 +41,9 @@ Result<std::filesystem::path> check_projects_folder(const std::filesystem::path&
         if (!std::filesystem::is_directory(current, status_error))
             return failed(path_to_utf8(current) + " is a file, not a folder");
     }
-    std::string error;
-    auto result = check_project_folder(current, error);
+    auto result = check_project_folder(current);
     if (!result)
-        return failed(error);
+        return std::move(result).refusal();
     for (auto name = missing.rbegin(); name != missing.rend(); ++name)
         *result /= *name;
     return std::move(*result);

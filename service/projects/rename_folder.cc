@@ -68,10 +68,9 @@ std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Proj
     std::error_code status_error;
     if (!std::filesystem::is_directory(folder, status_error))
         return bad_folder("there's no folder " + path_to_utf8(folder) + " any more");
-    std::string check_error;
-    const auto real = check_project_folder(folder, check_error);
+    const auto real = check_project_folder(folder);
     if (!real)
-        return bad_folder(check_error);
+        return bad_folder(real.error());
     if (path_key(*real) != path_key(folder) || std::filesystem::is_symlink(folder, status_error))
         return bad_folder(path_to_utf8(folder) + " is reached through a link (it's really " + path_to_utf8(*real) +
                           "), so Zephrakon doesn't rename it");
@@ -99,8 +98,7 @@ std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Proj
 
     std::vector<std::filesystem::path> system = known.system;
     system.push_back(data_folder);
-    std::string ignored;
-    if (const auto real_data = check_project_folder(data_folder, ignored))
+    if (const auto real_data = check_project_folder(data_folder))
         system.push_back(*real_data);
     for (const auto& other : system) {
         if (path_within(other, folder))
@@ -169,8 +167,8 @@ Result<std::filesystem::path> move_project_folder(const AppConfig& settings, con
             std::this_thread::sleep_until(deadline);
     }
 
-    std::string check_error;
-    const std::filesystem::path new_folder = check_project_folder(target, check_error).value_or(target);
+    auto checked = check_project_folder(target);
+    const std::filesystem::path new_folder = checked ? std::move(*checked) : target;
     auto saved = commit(new_folder);
     if (saved)
         return new_folder;

@@ -104,10 +104,9 @@ Result<std::int64_t> RuntimeService::start_job(const std::string& name, const st
         return refused(codes::Busy, "too many installs are waiting; try again when they're done");
 
     if (!thread_started_) {
-        std::string error;
-        std::optional<std::thread> thread = start_thread([this] { job_loop(); }, error);
+        auto thread = start_thread([this] { job_loop(); });
         if (!thread)
-            return refused(codes::Busy, "Zephrakon couldn't start the install: " + error + "; try again");
+            return refused(codes::Busy, "Zephrakon couldn't start the install: " + thread.error() + "; try again");
         job_thread_ = std::move(*thread);
         thread_started_ = true;
     }

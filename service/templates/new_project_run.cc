@@ -57,10 +57,9 @@ std::optional<JobEnd> choose_versions(const CreateRequest& request, NewProject& 
         const auto runtime_key = parse_runtime_key(key);
         if (!runtime_key)
             continue;
-        std::string error;
-        auto changed = apply_project_setting(project.settings_text, *runtime_key, key, version, error);
+        auto changed = apply_project_setting(project.settings_text, *runtime_key, key, version);
         if (!changed)
-            return failed(error);
+            return failed(changed.error());
         project.settings_text = std::move(*changed);
     }
     ConfigResult checked = check_project_settings(project.settings_text);
@@ -126,7 +125,6 @@ std::optional<JobEnd> write_project_file(const NewProject& project)
 {
     const fs::path file = project.target / kProjectFile;
     std::error_code status_error;
-    std::string error;
     if (!fs::exists(file, status_error)) {
         if (auto written = write_text_file(file, project.settings_text); !written)
             return failed(written.error() + "." + project.folder_note);
@@ -138,8 +136,8 @@ std::optional<JobEnd> write_project_file(const NewProject& project)
         const auto runtime_key = parse_runtime_key(key);
         if (!runtime_key || !value.is_string())
             continue;
-        if (!set_project_setting(project.target, *runtime_key, key, value.get<std::string>(), error))
-            return failed(error + "." + project.folder_note);
+        if (auto set = set_project_setting(project.target, *runtime_key, key, value.get<std::string>()); !set)
+            return failed(set.error() + "." + project.folder_note);
     }
     return std::nullopt;
 }

@@ -23,11 +23,9 @@ std::optional<JobEnd> run_step(TemplateJob& job, const TemplateStep& step, Launc
     ToolStep run{std::move(plan), std::move(args), place.target,
                  place.job_folder / ("step-" + std::to_string(number) + ".log"), place.ledger};
     OutputReader reader(run.log_file, job);
-    std::string error;
-    const auto outcome = run_tool_step(
-        run, job.cancel, [&reader] { reader.pump(); }, error);
+    const auto outcome = run_tool_step(run, job.cancel, [&reader] { reader.pump(); });
     if (!outcome)
-        return failed(step.tool + " didn't start: " + error + place.folder_note);
+        return failed(step.tool + " didn't start: " + outcome.error() + place.folder_note);
     if (outcome->end == ToolStepEnd::cancelled)
         return JobEnd{"cancelled", "cancelled." + place.folder_note};
     if (outcome->end == ToolStepEnd::timed_out)
@@ -49,10 +47,9 @@ std::optional<JobEnd> run_template_steps(TemplateJob& job, const ProjectTemplate
         const TemplateStep& step = project_template.steps[index];
         if (job.cancel.load())
             return JobEnd{"cancelled", "cancelled"};
-        std::string error;
-        const auto plan = resolve_tool(step.tool, place.job_folder, place.data_folder, error);
+        const auto plan = resolve_tool(step.tool, place.job_folder, place.data_folder);
         if (!plan)
-            return failed(step.tool + ": " + error + place.folder_note);
+            return failed(step.tool + ": " + plan.error() + place.folder_note);
         std::vector<std::string> args = expand_placeholders(step.args, target_text, place.name);
         set_job_step(job, tool_step_line(step.tool, args));
         if (auto end = run_step(job, step, *plan, std::move(args), place, index + 1))

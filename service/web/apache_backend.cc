@@ -39,16 +39,6 @@ std::string with_test_port(std::string text)
     return text;
 }
 
-// write_apache_conf's text, or why there is none.
-Result<std::string> apache_conf_text(const ApacheSpec& spec)
-{
-    std::string error;
-    std::optional<std::string> text = write_apache_conf(spec, error);
-    if (!text)
-        return failed(std::move(error));
-    return std::move(*text);
-}
-
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -99,7 +89,7 @@ Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheS
     full_spec.modules = choices.modules;
     full_spec.custom_lines = choices.lines;
     full_spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
-    Result<std::string> full = apache_conf_text(full_spec);
+    Result<std::string> full = write_apache_conf(full_spec);
     modules_used_ = choices.modules;
 
     if (!full || !changed || *full == good_text_) {
@@ -144,7 +134,7 @@ Result<std::string> ApacheBackend::fall_back(const ApacheSpec& spec)
     ApacheSpec fallback = spec;
     fallback.modules = choice.modules;
     fallback.custom_lines = choice.lines;
-    return apache_conf_text(fallback);
+    return write_apache_conf(fallback);
 }
 
 void ApacheBackend::refuse_running(const std::string& config_text, const std::string& cause)
@@ -211,7 +201,7 @@ Result<std::string> ApacheBackend::final_config() const
     spec.custom_lines = custom_lines();
     if (!spec.custom_lines.empty())
         spec.custom_source = path_to_utf8(custom_conf_path(data_folder_));
-    return apache_conf_text(spec);
+    return write_apache_conf(spec);
 }
 
 nlohmann::json ApacheBackend::status(bool running) const

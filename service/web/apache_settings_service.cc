@@ -253,8 +253,8 @@ Result<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes)
 
 Result<std::filesystem::path> ApacheSettingsService::custom_conf() const
 {
-    if (std::string error; !ensure_custom_conf(data_folder_, error))
-        return refused(codes::FolderUnwritable, error);
+    if (auto made = ensure_custom_conf(data_folder_); !made)
+        return refused(codes::FolderUnwritable, made.error());
     return custom_conf_path(data_folder_);
 }
 

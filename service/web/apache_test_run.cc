@@ -25,7 +25,6 @@ std::optional<std::string> test_apache_config(const std::filesystem::path& httpd
     std::filesystem::create_directories(conf.parent_path(), ignored);
     if (auto written = write_text_file(conf, text); !written)
         return written.error();
-    std::string error;
     std::filesystem::path log = conf;
     log += ".log";
     std::filesystem::remove(log, ignored);
@@ -35,9 +34,10 @@ std::optional<std::string> test_apache_config(const std::filesystem::path& httpd
     request.args = {"-t", "-d", path_to_utf8(spec.server_root), "-f", path_to_utf8(conf)};
     request.working_dir = conf.parent_path();
     request.log_file = log;
-    std::unique_ptr<ChildProcess> test = start_process(request, error);
-    if (!test)
-        return "httpd -t couldn't run: " + error;
+    auto started = start_process(request);
+    if (!started)
+        return "httpd -t couldn't run: " + started.error();
+    const std::unique_ptr<ChildProcess> test = std::move(*started);
     const std::optional<std::uint32_t> code = test->wait(kTestLimit);
     if (!code) {
         test->terminate();

@@ -34,11 +34,7 @@ Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std:
     request.working_dir = place.web_folder;
     request.log_file = log;
     request.ledger = place.ledger;
-    std::string error;
-    std::unique_ptr<ChildProcess> process = start_process(request, error);
-    if (!process)
-        return failed(std::move(error));
-    return process;
+    return start_process(request);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ Result<void> WebService::install_phpmyadmin_config_locked(const std::filesystem:
     std::error_code ignored;
     if (key == phpmyadmin_key_ && std::filesystem::is_regular_file(std::filesystem::symlink_status(stub_file, ignored)))
         return succeeded();
-    if (std::string error; !make_phpmyadmin_folders(paths, error))
-        return failed(std::move(error));
+    if (auto made = make_phpmyadmin_folders(paths); !made)
+        return made;
     auto written = write_text_file(paths.signon_script, *script);
     if (written)
         written = write_text_file(stub_file, *stub);

@@ -9,6 +9,7 @@
 
 #include "tests/support/environment_guard.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/refusal_kept.h"
 
 namespace zephrakon::cli {
 namespace {
@@ -38,7 +39,7 @@ public:
     [[nodiscard]] client::ServiceClient connect()
     {
         std::string error;
-        auto client = client::connect_service(service_.instance(), error, 10000);
+        auto client = test::kept(client::connect_service(service_.instance(), 10000), error);
         if (!client)
             throw std::runtime_error(error);
         return std::move(*client);

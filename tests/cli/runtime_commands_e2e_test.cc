@@ -11,6 +11,7 @@
 #include "platform/process/run_with_timeout.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
@@ -68,7 +69,7 @@ protected:
     std::optional<client::ServiceClient> connect()
     {
         std::string error;
-        return client::connect_service(service_->instance(), error, 10000);
+        return test::kept(client::connect_service(service_->instance(), 10000), error);
     }
 
     json call(const std::string& method, const json& params = json::object())
@@ -92,7 +93,7 @@ protected:
         request.working_dir = scratch_.path();
         request.env_set = {{"ZEPHRAKON_INSTANCE", instance_value_}};
         std::string error;
-        auto child = core::start_process(request, error);
+        auto child = test::kept(core::start_process(request), error).value_or(nullptr);
         EXPECT_TRUE(child) << error;
         return child;
     }

@@ -28,8 +28,8 @@ TEST(ZephAsRoot, SaysHowToStartZephrakon)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, refusal);
     }
-    std::string error;
-    EXPECT_FALSE(core::ipc::connect_channel("zephrakond-" + value, error));
+    const auto connected = core::ipc::connect_channel("zephrakond-" + value);
+    EXPECT_FALSE(connected && *connected);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/processes/child_process.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::cli {
@@ -39,7 +40,7 @@ protected:
         request.env_set = std::move(env_set);
         request.env_unset = std::move(env_unset);
         std::string error;
-        auto child = core::start_process(request, error);
+        auto child = test::kept(core::start_process(request), error).value_or(nullptr);
         EXPECT_NE(child, nullptr) << error;
         if (child == nullptr)
             return {999, ""};
@@ -73,7 +74,7 @@ TEST_F(ZephShims, InstallOnceThenAlreadyThereThenRemoveTakesBothAway)
     php.log_file = home_ / "php.log";
     php.env_set = {{"ZEPHRAKON_DATA_DIR", (home_ / "data").string()}, {"PATH", shims.string() + ":/usr/bin:/bin"}};
     std::string error;
-    auto child = core::start_process(php, error);
+    auto child = test::kept(core::start_process(php), error).value_or(nullptr);
     ASSERT_NE(child, nullptr) << error;
     EXPECT_EQ(child->wait(std::nullopt), 0u);
     EXPECT_EQ(test::read_text(php.log_file), "ran");

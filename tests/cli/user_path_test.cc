@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::cli {
@@ -51,7 +52,7 @@ TEST_F(UserPath, AddingWritesTheLoginFilesOnceAndRemovingRestoresThem)
     home_.write(".profile", "# mine\nexport EDITOR=vi");  // no final line feed
     home_.write(".bash_profile", ". ~/.profile\n");
     EXPECT_FALSE(is_on_user_path(shims()));
-    EXPECT_EQ(add_to_user_path(shims(), error_), PathEditResult::changed) << error_;
+    EXPECT_EQ(test::kept(add_to_user_path(shims()), error_), PathEditResult::changed) << error_;
     EXPECT_TRUE(is_on_user_path(shims()));
     std::string profile = test::read_text(home_ / ".profile");
     EXPECT_TRUE(profile.starts_with("# mine\nexport EDITOR=vi\n# >>> zephrakon shims >>>\n"));
@@ -63,21 +64,21 @@ TEST_F(UserPath, AddingWritesTheLoginFilesOnceAndRemovingRestoresThem)
               "PATH=" +
                   shims().string() + ":${PATH}\n");
 
-    EXPECT_EQ(add_to_user_path(shims(), error_), PathEditResult::unchanged);
+    EXPECT_EQ(test::kept(add_to_user_path(shims()), error_), PathEditResult::unchanged);
     EXPECT_EQ(test::read_text(home_ / ".profile"), profile);
 
-    EXPECT_EQ(remove_from_user_path(shims(), error_), PathEditResult::changed) << error_;
+    EXPECT_EQ(test::kept(remove_from_user_path(shims()), error_), PathEditResult::changed) << error_;
     EXPECT_EQ(test::read_text(home_ / ".profile"), "# mine\nexport EDITOR=vi\n");
     EXPECT_EQ(test::read_text(home_ / ".bash_profile"), ". ~/.profile\n");
     EXPECT_FALSE(fs::exists(home_ / ".config/environment.d/60-zephrakon.conf"));
-    EXPECT_EQ(remove_from_user_path(shims(), error_), PathEditResult::unchanged);
+    EXPECT_EQ(test::kept(remove_from_user_path(shims()), error_), PathEditResult::unchanged);
 }
 
 TEST_F(UserPath, TheBlockRunsInAShellAndALinkedProfileStaysALink)
 {
     home_.write("dotfiles/profile", "");
     fs::create_symlink(home_ / "dotfiles/profile", home_ / ".profile");
-    ASSERT_EQ(add_to_user_path(shims(), error_), PathEditResult::changed) << error_;
+    ASSERT_EQ(test::kept(add_to_user_path(shims()), error_), PathEditResult::changed) << error_;
     EXPECT_TRUE(fs::is_symlink(home_ / ".profile"));
     EXPECT_NE(test::read_text(home_ / "dotfiles/profile").find("zephrakon shims"), std::string::npos);
 
@@ -94,7 +95,7 @@ TEST_F(UserPath, TheBlockRunsInAShellAndALinkedProfileStaysALink)
 TEST_F(UserPath, WithoutAHomeThePathCantBeRead)
 {
     environment_.unset("HOME");
-    EXPECT_EQ(add_to_user_path(shims(), error_), PathEditResult::failed);
+    EXPECT_EQ(test::kept(add_to_user_path(shims()), error_), std::nullopt);
     EXPECT_EQ(error_, "can't read the user's Path");
     EXPECT_FALSE(is_on_user_path(shims()));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/processes/child_process.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zeph_run.h"
 
@@ -108,7 +109,7 @@ TEST(Zeph, UnexpectedErrorsEndWithOne)
         " check 2>" + core::shell_quote((scratch / "err").string());
     request.log_file = scratch / "log";
     std::string error;
-    auto child = core::start_process(request, error);
+    auto child = test::kept(core::start_process(request), error).value_or(nullptr);
     ASSERT_TRUE(child) << error;
     EXPECT_EQ(child->wait(std::chrono::seconds(30)), 1u);
     EXPECT_TRUE(test::read_text(scratch / "err").starts_with("Zephrakon: unexpected error: "))

@@ -9,6 +9,7 @@
 #include "core/ipc/channel_name.h"
 #include "platform/fs/file_descriptor.h"
 #include "tests/support/channel_pair.h"
+#include "tests/support/refusal_kept.h"
 
 namespace zephrakon::client {
 namespace {
@@ -48,7 +49,7 @@ TEST(BusyChannel, IsReportedAndStartsNothing)
     CloggedListener listener(instance);
     std::string error;
     // Were the channel taken for absent, this would go on to look for zephrakond beside us.
-    EXPECT_EQ(ensure_service(instance, error, 5000), EnsureOutcome::failed);
+    EXPECT_EQ(test::kept(ensure_service(instance, 5000), error), std::nullopt);
     EXPECT_EQ(error, "the Zephrakon channel stayed busy; try again in a moment");
 }
 

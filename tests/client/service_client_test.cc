@@ -108,20 +108,21 @@ TEST(ServiceClient, SilentServiceTimesOutAndBreaksTheConnection)
 
 TEST(ConnectService, NoServiceMeansAnEmptyError)
 {
-    std::string error = "stale";
-    EXPECT_FALSE(connect_service(test::private_instance("none"), error, 1000));
-    EXPECT_EQ(error, "");
+    const auto none = connect_service(test::private_instance("none"), 1000);
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_FALSE(*none);
     EXPECT_FALSE(service_answers(test::private_instance("none")));
-    EXPECT_FALSE(connect_service("Bad Name", error, 1000));
-    EXPECT_EQ(error, "invalid instance name");
+    const auto bad = connect_service("Bad Name", 1000);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "invalid instance name");
 }
 
 TEST(ConnectService, ConnectsToAListenerOfThisUser)
 {
     auto pair = test::make_channel_pair();
-    std::string error = "stale";
-    EXPECT_TRUE(connect_service(pair.instance, error, 1000).has_value()) << error;
-    EXPECT_EQ(error, "");
+    const auto connected = connect_service(pair.instance, 1000);
+    ASSERT_TRUE(connected) << connected.error();
+    EXPECT_TRUE(connected->has_value());
     EXPECT_TRUE(service_answers(pair.instance));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -19,7 +20,7 @@ TEST(RealService, StatusThenStop)
     ASSERT_TRUE(process.wait_ready()) << process.error_output();
 
     std::string error;
-    auto service = connect_service(process.instance(), error, 15000);
+    auto service = test::kept(connect_service(process.instance(), 15000), error);
     ASSERT_TRUE(service.has_value()) << error;
     auto status = service->call("status", nlohmann::json::object());
     ASSERT_TRUE(status && status->ok);
@@ -28,8 +29,8 @@ TEST(RealService, StatusThenStop)
     EXPECT_EQ(status->result["version"], "0.1.0");
     service->close();
 
-    EXPECT_EQ(ensure_service(process.instance(), error, 5000), EnsureOutcome::already_running);
-    ASSERT_TRUE(stop_service(process.instance(), error, 30000)) << error;
+    EXPECT_EQ(test::kept(ensure_service(process.instance(), 5000), error), EnsureOutcome::already_running);
+    ASSERT_TRUE(test::kept(stop_service(process.instance(), 30000), error)) << error;
     EXPECT_EQ(error, "");
     EXPECT_FALSE(service_answers(process.instance()));
     EXPECT_EQ(process.wait_exit(5s), 0);

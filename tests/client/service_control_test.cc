@@ -12,6 +12,7 @@
 #include "tests/support/channel_pair.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/process_helper.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -73,8 +74,8 @@ private:
 
 TEST(StopService, NothingRunningIsStopped)
 {
-    std::string error = "stale";
-    EXPECT_TRUE(stop_service(test::private_instance("none"), error, 1000));
+    std::string error;
+    EXPECT_TRUE(test::kept(stop_service(test::private_instance("none"), 1000), error));
     EXPECT_EQ(error, "");
 }
 
@@ -82,7 +83,7 @@ TEST(StopService, GoneServiceWithoutAProcessToWaitFor)
 {
     QuittingService service(std::nullopt, OnQuit::answer_and_go);
     std::string error;
-    EXPECT_TRUE(stop_service(service.instance(), error, 10000)) << error;
+    EXPECT_TRUE(test::kept(stop_service(service.instance(), 10000), error)) << error;
     EXPECT_TRUE(service.quit_asked());
 }
 
@@ -106,7 +107,7 @@ TEST(StopService, FailuresAreWorded)
             process.emplace();
         QuittingService service(process ? std::optional(process->pid()) : std::nullopt, row.on_quit);
         std::string error;
-        EXPECT_FALSE(stop_service(service.instance(), error, 500));
+        EXPECT_FALSE(test::kept(stop_service(service.instance(), 500), error));
         EXPECT_EQ(error, row.error);
     }
 }
@@ -114,8 +115,8 @@ TEST(StopService, FailuresAreWorded)
 TEST(EnsureService, RunningServiceIsLeftAlone)
 {
     auto pair = test::make_channel_pair();
-    std::string error = "stale";
-    EXPECT_EQ(ensure_service(pair.instance, error, 5000), EnsureOutcome::already_running);
+    std::string error;
+    EXPECT_EQ(test::kept(ensure_service(pair.instance, 5000), error), EnsureOutcome::already_running);
     EXPECT_EQ(error, "");
 }
 
@@ -123,9 +124,9 @@ TEST(EnsureService, NoProgramBesideUs)
 {
     // The test program's folder holds no zephrakond.
     std::string error;
-    EXPECT_EQ(ensure_service(test::private_instance("missing"), error, 5000), EnsureOutcome::failed);
+    EXPECT_EQ(test::kept(ensure_service(test::private_instance("missing"), 5000), error), std::nullopt);
     EXPECT_EQ(error, "zephrakond wasn't found next to this program");
-    EXPECT_EQ(ensure_service("Bad Name", error, 5000), EnsureOutcome::failed);
+    EXPECT_EQ(test::kept(ensure_service("Bad Name", 5000), error), std::nullopt);
     EXPECT_EQ(error, "invalid instance name");
 }
 
@@ -134,15 +135,16 @@ TEST(StartExe, OnlyExecutableFiles)
     test::TempFolder folder;
     auto script = folder.write("run.bat", "echo hi");
     std::string error;
-    EXPECT_FALSE(start_exe(script, {}, {}, error));
+    EXPECT_FALSE(test::kept(start_exe(script, {}, {}), error));
     EXPECT_EQ(error, "only a program can be started");
-    EXPECT_FALSE(start_exe(folder.path(), {}, {}, error));
+    EXPECT_FALSE(test::kept(start_exe(folder.path(), {}, {}), error));
     EXPECT_EQ(error, "only a program can be started");
-    EXPECT_FALSE(start_exe(folder / "missing", {}, {}, error));
+    EXPECT_FALSE(test::kept(start_exe(folder / "missing", {}, {}), error));
     EXPECT_EQ(error, "only a program can be started");
 
     // A program starts in the folder it is given.
-    ASSERT_TRUE(start_exe(test::process_helper_path(), {"into", "cwd-report", "cwd"}, folder.path(), error)) << error;
+    ASSERT_TRUE(test::kept(start_exe(test::process_helper_path(), {"into", "cwd-report", "cwd"}, folder.path()), error))
+        << error;
     (void)test::wait_until([&] { return test::read_text(folder / "cwd-report").ends_with("\n"); },
                            std::chrono::seconds(10));
     EXPECT_EQ(test::read_text(folder / "cwd-report"), folder.path().string() + "\n");
@@ -152,7 +154,7 @@ TEST(StartProgram, FailureNamesTheFile)
 {
     test::TempFolder folder;
     std::string error;
-    EXPECT_FALSE(start_program(folder / "zephrakond", {}, error));
+    EXPECT_FALSE(test::kept(start_program(folder / "zephrakond", {}), error));
     EXPECT_EQ(error, "can't start zephrakond: No such file or directory");
 }
 

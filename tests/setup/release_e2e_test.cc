@@ -7,6 +7,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -33,11 +34,7 @@ std::string nss_listing(const std::filesystem::path& folder, bool make = false)
 
 // Stops the test's own service whatever the test got to.
 struct ServiceStop {
-    ~ServiceStop()
-    {
-        std::string ignored;
-        (void)client::stop_service(core::ipc::instance_name(), ignored, 30000);
-    }
+    ~ServiceStop() { (void)client::stop_service(core::ipc::instance_name(), 30000); }
 };
 
 // The build's own programs packaged as a release, installed quietly and set up as a user would
@@ -63,9 +60,11 @@ TEST(Release, InstallsTheBuildsProgramsAndTheWindowProgramRemovesThem)
         files.push_back({name, Programs / name});
     const auto package = temp / ("Zephrakon-" ZEPHRAKON_VERSION_TEXT "-x64.zpk");
     std::string error;
-    ASSERT_TRUE(platform::build_package({platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, ZEPHRAKON_VERSION_TEXT),
-                                         ZEPHRAKON_UPGRADE_CODE, ZEPHRAKON_VERSION_TEXT},
-                                        files, package, error))
+    ASSERT_TRUE(
+        test::kept(platform::build_package({platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, ZEPHRAKON_VERSION_TEXT),
+                                            ZEPHRAKON_UPGRADE_CODE, ZEPHRAKON_VERSION_TEXT},
+                                           files, package),
+                   error))
         << error;
 
     ASSERT_EQ(test::run_program(Programs / "zephrakon-setup", {"--quiet", package.string()}, {}).exit_code, 0);

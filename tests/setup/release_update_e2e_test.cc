@@ -13,6 +13,7 @@
 #include "platform/installer/product_record.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/program_run.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -25,11 +26,7 @@ namespace {
 const std::filesystem::path Programs = ZEPHRAKON_BUILD_DIR "/bin";
 
 struct ServiceStop {
-    ~ServiceStop()
-    {
-        std::string ignored;
-        (void)client::stop_service(core::ipc::instance_name(), ignored, 30000);
-    }
+    ~ServiceStop() { (void)client::stop_service(core::ipc::instance_name(), 30000); }
 };
 
 // The build's version with its last number raised by `step` ("0.1.0" and 1 give "0.1.1").
@@ -61,9 +58,10 @@ protected:
         files.push_back({"release.txt", temp_.write("notes-" + version + ".txt", version)});
         const auto package = temp_ / ("Zephrakon-" + version + "-x64.zpk");
         std::string error;
-        EXPECT_TRUE(platform::build_package(
-            {platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, version), ZEPHRAKON_UPGRADE_CODE, version}, files,
-            package, error))
+        EXPECT_TRUE(test::kept(platform::build_package({platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, version),
+                                                        ZEPHRAKON_UPGRADE_CODE, version},
+                                                       files, package),
+                               error))
             << error;
         return package;
     }
@@ -123,8 +121,8 @@ TEST_F(ReleaseUpdate, UpdatesARunningInstallRefusesTheOlderOneAndACancelledUpdat
 
     // A third, cancelled once its files are in and linked, puts the second back whole.
     std::string error;
-    const auto places = platform::default_install_places(std::nullopt, error);
-    ASSERT_TRUE(places) << error;
+    const auto places = platform::default_install_places(std::nullopt);
+    ASSERT_TRUE(places) << places.error();
     const auto cancelled =
         platform::install_package(third_package, *places, [](const platform::InstallerMessage& message) {
             return message.kind == platform::InstallerMessageKind::action_start && message.text == "CreateShortcuts"
@@ -182,7 +180,7 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
     ServiceStop stop_at_end;
     const auto started = test::run_program(home() / ".local/bin/zeph", {"service", "start"}, ours_);
     ASSERT_EQ(started.exit_code, 0) << started.out << started.err;
-    auto service = client::connect_service(core::ipc::instance_name(), error, 10000);
+    auto service = test::kept(client::connect_service(core::ipc::instance_name(), 10000), error);
     ASSERT_TRUE(service) << error;
     (void)service->call(core::protocol::methods::UpdatesCheck, nlohmann::json::object());
     std::string package;

@@ -14,6 +14,7 @@
 #include "setup/uninstall_window.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::setup {
@@ -45,9 +46,10 @@ protected:
         }
         const auto output = temp_ / ("Zephrakon-" + version + "-x64.zpk");
         std::string error;
-        EXPECT_TRUE(platform::build_package(
-            {platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, version), ZEPHRAKON_UPGRADE_CODE, version}, files,
-            output, error))
+        EXPECT_TRUE(test::kept(platform::build_package({platform::product_code_for(ZEPHRAKON_UPGRADE_CODE, version),
+                                                        ZEPHRAKON_UPGRADE_CODE, version},
+                                                       files, output),
+                               error))
             << error;
         return output;
     }
@@ -55,12 +57,10 @@ protected:
     // What the setup entry hands the wizard for a first install of `package`.
     SetupState first_install(const std::filesystem::path& package)
     {
-        std::string error;
-        const auto places = platform::default_install_places(std::nullopt, error);
-        EXPECT_TRUE(places) << error;
-        bool invalid = false;
-        auto prepared = platform::PreparedPackage::prepare(package, places->staging_root, invalid, error);
-        EXPECT_TRUE(prepared) << error;
+        const auto places = platform::default_install_places(std::nullopt);
+        EXPECT_TRUE(places) << places.error();
+        auto prepared = platform::PreparedPackage::prepare(package, places->staging_root);
+        EXPECT_TRUE(prepared) << prepared.error();
         SetupState state;
         const auto licence = licence_bytes();
         state.licence_text.assign(licence.begin(), licence.end());

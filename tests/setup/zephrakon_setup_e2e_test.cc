@@ -8,6 +8,7 @@
 #include "setup/setup_binding.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/program_run.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::setup {
@@ -29,8 +30,10 @@ protected:
         }
         const auto output = temp_ / ("Zephrakon-" + version + "-x64.zpk");
         std::string error;
-        EXPECT_TRUE(platform::build_package({platform::product_code_for(upgrade_code, version), upgrade_code, version},
-                                            files, output, error))
+        EXPECT_TRUE(
+            test::kept(platform::build_package(
+                           {platform::product_code_for(upgrade_code, version), upgrade_code, version}, files, output),
+                       error))
             << error;
         return output;
     }

@@ -4,6 +4,7 @@
 #include "core/runtimes/tool_resolution.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::shim {
@@ -52,7 +53,7 @@ protected:
                            {"PATH", (data_ / "shims").string() + ":/usr/bin:/bin"}};
         request.env_set.insert(request.env_set.end(), environment.begin(), environment.end());
         std::string error;
-        auto child = core::start_process(request, error);
+        auto child = test::kept(core::start_process(request), error).value_or(nullptr);
         EXPECT_NE(child, nullptr) << error;
         ShimRun result;
         if (child != nullptr) {
@@ -120,7 +121,7 @@ TEST_F(ShimTest, PythonAndPipUseTheProjectsVirtualEnvironment)
     make_venv.program = "/usr/bin/python3";
     make_venv.args = {"-m", "venv", "--without-pip", (project_ / ".venv").string()};
     std::string error;
-    auto maker = core::start_process(make_venv, error);
+    auto maker = test::kept(core::start_process(make_venv), error).value_or(nullptr);
     ASSERT_NE(maker, nullptr) << error;
     ASSERT_EQ(maker->wait(std::nullopt), 0u);
 

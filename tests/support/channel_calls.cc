@@ -12,10 +12,11 @@ namespace zephrakon::test {
 
 core::ipc::Connection connect_for_test(const std::string& instance)
 {
-    std::string error;
-    auto connection = core::ipc::connect_channel(instance, error);
-    if (!connection)
-        throw std::runtime_error("can't connect to " + instance + ": " + error);
+    auto connected = core::ipc::connect_channel(instance);
+    if (!connected || !*connected)
+        throw std::runtime_error("can't connect to " + instance + ": " +
+                                 (connected ? "nothing listens" : connected.error()));
+    std::optional<core::ipc::Connection>& connection = *connected;
     (void)connection->set_time_limit(10000);
     return std::move(*connection);
 }

@@ -15,13 +15,15 @@ std::string private_instance(const char* tag)
 ChannelPair make_channel_pair()
 {
     std::string instance = private_instance("pair");
-    std::unique_ptr<core::ipc::Server> server;
-    std::string error;
-    if (core::ipc::open_channel_server(instance, server, error) != core::ipc::ServerOpenOutcome::created)
-        throw std::runtime_error("can't open the channel server: " + error);
-    auto client = core::ipc::connect_channel(instance, error);
-    if (!client)
-        throw std::runtime_error("can't connect: " + error);
+    auto opened = core::ipc::open_channel_server(instance);
+    if (!opened || !*opened)
+        throw std::runtime_error("can't open the channel server: " +
+                                 (opened ? "it is served already" : opened.error()));
+    std::unique_ptr<core::ipc::Server> server = std::move(*opened);
+    auto connected = core::ipc::connect_channel(instance);
+    if (!connected || !*connected)
+        throw std::runtime_error("can't connect: " + (connected ? "nothing listens" : connected.error()));
+    std::optional<core::ipc::Connection>& client = *connected;
     auto served = core::ipc::accept_channel_client(*server);
     if (!served)
         throw std::runtime_error("nothing accepted");

@@ -23,9 +23,11 @@ FakeService::FakeService(const char* tag, FakeAnswer answer)
     : instance_(private_instance(tag))
     , answer_(std::move(answer))
 {
-    std::string error;
-    if (core::ipc::open_channel_server(instance_, server_, error) != core::ipc::ServerOpenOutcome::created)
-        throw std::runtime_error("can't open the channel server: " + error);
+    auto opened = core::ipc::open_channel_server(instance_);
+    if (!opened || !*opened)
+        throw std::runtime_error("can't open the channel server: " +
+                                 (opened ? "it is served already" : opened.error()));
+    server_ = std::move(*opened);
     thread_ = std::thread([this] { serve(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 
 namespace zephrakon::test {
@@ -82,7 +83,7 @@ std::unique_ptr<core::ChildProcess> start_firefox(const std::filesystem::path& h
     request.working_dir = home;
     request.env_set = firefox_environment(home);
     request.log_file = folder.string() + ".log";
-    return core::start_process(request, error);
+    return test::kept(core::start_process(request), error).value_or(nullptr);
 }
 
 FirefoxShot::FirefoxShot(const std::filesystem::path& home, const std::filesystem::path& folder, const std::string& url,
@@ -98,7 +99,7 @@ FirefoxShot::FirefoxShot(const std::filesystem::path& home, const std::filesyste
     request.env_set = firefox_environment(home);
     request.log_file = folder.string() + ".log";
     std::string ignored;
-    firefox_ = core::start_process(request, ignored);
+    firefox_ = test::kept(core::start_process(request), ignored).value_or(nullptr);
 }
 
 bool FirefoxShot::loaded(std::chrono::milliseconds limit)

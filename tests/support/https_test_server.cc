@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
@@ -19,7 +20,7 @@ void run(const std::filesystem::path& folder, std::vector<std::string> args)
     request.working_dir = folder;
     request.log_file = folder / "openssl.log";
     std::string error;
-    auto child = core::start_process(request, error);
+    auto child = test::kept(core::start_process(request), error).value_or(nullptr);
     if (!child)
         throw std::runtime_error("can't run openssl: " + error);
     const auto code = child->wait(std::chrono::seconds(60));
@@ -63,7 +64,7 @@ HttpsTestServer::HttpsTestServer()
     request.working_dir = dir;
     request.log_file = dir / "server.log";
     std::string error;
-    server_ = core::start_process(request, error);
+    server_ = test::kept(core::start_process(request), error).value_or(nullptr);
     if (!server_)
         throw std::runtime_error("can't start the test HTTPS server: " + error);
     (void)wait_until([&] { return std::filesystem::exists(port_file) || !server_->running(); },

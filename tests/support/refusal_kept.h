@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/result/result.h"
@@ -26,6 +27,38 @@ template <typename T>
         return false;
     }
     return true;
+}
+
+// The same, for tests that expect only the refusal's message.
+template <typename T>
+[[nodiscard]] std::optional<T> kept(core::Result<T> result, std::string& error)
+{
+    if (!result) {
+        error = result.error();
+        return std::nullopt;
+    }
+    return std::move(*result);
+}
+
+[[nodiscard]] inline bool kept(core::Result<void> result, std::string& error)
+{
+    if (!result) {
+        error = result.error();
+        return false;
+    }
+    return true;
+}
+
+// For a call whose value may be none without a failure ("nothing is there"): the value, or none with
+// the refusal's message in `error` (left alone when there was no refusal).
+template <typename T>
+[[nodiscard]] std::optional<T> kept(core::Result<std::optional<T>> result, std::string& error)
+{
+    if (!result) {
+        error = result.error();
+        return std::nullopt;
+    }
+    return std::move(*result);
 }
 
 }  // namespace zephrakon::test

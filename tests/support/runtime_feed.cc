@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
@@ -60,7 +61,7 @@ std::unique_ptr<RuntimeFeed> RuntimeFeed::start(const Options& options, std::str
     }
     request.working_dir = feed->folder_.path();
     request.log_file = log;
-    feed->process_ = core::start_process(request, error);
+    feed->process_ = test::kept(core::start_process(request), error).value_or(nullptr);
     if (!feed->process_)
         return nullptr;
 

@@ -164,8 +164,9 @@ bool ServiceProcess::wait_ready(std::chrono::milliseconds limit)
         [&] {
             if (ended())
                 return true;
-            std::string error;
-            if (auto connection = core::ipc::connect_channel(instance_, error)) {
+            auto connected = core::ipc::connect_channel(instance_);
+            if (connected && *connected) {
+                std::optional<core::ipc::Connection>& connection = *connected;
                 (void)connection->set_time_limit(2000);
                 ready = core::ipc::write_message(*connection, R"({"id":0,"method":"status","params":{},"v":1})") &&
                     core::ipc::read_message(*connection);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::test {
@@ -26,7 +27,7 @@ std::unique_ptr<core::ChildProcess> start_zeph(const std::filesystem::path& outp
     request.env_set = environment;
     request.log_file = outputs / "log";
     std::string error;
-    auto child = core::start_process(request, error);
+    auto child = test::kept(core::start_process(request), error).value_or(nullptr);
     EXPECT_TRUE(child) << error;
     return child;
 }

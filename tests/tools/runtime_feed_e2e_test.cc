@@ -10,6 +10,7 @@
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -32,7 +33,7 @@ Outcome run(const fs::path& program, std::vector<std::string> args, const TempFo
     request.working_dir = folder.path();
     request.log_file = folder / ("run-" + std::to_string(++runs) + ".log");
     std::string error;
-    auto child = core::start_process(request, error);
+    auto child = test::kept(core::start_process(request), error).value_or(nullptr);
     if (!child)
         return {std::nullopt, error};
     auto code = child->wait(std::chrono::minutes(1));

@@ -105,12 +105,12 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
 
 void JobBox::poll(const std::string& instance, const client::Request& start)
 {
-    std::string error;
-    auto connection = client::connect_service(instance, error, kConnectLimitMs);
-    if (!connection) {
-        fail(error.empty() ? "Zephrakon isn't running" : error);
+    auto connected = client::connect_service(instance, kConnectLimitMs);
+    if (!connected || !*connected) {
+        fail(connected ? "Zephrakon isn't running" : connected.error());
         return;
     }
+    std::optional<client::ServiceClient>& connection = *connected;
     if (stop_.load()) {
         fail("Zephrakon couldn't follow the job");
         return;

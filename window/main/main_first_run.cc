@@ -376,9 +376,15 @@ void MainFirstRun::post_trust()
 TrustOutcome MainFirstRun::trust_ca(const std::vector<std::uint8_t>& der)
 {
     TrustOutcome outcome;
-    core::TrustReport report;
-    outcome.trusted = core::trust_ca(der, outcome.said_no, outcome.error, report);
-    outcome.browsers = core::browsers_text(report.reached);
+    const core::Result<core::TrustReport> report = core::trust_ca(der);
+    outcome.trusted = report.ok();
+    if (report) {
+        outcome.browsers = core::browsers_text(report->reached);
+    } else {
+        outcome.said_no = core::user_said_no(report.refusal());
+        outcome.error = report.error();
+        outcome.browsers = core::browsers_text({});
+    }
     return outcome;
 }
 

@@ -212,8 +212,8 @@ void MainWindow::open_in_editor(const std::string& folder)
         // The next attempt looks for the editors again.
         editors_checked_ = false;
         chosen_editor_.reset();
-    } else if (!client::start_exe(editor.program, {folder}, core::utf8_to_path(folder), reason) && reason.empty()) {
-        reason = "it didn't start";
+    } else if (auto started = client::start_exe(editor.program, {folder}, core::utf8_to_path(folder)); !started) {
+        reason = started.error().empty() ? std::string("it didn't start") : started.error();
     }
     if (reason.empty())
         return;

@@ -126,8 +126,8 @@ void MainWindow::open_project_with(const std::string& folder, bool quiet)
     std::string reason;
     if (!studio)
         reason = window::ui_text(language_, UiTextId::isnt_there_any_more);
-    else if (!client::open_in_cms_studio(*studio, folder, reason) && reason.empty())
-        reason = "it didn't start";
+    else if (auto opened = client::open_in_cms_studio(*studio, folder); !opened)
+        reason = opened.error().empty() ? std::string("it didn't start") : opened.error();
     if (reason.empty())
         return;
     std::string name = right_to_left_ ? window::force_ltr("ZephCMS Studio") : "ZephCMS Studio";

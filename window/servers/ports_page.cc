@@ -26,6 +26,15 @@ bool is_first_run_exchange(std::string_view label)
     return label == "first-run-ca" || label == "first-run-reload" || label == "first-run-ca-status";
 }
 
+// A trust change's result as the page reads it: done, or the user's no, or the failure's text.
+template <typename T>
+bool answered(const core::Result<T>& result, bool& said_no, std::string& error)
+{
+    said_no = !result && core::user_said_no(result.refusal());
+    error = result ? std::string() : result.error();
+    return result.ok();
+}
+
 }  // namespace
 
 bool is_certificate_file(const std::string& path)
@@ -43,10 +52,10 @@ PortsSystem real_ports_system(SettingsHost& host)
             worker->web_settings(label, std::move(params));
     };
     system.trust = [](const std::vector<std::uint8_t>& der, bool& said_no, std::string& error) {
-        return core::trust_ca(der, said_no, error);
+        return answered(core::trust_ca(der), said_no, error);
     };
     system.untrust = [](const std::vector<std::uint8_t>& der, bool& said_no, std::string& error) {
-        return core::untrust_ca(der, said_no, error);
+        return answered(core::untrust_ca(der), said_no, error);
     };
     system.open_file = [](const std::string& path, std::string& error) { return open_address(path, error); };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {

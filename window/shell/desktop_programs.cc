@@ -41,7 +41,10 @@ bool start_named(std::string_view name, const std::vector<std::string>& args, co
         error = std::string(name) + " wasn't found";
         return false;
     }
-    return client::start_exe(*program, args, folder, error);
+    const auto started = client::start_exe(*program, args, folder);
+    if (!started)
+        error = started.error();
+    return started.ok();
 }
 
 }  // namespace

@@ -43,13 +43,19 @@ std::optional<client::ServiceClient> connect_for_uninstall(std::string& error)
 {
     const std::string instance = core::ipc::instance_name();
     error.clear();
-    if (auto service = client::connect_service(instance, error, ServiceTimeLimitMs))
-        return service;
-    if (!error.empty())
+    auto connected = client::connect_service(instance, ServiceTimeLimitMs);
+    if (connected && !*connected) {
+        if (auto ensured = client::ensure_service(instance, ServiceStartWaitMs); !ensured) {
+            error = ensured.error();
+            return std::nullopt;
+        }
+        connected = client::connect_service(instance, ServiceTimeLimitMs);
+    }
+    if (!connected) {
+        error = connected.error();
         return std::nullopt;
-    if (client::ensure_service(instance, error, ServiceStartWaitMs) == client::EnsureOutcome::failed)
-        return std::nullopt;
-    return client::connect_service(instance, error, ServiceTimeLimitMs);
+    }
+    return std::move(*connected);
 }
 
 UninstallAnswer read_ca_step(const std::string& no_answer, const std::string& cant_read)
@@ -72,9 +78,12 @@ UninstallAnswer remove_ca_step(std::span<const std::uint8_t> der, const std::str
 {
     UninstallAnswer answer;
     answer.step = UninstallStep::remove_ca;
-    bool said_no = false;
-    if (!der.empty() && !core::untrust_ca(der, said_no, answer.message))
-        return answer;
+    if (!der.empty()) {
+        if (auto removed = core::untrust_ca(der); !removed) {
+            answer.message = removed.error();
+            return answer;
+        }
+    }
     std::string error;
     auto service = connect_for_uninstall(error);
     const auto reply = service ? service->call(client::requests::remove_certificates()) : std::nullopt;

@@ -57,8 +57,7 @@ void remove_items(const std::filesystem::path& data_folder, UninstallTicks ticks
 
 std::string installed_product_code()
 {
-    std::string error;
-    const auto places = platform::default_install_places(std::nullopt, error);
+    const auto places = platform::default_install_places(std::nullopt);
     const auto product =
         places ? platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE) : std::nullopt;
     return product ? product->product_code : std::string();
@@ -72,8 +71,8 @@ UninstallAnswer clean_step(UninstallTicks ticks, const std::filesystem::path& da
     UninstallAnswer answer;
     answer.step = UninstallStep::clean;
     const std::string instance = core::ipc::instance_name();
-    std::string stop_error;
-    (void)client::stop_service(instance, stop_error, StopTimeLimitMs);
+    const auto stop = client::stop_service(instance, StopTimeLimitMs);
+    const std::string stop_error = stop ? std::string() : stop.error();
     if (!wait_service_gone(instance, core::DataFolder(data_folder).runtimes(), GoneLimit)) {
         answer.stopped = false;
         answer.message = stop_error.empty() ? "zephrakond or one of its runtimes is still running" : stop_error;

@@ -13,8 +13,8 @@ std::vector<std::string> remove_login_entries(const std::filesystem::path& shims
     const auto entry = autostart_entry_path(core::ipc::instance_name());
     if (entry && !remove_autostart_entry(*entry, error))
         problems.push_back(error);
-    if (cli::remove_from_user_path(shims_folder, error) == cli::PathEditResult::failed)
-        problems.push_back(error);
+    if (auto removed = cli::remove_from_user_path(shims_folder); !removed)
+        problems.push_back(removed.error());
     return problems;
 }
 

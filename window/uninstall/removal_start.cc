@@ -8,12 +8,20 @@ namespace zephrakon::window {
 
 bool start_removal_run(const RemovalNotes& notes, std::string& error)
 {
-    const auto staged = platform::stage_own_program_copy(error);
-    if (!staged)
+    const auto staged = platform::stage_own_program_copy();
+    if (!staged) {
+        error = staged.error();
         return false;
+    }
     const auto notes_file = staged->parent_path() / "remove-program.json";
-    return platform::write_file_atomically(notes_file, removal_notes_json(notes), 0600, error) &&
-        client::start_program(*staged, {"--remove-program", notes_file.string()}, error);
+    if (auto written = platform::write_file_atomically(notes_file, removal_notes_json(notes), 0600); !written) {
+        error = written.error();
+        return false;
+    }
+    const auto started = client::start_program(*staged, {"--remove-program", notes_file.string()});
+    if (!started)
+        error = started.error();
+    return started.ok();
 }
 
 }  // namespace zephrakon::window

@@ -63,9 +63,10 @@ int remove_notes_product(const RemovalNotes& notes, const platform::InstallPlace
 {
     if (notes.parent != 0)
         (void)platform::wait_for_pid_exit(static_cast<int>(notes.parent), ParentWait);
-    std::string error;
-    if (const auto* library = setup::load_setup_library(error))
-        return remove_through_library(*library, notes);
+    const auto library = setup::load_setup_library();
+    if (library)
+        return remove_through_library(**library, notes);
+    std::string error = library.error();
     const auto result = platform::remove_product(notes.product, places, [&](const platform::InstallerMessage& message) {
         if (message.kind == platform::InstallerMessageKind::error)
             error = message.text;
@@ -82,8 +83,7 @@ int remove_notes_product(const RemovalNotes& notes, const platform::InstallPlace
 void delete_own_stage()
 {
     const auto program = platform::own_program_path();
-    std::string error;
-    const auto root = platform::user_staging_root(error);
+    const auto root = platform::user_staging_root();
     if (!program || !root)
         return;
     const auto folder = program->parent_path();
@@ -96,7 +96,7 @@ int remove_program_phase(const std::string& notes_path)
     std::string error;
     const auto loop = platform::UiLoop::create(error);
     ui_ready = loop.has_value();
-    const auto places = platform::default_install_places(std::nullopt, error);
+    const auto places = platform::default_install_places(std::nullopt);
     const auto notes = places ? notes_of_installed(notes_path, *places) : std::nullopt;
     int code = 1;
     if (!notes)

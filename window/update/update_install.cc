@@ -83,14 +83,12 @@ std::optional<platform::PreparedPackage> UpdateRun::check(const std::string& pac
         fail(text(UiTextId::update_isnt_ready_any_more));
         return std::nullopt;
     }
-    bool invalid = false;
-    std::string error;
-    auto prepared = platform::PreparedPackage::prepare(package, world_.places.staging_root, invalid, error);
+    auto prepared = platform::PreparedPackage::prepare(package, world_.places.staging_root);
     if (!prepared || prepared->copy().sha256 != verified->sha256 || prepared->copy().size != verified->size) {
         fail(text(UiTextId::installer_changed_after_was_checked));
         return std::nullopt;
     }
-    return prepared;
+    return std::move(*prepared);
 }
 
 bool UpdateRun::stop_everything()

@@ -12,8 +12,11 @@ bool start_update_run(const ApplyUpdateArgs& args, std::string& error)
         error = args.package + ": not an update package";
         return false;
     }
-    const auto staged = platform::stage_own_program_copy(error);
-    return staged && client::start_program(*staged, arguments, error);
+    const auto staged = platform::stage_own_program_copy();
+    const auto started = staged ? client::start_program(*staged, arguments) : core::Result<void>(staged.refusal());
+    if (!started)
+        error = started.error();
+    return started.ok();
 }
 
 }  // namespace zephrakon::window

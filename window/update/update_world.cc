@@ -28,21 +28,24 @@ std::optional<std::filesystem::path> lock_folder()
 // The places of the installed product (its own prefix), else the default ones.
 std::optional<platform::InstallPlaces> installed_places(std::string& error)
 {
-    auto places = platform::default_install_places(std::nullopt, error);
-    if (!places)
-        return std::nullopt;
-    const auto record = platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE);
+    auto places = platform::default_install_places(std::nullopt);
+    const auto record =
+        places ? platform::find_related_product(places->products_folder, ZEPHRAKON_UPGRADE_CODE) : std::nullopt;
     if (record && record->install_folder.has_parent_path())
-        return platform::default_install_places(record->install_folder.parent_path().parent_path(), error);
-    return places;
+        places = platform::default_install_places(record->install_folder.parent_path().parent_path());
+    if (!places) {
+        error = places.error();
+        return std::nullopt;
+    }
+    return std::move(*places);
 }
 
 std::optional<nlohmann::json> ask_update_status(const std::string& instance)
 {
-    std::string error;
-    auto client = client::connect_service(instance, error, 10000);
-    if (!client)
+    auto connected = client::connect_service(instance, 10000);
+    if (!connected || !*connected)
         return std::nullopt;
+    std::optional<client::ServiceClient>& client = *connected;
     const auto response = client->call(core::protocol::methods::UpdatesStatus, nlohmann::json::object());
     if (!response || !response->ok)
         return std::nullopt;
@@ -76,12 +79,18 @@ std::optional<UpdateWorld> system_update_world(const std::string& instance, std:
     };
     world.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
     world.stop_service = [instance](std::string& stop_error) {
-        return client::stop_service(instance, stop_error, StopLimitMs);
+        const auto stopped = client::stop_service(instance, StopLimitMs);
+        if (!stopped)
+            stop_error = stopped.error();
+        return stopped.ok();
     };
     const auto program = places->install_folder / "Zephrakon";
     world.start_program = [program, instance, updating](std::string& start_error) {
         updating->reset();
-        return client::start_program(program, {}, start_error);
+        const auto started = client::start_program(program, {});
+        if (!started)
+            start_error = started.error();
+        return started.ok();
     };
     return world;
 }

@@ -142,15 +142,15 @@ void ServiceWorker::push_command(Command command)
 
 bool ServiceWorker::connect(ThreadState& thread)
 {
-    std::string error;
-    thread.connection = client::connect_service(thread.instance, error, ConnectLimitMs);
+    auto connected = client::connect_service(thread.instance, ConnectLimitMs);
+    if (!connected) {
+        set_state(ConnectionState::start_failed, connected.error());
+        return false;
+    }
+    thread.connection = std::move(*connected);
     if (thread.connection) {
         thread.may_start = false;
         return true;
-    }
-    if (!error.empty()) {
-        set_state(ConnectionState::start_failed, error);
-        return false;
     }
     if (!thread.may_start) {
         set_state(ConnectionState::not_running, "");
@@ -158,15 +158,16 @@ bool ServiceWorker::connect(ThreadState& thread)
     }
     thread.may_start = false;
     set_state(ConnectionState::starting, "");
-    if (client::ensure_service(thread.instance, error, StartLimitMs) == client::EnsureOutcome::failed) {
-        set_state(ConnectionState::start_failed, error);
+    if (auto ensured = client::ensure_service(thread.instance, StartLimitMs); !ensured) {
+        set_state(ConnectionState::start_failed, ensured.error());
         return false;
     }
-    error.clear();
-    thread.connection = client::connect_service(thread.instance, error, ConnectLimitMs);
-    if (thread.connection)
+    connected = client::connect_service(thread.instance, ConnectLimitMs);
+    if (connected && *connected) {
+        thread.connection = std::move(*connected);
         return true;
-    set_state(ConnectionState::start_failed, error.empty() ? "it started but can't be reached" : error);
+    }
+    set_state(ConnectionState::start_failed, connected ? "it started but can't be reached" : connected.error());
     return false;
 }
 
@@ -174,11 +175,10 @@ bool ServiceWorker::stop_requested_service(ThreadState& thread)
 {
     thread.connection.reset();
     set_state(ConnectionState::stopping, "");
-    std::string error;
-    bool stopped = client::stop_service(thread.instance, error, ConnectLimitMs);
+    const auto stopped = client::stop_service(thread.instance, ConnectLimitMs);
     std::lock_guard lock(mutex_);
     snapshot_.stopped = true;
-    snapshot_.stop_error = stopped ? std::string() : error;
+    snapshot_.stop_error = stopped ? std::string() : stopped.error();
     notify_window();
     return true;
 }

@@ -24,12 +24,12 @@ std::optional<nlohmann::json> call_alone(const client::Request& request, std::ui
                                          const std::string& fallback, std::string& error)
 {
     try {
-        std::string connect_error;
-        auto client = client::connect_service(core::ipc::instance_name(), connect_error, limit_ms);
-        if (!client) {
-            error = connect_error.empty() ? fallback : connect_error;
+        auto connected = client::connect_service(core::ipc::instance_name(), limit_ms);
+        if (!connected || !*connected) {
+            error = connected ? fallback : connected.error();
             return std::nullopt;
         }
+        std::optional<client::ServiceClient>& client = *connected;
         auto reply = client->call(request);
         if (!reply) {
             error = fallback;

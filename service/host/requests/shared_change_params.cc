@@ -25,16 +25,15 @@ Result<void> read_dir(const json& value, SharedSitesChanges& changes)
     }
     if (!value.is_string())
         return bad_setting("dir must be a folder");
-    std::string error;
-    std::optional<std::filesystem::path> folder;
+    std::optional<Result<std::filesystem::path>> folder;
     try {
-        folder = check_project_folder(utf8_to_path(value.get_ref<const std::string&>()), error);
+        folder = check_project_folder(utf8_to_path(value.get_ref<const std::string&>()));
     } catch (const std::system_error&) {
-        error = "dir must be a folder";
+        return bad_setting("dir must be a folder");
     }
-    if (!folder)
-        return bad_setting(error);
-    changes.dir = folder;
+    if (!*folder)
+        return bad_setting(folder->error());
+    changes.dir = std::move(**folder);
     return succeeded();
 }
 

@@ -93,18 +93,16 @@ int run(const std::optional<std::filesystem::path>& data_folder)
         return 1;
     }
     std::string instance = ipc::instance_name();
-    std::unique_ptr<ipc::Server> server;
-    std::string error;
-    switch (ipc::open_channel_server(instance, server, error)) {
-    case ipc::ServerOpenOutcome::already_running:
+    auto opened = ipc::open_channel_server(instance);
+    if (!opened) {
+        std::fprintf(stderr, "zephrakond: %s\n", opened.error().c_str());
+        return 1;
+    }
+    if (!*opened) {
         std::fputs("Zephrakon is already running.\n", stdout);
         return 0;
-    case ipc::ServerOpenOutcome::failed:
-        std::fprintf(stderr, "zephrakond: %s\n", error.c_str());
-        return 1;
-    case ipc::ServerOpenOutcome::created:
-        break;
     }
+    std::unique_ptr<ipc::Server> server = std::move(*opened);
 
     // Orphans of the children's trees come back to us, to be reaped and ended with their groups.
     if (!platform::become_child_subreaper())

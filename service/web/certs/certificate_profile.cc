@@ -10,8 +10,8 @@ using namespace core;
 Result<std::vector<std::uint8_t>> random_serial()
 {
     std::vector<std::uint8_t> serial(16);
-    if (std::string error; !random_bytes(serial, error))
-        return failed(std::move(error));
+    if (auto filled = random_bytes(serial); !filled)
+        return std::move(filled).refusal();
     serial[0] = static_cast<std::uint8_t>((serial[0] & 0x7E) | 0x01);
     return serial;
 }

@@ -113,8 +113,8 @@ Result<CaRecord> CertificateService::create_ca()
     if (!serial)
         return std::move(serial).refusal();
     std::vector<std::uint8_t> name_bytes(4);
-    if (std::string error; !random_bytes(name_bytes, error))
-        return failed(std::move(error));
+    if (auto filled = random_bytes(name_bytes); !filled)
+        return std::move(filled).refusal();
     std::string common_name = "Zephrakon local CA " + hex_encode(name_bytes);
     std::int64_t time = now();
 

@@ -8,6 +8,7 @@
 #include "tests/support/debian_apache.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/program_run.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -50,7 +51,7 @@ TEST(ApacheConfSyntax, DebiansApacheAcceptsTheConfiguration)
                             .text;
     spec.custom_source = "/data/apache/custom.conf";
     std::string error;
-    const std::optional<std::string> text = write_apache_conf(spec, error);
+    const std::optional<std::string> text = test::kept(write_apache_conf(spec), error);
     ASSERT_TRUE(text) << error;
     const std::filesystem::path conf = data.write("web/apache/httpd-test.conf", replace_ports(*text));
 

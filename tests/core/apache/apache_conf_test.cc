@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
+
 namespace zephrakon::core {
 namespace {
 
@@ -51,7 +53,7 @@ TEST(ApacheConf, SpreadsPhpOverTheWorkersByClientPort)
         eleven.push_back(port);
     spec.vhosts.push_back({"many", "/srv/many", eleven, true});
     std::string error;
-    const std::optional<std::string> text = write_apache_conf(spec, error);
+    const std::optional<std::string> text = test::kept(write_apache_conf(spec), error);
     ASSERT_TRUE(text) << error;
     EXPECT_NE(text->find("    ServerName one.localhost\n"), std::string::npos);
     EXPECT_NE(text->find("    ServerName https://many.localhost\n"), std::string::npos);
@@ -79,7 +81,7 @@ TEST(ApacheConf, FixedPartsAndTheUsersLines)
     spec.custom_lines = "Header set X 1";
     spec.custom_source = "/data/apache/custom.conf";
     std::string error;
-    const std::optional<std::string> text = write_apache_conf(spec, error);
+    const std::optional<std::string> text = test::kept(write_apache_conf(spec), error);
     ASSERT_TRUE(text) << error;
     EXPECT_EQ(text->rfind("# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.\n"
                           "ServerRoot \"/opt/apache\"\n"
@@ -106,7 +108,7 @@ TEST(ApacheConf, FixedPartsAndTheUsersLines)
 
     spec.trace = true;
     spec.log_level = "warn proxy_fcgi:trace8";
-    const std::optional<std::string> traced = write_apache_conf(spec, error);
+    const std::optional<std::string> traced = test::kept(write_apache_conf(spec), error);
     ASSERT_TRUE(traced);
     EXPECT_NE(traced->find("ErrorLog \"/data/web/logs/apache-trace.log\"\nLogLevel warn proxy_fcgi:trace8\n"),
               std::string::npos);
@@ -149,7 +151,7 @@ TEST(ApacheConf, RefusesWhatApacheCantUse)
         ApacheSpec spec = base_spec();
         row.change(spec);
         std::string error;
-        EXPECT_FALSE(write_apache_conf(spec, error));
+        EXPECT_FALSE(test::kept(write_apache_conf(spec), error));
         EXPECT_EQ(error, row.error);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -14,14 +15,14 @@ TEST(CustomConfFile, StarterTextCountsAsEmpty)
     EXPECT_EQ(read_custom_conf(data.path()), "");
 
     std::string error;
-    ASSERT_TRUE(ensure_custom_conf(data.path(), error)) << error;
+    ASSERT_TRUE(test::kept(ensure_custom_conf(data.path()), error)) << error;
     EXPECT_EQ(test::read_text(data / "apache/custom.conf"), custom_conf_starter());
     EXPECT_EQ(read_custom_conf(data.path()), "");
 
     const std::string edited = std::string(custom_conf_starter()) + " ";
     data.write("apache/custom.conf", edited);
     EXPECT_EQ(read_custom_conf(data.path()), edited);
-    ASSERT_TRUE(ensure_custom_conf(data.path(), error));
+    ASSERT_TRUE(test::kept(ensure_custom_conf(data.path()), error));
     EXPECT_EQ(test::read_text(data / "apache/custom.conf"), edited);  // never rewritten
 
     data.write("apache/custom.conf", std::string(CustomConfLimit + 1, '#'));
@@ -34,7 +35,7 @@ TEST(CustomConfFile, AnythingAtThePathIsLeftAlone)
     std::filesystem::create_directories(data / "apache");
     std::filesystem::create_symlink(data / "elsewhere.conf", data / "apache/custom.conf");
     std::string error;
-    EXPECT_TRUE(ensure_custom_conf(data.path(), error));
+    EXPECT_TRUE(test::kept(ensure_custom_conf(data.path()), error));
     EXPECT_FALSE(std::filesystem::exists(data / "elsewhere.conf"));
 
     data.write("elsewhere.conf", "Header set X 1\n");
@@ -46,7 +47,7 @@ TEST(CustomConfFile, FolderThatCantBeMade)
     test::TempFolder data;
     data.write("apache", "a file where the folder goes");
     std::string error;
-    EXPECT_FALSE(ensure_custom_conf(data.path(), error));
+    EXPECT_FALSE(test::kept(ensure_custom_conf(data.path()), error));
     EXPECT_EQ(error, "can't make " + (data / "apache").string() + ": Not a directory");
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/debian_apache.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -69,7 +70,7 @@ protected:
         request.args = {"-c", kBackend, host, std::to_string(port), (data / log).string()};
         request.log_file = data / (std::string(log) + ".out");
         std::string error;
-        std::unique_ptr<ChildProcess> child = start_process(request, error);
+        std::unique_ptr<ChildProcess> child = test::kept(start_process(request), error).value_or(nullptr);
         EXPECT_TRUE(child) << error;
         EXPECT_TRUE(test::wait_until([&] { return fs::exists(data / log); }, 20s)) << test::read_text(request.log_file);
         return child;
@@ -113,7 +114,7 @@ protected:
         spec.custom_lines = custom_lines;
         spec.custom_source = "custom.conf";
         std::string error;
-        std::optional<std::string> text = write_apache_conf(spec, error);
+        std::optional<std::string> text = test::kept(write_apache_conf(spec), error);
         EXPECT_TRUE(text) << error;
         const std::string port = std::to_string(apache_port);
         for (std::size_t at = text->find("{port}"); at != std::string::npos; at = text->find("{port}", at))
@@ -124,7 +125,7 @@ protected:
         request.program = root / "bin" / "httpd";
         request.args = {"-d", root.string(), "-f", conf.string(), "-DFOREGROUND"};
         request.log_file = data / "apache.out";
-        std::unique_ptr<ChildProcess> apache = start_process(request, error);
+        std::unique_ptr<ChildProcess> apache = test::kept(start_process(request), error).value_or(nullptr);
         EXPECT_TRUE(apache) << error;
         EXPECT_TRUE(test::wait_until([&] { return get("/ssi/page.shtml").find("ssi ") == 0; }, 20s))
             << test::read_text(request.log_file) << test::read_text(web / "logs" / "apache-error.log");

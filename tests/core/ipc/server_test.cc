@@ -9,6 +9,7 @@
 #include "core/ipc/framing.h"
 #include "tests/support/blocked_thread.h"
 #include "tests/support/channel_pair.h"
+#include "tests/support/refusal_kept.h"
 
 namespace zephrakon::core::ipc {
 namespace {
@@ -18,33 +19,33 @@ using namespace std::chrono_literals;
 TEST(OpenChannelServer, SecondServerOfTheSameInstanceFindsItsTwin)
 {
     auto instance = test::private_instance("twin");
-    std::unique_ptr<Server> first;
-    std::string error;
-    ASSERT_EQ(open_channel_server(instance, first, error), ServerOpenOutcome::created) << error;
+    const auto first = open_channel_server(instance);
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(*first);
     // The twin answers connects only once it accepts; the backlog takes the probe meanwhile.
-    std::unique_ptr<Server> second;
-    EXPECT_EQ(open_channel_server(instance, second, error), ServerOpenOutcome::already_running);
-    EXPECT_EQ(error, "");
-    EXPECT_FALSE(second);
-    std::unique_ptr<Server> other;
-    EXPECT_EQ(open_channel_server(test::private_instance("other"), other, error), ServerOpenOutcome::created);
+    const auto second = open_channel_server(instance);
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_FALSE(*second);
+    const auto other = open_channel_server(test::private_instance("other"));
+    ASSERT_TRUE(other) << other.error();
+    EXPECT_TRUE(*other);
 }
 
 TEST(OpenChannelServer, InvalidInstanceIsRefused)
 {
-    std::unique_ptr<Server> server;
-    std::string error;
-    EXPECT_EQ(open_channel_server("Bad Name", server, error), ServerOpenOutcome::failed);
-    EXPECT_EQ(error, "invalid instance name");
+    const auto server = open_channel_server("Bad Name");
+    ASSERT_FALSE(server);
+    EXPECT_EQ(server.error(), "invalid instance name");
 }
 
 TEST(ConnectChannel, NoServerGivesNothingWithoutText)
 {
-    std::string error = "stale";
-    EXPECT_FALSE(connect_channel(test::private_instance("none"), error));
-    EXPECT_EQ(error, "");
-    EXPECT_FALSE(connect_channel("zephrakond_x", error));
-    EXPECT_EQ(error, "invalid instance name");
+    const auto none = connect_channel(test::private_instance("none"));
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_FALSE(*none);
+    const auto bad = connect_channel("zephrakond_x");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "invalid instance name");
 }
 
 TEST(ConnectChannel, ClientConnectionIsFreshAndTimed)
@@ -59,9 +60,9 @@ TEST(ConnectChannel, ClientConnectionIsFreshAndTimed)
 TEST(AcceptChannelClient, StopWakesThePendingAcceptForGood)
 {
     auto instance = test::private_instance("stop");
-    std::unique_ptr<Server> server;
-    std::string error;
-    ASSERT_EQ(open_channel_server(instance, server, error), ServerOpenOutcome::created);
+    auto opened = open_channel_server(instance);
+    ASSERT_TRUE(opened && *opened) << (opened ? "already running" : opened.error());
+    std::unique_ptr<Server> server = std::move(*opened);
     std::optional<Connection> accepted;
     bool returned = false;
     std::atomic<int> acceptor_id = 0;
@@ -83,15 +84,16 @@ TEST(AcceptChannelClient, StopWakesThePendingAcceptForGood)
 TEST(AcceptChannelClient, AClientThatLeftEarlyDoesNotHoldUpTheNext)
 {
     auto instance = test::private_instance("early");
-    std::unique_ptr<Server> server;
+    auto opened = open_channel_server(instance);
+    ASSERT_TRUE(opened && *opened) << (opened ? "already running" : opened.error());
+    std::unique_ptr<Server> server = std::move(*opened);
     std::string error;
-    ASSERT_EQ(open_channel_server(instance, server, error), ServerOpenOutcome::created);
     {
-        auto gone = connect_channel(instance, error);
-        ASSERT_TRUE(gone);
+        auto gone = test::kept(connect_channel(instance), error);
+        ASSERT_TRUE(gone) << error;
     }
-    auto next = connect_channel(instance, error);
-    ASSERT_TRUE(next);
+    auto next = test::kept(connect_channel(instance), error);
+    ASSERT_TRUE(next) << error;
     ASSERT_TRUE(write_message(*next, "hello"));
     // The first accepted connection may be the one that left; it reads nothing.
     for (int i = 0; i < 2; ++i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/mariadb/mariadb_settings.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -116,12 +117,12 @@ TEST(MariadbOptions, CustomIniFileIsMadeOnceAndTheBareHeaderCountsAsEmpty)
 {
     test::TempFolder data;
     std::string error;
-    ASSERT_TRUE(ensure_custom_ini(data.path(), "11.4", error)) << error;
+    ASSERT_TRUE(test::kept(ensure_custom_ini(data.path(), "11.4"), error)) << error;
     const fs::path path = data / "mariadb" / "11.4" / "custom.ini";
     EXPECT_EQ(test::read_text(path), custom_ini_header("11.4"));
     EXPECT_EQ(load_custom_ini(data.path(), "11.4"), "");
     data.write("mariadb/11.4/custom.ini", custom_ini_header("11.4") + "port=1\n");
-    ASSERT_TRUE(ensure_custom_ini(data.path(), "11.4", error));
+    ASSERT_TRUE(test::kept(ensure_custom_ini(data.path(), "11.4"), error));
     EXPECT_EQ(load_custom_ini(data.path(), "11.4"), custom_ini_header("11.4") + "port=1\n");
 
     MariadbSettings settings;
@@ -138,7 +139,7 @@ TEST(MariadbOptions, LinkedCustomIniIsLeftAloneAndReadsEmpty)
     fs::create_directories(data / "mariadb" / "11.4");
     fs::create_symlink(target, data / "mariadb" / "11.4" / "custom.ini");
     std::string error;
-    EXPECT_TRUE(ensure_custom_ini(data.path(), "11.4", error));
+    EXPECT_TRUE(test::kept(ensure_custom_ini(data.path(), "11.4"), error));
     EXPECT_EQ(test::read_text(target), "max_connections=5\n");
     EXPECT_EQ(load_custom_ini(data.path(), "11.4"), "");
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -38,16 +39,14 @@ TEST(OptionList, CacheIsReadOrWrittenAndStaleOnesGo)
     const fs::path cache = folder / "mariadb" / "11.4" / "known-options-11.4.5.json";
     folder.write("mariadb/11.4/known-options-11.4.5.json", R"(["port","datadir","port",3])");
     std::string error;
-    bool timed_out = true;
-    EXPECT_EQ(list_mariadbd_options(folder / "nothing", cache, error, timed_out, 10000),
+    EXPECT_EQ(test::kept(list_mariadbd_options(folder / "nothing", cache, 10000), error),
               (std::vector<std::string>{"datadir", "port"}));
-    EXPECT_FALSE(timed_out);
 
     folder.write("mariadb/11.4/known-options-11.4.5.json", "[]");
     folder.write("mariadb/11.4/known-options-11.4.4.json", "[\"x\"]");
     folder.write("mariadb/11.4/notes.json", "{}");
     folder.write("mariadb/11.4/known-options-11.4.5.json.bak", "{}");
-    const auto names = list_mariadbd_options(fake_server(folder, 60), cache, error, timed_out, 10000);
+    const auto names = test::kept(list_mariadbd_options(fake_server(folder, 60), cache, 10000), error);
     ASSERT_TRUE(names) << error;
     EXPECT_EQ(names->size(), 62u);
     EXPECT_EQ(parse_known_options(test::read_text(cache)), names);
@@ -62,19 +61,19 @@ TEST(OptionList, FailuresWriteNoCache)
 {
     test::TempFolder folder;
     const fs::path cache = folder / "cache" / "known-options-x.json";
-    std::string error;
-    bool timed_out = false;
-    EXPECT_FALSE(list_mariadbd_options(fake_server(folder, 10), cache, error, timed_out, 10000));
-    EXPECT_EQ(error, "mariadbd didn't list its options");
+    Refusal refusal;
+    EXPECT_FALSE(test::kept(list_mariadbd_options(fake_server(folder, 10), cache, 10000), refusal));
+    EXPECT_EQ(refusal.message, "mariadbd didn't list its options");
+    EXPECT_NE(refusal.cause, std::errc::timed_out);
     EXPECT_FALSE(fs::exists(cache));
-    EXPECT_FALSE(list_mariadbd_options(fake_server(folder, 60, "exec sleep 30\n"), cache, error, timed_out, 300));
-    EXPECT_EQ(error, "mariadbd didn't list its options in time");
-    EXPECT_TRUE(timed_out);
+    EXPECT_FALSE(test::kept(list_mariadbd_options(fake_server(folder, 60, "exec sleep 30\n"), cache, 300), refusal));
+    EXPECT_EQ(refusal.message, "mariadbd didn't list its options in time");
+    EXPECT_EQ(refusal.cause, std::errc::timed_out);
     fs::create_symlink(folder / "bin" / "mariadbd", folder / "linked");
-    EXPECT_FALSE(list_mariadbd_options(folder / "linked", cache, error, timed_out, 10000));
-    EXPECT_EQ(error, "mariadbd is missing");
-    EXPECT_FALSE(list_mariadbd_options(folder / "bin", cache, error, timed_out, 10000));
-    EXPECT_EQ(error, "mariadbd is missing");
+    EXPECT_FALSE(test::kept(list_mariadbd_options(folder / "linked", cache, 10000), refusal));
+    EXPECT_EQ(refusal.message, "mariadbd is missing");
+    EXPECT_FALSE(test::kept(list_mariadbd_options(folder / "bin", cache, 10000), refusal));
+    EXPECT_EQ(refusal.message, "mariadbd is missing");
 }
 
 }  // namespace

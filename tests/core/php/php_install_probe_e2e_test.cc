@@ -7,6 +7,7 @@
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -23,10 +24,8 @@ TEST(PhpInstallProbe, LearnsTheSettingNamesOnceAndAnswersFromTheCacheAfterwards)
     fs::path cache = data / "php/8.2/known-ini-8.2.37.json";
     data.write("php/8.2/known-ini-8.2.1.json", "[\"old\"]");
     std::string error;
-    bool timed_out = true;
-    auto names = probe_php_install(php, cache, error, timed_out, 10'000);
+    auto names = test::kept(probe_php_install(php, cache, 10'000), error);
     ASSERT_TRUE(names) << error;
-    EXPECT_FALSE(timed_out);
     EXPECT_TRUE(std::binary_search(names->begin(), names->end(), "memory_limit"));
     EXPECT_TRUE(std::binary_search(names->begin(), names->end(), "opcache.enable"));
     EXPECT_TRUE(std::is_sorted(names->begin(), names->end()));
@@ -38,7 +37,7 @@ TEST(PhpInstallProbe, LearnsTheSettingNamesOnceAndAnswersFromTheCacheAfterwards)
     EXPECT_TRUE(cached.starts_with("[\"") && cached.ends_with("\"]"));
 
     fs::remove(php / "php");  // answered from the cache without php
-    EXPECT_EQ(probe_php_install(php, cache, error, timed_out, 10'000), names);
+    EXPECT_EQ(test::kept(probe_php_install(php, cache, 10'000), error), names);
 }
 
 TEST(PhpInstallProbe, RunsWithThePoolsEnvironmentNotTheHostsIniFiles)
@@ -54,8 +53,7 @@ TEST(PhpInstallProbe, RunsWithThePoolsEnvironmentNotTheHostsIniFiles)
     environment.set("PHP_INI_SCAN_DIR", (data / "host-conf.d").string());
     environment.set("PHPRC", (data / "host-rc").string());
     std::string error;
-    bool timed_out = false;
-    auto names = probe_php_install(php, data / "php/8.2/known-ini-8.2.37.json", error, timed_out, 10'000);
+    auto names = test::kept(probe_php_install(php, data / "php/8.2/known-ini-8.2.37.json", 10'000), error);
     ASSERT_TRUE(names) << error;
     EXPECT_TRUE(std::binary_search(names->begin(), names->end(), "memory_limit"));
 }
@@ -64,12 +62,11 @@ TEST(PhpInstallProbe, CacheFilesAndAMissingProgram)
 {
     test::TempFolder php;
     std::string error;
-    bool timed_out = false;
     php.write("known-ini-x.json", R"(["b", "a", 3, "a"])");
-    EXPECT_EQ(probe_php_install(php.path(), php / "known-ini-x.json", error, timed_out, 1000),
+    EXPECT_EQ(test::kept(probe_php_install(php.path(), php / "known-ini-x.json", 1000), error),
               (std::vector<std::string>{"a", "b"}));
     php.write("known-ini-x.json", "[]");
-    EXPECT_EQ(probe_php_install(php.path(), php / "known-ini-x.json", error, timed_out, 1000), std::nullopt);
+    EXPECT_EQ(test::kept(probe_php_install(php.path(), php / "known-ini-x.json", 1000), error), std::nullopt);
     EXPECT_EQ(error, "this PHP has no php program");
     EXPECT_EQ(parse_setting_names("{}"), std::nullopt);
     EXPECT_EQ(parse_setting_names("not json"), std::nullopt);

@@ -5,6 +5,7 @@
 #include "core/php/php_custom_ini.h"
 #include "core/php/php_effective_settings.h"
 #include "core/php/php_ini_settings.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -136,14 +137,14 @@ TEST(PhpCustomIni, HeaderAloneReadsAsEmpty)
     test::TempFolder data;
     std::string error;
     EXPECT_EQ(read_custom_ini(data.path(), "8.5"), "");
-    ASSERT_TRUE(ensure_php_custom_ini(data.path(), "8.5", error)) << error;
+    ASSERT_TRUE(test::kept(ensure_php_custom_ini(data.path(), "8.5"), error)) << error;
     std::string header = test::read_text(data / "php/8.5/custom.ini");
     EXPECT_TRUE(header.starts_with("; Your own php.ini settings for PHP 8.5.\n"));
     EXPECT_TRUE(header.ends_with("PHP restarts by itself.\n\n"));
     EXPECT_EQ(read_custom_ini(data.path(), "8.5"), "");
     data.write("php/8.5/custom.ini", header + "x");
     EXPECT_EQ(read_custom_ini(data.path(), "8.5"), header + "x");
-    ASSERT_TRUE(ensure_php_custom_ini(data.path(), "8.5", error));  // an existing file is kept
+    ASSERT_TRUE(test::kept(ensure_php_custom_ini(data.path(), "8.5"), error));  // an existing file is kept
     EXPECT_EQ(read_custom_ini(data.path(), "8.5"), header + "x");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -19,7 +20,7 @@ PhpMyAdminConfig config_with(std::vector<PhpMyAdminServer> servers)
 TEST(PhpMyAdminConfig, WithoutServersTheFileEndsAfterTheCounter)
 {
     std::string error;
-    const auto text = phpmyadmin_config_text(config_with({}), error);
+    const auto text = test::kept(phpmyadmin_config_text(config_with({})), error);
     ASSERT_TRUE(text) << error;
     EXPECT_EQ(text->substr(0, 6), "<?php\n");
     EXPECT_NE(text->find("$cfg['blowfish_secret'] = hex2bin('" + Secret + "');\n"), std::string::npos);
@@ -33,8 +34,9 @@ TEST(PhpMyAdminConfig, WithoutServersTheFileEndsAfterTheCounter)
 TEST(PhpMyAdminConfig, ServersAreListedInVersionOrderOncePerSeries)
 {
     std::string error;
-    const auto text = phpmyadmin_config_text(
-        config_with({{"10.11", 3307}, {"10.6", 3306}, {"eleven", 3308}, {"10.6", 3310}, {"11.4", 0}, {".11", 3311}}),
+    const auto text = test::kept(
+        phpmyadmin_config_text(config_with(
+            {{"10.11", 3307}, {"10.6", 3306}, {"eleven", 3308}, {"10.6", 3310}, {"11.4", 0}, {".11", 3311}})),
         error);
     ASSERT_TRUE(text) << error;
     const std::string block = "\n"
@@ -81,7 +83,7 @@ TEST(PhpMyAdminConfig, RefusedInputs)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::string error;
-        EXPECT_FALSE(phpmyadmin_config_text(row.config, error));
+        EXPECT_FALSE(test::kept(phpmyadmin_config_text(row.config), error));
         EXPECT_EQ(error, row.error);
     }
 }
@@ -115,13 +117,13 @@ TEST(PhpMyAdminConfig, FoldersAreTheOwnersAlone)
     test::TempFolder temp;
     const PhpMyAdminPaths paths = phpmyadmin_paths(temp / "data");
     std::string error;
-    ASSERT_TRUE(make_phpmyadmin_folders(paths, error)) << error;
+    ASSERT_TRUE(test::kept(make_phpmyadmin_folders(paths), error)) << error;
     for (const fs::path& folder : {paths.folder, paths.tokens, paths.sessions, paths.tmp}) {
         SCOPED_TRACE(folder.string());
         EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     }
     temp.write("blocked/phpmyadmin", "a file where the folder goes");
-    EXPECT_FALSE(make_phpmyadmin_folders(phpmyadmin_paths(temp / "blocked"), error));
+    EXPECT_FALSE(test::kept(make_phpmyadmin_folders(phpmyadmin_paths(temp / "blocked")), error));
     EXPECT_EQ(error.rfind("can't make phpMyAdmin's folders in " + (temp / "blocked" / "phpmyadmin").string() + ": ", 0),
               0u)
         << error;

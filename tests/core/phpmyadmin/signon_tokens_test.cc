@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -29,7 +30,7 @@ TEST(SignonTokens, ATokenFileHoldsTheLoginForSixtySecondsOwnerOnly)
     const fs::path tokens = temp / "tokens";
     const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     std::string error;
-    const auto token = make_login_token(tokens, project_login(), now, error);
+    const auto token = test::kept(make_login_token(tokens, project_login(), now), error);
     ASSERT_TRUE(token) << error;
     EXPECT_EQ(token->size(), 64u);
     EXPECT_EQ(token->find_first_not_of("0123456789abcdef"), std::string::npos);
@@ -42,7 +43,7 @@ TEST(SignonTokens, ATokenFileHoldsTheLoginForSixtySecondsOwnerOnly)
 
     PhpMyAdminLogin root = project_login();
     root.only_db.reset();
-    const auto second = make_login_token(tokens, root, now, error);
+    const auto second = test::kept(make_login_token(tokens, root, now), error);
     ASSERT_TRUE(second) << error;
     EXPECT_NE(*second, *token);
     EXPECT_FALSE(nlohmann::json::parse(test::read_text(tokens / (*second + ".json"))).contains("only_db"));
@@ -67,7 +68,7 @@ TEST(SignonTokens, AnIncompleteLoginGetsNoToken)
         PhpMyAdminLogin login = project_login();
         row.spoil(login);
         std::string error;
-        EXPECT_FALSE(make_login_token(temp / "tokens", login, std::chrono::system_clock::now(), error));
+        EXPECT_FALSE(test::kept(make_login_token(temp / "tokens", login, std::chrono::system_clock::now()), error));
         EXPECT_EQ(error, "the login for phpMyAdmin is incomplete");
     }
     EXPECT_FALSE(fs::exists(temp / "tokens"));
@@ -79,7 +80,7 @@ TEST(SignonTokens, TheCleanUpLeavesTokensYoungerThanTheirLifetime)
     test::TempFolder temp;
     const fs::path tokens = temp / "tokens";
     std::string error;
-    const auto young = make_login_token(tokens, project_login(), std::chrono::system_clock::now(), error);
+    const auto young = test::kept(make_login_token(tokens, project_login(), std::chrono::system_clock::now()), error);
     ASSERT_TRUE(young) << error;
     const fs::path old_token = temp.write("tokens/" + std::string(64, 'b') + ".json", "{}");
     const fs::path old_claimed = temp.write("tokens/" + std::string(64, 'c') + ".json.claimed-0011223344556677", "{}");
@@ -89,7 +90,7 @@ TEST(SignonTokens, TheCleanUpLeavesTokensYoungerThanTheirLifetime)
     fs::last_write_time(old_claimed, now - 600s);
     fs::last_write_time(almost, now - 50s);
 
-    const auto next = make_login_token(tokens, project_login(), std::chrono::system_clock::now(), error);
+    const auto next = test::kept(make_login_token(tokens, project_login(), std::chrono::system_clock::now()), error);
     ASSERT_TRUE(next) << error;
     EXPECT_TRUE(fs::exists(tokens / (*young + ".json")));
     EXPECT_TRUE(fs::exists(almost));

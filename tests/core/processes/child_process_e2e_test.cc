@@ -12,6 +12,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/process_helper.h"
 #include "tests/support/process_watch.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -38,7 +39,7 @@ protected:
     std::string output_of(const ProcessRequest& request)
     {
         std::string error;
-        auto child = start_process(request, error);
+        auto child = test::kept(start_process(request), error).value_or(nullptr);
         EXPECT_NE(child, nullptr) << error;
         if (child == nullptr)
             return {};
@@ -73,14 +74,14 @@ TEST_F(ChildProcessTest, ChildSeesOnlyTheThreeStandardDescriptors)
 TEST_F(ChildProcessTest, ExitCodesAndSignalDeathsAreRecorded)
 {
     std::string error;
-    auto exits = start_process(helper({"exit", "3"}), error);
+    auto exits = test::kept(start_process(helper({"exit", "3"})), error).value_or(nullptr);
     ASSERT_NE(exits, nullptr) << error;
     EXPECT_EQ(exits->wait(std::nullopt), 3u);
     EXPECT_FALSE(exits->running());
     EXPECT_EQ(exits->wait(0ms), 3u);
     EXPECT_EQ(exits->exit_signal(), std::nullopt);
 
-    auto killed = start_process(helper({"signal", "15"}), error);
+    auto killed = test::kept(start_process(helper({"signal", "15"})), error).value_or(nullptr);
     ASSERT_NE(killed, nullptr) << error;
     EXPECT_EQ(killed->wait(std::nullopt), 143u);
     EXPECT_EQ(killed->exit_signal(), 15);
@@ -92,13 +93,13 @@ TEST_F(ChildProcessTest, MissingProgramFailsWithTheExactTextAndLeavesTheLogClose
     request.program = folder_ / "no-such-program";
     request.working_dir = folder_.path();
     std::string error;
-    EXPECT_EQ(start_process(request, error), nullptr);
+    EXPECT_EQ(test::kept(start_process(request), error).value_or(nullptr), nullptr);
     EXPECT_EQ(error, "can't start no-such-program: No such file or directory");
     EXPECT_TRUE(std::filesystem::exists(request.log_file));
 
     ProcessRequest no_input = helper({"cat"});
     no_input.stdin_file = folder_ / "absent.txt";
-    EXPECT_EQ(start_process(no_input, error), nullptr);
+    EXPECT_EQ(test::kept(start_process(no_input), error).value_or(nullptr), nullptr);
     EXPECT_EQ(error, "can't open " + (folder_ / "absent.txt").string() + ": No such file or directory");
 }
 
@@ -160,7 +161,7 @@ TEST_F(ChildProcessTest, AChildEndsWithTheThreadThatStartedIt)
         std::unique_ptr<ChildProcess> child;
         std::string error;
         std::thread([&] {
-            child = start_process(request, error);
+            child = test::kept(start_process(request), error).value_or(nullptr);
             // The thread ends once the child has set its trap.
             if (child != nullptr) {
                 EXPECT_TRUE(test::wait_until([&] { return test::read_text(request.log_file) == "ready\n"; }, 10s));
@@ -183,7 +184,7 @@ TEST_F(ChildProcessTest, StandardInputFromFileOrCallersDescriptor)
     ProcessRequest piped = helper({"cat"});
     piped.stdin_fd = pipe_ends[0];
     std::string error;
-    auto child = start_process(piped, error);
+    auto child = test::kept(start_process(piped), error).value_or(nullptr);
     ASSERT_NE(child, nullptr) << error;
     ASSERT_EQ(::write(pipe_ends[1], "through a pipe\n", 15), 15);
     ::close(pipe_ends[1]);
@@ -204,7 +205,7 @@ TEST_F(ChildProcessTest, TerminateEndsTheChildWithCodeOneAndItsGrandchildren)
         SCOPED_TRACE(row.name);
         std::filesystem::path pid_file = folder_ / (std::string(row.mode) + ".pid");
         std::string error;
-        auto child = start_process(helper({row.mode, pid_file.string()}), error);
+        auto child = test::kept(start_process(helper({row.mode, pid_file.string()})), error).value_or(nullptr);
         ASSERT_NE(child, nullptr) << error;
         int grandchild = wait_for_pid_file(pid_file);
         EXPECT_EQ(child->wait(0ms), std::nullopt);
@@ -219,7 +220,7 @@ TEST_F(ChildProcessTest, DestroyingEndsWhatAnEndedChildLeftBehind)
 {
     std::filesystem::path pid_file = folder_ / "orphan.pid";
     std::string error;
-    auto child = start_process(helper({"orphan", pid_file.string()}), error);
+    auto child = test::kept(start_process(helper({"orphan", pid_file.string()})), error).value_or(nullptr);
     ASSERT_NE(child, nullptr) << error;
     EXPECT_EQ(child->wait(std::nullopt), 0u);
     int grandchild = wait_for_pid_file(pid_file);
@@ -231,7 +232,7 @@ TEST_F(ChildProcessTest, DestroyingEndsWhatAnEndedChildLeftBehind)
 TEST_F(ChildProcessTest, ProcessesStartedElsewhereAreRecognisedAndAwaited)
 {
     std::string error;
-    auto child = start_process(helper({"sleep"}), error);
+    auto child = test::kept(start_process(helper({"sleep"})), error).value_or(nullptr);
     ASSERT_NE(child, nullptr) << error;
     EXPECT_TRUE(platform::process_runs_program(child->pid(), test::process_helper_path()));
     EXPECT_FALSE(platform::process_runs_program(child->pid(), "/bin/sh"));
@@ -257,7 +258,7 @@ TEST(ProcessGroupLedger, TheNextStartEndsWhatAnEarlierRunLeftInItsGroups)
     request.args = {"orphan", (folder / "orphan.pid").string()};
     request.ledger = &ledger;
     std::string error;
-    auto child = start_process(request, error);
+    auto child = test::kept(start_process(request), error).value_or(nullptr);
     ASSERT_NE(child, nullptr) << error;
     ASSERT_EQ(child->wait(std::nullopt), 0u);
     (void)test::wait_until([&] { return std::filesystem::exists(folder / "orphan.pid"); }, std::chrono::seconds(5));

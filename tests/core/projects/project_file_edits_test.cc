@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -23,7 +24,8 @@ Outcome setting(const std::string& text, std::string_view key_text, std::optiona
     Outcome outcome;
     auto key = parse_runtime_key(key_text);
     EXPECT_TRUE(key) << key_text;
-    outcome.text = apply_project_setting(text, key.value_or(RuntimeKey::php), key_text, value, outcome.error);
+    outcome.text =
+        test::kept(apply_project_setting(text, key.value_or(RuntimeKey::php), key_text, value), outcome.error);
     return outcome;
 }
 
@@ -122,7 +124,7 @@ TEST(ApplyProjectSetting, KeepsOrderUnknownMembersAndUtf8)
 Outcome php_edit(const std::string& text, const ExtensionChanges& extensions, const PhpIniChanges& php_ini)
 {
     Outcome outcome;
-    outcome.text = apply_project_php(text, extensions, php_ini, outcome.error);
+    outcome.text = test::kept(apply_project_php(text, extensions, php_ini), outcome.error);
     return outcome;
 }
 
@@ -230,16 +232,16 @@ TEST(SetProjectSetting, WritesTheFileOrLeavesItAlone)
 {
     test::TempFolder folder;
     std::string error;
-    ASSERT_TRUE(set_project_setting(folder.path(), RuntimeKey::php, "php", "8.4", error)) << error;
+    ASSERT_TRUE(test::kept(set_project_setting(folder.path(), RuntimeKey::php, "php", "8.4"), error)) << error;
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{\n  \"php\": \"8.4\"\n}\n");
 
     folder.write("zephrakon.json", "{\"custom\": true, \"php\": \"8.3\", \"web\": \"apache\"}");
-    ASSERT_TRUE(set_project_setting(folder.path(), RuntimeKey::php, "php", "8.4.1", error)) << error;
+    ASSERT_TRUE(test::kept(set_project_setting(folder.path(), RuntimeKey::php, "php", "8.4.1"), error)) << error;
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"),
               "{\n  \"custom\": true,\n  \"php\": \"8.4.1\",\n  \"web\": \"apache\"\n}\n");
 
     folder.write("zephrakon.json", "{\"php\": ");
-    EXPECT_FALSE(set_project_setting(folder.path(), RuntimeKey::php, "php", "8.4", error));
+    EXPECT_FALSE(test::kept(set_project_setting(folder.path(), RuntimeKey::php, "php", "8.4"), error));
     EXPECT_EQ(error, InvalidJson);
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{\"php\": ");
 }
@@ -249,7 +251,7 @@ TEST(SetProjectPhp, WritesTheFile)
     test::TempFolder folder;
     folder.write("zephrakon.json", "{\"php\": \"8.4\"}");
     std::string error;
-    ASSERT_TRUE(set_project_php(folder.path(), {{"intl", "on"}}, {{"memory_limit", "1G"}}, error)) << error;
+    ASSERT_TRUE(test::kept(set_project_php(folder.path(), {{"intl", "on"}}, {{"memory_limit", "1G"}}), error)) << error;
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"),
               "{\n  \"php\": \"8.4\",\n  \"extensions\": [\n    \"intl\"\n  ],\n  \"php_ini\": {\n"
               "    \"memory_limit\": \"1G\"\n  }\n}\n");

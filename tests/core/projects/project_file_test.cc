@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -16,7 +17,7 @@ const std::string TooLarge = "zephrakon.json can't be read, or is larger than 64
 
 ProjectFileChange append(std::string tail)
 {
-    return [tail](const std::string& text, std::string&) -> std::optional<std::string> { return text + tail; };
+    return [tail](const std::string& text) -> Result<std::string> { return text + tail; };
 }
 
 TEST(FindProjectFile, NearestFileUpwards)
@@ -95,16 +96,13 @@ TEST(EditProjectFile, CreatesReplacesAndRefuses)
 {
     test::TempFolder folder;
     std::string error;
-    ASSERT_TRUE(edit_project_file(folder.path(), append("{}\n"), error)) << error;
+    ASSERT_TRUE(test::kept(edit_project_file(folder.path(), append("{}\n")), error)) << error;
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{}\n");
-    ASSERT_TRUE(edit_project_file(folder.path(), append("x"), error)) << error;
+    ASSERT_TRUE(test::kept(edit_project_file(folder.path(), append("x")), error)) << error;
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{}\nx");
 
-    auto refuse = [](const std::string&, std::string& refusal) -> std::optional<std::string> {
-        refusal = "no thanks";
-        return std::nullopt;
-    };
-    EXPECT_FALSE(edit_project_file(folder.path(), refuse, error));
+    auto refuse = [](const std::string&) -> Result<std::string> { return failed("no thanks"); };
+    EXPECT_FALSE(test::kept(edit_project_file(folder.path(), refuse), error));
     EXPECT_EQ(error, "no thanks");
     EXPECT_EQ(test::read_text(folder / "zephrakon.json"), "{}\nx");
     for (const auto& entry : fs::directory_iterator(folder.path()))
@@ -117,15 +115,15 @@ TEST(EditProjectFile, SizeLimitIsInclusive)
     std::string error;
     folder.write("fits/zephrakon.json", std::string(65536, ' '));
     std::size_t seen = 0;
-    auto measure = [&](const std::string& text, std::string&) -> std::optional<std::string> {
+    auto measure = [&](const std::string& text) -> Result<std::string> {
         seen = text.size();
-        return "{}\n";
+        return std::string("{}\n");
     };
-    EXPECT_TRUE(edit_project_file(folder / "fits", measure, error)) << error;
+    EXPECT_TRUE(test::kept(edit_project_file(folder / "fits", measure), error)) << error;
     EXPECT_EQ(seen, 65536u);
 
     auto big = folder.write("big/zephrakon.json", std::string(65537, ' '));
-    EXPECT_FALSE(edit_project_file(folder / "big", append(""), error));
+    EXPECT_FALSE(test::kept(edit_project_file(folder / "big", append("")), error));
     EXPECT_EQ(error, TooLarge);
     EXPECT_EQ(fs::file_size(big), 65537u);
 }
@@ -137,13 +135,13 @@ TEST(EditProjectFile, NeverWritesThroughALinkOrOverAFolder)
     auto target = folder.write("elsewhere.json", "{}");
     fs::create_directories(folder / "linked");
     fs::create_symlink(target, folder / "linked/zephrakon.json");
-    EXPECT_FALSE(edit_project_file(folder / "linked", append("x"), error));
+    EXPECT_FALSE(test::kept(edit_project_file(folder / "linked", append("x")), error));
     EXPECT_EQ(error, NotPlain);
     EXPECT_EQ(test::read_text(target), "{}");
     EXPECT_TRUE(fs::is_symlink(folder / "linked/zephrakon.json"));
 
     fs::create_directories(folder / "folder/zephrakon.json");
-    EXPECT_FALSE(edit_project_file(folder / "folder", append("x"), error));
+    EXPECT_FALSE(test::kept(edit_project_file(folder / "folder", append("x")), error));
     EXPECT_EQ(error, NotPlain);
     EXPECT_TRUE(fs::is_directory(folder / "folder/zephrakon.json"));
 }
@@ -156,7 +154,7 @@ TEST(EditProjectFile, UnknownStatusIsNotTakenAsMissing)
     auto file = folder.write("locked/zephrakon.json", "{\"php\": \"8.4\"}");
     ASSERT_EQ(::chmod((folder / "locked").c_str(), 0600), 0);  // entries can't be looked up
     std::string error;
-    EXPECT_FALSE(edit_project_file(folder / "locked", append("x"), error));
+    EXPECT_FALSE(test::kept(edit_project_file(folder / "locked", append("x")), error));
     EXPECT_EQ(error, TooLarge);
     ASSERT_EQ(::chmod((folder / "locked").c_str(), 0755), 0);
     EXPECT_EQ(test::read_text(file), "{\"php\": \"8.4\"}");

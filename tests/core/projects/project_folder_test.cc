@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -15,9 +16,10 @@ TEST(ProjectFolder, AcceptsAnExistingFolderInItsFinalForm)
     auto real = std::filesystem::canonical(temp / "real/site");
 
     std::string error;
-    EXPECT_EQ(check_project_folder(temp / "real/site", error), real) << error;
-    EXPECT_EQ(check_project_folder(temp / "link/site", error), real) << error;
-    EXPECT_EQ(check_project_folder(temp.path() / "real" / ".." / "real" / "site" / "", error), real) << error;
+    EXPECT_EQ(test::kept(check_project_folder(temp / "real/site"), error), real) << error;
+    EXPECT_EQ(test::kept(check_project_folder(temp / "link/site"), error), real) << error;
+    EXPECT_EQ(test::kept(check_project_folder(temp.path() / "real" / ".." / "real" / "site" / ""), error), real)
+        << error;
 }
 
 TEST(ProjectFolder, RefusesWithTheFolderAsGiven)
@@ -48,7 +50,7 @@ TEST(ProjectFolder, RefusesWithTheFolderAsGiven)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::string error;
-        EXPECT_EQ(check_project_folder(row.input, error), std::nullopt);
+        EXPECT_EQ(test::kept(check_project_folder(row.input), error), std::nullopt);
         EXPECT_EQ(error, row.expected);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -52,7 +53,7 @@ TEST(AddProject, DerivesFreeNamesFromTheFolder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto project = add_project(config, sites.make(row.folder), "", error);
+        auto project = test::kept(add_project(config, sites.make(row.folder), ""), error);
         ASSERT_TRUE(project) << error;
         EXPECT_EQ(project->name, row.expected);
         EXPECT_EQ(project->path, sites.root / row.folder);
@@ -69,7 +70,7 @@ TEST(AddProject, DerivedNameSkipsADatabaseNameInUse)
     AppConfig config;
     config.projects.push_back(registered("a", "/elsewhere/a", "shop"));
     std::string error;
-    auto project = add_project(config, sites.make("shop"), "", error);
+    auto project = test::kept(add_project(config, sites.make("shop"), ""), error);
     ASSERT_TRUE(project) << error;
     EXPECT_EQ(project->name, "shop-2");
 }
@@ -105,14 +106,14 @@ TEST(AddProject, RefusesAChosenNameInOrder)
         SCOPED_TRACE(row.name);
         AppConfig config = base;
         std::string error;
-        EXPECT_EQ(add_project(config, folder, row.input, error), std::nullopt);
+        EXPECT_EQ(test::kept(add_project(config, folder, row.input), error), std::nullopt);
         EXPECT_EQ(error, row.expected);
         EXPECT_EQ(config.projects.size(), 3u);
     }
 
     AppConfig config = base;
     std::string error;
-    auto project = add_project(config, folder, "my-store", error);
+    auto project = test::kept(add_project(config, folder, "my-store"), error);
     ASSERT_TRUE(project) << error;
     EXPECT_EQ(project->name, "my-store");
     EXPECT_EQ(config.projects.size(), 4u);
@@ -125,7 +126,7 @@ TEST(AddProject, RefusesAFolderThatIsAlreadyAProject)
     std::filesystem::create_directory_symlink(folder, sites.root / "shortcut");
     AppConfig config;
     std::string error;
-    ASSERT_TRUE(add_project(config, folder, "", error)) << error;
+    ASSERT_TRUE(test::kept(add_project(config, folder, ""), error)) << error;
     config.projects.push_back(registered("old", "/gone/away/site"));
     std::string expected = (sites.root / "My Shop").string() + " is already the project my-shop";
 
@@ -141,7 +142,7 @@ TEST(AddProject, RefusesAFolderThatIsAlreadyAProject)
     std::filesystem::create_directories(sites.root / "x");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(add_project(config, row.input, "other", error), std::nullopt);
+        EXPECT_EQ(test::kept(add_project(config, row.input, "other"), error), std::nullopt);
         EXPECT_EQ(error, expected);
     }
     EXPECT_EQ(config.projects.size(), 2u);
@@ -151,7 +152,7 @@ TEST(AddProject, FolderRuleComesFirst)
 {
     AppConfig config;
     std::string error;
-    EXPECT_EQ(add_project(config, "relative/site", "-bad-", error), std::nullopt);
+    EXPECT_EQ(test::kept(add_project(config, "relative/site", "-bad-"), error), std::nullopt);
     EXPECT_EQ(error, "the folder must be a full path");
 }
 
@@ -163,11 +164,11 @@ TEST(AddProject, KeepsAtMost500Projects)
     for (int index = 0; index < 499; ++index)
         config.projects.push_back(registered("p" + std::to_string(index), "/nowhere/p" + std::to_string(index)));
     std::string error;
-    ASSERT_TRUE(add_project(config, folder, "five-hundredth", error)) << error;
+    ASSERT_TRUE(test::kept(add_project(config, folder, "five-hundredth"), error)) << error;
     EXPECT_EQ(config.projects.size(), 500u);
 
     auto another = sites.make("another");
-    EXPECT_EQ(add_project(config, another, "", error), std::nullopt);
+    EXPECT_EQ(test::kept(add_project(config, another, ""), error), std::nullopt);
     EXPECT_EQ(error, "Zephrakon can keep at most 500 projects");
     EXPECT_EQ(config.projects.size(), 500u);
 }
@@ -179,18 +180,18 @@ TEST(RenameProject, KeepsTheDatabaseUnderItsOldName)
     config.projects.push_back(registered("test", "/sites/test"));
     std::string error;
 
-    Project* renamed = rename_project(config, "my-shop", "my-store", error);
+    Project* renamed = test::kept(rename_project(config, "my-shop", "my-store"), error).value_or(nullptr);
     ASSERT_NE(renamed, nullptr) << error;
     EXPECT_EQ(renamed->name, "my-store");
     EXPECT_EQ(renamed->database_name, "my_shop");
     EXPECT_EQ(renamed->path, "/sites/shop");
 
-    renamed = rename_project(config, "my-store", "my-shop", error);
+    renamed = test::kept(rename_project(config, "my-store", "my-shop"), error).value_or(nullptr);
     ASSERT_NE(renamed, nullptr) << error;
     EXPECT_EQ(renamed->database_name, "");
 
     // MariaDB's own name was never a database of ours: the project takes the new name's.
-    renamed = rename_project(config, "test", "demo", error);
+    renamed = test::kept(rename_project(config, "test", "demo"), error).value_or(nullptr);
     ASSERT_NE(renamed, nullptr) << error;
     EXPECT_EQ(renamed->name, "demo");
     EXPECT_EQ(renamed->database_name, "");
@@ -222,7 +223,7 @@ TEST(RenameProject, RefusesInOrder)
         SCOPED_TRACE(row.name);
         AppConfig config = base;
         std::string error;
-        EXPECT_EQ(rename_project(config, row.old_name, row.new_name, error), nullptr);
+        EXPECT_EQ(test::kept(rename_project(config, row.old_name, row.new_name), error).value_or(nullptr), nullptr);
         EXPECT_EQ(error, row.expected);
         EXPECT_EQ(config.projects[0].name, "shop");
         EXPECT_EQ(config.projects[2].name, "test");
@@ -231,7 +232,7 @@ TEST(RenameProject, RefusesInOrder)
     // Keeping its database, a project may take a name whose own database would be reserved.
     AppConfig config = base;
     std::string error;
-    Project* renamed = rename_project(config, "shop", "mysql", error);
+    Project* renamed = test::kept(rename_project(config, "shop", "mysql"), error).value_or(nullptr);
     ASSERT_NE(renamed, nullptr) << error;
     EXPECT_EQ(renamed->database_name, "shop");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/projects/builtin_templates.h"
+#include "tests/support/refusal_kept.h"
 
 namespace zephrakon::core {
 namespace {
@@ -140,7 +141,7 @@ TEST(ParseTemplate, EveryRuleHasItsMessage)
         ordered_json entry = tile("app");
         row.change(entry);
         std::string error;
-        EXPECT_FALSE(parse_template(entry, error));
+        EXPECT_FALSE(test::kept(parse_template(entry), error));
         EXPECT_EQ(error, row.error);
     }
 
@@ -152,7 +153,7 @@ TEST(ParseTemplate, EveryRuleHasItsMessage)
     entry["wordpress"] = true;
     entry["steps"] = {{{"tool", "composer"}, {"args", {"create-project", "{dir}/{name}"}}}};
     std::string error;
-    const auto parsed = parse_template(entry, error);
+    const auto parsed = test::kept(parse_template(entry), error);
     ASSERT_TRUE(parsed) << error;
     EXPECT_EQ(parsed->title, (std::map<std::string, std::string>{{"en", "App"}}));
     EXPECT_EQ(parsed->needs, (std::vector<TemplateNeed>{{"php", "8.4"}, {"wordpress", ""}}));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -95,16 +96,16 @@ TEST(WriteIntegrationFile, WritesOnlyWhenTheContentDiffers)
     test::TempFolder data;
     auto file = data / "integration.json";
     std::string error;
-    ASSERT_TRUE(write_integration_file(data.path(), "{}\n", error)) << error;
+    ASSERT_TRUE(test::kept(write_integration_file(data.path(), "{}\n"), error)) << error;
     auto first = inode_of(file);
     // Same text: the file is left alone (an atomic rewrite would give a new inode).
-    ASSERT_TRUE(write_integration_file(data.path(), "{}\n", error));
+    ASSERT_TRUE(test::kept(write_integration_file(data.path(), "{}\n"), error));
     EXPECT_EQ(inode_of(file), first);
     // Changed by hand, or longer than the new text: replaced.
     for (const char* on_disk : {"{\"x\":1}\n", "{}\n\n"}) {
         SCOPED_TRACE(on_disk);
         data.write("integration.json", on_disk);
-        ASSERT_TRUE(write_integration_file(data.path(), "{}\n", error));
+        ASSERT_TRUE(test::kept(write_integration_file(data.path(), "{}\n"), error));
         EXPECT_EQ(test::read_text(file), "{}\n");
     }
 }
@@ -114,7 +115,7 @@ TEST(WriteIntegrationFile, FailureGivesTheWritersMessage)
     test::TempFolder data;
     data.write("blocker", "a file where a folder should be");
     std::string error;
-    EXPECT_FALSE(write_integration_file(data / "blocker", "{}\n", error));
+    EXPECT_FALSE(test::kept(write_integration_file(data / "blocker", "{}\n"), error));
     EXPECT_NE(error.find("blocker"), std::string::npos) << error;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -59,7 +60,7 @@ protected:
     std::optional<LaunchPlan> resolve(const char* tool, const fs::path& folder)
     {
         error_.clear();
-        return resolve_tool(tool, folder, data_.path(), error_);
+        return test::kept(resolve_tool(tool, folder, data_.path()), error_);
     }
 
     fs::path runtimes() const { return data_ / "runtimes"; }

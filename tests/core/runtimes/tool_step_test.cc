@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/process_helper.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -32,16 +33,18 @@ TEST(RunToolStep, ExitCodeOutputAndQuietEnvironment)
     test::TempFolder folder;
     std::atomic<bool> cancel{false};
     std::string error;
-    auto outcome = run_tool_step(
-        helper_step(folder, {"env", "FROM_PLAN", "COMPOSER_NO_INTERACTION", "NO_COLOR", "npm_config_color"}), cancel,
-        {}, error);
+    auto outcome = test::kept(
+        run_tool_step(
+            helper_step(folder, {"env", "FROM_PLAN", "COMPOSER_NO_INTERACTION", "NO_COLOR", "npm_config_color"}),
+            cancel, {}),
+        error);
     ASSERT_TRUE(outcome) << error;
     EXPECT_EQ(outcome->end, ToolStepEnd::exited);
     EXPECT_EQ(outcome->exit_code, 0u);
     EXPECT_EQ(test::read_text(folder / "step.log"),
               "FROM_PLAN=yes\nCOMPOSER_NO_INTERACTION=1\nNO_COLOR=1\nnpm_config_color=false\n");
 
-    outcome = run_tool_step(helper_step(folder, {"exit", "3"}), cancel, {}, error);
+    outcome = test::kept(run_tool_step(helper_step(folder, {"exit", "3"}), cancel, {}), error);
     ASSERT_TRUE(outcome) << error;
     EXPECT_EQ(outcome->end, ToolStepEnd::exited);
     EXPECT_EQ(outcome->exit_code, 3u);
@@ -54,13 +57,12 @@ TEST(RunToolStep, CancelEndsTheStepAtTheNextPoll)
     int polls = 0;
     std::string error;
     // The job is cancelled while the step runs: the poll that sees it ends the step.
-    const auto outcome = run_tool_step(
-        helper_step(folder, {"sleep"}), cancel,
-        [&] {
-            if (++polls == 2)
-                cancel.store(true);
-        },
-        error);
+    const auto outcome = test::kept(run_tool_step(helper_step(folder, {"sleep"}), cancel,
+                                                  [&] {
+                                                      if (++polls == 2)
+                                                          cancel.store(true);
+                                                  }),
+                                    error);
     ASSERT_TRUE(outcome) << error;
     EXPECT_EQ(outcome->end, ToolStepEnd::cancelled);
     EXPECT_EQ(polls, 2);
@@ -73,7 +75,7 @@ TEST(RunToolStep, AProgramThatCantStartIsAnError)
     step.plan.program = folder / "missing-tool";
     std::atomic<bool> cancel{false};
     std::string error;
-    EXPECT_EQ(run_tool_step(step, cancel, {}, error), std::nullopt);
+    EXPECT_EQ(test::kept(run_tool_step(step, cancel, {}), error), std::nullopt);
     EXPECT_TRUE(error.starts_with("can't start missing-tool: ")) << error;
 }
 

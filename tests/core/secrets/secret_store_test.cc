@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/secrets/secret_names.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::core {
@@ -49,7 +50,7 @@ TEST(SecretNames, AcceptedAndRefused)
         if (row.accepted)
             continue;
         std::string error;
-        EXPECT_FALSE(store.write_secret(row.input, "value", error));
+        EXPECT_FALSE(test::kept(store.write_secret(row.input, "value"), error));
         EXPECT_EQ(error, "bad secret name");
         EXPECT_EQ(store.read_secret(row.input), std::nullopt);
         EXPECT_FALSE(store.delete_secret(row.input));
@@ -68,17 +69,17 @@ TEST(SecretStore, WriteReadReplaceDeleteAcrossStoreObjects)
         SecretStore store(secrets);
         EXPECT_FALSE(std::filesystem::exists(secrets)) << "made only by the first write";
         EXPECT_EQ(store.read_secret("mariadb-11.4/root"), std::nullopt);
-        ASSERT_TRUE(store.write_secret("mariadb-11.4/root", binary, error)) << error;
-        ASSERT_TRUE(store.write_secret("phpmyadmin/blowfish", "key", error)) << error;
+        ASSERT_TRUE(test::kept(store.write_secret("mariadb-11.4/root", binary), error)) << error;
+        ASSERT_TRUE(test::kept(store.write_secret("phpmyadmin/blowfish", "key"), error)) << error;
     }
     // A new store object, as after a restart of the service, finds the same secrets.
     SecretStore store(secrets);
     EXPECT_EQ(store.read_secret("mariadb-11.4/root"), binary);
     EXPECT_EQ(store.read_secret("phpmyadmin/blowfish"), "key");
 
-    ASSERT_TRUE(store.write_secret("mariadb-11.4/root", "second", error)) << error;
+    ASSERT_TRUE(test::kept(store.write_secret("mariadb-11.4/root", "second"), error)) << error;
     EXPECT_EQ(store.read_secret("mariadb-11.4/root"), "second");
-    ASSERT_TRUE(store.write_secret("mariadb-11.4/root", "", error)) << error;
+    ASSERT_TRUE(test::kept(store.write_secret("mariadb-11.4/root", ""), error)) << error;
     EXPECT_EQ(store.read_secret("mariadb-11.4/root"), std::optional<std::string>(""));
 
     EXPECT_EQ(mode_of(secrets), 0700u);
@@ -98,7 +99,7 @@ TEST(SecretStore, WriteReadReplaceDeleteAcrossStoreObjects)
     EXPECT_EQ(store.read_secret("phpmyadmin/blowfish"), "key");
 
     std::string longest(127, 'z');
-    ASSERT_TRUE(store.write_secret(longest, "long", error)) << error;
+    ASSERT_TRUE(test::kept(store.write_secret(longest, "long"), error)) << error;
     EXPECT_EQ(store.read_secret(longest), "long");
 }
 
@@ -118,7 +119,7 @@ TEST(SecretStore, WideFolderIsNarrowedAndLinksAreNotFollowed)
     std::filesystem::permissions(secrets, std::filesystem::perms::all);
     SecretStore store(secrets);
     std::string error;
-    ASSERT_TRUE(store.write_secret("a", "one", error)) << error;
+    ASSERT_TRUE(test::kept(store.write_secret("a", "one"), error)) << error;
     EXPECT_EQ(mode_of(secrets), 0700u);
 
     // A secret's file replaced by a link to another file is not read through the link.
@@ -134,7 +135,7 @@ TEST(SecretStore, WideFolderIsNarrowedAndLinksAreNotFollowed)
     std::filesystem::path linked = folder / "linked";
     std::filesystem::create_symlink(target, linked);
     SecretStore through_link(linked);
-    EXPECT_FALSE(through_link.write_secret("a", "one", error));
+    EXPECT_FALSE(test::kept(through_link.write_secret("a", "one"), error));
     EXPECT_EQ(error, "the secret store refused to save it (20)");
     EXPECT_TRUE(std::filesystem::is_empty(target));
     EXPECT_EQ(through_link.read_secret("a"), std::nullopt);
@@ -150,7 +151,7 @@ TEST(SecretStore, UnwritableFolderIsRefusedWithTheErrorNumber)
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     SecretStore store(locked / "secrets");
     std::string error;
-    EXPECT_FALSE(store.write_secret("a", "one", error));
+    EXPECT_FALSE(test::kept(store.write_secret("a", "one"), error));
     EXPECT_EQ(error, "the secret store refused to save it (13)");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
 #include "tests/support/thread_limit.h"
 
 namespace zephrakon::core {
@@ -16,16 +17,17 @@ TEST(StartThread, NoThreadToGiveIsAnErrorAndWhatTheBodyHeldIsLetGo)
     {
         test::NoNewThreads limit;
         ASSERT_EQ(limit.failure(), "");
-        EXPECT_FALSE(start_thread([kept = held] { (void)kept; }, error));
+        EXPECT_FALSE(test::kept(start_thread([kept = held] { (void)kept; }), error));
         EXPECT_EQ(error, "can't start a thread (Resource temporarily unavailable)");
         error.clear();
-        EXPECT_FALSE(start_detached_thread([kept = held, moved = std::make_unique<int>(1)] { (void)kept; }, error));
+        EXPECT_FALSE(
+            test::kept(start_detached_thread([kept = held, moved = std::make_unique<int>(1)] { (void)kept; }), error));
         EXPECT_EQ(error, "can't start a thread (Resource temporarily unavailable)");
     }
     EXPECT_EQ(held.use_count(), 1);
 
     bool ran = false;
-    auto thread = start_thread([&] { ran = true; }, error);
+    auto thread = test::kept(start_thread([&] { ran = true; }), error);
     ASSERT_TRUE(thread) << error;
     thread->join();
     EXPECT_TRUE(ran);

@@ -8,6 +8,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 
@@ -56,11 +57,10 @@ TEST_F(RootStoreTest, OnlyTheLocalAuthorityIsAccepted)
         auto der = test::openssl_self_signed(home.path(), "Check", row.extensions);
         ASSERT_FALSE(der.empty());
         EXPECT_EQ(is_local_ca(der), row.expected);
-        bool said_no = true;
-        std::string error;
-        EXPECT_EQ(trust_ca(der, said_no, error), row.expected);
-        EXPECT_FALSE(said_no);
-        EXPECT_EQ(error, row.expected ? "" : NotOurs);
+        Refusal refusal;
+        EXPECT_EQ(test::kept(trust_ca(der), refusal).has_value(), row.expected);
+        EXPECT_FALSE(user_said_no(refusal));
+        EXPECT_EQ(refusal.message, row.expected ? "" : NotOurs);
     }
     const std::vector<std::uint8_t> garbage = {0x30, 0x03, 0x02, 0x01, 0x00};
     EXPECT_FALSE(is_local_ca(garbage));
@@ -72,30 +72,27 @@ TEST_F(RootStoreTest, TrustAndUntrustRoundTrip)
     ASSERT_FALSE(der.empty());
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
 
-    bool said_no = true;
     std::string error;
-    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
-    EXPECT_FALSE(said_no);
+    ASSERT_TRUE(test::kept(trust_ca(der), error)) << error;
     EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
     auto listing =
         test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + (home / ".pki/nssdb").string()));
     EXPECT_NE(listing.output.find("Zephrakon local CA 0a1b2c3d"), std::string::npos) << listing.output;
-    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;  // already there: unchanged
+    ASSERT_TRUE(test::kept(trust_ca(der), error)) << error;  // already there: unchanged
 
-    ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(untrust_ca(der), error)) << error;
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
-    EXPECT_TRUE(untrust_ca(der, said_no, error)) << error;  // not there: nothing to do
+    EXPECT_TRUE(test::kept(untrust_ca(der), error)) << error;  // not there: nothing to do
     EXPECT_EQ(error, "");
 }
 
 TEST_F(RootStoreTest, UntrustRefusesBytesThatAreNoCertificate)
 {
-    bool said_no = true;
-    std::string error;
+    Refusal refusal;
     const std::vector<std::uint8_t> garbage = {1, 2, 3};
-    EXPECT_FALSE(untrust_ca(garbage, said_no, error));
-    EXPECT_FALSE(said_no);
-    EXPECT_EQ(error, "opening your certificate store failed (the bytes are not a certificate)");
+    EXPECT_FALSE(test::kept(untrust_ca(garbage), refusal));
+    EXPECT_FALSE(user_said_no(refusal));
+    EXPECT_EQ(refusal.message, "opening your certificate store failed (the bytes are not a certificate)");
     EXPECT_EQ(ca_is_trusted(garbage), TrustState::not_trusted);
 }
 
@@ -105,13 +102,12 @@ TEST_F(RootStoreTest, TheCacheFollowsChangesToTheDatabase)
     auto other = test::openssl_self_signed(home.path(), "Other", {LocalConstraints, ServerOnly});
     TrustCache cache;
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::not_trusted);
-    bool said_no = false;
     std::string error;
-    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(trust_ca(der), error)) << error;
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::trusted);
     EXPECT_EQ(cache.ca_is_trusted(other), TrustState::not_trusted);
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::trusted);
-    ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(untrust_ca(der), error)) << error;
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::not_trusted);
 }
 
@@ -180,12 +176,11 @@ TEST_F(BrowserRootsTest, EveryDatabaseGetsTheAuthorityAndLosesItAgain)
               0);
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
 
-    bool said_no = true;
     std::string error;
-    TrustReport report;
-    ASSERT_TRUE(trust_ca(der, said_no, error, report)) << error;
-    EXPECT_EQ(browsers_text(report.reached), "Chromium, Firefox (2 profiles)");
-    EXPECT_TRUE(report.failures.empty());
+    const auto report = test::kept(trust_ca(der), error);
+    ASSERT_TRUE(report) << error;
+    EXPECT_EQ(browsers_text(report->reached), "Chromium, Firefox (2 profiles)");
+    EXPECT_TRUE(report->failures.empty());
     EXPECT_TRUE(holds(home / ".pki/nssdb"));
     EXPECT_TRUE(holds(one));
     EXPECT_TRUE(holds(two));
@@ -198,7 +193,7 @@ TEST_F(BrowserRootsTest, EveryDatabaseGetsTheAuthorityAndLosesItAgain)
     EXPECT_TRUE(holds(three));
     EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
 
-    ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(untrust_ca(der), error)) << error;
     for (const auto& folder : {home / ".pki/nssdb", one, two, three})
         EXPECT_FALSE(holds(folder)) << folder;
     EXPECT_NE(listing(two).find("Someone else's"), std::string::npos) << listing(two);
@@ -214,29 +209,28 @@ TEST_F(BrowserRootsTest, AReadOnlyProfileIsNamedWhileTheOthersAreTrusted)
     const std::filesystem::path open = add_profile("open");
     const std::filesystem::path locked = add_profile("locked");
     make_read_only(locked);
-    bool said_no = true;
     std::string error;
-    TrustReport report;
-    ASSERT_TRUE(trust_ca(der, said_no, error, report)) << error;
-    EXPECT_EQ(browsers_text(report.reached), "Chromium, Firefox");
-    EXPECT_EQ(report.failures,
+    const auto report = test::kept(trust_ca(der), error);
+    ASSERT_TRUE(report) << error;
+    EXPECT_EQ(browsers_text(report->reached), "Chromium, Firefox");
+    EXPECT_EQ(report->failures,
               std::vector<std::string>{"Firefox profile \"locked\" (" + locked.string() +
                                        "): function failed: SEC_ERROR_READ_ONLY: security "
                                        "library: read-only database."});
     EXPECT_TRUE(holds(open));
     EXPECT_EQ(ca_is_trusted(der), TrustState::trusted);
-    ASSERT_TRUE(untrust_ca(der, said_no, error)) << error;  // nothing to take out of the read-only one
+    ASSERT_TRUE(test::kept(untrust_ca(der), error)) << error;  // nothing to take out of the read-only one
     EXPECT_FALSE(holds(open));
 
     // With every database read-only, nothing is added and the first reason is the error.
     make_read_only(home / ".pki/nssdb");
     make_read_only(open);
-    EXPECT_FALSE(trust_ca(der, said_no, error, report));
+    EXPECT_FALSE(test::kept(trust_ca(der), error));
     EXPECT_EQ(error,
               "adding the certificate failed (function failed: SEC_ERROR_READ_ONLY: security library: "
               "read-only database.)");
-    EXPECT_TRUE(report.reached.empty());
-    EXPECT_EQ(report.failures.size(), 3u);
+    for (const auto& folder : {home / ".pki/nssdb", open, locked})
+        EXPECT_FALSE(holds(folder)) << folder;
     EXPECT_EQ(ca_is_trusted(der), TrustState::not_trusted);
     for (const auto& folder : {home / ".pki/nssdb", open, locked})
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
@@ -245,9 +239,8 @@ TEST_F(BrowserRootsTest, AReadOnlyProfileIsNamedWhileTheOthersAreTrusted)
 TEST_F(BrowserRootsTest, TheCacheCoversAProfileMadeAfterTheTrustButNotOneClearedByHand)
 {
     const std::filesystem::path early = add_profile("early");
-    bool said_no = false;
     std::string error;
-    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(trust_ca(der), error)) << error;
     TrustCache cache;
     EXPECT_EQ(cache.ca_is_trusted(der), TrustState::trusted);
 
@@ -267,9 +260,8 @@ TEST_F(BrowserRootsTest, TheCacheCoversAProfileMadeAfterTheTrustButNotOneCleared
 TEST_F(BrowserRootsTest, TheNicknamesOfTheAuthorityAreFoundInEveryDatabase)
 {
     const std::filesystem::path one = add_profile("one");
-    bool said_no = false;
     std::string error;
-    ASSERT_TRUE(trust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(trust_ca(der), error)) << error;
     std::vector<std::string> found;
     for (const AuthorityNickname& entry : local_ca_nicknames())
         found.push_back(entry.folder.string() + " " + entry.nickname);

@@ -8,6 +8,7 @@
 #include "platform/archive/zip_builder.h"
 #include "platform/archive/zip_file.h"
 #include "platform/installer/package_builder.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::platform {
@@ -72,7 +73,8 @@ protected:
         ::chmod((temp_ / folder / "zephrakon.svg").c_str(), 0644);
         const auto output = temp_ / ("Zephrakon-" + version + "-x64.zpk");
         std::string error;
-        EXPECT_TRUE(build_package({product_code_for(UpgradeCode, version), UpgradeCode, version}, files, output, error))
+        EXPECT_TRUE(test::kept(
+            build_package({product_code_for(UpgradeCode, version), UpgradeCode, version}, files, output), error))
             << error;
         return output;
     }

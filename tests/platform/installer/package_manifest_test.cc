@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/refusal_kept.h"
+
 namespace zephrakon::platform {
 namespace {
 
@@ -45,11 +47,11 @@ TEST(PackageManifest, AcceptsWhatItWritesAndRefusesUnsafeOrDoubledFiles)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string error;
-        const auto manifest = parse_package_manifest(row.text, error);
+        const auto manifest = test::kept(parse_package_manifest(row.text), error);
         if (std::string(row.error).empty()) {
             ASSERT_TRUE(manifest) << error;
             std::string again_error;
-            const auto again = parse_package_manifest(package_manifest_text(*manifest), again_error);
+            const auto again = test::kept(parse_package_manifest(package_manifest_text(*manifest)), again_error);
             ASSERT_TRUE(again) << again_error;
             EXPECT_EQ(again->files.size(), manifest->files.size());
             EXPECT_EQ(again->total_size(), 3u * manifest->files.size());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/installer/user_staging.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::platform {
@@ -17,7 +18,7 @@ TEST(ProgramStage, CopiesOnlyTheProgramIntoAFreshPrivateStage)
     const auto program = temp.write("lib/zephrakon/Zephrakon", "program");
     temp.write("lib/zephrakon/zephrakond", "service");
     std::string error;
-    const auto first = stage_program_copy(program, temp / "root", error);
+    const auto first = test::kept(stage_program_copy(program, temp / "root"), error);
     ASSERT_TRUE(first) << error;
     EXPECT_EQ(first->filename(), "Zephrakon");
     EXPECT_TRUE(is_update_stage_name(first->parent_path().filename().string()));
@@ -25,7 +26,7 @@ TEST(ProgramStage, CopiesOnlyTheProgramIntoAFreshPrivateStage)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(first->parent_path()), {}), 1);
 
     // The next staging clears the one before.
-    const auto second = stage_program_copy(program, temp / "root", error);
+    const auto second = test::kept(stage_program_copy(program, temp / "root"), error);
     ASSERT_TRUE(second) << error;
     EXPECT_FALSE(std::filesystem::exists(*first));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp / "root"), {}), 1);
@@ -37,7 +38,7 @@ TEST(ProgramStage, ACopyNeverOverwrites)
     const auto source = temp.write("a", "new");
     const auto target = temp.write("b", "old");
     std::string error;
-    EXPECT_FALSE(copy_file_checked(source, target, error));
+    EXPECT_FALSE(test::kept(copy_file_checked(source, target), error));
     EXPECT_EQ(error, target.string() + ": open: File exists");
     EXPECT_EQ(test::read_text(target), "old");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::platform {
@@ -44,15 +45,15 @@ TEST(UserStaging, RootIsTheRuntimeFolderOnlyWhenNobodyElseCanWriteIt)
     environment.set("XDG_RUNTIME_DIR", (temp / "runtime").string());
     environment.set("XDG_CACHE_HOME", (temp / "cache").string());
     std::string error;
-    EXPECT_EQ(user_staging_root(error), temp / "cache");
+    EXPECT_EQ(test::kept(user_staging_root(), error), temp / "cache");
     EXPECT_EQ(mode_of(temp / "cache"), 0700u);
 
     ::chmod((temp / "runtime").c_str(), 0700);
-    EXPECT_EQ(user_staging_root(error), temp / "runtime");
+    EXPECT_EQ(test::kept(user_staging_root(), error), temp / "runtime");
 
     environment.unset("XDG_RUNTIME_DIR");
     ::chmod((temp / "cache").c_str(), 0777);
-    EXPECT_EQ(user_staging_root(error), std::nullopt);
+    EXPECT_EQ(test::kept(user_staging_root(), error), std::nullopt);
     EXPECT_EQ(error, (temp / "cache").string() + ": not a plain folder of yours");
 }
 
@@ -61,7 +62,7 @@ TEST(UserStaging, NewStagesArePrivateAndCleaningNeverFollowsALink)
     test::TempFolder temp;
     std::filesystem::create_directory(temp / "root");
     std::string error;
-    const auto stage = make_update_stage(temp / "root", error);
+    const auto stage = test::kept(make_update_stage(temp / "root"), error);
     ASSERT_TRUE(stage) << error;
     EXPECT_TRUE(is_update_stage_name(stage->filename().string()));
     EXPECT_EQ(mode_of(*stage), 0700u);

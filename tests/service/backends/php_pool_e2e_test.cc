@@ -19,6 +19,7 @@
 #include "tests/support/fastcgi_client.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -276,7 +277,7 @@ TEST_F(PhpPoolTest, KilledHostLeavesNoPhpCgiBehind)
     request.args = {(folder_ / "web").string(), php_folder_.string(), "2", std::to_string(port)};
     request.log_file = folder_ / "helper.log";
     std::string error;
-    std::unique_ptr<ChildProcess> host = start_process(request, error);
+    std::unique_ptr<ChildProcess> host = test::kept(start_process(request), error).value_or(nullptr);
     ASSERT_NE(host, nullptr) << error;
     (void)test::wait_until([&] { return !test::read_text(folder_ / "helper.log").empty(); }, std::chrono::seconds(10));
     ASSERT_EQ(test::read_text(folder_ / "helper.log"), "ready\n");

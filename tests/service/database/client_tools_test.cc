@@ -11,6 +11,7 @@
 #include "service/database/database_service.h"
 #include "service/database/dump_arguments.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -152,7 +153,7 @@ TEST_F(ClientToolsTest, SqlAsRootNeedsThePasswordAndLeavesNoQueryFile)
     std::string error;
     EXPECT_FALSE(service::run_sql_as_root(*server, "SELECT 1;\n", error));
     EXPECT_EQ(error, "root's password for MariaDB 11.4 is missing from the secure store");
-    ASSERT_TRUE(secrets.write_secret("mariadb-11.4/root", "rootpw", error));
+    ASSERT_TRUE(test::kept(secrets.write_secret("mariadb-11.4/root", "rootpw"), error));
     program("mariadb", "cat > /dev/null; echo \"ERROR 1064 near 'IDENTIFIED BY 'p4ss'' at rootpw\"; exit 1\n");
     EXPECT_FALSE(service::run_sql_as_root(*server, "ALTER USER x IDENTIFIED BY 'p4ss';\n", error, {"p4ss"}));
     EXPECT_EQ(error, "mariadb: ERROR 1064 near 'IDENTIFIED BY ********");

@@ -9,6 +9,7 @@
 #include "core/mariadb/mariadb_paths.h"
 #include "tests/service/database/database_fixture.h"
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -204,7 +205,8 @@ TEST_F(DatabaseLoginsTest, FailingStatementsDontCarryThePasswordIntoTheError)
     start_service();
     // A stored password with a NUL byte: the client refuses the statement and echoes it up to there.
     std::string error;
-    ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/leak", std::string("Visible\0Secret", 14), error));
+    ASSERT_TRUE(
+        test::kept(secrets->write_secret("mariadb-" + series + "/leak", std::string("Visible\0Secret", 14)), error));
     core::Refusal refusal;
     EXPECT_FALSE(database->project_database_login("leak", refusal, false));
     EXPECT_EQ(refusal.code, "database_failed");

@@ -14,6 +14,7 @@
 #include "tests/service/database/database_fixture.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/thread_limit.h"
 #include "tests/support/wait_until.h"
 
@@ -237,7 +238,7 @@ TEST_F(DatabaseServersTest, RootPasswordChangesWithStoreAndServerInStep)
                   .exit_code,
               0);
     std::string error;
-    ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/root-new", "Half-Done-2", error));
+    ASSERT_TRUE(test::kept(secrets->write_secret("mariadb-" + series + "/root-new", "Half-Done-2"), error));
     service::stop_server(*server(), false);  // its shutdown as root fails: the process is ended
     ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
     EXPECT_EQ(root_password(), "Half-Done-2");
@@ -252,7 +253,7 @@ TEST_F(DatabaseServersTest, ALostRootPasswordIsMadeAnewOnTheSecondTry)
     std::string error;
     ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
     service::stop_server(*server(), false);
-    ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/root", "not-what-mariadb-has", error));
+    ASSERT_TRUE(test::kept(secrets->write_secret("mariadb-" + series + "/root", "not-what-mariadb-has"), error));
     ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
     const std::string password = root_password();
     EXPECT_EQ(password.size(), 24u);

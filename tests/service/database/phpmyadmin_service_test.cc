@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/secrets/secret_store.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -65,7 +66,7 @@ TEST_F(PhpMyAdminServiceTest, TheConfigCarriesTheStoredSecretOwnerOnlyAndIsWritt
 TEST_F(PhpMyAdminServiceTest, AStoredSecretThatIsNot32BytesIsReplacedAndAMissingFileMeansEnglish)
 {
     std::string error;
-    ASSERT_TRUE(secrets.write_secret(core::kBlowfishSecretName, "short", error)) << error;
+    ASSERT_TRUE(test::kept(secrets.write_secret(core::kBlowfishSecretName, "short"), error)) << error;
     ASSERT_TRUE(make()->write_phpmyadmin_config(error)) << error;
     const auto secret = secrets.read_secret(core::kBlowfishSecretName);
     ASSERT_TRUE(secret);

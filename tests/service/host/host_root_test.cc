@@ -127,12 +127,12 @@ TEST(ChannelSecurity, AListenerOfAnotherUserIsRefusedByClientAndService)
 
     const std::string refused =
         "the Zephrakon channel was created by another program, not Zephrakon running as you; not using it";
-    std::string error;
-    EXPECT_FALSE(core::ipc::connect_channel(instance, error));
-    EXPECT_EQ(error, refused);
-    std::unique_ptr<core::ipc::Server> server;
-    EXPECT_EQ(core::ipc::open_channel_server(instance, server, error), core::ipc::ServerOpenOutcome::failed);
-    EXPECT_EQ(error, refused);
+    const auto connected = core::ipc::connect_channel(instance);
+    ASSERT_FALSE(connected);
+    EXPECT_EQ(connected.error(), refused);
+    const auto server = core::ipc::open_channel_server(instance);
+    ASSERT_FALSE(server);
+    EXPECT_EQ(server.error(), refused);
 
     ::close(release[1]);
     ::close(ready[0]);
@@ -154,8 +154,8 @@ TEST(RootStart, IsRefusedWithTheReason)
               "zephrakond: Zephrakon doesn't run as root (its web servers couldn't read the data folder); "
               "start it as the user whose projects it serves\n");
     EXPECT_FALSE(std::filesystem::exists(data / "integration.json"));
-    std::string error;
-    EXPECT_FALSE(core::ipc::connect_channel("zephrakond-" + value, error));
+    const auto connected = core::ipc::connect_channel("zephrakond-" + value);
+    EXPECT_FALSE(connected && *connected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/processes/child_process.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
@@ -65,7 +66,7 @@ TEST_F(RuntimeRemoval, RefusesWhileOneOfItsProgramsRuns)
     request.program = node / "node";
     request.args = {"30"};
     std::string error;
-    auto running = start_process(request, error);
+    auto running = test::kept(start_process(request), error).value_or(nullptr);
     ASSERT_NE(running, nullptr) << error;
 
     const auto refused = remove_runtime(runtimes(), "node", "22.1.0");

@@ -9,6 +9,7 @@
 #include "core/processes/child_process.h"
 #include "platform/net/tcp_listeners.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -157,7 +158,7 @@ TEST_F(ApacheBackendTest, ListeningBeyondThisComputerStopsApacheForThatText)
                     "import socket,time\ns=socket.socket()\ns.bind(('0.0.0.0'," + std::to_string(port) +
                         "))\ns.listen()\ntime.sleep(60)"};
     std::string error;
-    std::unique_ptr<ChildProcess> listener = start_process(request, error);
+    std::unique_ptr<ChildProcess> listener = test::kept(start_process(request), error).value_or(nullptr);
     ASSERT_TRUE(listener) << error;
     ASSERT_TRUE(test::wait_until([&] { return !platform::non_loopback_listeners(listener->pid()).empty(); }, 10s));
 

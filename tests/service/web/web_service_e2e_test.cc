@@ -14,6 +14,7 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/nginx_runtime.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -74,8 +75,7 @@ protected:
         std::string error;
         const core::Result<CaRecord> ca = certificates.ensure_ca();
         ASSERT_TRUE(ca) << ca.error();
-        bool said_no = false;
-        ASSERT_TRUE(trust_ca(ca->der, said_no, error)) << error;
+        ASSERT_TRUE(test::kept(trust_ca(ca->der), error)) << error;
         ca_path = ca->path;
     }
 
@@ -146,9 +146,8 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
         << renewed_page;
 
     // Without trust the projects are plain HTTP.
-    bool said_no = false;
     std::string error;
-    ASSERT_TRUE(untrust_ca(certificates.load_ca().value()->der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(untrust_ca(certificates.load_ca().value()->der), error)) << error;
     const nlohmann::json untrusted = web->reload();
     EXPECT_EQ(untrusted["nginx"]["tls"], false);
     EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));

@@ -12,6 +12,7 @@
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/reader_display.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
@@ -81,7 +82,7 @@ protected:
     json call(const std::string& method, const json& params)
     {
         std::string error;
-        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
         auto reply = client ? client->call(method, params) : std::nullopt;
         return reply && reply->ok ? reply->result : json();
     }

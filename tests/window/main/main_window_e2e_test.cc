@@ -29,6 +29,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/runtime_feed.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
@@ -116,7 +117,7 @@ protected:
     json call(const std::string& method, const json& params)
     {
         std::string error;
-        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
         auto reply = client ? client->call(method, params) : std::nullopt;
         return reply && reply->ok ? reply->result : json();
     }
@@ -478,7 +479,7 @@ TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
 
     core::ProcessRequest request;
     request.program = ZEPHRAKON_BUILD_DIR "/bin/Zephrakon";
-    auto second = core::start_process(request, error);
+    auto second = test::kept(core::start_process(request), error).value_or(nullptr);
     ASSERT_TRUE(second) << error;
     std::optional<std::uint32_t> code;
     ASSERT_TRUE(run_until([&] { return (code = second->wait(std::chrono::milliseconds(0))).has_value(); }));

@@ -10,6 +10,7 @@
 
 #include "client/service_control.h"
 #include "platform/process/own_process.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::window {
@@ -64,7 +65,7 @@ TEST(WindowStart, DetachedChildrenLeaveNoZombie)
 {
     platform::reap_children_automatically();
     std::string error;
-    ASSERT_TRUE(client::start_exe("/bin/true", {}, "/", error)) << error;
+    ASSERT_TRUE(test::kept(client::start_exe("/bin/true", {}, "/"), error)) << error;
     EXPECT_TRUE(test::wait_until([] { return thread_children().empty(); }, std::chrono::seconds(10)))
         << thread_children();
 }

@@ -7,6 +7,7 @@
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_install.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "window/uninstall/removal_notes.h"
 
@@ -24,11 +25,12 @@ TEST(RemoveProgramRun, RemovesTheProductTheNotesNameAndNothingElse)
         environment.unset(name);
     std::filesystem::create_directories(temp / "home");
     std::string error;
-    const auto places = platform::default_install_places(std::nullopt, error);
-    ASSERT_TRUE(places) << error;
+    const auto places = platform::default_install_places(std::nullopt);
+    ASSERT_TRUE(places) << places.error();
     const auto zeph = temp.write("source/zeph", "zeph");
     const std::string code = platform::product_code_for(UpgradeCode, "0.1.0");
-    ASSERT_TRUE(platform::build_package({code, UpgradeCode, "0.1.0"}, {{"zeph", zeph}}, temp / "p.zpk", error));
+    ASSERT_TRUE(
+        test::kept(platform::build_package({code, UpgradeCode, "0.1.0"}, {{"zeph", zeph}}, temp / "p.zpk"), error));
     ASSERT_EQ(platform::install_package(temp / "p.zpk", *places, {}), platform::InstallSucceeded);
 
     RemovalNotes notes{"{00000000-0000-0000-0000-000000000001}", 0, 0, 0, "", {}, {}, ""};

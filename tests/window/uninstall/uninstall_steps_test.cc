@@ -10,6 +10,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/openssl_certificates.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -98,9 +99,8 @@ struct CertificateService {
 
 TEST_F(UninstallHome, TheAuthorityLeavesEveryBrowserDatabaseAndThenTheService)
 {
-    bool said_no = false;
     std::string error;
-    ASSERT_TRUE(core::trust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(core::trust_ca(der), error)) << error;
     ASSERT_TRUE(holds(chromium()));
     ASSERT_TRUE(holds(firefox()));
 
@@ -153,7 +153,7 @@ TEST_F(UninstallHome, TheAutostartEntryAndThePathBlocksGo)
     (void)home.write(".profile", "umask 022\n");
     (void)home.write(".bash_profile", ". ~/.profile\n");
     const auto shims = home / ".local/share/zephrakon/shims";
-    ASSERT_EQ(cli::add_to_user_path(shims, error), cli::PathEditResult::changed) << error;
+    ASSERT_EQ(test::kept(cli::add_to_user_path(shims), error), cli::PathEditResult::changed) << error;
     ASSERT_TRUE(cli::is_on_user_path(shims));
 
     EXPECT_EQ(remove_login_entries(shims), std::vector<std::string>{});
@@ -212,9 +212,8 @@ TEST_F(UninstallHome, TheCleanDeletesTheChosenDataAndKeepsEveryProject)
 
 TEST_F(UninstallHome, ARemovalWithoutAnInstalledProgramEndsOnTheCleanUpPage)
 {
-    bool said_no = false;
     std::string error;
-    ASSERT_TRUE(core::trust_ca(der, said_no, error)) << error;
+    ASSERT_TRUE(test::kept(core::trust_ca(der), error)) << error;
     const auto data = home / "data";
     (void)home.write("data/runtimes/php-8.3/bin/php", "x");
     (void)home.write("data/config.json", "{}");

@@ -6,6 +6,7 @@
 
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_contents.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 #include "window/update/update_arguments.h"
 
@@ -25,10 +26,12 @@ public:
         package_ = (temp_ / "Zephrakon-0.2.0-x64.zpk").string();
         const auto zeph = temp_.write("source/zeph", "zeph 0.2.0");
         std::string error;
-        EXPECT_TRUE(platform::build_package({platform::product_code_for(UpgradeCode, "0.2.0"), UpgradeCode, "0.2.0"},
-                                            {{"zeph", zeph}}, package_, error))
+        EXPECT_TRUE(
+            test::kept(platform::build_package({platform::product_code_for(UpgradeCode, "0.2.0"), UpgradeCode, "0.2.0"},
+                                               {{"zeph", zeph}}, package_),
+                       error))
             << error;
-        const auto copy = platform::copy_package_privately(package_, temp_ / "staging", error);
+        const auto copy = test::kept(platform::copy_package_privately(package_, temp_ / "staging"), error);
         EXPECT_TRUE(copy) << error;
         std::filesystem::remove(copy->file);
         ready_ = {{"state", "ready"}, {"sha256", copy->sha256}, {"size", copy->size}, {"file", package_}};

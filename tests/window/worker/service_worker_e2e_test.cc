@@ -9,6 +9,7 @@
 
 #include "client/service_client.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
@@ -51,7 +52,7 @@ protected:
         if (!service_ || service_->ended())
             return;
         std::string error;
-        if (auto client = client::connect_service(service_->instance(), error, 10000))
+        if (auto client = test::kept(client::connect_service(service_->instance(), 10000), error))
             (void)client->call("quit", json::object());
         (void)service_->wait_exit(10s);
     }
@@ -59,7 +60,7 @@ protected:
     json call(const std::string& method, const json& params)
     {
         std::string error;
-        auto client = client::connect_service(service_->instance(), error, 10000);
+        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
         EXPECT_TRUE(client) << error;
         auto reply = client ? client->call(method, params) : std::nullopt;
         return reply && reply->ok ? reply->result : json();
