@@ -66,11 +66,11 @@ int main(int argc, char** argv)
     const std::string series = servers["servers"][0]["series"];
     const std::uint16_t port = servers["servers"][0]["port"];
     std::printf("first connection, with the set-up: %.0f ms\n", first_answer_ms(port));
-    core::Refusal refusal;
-    (void)databases.server_action(series, "stop", refusal);
+    (void)databases.server_action(series, "stop");
     (void)test::wait_until([&] { return databases.current_servers_json()["servers"][0]["state"] == "sleeping"; }, 120s);
     std::printf("first connection to a stopped server: %.0f ms\n", first_answer_ms(port));
-    const auto password = databases.root_password_info(series, refusal).value_or("");
+    const auto stored = databases.root_password_info(series);
+    const std::string password = stored ? *stored : std::string();
     const std::uint16_t internal = databases.current_servers_json()["servers"][0]["internal_port"];
     std::printf("ready %u %u %s\n", port, internal, password.c_str());
     std::fflush(stdout);

@@ -15,6 +15,7 @@ constexpr auto kRetryWait = 30s;
 // What mariadbd's error log says when its port was taken, and how many starts that may cost.
 constexpr std::string_view kPortClash = "Address already in use";
 constexpr int kPortTries = 4;
+constexpr std::string_view kTurnedOff = "this database server was turned off";
 
 bool process_alive(DatabaseServer& server)
 {
@@ -37,11 +38,10 @@ void shut_down_process(DatabaseServer& server, std::unique_lock<std::mutex>& gua
 
 // A start; when another program took the internal port after it was checked, the next start
 // moves to another one, and the clashed port is kept out of reach until then.
-std::unique_ptr<core::ChildProcess> start_moving_port(DatabaseServer& server, bool second_try, bool& again,
-                                                      std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> start_moving_port(DatabaseServer& server, bool second_try)
 {
-    auto child = start_mariadbd(server, second_try, again, error);
-    for (int tries = 1; !child && tries < kPortTries && error.find(kPortClash) != std::string::npos; ++tries) {
+    auto child = start_mariadbd(server, second_try);
+    for (int tries = 1; !child && tries < kPortTries && child.error().find(kPortClash) != std::string::npos; ++tries) {
         const std::uint16_t clashed = server.internal_port.load();
         const auto moved =
             server.context.internal_ports->take(kInternalPorts, server.context.port_check,
@@ -49,7 +49,7 @@ std::unique_ptr<core::ChildProcess> start_moving_port(DatabaseServer& server, bo
         if (!moved)
             break;
         server.internal_port.store(*moved);
-        child = start_mariadbd(server, second_try, again, error);
+        child = start_mariadbd(server, second_try);
         server.context.internal_ports->release(clashed);
     }
     return child;
@@ -131,42 +131,34 @@ ServerUse::ServerUse(DatabaseServer& server)
     note_server_use(server_);
 }
 
-bool ensure_server_running(DatabaseServer& server, std::string& error)
+core::Result<void> ensure_server_running(DatabaseServer& server)
 {
     std::unique_lock guard(server.state_lock);
     for (;;) {
         server.state_changed.wait(
             guard, [&] { return server.state != ServerState::starting && server.state != ServerState::stopping; });
-        if (server.turned_off) {
-            error = "this database server was turned off";
-            return false;
-        }
+        if (server.turned_off)
+            return core::failed(std::string(kTurnedOff));
         if (server.state == ServerState::running && process_alive(server)) {
             guard.unlock();
             note_server_use(server);
-            return true;
+            return core::succeeded();
         }
-        if (server.state == ServerState::failed && std::chrono::steady_clock::now() < server.retry_after) {
-            error = server.error;
-            return false;
-        }
+        if (server.state == ServerState::failed && std::chrono::steady_clock::now() < server.retry_after)
+            return core::failed(server.error);
         server.state = ServerState::starting;
         guard.unlock();
-        bool again = false;
-        std::string start_error;
-        auto child = start_moving_port(server, false, again, start_error);
-        if (!child && again) {
-            start_error.clear();
-            child = start_moving_port(server, true, again, start_error);
-        }
+        auto child = start_moving_port(server, false);
+        if (!child && child.refusal().cause == std::errc::permission_denied)
+            child = start_moving_port(server, true);
         note_server_use(server);
         guard.lock();
         if (child) {
-            server.process = std::move(child);
+            server.process = std::move(*child);
             server.error.clear();
             server.state = ServerState::running;
         } else {
-            server.error = start_error;
+            server.error = child.error();
             server.retry_after = std::chrono::steady_clock::now() + kRetryWait;
             server.state = ServerState::failed;
         }
@@ -174,13 +166,11 @@ bool ensure_server_running(DatabaseServer& server, std::string& error)
         // A server turned off while it started goes down again at once.
         if (server.turned_off && server.process) {
             shut_down_process(server, guard);
-            error = "this database server was turned off";
-            return false;
+            return core::failed(std::string(kTurnedOff));
         }
         if (server.state == ServerState::running)
-            return true;
-        error = start_error;
-        return false;
+            return core::succeeded();
+        return core::failed(server.error);
     }
 }
 

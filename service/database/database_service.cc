@@ -21,8 +21,7 @@ constexpr std::int32_t kMaxConnections = 256;
 
 void relay_connection(const std::shared_ptr<DatabaseServer>& server, platform::FileDescriptor client)
 {
-    std::string error;
-    if (ensure_server_running(*server, error)) {
+    if (ensure_server_running(*server)) {
         if (auto upstream = platform::connect_loopback(server->internal_port.load()))
             platform::relay_sockets(std::move(client), std::move(*upstream), [&] { note_server_use(*server); });
     }
@@ -277,22 +276,17 @@ void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& s
         const ServerUse use(*server);
         stop_server(*server, false);
         clear_failure(*server);
-        std::string ignored;
-        (void)ensure_server_running(*server, ignored);
+        (void)ensure_server_running(*server);
     });
 }
 
-bool DatabaseService::server_action(const std::string& series, const std::string& action, core::Refusal& refusal)
+core::Result<void> DatabaseService::server_action(const std::string& series, const std::string& action)
 {
-    if (action != "start" && action != "stop" && action != "restart") {
-        refusal = {std::string(core::protocol::codes::BadParams), "action is start, stop or restart"};
-        return false;
-    }
+    if (action != "start" && action != "stop" && action != "restart")
+        return core::refused(core::protocol::codes::BadParams, "action is start, stop or restart");
     const auto server = find_server(series);
-    if (!server) {
-        series_off_refusal(installed(), series, refusal);
-        return false;
-    }
+    if (!server)
+        return series_off_refusal(installed(), series);
     if (action == "restart") {
         restart_on_worker(server);
     } else if (action == "stop") {
@@ -301,11 +295,10 @@ bool DatabaseService::server_action(const std::string& series, const std::string
         run_on_worker([server] {
             const ServerUse use(*server);
             clear_failure(*server);
-            std::string ignored;
-            (void)ensure_server_running(*server, ignored);
+            (void)ensure_server_running(*server);
         });
     }
-    return true;
+    return core::succeeded();
 }
 
 bool DatabaseService::restart_if_running(const std::string& series)

@@ -94,10 +94,9 @@ DatabaseHandlerResult databases_list(Service& service, const json&, json& result
 DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
-    Refusal refusal;
-    const auto login = service.databases->project_database_login(name, refusal, false);
+    const auto login = service.databases->project_database_login(name, false);
     if (!login)
-        return refusal;
+        return login.refusal();
     result = login_json(*login);
     add_env_lines(service, name, *login, result);
     return std::nullopt;
@@ -105,10 +104,9 @@ DatabaseHandlerResult databases_login(Service& service, const json& params, json
 
 DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 {
-    Refusal refusal;
-    const auto login = service.databases->shared_database_login(refusal);
+    const auto login = service.databases->shared_database_login();
     if (!login)
-        return refusal;
+        return login.refusal();
     result = login_json(*login);
     result[std::string(keys::Prefix)] = "www_";
     return std::nullopt;
@@ -154,8 +152,8 @@ DatabaseHandlerResult database_server(Service& service, const json& params, json
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    if (!service.databases->server_action(*series, protocol::string_param(params, keys::Action), refusal))
-        return refusal;
+    if (auto acted = service.databases->server_action(*series, protocol::string_param(params, keys::Action)); !acted)
+        return std::move(acted).refusal();
     result = service.databases->series_databases_json(*series);
     return std::nullopt;
 }
@@ -179,9 +177,9 @@ DatabaseHandlerResult database_final_ini(Service& service, const json& params, j
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    const auto path = service.databases->final_ini(*series, refusal);
+    const auto path = service.databases->final_ini(*series);
     if (!path)
-        return refusal;
+        return path.refusal();
     result = {{keys::Path, path_to_utf8(*path)}};
     return std::nullopt;
 }
@@ -192,9 +190,9 @@ DatabaseHandlerResult database_root(Service& service, const json& params, json& 
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    const auto password = service.databases->root_password_info(*series, refusal);
+    const auto password = service.databases->root_password_info(*series);
     if (!password)
-        return refusal;
+        return password.refusal();
     result = {{keys::Password, *password}};
     return std::nullopt;
 }
@@ -205,8 +203,8 @@ DatabaseHandlerResult database_root_set(Service& service, const json& params, js
     const auto series = series_of(params, refusal);
     if (!series)
         return refusal;
-    if (!service.databases->set_root_password(*series, protocol::string_param(params, keys::Password), refusal))
-        return refusal;
+    if (auto set = service.databases->set_root_password(*series, protocol::string_param(params, keys::Password)); !set)
+        return std::move(set).refusal();
     result = json::object();
     return std::nullopt;
 }

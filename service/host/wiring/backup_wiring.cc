@@ -23,11 +23,10 @@ BackupHooks backup_hooks(Service& service)
             error = no_data_folder(kKeepsSettings).message;
             return false;
         }
-        Refusal refusal;
-        const bool done = host->databases->export_database(name, folder, cancel, refusal);
+        const auto done = host->databases->export_database(name, folder, cancel);
         if (!done)
-            error = refusal.message;
-        return done;
+            error = done.error();
+        return done.ok();
     };
     hooks.load_database = [host](const std::string& name, const std::filesystem::path& sql,
                                  const std::filesystem::path& extras, const std::atomic<bool>& cancel,
@@ -36,11 +35,13 @@ BackupHooks backup_hooks(Service& service)
             error = no_data_folder(kKeepsSettings).message;
             return false;
         }
-        Refusal refusal;
-        const bool done = host->databases->import_database(name, sql, extras, cancel, refusal, &warning);
-        if (!done)
-            error = refusal.message;
-        return done;
+        auto done = host->databases->import_database(name, sql, extras, cancel);
+        if (!done) {
+            error = done.error();
+            return false;
+        }
+        warning = std::move(*done);
+        return true;
     };
     hooks.get_database_login = [host](const std::string& name, std::string& error) {
         return value_or_error(get_database_login(*host, name), error);

@@ -27,14 +27,7 @@ public:
     {
     }
     void reconcile() override { (void)databases_.servers_json(); }
-    Result<bool> drop(const Project& project) override
-    {
-        bool dropped = false;
-        Refusal refusal;
-        if (!databases_.drop_project_database(project, refusal, dropped))
-            return refusal;
-        return dropped;
-    }
+    Result<bool> drop(const Project& project) override { return databases_.drop_project_database(project); }
 
 private:
     DatabaseService& databases_;  // the record's database side, which outlives this
@@ -81,12 +74,10 @@ DatabaseSources database_sources()
         const ConfigResult loaded = load_project_folder(project);
         return loaded.settings ? mariadb_of(loaded.settings->database) : std::nullopt;
     };
-    sources.shared_database = [](const AppConfig& config, std::string& error) -> std::optional<SharedDatabase> {
+    sources.shared_database = [](const AppConfig& config) -> Result<SharedDatabase> {
         const auto shared = read_shared_settings(config);
-        if (!shared) {
-            error = shared.error();
-            return std::nullopt;
-        }
+        if (!shared)
+            return failed(shared.error());
         return SharedDatabase{shared->on, mariadb_of(shared->database)};
     };
     return sources;

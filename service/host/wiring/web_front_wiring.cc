@@ -100,8 +100,8 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
     options.ledger = service.process_groups.get();
     if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
         options.phpmyadmin_hook = [phpmyadmin]() -> Result<void> {
-            if (std::string error; !phpmyadmin->write_phpmyadmin_config(error))
-                return failed(std::move(error));
+            if (auto written = phpmyadmin->write_phpmyadmin_config(); !written)
+                return failed(written.error());
             return succeeded();
         };
     options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {

@@ -71,8 +71,8 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
             return std::nullopt;
         return found->second;
     };
-    options.sources.shared_database = [](const core::AppConfig&, std::string&) {
-        return std::optional<service::SharedDatabase>(service::SharedDatabase{});
+    options.sources.shared_database = [](const core::AppConfig&) {
+        return core::Result<service::SharedDatabase>(service::SharedDatabase{});
     };
     options.log = [this](const std::string& text) {
         std::lock_guard guard(log_lock);
@@ -89,8 +89,8 @@ std::shared_ptr<service::DatabaseServer> DatabaseFixture::server()
 
 std::string DatabaseFixture::root_password()
 {
-    core::Refusal refusal;
-    return database->root_password_info(series, refusal).value_or("");
+    const auto password = database->root_password_info(series);
+    return password ? *password : std::string();
 }
 
 std::vector<std::string> DatabaseFixture::logged()

@@ -17,6 +17,7 @@
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/other_user.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -46,7 +47,7 @@ std::string service_beside_a_foreign_port(const std::string& version, std::uint1
     database.start();
     const nlohmann::json servers = database.servers_json();
     core::Refusal refusal;
-    (void)database.root_login(paths.series, refusal);
+    (void)kept(database.root_login(paths.series), refusal);
     database.stop_all();
     std::lock_guard guard(lock);
     return text + "servers: " + servers.dump() + "\n" + refusal.code + ": " + refusal.message + "\n";
