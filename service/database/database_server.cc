@@ -1,11 +1,9 @@
 #include "service/database/database_server.h"
 
-#include "core/protocol/keys.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
 namespace {
 
 using namespace std::chrono_literals;
@@ -198,34 +196,28 @@ void clear_failure(DatabaseServer& server)
     }
 }
 
-nlohmann::json server_status_json(DatabaseServer& server)
+ServerStatus server_status(DatabaseServer& server)
 {
     std::lock_guard guard(server.state_lock);
-    nlohmann::json status = {
-        {keys::Series, server.paths.series},
-        {keys::Version, server.version},
-        {keys::Port, server.public_port},
-        {keys::InternalPort, server.internal_port.load()},
-        {keys::State, server_state_name(server.state)},
-        {keys::Connections, server.connections.load()},
-    };
-    nlohmann::json projects = nlohmann::json::array();
-    bool shared = false;
+    ServerStatus status;
+    status.series = server.paths.series;
+    status.version = server.version;
+    status.port = server.public_port;
+    status.internal_port = server.internal_port.load();
+    status.state = server.state;
+    status.connections = server.connections.load();
     for (const std::string& name : server.projects) {
         if (name == "_shared")
-            shared = true;
+            status.shared = true;
         else
-            projects.push_back(name);
+            status.projects.push_back(name);
     }
-    status[keys::Projects] = projects;
-    status[keys::Shared] = shared;
-    status[keys::KeepRunning] = server.keep_running;
+    status.keep_running = server.keep_running;
     if (server.process)
-        status[keys::Pid] = server.process->pid();
-    if (!server.error.empty())
-        status[keys::Error] = server.error;
-    if (server.port_wanted_missed && server.port_wanted)
-        status[keys::PortWanted] = *server.port_wanted;
+        status.pid = server.process->pid();
+    status.error = server.error;
+    if (server.port_wanted_missed)
+        status.port_wanted = server.port_wanted;
     return status;
 }
 

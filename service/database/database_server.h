@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/mariadb/mariadb_paths.h"
 #include "core/processes/child_process.h"
 #include "core/result/result.h"
@@ -107,7 +105,23 @@ private:
 void stop_server(DatabaseServer& server, bool turn_off);
 // A "failed" server becomes "sleeping", so the next start is tried at once.
 void clear_failure(DatabaseServer& server);
-// The status object of the server (series, version, port, state, projects...).
-[[nodiscard]] nlohmann::json server_status_json(DatabaseServer& server);
+// What a server is doing now, as its status shows it.
+struct ServerStatus {
+    std::string series;
+    std::string version;
+    std::uint16_t port = 0;  // the public port
+    std::uint16_t internal_port = 0;
+    ServerState state = ServerState::sleeping;
+    std::int32_t connections = 0;
+    std::vector<std::string> projects;         // the projects on it, in plan order
+    bool shared = false;                       // the shared sites are on it too
+    bool keep_running = false;                 // never stopped for idleness
+    std::optional<int> pid;                    // mariadbd's, while one runs
+    std::string error;                         // the last failure; empty when none
+    std::optional<std::uint16_t> port_wanted;  // the configured port, while it couldn't be had
+};
+
+// The server's status, read under its state lock.
+[[nodiscard]] ServerStatus server_status(DatabaseServer& server);
 
 }  // namespace zephrakon::service

@@ -4,14 +4,12 @@
 
 #include "core/files/log_tail.h"
 #include "core/protocol/host_codes.h"
-#include "core/protocol/keys.h"
 #include "core/system/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
 namespace {
 
 using namespace std::chrono_literals;
@@ -238,16 +236,19 @@ std::shared_ptr<DatabaseServer> DatabaseService::find_server(const std::string& 
     return server_of_locked(series);
 }
 
-nlohmann::json DatabaseService::servers_json()
+void DatabaseService::reconcile()
 {
-    {
-        std::lock_guard guard(lock_);
-        reconcile_locked();
-    }
-    return current_servers_json();
+    std::lock_guard guard(lock_);
+    reconcile_locked();
 }
 
-nlohmann::json DatabaseService::current_servers_json()
+std::vector<ServerStatus> DatabaseService::servers()
+{
+    reconcile();
+    return current_servers();
+}
+
+std::vector<ServerStatus> DatabaseService::current_servers()
 {
     std::vector<std::shared_ptr<DatabaseServer>> servers;
     {
@@ -255,10 +256,10 @@ nlohmann::json DatabaseService::current_servers_json()
         for (const auto& [series, server] : servers_)
             servers.push_back(server);
     }
-    nlohmann::json list = nlohmann::json::array();
+    std::vector<ServerStatus> statuses;
     for (const auto& server : servers)
-        list.push_back(server_status_json(*server));
-    return {{keys::Servers, list}};
+        statuses.push_back(server_status(*server));
+    return statuses;
 }
 
 std::vector<DatabaseServerPort> DatabaseService::current_server_ports()

@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/mariadb/database_login.h"
 #include "core/processes/process_group_ledger.h"
 #include "core/result/result.h"
@@ -77,6 +75,12 @@ struct DatabaseOptions {
 struct DatabaseServerPort {
     std::string series;
     std::uint16_t port = 0;
+};
+
+// A series' server and the sites that have logins on it.
+struct SeriesDatabases {
+    std::optional<ServerStatus> server;  // none while the series has no server
+    std::vector<std::string> databases;  // project names in registry order, then "_shared"
 };
 
 enum class HoldReason { removing, renaming };
@@ -155,13 +159,15 @@ public:
 
     // The server of a series after a reconciliation; empty when it has none.
     [[nodiscard]] std::shared_ptr<DatabaseServer> find_server(const std::string& series);
-    // {"servers": [...]} after a reconciliation, and without one.
-    [[nodiscard]] nlohmann::json servers_json();
-    [[nodiscard]] nlohmann::json current_servers_json();
+    // Brings the servers in line with the saved settings and the sites that ask for MariaDB.
+    void reconcile();
+    // Every server's status in series order, after a reconciliation, and without one.
+    [[nodiscard]] std::vector<ServerStatus> servers();
+    [[nodiscard]] std::vector<ServerStatus> current_servers();
     // Each server's series and public port as they are now (no reconciliation), in series order.
     [[nodiscard]] std::vector<DatabaseServerPort> current_server_ports();
-    // {"server": ... or null, "databases": [...]}: a series' server and the sites with logins on it.
-    [[nodiscard]] nlohmann::json series_databases_json(const std::string& series);
+    // A series' server and the sites with logins on it.
+    [[nodiscard]] SeriesDatabases series_databases(const std::string& series);
 
     // start, stop or restart on a worker. Refusals: "bad_params" or the unavailable refusal.
     [[nodiscard]] core::Result<void> server_action(const std::string& series, const std::string& action);
@@ -221,6 +227,11 @@ private:
         int count = 0;
         HoldReason reason = HoldReason::removing;
     };
+    // What a dump or a load runs against: the project's login and the server of its database.
+    struct ProjectTarget {
+        core::DatabaseLogin login;
+        std::shared_ptr<DatabaseServer> server;
+    };
 
     void reconcile_locked();
     // Logs each clash that is new since the last reconciliation, then keeps these.
@@ -253,6 +264,8 @@ private:
                                                        const std::filesystem::path& folder,
                                                        const std::filesystem::path& input,
                                                        const std::atomic<bool>& cancel);
+    // The project's login, made or brought up to date, and its server (not started).
+    [[nodiscard]] core::Result<ProjectTarget> project_target(const std::string& name);
     // Loads the routines and events with the project's login: the failure, empty when none.
     [[nodiscard]] std::string load_extras(const std::string& name, const std::filesystem::path& extras_file,
                                           const std::atomic<bool>& cancel);

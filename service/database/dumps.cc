@@ -28,25 +28,34 @@ std::vector<std::string> import_arguments(bool force)
     return arguments;
 }
 
+core::Result<DatabaseService::ProjectTarget> DatabaseService::project_target(const std::string& name)
+{
+    auto login = project_database_login(name, true);
+    if (!login)
+        return std::move(login).refusal();
+    auto found = find_project_database(name);
+    if (!found)
+        return std::move(found).refusal();
+    return ProjectTarget{std::move(*login), std::move(*found)};
+}
+
 core::Result<void> DatabaseService::transfer_database(const std::string& name, bool export_dump,
                                                       const std::filesystem::path& folder,
                                                       const std::filesystem::path& input,
                                                       const std::atomic<bool>& cancel)
 {
-    const auto login = project_database_login(name, true);
-    if (!login)
-        return login.refusal();
-    const auto found = find_project_database(name);
-    if (!found)
-        return found.refusal();
-    DatabaseServer& server = **found;
+    const auto target = project_target(name);
+    if (!target)
+        return target.refusal();
+    const core::DatabaseLogin& login = target->login;
+    DatabaseServer& server = *target->server;
     const ServerUse use(server);
     if (auto running = ensure_server_running(server); !running)
         return core::refused(core::protocol::codes::DatabaseFailed, running.error());
     const auto ran = export_dump
-        ? run_client_tool(server, server.paths.dump, *login, dump_arguments(login->database, "database.sql"), folder,
-                          {}, cancel)
-        : run_client_tool(server, server.paths.client, *login, import_arguments(false), folder, input, cancel);
+        ? run_client_tool(server, server.paths.dump, login, dump_arguments(login.database, "database.sql"), folder, {},
+                          cancel)
+        : run_client_tool(server, server.paths.client, login, import_arguments(false), folder, input, cancel);
     if (!ran)
         return core::refused(cancel.load() ? core::protocol::codes::Cancelled : core::protocol::codes::DatabaseFailed,
                              ran.error());
@@ -62,17 +71,14 @@ core::Result<void> DatabaseService::export_database(const std::string& name, con
 std::string DatabaseService::load_extras(const std::string& name, const std::filesystem::path& extras_file,
                                          const std::atomic<bool>& cancel)
 {
-    const auto login = project_database_login(name, true);
-    if (!login)
-        return login.error();
-    const auto found = find_project_database(name);
-    if (!found)
-        return found.error();
-    DatabaseServer& server = **found;
+    const auto target = project_target(name);
+    if (!target)
+        return target.error();
+    DatabaseServer& server = *target->server;
     const ServerUse use(server);
     if (auto running = ensure_server_running(server); !running)
         return running.error();
-    const auto output = run_client_tool(server, server.paths.client, *login, import_arguments(true),
+    const auto output = run_client_tool(server, server.paths.client, target->login, import_arguments(true),
                                         extras_file.parent_path(), extras_file, cancel);
     if (!output)
         return output.error();

@@ -6,7 +6,6 @@
 #include "core/names/database_names.h"
 #include "core/protocol/database_codes.h"
 #include "core/protocol/host_codes.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/php_codes.h"
 #include "core/protocol/registry_codes.h"
 #include "core/secrets/random_password.h"
@@ -15,7 +14,6 @@
 #include "service/database/database_service.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
 namespace {
 
 namespace fs = std::filesystem;
@@ -278,27 +276,27 @@ core::Result<bool> DatabaseService::drop_project_database(const core::Project& p
     return dropped;
 }
 
-nlohmann::json DatabaseService::series_databases_json(const std::string& series)
+SeriesDatabases DatabaseService::series_databases(const std::string& series)
 {
     std::shared_ptr<DatabaseServer> server;
     {
         std::lock_guard guard(lock_);
         server = server_of_locked(series);
     }
-    nlohmann::json result = {{keys::Server, server ? server_status_json(*server) : nlohmann::json(nullptr)}};
-    nlohmann::json databases = nlohmann::json::array();
+    SeriesDatabases listing;
+    if (server)
+        listing.server = server_status(*server);
     if (const auto config = core::load_config(core::config_path(options_.data_folder))) {
         for (const core::Project& project : config->projects) {
             const std::string database = core::project_database_name(project);
             if (!core::is_reserved_database_name(database) &&
                 secrets_.read_secret("mariadb-" + series + "/" + database))
-                databases.push_back(project.name);
+                listing.databases.push_back(project.name);
         }
     }
     if (secrets_.read_secret("mariadb-" + series + "/www"))
-        databases.push_back("_shared");
-    result[keys::Databases] = databases;
-    return result;
+        listing.databases.push_back("_shared");
+    return listing;
 }
 
 std::optional<std::uint64_t> DatabaseService::database_bytes(const std::string& name)

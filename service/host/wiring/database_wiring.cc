@@ -26,7 +26,7 @@ public:
         : databases_(databases)
     {
     }
-    void reconcile() override { (void)databases_.servers_json(); }
+    void reconcile() override { databases_.reconcile(); }
     Result<bool> drop(const Project& project) override { return databases_.drop_project_database(project); }
 
 private:

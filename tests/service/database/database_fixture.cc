@@ -101,7 +101,7 @@ std::vector<std::string> DatabaseFixture::logged()
 
 nlohmann::json DatabaseFixture::status()
 {
-    const nlohmann::json all = database->current_servers_json();
+    const nlohmann::json all = service::servers_json(database->current_servers());
     for (const auto& entry : all["servers"])
         if (entry["series"] == series)
             return entry;

@@ -65,7 +65,7 @@ TEST_F(DatabaseLoginsTest, ALoginOwnsItsDatabaseAndNothingElse)
     const auto databases = mariadb_query(shop.port, shop.user, shop.password, "SHOW DATABASES");
     EXPECT_EQ(databases.out, "information_schema\nshop_2024\n");
 
-    const auto listing = database->series_databases_json(series);
+    const auto listing = service::series_databases_json(database->series_databases(series));
     EXPECT_EQ(listing["databases"], nlohmann::json({"shop-2024", "blog"}));
     EXPECT_EQ(listing["server"]["state"], "running");
 }

@@ -30,7 +30,7 @@ TEST_F(DatabaseServersTest, FirstConnectionStartsTheServerAndAnIdleOneStops)
 {
     start_service(1);
     const auto first = status();
-    ASSERT_TRUE(first.is_object()) << database->current_servers_json();
+    ASSERT_TRUE(first.is_object()) << service::servers_json(database->current_servers());
     EXPECT_EQ(first["state"], "sleeping");
     EXPECT_FALSE(first.contains("pid"));
     const std::uint16_t port = first["port"];
@@ -96,7 +96,7 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     auto foreign = platform::listen_on_port(port, error);
     ASSERT_TRUE(foreign) << error;
     start_service();
-    EXPECT_EQ(status(), nullptr) << database->current_servers_json();
+    EXPECT_EQ(status(), nullptr) << service::servers_json(database->current_servers());
     const std::string off = "MariaDB " + series + " is off: another program listens on its port " +
         std::to_string(port) +
         ", which its projects' settings name; it takes the port back once that program lets go "
@@ -131,7 +131,7 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     ASSERT_TRUE(holder) << error;
     set_series_settings({{"port", wanted}});
     start_service();
-    ASSERT_TRUE(status().is_object()) << database->current_servers_json();
+    ASSERT_TRUE(status().is_object()) << service::servers_json(database->current_servers());
     EXPECT_EQ(status()["port"], own);
     EXPECT_EQ(status()["port_wanted"], wanted);
     database.reset();
@@ -139,7 +139,7 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     auto own_holder = platform::listen_on_port(own, error);
     ASSERT_TRUE(own_holder) << error;
     start_service();
-    EXPECT_EQ(status(), nullptr) << database->current_servers_json();
+    EXPECT_EQ(status(), nullptr) << service::servers_json(database->current_servers());
     EXPECT_EQ(logged(),
               std::vector<std::string>{"MariaDB " + series + " is off: another program listens on its port " +
                                        std::to_string(own) +

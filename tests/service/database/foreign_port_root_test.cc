@@ -13,6 +13,7 @@
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "service/database/database_service.h"
+#include "service/host/requests/database_answers.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
@@ -45,7 +46,7 @@ std::string service_beside_a_foreign_port(const std::string& version, std::uint1
     };
     service::DatabaseService database(std::move(options), secrets);
     database.start();
-    const nlohmann::json servers = database.servers_json();
+    const nlohmann::json servers = service::servers_json(database.servers());
     core::Refusal refusal;
     (void)kept(database.root_login(paths.series), refusal);
     database.stop_all();
