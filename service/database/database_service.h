@@ -21,6 +21,7 @@
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
 #include "service/database/database_server.h"
+#include "service/database/database_sources.h"
 #include "service/database/internal_ports.h"
 #include "service/database/spawn_thread.h"
 
@@ -33,31 +34,6 @@
 // `lock_` is never held while an account lock is taken.
 namespace zephrakon::service {
 
-// A site that asks for MariaDB: a project, or "_shared" for the shared sites.
-struct DatabaseSite {
-    std::string name;
-    std::string version;  // the version text its settings name (11.4, 11.4.2)
-    bool keep_running = false;
-};
-
-// The shared sites' database setting, as the registry reads it.
-struct SharedDatabase {
-    bool on = false;
-    std::optional<std::string> mariadb;  // the MariaDB version text they ask for, when they do
-};
-
-// What the service asks of the project registry, which it can't reach itself; the start-up wires
-// them to the registry's own readers. Empty callbacks answer as if nothing asked for a database.
-struct DatabaseSources {
-    // Every served site whose settings name MariaDB, in plan order (projects, then "_shared").
-    std::function<std::vector<DatabaseSite>(const core::AppConfig&, const std::vector<core::InstalledRuntime>&)> sites;
-    // The MariaDB version text a registered project's zephrakon.json names; none when it names no
-    // MariaDB or its folder doesn't load.
-    std::function<std::optional<std::string>(const core::Project&)> project_database;
-    // The "shared" section, or why it can't be read.
-    std::function<core::Result<SharedDatabase>(const core::AppConfig&)> shared_database;
-};
-
 struct DatabaseOptions {
     std::filesystem::path data_folder;
     std::int64_t idle_seconds = 600;                // without use, a server stops
@@ -66,8 +42,8 @@ struct DatabaseOptions {
     std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
     std::uint16_t first_public_port = 3306;         // of the 100 a series without a port tries
     core::ProcessGroupLedger* ledger = nullptr;     // notes the children's groups; may be null
-    DatabaseSources sources;
-    std::function<void(const std::string&)> log;  // one line in the service's log; may be empty
+    std::unique_ptr<DatabaseSources> sources;       // none: no site asks for a database
+    std::function<void(const std::string&)> log;    // one line in the service's log; may be empty
 };
 
 // Why a hold keeps database work away from a project.

@@ -57,7 +57,7 @@ core::Result<std::shared_ptr<DatabaseServer>> DatabaseService::project_server(co
     const core::Project* found = config ? find_project(*config, name) : nullptr;
     if (!found)
         return core::refused(core::protocol::codes::UnknownProject, unknown_project(name));
-    const auto version = options_.sources.project_database ? options_.sources.project_database(*found) : std::nullopt;
+    const auto version = options_.sources ? options_.sources->project_database(*found) : std::nullopt;
     if (!version)
         return core::refused(core::protocol::codes::NoDatabase, no_db_message);
     const auto install = find_installed_mariadb(installed(), *version);
@@ -109,7 +109,7 @@ core::Result<core::DatabaseLogin> DatabaseService::project_database_login(const 
     if (!registered)
         return core::refused(core::protocol::codes::UnknownProject, unknown_project(name));
     const std::string no_db = name + " has no database in its zephrakon.json (add one with: zeph use mariadb 11.4)";
-    if (!options_.sources.project_database || !options_.sources.project_database(*registered))
+    if (!options_.sources || !options_.sources->project_database(*registered))
         return core::refused(core::protocol::codes::NoDatabase, no_db);
     if (const auto held = is_project_held(name))
         return held_refusal(name, *held);
@@ -143,8 +143,8 @@ core::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
     if (!config)
         return core::refused(core::protocol::codes::ConfigUnreadable,
                              "Zephrakon's settings can't be used: " + config.error());
-    const auto shared = options_.sources.shared_database ? options_.sources.shared_database(*config)
-                                                         : core::Result<SharedDatabase>(core::failed(""));
+    const auto shared =
+        options_.sources ? options_.sources->shared_database(*config) : core::Result<SharedDatabase>(core::failed(""));
     if (!shared)
         return core::refused(core::protocol::codes::ConfigUnreadable,
                              "Zephrakon's settings can't be used: " + shared.error());
@@ -228,8 +228,8 @@ std::set<std::string> DatabaseService::series_with_database(const std::vector<co
         if (runtime.name == "mariadb" && !series.empty() && secrets_.read_secret("mariadb-" + series + "/" + database))
             series_set.insert(series);
     }
-    if (options_.sources.project_database)
-        if (const auto version = options_.sources.project_database(project))
+    if (options_.sources)
+        if (const auto version = options_.sources->project_database(project))
             if (const auto install = find_installed_mariadb(runtimes, *version))
                 series_set.insert(core::version_to_series(install->version));
     return series_set;
@@ -303,9 +303,9 @@ std::optional<std::uint64_t> DatabaseService::database_bytes(const std::string& 
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* project = config ? find_project(*config, name) : nullptr;
-    if (!project || !options_.sources.project_database)
+    if (!project || !options_.sources)
         return std::nullopt;
-    const auto version = options_.sources.project_database(*project);
+    const auto version = options_.sources->project_database(*project);
     const auto install = version ? find_installed_mariadb(installed(), *version) : std::nullopt;
     if (!install)
         return std::nullopt;

@@ -207,7 +207,7 @@ void DatabaseService::reconcile_locked()
         return;
     const auto runtimes = installed();
     const auto settings = core::read_mariadb_settings(*config, nullptr);
-    const auto sites = options_.sources.sites ? options_.sources.sites(*config, runtimes) : std::vector<DatabaseSite>{};
+    const auto sites = options_.sources ? options_.sources->sites(*config, runtimes) : std::vector<DatabaseSite>{};
     auto wanted = wanted_series(sites, settings, runtimes, held_versions_);
 
     const auto configured_port = [&](const std::string& series) -> std::optional<std::uint16_t> {
