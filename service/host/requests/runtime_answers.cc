@@ -32,12 +32,8 @@ json installed_json(const InstalledRuntime& runtime, const InstalledRuntimeUsers
 json offered_json(const OfferedRuntime& entry)
 {
     return json{
-        {keys::Name, entry.name},
-        {keys::Version, entry.version},
-        {keys::Variant, entry.variant},
-        {keys::Size, entry.size},
-        {keys::License, entry.license},
-        {keys::Installed, entry.installed},
+        {keys::Name, entry.name}, {keys::Version, entry.version}, {keys::Variant, entry.variant},
+        {keys::Size, entry.size}, {keys::License, entry.license}, {keys::Installed, entry.installed},
     };
 }
 
