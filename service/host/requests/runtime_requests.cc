@@ -10,6 +10,7 @@
 #include "core/settings/data_folder.h"
 #include "service/host/refusals.h"
 #include "service/host/requests/runtime_answers.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -81,14 +82,8 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
     json list = runtime_list_json(listing, &users);
     if (const auto defaults = service.runtime_defaults->defaults())
         list[keys::Defaults] = defaults_json(*defaults);
-    if (service.web_sites) {
-        json phpmyadmin = nullptr;
-        if (const auto status = service.web_sites->status(); status.is_object()) {
-            if (const auto found = status.find(keys::PhpMyAdmin); found != status.end())
-                phpmyadmin = *found;
-        }
-        list[keys::PhpMyAdmin] = std::move(phpmyadmin);
-    }
+    if (service.web_sites)
+        list[keys::PhpMyAdmin] = web_site_json(service.web_sites->status().phpmyadmin);
     result = std::move(list);
     return std::nullopt;
 }
