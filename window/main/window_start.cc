@@ -165,7 +165,7 @@ int run_window_program(const std::vector<std::string>& arguments)
     auto language = window::ui_language(settings);
     // The uninstall screens stand alone: no window of ours may start the service again meanwhile.
     if (uninstall)
-        return window::uninstall_screens_phase(language, data_folder);
+        return window::uninstall_screens_phase(*loop, language, data_folder);
     MainWindow main(language, settings, instance, data_folder);
     bool written = false;
     if (measure)
@@ -179,7 +179,7 @@ int run_window_program(const std::vector<std::string>& arguments)
         main.open_backup(parsed.backup_path);
     loop->run();
     if (main.uninstall_after_quit())
-        return window::uninstall_screens_phase(main.language(), data_folder);
+        return window::uninstall_screens_phase(*loop, main.language(), data_folder);
     if (main.exit_code() != 0)
         return main.exit_code();
     return measure && !written ? 1 : 0;
