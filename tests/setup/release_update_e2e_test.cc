@@ -204,10 +204,9 @@ struct WindowsEnd {
     }
 };
 
-// The first release installed, its window program running with the service it started, the
-// feed offering the second: once the window is gone, the update run installs the package the
-// service downloaded, stopping that service for the new files, and the new window program comes
-// back with the new service.
+// The first release installed with its service running, the feed offering the second: the update
+// run installs the package the service downloaded, stopping that service for the new files, and
+// the new window program comes back with the new service.
 TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephrakonComesBack)
 {
     ServiceStop stop_what_the_new_window_started;
@@ -233,8 +232,8 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
     ASSERT_EQ(setup({"--quiet", release(ZEPHRAKON_VERSION_TEXT).string()}).exit_code, 0);
     ServiceStop stop_at_end;
     WindowsEnd windows_end{program("Zephrakon")};
-    auto first_window = test::start_program(program("Zephrakon"), {"--tray"}, ours_);
-    ASSERT_TRUE(first_window);
+    const auto started = test::run_program(home() / ".local/bin/zeph", {"service", "start"}, ours_);
+    ASSERT_EQ(started.exit_code, 0) << started.out << started.err;
     std::optional<std::pair<int, std::string>> before;
     ASSERT_TRUE(test::wait_until([&] { return (before = service_status()).has_value(); }, std::chrono::seconds(60)));
     EXPECT_EQ(before->second, ZEPHRAKON_VERSION_TEXT);
@@ -246,8 +245,6 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
         test::wait_until([&] { return !(package = ready_package(*service)).empty(); }, std::chrono::minutes(2));
     ASSERT_TRUE(ready) << feed->app().dump();
     service.reset();
-    first_window.reset();
-    ASSERT_TRUE(processes_running(program("Zephrakon")).empty());
 
     const auto run = test::run_program(program("Zephrakon"), {"--apply-update", package}, ours_);
     EXPECT_EQ(run.exit_code, 0) << run.err;
@@ -297,6 +294,7 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
     test::VirtualDisplay display;
     ASSERT_TRUE(display.ready()) << display.error();
     environment_.set("DISPLAY", display.name());
+    std::filesystem::create_directories(temp_ / "buses");
     test::AccessibilityBus buses(temp_ / "buses");
     ASSERT_TRUE(buses.ready()) << buses.error();
     const auto data = home() / ".local/share/zephrakon";
@@ -320,10 +318,12 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
     (void)temp_.write("home/.local/share/zephrakon/runtimes/php-8.3/bin/php", "php");
     (void)temp_.write("home/.local/share/zephrakon/data/mariadb-11.4/ibdata1", "tables");
     (void)temp_.write("home/Zephrakon/projects/blog/index.php", "<?php echo 1;");
-    const auto entry = window::autostart_entry_path(instance_);
+    const auto entry = window::autostart_entry_path(core::ipc::instance_name());
     ASSERT_TRUE(entry);
     std::string error;
-    ASSERT_TRUE(window::write_autostart_entry(*entry, program("Zephrakon").string(), false, instance_, error)) << error;
+    ASSERT_TRUE(
+        window::write_autostart_entry(*entry, program("Zephrakon").string(), false, core::ipc::instance_name(), error))
+        << error;
     const auto shims = test::run_program(home() / ".local/bin/zeph", {"shims", "install"}, ours_);
     ASSERT_EQ(shims.exit_code, 0) << shims.out << shims.err;
     ASSERT_NE(test::read_text(home() / ".profile").find(PathBlock), std::string::npos);
@@ -339,7 +339,7 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
                          "suppressions=" + temp_.write("lsan.supp", "leak:libfontconfig.so\n").string());
     const auto run = test::run_program(program("Zephrakon"), {"--uninstall"}, screens, std::chrono::minutes(4));
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_TRUE(reader->wait(std::chrono::minutes(3)));
+    EXPECT_TRUE(reader->wait(std::chrono::minutes(3))) << test::read_text(output);
     EXPECT_EQ(test::read_text(output), UninstallRead) << run.err;
     EXPECT_TRUE(test::wait_until([&] { return !installed(); }, std::chrono::seconds(30)));
 

@@ -247,15 +247,12 @@ TEST_F(SetupWindows, TheHostedUninstallWindowReportsRemoveWithTheTickedChoicesAn
 // The wizard's painted page as a screen reader reads it, on a display and buses of the test's own.
 class SetupReader : public SetupWindows {
 protected:
-    static void SetUpTestSuite() { reader_ = test::reader_loop(); }
-    static platform::UiLoop* reader_;
+    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_)); }
 };
-
-platform::UiLoop* SetupReader::reader_ = nullptr;
 
 TEST_F(SetupReader, TheLicencePageReadsAsElementsAndTheAcceptBoxTicksThroughItsAction)
 {
-    ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(reader_));
     SetupWindow wizard(SetupLanguage::english, first_install(package("0.3.0")));
     const auto made = wizard.create_window(std::nullopt);
     ASSERT_TRUE(made) << made.error();
@@ -263,13 +260,14 @@ TEST_F(SetupReader, TheLicencePageReadsAsElementsAndTheAcceptBoxTicksThroughItsA
     auto reader =
         test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/setup_reader.py", {std::to_string(::getpid())}, output);
     ASSERT_TRUE(reader);
-    ASSERT_TRUE(reader_->run_until([&] { return !reader->running(); }, std::chrono::seconds(90)));
-    EXPECT_EQ(test::read_text(output), R"(heading Licence agreement [enabled] level 1
+    ASSERT_TRUE(loop_->run_until([&] { return !reader->running(); }, std::chrono::seconds(90)));
+    EXPECT_EQ(test::reader_output(output, temp_.path()), R"(heading Licence agreement [enabled] level 1
 label Please read the terms before you install Zephrakon. [enabled]
 check box I accept the terms of the licence agreement [focusable enabled]
-push button Install [focusable]
+label For you only, no administrator rights · 1 KB · <temp>/home/.local/lib/zephrakon. Runtimes are downloaded when Zephrakon first opens. [enabled]
+push button Install []
 push button Cancel [focusable enabled]
-accept actions click
+accept actions click,toggle
 install enabled
 accept checked
 )");

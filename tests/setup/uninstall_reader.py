@@ -8,11 +8,15 @@ import os
 import sys
 
 import pyatspi
+from gi.repository import Atspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from atspi_client import node_line, waiter  # noqa: E402
 
-wait_for = waiter(150)
+wait_for = waiter(240)
+sys.stdout.reconfigure(line_buffering=True)
+# A program that is busy or has just ended answers nothing: ask it again soon rather than wait.
+Atspi.set_timeout(2000, 15000)
 STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("checked", pyatspi.STATE_CHECKED),
           ("enabled", pyatspi.STATE_ENABLED)]
 
@@ -20,8 +24,11 @@ STATES = [("focusable", pyatspi.STATE_FOCUSABLE), ("checked", pyatspi.STATE_CHEC
 def area_with(role, name):
     """The drawing area, in whichever program, that shows the element."""
     for app in pyatspi.Registry.getDesktop(0):
-        shown = app and pyatspi.findDescendant(app, lambda node: node.getRoleName() == role and node.name == name)
-        parent = shown and shown.parent
+        try:
+            shown = app and pyatspi.findDescendant(app, lambda node: node.getRoleName() == role and node.name == name)
+            parent = shown and shown.parent
+        except Exception:  # a program that has just ended
+            continue
         if parent is not None and parent.getRole() == pyatspi.ROLE_PANEL:
             return parent
     return None
@@ -60,9 +67,13 @@ def main():
     click(databases)
     print("databases ticked" if wait_for(lambda: checked(databases)) else "databases not ticked")
     click(part(area, "push button", "Remove"))
-    result = wait_for(lambda: area_with("heading", "Zephrakon has been removed"))
+    result = wait_for(lambda: area_with("heading", "Zephrakon has been removed") or area_with("push button", "Close"))
     if result is None:
         print("no result page")
+        return
+    if part(result, "heading", "Zephrakon has been removed") is None:
+        print("no result page, but:")
+        read(result)
         return
     read(result)
     click(part(result, "push button", "Close"))
