@@ -13,6 +13,7 @@
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_install.h"
 #include "platform/installer/product_record.h"
+#include "platform/installer/user_staging.h"
 #include "tests/support/accessibility_bus.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
@@ -178,20 +179,33 @@ std::optional<std::pair<int, std::string>> service_status()
     return std::pair{reply->result.value("pid", 0), reply->result.value("version", std::string())};
 }
 
-// The processes of this user that run `program`.
-std::vector<int> processes_running(const std::filesystem::path& program)
+// The processes of this user whose program file `wanted` accepts.
+std::vector<int> processes_whose_program(const std::function<bool(const std::filesystem::path&)>& wanted)
 {
     std::vector<int> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
         std::error_code unreadable;
-        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == program)
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            wanted(std::filesystem::read_symlink(entry.path() / "exe", unreadable)))
             found.push_back(std::stoi(name));
     }
     return found;
+}
+
+std::vector<int> processes_running(const std::filesystem::path& program)
+{
+    return processes_whose_program([&](const std::filesystem::path& running) { return running == program; });
+}
+
+// The removal runs: window programs started from a staged copy.
+std::vector<int> staged_programs()
+{
+    return processes_whose_program([](const std::filesystem::path& running) {
+        return running.filename() == "Zephrakon" &&
+            platform::is_update_stage_name(running.parent_path().filename().string());
+    });
 }
 
 // Ends the installed window programs that the test's runs started, by their ids.
@@ -275,8 +289,28 @@ std::vector<std::filesystem::path> browser_databases(const std::filesystem::path
 
 constexpr std::string_view PathBlock = ">>> zephrakon shims >>>";
 
-// What the reader finds on the choices page and the removal run's result page.
-constexpr std::string_view UninstallRead = "";
+// What the reader finds on the choices page, then does.
+constexpr std::string_view UninstallChoices = R"(page:
+  heading Remove Zephrakon [enabled]
+  label Zephrakon stops your projects, then removes the program from this computer. [enabled]
+  label Always removed: the programs, the applications menu entry, the zeph command, the start at login and Zephrakon's certificate in your browsers. [enabled]
+  label Also delete [enabled]
+  check box Downloaded runtimes and caches [focusable checked enabled]
+  label PHP, MariaDB, Node.js, Python and the web servers · 0.0 KB. They can be downloaded again. [enabled]
+  check box Databases [focusable enabled]
+  label Every project's database · 0.0 KB. This can't be undone. [enabled]
+  push button Remove [focusable enabled]
+  push button Cancel [focusable enabled]
+databases ticked
+removing
+)";
+// And on the removal run's result page, which it closes.
+constexpr std::string_view UninstallResult = R"(page:
+  heading Zephrakon has been removed [enabled]
+  label Downloaded runtimes and caches and databases were deleted too. [enabled]
+  push button Close [focusable enabled]
+closed
+)";
 
 bool holds_authority(const std::filesystem::path& database)
 {
@@ -329,19 +363,26 @@ TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
     ASSERT_NE(test::read_text(home() / ".profile").find(PathBlock), std::string::npos);
     ASSERT_TRUE(std::filesystem::exists(home() / ".config/environment.d/60-zephrakon.conf"));
 
-    // The window program ends once its staged copy's removal run has taken over; the reader
-    // then reads that run's result page and closes it.
-    const auto output = temp_ / "reader.txt";
-    auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/uninstall_reader.py", {}, output);
+    // The window program ends once its staged copy's removal run has taken over; a reader of its
+    // own then reads that run's result page and closes it.
+    const auto chose = temp_ / "chose.txt";
+    auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/uninstall_reader.py", {"choose"}, chose);
     ASSERT_TRUE(reader);
     auto screens = ours_;
     screens.emplace_back("LSAN_OPTIONS",
                          "suppressions=" + temp_.write("lsan.supp", "leak:libfontconfig.so\n").string());
     const auto run = test::run_program(program("Zephrakon"), {"--uninstall"}, screens, std::chrono::minutes(4));
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_TRUE(reader->wait(std::chrono::minutes(3))) << test::read_text(output);
-    EXPECT_EQ(test::read_text(output), UninstallRead) << run.err;
-    EXPECT_TRUE(test::wait_until([&] { return !installed(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(reader->wait(std::chrono::minutes(1))) << test::read_text(chose);
+    EXPECT_EQ(test::read_text(chose), UninstallChoices);
+    const auto closed = temp_ / "closed.txt";
+    reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/uninstall_reader.py", {"close"}, closed);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->wait(std::chrono::minutes(3))) << test::read_text(closed);
+    EXPECT_EQ(test::read_text(closed), UninstallResult);
+    EXPECT_TRUE(test::wait_until([&] { return !installed() && staged_programs().empty(); }, std::chrono::seconds(60)));
+    for (const int pid : staged_programs())
+        test::SeenProcess::look(pid).kill_if_left();
 
     EXPECT_FALSE(std::filesystem::exists(home() / ".local/lib/zephrakon"));
     EXPECT_FALSE(std::filesystem::is_symlink(home() / ".local/bin/zeph"));

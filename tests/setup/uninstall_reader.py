@@ -1,7 +1,7 @@
 # Reads Zephrakon's uninstall screens (the setup library's uninstall window in the window program)
 # as a screen reader does, through AT-SPI (pyatspi), and clicks them as a user would: a real
 # button press at the element's place on the screen, which the accessibility registry makes
-# through the X server. Reads the choices, ticks Databases, presses Remove, then reads the
+# through the X server. Reads the choices, ticks Databases and presses Remove; or reads the
 # removal run's result page (another process: the staged copy of the program) and presses Close.
 # Prints one line per finding; the C++ test compares the lines.
 import os
@@ -55,7 +55,7 @@ def checked(node):
     return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
-def main():
+def choose():
     area = wait_for(lambda: area_with("push button", "Remove"))
     if area is None:
         print("no uninstall window")
@@ -67,17 +67,20 @@ def main():
     click(databases)
     print("databases ticked" if wait_for(lambda: checked(databases)) else "databases not ticked")
     click(part(area, "push button", "Remove"))
+    shown = wait_for(lambda: part(area, "heading", "Removing Zephrakon"))
+    print("removing" if shown else "not removing")
+
+
+def close():
     result = wait_for(lambda: area_with("heading", "Zephrakon has been removed") or area_with("push button", "Close"))
     if result is None:
         print("no result page")
         return
-    if part(result, "heading", "Zephrakon has been removed") is None:
-        print("no result page, but:")
-        read(result)
-        return
     read(result)
     click(part(result, "push button", "Close"))
-    print("closed" if wait_for(lambda: area_with("heading", "Zephrakon has been removed") is None) else "still open")
+    print("closed" if wait_for(lambda: area_with("push button", "Close") is None) else "still open")
 
 
-main()
+# "choose" on the window program's screens; "close" on the removal run's result page, from a
+# reader of its own once the window program has ended.
+choose() if sys.argv[1] == "choose" else close()
