@@ -218,9 +218,10 @@ struct WindowsEnd {
     }
 };
 
-// The first release installed with its service running, the feed offering the second: the update
-// run installs the package the service downloaded, stopping that service for the new files, and
-// the new window program comes back with the new service.
+// The first release installed, its window program running with the service it started, the feed
+// offering the second: once the window is gone, the update run installs the package the service
+// downloaded, stopping that service for the new files, and the new window program comes back with
+// the new service.
 TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephrakonComesBack)
 {
     ServiceStop stop_what_the_new_window_started;
@@ -246,8 +247,8 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
     ASSERT_EQ(setup({"--quiet", release(ZEPHRAKON_VERSION_TEXT).string()}).exit_code, 0);
     ServiceStop stop_at_end;
     WindowsEnd windows_end{program("Zephrakon")};
-    const auto started = test::run_program(home() / ".local/bin/zeph", {"service", "start"}, ours_);
-    ASSERT_EQ(started.exit_code, 0) << started.out << started.err;
+    // The installed window program starts its service.
+    auto first_window = test::start_program(program("Zephrakon"), {"--tray"}, ours_);
     std::optional<std::pair<int, std::string>> before;
     ASSERT_TRUE(test::wait_until([&] { return (before = service_status()).has_value(); }, std::chrono::seconds(60)));
     EXPECT_EQ(before->second, ZEPHRAKON_VERSION_TEXT);
@@ -259,6 +260,10 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
         test::wait_until([&] { return !(package = ready_package(*service)).empty(); }, std::chrono::minutes(2));
     ASSERT_TRUE(ready) << feed->app().dump();
     service.reset();
+    // The window ends and leaves its service running, as it does once Update now started the run.
+    test::SeenProcess::look(first_window->pid()).kill_if_left();
+    (void)first_window->wait(std::chrono::seconds(10));
+    ASSERT_TRUE(processes_running(program("Zephrakon")).empty());
 
     const auto run = test::run_program(program("Zephrakon"), {"--apply-update", package}, ours_);
     EXPECT_EQ(run.exit_code, 0) << run.err;
