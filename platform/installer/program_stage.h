@@ -17,7 +17,8 @@ namespace zephrakon::platform {
                                                    const std::filesystem::path& target);
 
 // Clears earlier stages in `root`, makes a new one and copies `program` into it under its own
-// name (mode 0700). The staged program's path, or a refusal naming the path.
+// name (mode 0700), with the shared libraries (".so") beside it. The staged program's path, or a
+// refusal naming the path.
 [[nodiscard]] core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
                                                                      const std::filesystem::path& root);
 

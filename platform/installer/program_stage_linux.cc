@@ -37,6 +37,22 @@ core::Result<void> copy_file_checked(const std::filesystem::path& source, const 
     return core::succeeded();
 }
 
+// The shared libraries beside the program (its setup library): the staged copy loads them from
+// beside itself. Only regular files, never through a link.
+core::Result<void> copy_libraries(const std::filesystem::path& folder, const std::filesystem::path& stage)
+{
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        std::error_code unreadable;
+        if (entry.path().extension() != ".so" ||
+            entry.symlink_status(unreadable).type() != std::filesystem::file_type::regular)
+            continue;
+        if (auto copied = copy_file_checked(entry.path(), stage / entry.path().filename()); !copied)
+            return copied;
+    }
+    return core::succeeded();
+}
+
 core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
                                                        const std::filesystem::path& root)
 {
@@ -46,6 +62,8 @@ core::Result<std::filesystem::path> stage_program_copy(const std::filesystem::pa
         return stage.refusal();
     const auto staged = *stage / program.filename();
     if (auto copied = copy_file_checked(program, staged); !copied)
+        return std::move(copied).refusal();
+    if (auto copied = copy_libraries(program.parent_path(), *stage); !copied)
         return std::move(copied).refusal();
     return staged;
 }
