@@ -50,8 +50,7 @@ Result<std::string> computer_id(const std::filesystem::path& data_folder)
     if (auto id = read_computer_id(data_folder))
         return std::move(*id);
     std::array<std::uint32_t, 4> values{};
-    if (auto filled = random_bytes(std::span(reinterpret_cast<std::uint8_t*>(values.data()), sizeof(values)));
-        !filled)
+    if (auto filled = random_bytes(std::span(reinterpret_cast<std::uint8_t*>(values.data()), sizeof(values))); !filled)
         return std::move(filled).refusal();
     std::string id;
     for (std::uint32_t value : values)
