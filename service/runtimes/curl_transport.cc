@@ -75,11 +75,8 @@ HttpResponse CurlTransport::get(std::string_view address, const GetOptions& opti
 
 std::unique_ptr<HttpTransport> make_curl_transport(const std::filesystem::path& ca_file)
 {
-    std::string error;
-    auto client = platform::HttpsClient::create(std::string("Zephrakon/") + ZEPHRAKON_VERSION_TEXT, ca_file, error);
-    if (!client)
-        return nullptr;
-    return std::make_unique<CurlTransport>(std::move(*client));
+    return std::make_unique<CurlTransport>(
+        platform::HttpsClient::create(std::string("Zephrakon/") + ZEPHRAKON_VERSION_TEXT, ca_file));
 }
 
 }  // namespace zephrakon::service

@@ -30,10 +30,10 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
     request.working_dir = std::filesystem::current_path().string();
     request.stdout_fd = out->get();
     request.stderr_fd = err->get();
-    std::string error;
-    auto child = platform::spawn_child(request, error);
-    if (!child)
-        throw std::runtime_error(error);
+    auto spawned = platform::spawn_child(request);
+    if (!spawned)
+        throw std::runtime_error(spawned.error());
+    auto child = std::move(*spawned);
 
     ProgramRun run;
     if (auto code = child->wait(std::chrono::minutes(1)))

@@ -91,9 +91,8 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     const std::uint16_t port = first->port;
     database.reset();
 
-    std::string error;
-    auto foreign = platform::listen_on_port(port, error);
-    ASSERT_TRUE(foreign) << error;
+    auto foreign = platform::listen_on_port(port);
+    ASSERT_TRUE(foreign) << foreign.error();
     start_service();
     EXPECT_EQ(status(), nullptr) << database->current_servers_json();
     const std::string off = "MariaDB " + series + " is off: another program listens on its port " +
@@ -107,7 +106,7 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     EXPECT_FALSE(database->root_login(series, refusal));
     EXPECT_EQ(refusal.message, off);
 
-    foreign.reset();
+    foreign->reset();
     ASSERT_TRUE(wait_until([&] { return status().is_object(); }, 30s));
     EXPECT_EQ(status()["port"], port);
     const auto again = database->project_database_login("shop", refusal, false);
@@ -125,9 +124,8 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     const std::uint16_t own = status()["port"];
     database.reset();
     const std::uint16_t wanted = free_ports(1)[0];
-    std::string error;
-    auto holder = platform::listen_on_port(wanted, error);
-    ASSERT_TRUE(holder) << error;
+    auto holder = platform::listen_on_port(wanted);
+    ASSERT_TRUE(holder) << holder.error();
     set_series_settings({{"port", wanted}});
     start_service();
     ASSERT_TRUE(status().is_object()) << database->current_servers_json();
@@ -135,8 +133,8 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     EXPECT_EQ(status()["port_wanted"], wanted);
     database.reset();
 
-    auto own_holder = platform::listen_on_port(own, error);
-    ASSERT_TRUE(own_holder) << error;
+    auto own_holder = platform::listen_on_port(own);
+    ASSERT_TRUE(own_holder) << own_holder.error();
     start_service();
     EXPECT_EQ(status(), nullptr) << database->current_servers_json();
     EXPECT_EQ(logged(),
