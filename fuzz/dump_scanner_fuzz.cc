@@ -79,14 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const test::TempFolder folder;
     const std::string_view dump(reinterpret_cast<const char*>(data), size);
     core::DumpSplitter splitter;
-    std::string error;
-    ZEPHRAKON_FUZZ_CHECK(splitter.open(folder / "main.sql", folder / "extras.sql", "fuzz_db", error),
+    ZEPHRAKON_FUZZ_CHECK(splitter.open(folder / "main.sql", folder / "extras.sql", "fuzz_db").ok(),
                          "the files can't be opened");
     const std::size_t cut = size / 3;
-    const bool accepted =
-        splitter.feed(dump.substr(0, cut), error) && splitter.feed(dump.substr(cut), error) && splitter.finish(error);
+    auto accepted = splitter.feed(dump.substr(0, cut));
+    if (accepted)
+        accepted = splitter.feed(dump.substr(cut));
+    if (accepted)
+        accepted = splitter.finish();
     if (!accepted) {
-        check_refusal(dump, error);
+        check_refusal(dump, accepted.error());
         return 0;
     }
     check_output(test::read_text(folder / "main.sql"), 4);

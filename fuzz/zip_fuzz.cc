@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.allow_unicode_names = true;
         options.skip = {"manifest.json"};
         sandbox.check(core::unpack_zip(sandbox.archive(), sandbox.destination(), fuzz::SandboxLimits, options));
-        std::string error;
-        (void)core::read_zip_member(sandbox.archive(), "manifest.json", 65536, error);
+        (void)core::read_zip_member(sandbox.archive(), "manifest.json", 65536);
     }
     return 0;
 }

@@ -49,22 +49,22 @@ public:
     {
     }
 
-    bool check(TarGzReader& reader, const TarEntry& entry)
+    Result<void> check(TarGzReader& reader, const TarEntry& entry)
     {
         auto name = normalise_tar_name(entry.name);
         if (!name)
-            return fail("the archive has an unsafe file name: " + display_name(entry.name));
+            return failed("the archive has an unsafe file name: " + display_name(entry.name));
         if (recorded_.size() >= limits_.max_files)
-            return fail("the archive has too many files");
+            return failed("the archive has too many files");
         if (entry.size > limits_.max_bytes - sizes_)
-            return fail("the archive unpacks to more than Zephrakon allows");
+            return failed("the archive unpacks to more than Zephrakon allows");
         name_bytes_ += name->size();
         if (name_bytes_ > MaxNameTotal)
-            return fail("the archive's file names are too long altogether");
+            return failed("the archive's file names are too long altogether");
         if (!name->empty()) {
             auto [found, inserted] = seen_.emplace(fold_ascii_letters(*name), entry.is_folder);
             if (!inserted && !(found->second && entry.is_folder))
-                return fail("the archive names the same file twice: " + display_name(*name));
+                return failed("the archive names the same file twice: " + display_name(*name));
         }
         sizes_ += entry.size;
         recorded_.push_back({*name, entry.is_folder, entry.size});
@@ -72,15 +72,8 @@ public:
     }
 
     [[nodiscard]] const std::vector<RecordedEntry>& recorded() const { return recorded_; }
-    std::string message;  // the callback's own failure, when it set one
 
 private:
-    bool fail(std::string text)
-    {
-        message = std::move(text);
-        return false;
-    }
-
     const ZipLimits& limits_;
     std::vector<RecordedEntry> recorded_;
     std::map<std::string, bool> seen_;  // folded name -> was a folder
@@ -121,12 +114,12 @@ public:
     {
     }
 
-    bool write(TarGzReader& reader, const TarEntry& entry)
+    Result<void> write(TarGzReader& reader, const TarEntry& entry)
     {
         auto name = normalise_tar_name(entry.name);
         if (!name || position_ >= recorded_.size() || recorded_[position_].name != *name ||
             recorded_[position_].is_folder != entry.is_folder || recorded_[position_].size != entry.size)
-            return fail(Changed);
+            return failed(Changed);
         ++position_;
         std::string_view remaining = *name;
         if (remaining.empty())
@@ -137,42 +130,37 @@ public:
             remaining.remove_prefix(top_.size() + 1);
         }
         std::filesystem::path target = dest_ / utf8_to_path(remaining);
-        if (entry.is_folder)
-            return create_unpack_folder(target, message) && reader.skip_inflated(entry.size);
-        return write_file(reader, entry, target);
+        if (!entry.is_folder)
+            return write_file(reader, entry, target);
+        if (auto created = create_unpack_folder(target); !created)
+            return created;
+        return reader.skip_inflated(entry.size);
     }
 
     [[nodiscard]] std::size_t position() const { return position_; }
-    std::string message;  // the callback's own failure, when it set one
 
 private:
-    bool fail(std::string text)
+    Result<void> write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
     {
-        message = std::move(text);
-        return false;
-    }
-
-    bool write_file(TarGzReader& reader, const TarEntry& entry, const std::filesystem::path& target)
-    {
-        auto file = create_unpack_file(target, unpack_mode(entry.executable), message);
+        auto file = create_unpack_file(target, unpack_mode(entry.executable));
         if (!file)
-            return false;
+            return std::move(file).refusal();
         bool written = true;
         std::uint64_t left = entry.size;
         while (left > 0) {
             std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, copy_.size()));
-            if (!reader.read_inflated({copy_.data(), piece})) {
+            if (auto read = reader.read_inflated({copy_.data(), piece}); !read) {
                 (void)file->close();
-                return false;
+                return read;
             }
             written = file->write({copy_.data(), piece}) && written;
             left -= piece;
         }
         if (!file->close() || !written)
-            return fail("can't write " + path_to_utf8(target) + " (is the disk full?)");
+            return failed("can't write " + path_to_utf8(target) + " (is the disk full?)");
         result_.files += 1;
         result_.bytes += entry.size;
-        return true;
+        return succeeded();
     }
 
     const std::vector<RecordedEntry>& recorded_;
@@ -183,14 +171,14 @@ private:
     std::size_t position_ = 0;        // the next recorded entry to compare with
 };
 
-// One pass over the whole file; false with the failure's message in `message`.
-bool run_pass(TarGzReader& reader, const std::function<bool(const TarEntry&)>& callback, std::string& own_message,
-              std::string& message)
+// One pass over the whole file.
+Result<void> run_pass(TarGzReader& reader, const std::function<Result<void>(const TarEntry&)>& callback)
 {
-    if (reader.read_gzip_header() && reader.read_entries(callback) && reader.check_gzip_end())
-        return true;
-    message = own_message.empty() ? reader.error() : own_message;
-    return false;
+    if (auto header = reader.read_gzip_header(); !header)
+        return header;
+    if (auto entries = reader.read_entries(callback); !entries)
+        return entries;
+    return reader.check_gzip_end();
 }
 
 }  // namespace
@@ -207,10 +195,9 @@ ZipResult extract_tar_gz(const std::filesystem::path& archive, const std::filesy
     reader.rewind(false);
 
     Checker checker(limits);
-    std::string message;
     auto check = [&](const TarEntry& entry) { return checker.check(reader, entry); };
-    if (!run_pass(reader, check, checker.message, message))
-        return unpack_failure(message);
+    if (auto checked = run_pass(reader, check); !checked)
+        return unpack_failure(checked.error());
     std::uint32_t first_crc = reader.crc();
     std::uint64_t first_inflated = reader.inflated();
     std::string top = top_folder_to_drop(checker.recorded());
@@ -224,8 +211,10 @@ ZipResult extract_tar_gz(const std::filesystem::path& archive, const std::filesy
     reader.rewind(sha256.has_value());
     Writer writer(checker.recorded(), top, dest, result);
     auto write = [&](const TarEntry& entry) { return writer.write(reader, entry); };
-    if (!run_pass(reader, write, writer.message, result.error))
+    if (auto written = run_pass(reader, write); !written) {
+        result.error = written.error();
         return result;
+    }
     bool same = writer.position() == checker.recorded().size() && reader.crc() == first_crc &&
         reader.inflated() == first_inflated;
     if (same && sha256)

@@ -132,27 +132,18 @@ void TarGzReader::rewind(bool hash)
     extended_total_ = 0;
     hashing_ = hash;
     hash_ = Sha256();
-    error_.clear();
 }
 
-bool TarGzReader::fail(std::string message)
-{
-    if (error_.empty())
-        error_ = std::move(message);
-    return false;
-}
-
-bool TarGzReader::refill()
+void TarGzReader::refill()
 {
     input_start_ = 0;
     input_end_ = 0;
     if (!file_.good())
-        return true;
+        return;
     file_.read(reinterpret_cast<char*>(input_.data()), static_cast<std::streamsize>(input_.size()));
     input_end_ = static_cast<std::size_t>(file_.gcount());
     if (hashing_)
         hash_.update({input_.data(), input_end_});
-    return true;
 }
 
 bool TarGzReader::read_raw(std::uint8_t& byte, bool& at_end)
@@ -166,33 +157,33 @@ bool TarGzReader::read_raw(std::uint8_t& byte, bool& at_end)
     return true;
 }
 
-bool TarGzReader::read_raw_exact(std::size_t count, const char* short_message, std::vector<std::uint8_t>* into)
+Result<void> TarGzReader::read_raw_exact(std::size_t count, const char* short_message, std::vector<std::uint8_t>* into)
 {
     for (std::size_t index = 0; index < count; ++index) {
         std::uint8_t byte;
         bool at_end;
         if (!read_raw(byte, at_end))
-            return fail(short_message);
+            return failed(short_message);
         if (into != nullptr)
             into->push_back(byte);
     }
-    return true;
+    return succeeded();
 }
 
-bool TarGzReader::read_gzip_header()
+Result<void> TarGzReader::read_gzip_header()
 {
     std::vector<std::uint8_t> header;
-    if (!read_raw_exact(10, "the archive isn't a gzip file", &header))
-        return false;
+    if (auto read = read_raw_exact(10, "the archive isn't a gzip file", &header); !read)
+        return read;
     std::uint8_t flags = header[3];
     if (header[0] != 0x1F || header[1] != 0x8B || header[2] != 8 || (flags & 0xE0) != 0)
-        return fail("the archive isn't a gzip file");
+        return failed("the archive isn't a gzip file");
     if (flags & 0x04) {
         std::vector<std::uint8_t> length;
-        if (!read_raw_exact(2, HeaderCutShort, &length))
-            return false;
-        if (!read_raw_exact(std::size_t(length[0]) | (std::size_t(length[1]) << 8), HeaderCutShort))
-            return false;
+        if (auto read = read_raw_exact(2, HeaderCutShort, &length); !read)
+            return read;
+        if (auto read = read_raw_exact(std::size_t(length[0]) | (std::size_t(length[1]) << 8), HeaderCutShort); !read)
+            return read;
     }
     for (std::uint8_t bit : {std::uint8_t(0x08), std::uint8_t(0x10)}) {
         if ((flags & bit) == 0)
@@ -201,18 +192,19 @@ bool TarGzReader::read_gzip_header()
         bool at_end;
         while (byte != 0)
             if (!read_raw(byte, at_end))
-                return fail(HeaderCutShort);
+                return failed(HeaderCutShort);
     }
-    if ((flags & 0x02) && !read_raw_exact(2, HeaderCutShort))
-        return false;
+    if (flags & 0x02)
+        if (auto read = read_raw_exact(2, HeaderCutShort); !read)
+            return read;
     if (!inflater_.start())
-        return fail("can't start unpacking");
-    return true;
+        return failed("can't start unpacking");
+    return succeeded();
 }
 
-bool TarGzReader::inflate_some(std::span<std::uint8_t> output, std::size_t& produced)
+Result<std::size_t> TarGzReader::inflate_some(std::span<std::uint8_t> output)
 {
-    produced = 0;
+    std::size_t produced = 0;
     if (input_start_ == input_end_)
         refill();
     bool input_empty = input_start_ == input_end_;
@@ -225,61 +217,63 @@ bool TarGzReader::inflate_some(std::span<std::uint8_t> output, std::size_t& prod
     switch (status) {
     case platform::RawInflater::Status::stream_end:
         stream_ended_ = true;
-        return true;
+        return produced;
     case platform::RawInflater::Status::needs_input:
         if (input_empty)
-            return fail(CutShort);
-        return fail("the archive is damaged");
+            return failed(CutShort);
+        return failed("the archive is damaged");
     case platform::RawInflater::Status::damaged:
-        return fail("the archive is damaged");
+        return failed("the archive is damaged");
     case platform::RawInflater::Status::progressed:
-        return true;
+        return produced;
     }
-    return true;
+    return produced;
 }
 
-bool TarGzReader::read_inflated(std::span<std::uint8_t> bytes)
+Result<void> TarGzReader::read_inflated(std::span<std::uint8_t> bytes)
 {
     std::uint64_t used = std::min(inflated_, limit_);
     if (bytes.size() > limit_ - used)
-        return fail(TooLarge);
+        return failed(TooLarge);
     std::size_t got = 0;
     while (got < bytes.size()) {
         if (stream_ended_)
-            return fail(CutShort);
-        std::size_t produced;
-        if (!inflate_some(bytes.subspan(got), produced))
-            return false;
-        got += produced;
+            return failed(CutShort);
+        auto produced = inflate_some(bytes.subspan(got));
+        if (!produced)
+            return std::move(produced).refusal();
+        got += *produced;
     }
-    return true;
+    return succeeded();
 }
 
-bool TarGzReader::skip_inflated(std::uint64_t count)
+Result<void> TarGzReader::skip_inflated(std::uint64_t count)
 {
     while (count > 0) {
         std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, scratch_.size()));
-        if (!read_inflated({scratch_.data(), piece}))
-            return false;
+        if (auto read = read_inflated({scratch_.data(), piece}); !read)
+            return read;
         count -= piece;
     }
-    return true;
+    return succeeded();
 }
 
-bool TarGzReader::read_extended(char type, std::uint64_t size, Pending& pending)
+Result<void> TarGzReader::read_extended(char type, std::uint64_t size, Pending& pending)
 {
     std::uint64_t cap = (type == 'L' || type == 'K') ? MaxLongNameData : MaxPaxData;
     if (size > cap || size > MaxExtendedTotal - extended_total_)
-        return fail("the archive has extended headers that are too long");
+        return failed("the archive has extended headers that are too long");
     extended_total_ += size;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-    if (!read_inflated(data) || !skip_inflated((BlockBytes - size % BlockBytes) % BlockBytes))
-        return false;
+    if (auto read = read_inflated(data); !read)
+        return read;
+    if (auto skipped = skip_inflated((BlockBytes - size % BlockBytes) % BlockBytes); !skipped)
+        return skipped;
     std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (type == 'x') {
         auto records = parse_pax_records(text);
         if (!records)
-            return fail("the archive has a damaged extended header");
+            return failed("the archive has a damaged extended header");
         for (const auto& [key, value] : *records) {
             if (key == "path") {
                 pending.path = value;
@@ -287,34 +281,34 @@ bool TarGzReader::read_extended(char type, std::uint64_t size, Pending& pending)
                 bool digits =
                     !value.empty() && value.size() <= 19 && value.find_first_not_of("0123456789") == std::string::npos;
                 if (!digits)
-                    return fail("the archive has an unreadable size");
+                    return failed("the archive has an unreadable size");
                 pending.size = std::stoull(value);
             } else if (key.starts_with("GNU.sparse.")) {
-                return fail("the archive has a sparse file, which Zephrakon doesn't unpack");
+                return failed("the archive has a sparse file, which Zephrakon doesn't unpack");
             }
         }
     } else if (type == 'L') {
         pending.long_name = std::string(text.substr(0, text.find('\0')));
     }
-    return true;
+    return succeeded();
 }
 
-bool TarGzReader::read_entries(const std::function<bool(const TarEntry&)>& callback)
+Result<void> TarGzReader::read_entries(const std::function<Result<void>(const TarEntry&)>& callback)
 {
     Pending pending;
     std::array<std::uint8_t, BlockBytes> block;
     while (true) {
-        if (!read_inflated(block))
-            return false;
+        if (auto read = read_inflated(block); !read)
+            return read;
         bool all_zero = true;
         for (auto byte : block)
             all_zero = all_zero && byte == 0;
         if (all_zero)
-            return true;
+            return succeeded();
 
         auto checksum = parse_octal({block.data() + 148, 8});
         if (!checksum)
-            return fail("the archive has a damaged header");
+            return failed("the archive has a damaged header");
         std::uint64_t unsigned_sum = 0;
         std::int64_t signed_sum = 0;
         for (std::size_t index = 0; index < BlockBytes; ++index) {
@@ -323,15 +317,15 @@ bool TarGzReader::read_entries(const std::function<bool(const TarEntry&)>& callb
             signed_sum += in_field ? ' ' : static_cast<signed char>(block[index]);
         }
         if (*checksum != unsigned_sum && static_cast<std::int64_t>(*checksum) != signed_sum)
-            return fail("the archive has a damaged header");
+            return failed("the archive has a damaged header");
         auto header_size = parse_octal({block.data() + 124, 12});
         if (!header_size)
-            return fail("the archive has an entry with a size Zephrakon can't read");
+            return failed("the archive has an entry with a size Zephrakon can't read");
 
         char type = static_cast<char>(block[156]);
         if (type == 'x' || type == 'g' || type == 'L' || type == 'K') {
-            if (!read_extended(type, *header_size, pending))
-                return false;
+            if (auto read = read_extended(type, *header_size, pending); !read)
+                return read;
             continue;
         }
         TarEntry entry;
@@ -351,48 +345,48 @@ bool TarGzReader::read_entries(const std::function<bool(const TarEntry&)>& callb
         pending.path.reset();
         pending.long_name.reset();
         if (type == '1' || type == '2')
-            return fail("the archive has a link, which isn't allowed: " + display_name(entry.name));
+            return failed("the archive has a link, which isn't allowed: " + display_name(entry.name));
         if (type != '0' && type != '7' && type != '\0' && type != '5')
-            return fail("the archive has an entry of a kind Zephrakon doesn't unpack: " + display_name(entry.name));
+            return failed("the archive has an entry of a kind Zephrakon doesn't unpack: " + display_name(entry.name));
         entry.is_folder = type == '5' || (type == '\0' && !entry.name.empty() && entry.name.back() == '/');
-        if (!callback(entry))
-            return false;
-        if (!skip_inflated((BlockBytes - entry.size % BlockBytes) % BlockBytes))
-            return false;
+        if (auto taken = callback(entry); !taken)
+            return taken;
+        if (auto skipped = skip_inflated((BlockBytes - entry.size % BlockBytes) % BlockBytes); !skipped)
+            return skipped;
         pending.size.reset();
     }
 }
 
-bool TarGzReader::check_gzip_end()
+Result<void> TarGzReader::check_gzip_end()
 {
     std::uint64_t after_end = 0;
     while (!stream_ended_) {
-        std::size_t produced;
-        if (!inflate_some(scratch_, produced))
-            return false;
-        after_end += produced;
+        auto produced = inflate_some(scratch_);
+        if (!produced)
+            return std::move(produced).refusal();
+        after_end += *produced;
         bool zeros = true;
-        for (std::size_t index = 0; index < produced; ++index)
+        for (std::size_t index = 0; index < *produced; ++index)
             zeros = zeros && scratch_[index] == 0;
         if (!zeros || after_end > MaxTrailingZeros)
-            return fail("the archive has more after its end, which Zephrakon doesn't unpack");
+            return failed("the archive has more after its end, which Zephrakon doesn't unpack");
     }
     std::vector<std::uint8_t> trailer;
-    if (!read_raw_exact(8, "the gzip trailer is missing", &trailer))
-        return false;
+    if (auto read = read_raw_exact(8, "the gzip trailer is missing", &trailer); !read)
+        return read;
     auto little_endian = [&](std::size_t offset) {
         return std::uint32_t(trailer[offset]) | (std::uint32_t(trailer[offset + 1]) << 8) |
             (std::uint32_t(trailer[offset + 2]) << 16) | (std::uint32_t(trailer[offset + 3]) << 24);
     };
     if (little_endian(0) != crc_ || little_endian(4) != static_cast<std::uint32_t>(inflated_))
-        return fail("the archive's checksum doesn't match");
+        return failed("the archive's checksum doesn't match");
     while (true) {
         std::uint8_t byte;
         bool at_end;
         if (!read_raw(byte, at_end))
-            return true;
+            return succeeded();
         if (byte != 0)
-            return fail("the archive has more than one gzip part, which Zephrakon doesn't unpack");
+            return failed("the archive has more than one gzip part, which Zephrakon doesn't unpack");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/digest/sha256.h"
+#include "core/result/result.h"
 #include "platform/archive/raw_inflater.h"
 
 // Streams one .tar.gz file: its gzip header, one deflate member with its trailer, and the tar
@@ -29,33 +30,33 @@ public:
     explicit TarGzReader(std::uint64_t max_bytes);
 
     [[nodiscard]] bool open(const std::filesystem::path& archive);
-    // Back to the file's start with a fresh inflater, CRC, count, hash and error text; `hash`
-    // turns on the SHA-256 of every raw byte read from here on.
+    // Back to the file's start with a fresh inflater, CRC, count and hash; `hash` turns on the
+    // SHA-256 of every raw byte read from here on.
     void rewind(bool hash);
 
-    [[nodiscard]] bool read_gzip_header();
+    [[nodiscard]] Result<void> read_gzip_header();
     // Reads headers until the end marker, handing each entry to `callback`, which must consume
-    // exactly the entry's size (read_inflated or skip_inflated) before it answers true.
-    [[nodiscard]] bool read_entries(const std::function<bool(const TarEntry&)>& callback);
-    [[nodiscard]] bool check_gzip_end();
+    // exactly the entry's size (read_inflated or skip_inflated) before it succeeds; its refusal
+    // ends the reading with that refusal.
+    [[nodiscard]] Result<void> read_entries(const std::function<Result<void>(const TarEntry&)>& callback);
+    [[nodiscard]] Result<void> check_gzip_end();
 
-    [[nodiscard]] bool read_inflated(std::span<std::uint8_t> bytes);
-    [[nodiscard]] bool skip_inflated(std::uint64_t count);
+    [[nodiscard]] Result<void> read_inflated(std::span<std::uint8_t> bytes);
+    [[nodiscard]] Result<void> skip_inflated(std::uint64_t count);
 
-    [[nodiscard]] const std::string& error() const { return error_; }
     [[nodiscard]] std::uint32_t crc() const { return crc_; }
     [[nodiscard]] std::uint64_t inflated() const { return inflated_; }
     [[nodiscard]] Sha256::Digest digest() { return hash_.finish(); }
 
 private:
-    bool fail(std::string message);
-    bool refill();
+    void refill();
     bool read_raw(std::uint8_t& byte, bool& at_end);
-    bool read_raw_exact(std::size_t count, const char* short_message, std::vector<std::uint8_t>* into = nullptr);
-    // One inflate step into `output`; false on failure.
-    bool inflate_some(std::span<std::uint8_t> output, std::size_t& produced);
+    Result<void> read_raw_exact(std::size_t count, const char* short_message,
+                                std::vector<std::uint8_t>* into = nullptr);
+    // One inflate step into `output`: the bytes it produced.
+    Result<std::size_t> inflate_some(std::span<std::uint8_t> output);
     struct Pending;
-    bool read_extended(char type, std::uint64_t size, Pending& pending);
+    Result<void> read_extended(char type, std::uint64_t size, Pending& pending);
 
     std::uint64_t limit_;                // inflated bytes allowed: max_bytes plus 256 MiB, saturated
     std::ifstream file_;                 // the archive, read from its start in each pass
@@ -70,7 +71,6 @@ private:
     std::uint64_t extended_total_ = 0;   // extended header data so far
     bool hashing_ = false;               // raw bytes go into hash_
     Sha256 hash_;                        // of every raw byte read while hashing
-    std::string error_;                  // the first failure's message
 };
 
 // The form of an entry name in messages: at most 200 bytes, control bytes as '?', "..." when cut.

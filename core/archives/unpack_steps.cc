@@ -28,35 +28,31 @@ std::string fold_ascii_letters(std::string text)
     return text;
 }
 
-bool create_unpack_folder(const std::filesystem::path& target, std::string& error)
+Result<void> create_unpack_folder(const std::filesystem::path& target)
 {
     std::error_code code;
     std::filesystem::create_directories(target, code);
     if (!code && !std::filesystem::is_directory(target))
         code = std::make_error_code(std::errc::file_exists);
-    if (code) {
-        error = "can't create " + path_to_utf8(target) + ": " + system_error_text(code);
-        return false;
-    }
-    return true;
+    if (code)
+        return failed("can't create " + path_to_utf8(target) + ": " + system_error_text(code));
+    return succeeded();
 }
 
-std::optional<UnpackedFile> create_unpack_file(const std::filesystem::path& target, unsigned mode, std::string& error)
+Result<UnpackedFile> create_unpack_file(const std::filesystem::path& target, unsigned mode)
 {
     std::error_code code;
     std::filesystem::create_directories(target.parent_path(), code);
-    if (code) {
-        error = "can't create " + path_to_utf8(target.parent_path()) + ": " + system_error_text(code);
-        return std::nullopt;
-    }
+    if (code)
+        return failed("can't create " + path_to_utf8(target.parent_path()) + ": " + system_error_text(code));
     bool present = std::filesystem::symlink_status(target, code).type() != std::filesystem::file_type::not_found;
     UnpackedFile::OpenFailure failure = UnpackedFile::OpenFailure::exists;
     auto file = present && !code ? std::nullopt : UnpackedFile::create(target, mode, failure);
-    if (!file)
-        error = failure == UnpackedFile::OpenFailure::exists
-            ? "the archive names the same file twice: " + path_to_utf8(target)
-            : "can't write " + path_to_utf8(target);
-    return file;
+    if (file)
+        return std::move(*file);
+    return failed(failure == UnpackedFile::OpenFailure::exists
+                      ? "the archive names the same file twice: " + path_to_utf8(target)
+                      : "can't write " + path_to_utf8(target));
 }
 
 void finish_unpack(ZipResult& result)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/archives/zip_limits.h"
+#include "core/result/result.h"
 
 // Reading .zip archives: a whole archive into a new folder under strict checks (runtime installs,
 // backup restores), or one member into memory or to a consumer (a backup's manifest and dump).
@@ -21,20 +22,21 @@ namespace zephrakon::core {
 [[nodiscard]] ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem::path& dest,
                                    const ZipLimits& limits, const ZipOptions& options);
 
-// The whole member named exactly `name`, when its declared size is at most `max_bytes`. No answer
-// and an empty `error` when the archive has no such member.
-[[nodiscard]] std::optional<std::string> read_zip_member(const std::filesystem::path& archive, std::string_view name,
-                                                         std::uint64_t max_bytes, std::string& error);
+// The whole member named exactly `name`, when its declared size is at most `max_bytes`; no member
+// (not a failure) when the archive has no such member.
+[[nodiscard]] Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& archive,
+                                                                 std::string_view name, std::uint64_t max_bytes);
 
-// The declared size of a plain-file member; no answer and an empty `error` when there is none.
-[[nodiscard]] std::optional<std::uint64_t> zip_member_size(const std::filesystem::path& archive, std::string_view name,
-                                                           std::string& error);
+// The declared size of a plain-file member; no size (not a failure) when there is none.
+[[nodiscard]] Result<std::optional<std::uint64_t>> zip_member_size(const std::filesystem::path& archive,
+                                                                   std::string_view name);
 
 // Hands the member's bytes to `sink` in order as they are inflated; `size`, when given, receives
-// the declared size before the first chunk. A sink that answers false stops the stream: its own
-// message in `error` stays, else the error is "stopped".
-[[nodiscard]] bool unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
-                                     const std::function<bool(std::string_view)>& sink, std::string& error,
-                                     std::uint64_t* size = nullptr);
+// the declared size before the first chunk. A sink that refuses stops the stream, and its refusal
+// is the answer ("stopped" when it gives no message); "the archive has no <name>" when there is no
+// such member.
+[[nodiscard]] Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
+                                             const std::function<Result<void>(std::string_view)>& sink,
+                                             std::uint64_t* size = nullptr);
 
 }  // namespace zephrakon::core

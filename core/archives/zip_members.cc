@@ -5,124 +5,117 @@
 namespace zephrakon::core {
 namespace {
 
-// The first entry named exactly `name`; no answer and no message when there is none.
-std::optional<std::uint64_t> find_zip_member(const platform::ZipFile& reader, std::string_view name,
-                                             std::uint64_t& size, std::string& error)
+// Where a member lies in the archive and how large it says it is.
+struct FoundMember {
+    platform::ZipFile reader;  // the archive, open
+    std::uint64_t index = 0;   // the member's entry
+    std::uint64_t size = 0;    // its declared size
+};
+
+// The archive open at the first entry named exactly `name`; no member (not a failure) when there
+// is none.
+Result<std::optional<FoundMember>> find_zip_member(const std::filesystem::path& archive, std::string_view name)
 {
-    std::uint64_t count = reader.entry_count();
+    auto reader = open_zip_for_reading(archive);
+    if (!reader)
+        return std::move(reader).refusal();
+    std::uint64_t count = reader->entry_count();
     for (std::uint64_t index = 0; index < count; ++index) {
-        platform::ZipEntryInfo info;
-        if (!read_zip_entry(reader, index, info, error))
-            return std::nullopt;
-        if (info.name != name)
+        auto info = read_zip_entry(*reader, index);
+        if (!info)
+            return std::move(info).refusal();
+        if (info->name != name)
             continue;
-        bool link = is_zip_symbolic_link(info);
-        if (info.is_folder || info.encrypted_or_unsupported || link) {
-            error = "the archive's " + info.name + " isn't a plain file";
-            return std::nullopt;
-        }
-        size = info.size;
-        return index;
+        if (info->is_folder || info->encrypted_or_unsupported || is_zip_symbolic_link(*info))
+            return failed("the archive's " + info->name + " isn't a plain file");
+        return std::optional<FoundMember>(FoundMember{std::move(reader).value(), index, info->size});
     }
-    return std::nullopt;
+    return std::optional<FoundMember>();
 }
 
 }  // namespace
 
-std::optional<std::string> read_zip_member(const std::filesystem::path& archive, std::string_view name,
-                                           std::uint64_t max_bytes, std::string& error)
+Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& archive, std::string_view name,
+                                                   std::uint64_t max_bytes)
 {
-    error.clear();
-    auto reader = open_zip_for_reading(archive, error);
-    if (!reader)
-        return std::nullopt;
-    std::uint64_t size = 0;
-    auto index = find_zip_member(*reader, name, size, error);
-    if (!index)
-        return std::nullopt;
+    auto found = find_zip_member(archive, name);
+    if (!found)
+        return std::move(found).refusal();
+    if (!*found)
+        return std::optional<std::string>();
+    const FoundMember& member = **found;
     std::string shown(name);
-    if (size > max_bytes) {
-        error = "the archive's " + shown + " is larger than Zephrakon reads";
-        return std::nullopt;
-    }
+    if (member.size > max_bytes)
+        return failed("the archive's " + shown + " is larger than Zephrakon reads");
     std::string bytes;
-    bytes.reserve(size);
+    bytes.reserve(member.size);
     std::string library_error;
-    auto outcome = reader->extract(
-        *index,
+    auto outcome = member.reader.extract(
+        member.index,
         [&](std::span<const std::uint8_t> chunk) {
-            if (chunk.size() > size - bytes.size())
+            if (chunk.size() > member.size - bytes.size())
                 return false;
             bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
             return true;
         },
         library_error);
-    if (outcome != platform::ZipExtractOutcome::done || bytes.size() != size) {
+    if (outcome != platform::ZipExtractOutcome::done || bytes.size() != member.size) {
         if (library_error.empty())
             library_error = "the entry's data doesn't match its size";
-        error = "the archive's " + shown + " can't be read: " + library_error;
-        return std::nullopt;
+        return failed("the archive's " + shown + " can't be read: " + library_error);
     }
-    return bytes;
+    return std::optional<std::string>(std::move(bytes));
 }
 
-std::optional<std::uint64_t> zip_member_size(const std::filesystem::path& archive, std::string_view name,
-                                             std::string& error)
+Result<std::optional<std::uint64_t>> zip_member_size(const std::filesystem::path& archive, std::string_view name)
 {
-    error.clear();
-    auto reader = open_zip_for_reading(archive, error);
-    if (!reader)
-        return std::nullopt;
-    std::uint64_t size = 0;
-    if (!find_zip_member(*reader, name, size, error))
-        return std::nullopt;
-    return size;
+    auto found = find_zip_member(archive, name);
+    if (!found)
+        return std::move(found).refusal();
+    if (!*found)
+        return std::optional<std::uint64_t>();
+    return std::optional<std::uint64_t>((*found)->size);
 }
 
-bool unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
-                       const std::function<bool(std::string_view)>& sink, std::string& error, std::uint64_t* size)
+Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string_view name,
+                               const std::function<Result<void>(std::string_view)>& sink, std::uint64_t* size)
 {
-    error.clear();
-    auto reader = open_zip_for_reading(archive, error);
-    if (!reader)
-        return false;
-    std::uint64_t declared = 0;
-    auto index = find_zip_member(*reader, name, declared, error);
+    auto found = find_zip_member(archive, name);
+    if (!found)
+        return std::move(found).refusal();
     std::string shown(name);
-    if (!index) {
-        if (error.empty())
-            error = "the archive has no " + shown;
-        return false;
-    }
+    if (!*found)
+        return failed("the archive has no " + shown);
+    const FoundMember& member = **found;
     if (size != nullptr)
-        *size = declared;
+        *size = member.size;
     std::uint64_t handed = 0;
-    bool stopped = false;
+    std::optional<Refusal> stopped;
     std::string library_error;
-    auto outcome = reader->extract(
-        *index,
+    auto outcome = member.reader.extract(
+        member.index,
         [&](std::span<const std::uint8_t> chunk) {
-            if (chunk.size() > declared - handed)
+            if (chunk.size() > member.size - handed)
                 return false;
-            if (!sink({reinterpret_cast<const char*>(chunk.data()), chunk.size()})) {
-                stopped = true;
+            auto taken = sink({reinterpret_cast<const char*>(chunk.data()), chunk.size()});
+            if (!taken) {
+                stopped = std::move(taken).refusal();
                 return false;
             }
             handed += chunk.size();
             return true;
         },
         library_error);
-    if (outcome == platform::ZipExtractOutcome::done && handed == declared)
-        return true;
+    if (outcome == platform::ZipExtractOutcome::done && handed == member.size)
+        return succeeded();
     if (stopped) {
-        if (error.empty())
-            error = "stopped";
-        return false;
+        if (stopped->message.empty())
+            stopped->message = "stopped";
+        return std::move(*stopped);
     }
     if (library_error.empty())
         library_error = "the entry's data doesn't match its size";
-    error = "can't unpack " + shown + ": " + library_error;
-    return false;
+    return failed("can't unpack " + shown + ": " + library_error);
 }
 
 }  // namespace zephrakon::core

@@ -11,27 +11,26 @@ constexpr std::uint32_t UnixAnyExecute = 0111 << 16;
 
 }  // namespace
 
-std::optional<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive, std::string& error)
+Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive)
 {
     platform::ZipOpenFailure failure;
     std::string library_error;
     auto reader = platform::ZipFile::open(archive, failure, library_error);
-    if (!reader && failure == platform::ZipOpenFailure::refused)
-        error = "the archive can't be opened: " + library_error;
-    else if (!reader)
-        error = "can't read " + path_to_utf8(archive) +
-            (failure == platform::ZipOpenFailure::not_a_file ? ": it isn't a regular file" : "");
-    return reader;
+    if (reader)
+        return std::move(*reader);
+    if (failure == platform::ZipOpenFailure::refused)
+        return failed("the archive can't be opened: " + library_error);
+    return failed("can't read " + path_to_utf8(archive) +
+                  (failure == platform::ZipOpenFailure::not_a_file ? ": it isn't a regular file" : ""));
 }
 
-bool read_zip_entry(const platform::ZipFile& reader, std::uint64_t index, platform::ZipEntryInfo& info,
-                    std::string& error)
+Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index)
 {
+    platform::ZipEntryInfo info;
     std::string library_error;
     if (reader.entry_info(index, info, library_error))
-        return true;
-    error = "the archive's file list can't be read: " + library_error;
-    return false;
+        return info;
+    return failed("the archive's file list can't be read: " + library_error);
 }
 
 bool is_zip_symbolic_link(const platform::ZipEntryInfo& info)

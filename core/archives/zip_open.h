@@ -4,20 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "core/result/result.h"
 #include "platform/archive/zip_file.h"
 
 // The opening step and the link rule that every zip reading call shares.
 namespace zephrakon::core {
 
-// The archive open for reading, or no answer with "can't read <archive>", "can't read <archive>:
-// it isn't a regular file" (a FIFO, a device or a folder, refused without waiting) or "the archive
-// can't be opened: <library error>" in `error`.
-[[nodiscard]] std::optional<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive,
-                                                                    std::string& error);
+// The archive open for reading, or "can't read <archive>", "can't read <archive>: it isn't a
+// regular file" (a FIFO, a device or a folder, refused without waiting) or "the archive can't be
+// opened: <library error>".
+[[nodiscard]] Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive);
 
-// One entry's information, or false with "the archive's file list can't be read: <library error>".
-[[nodiscard]] bool read_zip_entry(const platform::ZipFile& reader, std::uint64_t index, platform::ZipEntryInfo& info,
-                                  std::string& error);
+// One entry's information, or "the archive's file list can't be read: <library error>".
+[[nodiscard]] Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index);
 
 // An entry made on Unix whose file type is a symbolic link.
 [[nodiscard]] bool is_zip_symbolic_link(const platform::ZipEntryInfo& info);

@@ -34,38 +34,29 @@ std::string join_parts(const std::vector<std::string>& parts)
 }
 
 // The first pass: every entry's information, checked, with nothing written.
-std::optional<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, const ZipLimits& limits,
-                                                      const ZipOptions& options, std::string& error)
+Result<std::vector<PlannedEntry>> plan_entries(const platform::ZipFile& reader, const ZipLimits& limits,
+                                               const ZipOptions& options)
 {
     std::uint64_t count = reader.entry_count();
-    if (count > limits.max_files) {
-        error = "the archive has too many files";
-        return std::nullopt;
-    }
+    if (count > limits.max_files)
+        return failed("the archive has too many files");
     std::vector<PlannedEntry> planned;
     std::uint64_t sum = 0;
     for (std::uint64_t index = 0; index < count; ++index) {
-        platform::ZipEntryInfo info;
-        if (!read_zip_entry(reader, index, info, error))
-            return std::nullopt;
-        if (info.encrypted_or_unsupported) {
-            error = "the archive has an encrypted or unsupported entry: " + info.name;
-            return std::nullopt;
-        }
-        if (is_zip_symbolic_link(info)) {
-            error = "the archive has a symbolic link, which isn't allowed: " + info.name;
-            return std::nullopt;
-        }
+        auto read = read_zip_entry(reader, index);
+        if (!read)
+            return std::move(read).refusal();
+        const platform::ZipEntryInfo& info = *read;
+        if (info.encrypted_or_unsupported)
+            return failed("the archive has an encrypted or unsupported entry: " + info.name);
+        if (is_zip_symbolic_link(info))
+            return failed("the archive has a symbolic link, which isn't allowed: " + info.name);
         auto parts = split_archive_name(info.name, options.allow_unicode_names);
-        if (!parts) {
-            error = "the archive has an unsafe file name: " + info.name;
-            return std::nullopt;
-        }
+        if (!parts)
+            return failed("the archive has an unsafe file name: " + info.name);
         if (!info.is_folder) {
-            if (info.size > limits.max_bytes - sum) {
-                error = "the archive unpacks to more than Zephrakon allows";
-                return std::nullopt;
-            }
+            if (info.size > limits.max_bytes - sum)
+                return failed("the archive unpacks to more than Zephrakon allows");
             sum += info.size;
         }
         const unsigned recorded = zip_unix_mode(info);
@@ -97,13 +88,13 @@ std::string needed_message(std::uint64_t needed, std::uint64_t free)
         std::to_string(free / MegaByte) + " MB";
 }
 
-// Writes one planned file; false with `result.error` set on failure.
-bool write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry, const std::filesystem::path& target,
-                      ZipResult& result)
+// Writes one planned file, counted in `result`.
+Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry,
+                              const std::filesystem::path& target, ZipResult& result)
 {
-    auto file = create_unpack_file(target, entry.mode, result.error);
+    auto file = create_unpack_file(target, entry.mode);
     if (!file)
-        return false;
+        return std::move(file).refusal();
     std::uint64_t count = 0;
     bool oversize = false;
     bool stream_failed = false;
@@ -126,21 +117,15 @@ bool write_file_entry(const platform::ZipFile& reader, const PlannedEntry& entry
     if (!file->close())
         stream_failed = true;
     std::string shown = path_to_utf8(target);
-    if (oversize) {
-        result.error = "an entry unpacks to more than its header says: " + shown;
-        return false;
-    }
-    if (outcome == platform::ZipExtractOutcome::library_failed) {
-        result.error = "can't unpack " + shown + ": " + library_error;
-        return false;
-    }
-    if (stream_failed || count != entry.size) {
-        result.error = "can't unpack " + shown + ": write failed (is the disk full?)";
-        return false;
-    }
+    if (oversize)
+        return failed("an entry unpacks to more than its header says: " + shown);
+    if (outcome == platform::ZipExtractOutcome::library_failed)
+        return failed("can't unpack " + shown + ": " + library_error);
+    if (stream_failed || count != entry.size)
+        return failed("can't unpack " + shown + ": write failed (is the disk full?)");
     result.files += 1;
     result.bytes += count;
-    return true;
+    return succeeded();
 }
 
 }  // namespace
@@ -151,13 +136,12 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
     if (unpack_destination_exists(dest))
         return unpack_failure(path_to_utf8(dest) + " already exists");
 
-    std::string error;
-    auto reader = open_zip_for_reading(archive, error);
+    auto reader = open_zip_for_reading(archive);
     if (!reader)
-        return unpack_failure(error);
-    auto planned = plan_entries(*reader, limits, options, error);
+        return unpack_failure(reader.error());
+    auto planned = plan_entries(*reader, limits, options);
     if (!planned)
-        return unpack_failure(error);
+        return unpack_failure(planned.error());
     if (options.strip_top_folder)
         strip_common_top_folder(*planned);
 
@@ -207,13 +191,14 @@ ZipResult unpack_zip(const std::filesystem::path& archive, const std::filesystem
         std::filesystem::path target = dest;
         for (const auto& part : entry.parts)
             target /= utf8_to_path(part);
-        if (entry.is_folder) {
-            if (!create_unpack_folder(target, result.error))
-                return result;
-            continue;
-        }
-        if (!write_file_entry(*reader, entry, target, result))
+        auto written =
+            entry.is_folder ? create_unpack_folder(target) : write_file_entry(*reader, entry, target, result);
+        if (!written) {
+            result.error = written.error();
             return result;
+        }
+        if (entry.is_folder)
+            continue;
         if (options.progress && !options.progress(result.files, files_in_all)) {
             result.cancelled = true;
             result.error = "cancelled";

@@ -29,91 +29,67 @@ ZipWriter::ZipWriter()
 
 ZipWriter::~ZipWriter() = default;
 
-bool ZipWriter::start(const std::filesystem::path& path, std::string& error)
+Result<void> ZipWriter::start(const std::filesystem::path& path)
 {
     state_ = std::make_unique<State>();
-    if (!platform::create_private_file(path)) {
-        error = "can't write " + path_to_utf8(path);
-        return false;
-    }
+    if (!platform::create_private_file(path))
+        return failed("can't write " + path_to_utf8(path));
     std::string library_error;
     state_->builder = platform::ZipBuilder::create(path, library_error);
-    if (!state_->builder) {
-        error = "can't start the archive: " + library_error;
-        return false;
-    }
+    if (!state_->builder)
+        return failed("can't start the archive: " + library_error);
     state_->started = true;
-    return true;
+    return succeeded();
 }
 
-bool ZipWriter::add_file(const std::string& name, const std::filesystem::path& source, std::string& error,
-                         platform::ZipReadWatch watch)
+Result<void> ZipWriter::add_file(const std::string& name, const std::filesystem::path& source,
+                                 platform::ZipReadWatch watch)
 {
-    if (!state_->is_open()) {
-        error = NotOpen;
-        return false;
-    }
+    if (!state_->is_open())
+        return failed(NotOpen);
     std::error_code code;
     std::uint64_t size = std::filesystem::file_size(source, code);
-    if (code) {
-        error = "can't read " + path_to_utf8(source) + ": " + system_error_text(code);
-        return false;
-    }
-    if (!platform::can_open_for_reading(source)) {
-        error = "can't read " + path_to_utf8(source);
-        return false;
-    }
+    if (code)
+        return failed("can't read " + path_to_utf8(source) + ": " + system_error_text(code));
+    if (!platform::can_open_for_reading(source))
+        return failed("can't read " + path_to_utf8(source));
     auto compression = is_stored_extension(name) ? platform::ZipCompression::store : platform::ZipCompression::deflate;
     std::string library_error;
     if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), std::move(watch),
-                                   library_error)) {
-        error = "can't add " + name + ": " + library_error;
-        return false;
-    }
-    return true;
+                                   library_error))
+        return failed("can't add " + name + ": " + library_error);
+    return succeeded();
 }
 
-bool ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& error)
+Result<void> ZipWriter::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes)
 {
-    if (!state_->is_open()) {
-        error = NotOpen;
-        return false;
-    }
+    if (!state_->is_open())
+        return failed(NotOpen);
     std::string library_error;
-    if (!state_->builder->add_bytes(name, bytes, library_error)) {
-        error = "can't add " + name + ": " + library_error;
-        return false;
-    }
-    return true;
+    if (!state_->builder->add_bytes(name, bytes, library_error))
+        return failed("can't add " + name + ": " + library_error);
+    return succeeded();
 }
 
-bool ZipWriter::add_made_later(const std::string& name, std::function<std::string()> make, std::string& error)
+Result<void> ZipWriter::add_made_later(const std::string& name, std::function<std::string()> make)
 {
-    if (!state_->is_open()) {
-        error = NotOpen;
-        return false;
-    }
+    if (!state_->is_open())
+        return failed(NotOpen);
     std::string library_error;
-    if (!state_->builder->add_made_later(name, std::move(make), library_error)) {
-        error = "can't add " + name + ": " + library_error;
-        return false;
-    }
-    return true;
+    if (!state_->builder->add_made_later(name, std::move(make), library_error))
+        return failed("can't add " + name + ": " + library_error);
+    return succeeded();
 }
 
-bool ZipWriter::finish(std::string& error, const std::function<bool(double)>& progress)
+Result<void> ZipWriter::finish(const std::function<bool(double)>& progress)
 {
-    if (!state_->is_open()) {
-        error = NotOpen;
-        return false;
-    }
+    if (!state_->is_open())
+        return failed(NotOpen);
     std::string library_error;
-    if (!state_->builder->close(library_error, progress)) {
-        error = "can't finish the archive: " + library_error;
-        return false;
-    }
+    if (!state_->builder->close(library_error, progress))
+        return failed("can't finish the archive: " + library_error);
     state_->finished = true;
-    return true;
+    return succeeded();
 }
 
 bool is_stored_extension(std::string_view name)

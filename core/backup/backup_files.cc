@@ -57,23 +57,20 @@ struct Walk {
     const fs::path& folder;
     const std::vector<std::string>& leave_out;
     FileList& list;
-    std::string& error;
 
-    // False when the walk must stop.
-    bool visit(fs::recursive_directory_iterator& entry)
+    // A refusal stops the walk.
+    Result<void> visit(fs::recursive_directory_iterator& entry)
     {
         const fs::path relative = entry->path().lexically_relative(folder);
         const std::string name = relative.generic_string();
         const bool at_top = entry.depth() == 0;
         std::error_code code;
         const fs::file_status status = entry->symlink_status(code);
-        if (code) {
-            error = read_failure(entry->path(), code);
-            return false;
-        }
+        if (code)
+            return failed(read_failure(entry->path(), code));
         if (fs::is_symlink(status)) {
             ++list.links;
-            return true;
+            return succeeded();
         }
         if (fs::is_directory(status)) {
             if (at_top && is_left_out(name, leave_out)) {
@@ -82,26 +79,21 @@ struct Walk {
                 entry.disable_recursion_pending();
                 list.unkept.push_back(shown_path(relative) + "/");
             }
-            return true;
+            return succeeded();
         }
-        if (!fs::is_regular_file(status))
-            return true;
-        if (at_top && same_ascii_case(name, kManifestName))
-            return true;
-        if (same_ascii_case(name, kDatabaseMember))
-            return true;
+        if (!fs::is_regular_file(status) || (at_top && same_ascii_case(name, kManifestName)) ||
+            same_ascii_case(name, kDatabaseMember))
+            return succeeded();
         const std::uintmax_t size = entry->file_size(code);
-        if (code) {
-            error = read_failure(entry->path(), code);
-            return false;
-        }
+        if (code)
+            return failed(read_failure(entry->path(), code));
         if (!keeps_its_name(name)) {
             list.unkept.push_back(shown_path(relative));
-            return true;
+            return succeeded();
         }
         list.entries.push_back({name, entry->path(), size});
         list.total_bytes += size;
-        return true;
+        return succeeded();
     }
 };
 
@@ -127,34 +119,27 @@ std::string shown_path(const fs::path& path)
     return shown;
 }
 
-FileList collect_files(const fs::path& folder, const std::vector<std::string>& leave_out, std::string& error)
+Result<FileList> collect_files(const fs::path& folder, const std::vector<std::string>& leave_out)
 {
-    FileList list;
-    if (!is_plain_folder(folder)) {
-        error = shown_path(folder) + " isn't a folder";
-        return list;
-    }
+    if (!is_plain_folder(folder))
+        return failed(shown_path(folder) + " isn't a folder");
     std::error_code code;
     fs::recursive_directory_iterator entry(folder, fs::directory_options::none, code);
-    if (code) {
-        error = read_failure(folder, code);
-        return list;
-    }
-    Walk walk{folder, leave_out, list, error};
+    if (code)
+        return failed(read_failure(folder, code));
+    FileList list;
+    Walk walk{folder, leave_out, list};
     while (entry != fs::recursive_directory_iterator()) {
-        if (!walk.visit(entry))
-            return FileList();
+        if (auto visited = walk.visit(entry); !visited)
+            return std::move(visited).refusal();
         // A sub-folder that can't be opened fails here, with the entry that was to be entered.
         const fs::path current = entry->path();
         entry.increment(code);
-        if (code) {
-            error = read_failure(current, code);
-            return FileList();
-        }
+        if (code)
+            return failed(read_failure(current, code));
     }
     std::sort(list.entries.begin(), list.entries.end(),
               [](const FileEntry& left, const FileEntry& right) { return left.name < right.name; });
-    list.ok = true;
     return list;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // What goes into a backup: the walk over a project folder that lists its files (links never
 // followed, dependency folders and the backup's own files left out), the dependency folders a
 // project has, and the steps that make left-out ones again after a restore. No state; any thread.
@@ -25,15 +27,14 @@ struct FileList {
     // Files and folders whose names a backup can't keep as they are (not UTF-8, a backslash, a
     // part the unpacker refuses); left out and shown to the user, never renamed. One line each.
     std::vector<std::string> unkept;
-    bool ok = false;  // false when the walk failed; the error says why
 };
 
 // The project folder's files, never through a link. Top-level folders named in `leave_out` (ASCII
 // case ignored) are not entered; a top-level zephrakon-backup.json and .zephrakon/database.sql
-// (ASCII case ignored) are never listed. Errors: "<folder> isn't a folder", "can't read <path>:
+// (ASCII case ignored) are never listed. Refusals: "<folder> isn't a folder", "can't read <path>:
 // <system error>"; a failed walk gives no list.
-[[nodiscard]] FileList collect_files(const std::filesystem::path& folder, const std::vector<std::string>& leave_out,
-                                     std::string& error);
+[[nodiscard]] Result<FileList> collect_files(const std::filesystem::path& folder,
+                                             const std::vector<std::string>& leave_out);
 
 // The dependency folders (vendor, node_modules, .venv, in that order) that exist in the project as
 // plain folders (not links).

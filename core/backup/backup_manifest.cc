@@ -23,20 +23,18 @@ constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Pyt
 // value, and nothing is cut to 32 bits, so 2^32 + 1 doesn't pass for 1. Any other integer, 0 and
 // negative ones too, is a format this program doesn't know, which only a later one could have
 // written.
-bool check_format(const json& manifest, std::string& error)
+Result<void> check_format(const json& manifest)
 {
     const auto format = manifest.find(keys::Format);
-    if (format == manifest.end() || !format->is_number_integer()) {
-        error = "its zephrakon-backup.json has no format number";
-        return false;
-    }
+    if (format == manifest.end() || !format->is_number_integer())
+        return failed("its zephrakon-backup.json has no format number");
     const bool known = format->is_number_unsigned()
         ? format->get<std::uint64_t>() == static_cast<std::uint64_t>(kBackupFormat)
         : format->get<std::int64_t>() == kBackupFormat;
     if (known)
-        return true;
-    error = "it was made by a newer Zephrakon (backup format " + format->dump() + "); update Zephrakon to open it";
-    return false;
+        return succeeded();
+    return failed("it was made by a newer Zephrakon (backup format " + format->dump() +
+                  "); update Zephrakon to open it");
 }
 
 json read_versions(const json& manifest)
@@ -63,18 +61,16 @@ std::vector<std::string> read_left_out(const json& manifest)
     return left_out;
 }
 
-bool read_database(const json& manifest, BackupInfo& info, std::string& error)
+Result<void> read_database(const json& manifest, BackupInfo& info)
 {
     const auto database = manifest.find(keys::Database);
     info.database = database != manifest.end() && database->is_boolean() && database->get<bool>();
     if (!info.database)
-        return true;
+        return succeeded();
     const std::string file = text_or_empty(manifest, keys::DatabaseFile);
-    if (!file.empty() && file != kDatabaseMember) {
-        error = "its zephrakon-backup.json names a database file Zephrakon doesn't write";
-        return false;
-    }
-    return true;
+    if (!file.empty() && file != kDatabaseMember)
+        return failed("its zephrakon-backup.json names a database file Zephrakon doesn't write");
+    return succeeded();
 }
 
 }  // namespace
@@ -120,16 +116,14 @@ std::string backup_manifest_text(const BackupInfo& info)
     return manifest.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::optional<BackupInfo> parse_backup_manifest(std::string_view text, std::string& error)
+Result<BackupInfo> parse_backup_manifest(std::string_view text)
 {
     const json manifest = json::parse(text, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object()) {
-        error = "its zephrakon-backup.json can't be read";
-        return std::nullopt;
-    }
+    if (manifest.is_discarded() || !manifest.is_object())
+        return failed("its zephrakon-backup.json can't be read");
     BackupInfo info;
-    if (!check_format(manifest, error))
-        return std::nullopt;
+    if (auto format = check_format(manifest); !format)
+        return std::move(format).refusal();
     info.name = text_or_empty(manifest, keys::Name);
     info.date = display_text(text_or_empty(manifest, keys::Date));
     info.made_by = display_text(text_or_empty(manifest, keys::MadeBy));
@@ -137,31 +131,26 @@ std::optional<BackupInfo> parse_backup_manifest(std::string_view text, std::stri
     info.seal = text_or_empty(manifest, keys::Seal);
     info.versions = read_versions(manifest);
     info.left_out = read_left_out(manifest);
-    if (!read_database(manifest, info, error))
-        return std::nullopt;
+    if (auto database = read_database(manifest, info); !database)
+        return std::move(database).refusal();
     json unsealed = manifest;
     unsealed.erase(std::string(keys::Seal));
     info.sealed_manifest = unsealed.dump(-1, ' ', true, json::error_handler_t::replace);
     // The name goes into paths and names later (a copy's name, its folder): it must be a project
     // name before anything else sees it.
-    if (info.name.empty() || check_project_name(info.name)) {
-        error = "its zephrakon-backup.json has no project name Zephrakon can use";
-        return std::nullopt;
-    }
+    if (info.name.empty() || check_project_name(info.name))
+        return failed("its zephrakon-backup.json has no project name Zephrakon can use");
     return info;
 }
 
-std::optional<BackupInfo> read_backup_info(const std::filesystem::path& zip, std::string& error)
+Result<BackupInfo> read_backup_info(const std::filesystem::path& zip)
 {
-    std::string read_error;
-    const auto text = read_zip_member(zip, kManifestName, kMaxManifestBytes, read_error);
-    if (!text) {
-        error = read_error.empty()
-            ? path_to_utf8(zip.filename()) + " isn't a Zephrakon backup (it has no zephrakon-backup.json)"
-            : read_error;
-        return std::nullopt;
-    }
-    return parse_backup_manifest(*text, error);
+    const auto text = read_zip_member(zip, kManifestName, kMaxManifestBytes);
+    if (!text)
+        return text.refusal();
+    if (!*text)
+        return failed(path_to_utf8(zip.filename()) + " isn't a Zephrakon backup (it has no zephrakon-backup.json)");
+    return parse_backup_manifest(**text);
 }
 
 json backup_versions(const std::filesystem::path& project_folder)

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/clock/local_time.h"
 
 // What backups and the things a restore keeps are called, and where they go.
@@ -36,12 +37,11 @@ using platform::LocalTime;
 
 // Moves (or copies, never over a file) `file` into the first folder of `folders` that takes it,
 // as "<base>.<ext>", "<base> 2.<ext>" ... "<base> 99.<ext>", whichever is free first, with mode
-// 0600 (what is kept is a database dump). Where it now is; none with "it couldn't be made private
+// 0600 (what is kept is a database dump). Where it now is; "it couldn't be made private
 // (<system error>)" or "it couldn't be kept anywhere (<folder>: <system error>)", the file left in
 // place.
-[[nodiscard]] std::optional<std::filesystem::path> keep_file(const std::filesystem::path& file,
-                                                             const std::vector<std::filesystem::path>& folders,
-                                                             std::string_view base, std::string_view ext,
-                                                             std::string& error);
+[[nodiscard]] Result<std::filesystem::path> keep_file(const std::filesystem::path& file,
+                                                      const std::vector<std::filesystem::path>& folders,
+                                                      std::string_view base, std::string_view ext);
 
 }  // namespace zephrakon::core

@@ -61,9 +61,8 @@ std::string sealed_text(const BackupInfo& info)
     return std::string(kSealContext) + manifest + "\n" + info.members.value_or("");
 }
 
-// The digest of one member, read whole; none with the reader's message.
-std::optional<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint64_t index,
-                                            const std::string& name, std::string& error)
+// The digest of one member, read whole.
+Result<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint64_t index, const std::string& name)
 {
     Sha256 hash;
     std::string library_error;
@@ -74,10 +73,8 @@ std::optional<Sha256::Digest> member_digest(const platform::ZipFile& reader, std
             return true;
         },
         library_error);
-    if (outcome != platform::ZipExtractOutcome::done) {
-        error = "the archive's " + name + " can't be read: " + library_error;
-        return std::nullopt;
-    }
+    if (outcome != platform::ZipExtractOutcome::done)
+        return failed("the archive's " + name + " can't be read: " + library_error);
     return hash.finish();
 }
 
@@ -93,27 +90,25 @@ std::string member_digests(std::vector<SealedMember> members)
     return lines;
 }
 
-std::optional<std::string> archive_member_digests(const std::filesystem::path& zip, std::string& error)
+Result<std::string> archive_member_digests(const std::filesystem::path& zip)
 {
-    const auto reader = open_zip_for_reading(zip, error);
+    const auto reader = open_zip_for_reading(zip);
     if (!reader)
-        return std::nullopt;
+        return reader.refusal();
     const std::uint64_t count = reader->entry_count();
-    if (count > kMaxMembers) {
-        error = "the archive has too many files";
-        return std::nullopt;
-    }
+    if (count > kMaxMembers)
+        return failed("the archive has too many files");
     std::vector<SealedMember> members;
     for (std::uint64_t index = 0; index < count; ++index) {
-        platform::ZipEntryInfo entry;
-        if (!read_zip_entry(*reader, index, entry, error))
-            return std::nullopt;
-        if (entry.name == kManifestName)
+        auto entry = read_zip_entry(*reader, index);
+        if (!entry)
+            return std::move(entry).refusal();
+        if (entry->name == kManifestName)
             continue;
-        const auto digest = member_digest(*reader, index, entry.name, error);
+        const auto digest = member_digest(*reader, index, entry->name);
         if (!digest)
-            return std::nullopt;
-        members.push_back({entry.name, *digest});
+            return digest.refusal();
+        members.push_back({entry->name, *digest});
     }
     return member_digests(std::move(members));
 }
@@ -127,17 +122,18 @@ std::optional<std::string> read_seal_key(const std::filesystem::path& data_folde
     return key;
 }
 
-std::optional<std::string> seal_key(const std::filesystem::path& data_folder, std::string& error)
+Result<std::string> seal_key(const std::filesystem::path& data_folder)
 {
     if (auto key = read_seal_key(data_folder))
-        return key;
+        return std::move(*key);
     std::array<std::uint8_t, kKeyBytes> bytes{};
+    std::string error;
     if (!random_bytes(bytes, error))
-        return std::nullopt;
+        return failed(error);
     std::string key = hex_encode(bytes);
     const SecretStore store(secrets_dir(data_folder));
     if (!store.write_secret(kSealKeyName, key, error))
-        return std::nullopt;
+        return failed(error);
     return key;
 }
 
@@ -170,9 +166,11 @@ bool backup_made_here(const std::filesystem::path& zip, const BackupInfo& info,
     const auto id = read_computer_id(data_folder);
     if (!id || info.computer.empty() || *id != info.computer || info.seal.empty() || !read_seal_key(data_folder))
         return false;
+    auto digests = archive_member_digests(zip);
+    if (!digests)
+        return false;
     BackupInfo checked = info;
-    std::string error;
-    checked.members = archive_member_digests(zip, error);
+    checked.members = std::move(digests).value();
     return checked.made_here(data_folder);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/archives/zip_writer.h"
 #include "core/backup/backup_seal.h"
+#include "core/protocol/database_codes.h"
 
 namespace zephrakon::core {
 namespace {
@@ -45,35 +46,36 @@ std::string sealed_manifest_text(BackupInfo info, const std::optional<std::strin
 
 }  // namespace
 
-bool write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files, const BackupInfo& info,
-                      const std::optional<std::filesystem::path>& dump,
-                      const std::function<bool(std::uint64_t)>& progress, bool& cancelled, std::string& error,
-                      const std::optional<std::string>& seal_key)
+Result<void> write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEntry>& files,
+                              const BackupInfo& info, const std::optional<std::filesystem::path>& dump,
+                              const std::function<bool(std::uint64_t)>& progress,
+                              const std::optional<std::string>& seal_key)
 {
-    cancelled = false;
     // Made before the writer, whose sources point into it, so that it outlives them; never resized.
     std::vector<MemberDigest> digests(files.size() + (dump ? 1 : 0));
     ZipWriter writer;
-    if (!writer.start(zip, error))
-        return false;
+    if (auto started = writer.start(zip); !started)
+        return started;
     for (std::size_t index = 0; index < files.size(); ++index) {
         digests[index].name = files[index].name;
-        if (!writer.add_file(files[index].name, files[index].path, error, digests[index].watch()))
-            return false;
+        if (auto added = writer.add_file(files[index].name, files[index].path, digests[index].watch()); !added)
+            return added;
     }
     if (dump) {
         digests.back().name = info.database_file;
-        if (!writer.add_file(info.database_file, *dump, error, digests.back().watch()))
-            return false;
+        if (auto added = writer.add_file(info.database_file, *dump, digests.back().watch()); !added)
+            return added;
     }
     // Made once the library reaches it, after every other member was read.
-    if (!writer.add_made_later(
-            std::string(kManifestName), [&] { return sealed_manifest_text(info, seal_key, digests); }, error))
-        return false;
+    if (auto added = writer.add_made_later(std::string(kManifestName),
+                                           [&] { return sealed_manifest_text(info, seal_key, digests); });
+        !added)
+        return added;
     // The library reads every file while it finishes, so that is where the files are counted and
     // where a stop is heard; the dump and the manifest come last and aren't counted.
     const auto count = static_cast<double>(files.size());
     const auto members = static_cast<double>(files.size() + (dump ? 2 : 1));
+    bool cancelled = false;
     std::function<bool(double)> on_progress;
     if (progress)
         on_progress = [&](double done) {
@@ -84,12 +86,10 @@ bool write_backup_zip(const std::filesystem::path& zip, const std::vector<FileEn
             cancelled = true;
             return false;
         };
-    if (!writer.finish(error, on_progress)) {
-        if (cancelled)
-            error = "cancelled";
-        return false;
-    }
-    return true;
+    auto finished = writer.finish(on_progress);
+    if (!finished && cancelled)
+        return refused(protocol::codes::Cancelled, "cancelled");
+    return finished;
 }
 
 }  // namespace zephrakon::core

@@ -212,19 +212,15 @@ void DumpLineScanner::start_afresh()
     need_space_ = false;
 }
 
-bool DumpLineScanner::end_statement(LineFacts& facts, std::string& error)
+Result<void> DumpLineScanner::end_statement(LineFacts& facts)
 {
     ++facts.ended;
     const std::string head = lower_head(statement_.text);
     const std::string_view word = first_word(head);
-    if (is_client_word(word)) {
-        error = client_command(word);
-        return false;
-    }
-    if (head.starts_with("delimiter")) {
-        error = kBadEnd;
-        return false;
-    }
+    if (is_client_word(word))
+        return failed(client_command(word));
+    if (head.starts_with("delimiter"))
+        return failed(std::string(kBadEnd));
     const std::vector<std::string> words = statement_words(statement_.text, 4);
     if (switches_database(words)) {
         ++facts.switches;
@@ -233,22 +229,22 @@ bool DumpLineScanner::end_statement(LineFacts& facts, std::string& error)
         keep_opening_set();
     }
     other_statement_seen_ = other_statement_seen_ || (!words.empty() && words[0] != "set");
-    if (!modes_.after(statement_.text, statement_.truncated, error))
-        return false;
+    if (auto followed = modes_.after(statement_.text, statement_.truncated); !followed)
+        return followed;
     statement_ = Statement{};
     reading_.statement_empty = true;
-    return true;
+    return succeeded();
 }
 
 // One step of the client's reading of a line, in the order its own reader tests the cases.
-bool DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts& facts, std::string& error)
+Result<void> DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts& facts)
 {
     Reading& reading = reading_;
     const char character = text[index];
     const QuoteModes modes = modes_.current();
     if (reading.statement_empty && is_blank(character)) {
         ++index;
-        return true;
+        return succeeded();
     }
     const bool escapes = reading.in_string != '`' && !(reading.in_string == '"' && modes.ansi_quotes) &&
         !(reading.in_string != 0 && !modes.backslash_escapes);
@@ -259,37 +255,36 @@ bool DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts&
             if (index + 1 < text.size())
                 take(next);
             index += 2;
-            return true;
+            return succeeded();
         }
         if (next == '-' && index + 1 < text.size()) {
             index += 2;
-            return true;
+            return succeeded();
         }
-        error = client_command("\\" + std::string(index + 1 < text.size() ? 1 : 0, next));
-        return false;
+        return failed(client_command("\\" + std::string(index + 1 < text.size() ? 1 : 0, next)));
     }
     const std::string_view rest = text.substr(index);
     if (!reading.in_comment && reading.in_string == 0 && rest.starts_with(reading.delimiter)) {
         index += reading.delimiter.size();
-        return end_statement(facts, error);
+        return end_statement(facts);
     }
     const char second = at_or_nul(text, index + 2);
     if (!reading.in_comment && reading.in_string == 0 &&
         (character == '#' ||
          (rest.starts_with("--") && (is_blank(second) || second == '\0' || reading.statement_empty)))) {
         index = text.size();
-        return true;
+        return succeeded();
     }
     if (reading.in_string == 0 && rest.starts_with("/*") && !rest.starts_with("/*!") && !rest.starts_with("/*M!")) {
         reading.in_comment = true;
         index += 2;
-        return true;
+        return succeeded();
     }
     if (reading.in_comment && !reading.in_executable && rest.starts_with("*/")) {
         reading.in_comment = false;
         need_space_ = true;
         index += 2;
-        return true;
+        return succeeded();
     }
     if (reading.in_string == 0 && rest.starts_with("/*!"))
         reading.in_executable = true;
@@ -302,97 +297,88 @@ bool DumpLineScanner::step(std::string_view text, std::size_t& index, LineFacts&
     if (!reading.in_comment)
         take(character);
     ++index;
-    return true;
+    return succeeded();
 }
 
-bool DumpLineScanner::scan(std::string_view text, LineFacts& facts, std::string& error)
+Result<void> DumpLineScanner::scan(std::string_view text, LineFacts& facts)
 {
     statement_.began_in_line = false;
     std::size_t index = 0;
     while (index < text.size())
-        if (!step(text, index, facts, error))
-            return false;
+        if (auto stepped = step(text, index, facts); !stepped)
+            return stepped;
     // The client ends each line it keeps with a line feed.
     if (!reading_.in_comment && !reading_.statement_empty)
         take_raw('\n');
-    return true;
+    return succeeded();
 }
 
 // A line at a statement start that the client takes as its own command: a DELIMITER line is
 // followed, any other command refused.
-bool DumpLineScanner::command_line(std::string_view head, std::string_view text, bool& handled, std::string& error)
+Result<bool> DumpLineScanner::command_line(std::string_view head, std::string_view text)
 {
-    handled = false;
     if (head.starts_with("delimiter")) {
         const std::string value = delimiter_argument(text);
-        if (value.empty() || value.find('\\') != std::string::npos) {
-            error = kBadEnd;
-            return false;
-        }
+        if (value.empty() || value.find('\\') != std::string::npos)
+            return failed(std::string(kBadEnd));
         reading_.delimiter = value;
-        handled = true;
         return true;
     }
     const std::string_view word = first_word(head);
-    if (is_client_word(word)) {
-        error = client_command(word);
-        return false;
-    }
-    return true;
+    if (is_client_word(word))
+        return failed(client_command(word));
+    return false;
 }
 
-bool DumpLineScanner::reach_extras(std::string& error)
+Result<void> DumpLineScanner::reach_extras()
 {
     extras_reached_ = true;
-    if (!finish(error))
-        return false;
+    if (auto finished = finish(); !finished)
+        return finished;
     start_afresh();
-    return true;
+    return succeeded();
 }
 
-bool DumpLineScanner::line(std::string& text, std::string& error)
+Result<void> DumpLineScanner::line(std::string& text)
 {
     const bool outside = reading_.in_string == 0 && !reading_.in_comment;
     const std::string head = outside ? lower_head(text) : std::string();
-    if (outside && !extras_reached_ && is_extras_heading(head) && !reach_extras(error))
-        return false;
+    if (outside && !extras_reached_ && is_extras_heading(head))
+        if (auto reached = reach_extras(); !reached)
+            return reached;
     const bool at_start = outside && reading_.statement_empty;
     if (at_start) {
-        bool handled = false;
-        if (!command_line(head, text, handled, error))
-            return false;
-        if (handled)
-            return true;
+        auto handled = command_line(head, text);
+        if (!handled)
+            return std::move(handled).refusal();
+        if (*handled)
+            return succeeded();
     }
     if (outside && (head.starts_with("/*!") || head.starts_with("create")))
         text = strip_definers(text);
     LineFacts facts;
-    if (!scan(text, facts, error))
-        return false;
+    if (auto scanned = scan(text, facts); !scanned)
+        return scanned;
     const bool ends_clean = reading_.statement_empty && !reading_.in_comment && reading_.in_string == 0;
     if (facts.switches > 0) {
-        if (!at_start || !ends_clean || facts.ended != 1 || facts.switch_began_elsewhere) {
-            error = kSwitch;
-            return false;
-        }
+        if (!at_start || !ends_clean || facts.ended != 1 || facts.switch_began_elsewhere)
+            return failed(std::string(kSwitch));
         text.clear();
-        return true;
+        return succeeded();
     }
-    return true;
+    return succeeded();
 }
 
-bool DumpLineScanner::finish(std::string& error)
+Result<void> DumpLineScanner::finish()
 {
     if (reading_.statement_empty)
-        return true;
+        return succeeded();
     LineFacts facts;
-    if (!end_statement(facts, error))
-        return false;
-    if (facts.switches > 0) {
-        error = kSwitch;
-        return false;
-    }
-    return true;
+    if (auto ended = end_statement(facts); !ended)
+        return ended;
+    if (facts.switches > 0)
+        return failed(std::string(kSwitch));
+    return succeeded();
 }
 
 }  // namespace zephrakon::core

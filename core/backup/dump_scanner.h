@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/backup/session_modes.h"
+#include "core/result/result.h"
 
 // The line-by-line check of a database dump before the mariadb client runs it against a
 // project's own database. The dump is read the way the client reads it (its lines, comments,
@@ -18,11 +19,11 @@ namespace zephrakon::core {
 
 class DumpLineScanner {
 public:
-    // Looks at one line (without its line feed) and may empty or change it; false refuses the dump
-    // with the reason in `error`.
-    [[nodiscard]] bool line(std::string& text, std::string& error);
-    // The end of the dump: the client sends a statement left without its end too. False refuses.
-    [[nodiscard]] bool finish(std::string& error);
+    // Looks at one line (without its line feed) and may empty or change it; a refusal refuses the
+    // dump and says why.
+    [[nodiscard]] Result<void> line(std::string& text);
+    // The end of the dump: the client sends a statement left without its end too.
+    [[nodiscard]] Result<void> finish();
 
     // The routines or events section has begun; it stays so to the end. It is loaded by a client
     // session of its own, so the reading starts afresh there.
@@ -57,11 +58,12 @@ private:
         bool switch_began_elsewhere = false;
     };
 
-    [[nodiscard]] bool command_line(std::string_view head, std::string_view text, bool& handled, std::string& error);
-    [[nodiscard]] bool reach_extras(std::string& error);
-    [[nodiscard]] bool scan(std::string_view text, LineFacts& facts, std::string& error);
-    [[nodiscard]] bool step(std::string_view text, std::size_t& index, LineFacts& facts, std::string& error);
-    [[nodiscard]] bool end_statement(LineFacts& facts, std::string& error);
+    // Whether the line was the client's own command and handled as one.
+    [[nodiscard]] Result<bool> command_line(std::string_view head, std::string_view text);
+    [[nodiscard]] Result<void> reach_extras();
+    [[nodiscard]] Result<void> scan(std::string_view text, LineFacts& facts);
+    [[nodiscard]] Result<void> step(std::string_view text, std::size_t& index, LineFacts& facts);
+    [[nodiscard]] Result<void> end_statement(LineFacts& facts);
     void take(char character);
     void take_raw(char character);
     void keep_opening_set();

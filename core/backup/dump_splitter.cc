@@ -16,117 +16,111 @@ constexpr std::string_view kPinnedMode = "SET SESSION sql_mode='';\n";
 
 }  // namespace
 
-bool DumpSplitter::open(const std::filesystem::path& main, const std::filesystem::path& extras,
-                        std::string_view database, std::string& error)
+Result<void> DumpSplitter::open(const std::filesystem::path& main, const std::filesystem::path& extras,
+                                std::string_view database)
 {
     main_path_ = main;
     main_.open(main, std::ios::binary | std::ios::trunc);
     extras_.open(extras, std::ios::binary | std::ios::trunc);
-    if (!main_ || !extras_) {
-        error = "can't write " + shown_path(main.parent_path());
-        return false;
-    }
+    if (!main_ || !extras_)
+        return failed("can't write " + shown_path(main.parent_path()));
     const std::string name = quote_sql_name(database);
     main_ << kPinnedMode << "DROP DATABASE IF EXISTS " << name << ";\n"
           << "CREATE DATABASE " << name << " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;\n"
           << "USE " << name << ";\n";
     extras_ << kPinnedMode << "USE " << name << ";\n";
-    return true;
+    return succeeded();
 }
 
 // The dump's first SET statements (character set, time zone, checks, SQL mode, each saved first in
 // a variable) set up the session; the routines and events part runs in a session of its own, so it
 // gets them too, and its closing lines find the saved values they put back. They go through the
 // scanner again, as the start of that session.
-bool DumpSplitter::replay_opening_sets(std::string& error)
+Result<void> DumpSplitter::replay_opening_sets()
 {
     for (const std::string& statement : scanner_.take_opening_sets()) {
         std::size_t start = 0;
         while (start <= statement.size()) {
             const std::size_t end = std::min(statement.find('\n', start), statement.size());
             std::string line = statement.substr(start, end - start) + (end == statement.size() ? ";" : "");
-            if (!scanner_.line(line, error))
-                return false;
+            if (auto scanned = scanner_.line(line); !scanned)
+                return scanned;
             extras_ << line << '\n';
             start = end + 1;
         }
     }
-    return true;
+    return succeeded();
 }
 
-bool DumpSplitter::handle_line(std::string& error)
+Result<void> DumpSplitter::handle_line()
 {
     const bool before_extras = !scanner_.extras_reached();
-    if (!scanner_.line(pending_, error))
-        return false;
-    if (before_extras && scanner_.extras_reached() && !replay_opening_sets(error))
-        return false;
+    if (auto scanned = scanner_.line(pending_); !scanned)
+        return scanned;
+    if (before_extras && scanner_.extras_reached())
+        if (auto replayed = replay_opening_sets(); !replayed)
+            return replayed;
     std::ofstream& output = scanner_.extras_reached() ? extras_ : main_;
     wrote_extras_ = wrote_extras_ || scanner_.extras_reached();
     output.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     output.put('\n');
     pending_.clear();
-    return true;
+    return succeeded();
 }
 
-bool DumpSplitter::feed(std::string_view bytes, std::string& error)
+Result<void> DumpSplitter::feed(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const std::size_t line_end = bytes.find('\n');
         if (line_end == std::string_view::npos) {
             pending_.append(bytes);
-            return true;
+            return succeeded();
         }
         pending_.append(bytes.substr(0, line_end));
-        if (!handle_line(error))
-            return false;
+        if (auto handled = handle_line(); !handled)
+            return handled;
         bytes.remove_prefix(line_end + 1);
     }
-    return true;
+    return succeeded();
 }
 
-bool DumpSplitter::finish(std::string& error)
+Result<void> DumpSplitter::finish()
 {
-    if (!pending_.empty() && !handle_line(error))
-        return false;
-    if (!scanner_.finish(error))
-        return false;
+    if (!pending_.empty())
+        if (auto handled = handle_line(); !handled)
+            return handled;
+    if (auto finished = scanner_.finish(); !finished)
+        return finished;
     main_.close();
     extras_.close();
-    if (main_.fail() || extras_.fail()) {
-        error = "can't write " + shown_path(main_path_) + " (is the disk full?)";
-        return false;
-    }
-    return true;
+    if (main_.fail() || extras_.fail())
+        return failed("can't write " + shown_path(main_path_) + " (is the disk full?)");
+    return succeeded();
 }
 
-bool split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
-                     const std::filesystem::path& extras, std::string_view database, bool& has_extras,
-                     std::string& error)
+Result<bool> split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
+                             const std::filesystem::path& extras, std::string_view database)
 {
     std::ifstream input(dump, std::ios::binary);
-    if (!input) {
-        error = "can't read " + shown_path(dump);
-        return false;
-    }
+    if (!input)
+        return failed("can't read " + shown_path(dump));
     DumpSplitter splitter;
-    if (!splitter.open(main, extras, database, error))
-        return false;
+    if (auto opened = splitter.open(main, extras, database); !opened)
+        return std::move(opened).refusal();
     std::array<char, kBlockBytes> block{};
     while (input) {
         input.read(block.data(), block.size());
         const auto got = static_cast<std::size_t>(input.gcount());
-        if (got > 0 && !splitter.feed(std::string_view(block.data(), got), error))
-            return false;
+        if (got == 0)
+            continue;
+        if (auto fed = splitter.feed(std::string_view(block.data(), got)); !fed)
+            return std::move(fed).refusal();
     }
-    if (input.bad()) {
-        error = "can't read " + shown_path(dump);
-        return false;
-    }
-    if (!splitter.finish(error))
-        return false;
-    has_extras = splitter.wrote_extras();
-    return true;
+    if (input.bad())
+        return failed("can't read " + shown_path(dump));
+    if (auto finished = splitter.finish(); !finished)
+        return std::move(finished).refusal();
+    return splitter.wrote_extras();
 }
 
 }  // namespace zephrakon::core

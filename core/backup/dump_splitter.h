@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/backup/dump_scanner.h"
+#include "core/result/result.h"
 
 namespace zephrakon::core {
 
@@ -13,24 +14,24 @@ namespace zephrakon::core {
 // which first drops and makes that database again, and the routines and events, loaded after it.
 // Both files start by pinning the session's SQL mode; the extras file then repeats the dump's
 // opening SET statements. Every input line gives one output line (a dropped line stays as an empty one). Fed in blocks
-// cut anywhere; one job thread; after a false answer it is abandoned and its files are the
+// cut anywhere; one job thread; after a refusal it is abandoned and its files are the
 // caller's to delete.
 class DumpSplitter {
 public:
     // Opens both files and writes their headers for `database`: "can't write <folder>".
-    [[nodiscard]] bool open(const std::filesystem::path& main, const std::filesystem::path& extras,
-                            std::string_view database, std::string& error);
-    // Adds bytes, handling each line now complete; false when a line is refused.
-    [[nodiscard]] bool feed(std::string_view bytes, std::string& error);
+    [[nodiscard]] Result<void> open(const std::filesystem::path& main, const std::filesystem::path& extras,
+                                    std::string_view database);
+    // Adds bytes, handling each line now complete; refused when a line is refused.
+    [[nodiscard]] Result<void> feed(std::string_view bytes);
     // Handles a last line without a line feed and closes both files: "can't write <main> (is the
     // disk full?)" when any write failed.
-    [[nodiscard]] bool finish(std::string& error);
+    [[nodiscard]] Result<void> finish();
     // At least one line went to the routines and events file.
     [[nodiscard]] bool wrote_extras() const { return wrote_extras_; }
 
 private:
-    [[nodiscard]] bool handle_line(std::string& error);
-    [[nodiscard]] bool replay_opening_sets(std::string& error);
+    [[nodiscard]] Result<void> handle_line();
+    [[nodiscard]] Result<void> replay_opening_sets();
 
     std::ofstream main_;
     std::ofstream extras_;
@@ -40,10 +41,9 @@ private:
     bool wrote_extras_ = false;
 };
 
-// Splits a dump file on disk: "can't read <dump>", or the splitter's texts. `has_extras` tells
-// whether the extras file holds more than its header.
-[[nodiscard]] bool split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
-                                   const std::filesystem::path& extras, std::string_view database, bool& has_extras,
-                                   std::string& error);
+// Splits a dump file on disk: whether the extras file holds more than its header; "can't read
+// <dump>", or the splitter's texts.
+[[nodiscard]] Result<bool> split_dump_file(const std::filesystem::path& dump, const std::filesystem::path& main,
+                                           const std::filesystem::path& extras, std::string_view database);
 
 }  // namespace zephrakon::core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
+
 // What the mariadb client learns from the server after each statement of a load: whether a
 // backslash in a string escapes the next character (off under NO_BACKSLASH_ESCAPES, and in
 // double-quoted strings also under ANSI_QUOTES). The client reads the rest of the file by it, so
@@ -24,9 +26,9 @@ public:
     [[nodiscard]] QuoteModes current() const { return modes_; }
 
     // Follows one statement as the client sends it to the server (its comments dropped, its
-    // executable comments kept; `truncated` when only its start is given). False, with the reason
-    // in `error`, when it may change the SQL mode in a way that can't be followed here.
-    [[nodiscard]] bool after(std::string_view statement, bool truncated, std::string& error);
+    // executable comments kept; `truncated` when only its start is given). Refused, with the
+    // reason, when it may change the SQL mode in a way that can't be followed here.
+    [[nodiscard]] Result<void> after(std::string_view statement, bool truncated);
 
 private:
     QuoteModes modes_;

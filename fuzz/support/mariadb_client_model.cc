@@ -196,8 +196,7 @@ private:
             result_.bad_delimiter = true;
         } else {
             result_.statements.push_back(buffer_);
-            std::string error;
-            if (!modes_.after(buffer_, false, error)) {
+            if (!modes_.after(buffer_, false)) {
                 result_.unknown_mode = true;
                 stopped_ = true;
             }

@@ -9,6 +9,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/protocol/backup_codes.h"
+#include "core/protocol/database_codes.h"
 #include "platform/fs/files.h"
 #include "service/backups/backup_leftovers.h"
 #include "service/backups/backup_service.h"
@@ -31,8 +32,8 @@ BackupInfo manifest_for(const fs::path& data_folder, const BackupProject& projec
     info.name = project.name;
     info.date = backup_time_text(local_now());
     info.made_by = "0.1.0";
-    std::string error;
-    info.computer = computer_id(data_folder, error).value_or("");
+    auto computer = computer_id(data_folder);
+    info.computer = computer ? std::move(computer).value() : "";
     info.versions = backup_versions(project.folder);
     info.left_out = left_out;
     info.database = with_database;
@@ -90,11 +91,12 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
     std::string error;
     const std::vector<std::string> left_out = request.leave_out.value_or(present_dependency_folders(project->folder));
     job_step(job, "Listing the files…");
-    const FileList list = collect_files(project->folder, left_out, error);
-    if (!list.ok) {
-        job_finish(job, "failed", error);
+    const auto listed = collect_files(project->folder, left_out);
+    if (!listed) {
+        job_finish(job, "failed", listed.error());
         return;
     }
+    const FileList& list = *listed;
     job_update(job, [&](Job& fields) { fields.total_files = list.entries.size(); });
     if (job_cancelled(job))
         return;
@@ -117,24 +119,24 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
         job_update(job, [](Job& fields) { fields.database = "saved"; });
     }
     const BackupInfo info = manifest_for(data_folder_, *project, left_out, with_database);
-    const auto key = seal_key(data_folder_, error);
+    auto sealing = seal_key(data_folder_);
+    const auto key = sealing ? std::optional<std::string>(std::move(sealing).value()) : std::nullopt;
     fs::create_directories(request.to.parent_path(), ignored);
     const fs::path part = request.to.parent_path() / (request.to.filename().string() + ".part");
     LeftoverNote note(data_folder_);
     note.add_partial_archive(part);
     job_step(job, "Packing the files…");
-    bool cancelled = false;
     const auto progress = [&job](std::uint64_t files) {
         job_update(job, [files](Job& fields) { fields.files = files; });
         return !job.cancel.load();
     };
-    if (!write_backup_zip(part, list.entries, info, dump, progress, cancelled, error, key)) {
+    if (auto written = write_backup_zip(part, list.entries, info, dump, progress, key); !written) {
         fs::remove(part, ignored);
         fs::remove_all(work, ignored);
-        if (cancelled || job_cancelled(job))
+        if (written.refusal().code == codes::Cancelled || job_cancelled(job))
             job_finish(job, "cancelled", "cancelled");
         else
-            job_finish(job, "failed", error);
+            job_finish(job, "failed", written.error());
         return;
     }
     fs::remove_all(work, ignored);

@@ -57,8 +57,8 @@ std::optional<std::int64_t> BackupService::create(const FromBackupRequest& reque
         refusal = {std::string(codes::NameTaken), "there's already a project called " + request.name};
         return std::nullopt;
     }
-    if (!read_backup_info(request.file, error)) {
-        refusal = {std::string(codes::NotABackup), error};
+    if (auto info = read_backup_info(request.file); !info) {
+        refusal = {std::string(codes::NotABackup), info.error()};
         return std::nullopt;
     }
     return start_job(
@@ -68,12 +68,12 @@ std::optional<std::int64_t> BackupService::create(const FromBackupRequest& reque
 
 void BackupService::run_create(Job& job, const FromBackupRequest& request)
 {
-    std::string error;
-    const auto info = read_backup_info(request.file, error);
+    const auto info = read_backup_info(request.file);
     if (!info) {
-        job_finish(job, "failed", error);
+        job_finish(job, "failed", info.error());
         return;
     }
+    std::string error;
     const InstallChoice install = choose_install(request.file, *info, request.install);
     const fs::path target = request.folder / request.name;
     const std::string shown_target = shown_path(target);

@@ -174,9 +174,9 @@ bool BackupService::finish_create(const InterruptedJob& interrupted, const std::
     }
     std::string error;
     if (interrupted.database != "loaded") {
-        const auto info = read_backup_info(interrupted.backup, error);
+        const auto info = read_backup_info(interrupted.backup);
         if (!info) {
-            note(name + " was made from a backup, but its database may be incomplete: " + error);
+            note(name + " was made from a backup, but its database may be incomplete: " + info.error());
         } else if (info->database) {
             LoadReached reached = LoadReached::nothing;
             if (load_from_backup(*finisher_, interrupted.backup, *info, name, work, reached, error)) {

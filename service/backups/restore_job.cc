@@ -86,10 +86,9 @@ std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request
     const auto project = project_for_request(request.name, refusal);
     if (!project)
         return std::nullopt;
-    std::string error;
-    const auto info = read_backup_info(request.file, error);
+    const auto info = read_backup_info(request.file);
     if (!info) {
-        refusal = {std::string(codes::NotABackup), error};
+        refusal = {std::string(codes::NotABackup), info.error()};
         return std::nullopt;
     }
     if (request.database && !request.files && !info->database) {
@@ -228,9 +227,9 @@ private:
         }
         const auto kept = keep_file(work_ / "database.sql",
                                     {request_.file.parent_path(), DataFolder(service_.data_folder_).saved_databases()},
-                                    name_ + " before restore " + file_time_text(state_.now), "sql", error_);
+                                    name_ + " before restore " + file_time_text(state_.now), "sql");
         if (!kept)
-            return fail("failed", "today's database couldn't be kept, so nothing was changed: " + error_ + ".");
+            return fail("failed", "today's database couldn't be kept, so nothing was changed: " + kept.error() + ".");
         state_.saved = *kept;
         note_.set_saved_database(name_, state_.saved);
         job_update(job_, [](Job& fields) { fields.database = "saved"; });
@@ -394,10 +393,9 @@ void BackupService::run_restore(Job& job, const RestoreRequest& request)
     const auto project = project_for_job(job, request.name);
     if (!project)
         return;
-    std::string error;
-    const auto info = read_backup_info(request.file, error);
+    const auto info = read_backup_info(request.file);
     if (!info) {
-        job_finish(job, "failed", error + "; nothing was changed");
+        job_finish(job, "failed", info.error() + "; nothing was changed");
         return;
     }
     // The project lost its database since the request: a restore of the database alone has

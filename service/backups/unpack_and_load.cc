@@ -69,12 +69,12 @@ std::optional<fs::path> BackupService::unpack_beside(Job& job, const fs::path& z
 bool BackupService::check_database_room(const fs::path& zip, const BackupInfo& info, const fs::path& folder,
                                         std::string& error)
 {
-    std::string lookup_error;
-    const auto size = zip_member_size(zip, info.database_file, lookup_error);
-    if (!size) {
-        error = "the backup's database can't be read" + (lookup_error.empty() ? "" : ": " + lookup_error);
+    const auto member = zip_member_size(zip, info.database_file);
+    if (!member || !*member) {
+        error = "the backup's database can't be read" + (member ? "" : ": " + member.error());
         return false;
     }
+    const auto& size = *member;
     if (*size > kMaxBackupBytes) {
         error = "the backup's database is larger than Zephrakon restores";
         return false;
@@ -104,18 +104,20 @@ bool BackupService::load_from_backup(Job& job, const fs::path& zip, const Backup
     job_update(job, [](Job& fields) { fields.database = "loading"; });
     job_step(job, "Loading the database from the backup…");
     DumpSplitter splitter;
-    if (!splitter.open(work / "load.sql", work / "load-extras.sql", load_target_database(project), error))
+    if (auto opened = splitter.open(work / "load.sql", work / "load-extras.sql", load_target_database(project));
+        !opened) {
+        error = opened.error();
         return false;
-    std::string splitter_error;
-    std::string stream_error;
-    bool streamed = unpack_zip_member(
-        zip, info.database_file,
-        [&](std::string_view block) { return !job.cancel.load() && splitter.feed(block, splitter_error); },
-        stream_error);
+    }
+    auto streamed = unpack_zip_member(zip, info.database_file, [&](std::string_view block) -> Result<void> {
+        if (job.cancel.load())
+            return failed("cancelled");
+        return splitter.feed(block);
+    });
     if (streamed)
-        streamed = splitter.finish(splitter_error);
+        streamed = splitter.finish();
     if (!streamed) {
-        error = job.cancel.load() ? "cancelled" : !splitter_error.empty() ? splitter_error : stream_error;
+        error = job.cancel.load() ? "cancelled" : streamed.error();
         return false;
     }
     std::string warning;
@@ -139,13 +141,15 @@ bool BackupService::load_from_backup(Job& job, const fs::path& zip, const Backup
 bool BackupService::reload_saved_database(const std::string& project, const fs::path& kept, const fs::path& work,
                                           const std::atomic<bool>& cancel, std::string& error)
 {
-    bool has_extras = false;
-    if (!split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project), has_extras,
-                         error))
+    const auto has_extras =
+        split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project));
+    if (!has_extras) {
+        error = has_extras.error();
         return false;
+    }
     std::string warning;
     return hooks_.load_database &&
-        hooks_.load_database(project, work / "back.sql", has_extras ? work / "back-extras.sql" : fs::path(), cancel,
+        hooks_.load_database(project, work / "back.sql", *has_extras ? work / "back-extras.sql" : fs::path(), cancel,
                              warning, error);
 }
 

@@ -47,8 +47,7 @@ TEST_F(BackupCommandsTest, BackUpRestoreAndCopy)
     EXPECT_EQ(names_starting(home / "saved", "shop before restore ").size(), 1u);
 
     // A dump with a failing statement rolls everything back and says so.
-    std::string error;
-    const std::string manifest = core::read_zip_member(zip, "zephrakon-backup.json", 65536, error).value();
+    const std::string manifest = core::read_zip_member(zip, "zephrakon-backup.json", 65536).value().value();
     const fs::path failing = home / "saved/failing.zip";
     std::ofstream(failing, std::ios::binary)
         << build_zip({{"index.php", "<?php echo 'broken';"},

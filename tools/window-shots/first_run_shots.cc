@@ -1,6 +1,7 @@
 // The first-run page at each step and state, and the update bar in each of its states.
 #include "first_run_shots.h"
 
+#include "looks.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
 #include "tests/support/sample_first_run_page.h"
@@ -99,17 +100,6 @@ const PageState kPageStates[] = {
          state.projects_folder = "/home/ana/Zephrakon";
      }},
 };
-
-struct Look {
-    const char* name;
-    bool dark;
-    UiLanguage language;
-};
-
-const Look kLooks[] = {
-    {"light-en", false, UiLanguage::english},         {"dark-en", true, UiLanguage::english},
-    {"light-ar", false, UiLanguage::arabic},          {"dark-ar", true, UiLanguage::arabic},
-    {"light-ku", false, UiLanguage::central_kurdish}, {"dark-ku", true, UiLanguage::central_kurdish}};
 
 void make_look_fonts(UiFonts& fonts, UiLanguage language)
 {

@@ -1,6 +1,7 @@
 // The project panel painted over the main window: each tab of a PHP project with a database, the
 // PHP tab with unsaved changes, a refused save and a hint, and the project menus drawn as lists of
 // their entries, in every look.
+#include "looks.h"
 #include "main_window_shots.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
@@ -20,17 +21,6 @@ namespace zephrakon::window {
 namespace {
 
 using nlohmann::json;
-
-struct Look {
-    const char* name;
-    bool dark;
-    window::UiLanguage language;
-};
-
-constexpr Look Looks[] = {
-    {"light-en", false, window::UiLanguage::english},         {"dark-en", true, window::UiLanguage::english},
-    {"light-ar", false, window::UiLanguage::arabic},          {"dark-ar", true, window::UiLanguage::arabic},
-    {"light-ku", false, window::UiLanguage::central_kurdish}, {"dark-ku", true, window::UiLanguage::central_kurdish}};
 
 // The PHP series' card as php.get answers it.
 json fixture_card()
@@ -235,7 +225,7 @@ void paint_menu_picture(platform::ImageSurface& picture, const std::vector<MenuI
 void panel_shots(const std::function<void(const platform::ImageSurface&, const std::string&)>& save)
 {
     auto card = fixture_card();
-    for (const auto& look : Looks) {
+    for (const auto& look : kLooks) {
         PanelPicture shown{panel_snapshot(look.language), {}, PanelTab::general, nullptr, {}};
         shown.project = shown.snapshot.projects.front();
         for (auto [tab, name] : {std::pair{PanelTab::general, "general"}, std::pair{PanelTab::database, "database"},

@@ -1,5 +1,6 @@
 #include "project_dialog_shots.h"
 
+#include "looks.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
 #include "window/jobs/backup_dialogs.h"
@@ -133,9 +134,7 @@ void dialog_shot(const Save& save, const platform::DialogTemplate& dialog, const
 
 void project_dialog_shots(const Save& save)
 {
-    const std::pair<UiLanguage, const char*> languages[] = {
-        {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ku"}};
-    for (const auto& [language, code] : languages) {
+    for (const auto& [language, code] : kShotLanguages) {
         change_shots(save, language, code);
         backup_shots(save, language, code);
     }

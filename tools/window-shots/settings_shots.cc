@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/protocol/methods.h"
+#include "looks.h"
 #include "window/servers/apache_page.h"
 #include "window/servers/database_page.h"
 #include "window/settings/folders_page.h"
@@ -159,13 +160,11 @@ void show_apache(SettingsWindow& window)
 
 void settings_shots(const ShotSaver& save)
 {
-    const std::pair<UiLanguage, const char*> languages[] = {
-        {UiLanguage::english, "en"}, {UiLanguage::arabic, "ar"}, {UiLanguage::central_kurdish, "ckb"}};
     const std::pair<std::uint8_t, const char*> pages[] = {{0, "general"}, {1, "runtimes"}, {2, "php"},   {3, "ports"},
                                                           {5, "apache"},  {6, "folders"},  {7, "shared"}};
     const auto data = std::filesystem::temp_directory_path() / "window-shots-settings";
     for (bool dark : {false, true}) {
-        for (const auto& [language, code] : languages) {
+        for (const auto& [language, code] : kShotLanguages) {
             WindowSettings settings;
             settings.theme = dark ? ThemeChoice::dark : ThemeChoice::light;
             settings.language = LanguageChoice::english;

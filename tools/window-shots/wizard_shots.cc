@@ -1,6 +1,7 @@
 // The new-project wizard's steps painted from fixture templates and creation records.
 #include "wizard_shots.h"
 
+#include "looks.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/pango_text_measure.h"
 #include "window/shell/canvas.h"
@@ -116,17 +117,6 @@ void ready(Snapshot& snapshot)
 
 const Step kSteps[] = {{"templates", 0, no_job}, {"name", 1, no_job},   {"versions", 2, no_job},
                        {"making", 3, running},   {"failed", 3, failed}, {"ready", 3, ready}};
-
-struct Look {
-    const char* name;
-    bool dark;
-    UiLanguage language;
-};
-
-const Look kLooks[] = {
-    {"light-en", false, UiLanguage::english},         {"dark-en", true, UiLanguage::english},
-    {"light-ar", false, UiLanguage::arabic},          {"dark-ar", true, UiLanguage::arabic},
-    {"light-ku", false, UiLanguage::central_kurdish}, {"dark-ku", true, UiLanguage::central_kurdish}};
 
 WizardGeometry look_geometry(const Look& look, UiFonts& fonts, platform::PangoTextMeasure& measure)
 {

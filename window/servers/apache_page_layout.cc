@@ -5,6 +5,7 @@
 #include "core/encodings/ascii_text.h"
 #include "platform/ui/native_window.h"
 #include "window/servers/apache_page.h"
+#include "window/servers/save_bar.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -251,25 +252,16 @@ std::int32_t ApachePage::layout_conf(std::int32_t left, std::int32_t right, std:
 std::int32_t ApachePage::layout_footer(std::int32_t left, std::int32_t right, std::int32_t top)
 {
     auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    auto save = std::max(measure_width(h, ui_text(language, UiTextId::php_save), fonts.regular13),
-                         measure_width(h, ui_text(language, UiTextId::saving), fonts.regular13)) +
-        h.scale(24);
-    auto discard = measure_width(h, ui_text(language, UiTextId::discard), fonts.regular13) + h.scale(24);
-    auto note = apache_apply_note(*card_, language);
-    auto note_width = std::max(h.scale(80), right - left - discard - save - h.scale(8) - h.scale(12));
-    auto note_height = measure_wrapped_height(h, note, fonts.regular12, note_width);
-    auto bar = std::max(h.scale(30), note_height);
     auto scroll = h.scroll_position();
     auto client = h.native() != nullptr ? h.native()->client_height() : 0;
-    auto y = std::max(top + scroll, client - bar - h.scale(16)) - scroll;
-    layout_.save = {right - save, y, right, y + h.scale(30)};
-    layout_.discard = {right - save - h.scale(8) - discard, y, right - save - h.scale(8), y + h.scale(30)};
-    auto note_top = y + std::max(0, (h.scale(30) - note_height) / 2);
-    layout_.apply_note = {left, note_top, left + note_width, note_top + note_height};
+    auto bar = layout_save_bar(h, left, right, apache_apply_note(*card_, h.language()), [&](std::int32_t height) {
+        return std::max(top + scroll, client - height - h.scale(16)) - scroll;
+    });
+    layout_.save = bar.save;
+    layout_.discard = bar.discard;
+    layout_.apply_note = bar.apply_note;
     // The frame adds its own 8 below the page's bottom.
-    return y + bar + h.scale(16) - h.scale(8);
+    return bar.bottom - h.scale(8);
 }
 
 void ApachePage::items(std::vector<SettingsItem>& out) const

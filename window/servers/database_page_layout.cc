@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "window/servers/database_page.h"
+#include "window/servers/save_bar.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -305,24 +306,12 @@ std::int32_t DatabasePage::layout_root(std::int32_t left, std::int32_t right, st
 
 std::int32_t DatabasePage::layout_footer(const PageArea& area, std::int32_t top)
 {
-    auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    auto save_width = std::max(measure_width(h, ui_text(language, UiTextId::php_save), fonts.regular13),
-                               measure_width(h, ui_text(language, UiTextId::saving), fonts.regular13)) +
-        h.scale(24);
-    auto discard_width = measure_width(h, ui_text(language, UiTextId::discard), fonts.regular13) + h.scale(24);
-    auto note = mariadb_apply_note(*card_, server_, language);
-    auto note_width =
-        std::max(h.scale(80), area.right - area.left - discard_width - save_width - h.scale(8) - h.scale(12));
-    auto note_height = measure_wrapped_height(h, note, fonts.regular12, note_width);
-    auto bar = std::max(h.scale(30), note_height);
-    layout_.save = {area.right - save_width, top, area.right, top + h.scale(30)};
-    layout_.discard = {layout_.save.left - h.scale(8) - discard_width, top, layout_.save.left - h.scale(8),
-                       top + h.scale(30)};
-    auto note_top = top + std::max(0, (h.scale(30) - note_height) / 2);
-    layout_.apply_note = {area.left, note_top, area.left + note_width, note_top + note_height};
-    return top + bar + h.scale(16);
+    auto note = mariadb_apply_note(*card_, server_, host_.language());
+    auto bar = layout_save_bar(host_, area.left, area.right, note, [&](std::int32_t) { return top; });
+    layout_.save = bar.save;
+    layout_.discard = bar.discard;
+    layout_.apply_note = bar.apply_note;
+    return bar.bottom;
 }
 
 void DatabasePage::place_fields()

@@ -4,6 +4,7 @@
 #include "platform/ui/native_window.h"
 #include "window/panel/php_edits.h"
 #include "window/servers/php_page.h"
+#include "window/servers/save_bar.h"
 #include "window/settings/page_painting.h"
 #include "window/shell/ui_text.h"
 
@@ -260,25 +261,15 @@ std::int32_t PhpPage::layout_ini(std::int32_t left, std::int32_t right, std::int
 std::int32_t PhpPage::layout_footer(std::int32_t left, std::int32_t right, std::int32_t top)
 {
     auto& h = host_;
-    const auto& fonts = h.fonts();
-    auto language = h.language();
-    auto save = std::max(measure_width(h, ui_text(language, UiTextId::saving), fonts.regular13),
-                         measure_width(h, ui_text(language, UiTextId::php_save), fonts.regular13)) +
-        h.scale(24);
-    auto discard = measure_width(h, ui_text(language, UiTextId::discard), fonts.regular13) + h.scale(24);
-    auto note = php_apply_note(*card_, language);
-    auto note_width = std::max(h.scale(80), right - discard - save - left - h.scale(20));
-    auto note_height = measure_wrapped_height(h, note, fonts.regular12, note_width);
-    auto bar = std::max(h.scale(30), note_height);
     // A short page keeps the footer near the window's bottom edge.
-    auto* native = h.native();
-    auto client_height = native != nullptr ? native->client_height() : 0;
-    auto y = std::max(top, client_height - bar - h.scale(16));
-    layout_.save = {right - save, y, right, y + h.scale(30)};
-    layout_.discard = {right - save - h.scale(8) - discard, y, right - save - h.scale(8), y + h.scale(30)};
-    auto note_top = y + std::max(0, (h.scale(30) - note_height) / 2);
-    layout_.apply_note = {left, note_top, left + note_width, note_top + note_height};
-    return y + bar + h.scale(16);
+    auto client_height = h.native() != nullptr ? h.native()->client_height() : 0;
+    auto bar = layout_save_bar(h, left, right, php_apply_note(*card_, h.language()), [&](std::int32_t height) {
+        return std::max(top, client_height - height - h.scale(16));
+    });
+    layout_.save = bar.save;
+    layout_.discard = bar.discard;
+    layout_.apply_note = bar.apply_note;
+    return bar.bottom;
 }
 
 void PhpPage::place_lines()

@@ -33,6 +33,19 @@ struct IconPen {
         canvas.stroke_round_rect(rect, radius * unit, colour, width);
     }
     void circle(float radius) const { canvas.stroke_circle(x + 8 * unit, y + 8 * unit, radius * unit, colour, width); }
+    // Half of an ellipse around (8, middle) as a line of short segments: the lower half when `lower`.
+    void half_ellipse(float middle, float across, float high, bool lower) const
+    {
+        constexpr int Segments = 12;
+        constexpr float Pi = 3.14159265f;
+        const float sign = lower ? 1.0f : -1.0f;
+        for (int k = 0; k < Segments; ++k) {
+            const float from = Pi * static_cast<float>(k) / Segments;
+            const float to = Pi * static_cast<float>(k + 1) / Segments;
+            line(8 + across * std::cos(from), middle + sign * high * std::sin(from), 8 + across * std::cos(to),
+                 middle + sign * high * std::sin(to));
+        }
+    }
 };
 
 void paint_page_icon(const IconPen& pen, std::uint8_t page)
@@ -67,6 +80,15 @@ void paint_page_icon(const IconPen& pen, std::uint8_t page)
         pen.line(9.5f, 2.5f, 11, 4.5f);
         pen.line(11, 4.5f, 11, 7);
         pen.line(8, 9.5f, 8, 11.5f);
+        break;
+    case 4:
+        // A cylinder: the database servers.
+        pen.half_ellipse(4, 5, 1.8f, false);
+        pen.half_ellipse(4, 5, 1.8f, true);
+        pen.half_ellipse(8, 5, 1.8f, true);
+        pen.half_ellipse(12, 5, 1.8f, true);
+        pen.line(3, 4, 3, 12);
+        pen.line(13, 4, 13, 12);
         break;
     case 5:
         // A feather: the Apache HTTP Server.

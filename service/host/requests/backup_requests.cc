@@ -164,10 +164,9 @@ std::optional<Refusal> backup_inspect_request(Service& service, const json& para
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
-    std::string error;
-    const auto info = read_backup_info(*file, error);
+    const auto info = read_backup_info(*file);
     if (!info)
-        return refused(codes::NotABackup, error);
+        return refused(codes::NotABackup, info.error());
     const std::string new_name = free_copy_name(*folders, info->name);
     std::error_code size_error;
     const std::uintmax_t bytes = fs::file_size(*file, size_error);
@@ -270,10 +269,9 @@ std::optional<Refusal> projects_from_backup_request(Service& service, const json
     request.folder = *folders->projects_dir;
     request.install = protocol::optional_bool_param(params, keys::Install);
     if (request.name.empty()) {
-        std::string error;
-        const auto info = read_backup_info(*file, error);
+        const auto info = read_backup_info(*file);
         if (!info)
-            return refused(codes::NotABackup, error);
+            return refused(codes::NotABackup, info.error());
         request.name = free_copy_name(*folders, info->name);
     }
     const auto job = service.backups->create(request, refusal);

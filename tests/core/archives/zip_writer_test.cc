@@ -18,6 +18,14 @@ std::span<const std::uint8_t> bytes_of(std::string_view text)
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Success, or the step's refusal as the failure's text.
+::testing::AssertionResult done(const Result<void>& step)
+{
+    if (step)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << step.error();
+}
+
 TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
 {
     test::TempFolder folder;
@@ -28,20 +36,22 @@ TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
     auto archive = folder / "backup.zip";
 
     ZipWriter writer;
-    std::string error;
-    ASSERT_TRUE(writer.start(archive, error)) << error;
-    ASSERT_TRUE(writer.add_file("site/run.sh", script, error)) << error;
-    ASSERT_TRUE(writer.add_file("site/img/photo.JPG", photo, error)) << error;
-    ASSERT_TRUE(writer.add_bytes("zephrakon-backup.json", bytes_of("{\"a\":1}"), error)) << error;
-    ASSERT_TRUE(writer.add_bytes("caf\xC3\xA9/empty", {}, error)) << error;
-    EXPECT_FALSE(writer.add_file("missing", folder / "src/none", error));
-    EXPECT_EQ(error.rfind("can't read " + (folder / "src/none").string() + ": ", 0), 0u) << error;
-    ASSERT_TRUE(writer.finish(error)) << error;
+    ASSERT_TRUE(done(writer.start(archive)));
+    ASSERT_TRUE(done(writer.add_file("site/run.sh", script)));
+    ASSERT_TRUE(done(writer.add_file("site/img/photo.JPG", photo)));
+    ASSERT_TRUE(done(writer.add_bytes("zephrakon-backup.json", bytes_of("{\"a\":1}"))));
+    ASSERT_TRUE(done(writer.add_bytes("caf\xC3\xA9/empty", {})));
+    const auto missing = writer.add_file("missing", folder / "src/none");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().rfind("can't read " + (folder / "src/none").string() + ": ", 0), 0u) << missing.error();
+    ASSERT_TRUE(done(writer.finish()));
 
-    EXPECT_FALSE(writer.add_file("late", script, error));
-    EXPECT_EQ(error, "the archive isn't open");
-    EXPECT_FALSE(writer.finish(error));
-    EXPECT_EQ(error, "the archive isn't open");
+    const auto late = writer.add_file("late", script);
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error(), "the archive isn't open");
+    const auto finished_again = writer.finish();
+    ASSERT_FALSE(finished_again);
+    EXPECT_EQ(finished_again.error(), "the archive isn't open");
 
     ZipOptions options;
     options.allow_unicode_names = true;
@@ -57,16 +67,22 @@ TEST(ZipWriter, WrittenArchiveUnpacksToTheSameFiles)
     EXPECT_EQ(status.st_mode & 0777, 0755u);
 
     // A second start begins a new, empty archive.
-    ASSERT_TRUE(writer.start(archive, error)) << error;
-    ASSERT_TRUE(writer.add_bytes("only", bytes_of("1"), error)) << error;
-    ASSERT_TRUE(writer.finish(error)) << error;
-    EXPECT_EQ(read_zip_member(archive, "site/run.sh", 100, error), std::nullopt);
-    EXPECT_EQ(read_zip_member(archive, "only", 100, error), "1");
+    ASSERT_TRUE(done(writer.start(archive)));
+    ASSERT_TRUE(done(writer.add_bytes("only", bytes_of("1"))));
+    ASSERT_TRUE(done(writer.finish()));
+    const auto gone = read_zip_member(archive, "site/run.sh", 100);
+    ASSERT_TRUE(gone) << gone.error();
+    EXPECT_EQ(*gone, std::nullopt);
+    const auto only = read_zip_member(archive, "only", 100);
+    ASSERT_TRUE(only) << only.error();
+    EXPECT_EQ(*only, "1");
 
-    EXPECT_FALSE(writer.start(folder / "no/such/folder/x.zip", error));
-    EXPECT_EQ(error, "can't write " + (folder / "no/such/folder/x.zip").string());
-    EXPECT_FALSE(writer.add_bytes("x", {}, error));
-    EXPECT_EQ(error, "the archive isn't open");
+    const auto unwritable = writer.start(folder / "no/such/folder/x.zip");
+    ASSERT_FALSE(unwritable);
+    EXPECT_EQ(unwritable.error(), "can't write " + (folder / "no/such/folder/x.zip").string());
+    const auto not_open = writer.add_bytes("x", {});
+    ASSERT_FALSE(not_open);
+    EXPECT_EQ(not_open.error(), "the archive isn't open");
 }
 
 // A large member that compresses well barely moves the library's own progress; a stop must still be
@@ -80,15 +96,14 @@ TEST(ZipWriter, AStopIsHeardInsideALargeMember)
     }
     fs::resize_file(zeros, std::uintmax_t(1) << 30);
     ZipWriter writer;
-    std::string error;
-    ASSERT_TRUE(writer.start(folder / "big.zip", error)) << error;
-    ASSERT_TRUE(writer.add_file("zeros.bin", zeros, error)) << error;
+    ASSERT_TRUE(done(writer.start(folder / "big.zip")));
+    ASSERT_TRUE(done(writer.add_file("zeros.bin", zeros)));
     constexpr int kSmallMembers = 20;
     for (int index = 0; index < kSmallMembers; ++index)
-        ASSERT_TRUE(writer.add_bytes("small-" + std::to_string(index), bytes_of("small"), error)) << error;
+        ASSERT_TRUE(done(writer.add_bytes("small-" + std::to_string(index), bytes_of("small"))));
     // The first answer lets the packing begin; the next one stops it.
     std::vector<double> asked;
-    EXPECT_FALSE(writer.finish(error, [&](double done) {
+    EXPECT_FALSE(writer.finish([&](double done) {
         asked.push_back(done);
         return asked.size() < 2;
     }));

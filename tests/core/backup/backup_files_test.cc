@@ -38,9 +38,9 @@ TEST(CollectFiles, ListsFilesInByteOrderWithoutLinksOrTheBackupsOwnFiles)
     fs::create_symlink(temp / "outside", project / "linked-folder");
     fs::create_symlink(temp / "outside/secret.txt", project / "linked-file");
 
-    std::string error;
-    const FileList list = collect_files(project, {"vendor"}, error);
-    ASSERT_TRUE(list.ok) << error;
+    const auto listed = collect_files(project, {"vendor"});
+    ASSERT_TRUE(listed) << listed.error();
+    const FileList& list = *listed;
     EXPECT_EQ(names_of(list),
               (std::vector<std::string>{".env", ".zephrakon/other.sql", "a/z.txt", "b.txt", "src/vendor/kept.php",
                                         "src/zephrakon-backup.json"}));
@@ -60,9 +60,9 @@ TEST(CollectFiles, NamesAnUnpackWouldChangeAreLeftOutAndReported)
     temp.write("shop/what?.txt", "3");
     temp.write(std::string("shop/latin-\xE9.txt"), "4");
     temp.write(std::string("shop/bad-\xFF/inner.txt"), "5");
-    std::string error;
-    const FileList list = collect_files(project, {}, error);
-    ASSERT_TRUE(list.ok) << error;
+    const auto listed = collect_files(project, {});
+    ASSERT_TRUE(listed) << listed.error();
+    const FileList& list = *listed;
     EXPECT_EQ(names_of(list), std::vector<std::string>{"ok.txt"});
     std::vector<std::string> unkept = list.unkept;
     std::sort(unkept.begin(), unkept.end());
@@ -88,14 +88,13 @@ TEST(CollectFiles, RefusedFolders)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string error;
-        EXPECT_FALSE(collect_files(row.folder, {}, error).ok);
-        EXPECT_EQ(error, row.message);
+        const auto list = collect_files(row.folder, {});
+        ASSERT_FALSE(list);
+        EXPECT_EQ(list.error(), row.message);
     }
-    std::string error;
-    const FileList empty = collect_files(temp / "empty", {}, error);
-    EXPECT_TRUE(empty.ok);
-    EXPECT_TRUE(empty.entries.empty());
+    const auto empty = collect_files(temp / "empty", {});
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->entries.empty());
 }
 
 TEST(CollectFiles, AnUnreadableSubFolderFailsTheWholeWalk)
@@ -106,12 +105,10 @@ TEST(CollectFiles, AnUnreadableSubFolderFailsTheWholeWalk)
     temp.write("shop/a.txt", "a");
     temp.write("shop/locked/b.txt", "b");
     ASSERT_EQ(::chmod((temp / "shop/locked").c_str(), 0), 0);
-    std::string error;
-    const FileList list = collect_files(temp / "shop", {}, error);
+    const auto list = collect_files(temp / "shop", {});
     ::chmod((temp / "shop/locked").c_str(), 0700);
-    EXPECT_FALSE(list.ok);
-    EXPECT_TRUE(list.entries.empty());
-    EXPECT_EQ(error, "can't read " + (temp / "shop/locked").string() + ": Permission denied");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.error(), "can't read " + (temp / "shop/locked").string() + ": Permission denied");
 }
 
 TEST(DependencyFolders, PresentOnesAndTheStepsThatMakeThemAgain)

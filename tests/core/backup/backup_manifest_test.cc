@@ -61,32 +61,30 @@ TEST(BackupManifest, RefusedManifestsSayWhy)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string error;
-        EXPECT_FALSE(parse_backup_manifest(row.text, error));
-        EXPECT_EQ(error, row.message);
+        const auto info = parse_backup_manifest(row.text);
+        ASSERT_FALSE(info);
+        EXPECT_EQ(info.error(), row.message);
     }
 }
 
 TEST(BackupManifest, ReadsWhatItCanUseAndDropsTheRest)
 {
-    std::string error;
     const auto info =
         parse_backup_manifest(manifest_with({{"left_out", {"vendor", "Vendor", "src", 3, "node_modules"}},
                                              {"versions", {{"php", "8.3"}, {"node", 22}, {"python", "3.12\u200b"}}},
                                              {"date", "2026-12-20\t09:05\u202e"},
                                              {"database", "true"},
                                              {"database_file", "other.sql"},
-                                             {"unknown", 1}}),
-                              error);
-    ASSERT_TRUE(info) << error;
+                                             {"unknown", 1}}));
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->name, "shop");
     EXPECT_EQ(info->left_out, (std::vector<std::string>{"vendor", "node_modules"}));
     EXPECT_EQ(info->versions, (json{{"php", "8.3"}, {"python", "3.12"}}));
     EXPECT_EQ(info->date, "2026-12-20 09:05");
     EXPECT_FALSE(info->database);  // a string isn't true, and the file isn't looked at then
 
-    const auto with_database = parse_backup_manifest(manifest_with({{"database", true}, {"database_file", ""}}), error);
-    ASSERT_TRUE(with_database) << error;
+    const auto with_database = parse_backup_manifest(manifest_with({{"database", true}, {"database_file", ""}}));
+    ASSERT_TRUE(with_database) << with_database.error();
     EXPECT_TRUE(with_database->database);
     EXPECT_EQ(with_database->database_file, ".zephrakon/database.sql");
 }
@@ -122,9 +120,8 @@ TEST(BackupManifest, WrittenTextListsItsMembersInOrderAndReadsBack)
     EXPECT_EQ(written["database_file"], ".zephrakon/database.sql");
     EXPECT_EQ(written["versions"], json::object());
 
-    std::string error;
-    const auto read = parse_backup_manifest(backup_manifest_text(info), error);
-    ASSERT_TRUE(read) << error;
+    const auto read = parse_backup_manifest(backup_manifest_text(info));
+    ASSERT_TRUE(read) << read.error();
     EXPECT_EQ(read->made_by, "Zephrakon 0.1.0");
     EXPECT_TRUE(read->database);
 }
@@ -137,23 +134,23 @@ TEST(BackupManifest, ReadFromAZip)
         std::ofstream(path, std::ios::binary) << test::build_zip(members);
         return path;
     };
-    std::string error;
-    EXPECT_FALSE(read_backup_info(write_zip("plain.zip", {{"index.php", "<?php"}}), error));
-    EXPECT_EQ(error, "plain.zip isn't a Zephrakon backup (it has no zephrakon-backup.json)");
+    const auto plain = read_backup_info(write_zip("plain.zip", {{"index.php", "<?php"}}));
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.error(), "plain.zip isn't a Zephrakon backup (it has no zephrakon-backup.json)");
 
-    error.clear();
-    EXPECT_FALSE(read_backup_info(write_zip("big.zip", {{"zephrakon-backup.json", std::string(65537, ' ')}}), error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find("isn't a Zephrakon backup"), std::string::npos);
+    const auto big = read_backup_info(write_zip("big.zip", {{"zephrakon-backup.json", std::string(65537, ' ')}}));
+    ASSERT_FALSE(big);
+    EXPECT_FALSE(big.error().empty());
+    EXPECT_EQ(big.error().find("isn't a Zephrakon backup"), std::string::npos);
 
     const auto good = write_zip("good.zip", {{"composer.json", "{}"}, {"zephrakon-backup.json", manifest_with({})}});
-    const auto info = read_backup_info(good, error);
-    ASSERT_TRUE(info) << error;
+    const auto info = read_backup_info(good);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->name, "shop");
     EXPECT_FALSE(info->members);
-    EXPECT_EQ(archive_member_digests(good, error),
-              std::optional<std::string>(
-                  "13 composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n"));
+    const auto digests = archive_member_digests(good);
+    ASSERT_TRUE(digests) << digests.error();
+    EXPECT_EQ(*digests, "13 composer.json 44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a\n");
 }
 
 TEST(BackupManifest, VersionsComeFromTheProjectFile)

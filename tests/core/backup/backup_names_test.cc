@@ -65,14 +65,17 @@ TEST(KeepFile, TakesTheFirstFreeNameAndFallsBackToTheNextFolder)
     temp.write("kept/base.sql", "1");
     temp.write("kept/base 2.sql", "2");
     const fs::path dump = temp.write("work/database.sql", "today");
-    std::string error;
-    EXPECT_EQ(keep_file(dump, {temp / "kept"}, "base", "sql", error), temp / "kept/base 3.sql");
+    const auto kept = keep_file(dump, {temp / "kept"}, "base", "sql");
+    ASSERT_TRUE(kept) << kept.error();
+    EXPECT_EQ(*kept, temp / "kept/base 3.sql");
     EXPECT_EQ(test::read_text(temp / "kept/base 3.sql"), "today");
     EXPECT_FALSE(fs::exists(dump));
 
     const fs::path again = temp.write("work/database.sql", "again");
     temp.write("blocked", "a file where a folder should be");
-    EXPECT_EQ(keep_file(again, {temp / "blocked", temp / "saved"}, "base", "sql", error), temp / "saved/base.sql");
+    const auto kept_again = keep_file(again, {temp / "blocked", temp / "saved"}, "base", "sql");
+    ASSERT_TRUE(kept_again) << kept_again.error();
+    EXPECT_EQ(*kept_again, temp / "saved/base.sql");
 }
 
 TEST(JobPaths, FullZipPathsAndFolders)

@@ -17,25 +17,22 @@ TEST(WriteBackupZip, FilesThenTheDumpThenTheManifest)
     temp.write("p/a/z.txt", "z");
     temp.write("p/b.txt", "b");
     temp.write("dump.sql", "SELECT 1;\n");
-    std::string error;
-    const FileList list = collect_files(temp / "p", {}, error);
+    const auto list = collect_files(temp / "p", {});
+    ASSERT_TRUE(list) << list.error();
     BackupInfo info;
     info.name = "shop";
     info.database = true;
-    bool cancelled = true;
     std::vector<std::uint64_t> counts;
-    ASSERT_TRUE(write_backup_zip(
-        temp / "shop.zip", list.entries, info, temp / "dump.sql",
-        [&](std::uint64_t files) {
+    const auto written =
+        write_backup_zip(temp / "shop.zip", list->entries, info, temp / "dump.sql", [&](std::uint64_t files) {
             counts.push_back(files);
             return true;
-        },
-        cancelled, error))
-        << error;
-    EXPECT_FALSE(cancelled);
+        });
+    ASSERT_TRUE(written) << written.error();
     EXPECT_FALSE(counts.empty());
     EXPECT_LE(counts.back(), 2u);
 
+    std::string error;
     platform::ZipOpenFailure failure;
     const auto zip = platform::ZipFile::open(temp / "shop.zip", failure, error);
     ASSERT_TRUE(zip);
@@ -47,10 +44,11 @@ TEST(WriteBackupZip, FilesThenTheDumpThenTheManifest)
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"a/z.txt", "b.txt", ".zephrakon/database.sql", "zephrakon-backup.json"}));
-    EXPECT_EQ(read_zip_member(temp / "shop.zip", ".zephrakon/database.sql", 100, error),
-              std::optional<std::string>("SELECT 1;\n"));
-    const auto read = read_backup_info(temp / "shop.zip", error);
-    ASSERT_TRUE(read) << error;
+    const auto dump = read_zip_member(temp / "shop.zip", ".zephrakon/database.sql", 100);
+    ASSERT_TRUE(dump) << dump.error();
+    EXPECT_EQ(*dump, std::optional<std::string>("SELECT 1;\n"));
+    const auto read = read_backup_info(temp / "shop.zip");
+    ASSERT_TRUE(read) << read.error();
     EXPECT_TRUE(read->database);
 }
 
@@ -59,16 +57,15 @@ TEST(WriteBackupZip, AStopWhilePackingLeavesNoArchive)
     test::TempFolder temp;
     for (int index = 0; index < 20; ++index)
         temp.write("p/file-" + std::to_string(index) + ".txt", std::string(100000, 'x'));
-    std::string error;
-    const FileList list = collect_files(temp / "p", {}, error);
+    const auto list = collect_files(temp / "p", {});
+    ASSERT_TRUE(list) << list.error();
     BackupInfo info;
     info.name = "shop";
-    bool cancelled = false;
-    EXPECT_FALSE(write_backup_zip(
-        temp / "shop.zip.part", list.entries, info, std::nullopt, [](std::uint64_t files) { return files < 5; },
-        cancelled, error));
-    EXPECT_TRUE(cancelled);
-    EXPECT_EQ(error, "cancelled");
+    const auto written = write_backup_zip(temp / "shop.zip.part", list->entries, info, std::nullopt,
+                                          [](std::uint64_t files) { return files < 5; });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.refusal().code, "cancelled");
+    EXPECT_EQ(written.error(), "cancelled");
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(temp.path()))
         if (entry.path().filename() != "p" && fs::file_size(entry.path()) > 0)

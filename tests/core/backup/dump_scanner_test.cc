@@ -19,11 +19,14 @@ Scanned scan(const std::vector<std::string>& lines)
     DumpLineScanner scanner;
     Scanned result;
     for (std::string line : lines) {
-        if (!scanner.line(line, result.error))
+        if (auto scanned = scanner.line(line); !scanned) {
+            result.error = scanned.error();
             return result;
+        }
         result.lines.push_back(line);
     }
-    (void)scanner.finish(result.error);
+    if (auto finished = scanner.finish(); !finished)
+        result.error = finished.error();
     return result;
 }
 
@@ -180,13 +183,15 @@ protected:
                                               std::string& error)
     {
         DumpSplitter splitter;
-        if (!splitter.open(temp_ / "load.sql", temp_ / "load-extras.sql", "shop_db", error))
+        auto done = splitter.open(temp_ / "load.sql", temp_ / "load-extras.sql", "shop_db");
+        for (std::size_t at = 0; done && at < dump.size(); at += block)
+            done = splitter.feed(dump.substr(at, block));
+        if (done)
+            done = splitter.finish();
+        if (!done) {
+            error = done.error();
             return {};
-        for (std::size_t at = 0; at < dump.size(); at += block)
-            if (!splitter.feed(dump.substr(at, block), error))
-                return {};
-        if (!splitter.finish(error))
-            return {};
+        }
         extras = splitter.wrote_extras();
         return {test::read_text(temp_ / "load.sql"), test::read_text(temp_ / "load-extras.sql")};
     }
@@ -256,9 +261,9 @@ TEST_F(DumpSplitterTest, ARefusedLineStopsTheSplit)
     std::string error;
     (void)split("SELECT 1;\nsource /etc/passwd\n", 7, extras, error);
     EXPECT_EQ(error, command_refusal("source"));
-    bool has_extras = false;
-    EXPECT_FALSE(split_dump_file(temp_ / "missing.sql", temp_ / "a.sql", temp_ / "b.sql", "x", has_extras, error));
-    EXPECT_EQ(error, "can't read " + (temp_ / "missing.sql").string());
+    const auto missing = split_dump_file(temp_ / "missing.sql", temp_ / "a.sql", temp_ / "b.sql", "x");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "can't read " + (temp_ / "missing.sql").string());
 }
 
 }  // namespace

@@ -14,13 +14,14 @@ TEST(ComputerId, MadeOnceAndKept)
 {
     test::TempFolder data;
     EXPECT_FALSE(read_computer_id(data.path()));
-    std::string error;
-    const auto id = computer_id(data.path(), error);
-    ASSERT_TRUE(id) << error;
+    const auto id = computer_id(data.path());
+    ASSERT_TRUE(id) << id.error();
     EXPECT_EQ(id->size(), 32u);
     EXPECT_EQ(id->find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_EQ(test::read_text(computer_id_path(data.path())), *id + "\n");
-    EXPECT_EQ(computer_id(data.path(), error), id);
+    const auto again = computer_id(data.path());
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(*again, *id);
 }
 
 TEST(ComputerId, OnlyLowercaseHexCounts)
@@ -30,11 +31,10 @@ TEST(ComputerId, OnlyLowercaseHexCounts)
     EXPECT_EQ(read_computer_id(data.path()), std::optional<std::string>("0123456789abcdef0123456789abcdef"));
     data.write("state/computer-id", "0123456789ABCDEF0123456789ABCDEF\n");
     EXPECT_FALSE(read_computer_id(data.path()));
-    std::string error;
-    const auto replaced = computer_id(data.path(), error);
-    ASSERT_TRUE(replaced) << error;
+    const auto replaced = computer_id(data.path());
+    ASSERT_TRUE(replaced) << replaced.error();
     EXPECT_NE(*replaced, "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(read_computer_id(data.path()), replaced);
+    EXPECT_EQ(read_computer_id(data.path()), std::optional<std::string>(*replaced));
 }
 
 // A backup sealed on this computer, and the doctored copies of it that must not pass.
@@ -42,11 +42,10 @@ class MadeHereTest : public ::testing::Test {
 protected:
     MadeHereTest()
     {
-        std::string error;
         info_.name = "shop";
-        info_.computer = computer_id(data_.path(), error).value();
+        info_.computer = computer_id(data_.path()).value();
         info_.members = "13 composer.json 00\n";
-        info_.seal = backup_seal(seal_key(data_.path(), error).value(), info_);
+        info_.seal = backup_seal(seal_key(data_.path()).value(), info_);
     }
 
     test::TempFolder data_;
@@ -81,9 +80,8 @@ TEST_F(MadeHereTest, ASealedBackupIsMadeHereAndADoctoredOneIsNot)
 TEST_F(MadeHereTest, AManifestReadBackMatchesUntilItsTextChanges)
 {
     const std::string text = backup_manifest_text(info_);
-    std::string error;
-    auto read = parse_backup_manifest(text, error);
-    ASSERT_TRUE(read) << error;
+    auto read = parse_backup_manifest(text);
+    ASSERT_TRUE(read) << read.error();
     read->members = info_.members;
     EXPECT_TRUE(read->made_here(data_.path()));
 
@@ -91,8 +89,8 @@ TEST_F(MadeHereTest, AManifestReadBackMatchesUntilItsTextChanges)
     const std::size_t at = doctored.find("\"left_out\": []");
     ASSERT_NE(at, std::string::npos) << text;
     doctored.replace(at, std::string_view("\"left_out\": []").size(), "\"left_out\": [\"vendor\"]");
-    auto changed = parse_backup_manifest(doctored, error);
-    ASSERT_TRUE(changed) << error;
+    auto changed = parse_backup_manifest(doctored);
+    ASSERT_TRUE(changed) << changed.error();
     changed->members = info_.members;
     EXPECT_FALSE(changed->made_here(data_.path()));
 }
@@ -103,8 +101,8 @@ TEST_F(MadeHereTest, TheRightIdWithoutThisComputersKeyIsNotEnough)
     test::TempFolder other;
     other.write("state/computer-id", info_.computer + "\n");
     EXPECT_FALSE(info_.made_here(other.path()));
-    std::string error;
-    ASSERT_TRUE(seal_key(other.path(), error)) << error;
+    const auto key = seal_key(other.path());
+    ASSERT_TRUE(key) << key.error();
     EXPECT_FALSE(info_.made_here(other.path()));
 }
 

@@ -38,8 +38,8 @@ protected:
         std::vector<std::string> names;
         for (const char* name : {"index.php", ".env", "composer.json", "vendor/autoload.php", "node_modules/x/index.js",
                                  "outside-link/secret.txt", ".zephrakon/database.sql", "zephrakon-backup.json"}) {
-            std::string error;
-            if (read_zip_member(zip, name, 1 << 20, error))
+            const auto member = read_zip_member(zip, name, 1 << 20);
+            if (member && *member)
                 names.push_back(name);
         }
         return names;
@@ -65,9 +65,8 @@ TEST_F(BackupServiceTest, ABackupPacksTheFilesTheDumpAndTheManifestWithoutDepend
     EXPECT_EQ(status["log"].back(), "Done");
     EXPECT_NE(std::find(status["log"].begin(), status["log"].end(), "Left out 1 links (they aren't followed)"),
               status["log"].end());
-    std::string error;
-    const auto info = read_backup_info(zip, error);
-    ASSERT_TRUE(info) << error;
+    const auto info = read_backup_info(zip);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->left_out, (std::vector<std::string>{"vendor", "node_modules"}));
     EXPECT_TRUE(info->database);
     EXPECT_TRUE(backup_made_here(zip, *info, data));

@@ -136,8 +136,7 @@ TEST_F(RestoreJobTest, HostileBackupsChangeNothing)
 TEST_F(RestoreJobTest, ADoctoredMadeHereDoesNotInstall)
 {
     // The computer id is this computer's, but the seal doesn't match: nothing is installed.
-    std::string error;
-    const std::string id = core::computer_id(data, error).value();
+    const std::string id = core::computer_id(data).value();
     struct Row {
         const char* name;
         std::string seal;
@@ -205,13 +204,13 @@ TEST_F(RestoreJobTest, AnyFileChangedAfterABackupMadeHereKeepsItsPackagesUninsta
     temp.write("projects/shop/node_modules/left/index.js", "");
     const fs::path zip = back_up("shop", "made-here.zip");
     ASSERT_FALSE(zip.empty());
-    std::string error;
-    const auto info = core::read_backup_info(zip, error);
-    ASSERT_TRUE(info) << error;
+    const auto info = core::read_backup_info(zip);
+    ASSERT_TRUE(info) << info.error();
     ASSERT_EQ(info->left_out, (std::vector<std::string>{"node_modules"}));
     EXPECT_TRUE(core::backup_made_here(zip, *info, data));
 
     // The same archive with one member changed, or one more, and the manifest kept as it was.
+    std::string error;
     platform::ZipOpenFailure failure;
     const auto reader = platform::ZipFile::open(zip, failure, error);
     ASSERT_TRUE(reader);
@@ -219,9 +218,9 @@ TEST_F(RestoreJobTest, AnyFileChangedAfterABackupMadeHereKeepsItsPackagesUninsta
     for (std::uint64_t index = 0; index < reader->entry_count(); ++index) {
         platform::ZipEntryInfo entry;
         ASSERT_TRUE(reader->entry_info(index, entry, error));
-        const auto data = core::read_zip_member(zip, entry.name, 1 << 20, error);
-        ASSERT_TRUE(data) << error;
-        members.push_back({entry.name, *data});
+        const auto data = core::read_zip_member(zip, entry.name, 1 << 20);
+        ASSERT_TRUE(data && *data) << (data ? "no such member" : data.error());
+        members.push_back({entry.name, **data});
     }
     const std::string never_installed =
         "Changed since it was made on this computer: the packages that were left out weren't installed";
@@ -257,8 +256,8 @@ TEST_F(RestoreJobTest, AnyFileChangedAfterABackupMadeHereKeepsItsPackagesUninsta
         row.doctor(doctored);
         const fs::path copy = temp / "backups/doctored.zip";
         std::ofstream(copy, std::ios::binary | std::ios::trunc) << zephrakon::test::build_zip(doctored);
-        const auto read = core::read_backup_info(copy, error);
-        ASSERT_TRUE(read) << error;
+        const auto read = core::read_backup_info(copy);
+        ASSERT_TRUE(read) << read.error();
         EXPECT_FALSE(core::backup_made_here(copy, *read, data));
         const json status = restore({"shop", copy, true, false, std::nullopt});
         ASSERT_EQ(status["state"], "done") << status.dump();

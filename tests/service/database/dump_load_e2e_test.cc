@@ -54,11 +54,11 @@ protected:
     // refusal or the warning, empty when there was none.
     std::string round_trip(const std::string& name, const std::string& damage)
     {
-        std::string error;
-        bool has_extras = false;
-        if (!core::split_dump_file(work / "database.sql", work / "load.sql", work / "load-extras.sql",
-                                   site(name).database, has_extras, error))
-            return "refused: " + error;
+        const auto split = core::split_dump_file(work / "database.sql", work / "load.sql", work / "load-extras.sql",
+                                                 site(name).database);
+        if (!split)
+            return "refused: " + split.error();
+        const bool has_extras = *split;
         const SiteDatabase login = site(name);
         EXPECT_EQ(mariadb_query(login.port, login.user, login.password, damage).exit_code, 0);
         std::atomic<bool> cancel{false};
