@@ -18,25 +18,58 @@ void wipe_text(std::string& text)
 
 }  // namespace
 
-std::optional<Response> ServiceClient::call(std::string_view method, const nlohmann::json& params)
+std::optional<std::string> ServiceClient::exchange(std::int64_t id, std::string_view method,
+                                                   const nlohmann::json& params)
 {
-    std::int64_t id = next_id_++;
     auto request = encode_request(id, method, params);
     bool written = core::ipc::write_message(connection_, request);
     wipe_text(request);
     if (!written)
         return std::nullopt;
-    auto text = core::ipc::read_message(connection_);
-    if (!text)
-        return std::nullopt;
-    auto response = decode_response(*text);
-    wipe_text(*text);
+    return core::ipc::read_message(connection_);
+}
+
+std::optional<Response> ServiceClient::decoded(std::string_view text, std::int64_t id)
+{
+    auto response = decode_response(text);
     if (!response)
         return std::nullopt;
     if (response->id != id && !(response->id == 0 && !response->ok))
         return std::nullopt;
     response->id = id;
     return response;
+}
+
+std::optional<Response> ServiceClient::call(std::string_view method, const nlohmann::json& params)
+{
+    std::int64_t id = next_id_++;
+    auto text = exchange(id, method, params);
+    if (!text)
+        return std::nullopt;
+    auto response = decoded(*text, id);
+    wipe_text(*text);
+    return response;
+}
+
+std::shared_ptr<const Response> ServiceClient::call_kept(const Request& request, KeptReply& kept)
+{
+    std::int64_t id = next_id_++;
+    auto text = exchange(id, request.method, request.params);
+    if (!text)
+        return nullptr;
+    // The service writes a result reply as {"id":<id>,"result":...}: what follows the id is the
+    // answer. An error reply (the error comes first) is decoded each time.
+    const std::string head = "{\"id\":" + std::to_string(id) + ",";
+    const bool result_form = text->compare(0, head.size(), head) == 0;
+    if (result_form && kept.response && text->compare(head.size(), std::string::npos, kept.text) == 0)
+        return kept.response;
+    auto response = decoded(*text, id);
+    if (!response)
+        return nullptr;
+    auto shared = std::make_shared<const Response>(std::move(*response));
+    kept.text = result_form ? text->substr(head.size()) : std::string();
+    kept.response = result_form ? shared : nullptr;
+    return shared;
 }
 
 std::optional<ServiceClient> connect_service(std::string_view instance, std::string& error, std::uint32_t time_limit_ms)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,14 @@
 // client/requests.h built. Used by one thread at a time; threads that talk to the service at once each open their
 // own client.
 namespace zephrakon::client {
+
+// The last reply to a request that is sent again and again (a window's refresh), kept with its
+// text so that a reply that says the same again is known without decoding it. Holds no secret:
+// only replies of requests whose answers carry none are kept.
+struct KeptReply {
+    std::string text;                          // the reply's text after its id
+    std::shared_ptr<const Response> response;  // that reply decoded
+};
 
 class ServiceClient {
 public:
@@ -35,10 +44,21 @@ public:
     // The same for a request of client/requests.h.
     [[nodiscard]] std::optional<Response> call(const Request& request) { return call(request.method, request.params); }
 
+    // Like call; a result reply whose text after its id is `kept`'s answers kept's response itself
+    // (the same object, whose id stays that of the call that decoded it), any other is decoded and
+    // becomes the kept one. Null where call gives no value.
+    [[nodiscard]] std::shared_ptr<const Response> call_kept(const Request& request, KeptReply& kept);
+
     // Closes the channel; later calls give nothing.
     void close() { connection_.close(); }
 
 private:
+    // Writes the request and reads the reply's text; none when either fails.
+    [[nodiscard]] std::optional<std::string> exchange(std::int64_t id, std::string_view method,
+                                                      const nlohmann::json& params);
+    // The reply read back, checked against the id it answers.
+    [[nodiscard]] static std::optional<Response> decoded(std::string_view text, std::int64_t id);
+
     core::ipc::Connection connection_;  // owned alone; closes with the client
     std::int64_t next_id_ = 1;          // never goes back
 };

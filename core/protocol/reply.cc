@@ -10,13 +10,28 @@ std::string compact_json(const nlohmann::json& value)
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string result_reply(std::int64_t id, const nlohmann::json& result)
+std::string result_reply(std::int64_t id, nlohmann::json result)
 {
     nlohmann::json reply = nlohmann::json::object();
     reply[std::string(keys::V)] = kProtocolVersion;
     reply[std::string(keys::Id)] = id;
-    reply[std::string(keys::Result)] = result;
+    reply[std::string(keys::Result)] = std::move(result);
     return compact_json(reply);
+}
+
+std::string result_reply_text(std::int64_t id, std::string_view result_text)
+{
+    // The keys in the order compact_json sorts them: id, result, v.
+    std::string reply = "{\"";
+    reply += keys::Id;
+    reply += "\":" + std::to_string(id) + ",\"";
+    reply += keys::Result;
+    reply += "\":";
+    reply += result_text;
+    reply += ",\"";
+    reply += keys::V;
+    reply += "\":" + std::to_string(kProtocolVersion) + "}";
+    return reply;
 }
 
 std::string error_reply(std::int64_t id, std::string_view code, std::string_view message)

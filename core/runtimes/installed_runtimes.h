@@ -20,6 +20,8 @@ struct InstalledRuntime {
     std::string license;
     std::string sha256;
     std::filesystem::path folder;  // the install folder's full path
+
+    friend bool operator==(const InstalledRuntime&, const InstalledRuntime&) = default;
 };
 
 // 1 to 64 bytes of a-z, 0-9, '-' and '.', not starting with '-' or '.', no "..".

@@ -182,6 +182,16 @@ void CairoDrawing::draw_text(const std::optional<SurfaceRect>& clip, const Surfa
     begin(clip, colour);
     cairo_rectangle(context_, rect.x, rect.y, rect.width, rect.height);
     cairo_clip(context_);
+    // Text that a paint of a part of the window wouldn't show isn't laid out.
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    cairo_clip_extents(context_, &left, &top, &right, &bottom);
+    if (right <= left || bottom <= top) {
+        cairo_restore(context_);
+        return;
+    }
     PangoContext* pango_context = pango_cairo_create_context(context_);
     set_text_options(pango_context);
     PangoLayout* layout = make_text_layout(pango_context, text, font, placement.reading);

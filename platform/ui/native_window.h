@@ -119,6 +119,10 @@ public:
 
     // Repaints the whole client area soon.
     void invalidate() override;
+    // Repaints only that part of the client area (device pixels) soon: the handler's paint then
+    // draws into the last picture with everything outside the part left as it was, and text
+    // wholly outside it isn't laid out.
+    void invalidate_rect(const PixelRect& rect);
     // The double buffer of the paint under way; null outside WM_PAINT.
     [[nodiscard]] DrawingSurface* paint_surface() const { return paint_surface_; }
     // Runs the handler's paint into a new picture of the client size, as a real paint would.
@@ -171,6 +175,8 @@ public:
 private:
     NativeWindow(WindowHandler& handler);
     friend struct WindowSignals;
+    // Runs the handler's paint into `picture` with only `part` (device pixels) drawn afresh.
+    void repaint_part(ImageSurface& picture, const PixelRect& part);
 
     WindowHandler& handler_;
     std::unique_ptr<WindowParts> parts_;         // the GTK widgets; null once destroyed

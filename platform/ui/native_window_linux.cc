@@ -154,18 +154,42 @@ struct WindowSignals {
         return static_cast<int>(std::floor(logical * window.scale_factor()));
     }
 
+    // The part of the window GTK asks to draw, in device pixels.
+    static PixelRect dirty_part(NativeWindow& window, cairo_t* context)
+    {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+        cairo_clip_extents(context, &left, &top, &right, &bottom);
+        const double scale = window.scale_factor();
+        const int x = static_cast<int>(std::floor(left * scale));
+        const int y = static_cast<int>(std::floor(top * scale));
+        return {x, y, static_cast<int>(std::ceil(right * scale)) - x, static_cast<int>(std::ceil(bottom * scale)) - y};
+    }
+
     static gboolean draw(GtkWidget* widget, cairo_t* context, gpointer data)
     {
         NativeWindow& window = of(data);
-        std::optional<ImageSurface> buffer = window.render();
-        if (!buffer) {
+        std::optional<ImageSurface>& picture = window.parts().picture;
+        const PixelRect part = dirty_part(window, context);
+        const bool whole = !picture || picture->width() != window.client_width() ||
+            picture->height() != window.client_height() ||
+            (part.x <= 0 && part.y <= 0 && part.x + part.width >= picture->width() &&
+             part.y + part.height >= picture->height());
+        if (whole) {
+            picture = window.render();
+        } else {
+            window.repaint_part(*picture, part);
+        }
+        if (!picture) {
             return FALSE;
         }
         (void)widget;
         cairo_save(context);
         const double factor = 1.0 / window.scale_factor();
         cairo_scale(context, factor, factor);
-        cairo_set_source_surface(context, static_cast<cairo_surface_t*>(buffer->native()), 0, 0);
+        cairo_set_source_surface(context, static_cast<cairo_surface_t*>(picture->native()), 0, 0);
         cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
         cairo_paint(context);
         cairo_restore(context);
@@ -678,6 +702,38 @@ void NativeWindow::invalidate()
     if (exists()) {
         gtk_widget_queue_draw(parts_->area);
     }
+}
+
+void NativeWindow::invalidate_rect(const PixelRect& rect)
+{
+    if (!exists() || rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    // GTK's logical pixels, rounded outwards.
+    const int scale = scale_factor();
+    const int left = rect.x / scale;
+    const int top = rect.y / scale;
+    const int right = (rect.x + rect.width + scale - 1) / scale;
+    const int bottom = (rect.y + rect.height + scale - 1) / scale;
+    gtk_widget_queue_draw_area(parts_->area, left, top, right - left, bottom - top);
+}
+
+void NativeWindow::repaint_part(ImageSurface& picture, const PixelRect& part)
+{
+    auto* drawing = static_cast<CairoDrawing*>(&picture.drawing());
+    cairo_t* context = drawing->context();
+    cairo_save(context);
+    cairo_rectangle(context, part.x, part.y, part.width, part.height);
+    cairo_clip(context);
+    // The part starts out as a new picture does, transparent.
+    cairo_save(context);
+    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(context);
+    cairo_restore(context);
+    paint_surface_ = drawing;
+    handler_.window_proc(*this, WM_PAINT, 0, 0);
+    paint_surface_ = nullptr;
+    cairo_restore(context);
 }
 
 std::optional<ImageSurface> NativeWindow::render()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtk/gtk.h>
 
+#include "platform/ui/image_surface.h"
 #include "platform/ui/native_window.h"
 
 namespace zephrakon::platform {
@@ -22,6 +24,9 @@ struct WindowParts {
         std::string text;
     };
     std::map<int, Tooltip> tooltips;
+    // The picture last shown, kept so that a paint of a part of the window redraws only that part;
+    // none before the first paint.
+    std::optional<ImageSurface> picture;
 };
 
 // Puts `widget` above the drawing area at `rect` (GTK's logical pixels). Each such widget is an

@@ -24,6 +24,11 @@ struct Service;
 using MethodHandler = std::optional<Refusal> (*)(Service& service, const nlohmann::json& params,
                                                  nlohmann::json& result);
 
+// A handler whose answer is often the same as the last one writes its result as compact JSON text
+// (core::protocol::compact_json's form) into `result_text`, which it may keep and hand out again.
+using TextHandler = std::optional<Refusal> (*)(Service& service, const nlohmann::json& params,
+                                               std::string& result_text);
+
 enum class MethodKind {
     work,    // may start or change something: refused with `stopping` once the service is to end
     status,  // answered at any time
@@ -34,7 +39,8 @@ struct MethodRow {
     std::string_view name;
     MethodHandler handler;
     MethodKind kind;
-    Needs needs = Needs::nothing;  // the services without which the handler isn't called
+    Needs needs = Needs::nothing;        // the services without which the handler isn't called
+    TextHandler text_handler = nullptr;  // answers in place of `handler` when set
 };
 
 struct Dispatched {

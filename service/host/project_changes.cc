@@ -10,6 +10,7 @@
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
@@ -21,36 +22,35 @@ namespace {
 
 namespace keys = protocol::keys;
 
-// The members of a site that the web front reports, copied onto a project's entry.
-constexpr std::string_view kSiteFields[] = {keys::Address, keys::Run,     keys::Error,  keys::State,
-                                            keys::Missing, keys::Problem, keys::Command};
-
-void add_site_fields(ProjectStatus& entry, const nlohmann::json& sites)
+// The text as a member, none when it is empty (the web front leaves such members out).
+std::optional<std::string> member_text(const std::string& text)
 {
-    if (!sites.is_object())
-        return;
-    const auto site = sites.find(entry.name);
-    if (site == sites.end() || !site->is_object())
-        return;
-    for (const auto field : kSiteFields) {
-        if (const auto value = site->find(field); value != site->end())
-            entry.site[std::string(field)] = *value;
-    }
+    return text.empty() ? std::nullopt : std::optional(text);
 }
 
-// The `sites` object of a web front answer, or null.
-nlohmann::json sites_of(const std::optional<nlohmann::json>& answer)
+// The members of the project's site that the web front reports, copied onto its entry.
+void add_site_fields(ProjectStatus& entry, const std::map<std::string, WebSiteStatus>& sites)
 {
-    if (!answer || !answer->is_object() || !answer->contains(keys::Sites))
-        return nullptr;
-    return (*answer)[keys::Sites];
+    const auto found = sites.find(entry.name);
+    if (found == sites.end())
+        return;
+    const WebSiteStatus& site = found->second;
+    entry.site.address = member_text(site.address);
+    entry.site.run = site.run;
+    entry.site.error = member_text(site.error);
+    if (site.state != WebSiteState::served)
+        entry.site.state = site.state == WebSiteState::needs_download ? SiteState::needs_download : SiteState::problem;
+    if (!site.missing.empty())
+        entry.site.missing = site.missing;
+    entry.site.problem = member_text(site.problem);
+    entry.site.command = member_text(site.command);
 }
 
 // The web front serves the changed registry, and the entry gets its site's fields.
 void reload_web(Service& service, ProjectStatus& entry)
 {
     if (service.web_sites)
-        add_site_fields(entry, sites_of(service.web_sites->reload()));
+        add_site_fields(entry, service.web_sites->reload().sites);
 }
 
 // A reload whose answer nobody reads.
@@ -64,14 +64,6 @@ void reconcile_databases(Service& service)
 {
     if (service.database_changes)
         service.database_changes->reconcile();
-}
-
-// The shared sites' part of a web front answer, or null.
-nlohmann::json shared_status(const std::optional<nlohmann::json>& answer)
-{
-    const bool has_shared = answer && answer->is_object() && answer->contains(keys::Shared) &&
-        (*answer)[std::string(keys::Shared)].is_object();
-    return has_shared ? (*answer)[std::string(keys::Shared)] : nlohmann::json();
 }
 
 // What follows every saved change of one project's entry.
@@ -92,9 +84,9 @@ Result<ProjectList> list_projects(Service& service)
     if (!list)
         return list;
     if (service.web_sites) {
-        const nlohmann::json sites = sites_of(service.web_sites->status());
+        const WebStatus status = service.web_sites->status();
         for (ProjectStatus& entry : list->projects)
-            add_site_fields(entry, sites);
+            add_site_fields(entry, status.sites);
     }
     return list;
 }
@@ -209,7 +201,7 @@ Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
         return std::move(view).refusal();
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
-        state.status = shared_status(service.web_sites->status());
+        state.status = web_site_json(service.web_sites->status().shared);
     return state;
 }
 
@@ -221,7 +213,7 @@ Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesCha
     reconcile_databases(service);
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
-        state.status = shared_status(service.web_sites->reload());
+        state.status = web_site_json(service.web_sites->reload().shared);
     return state;
 }
 

@@ -25,6 +25,7 @@
 #include "service/host/database_changes.h"
 #include "service/host/database_holds.h"
 #include "service/host/dispatcher.h"
+#include "service/host/kept_answer.h"
 #include "service/host/memory_figure.h"
 #include "service/host/service_log.h"
 #include "service/host/web_holds.h"
@@ -126,6 +127,10 @@ struct Service {
 
     std::chrono::steady_clock::time_point started;  // when the record was made, for status
     MemoryFigure memory;                            // the private bytes status reports, a few seconds old at most
+    // The last answers to the lists the windows poll, kept while the records they were written
+    // from stay the same.
+    KeptAnswer<ProjectList> projects_answer;
+    KeptAnswer<WebStatus> web_status_answer;
 
     std::shared_ptr<ConnectionCount> connections;  // shared with the connection threads, see its header
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "service/web/web_status.h"
 
 // The web front as the project changes and the requests that show its sites call it; the wiring
 // implements it over the web service once that exists. Without one there is no web front to ask.
@@ -10,10 +10,10 @@ class WebSites {
 public:
     virtual ~WebSites() = default;
 
-    // Serves the registry as it is saved now; the web front's answer, with `sites`.
-    [[nodiscard]] virtual nlohmann::json reload() = 0;
-    // The web front's status, with `sites`.
-    [[nodiscard]] virtual nlohmann::json status() = 0;
+    // Serves the registry as it is saved now; the web front's status after it.
+    [[nodiscard]] virtual WebStatus reload() = 0;
+    // The web front's status.
+    [[nodiscard]] virtual WebStatus status() = 0;
 };
 
 }  // namespace zephrakon::service

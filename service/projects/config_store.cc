@@ -40,6 +40,11 @@ Result<AppConfig> ConfigStore::read_locked() const
     return std::move(*settings);
 }
 
+std::optional<platform::FileVersion> ConfigStore::kept_version_locked() const
+{
+    return last_read_ ? std::optional(last_read_->first) : std::nullopt;
+}
+
 Result<void> ConfigStore::save_locked(const AppConfig& settings) const
 {
     last_read_.reset();

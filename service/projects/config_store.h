@@ -46,6 +46,10 @@ public:
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
     [[nodiscard]] Result<AppConfig> read_locked() const;
     [[nodiscard]] Result<void> save_locked(const AppConfig& settings) const;
+    // The version of config.json whose settings the last read_locked kept: the same version read
+    // again gives the same settings. None when that read kept nothing (a file changed in the last
+    // second, or one that couldn't be used). Expects lock().
+    [[nodiscard]] std::optional<platform::FileVersion> kept_version_locked() const;
 
 private:
     const std::filesystem::path data_folder_;  // the data folder; config.json lies in it

@@ -39,6 +39,7 @@ bool PhpFileCache::has_php_file(const std::filesystem::path& folder, bool fallba
         known_[folder] = Known{*version, scan.found};
     } else {
         known_.erase(folder);
+        ++unkept_answers_;
     }
     return scan.found;
 }

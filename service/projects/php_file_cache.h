@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -16,6 +18,9 @@ namespace zephrakon::service {
 class PhpFileCache {
 public:
     [[nodiscard]] bool has_php_file(const std::filesystem::path& folder, bool fallback);
+    // How many answers so far were found afresh and not kept; an answer kept from a list is sound
+    // only while this doesn't change.
+    [[nodiscard]] std::uint64_t unkept_answers() const { return unkept_answers_.load(); }
 
 private:
     struct Known {
@@ -24,6 +29,7 @@ private:
     };
     std::mutex lock_;
     std::map<std::filesystem::path, Known> known_;
+    std::atomic<std::uint64_t> unkept_answers_{0};
 };
 
 }  // namespace zephrakon::service

@@ -8,29 +8,35 @@
 namespace zephrakon::service {
 using namespace core;
 
-std::vector<ProjectStatus> project_entries(const AppConfig& settings, const std::filesystem::path& data_folder,
-                                           PhpFileCache* php_files)
+PlannedEntries planned_entries(const AppConfig& settings, const std::vector<InstalledRuntime>& installed,
+                               PhpFileCache* php_files)
 {
     // The plan describes every project as if it were served; the ones that are off say so after.
     AppConfig all_on = settings;
     for (Project& project : all_on.projects)
         project.on = true;
-    const auto installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     PhpFileCheck check;
     if (php_files != nullptr)
         check = [php_files](const std::filesystem::path& folder, bool fallback) {
             return php_files->has_php_file(folder, fallback);
         };
     const SitePlan plan = plan_site_entries(all_on, load_project_folder, installed, {}, check);
-    std::vector<ProjectStatus> entries;
+    PlannedEntries planned;
     for (std::size_t index = 0; index < settings.projects.size() && index < plan.entries.size(); ++index) {
         const Project& project = settings.projects[index];
         ProjectStatus entry = project_status(project, plan.entries[index], plan);
         if (!project.on)
             entry.state = SiteState::off;
-        entries.push_back(std::move(entry));
+        planned.entries.push_back(std::move(entry));
+        planned.served_folders.push_back(plan.entries[index].served_folder);
     }
-    return entries;
+    return planned;
+}
+
+std::vector<ProjectStatus> project_entries(const AppConfig& settings, const std::filesystem::path& data_folder,
+                                           PhpFileCache* php_files)
+{
+    return planned_entries(settings, list_installed_runtimes(DataFolder(data_folder).runtimes()), php_files).entries;
 }
 
 std::optional<ProjectStatus> project_entry(const AppConfig& settings, const std::filesystem::path& data_folder,

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 #include "service/projects/php_file_cache.h"
 #include "service/projects/project_status.h"
@@ -12,6 +13,16 @@
 // The status records of the registered projects, as the project requests answer them.
 namespace zephrakon::service {
 using namespace core;
+
+// Every project's status and the folder its site serves, in the settings' order.
+struct PlannedEntries {
+    std::vector<ProjectStatus> entries;
+    std::vector<std::filesystem::path> served_folders;
+};
+
+// The same from the runtimes given.
+[[nodiscard]] PlannedEntries planned_entries(const AppConfig& settings, const std::vector<InstalledRuntime>& installed,
+                                             PhpFileCache* php_files);
 
 // Every project's status, built from the settings and the runtimes installed in the data folder as
 // they are now; loads each project's folder. With a cache, a folder's PHP files are looked for

@@ -134,7 +134,7 @@ Result<ProjectList> ProjectRegistry::projects_list()
     const auto settings = config_.read_locked();
     if (!settings)
         return std::move(settings).refusal();
-    return ProjectList{project_entries(*settings, config_.data_folder(), &php_files_),
+    return ProjectList{listed_.entries(*settings, config_.kept_version_locked(), config_.data_folder(), php_files_),
                        settings->projects_dir ? settings->projects_dir : default_projects_dir()};
 }
 

@@ -9,6 +9,7 @@
 #include "core/settings/app_config.h"
 #include "service/projects/config_store.h"
 #include "service/projects/php_file_cache.h"
+#include "service/projects/project_entries_cache.h"
 #include "service/projects/project_status.h"
 
 // The registered projects of config.json: added, changed, looked up, renamed and removed, each
@@ -55,8 +56,9 @@ public:
     [[nodiscard]] Result<ProjectRename> rename(std::string_view name, std::string_view new_name, bool rename_folder);
 
 private:
-    ConfigStore& config_;     // the settings file; outlives this object
-    PhpFileCache php_files_;  // what the project list found in the served folders
+    ConfigStore& config_;         // the settings file; outlives this object
+    PhpFileCache php_files_;      // what the project list found in the served folders
+    ProjectEntriesCache listed_;  // the project list's entries while what they were found in holds; under the lock
 };
 
 }  // namespace zephrakon::service

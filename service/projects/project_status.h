@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/settings/app_config.h"
 #include "service/projects/site_plan.h"
 
@@ -19,6 +17,22 @@ struct ProjectAppRuntime {
     AppKind kind = AppKind::node;
     std::string version;       // of the app's own runtime (Node.js or Python)
     std::string node_version;  // the Node.js its set-up steps use too; empty when none
+
+    friend bool operator==(const ProjectAppRuntime&, const ProjectAppRuntime&) = default;
+};
+
+// The web front's own members of a project's site (address, run, error...), laid over the project's
+// members when written; the members it doesn't have are none.
+struct ProjectSiteView {
+    std::optional<std::string> address;
+    std::optional<std::string> run;
+    std::optional<std::string> error;
+    std::optional<SiteState> state;
+    std::optional<std::vector<std::string>> missing;
+    std::optional<std::string> problem;
+    std::optional<std::string> command;
+
+    friend bool operator==(const ProjectSiteView&, const ProjectSiteView&) = default;
 };
 
 // One project as registered and as its site would be served.
@@ -38,15 +52,18 @@ struct ProjectStatus {
     std::string problem;  // why the site can't be served; empty when it can
     std::optional<DatabaseChoice> database;
     std::optional<ProjectSettings> wants;  // its zephrakon.json as loaded, when it could be
-    // The web front's own members of the site (address, run, error...), laid over the others when
-    // written; only the project changes fill it, from the web front's answer.
-    nlohmann::json site = nlohmann::json::object();
+    // Only the project changes fill it, from the web front's status.
+    ProjectSiteView site;
+
+    friend bool operator==(const ProjectStatus&, const ProjectStatus&) = default;
 };
 
 // Every registered project, and the folder that new ones go into.
 struct ProjectList {
     std::vector<ProjectStatus> projects;                // in config.json's order
     std::optional<std::filesystem::path> projects_dir;  // none without a home folder
+
+    friend bool operator==(const ProjectList&, const ProjectList&) = default;
 };
 
 // A renamed project and what it was called and where it was before.

@@ -71,14 +71,14 @@ void WebService::stop()
     stop_all_locked();
 }
 
-nlohmann::json WebService::reload()
+WebStatus WebService::reload()
 {
     std::lock_guard lock(mutex_);
     reload_locked();
     return status_locked();
 }
 
-nlohmann::json WebService::status()
+WebStatus WebService::status()
 {
     std::lock_guard lock(mutex_);
     return status_locked();

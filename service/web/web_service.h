@@ -26,6 +26,7 @@
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
+#include "service/web/web_status.h"
 
 // The owner of everything that answers a browser: the nginx front, the PHP pools and the app
 // runners. One lock guards its state; a reload rebuilds the whole web setup from config.json,
@@ -131,13 +132,13 @@ public:
     void stop();
 
     // Reloads and answers the status.
-    [[nodiscard]] nlohmann::json reload();
+    [[nodiscard]] WebStatus reload();
     // Waits for the lock, so behind a reload that is running: an unchanged reload is quick, a
     // reload that rolls out a new nginx.conf holds the lock for nginx's test (up to 15 s), the
     // reload signal (up to 15 s) or the start (up to 10 s for a leftover nginx to end, then
     // 500 ms) and the live probe (up to 6 s), so at worst about 36 s, plus any certificates
     // it issues.
-    [[nodiscard]] nlohmann::json status();
+    [[nodiscard]] WebStatus status();
     // While a name is held every reload treats that project as off. Releasing does not reload.
     [[nodiscard]] NameHold hold_name(const std::string& name);
     void release_name(const std::string& name);
@@ -187,7 +188,7 @@ private:
     void keep_what_works_locked(std::map<std::string, ServedSite> sites);
     // The reload's sites become the published ones; pools that left the plan are retired.
     void swap_in_locked(std::map<std::string, ServedSite> sites);
-    [[nodiscard]] nlohmann::json status_locked();
+    [[nodiscard]] WebStatus status_locked();
     void drop_nginx_locked();
     void stop_all_locked();
     void supervise();

@@ -1,3 +1,5 @@
+#include "service/web/web_status.h"
+
 #include "core/names/site_names.h"
 #include "core/protocol/keys.h"
 #include "core/system/steady_clock.h"
@@ -10,92 +12,76 @@ namespace {
 
 namespace keys = protocol::keys;
 
-nlohmann::json site_object(const ServedSite& site, const WebPools* pools, const nlohmann::json& apps)
+// The text member of a runner's status object, empty when it has none.
+std::string runner_text(const nlohmann::json& runner, std::string_view key)
 {
-    nlohmann::json object = nlohmann::json::object();
-    if (!site.url.empty())
-        object[keys::Address] = site.url;
+    const auto found = runner.find(key);
+    return found != runner.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+WebSiteStatus site_status(const ServedSite& site, const WebPools* pools, const nlohmann::json& apps)
+{
+    WebSiteStatus status;
+    status.address = site.url;
     if (site.has_app) {
-        object[keys::App] = site.app_kind;
-        object[keys::Run] = "sleeping";
+        status.app = site.app_kind;
+        status.run = "sleeping";
         const auto runner = apps.find(site.app);
         if (runner != apps.end()) {
-            object[keys::Run] = runner->value(keys::State, "sleeping");
-            for (const std::string_view key : {keys::Error, keys::Command}) {
-                if (runner->contains(key))
-                    object[key] = (*runner)[key];
-            }
+            status.run = runner->value(keys::State, "sleeping");
+            status.error = runner_text(*runner, keys::Error);
+            status.command = runner_text(*runner, keys::Command);
         }
     }
     if (site.is_static)
-        object[keys::Run] = "running";
+        status.run = "running";
     if (site.pool) {
-        object[keys::Pool] = *site.pool;
-        object[keys::Run] = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
+        status.pool = *site.pool;
+        status.run = pools ? pools->state_name(*site.pool).value_or("sleeping") : "sleeping";
     }
-    if (site.state == WebSiteState::needs_download)
-        object[keys::State] = "needs_download";
-    if (site.state == WebSiteState::problem)
-        object[keys::State] = "problem";
-    if (!site.missing.empty())
-        object[keys::Missing] = site.missing;
-    if (!site.problem.empty())
-        object[keys::Problem] = site.problem;
-    return object;
+    status.state = site.state;
+    status.missing = site.missing;
+    status.problem = site.problem;
+    return status;
 }
 
 }  // namespace
 
-nlohmann::json WebService::status_locked()
+WebStatus WebService::status_locked()
 {
-    nlohmann::json status = nlohmann::json::object();
-    status[keys::Pools] = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
-    status[keys::Apps] = apps_ ? apps_->status() : nlohmann::json::object();
-    nlohmann::json sites = nlohmann::json::object();
-    nlohmann::json shared = nullptr;
-    nlohmann::json phpmyadmin = nullptr;
+    WebStatus status;
+    status.pools = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
+    status.apps = apps_ ? apps_->status() : nlohmann::json::object();
     for (const auto& [name, site] : sites_) {
-        nlohmann::json object = site_object(site, pools_.get(), status[keys::Apps]);
+        WebSiteStatus site_answer = site_status(site, pools_.get(), status.apps);
         if (name == SharedSiteName) {
-            shared = std::move(object);
+            status.shared = std::move(site_answer);
         } else if (name == PhpMyAdminSiteName) {
-            object[keys::Version] = site.version;
-            if (site.name_taken)
-                object[keys::NameTaken] = true;
-            phpmyadmin = std::move(object);
+            site_answer.version = site.version;
+            site_answer.name_taken = site.name_taken;
+            status.phpmyadmin = std::move(site_answer);
         } else {
-            sites[name] = std::move(object);
+            status.sites.emplace(name, std::move(site_answer));
         }
     }
-    nlohmann::json nginx = nlohmann::json::object();
-    nginx[keys::Running] = nginx_ != nullptr;
-    nginx[keys::Version] = nginx_version_;
-    nginx[keys::Tls] = tls_on_;
-    if (https_off_)
-        nginx[keys::HttpsOff] = true;
+    status.nginx.running = nginx_ != nullptr;
+    status.nginx.version = nginx_version_;
+    status.nginx.tls = tls_on_;
+    status.nginx.https_off = https_off_;
     if (nginx_)
-        nginx[keys::Pid] = nginx_->pid();
-    if (serving_ports_) {
-        nginx[keys::HttpPort] = serving_ports_->http_port;
-        nginx[keys::HttpsPort] = serving_ports_->https_port;
-        if (!taken_ports_.empty())
-            nginx[keys::PortsTaken] = taken_ports_;
+        status.nginx.pid = nginx_->pid();
+    status.nginx.ports = serving_ports_;
+    if (serving_ports_)
+        status.nginx.ports_taken = taken_ports_;
+    status.nginx.error = nginx_error_;
+    status.apache = nullptr;
+    const auto backend = status.apps.find(ApacheAppName);
+    if (backend != status.apps.end() || !apache_.conf_in_force().empty() || apache_.blocked()) {
+        const bool running = backend != status.apps.end() && backend->value(keys::State, "") == "running";
+        status.apache = apache_.status(running);
     }
-    if (!nginx_error_.empty())
-        nginx[keys::Error] = nginx_error_;
-    status[keys::Nginx] = std::move(nginx);
-    status[keys::Apache] = nullptr;
-    const auto backend = status[keys::Apps].find(ApacheAppName);
-    if (backend != status[keys::Apps].end() || !apache_.conf_in_force().empty() || apache_.blocked()) {
-        const bool running = backend != status[keys::Apps].end() && backend->value(keys::State, "") == "running";
-        status[keys::Apache] = apache_.status(running);
-    }
-    status[keys::Sites] = std::move(sites);
-    status[keys::Shared] = std::move(shared);
-    status[keys::PhpMyAdmin] = std::move(phpmyadmin);
-    status[keys::IdleAfterS] = options_.idle_seconds;
-    if (!last_error_.empty())
-        status[keys::Error] = last_error_;
+    status.idle_seconds = options_.idle_seconds;
+    status.error = last_error_;
     return status;
 }
 

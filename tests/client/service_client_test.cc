@@ -82,6 +82,45 @@ TEST(ServiceClient, IdsGrowAndRepliesAreMatched)
     EXPECT_EQ(service.requests()[4], R"({"id":5,"method":"projects.set","params":{"name":"a"},"v":1})");
 }
 
+TEST(ServiceClient, AKeptReplyIsDecodedOnlyWhenItsTextChanges)
+{
+    auto pair = test::make_channel_pair();
+    ServiceClient client(std::move(pair.client));
+    ScriptedService service(
+        pair.served,
+        {
+            R"({"id":%ID%,"result":{"n":1},"v":1})", R"({"id":%ID%,"result":{"n":1},"v":1})",
+            R"({"id":%ID%,"result":{"n":2},"v":1})", R"({"error":{"code":"busy","message":"wait"},"id":%ID%,"v":1})",
+            R"({"error":{"code":"busy","message":"wait"},"id":%ID%,"v":1})", R"({"id":%ID%,"result":{"n":2},"v":1})",
+            R"({"id":99,"result":{"n":2},"v":1})",  // another id: dropped
+        });
+    const Request request{"projects.list", json::object()};
+    KeptReply kept;
+    auto first = client.call_kept(request, kept);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->result, (json{{"n", 1}}));
+    // The same text after another id: the object decoded before.
+    auto again = client.call_kept(request, kept);
+    EXPECT_EQ(again, first);
+    auto changed = client.call_kept(request, kept);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->result, (json{{"n", 2}}));
+    // Refusals are decoded each time and keep nothing.
+    auto refused = client.call_kept(request, kept);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, "busy");
+    auto refused_again = client.call_kept(request, kept);
+    ASSERT_TRUE(refused_again);
+    EXPECT_NE(refused_again, refused);
+    auto back = client.call_kept(request, kept);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->result, (json{{"n", 2}}));
+    EXPECT_NE(back, changed);
+    EXPECT_FALSE(client.call_kept(request, kept));
+    service.join();
+}
+
 TEST(ServiceClient, OversizedRequestUsesAnIdButKeepsTheConnection)
 {
     auto pair = test::make_channel_pair();

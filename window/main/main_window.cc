@@ -888,6 +888,15 @@ void MainWindow::apply_snapshot()
 {
     if (!worker_)
         return;
+    // The service's memory figure alone moved: its line is the only pixels to paint again.
+    if (auto line = worker_->take_memory_line()) {
+        snapshot_.servers.memory_line = std::move(*line);
+        if (window_) {
+            const Rect strip = status_strip_rect(metrics_);
+            window_->invalidate_rect({strip.left, strip.top, strip.width(), strip.height()});
+        }
+        return;
+    }
     auto copy = worker_->take_snapshot();
     marks_.apply_done_labels(copy.done_labels);
     if (!copy.error.empty())

@@ -118,11 +118,16 @@ ServerStatus read_servers_reply(const std::vector<ProjectInfo>& projects, const 
         if (auto idle = json_unsigned(*web_status_result, keys::IdleAfterS))
             status.idle_minutes = std::max<std::uint64_t>(1, (*idle + 59) / 60);
     }
-    if (status_result != nullptr) {
-        if (auto memory = json_unsigned(*status_result, keys::MemoryBytes))
-            status.memory_line = ui_text_format(language, UiTextId::service_memory, {memory_text(*memory)});
-    }
+    status.memory_line = memory_line(status_result, language);
     return status;
+}
+
+std::string memory_line(const nlohmann::json* status_result, UiLanguage language)
+{
+    if (status_result == nullptr)
+        return std::string();
+    auto memory = json_unsigned(*status_result, keys::MemoryBytes);
+    return memory ? ui_text_format(language, UiTextId::service_memory, {memory_text(*memory)}) : std::string();
 }
 
 RuntimeInfo read_installed_runtimes(const nlohmann::json& result)

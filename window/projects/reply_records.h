@@ -90,6 +90,9 @@ using ToLocalTime = std::function<LocalTime(std::uint64_t)>;
                                               const nlohmann::json* status_result,
                                               const nlohmann::json* web_status_result, UiLanguage language);
 
+// The status strip's line with the service's memory figure of a status result; empty without one.
+[[nodiscard]] std::string memory_line(const nlohmann::json* status_result, UiLanguage language);
+
 [[nodiscard]] RuntimeInfo read_installed_runtimes(const nlohmann::json& result);
 
 // The number clamped to 0..99 in two digits.

@@ -59,6 +59,7 @@ void ServiceWorker::attach_window(WindowPost window, UiLanguage language)
     {
         std::lock_guard lock(mutex_);
         window_ = std::move(window);
+        memory_only_ = false;
         pending_ = window_ && window_(message_);
     }
     refresh();
@@ -66,9 +67,29 @@ void ServiceWorker::attach_window(WindowPost window, UiLanguage language)
 
 void ServiceWorker::notify_window()
 {
+    memory_only_ = false;
     if (pending_ || !window_)
         return;
     pending_ = window_(message_);
+}
+
+void ServiceWorker::notify_window_of_memory()
+{
+    // Behind other news still pending, the line goes with that news.
+    if (pending_ || !window_)
+        return;
+    pending_ = window_(message_);
+    memory_only_ = pending_;
+}
+
+std::optional<std::string> ServiceWorker::take_memory_line()
+{
+    std::lock_guard lock(mutex_);
+    if (!memory_only_)
+        return std::nullopt;
+    memory_only_ = false;
+    pending_ = false;
+    return snapshot_.servers.memory_line;
 }
 
 void ServiceWorker::set_state(ConnectionState state, std::string text)
@@ -103,6 +124,7 @@ Snapshot ServiceWorker::take_snapshot()
 {
     std::lock_guard lock(mutex_);
     pending_ = false;
+    memory_only_ = false;
     auto env_lines = std::move(snapshot_.env_lines);
     snapshot_.env_lines.clear();
     auto method_results = std::move(snapshot_.method_results);

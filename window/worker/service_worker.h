@@ -65,6 +65,9 @@ public:
     void attach_window(WindowPost window, UiLanguage language);
     // An independent copy; the one-shot fields reach only this copy.
     [[nodiscard]] Snapshot take_snapshot();
+    // When the only news since the last take is the service's memory line: that line, and the
+    // news is taken (the snapshot's other parts are as last taken). None otherwise. UI thread.
+    [[nodiscard]] std::optional<std::string> take_memory_line();
 
     void push_command(Command command);
 
@@ -111,8 +114,10 @@ private:
 
     void run(std::stop_token stop);
     void set_state(ConnectionState state, std::string text);
-    // The caller holds mutex_.
+    // The caller holds mutex_. The snapshot changed beyond its memory line.
     void notify_window();
+    // The caller holds mutex_. Only the snapshot's memory line changed.
+    void notify_window_of_memory();
     bool connect(ThreadState& thread);
     void request_runtime_list(ThreadState& thread, Pass& pass);
     void start_runtime_refresh();
@@ -152,6 +157,7 @@ private:
     void after_downloads(ThreadState& thread, Pass& pass);
     void poll_create_job(ThreadState& thread, Pass& pass);
     void copy_into_snapshot(ThreadState& thread, Pass& pass);
+    void copy_memory_line(const Pass& pass);
     bool stop_requested_service(ThreadState& thread);
 
     WindowPost window_;
@@ -163,6 +169,7 @@ private:
     std::deque<Command> queue_;
     Snapshot snapshot_;
     bool pending_ = false;
+    bool memory_only_ = false;  // the news pending is the memory line alone
     std::shared_ptr<RefreshBox> refresh_box_ = std::make_shared<RefreshBox>();
     std::shared_ptr<SideBox> side_box_ = std::make_shared<SideBox>();
     std::jthread thread_;  // started last, joined first

@@ -28,6 +28,16 @@ std::optional<client::Response> ServiceWorker::ThreadState::call(std::string_vie
     return reply;
 }
 
+Heard ServiceWorker::ThreadState::poll(RefreshSlot slot, const client::Request& request)
+{
+    if (!connection)
+        return nullptr;
+    auto reply = connection->call_kept(request, kept[static_cast<std::size_t>(slot)]);
+    if (!reply)
+        connection.reset();
+    return reply;
+}
+
 void wipe_text(std::string& text)
 {
     if (!text.empty())

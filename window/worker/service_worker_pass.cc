@@ -21,27 +21,27 @@ using client::json_string_or_empty;
 
 namespace {
 
-bool replied_ok(const std::optional<client::Response>& reply)
+bool replied_ok(const Heard& reply)
 {
     return reply && reply->ok;
 }
 
-const nlohmann::json* ok_result(const std::optional<client::Response>& reply)
+const nlohmann::json* ok_result(const Heard& reply)
 {
     return replied_ok(reply) ? &reply->result : nullptr;
 }
 
-bool same_reply(const std::optional<client::Response>& now, const std::optional<client::Response>& told)
+bool same_reply(const Heard& now, const Heard& told)
 {
-    if (!now)
-        return true;  // not asked this pass
+    if (!now || now == told)
+        return true;  // not asked this pass, or heard again unchanged
     return told && now->ok == told->ok && now->code == told->code && now->message == told->message &&
         now->result == told->result;
 }
 
 // The window shows of the service's status only its memory, rounded to a tenth of a MB: the
 // uptime and the exact byte count change every pass without changing a pixel.
-std::optional<std::string> status_as_shown(const std::optional<client::Response>& reply)
+std::optional<std::string> status_as_shown(const Heard& reply)
 {
     if (!reply)
         return std::nullopt;
@@ -53,17 +53,29 @@ std::optional<std::string> status_as_shown(const std::optional<client::Response>
 
 }  // namespace
 
-bool ServiceWorker::ThreadState::changed_nothing(const Pass& pass, bool busy, UiLanguage language) const
+bool ServiceWorker::ThreadState::same_but_status(const Pass& pass, bool busy, UiLanguage language) const
 {
     if (busy || !told || told->language != language || !downloads.empty() || create_job_id != 0 || !carried.empty() ||
         !pass.download_results.empty() || pass.download_finished || pass.runtime_list || pass.runtime_list_error ||
         !pass.databases)
         return false;
-    const bool same_status = !pass.status || status_as_shown(pass.status) == status_as_shown(told->status);
-    return same_reply(pass.projects, told->projects) && same_status && same_reply(pass.web, told->web) &&
+    return same_reply(pass.projects, told->projects) && same_reply(pass.web, told->web) &&
         same_reply(pass.databases, told->databases) && same_reply(pass.installed, told->installed) &&
         same_reply(pass.log, told->log) && same_reply(pass.shared, told->shared) &&
         same_reply(pass.updates, told->updates);
+}
+
+bool ServiceWorker::ThreadState::changed_nothing(const Pass& pass, bool busy, UiLanguage language) const
+{
+    return same_but_status(pass, busy, language) &&
+        (!pass.status || status_as_shown(pass.status) == status_as_shown(told->status));
+}
+
+bool ServiceWorker::ThreadState::changed_only_memory(const Pass& pass, bool busy, UiLanguage language) const
+{
+    // A refused status shows as the lost connection would, so only a figure read in both counts.
+    return same_but_status(pass, busy, language) && replied_ok(pass.status) && replied_ok(told->status) &&
+        status_as_shown(pass.status) != status_as_shown(told->status);
 }
 
 void ServiceWorker::ThreadState::remember_told(const Pass& pass, UiLanguage language)
@@ -78,7 +90,7 @@ void ServiceWorker::ThreadState::remember_told(const Pass& pass, UiLanguage lang
                              std::pair{&pass.installed, &next.installed}, std::pair{&pass.log, &next.log},
                              std::pair{&pass.shared, &next.shared}, std::pair{&pass.updates, &next.updates}}) {
         if (*now)
-            *kept = **now;
+            *kept = *now;
     }
     next.language = language;
     told = std::move(next);
@@ -95,7 +107,7 @@ void ServiceWorker::ThreadState::select(const std::string& project)
     cms_studio_found = false;
 }
 
-void ServiceWorker::ThreadState::look_up_cms(const std::optional<client::Response>& projects)
+void ServiceWorker::ThreadState::look_up_cms(const Heard& projects)
 {
     if (!replied_ok(projects) || current_project.empty() || cms_looked_up)
         return;
@@ -153,7 +165,12 @@ void ServiceWorker::run_pass(ThreadState& thread, std::vector<Command>& commands
     const auto language = static_cast<UiLanguage>(language_.load());
     if (thread.changed_nothing(pass, busy, language))
         return;
+    const bool memory_only = thread.changed_only_memory(pass, busy, language);
     thread.remember_told(pass, language);
+    if (memory_only) {
+        copy_memory_line(pass);
+        return;
+    }
     thread.look_up_cms(pass.projects);
     if (replied_ok(pass.log) && thread.log.project == thread.current_project) {
         thread.log.loaded = true;
@@ -183,25 +200,25 @@ void ServiceWorker::refresh_state(ThreadState& thread, Pass& pass)
 {
     if (!thread.connection)
         return;
-    pass.projects = thread.call(client::requests::projects_list());
+    pass.projects = thread.poll(RefreshSlot::projects, client::requests::projects_list());
     if (pass.projects)
-        pass.status = thread.call(client::requests::status());
+        pass.status = thread.poll(RefreshSlot::status, client::requests::status());
     if (pass.status)
-        pass.web = thread.call(client::requests::web_status());
+        pass.web = thread.poll(RefreshSlot::web, client::requests::web_status());
     if (pass.web)
-        pass.databases = thread.call(client::requests::databases_list());
+        pass.databases = thread.poll(RefreshSlot::databases, client::requests::databases_list());
     if (pass.databases) {
         if (thread.runtimes_stale || thread.pass_count % 5 == 0) {
-            pass.installed = thread.call(client::requests::installed_runtimes_list());
+            pass.installed = thread.poll(RefreshSlot::installed, client::requests::installed_runtimes_list());
             thread.runtimes_stale = !pass.installed;
         }
         if (!thread.current_project.empty() && thread.connection)
-            pass.log = thread.call(client::requests::project_log(thread.current_project, 60));
+            pass.log = thread.poll(RefreshSlot::log, client::requests::project_log(thread.current_project, 60));
         if (thread.connection)
-            pass.shared = thread.call(client::requests::shared_settings_without_folders());
+            pass.shared = thread.poll(RefreshSlot::shared, client::requests::shared_settings_without_folders());
     }
     if (pass.shared)
-        pass.updates = thread.call(client::requests::updates_status());
+        pass.updates = thread.poll(RefreshSlot::updates, client::requests::updates_status());
     if (!pass.databases || !pass.shared || !pass.updates)
         thread.connection.reset();
     ++thread.pass_count;
@@ -275,15 +292,15 @@ void ServiceWorker::after_downloads(ThreadState& thread, Pass& pass)
     if (!thread.connection)
         return;
     (void)thread.call(client::requests::web_reload());
-    auto installed = thread.call(client::requests::installed_runtimes_list());
+    auto installed = thread.poll(RefreshSlot::installed, client::requests::installed_runtimes_list());
     if (replied_ok(installed)) {
         pass.installed = std::move(installed);
         thread.runtimes_stale = false;
     }
-    if (auto projects = thread.call(client::requests::projects_list()))
+    if (auto projects = thread.poll(RefreshSlot::projects, client::requests::projects_list()))
         pass.projects = std::move(projects);
     if (pass.shared) {
-        if (auto shared = thread.call(client::requests::shared_settings_without_folders()))
+        if (auto shared = thread.poll(RefreshSlot::shared, client::requests::shared_settings_without_folders()))
             pass.shared = std::move(shared);
     }
 }
@@ -313,7 +330,7 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
             thread.create_job_id = 0;
             job.ended = true;
             thread.runtimes_stale = true;
-            if (auto projects = thread.call(client::requests::projects_list()))
+            if (auto projects = thread.poll(RefreshSlot::projects, client::requests::projects_list()))
                 pass.projects = std::move(projects);
         }
     } else {
@@ -323,6 +340,14 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
         job.ended = true;
     }
     pass.create_update = std::move(job);
+}
+
+void ServiceWorker::copy_memory_line(const Pass& pass)
+{
+    std::string line = memory_line(ok_result(pass.status), static_cast<UiLanguage>(language_.load()));
+    std::lock_guard lock(mutex_);
+    snapshot_.servers.memory_line = std::move(line);
+    notify_window_of_memory();
 }
 
 void ServiceWorker::copy_into_snapshot(ThreadState& thread, Pass& pass)

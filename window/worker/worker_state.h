@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,9 +27,16 @@ struct TrackedDownload {
     std::string name;
 };
 
+// A refresh reply; null when it wasn't asked for this pass or the connection went. A reply heard
+// again unchanged is the very object heard before.
+using Heard = std::shared_ptr<const client::Response>;
+
+// The refresh's requests, each with the last reply heard to it.
+enum class RefreshSlot : std::uint8_t { projects, status, web, databases, installed, log, shared, updates, count };
+
 // The refresh's replies as the window was last told them, to know a pass that changed nothing.
 struct ToldReplies {
-    std::optional<client::Response> projects, status, web, databases, installed, log, shared, updates;
+    Heard projects, status, web, databases, installed, log, shared, updates;
     UiLanguage language = UiLanguage::english;
 };
 
@@ -47,6 +56,8 @@ struct ServiceWorker::ThreadState {
     std::int64_t create_job_id = 0;
     std::vector<DownloadOutcome> carried;
     std::optional<ToldReplies> told;  // none until a pass was copied, and after the connection went
+    // The last reply to each refresh request, so that one heard again is not decoded again.
+    std::array<client::KeptReply, static_cast<std::size_t>(RefreshSlot::count)> kept;
 
     // Sends over the kept connection; no value without one, and a request without reply drops it.
     std::optional<client::Response> call(std::string_view method, const nlohmann::json& params);
@@ -54,18 +65,24 @@ struct ServiceWorker::ThreadState {
     {
         return call(request.method, request.params);
     }
+    // A refresh request over the kept connection (which a request without reply drops).
+    Heard poll(RefreshSlot slot, const client::Request& request);
     // True when the pass asked for and heard nothing the window wasn't told already: it wasn't
     // busy (no command ran, no job was followed at its start or end), and every reply of the refresh equals the one
     // told (a reply not asked for this pass counts as unchanged). Such a pass is neither decoded nor posted, so an idle
     // window does no work for it.
     [[nodiscard]] bool changed_nothing(const Pass& pass, bool busy, UiLanguage language) const;
+    // Whether the pass is quiet as above and every reply but the status equals the one told.
+    [[nodiscard]] bool same_but_status(const Pass& pass, bool busy, UiLanguage language) const;
+    // The same, except that the memory figure the window shows changed: only that line is new.
+    [[nodiscard]] bool changed_only_memory(const Pass& pass, bool busy, UiLanguage language) const;
     // Notes the pass's replies as told, to compare the next pass with.
     void remember_told(const Pass& pass, UiLanguage language);
     // A new selection starts its log and its ZephCMS look-up again.
     void select(const std::string& project);
     // Once per selected project, from a successful projects.list reply: whether its folder holds a
     // ZephCMS project, and then whether ZephCMS Studio is there to open it.
-    void look_up_cms(const std::optional<client::Response>& projects);
+    void look_up_cms(const Heard& projects);
 };
 
 struct ServiceWorker::Pass {
@@ -88,14 +105,14 @@ struct ServiceWorker::Pass {
     bool runtime_list_wanted = false;
 
     // The refresh's replies.
-    std::optional<client::Response> projects;
-    std::optional<client::Response> status;
-    std::optional<client::Response> web;
-    std::optional<client::Response> databases;
-    std::optional<client::Response> installed;
-    std::optional<client::Response> log;
-    std::optional<client::Response> shared;
-    std::optional<client::Response> updates;
+    Heard projects;
+    Heard status;
+    Heard web;
+    Heard databases;
+    Heard installed;
+    Heard log;
+    Heard shared;
+    Heard updates;
     bool download_finished = false;
     std::map<std::string, std::string> download_texts;
     std::vector<DownloadJob> downloads;

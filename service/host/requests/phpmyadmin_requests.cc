@@ -6,6 +6,7 @@
 #include "core/protocol/phpmyadmin_codes.h"
 #include "service/database/phpmyadmin_service.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -42,10 +43,7 @@ std::optional<Refusal> phpmyadmin_not_served(const json& site, std::string& addr
 
 std::optional<Refusal> phpmyadmin_login_request(Service& service, const json& params, json& result)
 {
-    const json status = service.web_sites ? service.web_sites->status() : json();
-    json site = nullptr;
-    if (status.is_object() && status.contains(keys::PhpMyAdmin))
-        site = status[keys::PhpMyAdmin];
+    const json site = service.web_sites ? web_site_json(service.web_sites->status().phpmyadmin) : json();
     std::string address;
     if (auto refused = phpmyadmin_not_served(site, address))
         return refused;

@@ -57,6 +57,25 @@ json wants_json(const ProjectSettings& settings)
     return wants;
 }
 
+// The web front's members over the project's own.
+void add_site_view(json& answer, const ProjectSiteView& site)
+{
+    if (site.address)
+        answer[keys::Address] = *site.address;
+    if (site.run)
+        answer[keys::Run] = *site.run;
+    if (site.error)
+        answer[keys::Error] = *site.error;
+    if (site.state)
+        answer[keys::State] = state_text(*site.state);
+    if (site.missing)
+        answer[keys::Missing] = *site.missing;
+    if (site.problem)
+        answer[keys::Problem] = *site.problem;
+    if (site.command)
+        answer[keys::Command] = *site.command;
+}
+
 }  // namespace
 
 json project_status_json(const ProjectStatus& status)
@@ -88,10 +107,7 @@ json project_status_json(const ProjectStatus& status)
         answer[keys::Database] = database_choice_text(*status.database);
     if (status.wants)
         answer[keys::Wants] = wants_json(*status.wants);
-    if (status.site.is_object()) {
-        for (const auto& [member, value] : status.site.items())
-            answer[member] = value;
-    }
+    add_site_view(answer, status.site);
     return answer;
 }
 

@@ -63,10 +63,13 @@ std::optional<bool> flag_param(const nlohmann::json& params, std::string_view ke
 
 }  // namespace
 
-std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json&, std::string& result_text)
 {
     auto list = list_projects(service);
-    return answer(list, project_list_json, result);
+    if (!list)
+        return std::move(list).refusal();
+    result_text = service.projects_answer.text(std::move(*list), project_list_json);
+    return std::nullopt;
 }
 
 std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params, nlohmann::json& result)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,9 @@ using namespace core;
 
 struct Service;
 
+// Answered with the text kept from the last list while the list is the same.
 [[nodiscard]] std::optional<Refusal> projects_list_request(Service& service, const nlohmann::json& params,
-                                                           nlohmann::json& result);
+                                                           std::string& result_text);
 [[nodiscard]] std::optional<Refusal> projects_add_request(Service& service, const nlohmann::json& params,
                                                           nlohmann::json& result);
 [[nodiscard]] std::optional<Refusal> projects_remove_request(Service& service, const nlohmann::json& params,

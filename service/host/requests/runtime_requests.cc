@@ -9,6 +9,7 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/data_folder.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -90,14 +91,8 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
             users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
     if (const auto defaults = service.runtime_defaults->defaults())
         list[keys::Defaults] = defaults_json(*defaults);
-    if (service.web_sites) {
-        json phpmyadmin = nullptr;
-        if (const auto status = service.web_sites->status(); status.is_object()) {
-            if (const auto found = status.find(keys::PhpMyAdmin); found != status.end())
-                phpmyadmin = *found;
-        }
-        list[keys::PhpMyAdmin] = std::move(phpmyadmin);
-    }
+    if (service.web_sites)
+        list[keys::PhpMyAdmin] = web_site_json(service.web_sites->status().phpmyadmin);
     result = std::move(list);
     return std::nullopt;
 }

@@ -1,20 +1,22 @@
 #include "service/host/requests/web_requests.h"
 
 #include "service/host/refusals.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-std::optional<Refusal> web_status_request(Service& service, const nlohmann::json&, nlohmann::json& result)
+std::optional<Refusal> web_status_request(Service& service, const nlohmann::json&, std::string& result_text)
 {
-    result = service.web->status();
+    result_text = service.web_status_answer.text(service.web->status(),
+                                                 [](const WebStatus& status) { return web_status_json(status); });
     return std::nullopt;
 }
 
 std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    result = service.web->reload();
+    result = web_status_json(service.web->reload());
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +13,9 @@ using namespace core;
 struct Service;
 
 // web.status: the web front's status.
+// Answered with the text kept from the last status while the status is the same.
 [[nodiscard]] std::optional<Refusal> web_status_request(Service& service, const nlohmann::json& params,
-                                                        nlohmann::json& result);
+                                                        std::string& result_text);
 // web.reload: the web front's status after a reload.
 [[nodiscard]] std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json& params,
                                                         nlohmann::json& result);

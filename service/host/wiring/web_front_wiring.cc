@@ -1,12 +1,12 @@
 #include "service/host/wiring/web_front_wiring.h"
 
-#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "core/system/environment_variable.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 #include "service/host/wiring/app_runners_for_web.h"
 #include "service/host/wiring/php_pools_for_web.h"
@@ -21,12 +21,6 @@ namespace {
 
 namespace keys = protocol::keys;
 
-nlohmann::json member_or(const nlohmann::json& status, std::string_view key, nlohmann::json fallback)
-{
-    const nlohmann::json* found = core::member(status, key);
-    return found != nullptr ? *found : fallback;
-}
-
 // The project changes' view of the web front: the web service's own reload and status.
 class WebFrontSites final : public WebSites {
 public:
@@ -34,8 +28,8 @@ public:
         : web_(web)
     {
     }
-    nlohmann::json reload() override { return web_.reload(); }
-    nlohmann::json status() override { return web_.status(); }
+    WebStatus reload() override { return web_.reload(); }
+    WebStatus status() override { return web_.status(); }
 
 private:
     WebService& web_;  // the record's web front, which outlives this
@@ -126,8 +120,8 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
 
     ApacheSettingsHooks apache;
     apache.reload = [owner] { (void)owner->web->reload(); };
-    apache.apache_status = [owner] { return member_or(owner->web->status(), keys::Apache, nullptr); };
-    apache.sites_status = [owner] { return member_or(owner->web->status(), keys::Sites, nlohmann::json::array()); };
+    apache.apache_status = [owner] { return owner->web->status().apache; };
+    apache.sites_status = [owner] { return web_sites_json(owner->web->status().sites); };
     apache.final_config = [owner] { return owner->web->apache_final_config(); };
     apache.read_config = [owner] { return owner->config->read(); };
     apache.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };

@@ -15,6 +15,18 @@ TEST(Reply, FormsAreCompactAndSorted)
               R"({"error":{"code":"bad_request","message":"the request couldn't be read"},"id":0,"v":1})");
 }
 
+TEST(Reply, AKeptResultTextIsRepliedAsTheResultItself)
+{
+    const nlohmann::json results[] = {nlohmann::json::object(), nlohmann::json{{"b", 1}, {"a", "x"}}, nullptr,
+                                      nlohmann::json::array({1, "two"})};
+    for (const std::int64_t id : {std::int64_t{0}, std::int64_t{3}, std::int64_t{-5}, std::int64_t{9007199254740993}}) {
+        for (const nlohmann::json& result : results) {
+            SCOPED_TRACE(std::to_string(id) + " " + result.dump());
+            EXPECT_EQ(result_reply_text(id, compact_json(result)), result_reply(id, result));
+        }
+    }
+}
+
 TEST(Reply, IllFormedUtf8BecomesReplacementCharacter)
 {
     EXPECT_EQ(

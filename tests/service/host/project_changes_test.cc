@@ -7,6 +7,8 @@
 
 #include "core/encodings/text_paths.h"
 #include "service/host/busy_guard.h"
+#include "service/host/requests/project_answers.h"
+#include "service/host/requests/project_requests.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "service/projects/project_logs.h"
@@ -82,7 +84,10 @@ TEST_F(ProjectChangesTest, ASavedChangeReloadsTheWebOnceAndGetsItsSiteAndARefuse
             continue;
         }
         ASSERT_TRUE(entry);
-        EXPECT_EQ(entry->site, (json{{"address", "https://" + entry->name + ".localhost"}, {"state", "off"}}));
+        // The site's pool is the web front's own; it isn't copied onto the entry.
+        EXPECT_EQ(project_status_json(*entry)["address"], "https://" + entry->name + ".localhost");
+        EXPECT_EQ(project_status_json(*entry)["state"], "problem");
+        EXPECT_FALSE(project_status_json(*entry).contains("pool"));
         EXPECT_EQ(reloads_, 1);
         EXPECT_EQ(reconciles_, 1);
     }
@@ -143,7 +148,7 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
     const auto renamed = test::kept(rename_project(service_, "blog", "shop", FolderChoice::keep), refusal);
     ASSERT_TRUE(renamed) << refusal.message;
     EXPECT_EQ(renamed->status.name, "shop");
-    EXPECT_EQ(renamed->status.site.value("address", ""), "https://shop.localhost");
+    EXPECT_EQ(renamed->status.site.address, "https://shop.localhost");
     EXPECT_EQ(renamed->old_name, "blog");
     EXPECT_FALSE(fs::exists(site_log("blog")));
     EXPECT_TRUE(fs::exists(site_log("shop")));
@@ -160,6 +165,87 @@ TEST_F(ProjectChangesTest, ARenameTakesTheLogsAlongAndKeepsAMovingFolderOffTheWe
     EXPECT_FALSE(test::kept(rename_project(service_, "cafe", "tea", FolderChoice::keep), refusal));
     EXPECT_EQ(refusal.code, "busy");
     EXPECT_TRUE(registered("cafe"));
+}
+
+// The projects list answers an unchanged poll from what it found before; each change below, made
+// behind the service's back once everything had settled, shows in the very next answer.
+class ProjectsListPollTest : public ProjectSidesTest {
+protected:
+    // Everything the list reads, last changed a minute ago.
+    void settle() const
+    {
+        const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+        for (const auto& entry : fs::recursive_directory_iterator(temp_.path()))
+            fs::last_write_time(entry.path(), old);
+        fs::last_write_time(temp_.path(), old);
+    }
+    json list()
+    {
+        std::string text;
+        const std::optional<Refusal> refusal = projects_list_request(service_, json::object(), text);
+        EXPECT_FALSE(refusal) << refusal->message;
+        return json::parse(text);
+    }
+};
+
+TEST_F(ProjectsListPollTest, AChangeShowsInTheNextPoll)
+{
+    Refusal refusal;
+    std::ofstream(folder("blog") / "index.html") << "<p>blog</p>";
+    std::ofstream(folder("blog") / "zephrakon.json") << R"({"php": "8.3"})";
+    std::ofstream(folder("shop") / "index.html") << "<p>shop</p>";
+    ASSERT_TRUE(test::kept(add_project(service_, folder("blog"), "blog"), refusal)) << refusal.message;
+    ASSERT_TRUE(test::kept(add_project(service_, folder("shop"), "shop"), refusal)) << refusal.message;
+    const fs::path data = temp_ / "data";
+    const fs::path config = data / "config.json";
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::function<void(const json& blog, const json& shop)> shows;
+    };
+    const Row rows[] = {
+        {"the project file edited", [&] { std::ofstream(folder("blog") / "zephrakon.json") << R"({"php": "8.4"})"; },
+         [](const json& blog, const json&) { EXPECT_EQ(blog["wants"]["php"], "8.4"); }},
+        {"a runtime installed",
+         [&] {
+             fs::create_directories(data / "runtimes" / "php" / "8.4.2");
+             std::ofstream(data / "runtimes" / "php" / "8.4.2" / ".zephrakon-runtime.json")
+                 << R"({"schema": 1, "name": "php", "version": "8.4.2", "platform": "linux-x64"})";
+         },
+         [](const json& blog, const json&) {
+             EXPECT_EQ(blog["missing"], json::array());
+             EXPECT_EQ(blog["php"], "8.4.2");
+         }},
+        {"a PHP file added to a served folder", [&] { std::ofstream(folder("shop") / "index.php") << "<?php echo 1;"; },
+         [](const json&, const json& shop) { EXPECT_FALSE(shop.contains("static")) << shop.dump(); }},
+        {"config.json edited by hand",
+         [&] {
+             std::ifstream in(config);
+             json settings = json::parse(in);
+             in.close();
+             settings["projects"][0]["on"] = true;
+             std::ofstream(config) << settings.dump();
+         },
+         [](const json& blog, const json&) { EXPECT_EQ(blog["on"], true); }},
+        {"the web front serving the site", [&] { sites_ = {"blog"}; },
+         [](const json& blog, const json&) { EXPECT_EQ(blog["address"], "https://blog.localhost"); }},
+        {"the project file removed", [&] { fs::remove(folder("blog") / "zephrakon.json"); },
+         [](const json& blog, const json&) { EXPECT_FALSE(blog["wants"].contains("php")) << blog.dump(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        settle();
+        const json before = list();
+        ASSERT_EQ(list(), before);
+        row.change();
+        const json after = list();
+        EXPECT_NE(after, before);
+        json blog;
+        json shop;
+        for (const json& one : after["projects"])
+            (one["name"] == "blog" ? blog : shop) = one;
+        row.shows(blog, shop);
+    }
 }
 
 }  // namespace

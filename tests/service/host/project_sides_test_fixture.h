@@ -41,17 +41,21 @@ protected:
             : test_(test)
         {
         }
-        nlohmann::json reload() override
+        WebStatus reload() override
         {
             ++test_.reloads_;
             return status();
         }
-        nlohmann::json status() override
+        WebStatus status() override
         {
-            nlohmann::json sites = nlohmann::json::object();
-            for (const auto& name : test_.sites_)
-                sites[name] = {{"address", "https://" + name + ".localhost"}, {"state", "off"}, {"port", 1}};
-            return nlohmann::json{{"sites", sites}};
+            WebStatus status;
+            for (const auto& name : test_.sites_) {
+                WebSiteStatus& site = status.sites[name];
+                site.address = "https://" + name + ".localhost";
+                site.state = WebSiteState::problem;
+                site.pool = "8.4";
+            }
+            return status;
         }
 
     private:

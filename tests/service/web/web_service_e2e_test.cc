@@ -103,14 +103,16 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     trust_authority();
     auto web = make_service();
     web->start();
-    const nlohmann::json status = web->status();
-    ASSERT_EQ(status["nginx"]["running"], true) << status.dump();
-    EXPECT_EQ(status["nginx"]["tls"], true);
-    EXPECT_EQ(status["nginx"]["http_port"], http_port);
-    EXPECT_EQ(status["nginx"]["https_port"], https_port);
-    EXPECT_EQ(status["sites"]["alpha"]["address"], "https://alpha.localhost:" + std::to_string(https_port));
-    EXPECT_EQ(status["sites"]["alpha"]["run"], "running");
-    EXPECT_FALSE(status.contains("error")) << status.dump();
+    const WebStatus status = web->status();
+    ASSERT_TRUE(status.nginx.running) << status.nginx.error << status.error;
+    EXPECT_TRUE(status.nginx.tls);
+    ASSERT_TRUE(status.nginx.ports);
+    EXPECT_EQ(status.nginx.ports->http_port, http_port);
+    EXPECT_EQ(status.nginx.ports->https_port, https_port);
+    ASSERT_EQ(status.sites.count("alpha"), 1U);
+    EXPECT_EQ(status.sites.at("alpha").address, "https://alpha.localhost:" + std::to_string(https_port));
+    EXPECT_EQ(status.sites.at("alpha").run, "running");
+    EXPECT_EQ(status.error, "");
 
     EXPECT_NE(https_page().find("hello from alpha"), std::string::npos);
     const test::CommandResult plain = curl("http", http_port, "-i");
@@ -126,16 +128,16 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     // Nothing changed: no file is rewritten and nginx gets no signal.
     const std::filesystem::path conf = data / "web" / "nginx.conf";
     const auto written = std::filesystem::last_write_time(conf);
-    const nlohmann::json again = web->reload();
-    EXPECT_EQ(again["nginx"]["pid"], status["nginx"]["pid"]);
+    const WebStatus again = web->reload();
+    EXPECT_EQ(again.nginx.pid, status.nginx.pid);
     EXPECT_EQ(std::filesystem::last_write_time(conf), written);
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "nginx.next.conf"));
     EXPECT_FALSE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
 
     // A renewed certificate keeps its file names, yet nginx is told to reload.
     std::filesystem::remove(certificates.certs_folder() / "sites" / "alpha.pem");
-    const nlohmann::json renewed = web->reload();
-    EXPECT_FALSE(renewed.contains("error")) << renewed.dump();
+    const WebStatus renewed = web->reload();
+    EXPECT_EQ(renewed.error, "");
     EXPECT_TRUE(std::filesystem::exists(data / "web" / "logs" / "nginx-signal.log"));
     // A connection that meets an old worker as it winds down gets HTTP/2's GOAWAY, so for a moment
     // curl may report a framing error before the new workers answer.
@@ -149,9 +151,10 @@ TEST_F(WebServiceTest, ServesATrustedProjectOverHttpsAndKeepsUnchangedReloadsQui
     bool said_no = false;
     std::string error;
     ASSERT_TRUE(untrust_ca(certificates.load_ca().value()->der, said_no, error)) << error;
-    const nlohmann::json untrusted = web->reload();
-    EXPECT_EQ(untrusted["nginx"]["tls"], false);
-    EXPECT_EQ(untrusted["sites"]["alpha"]["address"], "http://alpha.localhost:" + std::to_string(http_port));
+    const WebStatus untrusted = web->reload();
+    EXPECT_FALSE(untrusted.nginx.tls);
+    ASSERT_EQ(untrusted.sites.count("alpha"), 1U);
+    EXPECT_EQ(untrusted.sites.at("alpha").address, "http://alpha.localhost:" + std::to_string(http_port));
     // On a busy machine nginx's old workers may still answer with the redirect for a moment.
     EXPECT_TRUE(
         test::wait_until([&] { return curl("http", http_port).output.find("hello from alpha") != std::string::npos; },
@@ -164,29 +167,30 @@ TEST_F(WebServiceTest, ARefusedConfigurationLeavesTheLastGoodOneServing)
 {
     auto web = make_service();
     web->start();
-    ASSERT_EQ(web->status()["nginx"]["running"], true) << web->status().dump();
-    EXPECT_EQ(web->status()["nginx"]["tls"], false);
+    ASSERT_TRUE(web->status().nginx.running) << web->status().nginx.error;
+    EXPECT_FALSE(web->status().nginx.tls);
 
     // A broken mime.types makes nginx refuse every new text.
     folder.write("nginx-runtime/conf/mime.types", "types { this is not nginx\n");
     save_projects({"alpha", "beta"});
-    const nlohmann::json refused = web->reload();
-    const std::string message = refused.value("error", "");
-    EXPECT_EQ(message.rfind("nginx refused the new settings, so the old ones stay: ", 0), 0U) << refused.dump();
-    EXPECT_EQ(refused["nginx"]["running"], true);
-    EXPECT_FALSE(refused["sites"].contains("beta"));
+    const WebStatus refused = web->reload();
+    const std::string message = refused.error;
+    EXPECT_EQ(message.rfind("nginx refused the new settings, so the old ones stay: ", 0), 0U) << message;
+    EXPECT_TRUE(refused.nginx.running);
+    EXPECT_EQ(refused.sites.count("beta"), 0U);
     EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
 
     // The same text is not tested again, and keeps its message.
     std::filesystem::copy_file("/etc/nginx/mime.types", folder / "nginx-runtime" / "conf" / "mime.types",
                                std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(web->reload().value("error", ""), message);
+    EXPECT_EQ(web->reload().error, message);
 
     // Another text is tested and applied.
     save_projects({"beta", "alpha"});
-    const nlohmann::json applied = web->reload();
-    EXPECT_FALSE(applied.contains("error")) << applied.dump();
-    EXPECT_EQ(applied["sites"]["beta"]["address"], "http://beta.localhost:" + std::to_string(http_port));
+    const WebStatus applied = web->reload();
+    EXPECT_EQ(applied.error, "");
+    ASSERT_EQ(applied.sites.count("beta"), 1U);
+    EXPECT_EQ(applied.sites.at("beta").address, "http://beta.localhost:" + std::to_string(http_port));
 }
 
 TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay)
@@ -194,25 +198,26 @@ TEST_F(WebServiceTest, KilledNginxIsStartedAgainAfterItsDelay)
     // Periodic reloads are far apart here, so that the supervisor's check sees the exit first.
     auto web = make_service(600);
     web->start();
-    const nlohmann::json before = web->status();
-    ASSERT_EQ(before["nginx"]["running"], true) << before.dump();
-    const int pid = before["nginx"]["pid"];
+    const WebStatus before = web->status();
+    ASSERT_TRUE(before.nginx.running) << before.nginx.error;
+    ASSERT_TRUE(before.nginx.pid);
+    const int pid = *before.nginx.pid;
     ASSERT_EQ(test::run_shell_command("kill -KILL " + std::to_string(pid)).exit_code, 0);
 
-    ASSERT_TRUE(
-        test::wait_until([&] { return web->status()["nginx"].value("error", "").rfind("nginx stopped: ", 0) == 0; },
-                         std::chrono::seconds(30)))
-        << web->status().dump();
+    ASSERT_TRUE(test::wait_until([&] { return web->status().nginx.error.rfind("nginx stopped: ", 0) == 0; },
+                                 std::chrono::seconds(30)))
+        << web->status().nginx.error;
     // Within the first delay of 2 s a reload starts nothing and publishes the sites without addresses.
-    const nlohmann::json waiting = web->reload();
-    EXPECT_EQ(waiting["nginx"]["running"], false) << waiting.dump();
-    EXPECT_FALSE(waiting["sites"]["alpha"].contains("address"));
+    const WebStatus waiting = web->reload();
+    EXPECT_FALSE(waiting.nginx.running);
+    ASSERT_EQ(waiting.sites.count("alpha"), 1U);
+    EXPECT_EQ(waiting.sites.at("alpha").address, "");
 
-    EXPECT_TRUE(test::wait_until([&] { return web->reload()["nginx"]["running"] == true; }, std::chrono::seconds(30)))
-        << web->status().dump();
-    const nlohmann::json after = web->status();
-    EXPECT_NE(after["nginx"]["pid"], pid);
-    EXPECT_FALSE(after["nginx"].contains("error"));
+    EXPECT_TRUE(test::wait_until([&] { return web->reload().nginx.running; }, std::chrono::seconds(30)))
+        << web->status().nginx.error;
+    const WebStatus after = web->status();
+    EXPECT_NE(after.nginx.pid, pid);
+    EXPECT_EQ(after.nginx.error, "");
     EXPECT_NE(curl("http", http_port).output.find("hello from alpha"), std::string::npos);
 }
 
@@ -220,14 +225,14 @@ TEST_F(WebServiceTest, NothingToServeStopsNginx)
 {
     auto web = make_service();
     web->start();
-    ASSERT_EQ(web->status()["nginx"]["running"], true);
+    ASSERT_TRUE(web->status().nginx.running);
     save_projects({});
-    const nlohmann::json status = web->reload();
-    EXPECT_EQ(status["nginx"]["running"], false);
-    EXPECT_FALSE(status["nginx"].contains("http_port"));
-    EXPECT_EQ(status["sites"], nlohmann::json::object());
-    EXPECT_EQ(status["shared"], nullptr);
-    EXPECT_EQ(status["pools"], nlohmann::json::array());
+    const WebStatus status = web->reload();
+    EXPECT_FALSE(status.nginx.running);
+    EXPECT_FALSE(status.nginx.ports);
+    EXPECT_TRUE(status.sites.empty());
+    EXPECT_FALSE(status.shared);
+    EXPECT_EQ(status.pools, nlohmann::json::array());
 }
 
 }  // namespace

@@ -199,6 +199,39 @@ TEST_F(ServiceWorkerTest, PassesThatHearNothingNewPostNothing)
     EXPECT_GT(posts_.load(), posts_before);
 }
 
+// A pass whose only news is the memory figure tells the window that line alone, so that it paints
+// the status strip again and nothing else; any other news comes as a whole snapshot.
+TEST_F(ServiceWorkerTest, AMemoryFigureAloneIsToldAsItsLine)
+{
+    state_.answer("status", ok({{"uptime_s", 1}, {"memory_bytes", 17 << 20}}));
+    start();
+    ASSERT_TRUE(take_until([](const Snapshot& s) {
+        return s.state == ConnectionState::connected && s.servers.memory_line == "Service memory: 17.0 MB";
+    }));
+    state_.answer("status", ok({{"uptime_s", 2}, {"memory_bytes", 18 << 20}}));
+    std::optional<std::string> line;
+    ASSERT_TRUE(test::wait_until(
+        [&] {
+            line = worker_->take_memory_line();
+            return line.has_value();
+        },
+        20s));
+    EXPECT_EQ(*line, "Service memory: 18.0 MB");
+    EXPECT_FALSE(worker_->take_memory_line());  // taken
+
+    const int posts_before = posts_.load();
+    state_.answer("projects.list",
+                  ok({{"projects",
+                       {{{"name", "shop"}, {"state", "off"}, {"path", "/w/shop"}},
+                        {{"name", "blog"}, {"state", "off"}, {"path", "/w/blog"}}}},
+                      {"projects_dir", "/w"}}));
+    ASSERT_TRUE(test::wait_until([&] { return posts_.load() > posts_before; }, 20s));
+    EXPECT_FALSE(worker_->take_memory_line());
+    const Snapshot snapshot = worker_->take_snapshot();
+    EXPECT_EQ(snapshot.projects.size(), 2U);
+    EXPECT_EQ(snapshot.servers.memory_line, "Service memory: 18.0 MB");
+}
+
 TEST_F(ServiceWorkerTest, CommandsRunInQueuedOrderAndTheirLabelsComeBackOnce)
 {
     start();

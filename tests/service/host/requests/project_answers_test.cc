@@ -99,7 +99,9 @@ TEST(ProjectStatusAnswer, TheWebFrontsMembersLieOverTheStatus)
     status.on = true;
     status.state = SiteState::needs_download;
     status.missing = {"php 8.4"};
-    status.site = {{"address", "https://shop.localhost"}, {"state", "ready"}, {"missing", nlohmann::json::array()}};
+    status.site.address = "https://shop.localhost";
+    status.site.state = SiteState::ready;
+    status.site.missing = std::vector<std::string>{};
     EXPECT_EQ(project_status_json(status), nlohmann::json::parse(R"({
         "name": "shop", "path": "/sites/shop", "on": true, "keep_running": false, "state": "ready",
         "missing": [], "database_name": "", "address": "https://shop.localhost"})"));

@@ -117,14 +117,14 @@ TEST(RuntimeRequests, DefaultsAreSetClearedAndListed)
 
 // A web front whose status (and reload) answers `answer`.
 struct FixedWebStatus final : WebSites {
-    explicit FixedWebStatus(json given)
+    explicit FixedWebStatus(WebStatus given)
         : answer(std::move(given))
     {
     }
-    json reload() override { return answer; }
-    json status() override { return answer; }
+    WebStatus reload() override { return answer; }
+    WebStatus status() override { return answer; }
 
-    json answer;
+    WebStatus answer;
 };
 // A service with a data folder, its runtime service and its registry, wired as the start-up wires them.
 class RuntimeUsersTest : public ::testing::Test {
@@ -162,7 +162,10 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
                      {"shared", {{"on", true}, {"php", "8.2"}}},
                      {"defaults", {{"node", "20"}}}}
                     .dump());
-    auto web = std::make_unique<FixedWebStatus>(json{{"phpmyadmin", {{"version", "5.2.1"}}}});
+    WebStatus given;
+    given.phpmyadmin = WebSiteStatus{};
+    given.phpmyadmin->version = "5.2.1";
+    auto web = std::make_unique<FixedWebStatus>(std::move(given));
     FixedWebStatus& status = *web;
     service_.web_sites = std::move(web);
 
@@ -176,7 +179,7 @@ TEST_F(RuntimeUsersTest, TheListNamesTheUsersOfEachInstall)
     EXPECT_EQ(listed["defaults"], (json{{"node", "20"}}));
     EXPECT_EQ(listed["phpmyadmin"], (json{{"version", "5.2.1"}}));
 
-    status.answer = json{{"sites", json::object()}};
+    status.answer = WebStatus{};
     listed = call(runtimes_list_request, {{"cached", true}})["result"];
     EXPECT_EQ(listed["phpmyadmin"], nullptr);
     listed = call(runtimes_list_request, {{"installed_only", true}})["result"];

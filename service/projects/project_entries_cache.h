@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/runtimes/installed_runtimes.h"
+#include "core/settings/app_config.h"
+#include "platform/fs/folder_identity.h"
+#include "service/projects/php_file_cache.h"
+#include "service/projects/project_status.h"
+
+// The project list's entries kept beside everything they were found in: config.json's version, the
+// installed runtimes, and the versions of each project's folder, its zephrakon.json and its served
+// folder. The windows list the projects every two seconds; while none of these changed, the list
+// is answered from what was found before instead of loading and planning every project again. Kept
+// only when every version had settled a second before the entries were found (file-system clocks
+// step coarser than their nanoseconds, and a change during the search then shows as unsettled) and
+// every PHP file answer of the search was kept too. Callers serialise its use (the registry lock).
+namespace zephrakon::service {
+
+class ProjectEntriesCache {
+public:
+    // Every project's status as project_entries finds it. `config_version` is config.json's
+    // version when `settings` is what that version always reads as, none when it may not be.
+    [[nodiscard]] std::vector<ProjectStatus> entries(const AppConfig& settings,
+                                                     const std::optional<platform::FileVersion>& config_version,
+                                                     const std::filesystem::path& data_folder, PhpFileCache& php_files);
+
+private:
+    // What one project's entry was found in; none for what wasn't there.
+    struct FolderVersions {
+        std::optional<platform::FileVersion> folder;
+        std::optional<platform::FileVersion> project_file;  // its zephrakon.json
+        std::optional<platform::FileVersion> served;
+        friend bool operator==(const FolderVersions&, const FolderVersions&) = default;
+    };
+    struct Kept {
+        platform::FileVersion config;
+        std::vector<InstalledRuntime> installed;
+        std::vector<std::filesystem::path> served_folders;  // per project, in the settings' order
+        std::vector<FolderVersions> versions;               // likewise
+        std::vector<ProjectStatus> entries;
+    };
+
+    [[nodiscard]] static std::vector<FolderVersions> versions_of(const AppConfig& settings,
+                                                                 const std::vector<std::filesystem::path>& served);
+    [[nodiscard]] bool still_holds(const AppConfig& settings,
+                                   const std::optional<platform::FileVersion>& config_version,
+                                   const std::vector<InstalledRuntime>& installed) const;
+
+    std::optional<Kept> kept_;  // none until a search could be kept, and after one that couldn't
+};
+
+}  // namespace zephrakon::service
