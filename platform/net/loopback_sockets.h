@@ -46,6 +46,10 @@ void relay_sockets(FileDescriptor a, FileDescriptor b, const std::function<void(
 [[nodiscard]] std::vector<std::size_t> wait_readable(const std::vector<const Listener*>& listeners,
                                                      std::chrono::milliseconds timeout);
 
+// Accepts a connection when one waits, without blocking; empty at once when none waits (or the
+// accept fails). The connection itself is blocking, as accept_connection's.
+[[nodiscard]] std::optional<FileDescriptor> accept_waiting_connection(const Listener& listener);
+
 // Accepts a waiting connection and closes it at once; does nothing when none waits.
 void drop_pending_connection(const Listener& listener);
 

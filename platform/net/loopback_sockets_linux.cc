@@ -202,14 +202,18 @@ std::vector<std::size_t> wait_readable(const std::vector<const Listener*>& liste
     return ready;
 }
 
-void drop_pending_connection(const Listener& listener)
+std::optional<FileDescriptor> accept_waiting_connection(const Listener& listener)
 {
+    // The listener stays blocking (php-cgi shares the pools' listeners): poll first.
     pollfd entry{listener.socket.get(), POLLIN, 0};
     if (poll_retry(&entry, 1, 0) <= 0 || (entry.revents & POLLIN) == 0)
-        return;
-    int fd = ::accept4(listener.socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd >= 0)
-        ::close(fd);
+        return std::nullopt;
+    return accept_connection(listener);
+}
+
+void drop_pending_connection(const Listener& listener)
+{
+    (void)accept_waiting_connection(listener);
 }
 
 void send_and_close(FileDescriptor socket, std::string_view text)

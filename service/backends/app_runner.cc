@@ -119,19 +119,29 @@ void AppRunner::note_no_thread(std::string_view unless, const std::string& cause
 
 void AppRunner::accept()
 {
+    // nginx opens several connections at once under load: each wake-up takes all that wait, so
+    // none of them waits a whole loop pass behind the others.
     std::optional<platform::FileDescriptor> client = platform::accept_connection(*front_);
-    if (!client)
-        return;
+    for (std::uint32_t taken = 0; client; client = platform::accept_waiting_connection(*front_)) {
+        admit(std::move(*client));
+        // Bounded, so that a flood on one app doesn't hold up the loop's other sockets.
+        if (++taken == AppMostAcceptsPerWake)
+            return;
+    }
+}
+
+void AppRunner::admit(platform::FileDescriptor client)
+{
     if (connections_ >= AppMostConnections)
         return;  // closed without a reply
     ++connections_;
     last_activity_ = steady_now_ns();
     // A running app needs no thread: the loop connects and relays without blocking this one.
     if (const auto server = running_server()) {
-        relay(std::move(*client), server->first, server->second);
+        relay(std::move(client), server->first, server->second);
         return;
     }
-    auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(*client));
+    auto shared_client = std::make_shared<platform::FileDescriptor>(std::move(client));
     if (!detach([this, shared_client] { serve(std::move(*shared_client)); }, kClosedUnanswered))
         --connections_;
 }

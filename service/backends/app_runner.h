@@ -39,6 +39,7 @@ enum class AppState : std::uint8_t { sleeping = 0, starting = 1, running = 2, fa
 inline constexpr std::int64_t AppRetryDelayNs = 5'000'000'000;  // a failed app waits this long
 inline constexpr std::int64_t AppQuickStopNs = 10'000'000'000;  // an end this soon is a failure
 inline constexpr std::uint32_t AppMostConnections = 256;        // per runner; more are closed at once
+inline constexpr std::uint32_t AppMostAcceptsPerWake = 64;      // taken by one accept call
 inline constexpr std::string_view AppTurnedOff = "the project was turned off";
 
 // What the web front gives every runner it makes.
@@ -61,8 +62,9 @@ public:
     // Ends a held program and releases its port; then the front socket closes.
     ~AppRunner();
 
-    // Accepts one waiting connection: straight to the relay loop while the app runs, else served
-    // on a thread of its own. Called when the front socket is readable.
+    // Accepts every waiting connection (up to AppMostAcceptsPerWake; it blocks for the first):
+    // each goes straight to the relay loop while the app runs, else is served on a thread of its
+    // own. Called when the front socket is readable.
     void accept();
     // Serves one client connection: once the app runs it goes to the relay loop, else it gets the
     // 502 page. It counts in `connections_` from its accept until it ends.
@@ -87,6 +89,8 @@ public:
     [[nodiscard]] const platform::Listener& front() const { return *front_; }
 
 private:
+    // One accepted connection: counted, then relayed or served as `accept` says.
+    void admit(platform::FileDescriptor client);
     // A server that took a connection: its program, its command's label, whether it answered on ::1.
     struct StartedServer {
         std::unique_ptr<ChildProcess> process;

@@ -233,9 +233,11 @@ void NginxConfWriter::upstreams()
     for (const UpstreamSource& source : sources) {
         if (!source.app_port || !apps_seen.insert(*source.app_port).second)
             continue;
+        // Enough idle connections for a busy page's burst: few requests then pay a new
+        // connection through the app's relay and the server's accept.
         out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n"
              << "        server 127.0.0.1:" << *source.app_port << " max_fails=0;\n"
-             << "        keepalive 8;\n"
+             << "        keepalive " << AppUpstreamKeepalive << ";\n"
              << "        keepalive_timeout 10s;\n"
              << "    }\n";
     }

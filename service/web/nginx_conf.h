@@ -18,6 +18,9 @@
 namespace zephrakon::service {
 using namespace core;
 
+// The idle connections each nginx worker keeps to an app's front port.
+inline constexpr int AppUpstreamKeepalive = 32;
+
 // The whole file, or refused with the message of the last failing check.
 [[nodiscard]] Result<std::string> write_nginx_conf(const NginxInput& input);
 

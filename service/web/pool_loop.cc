@@ -51,12 +51,14 @@ void run_pool_loop(std::mutex& mutex, WebPools* pools, std::int64_t idle_seconds
             else
                 apps_ready.push_back(position - pool_count);
         }
+        // The apps' connections are taken before the lock: the watch holds their runners, which
+        // guard themselves, so a reload or a status under the lock doesn't hold them up.
+        if (hooks.apps != nullptr && !apps_ready.empty())
+            hooks.apps->ready(*app_watch, apps_ready);
         const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(mutex);
         if (pools != nullptr && !pools_ready.empty())
             pools->ready(*watch, pools_ready, steady_ns(now), idle_seconds);
-        if (hooks.apps != nullptr && !apps_ready.empty())
-            hooks.apps->ready(*app_watch, apps_ready);
         if (now - last_check >= kCheckEvery) {
             last_check = now;
             if (pools != nullptr)

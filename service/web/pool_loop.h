@@ -13,9 +13,10 @@
 // The one loop that drives the PHP pools and the app runners: it waits up to 200 ms, without the
 // lock, on a watch of the sleeping pools' sockets, the running workers' exits and the apps' front
 // sockets, wakes a pool whose socket has a connection waiting, replaces an ended worker at once,
-// hands an app's waiting connection to its runner, and checks every pool and app once a second. The
-// web service runs it on its supervisor thread with its own steps hooked in; a program that serves
-// PHP without nginx (the pool benchmark, the pool tests) runs the same loop through a pool host.
+// hands an app's waiting connections to its runner (without the lock), and checks every pool and
+// app once a second. The web service runs it on its supervisor thread with its own steps hooked
+// in; a program that serves PHP without nginx (the pool benchmark, the pool tests) runs the same
+// loop through a pool host.
 namespace zephrakon::service {
 using namespace core;
 

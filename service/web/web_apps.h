@@ -14,9 +14,9 @@
 
 // The app runners as the web front drives them: made, updated and stopped on every reload, handed
 // the connections that wait on their front sockets, checked once a second. The start-up hands the
-// web service an implementation; the web service calls it only with its own lock held (the
-// supervisor's wait excepted, which uses only the descriptors of a Watch). Times are steady-clock
-// nanoseconds.
+// web service an implementation; the web service calls it only with its own lock held, except
+// for what the supervisor does with a Watch (its wait on the descriptors, and `ready`, which uses
+// only the Watch's runners). Times are steady-clock nanoseconds.
 namespace zephrakon::service {
 using namespace core;
 
@@ -41,7 +41,8 @@ public:
     [[nodiscard]] virtual std::string make_error(const std::string& name) const = 0;
 
     [[nodiscard]] virtual std::unique_ptr<Watch> watch() const = 0;
-    // The descriptors at these positions of the watch were readable: their runners accept.
+    // The descriptors at these positions of the watch were readable: their runners accept. Needs
+    // no lock: it touches only what the watch holds.
     virtual void ready(const Watch& watch, const std::vector<std::size_t>& positions) = 0;
     virtual void check(std::int64_t now, std::int64_t idle_seconds) = 0;
     // App name to its runner's status object; {} without runners.

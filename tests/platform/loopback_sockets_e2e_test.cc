@@ -1,6 +1,7 @@
 #include "platform/net/loopback_sockets.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -88,6 +89,26 @@ TEST(LoopbackSockets, WaitReadableNamesTheListenersWithWaitingClientsAcrossGroup
     drop_pending_connection(*owned[70]);
     EXPECT_EQ(read_some(clients[1]), "");  // accepted and closed
     EXPECT_EQ(wait_readable(listeners, 0ms), (std::vector<std::size_t>{0, 129}));
+}
+
+TEST(LoopbackSockets, AcceptWaitingTakesEachWaitingClientAndReturnsAtOnceWhenNoneWaits)
+{
+    auto listener = any_port();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_FALSE(accept_waiting_connection(*listener));  // returns rather than blocks
+    auto first = connect_loopback(listener->port);
+    auto second = connect_loopback(listener->port);
+    ASSERT_TRUE(first && second);
+    std::vector<FileDescriptor> accepted;
+    while (auto connection = accept_waiting_connection(*listener))
+        accepted.push_back(std::move(*connection));
+    ASSERT_EQ(accepted.size(), 2U);
+    // Each is a connection of its own, and blocking like accept_connection's.
+    write_text(*first, "one");
+    write_text(*second, "two");
+    EXPECT_EQ(read_some(accepted[0]), "one");
+    EXPECT_EQ(read_some(accepted[1]), "two");
+    EXPECT_EQ(::fcntl(accepted[0].get(), F_GETFL) & O_NONBLOCK, 0);
 }
 
 TEST(LoopbackSockets, SendAndCloseDeliversTheWholeTextThenTheEnd)

@@ -16,6 +16,19 @@ constexpr std::int64_t ListRetryDelayMs = 3000;
 constexpr std::int32_t ListLifetimeMinutes = 60;
 constexpr std::int64_t UpdateIntervalMs = 86'400'000;
 
+// The update checks' runtime list: the runtime service's, refreshed.
+class RuntimeManifests final : public ManifestSource {
+public:
+    explicit RuntimeManifests(RuntimeService& runtimes)
+        : runtimes_(runtimes)
+    {
+    }
+    Result<Manifest> fetch_manifest() override { return runtimes_.fetch_manifest_for_updates(); }
+
+private:
+    RuntimeService& runtimes_;  // outlives the update service, which stops first
+};
+
 }  // namespace
 
 std::shared_ptr<HttpTransport> make_transport()
@@ -54,7 +67,7 @@ std::unique_ptr<UpdateService> make_updates(const std::filesystem::path& data_fo
                                             std::shared_ptr<HttpTransport> transport)
 {
     UpdateServiceOptions options = update_service_options(data_folder);
-    options.fetch_manifest = [&runtimes] { return runtimes.fetch_manifest_for_updates(); };
+    options.manifests = std::make_unique<RuntimeManifests>(runtimes);
     return std::make_unique<UpdateService>(std::move(options), std::move(transport));
 }
 

@@ -2,8 +2,9 @@
 // the app and is relayed, an idle app sleeps and the next connection wakes it; a server that ends
 // at once answers the 502 page with its escaped log and isn't started again before the pause; a
 // stop during a set-up step ends that step at once; a keep-running app that dies is started again;
-// a relayed connection, however quiet, keeps the app awake and holds up a stop until it ends; a
-// server that stops taking connections is named in the 502 page.
+// a relayed connection, however quiet, keeps the app awake and holds up a stop until it ends;
+// connections that wait together are all taken at one wake-up; a server that stops taking
+// connections is named in the 502 page.
 #include "service/backends/app_runner.h"
 
 #include <chrono>
@@ -334,6 +335,38 @@ TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForIts
     EXPECT_EQ(connections(), 0);
     char byte;
     EXPECT_LE(::recv(open.get(), &byte, 1, 0), 0);
+}
+
+TEST_F(AppRunnerTest, ConnectionsWaitingTogetherAreAllTakenAtOneWakeUpAndRelayed)
+{
+    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    ASSERT_TRUE(runner);
+    const core::Result<void> started = runner->ensure_started();
+    ASSERT_TRUE(started) << started.error();
+    std::vector<platform::FileDescriptor> clients;
+    for (int i = 0; i < 4; ++i) {
+        std::optional<platform::FileDescriptor> client = platform::connect_loopback(front_port);
+        ASSERT_TRUE(client);
+        clients.push_back(std::move(*client));
+    }
+    // The loop calls accept once for a front socket found readable.
+    runner->accept();
+    EXPECT_EQ(runner->status()["connections"], 4);
+    for (const platform::FileDescriptor& client : clients) {
+        const std::string request = "GET /hello.txt HTTP/1.0\r\n\r\n";
+        ASSERT_EQ(::send(client.get(), request.data(), request.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.size()));
+        std::string reply;
+        char buffer[4096];
+        while (platform::wait_descriptors({client.get()}, 20s) == std::vector<std::size_t>{0}) {
+            const ssize_t got = ::recv(client.get(), buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            reply.append(buffer, static_cast<std::size_t>(got));
+        }
+        EXPECT_NE(reply.find("hello from the app"), std::string::npos) << reply;
+    }
+    runner->stop_and_wait();
 }
 
 TEST_F(AppRunnerTest, AServerThatStopsTakingConnectionsIsNamedInThe502Page)

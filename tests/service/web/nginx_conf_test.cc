@@ -78,6 +78,10 @@ TEST(NginxConfTest, ProjectsByKind)
     // One upstream per pool's first port, one per app port, and the map that proxies need.
     EXPECT_EQ(count(*text, "upstream zephrakon_php_9100 {"), 1U);
     EXPECT_EQ(count(*text, "upstream zephrakon_app_9300 {"), 1U);
+    // An app's upstream keeps enough idle connections that a burst of requests reuses them.
+    EXPECT_NE(text->find("    upstream zephrakon_app_9300 {\n        server 127.0.0.1:9300 max_fails=0;\n"
+                         "        keepalive 32;\n        keepalive_timeout 10s;\n    }\n"),
+              std::string::npos);
     EXPECT_EQ(count(*text, "map $http_upgrade $zephrakon_connection {"), 1U);
     EXPECT_NE(text->find("            return 200 \"0123456789abcdef\";\n"), std::string::npos);
     EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl default_server;\n        listen [::1]:8443 ssl "
