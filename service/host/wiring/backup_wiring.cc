@@ -30,9 +30,8 @@ public:
     {
         if (!host_->databases)
             return failed(no_data_folder(kKeepsSettings).message);
-        Refusal refusal;
-        if (!host_->databases->export_database(name, folder, cancel, refusal))
-            return failed(refusal.message);
+        if (auto done = host_->databases->export_database(name, folder, cancel); !done)
+            return failed(done.error());
         return succeeded();
     }
 
@@ -41,11 +40,10 @@ public:
     {
         if (!host_->databases)
             return failed(no_data_folder(kKeepsSettings).message);
-        Refusal refusal;
-        std::string warning;
-        if (!host_->databases->import_database(name, sql, extras, cancel, refusal, &warning))
-            return failed(refusal.message);
-        return warning;
+        auto loaded = host_->databases->import_database(name, sql, extras, cancel);
+        if (!loaded)
+            return failed(loaded.error());
+        return std::move(*loaded);
     }
 
     std::optional<std::uint64_t> free_space(const std::filesystem::path& path) override

@@ -2,6 +2,7 @@
 
 #include "core/projects/builtin_templates.h"
 #include "core/settings/data_folder.h"
+#include "core/version/product_version.h"
 #include "service/host/wiring/environment_settings.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
@@ -56,7 +57,7 @@ UpdateServiceOptions update_service_options(const std::filesystem::path& data_fo
 {
     UpdateServiceOptions options;
     options.data_folder = data_folder;
-    options.version = ZEPHRAKON_VERSION_TEXT;
+    options.version = std::string(core::product_version());
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = environment_settings().update_delay.count();
     options.repeat_ms = UpdateIntervalMs;

@@ -96,8 +96,8 @@ public:
     {
         if (phpmyadmin_ == nullptr)
             return succeeded();
-        if (std::string error; !phpmyadmin_->write_phpmyadmin_config(error))
-            return failed(std::move(error));
+        if (auto written = phpmyadmin_->write_phpmyadmin_config(); !written)
+            return failed(written.error());
         return succeeded();
     }
     std::optional<std::string> shared_page(const std::filesystem::path& www_folder, bool apache,
