@@ -278,10 +278,9 @@ TEST(PhpPoolExits, PoolsThatCantBeMade)
 {
     TempFolder folder;
     fs::path php = fake_php(folder, "exit 0");
-    std::unique_ptr<platform::Listener> taken;
-    std::string error;
-    taken = platform::listen_on_port(0, error);
-    ASSERT_NE(taken, nullptr);
+    auto listening = platform::listen_on_port(0);
+    ASSERT_TRUE(listening) << listening.error();
+    std::unique_ptr<platform::Listener> taken = std::move(*listening);
 
     struct Row {
         const char* name;
@@ -316,8 +315,8 @@ TEST(PhpPoolExits, PoolsThatCantBeMade)
         EXPECT_EQ(status[0]["error"], row.error);
         // The first port of a refused pool isn't kept listening.
         if (!plan.ports.empty() && plan.ports[0] != taken->port) {
-            std::unique_ptr<platform::Listener> again = platform::listen_on_port(plan.ports[0], error);
-            EXPECT_NE(again, nullptr) << error;
+            auto again = platform::listen_on_port(plan.ports[0]);
+            EXPECT_TRUE(again) << again.error();
         }
     }
     // A pool refused for its port still wrote its php.ini.
@@ -346,8 +345,8 @@ TEST(PhpPoolExits, ReloadKeepsRunnersOfPlannedNamesAndReleasesTheRest)
     EXPECT_EQ(kept->pids().size(), 1u);
     EXPECT_EQ(pools.find(second.name), nullptr);
     // The released pool's port is free again.
-    std::string error;
-    EXPECT_NE(platform::listen_on_port(second.ports[0], error), nullptr) << error;
+    auto again = platform::listen_on_port(second.ports[0]);
+    EXPECT_TRUE(again) << again.error();
 }
 
 }  // namespace
