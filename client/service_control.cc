@@ -13,7 +13,6 @@
 #include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
-#include "platform/system_error.h"
 
 namespace zephrakon::client {
 namespace {
@@ -33,12 +32,11 @@ std::filesystem::path program_folder(const std::filesystem::path& program)
 core::Result<void> start_detached_in(const std::filesystem::path& program, const std::vector<std::string>& args,
                                      const std::filesystem::path& folder)
 {
-    int error_number = 0;
-    if (platform::start_detached(program, args, folder, error_number))
+    const auto started = platform::start_detached(program, args, folder);
+    if (started)
         return core::succeeded();
-    return core::Refusal{std::string(),
-                         "can't start " + program.filename().string() + ": " + platform::errno_text(error_number),
-                         std::error_code(error_number, std::generic_category())};
+    return core::Refusal{std::string(), "can't start " + program.filename().string() + ": " + started.error(),
+                         started.refusal().cause};
 }
 
 }  // namespace

@@ -40,10 +40,9 @@ core::Result<const SetupLibrary*> load_setup_library()
     const auto path = platform::sibling_program_path(SetupLibraryName);
     if (!path)
         return core::failed("the running program's path can't be read");
-    std::string error;
-    auto library = platform::SharedLibrary::open(*path, error);
+    auto library = platform::SharedLibrary::open(*path);
     if (!library)
-        return core::failed(std::move(error));
+        return core::failed(library.error());
     SetupLibrary table{};
     if (!resolve_all(*library, table))
         return core::failed(path->string() + ": not the libzephrakon-setup.so this Zephrakon needs");

@@ -5,7 +5,6 @@
 
 #include "core/ipc/channel_name.h"
 #include "platform/channel/channel_socket.h"
-#include "platform/system_error.h"
 
 namespace zephrakon::core::ipc {
 
@@ -24,8 +23,10 @@ Result<ChannelReach> reach_channel(std::string_view instance)
     std::string name = channel_socket_name(instance);
     for (int attempt = 0; attempt < 3; ++attempt) {
         platform::FileDescriptor socket;
-        platform::SystemError failure;
-        switch (platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket, failure)) {
+        const auto outcome = platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket);
+        if (!outcome)
+            return failed("can't open the Zephrakon channel: " + outcome.error());
+        switch (*outcome) {
         case platform::ConnectOutcome::connected: {
             auto peer = platform::peer_user_id(socket);
             if (!peer || *peer != platform::current_user_id())
@@ -37,8 +38,6 @@ Result<ChannelReach> reach_channel(std::string_view instance)
             return ChannelReach{};
         case platform::ConnectOutcome::busy:
             continue;
-        case platform::ConnectOutcome::failed:
-            return failed("can't open the Zephrakon channel: " + failure.text());
         }
     }
     return ChannelReach{std::nullopt, true};

@@ -7,7 +7,6 @@
 #include "core/ipc/channel_client.h"
 #include "core/ipc/channel_name.h"
 #include "platform/channel/channel_socket.h"
-#include "platform/system_error.h"
 
 namespace zephrakon::core::ipc {
 
@@ -27,16 +26,13 @@ std::optional<Connection> Server::accept()
 {
     while (!stopped_.load()) {
         platform::FileDescriptor client;
-        platform::SystemError error;
-        switch (listener_.accept(client, error)) {
-        case platform::AcceptOutcome::stopped:
-            return std::nullopt;
-        case platform::AcceptOutcome::retry:
+        const auto accepted = listener_.accept(client);
+        if (!accepted) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
-        case platform::AcceptOutcome::accepted:
-            break;
         }
+        if (*accepted == platform::AcceptOutcome::stopped)
+            return std::nullopt;
         if (stopped_.load())
             return std::nullopt;
         // Only this user's programs may talk to the service; anyone else sees the end at once.
@@ -52,13 +48,11 @@ Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance)
 {
     if (!is_valid_instance_name(instance))
         return failed("invalid instance name");
-    platform::ListenOutcome outcome;
-    platform::SystemError failure;
-    auto listener = platform::ChannelListener::create(channel_socket_name(instance), outcome, failure);
+    auto listener = platform::ChannelListener::create(channel_socket_name(instance));
     if (listener)
         return std::make_unique<Server>(std::move(*listener));
-    if (outcome != platform::ListenOutcome::address_in_use)
-        return failed("can't open the channel: " + failure.text());
+    if (listener.refusal().cause != std::errc::address_in_use)
+        return failed("can't open the channel: " + listener.error());
     auto twin = connect_channel(instance);
     if (!twin)
         return std::move(twin).refusal();

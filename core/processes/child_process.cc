@@ -125,10 +125,10 @@ Result<std::unique_ptr<ChildProcess>> start_process(const ProcessRequest& reques
     spawn.stderr_fd = spawn.stdout_fd;
     spawn.end_with_thread = request.end_with_thread;
 
-    std::string error;
-    std::unique_ptr<ChildProcess> child = platform::spawn_child(spawn, error);
-    if (child == nullptr)
-        return failed(std::move(error));
+    auto spawned = platform::spawn_child(spawn);
+    if (!spawned)
+        return std::move(spawned).refusal();
+    std::unique_ptr<ChildProcess> child = std::move(*spawned);
     if (request.ledger != nullptr) {
         request.ledger->record(child->pid());
         child->on_released([ledger = request.ledger, pid = child->pid()] { ledger->forget(pid); });

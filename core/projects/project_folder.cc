@@ -5,6 +5,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "platform/fs/folder_identity.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::core {
 
@@ -18,22 +19,18 @@ Result<std::filesystem::path> check_project_folder(const std::filesystem::path& 
     // A NUL would cut the path short at every system call, so no folder can have such a name.
     if (text.find('\0') != std::string::npos || !std::filesystem::is_directory(folder, status_error))
         return failed("there's no folder " + shown);
-    platform::SystemError resolve_error;
-    auto canonical = platform::final_path(folder, resolve_error);
-    // Every registered folder is written to config.json as text, so its final form must be UTF-8.
-    if (canonical && !is_valid_utf8(canonical->native())) {
-        canonical.reset();
-        resolve_error = platform::SystemError::from_errno("", EILSEQ);  // our own rule, not a failed call
-    }
+    auto canonical = platform::final_path(folder);
     if (!canonical)
-        return failed("can't use " + shown + ": " + resolve_error.text());
-    platform::SystemError share_error;
-    auto on_share = platform::is_on_network_share(*canonical, share_error);
+        return failed("can't use " + shown + ": " + canonical.error());
+    // Every registered folder is written to config.json as text, so its final form must be UTF-8.
+    if (!is_valid_utf8(canonical->native()))
+        return failed("can't use " + shown + ": " + platform::errno_text(EILSEQ));  // our own rule, not a failed call
+    auto on_share = platform::is_on_network_share(*canonical);
     if (!on_share)
-        return failed("can't use " + shown + ": " + share_error.text());
+        return failed("can't use " + shown + ": " + on_share.error());
     if (*on_share)
         return failed(shown + " is on a network share; Zephrakon projects must be on a local drive");
-    return std::move(*canonical);
+    return std::move(canonical).value();
 }
 
 }  // namespace zephrakon::core
