@@ -58,20 +58,26 @@ int main(int argc, char** argv)
     options.data_folder = data;
     service::DatabaseService databases(std::move(options), secrets);
     databases.start();
-    const nlohmann::json servers = databases.current_servers_json();
-    if (servers["servers"].empty()) {
+    const std::vector<service::ServerStatus> servers = databases.current_servers();
+    if (servers.empty()) {
         std::fprintf(stderr, "mariadb_serve: no server\n");
         return 1;
     }
-    const std::string series = servers["servers"][0]["series"];
-    const std::uint16_t port = servers["servers"][0]["port"];
+    const std::string series = servers[0].series;
+    const std::uint16_t port = servers[0].port;
     std::printf("first connection, with the set-up: %.0f ms\n", first_answer_ms(port));
-    core::Refusal refusal;
-    (void)databases.server_action(series, "stop", refusal);
-    (void)test::wait_until([&] { return databases.current_servers_json()["servers"][0]["state"] == "sleeping"; }, 120s);
+    (void)databases.server_action(series, "stop");
+    (void)test::wait_until(
+        [&] {
+            const auto now = databases.current_servers();
+            return !now.empty() && now[0].state == service::ServerState::sleeping;
+        },
+        120s);
     std::printf("first connection to a stopped server: %.0f ms\n", first_answer_ms(port));
-    const auto password = databases.root_password_info(series, refusal).value_or("");
-    const std::uint16_t internal = databases.current_servers_json()["servers"][0]["internal_port"];
+    const auto stored = databases.root_password_info(series);
+    const std::string password = stored ? *stored : std::string();
+    const auto now = databases.current_servers();
+    const std::uint16_t internal = now.empty() ? 0 : now[0].internal_port;
     std::printf("ready %u %u %s\n", port, internal, password.c_str());
     std::fflush(stdout);
     // The relay's connections keep it running; the input ends with the script.

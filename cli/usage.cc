@@ -3,11 +3,12 @@
 #include <string_view>
 
 #include "cli/command_table.h"
+#include "core/version/product_version.h"
 
 namespace zephrakon::cli {
 namespace {
 
-constexpr std::string_view ProductVersion = ZEPHRAKON_VERSION_TEXT;
+const std::string_view ProductVersion = core::product_version();
 
 // The descriptions start in column 30 where the command part is short enough.
 constexpr std::string_view UsageLines = R"(

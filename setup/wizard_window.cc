@@ -28,6 +28,7 @@ WizardWindow::~WizardWindow()
 {
     closing_ = true;
     views_.clear();
+    access_.reset();
     window_.reset();
 }
 
@@ -42,6 +43,8 @@ core::Result<void> WizardWindow::create_window(const std::optional<std::pair<int
     window_ = NativeWindow::create(*this, options, error);
     if (!window_)
         return core::failed(error);
+    window_->set_access_name(texts_.title);
+    access_ = AccessibleSurface::create(*window_, *this);
     fit_to_dpi();
     const PixelRect area = window_->work_area();
     const PixelRect frame = window_->placement();

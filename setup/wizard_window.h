@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/result/result.h"
+#include "platform/ui/accessible_tree.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/text_view.h"
 #include "platform/ui/ui_loop.h"
@@ -23,6 +24,9 @@ namespace zephrakon::setup {
 
 // Posted by the window to itself: destroy it once the message that asked is handled.
 inline constexpr std::uint32_t WizardCloseSoonMessage = 0x8000 + 0x3F00;
+// Posted for a screen reader: press (or focus) the control whose id is the wparam.
+inline constexpr std::uint32_t WizardAccessPressMessage = 0x8000 + 0x3F01;
+inline constexpr std::uint32_t WizardAccessFocusMessage = 0x8000 + 0x3F02;
 
 struct WizardTexts {
     std::string title;         // the window's title
@@ -30,7 +34,9 @@ struct WizardTexts {
     std::string version_line;  // at the panel's foot
 };
 
-class WizardWindow : protected platform::WindowHandler {
+// Screen readers read the painted controls as elements of the window's drawing area: "part-<n>"
+// for the page's n-th label, button or check box and "progress" for its bar.
+class WizardWindow : protected platform::WindowHandler, private platform::AccessibleTree {
 public:
     WizardWindow(SetupLanguage language, WizardTexts texts);
     WizardWindow(const WizardWindow&) = delete;
@@ -132,6 +138,19 @@ private:
     void move_focus(bool forward);
     void press(int id);
 
+    // The screen readers' side (wizard_window_access.cc).
+    [[nodiscard]] std::optional<platform::AccessibleNode> node(std::string_view id) override;
+    [[nodiscard]] std::vector<std::string> children(std::string_view id) override;
+    [[nodiscard]] std::optional<std::string> parent(std::string_view id) override;
+    [[nodiscard]] std::optional<std::string> at_point(int x, int y) override;
+    [[nodiscard]] bool act(std::string_view id, platform::AccessibleAction action) override;
+    [[nodiscard]] bool select(std::string_view) override { return false; }
+    [[nodiscard]] bool focus(std::string_view id) override;
+    [[nodiscard]] const Control* control_of(std::string_view id) const;
+    [[nodiscard]] std::vector<std::string> access_ids() const;
+    // Raises what changed since the last report, while a screen reader listens.
+    void report_access();
+
     SetupLanguage language_;
     WizardTexts texts_;
     bool dark_ = false;
@@ -149,6 +168,9 @@ private:
     int hovered_ = 0;  // the control id under the pointer
     int pressed_ = 0;  // the control id the left button went down on
     bool closing_ = false;
+    std::unique_ptr<platform::AccessibleSurface> access_;  // made with the window, dropped before it
+    std::vector<std::string> reported_;                    // each element as last reported
+    int reported_focus_ = 0;                               // the focused control last reported
 };
 
 }  // namespace zephrakon::setup

@@ -22,10 +22,12 @@ std::int64_t WizardWindow::window_proc(NativeWindow& window, std::uint32_t messa
     case WM_PAINT:
         if (window.paint_surface() != nullptr)
             paint(*window.paint_surface());
+        report_access();
         return 0;
     case WM_CLOSE:
         return may_close() ? 0 : 1;
     case WM_DESTROY:
+        access_.reset();
         if (!closing_)
             on_close();
         return 0;
@@ -47,6 +49,16 @@ std::int64_t WizardWindow::window_proc(NativeWindow& window, std::uint32_t messa
         return 0;
     case WM_KEYDOWN:
         key(static_cast<std::uint32_t>(wparam));
+        return 0;
+    case WizardAccessPressMessage:
+        press(static_cast<int>(wparam));
+        return 0;
+    case WizardAccessFocusMessage:
+        if (const Control* control = find(static_cast<int>(wparam)); control != nullptr && control->takes_focus()) {
+            focused_ = control->id;
+            window.focus();
+            window.invalidate();
+        }
         return 0;
     case WizardCloseSoonMessage:
         if (window_exists())

@@ -3,6 +3,7 @@
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/settings/data_folder.h"
+#include "core/version/product_version.h"
 
 namespace zephrakon::core {
 namespace {
@@ -73,7 +74,7 @@ std::string integration_json(const IntegrationFacts& facts)
                              {std::string(keys::Port), database.port}});
     nlohmann::json file = nlohmann::json::object();
     file[std::string(keys::Schema)] = 1;
-    file[std::string(keys::ZephrakonVersion)] = ZEPHRAKON_VERSION_TEXT;
+    file[std::string(keys::ZephrakonVersion)] = std::string(core::product_version());
     file[std::string(keys::Cli)] = facts.cli.empty() ? std::string() : path_text(facts.cli);
     file[std::string(keys::Shims)] = path_text(facts.shims);
     file[std::string(keys::Runtimes)] = std::move(runtimes);

@@ -15,7 +15,8 @@ namespace zephrakon::platform {
                                      std::string& error);
 
 // Clears earlier stages in `root`, makes a new one and copies `program` into it under its own
-// name (mode 0700). The staged program's path, or none with `error` naming the path.
+// name (mode 0700), with the shared libraries (".so") beside it. The staged program's path, or none with `error` naming
+// the path.
 [[nodiscard]] std::optional<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
                                                                       const std::filesystem::path& root,
                                                                       std::string& error);

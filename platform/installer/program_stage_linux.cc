@@ -46,6 +46,21 @@ bool copy_file_checked(const std::filesystem::path& source, const std::filesyste
     return true;
 }
 
+// The shared libraries beside the program (its setup library): the staged copy loads them from
+// beside itself. Only regular files, never through a link.
+bool copy_libraries(const std::filesystem::path& folder, const std::filesystem::path& stage, std::string& error)
+{
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
+        std::error_code unreadable;
+        if (entry.path().extension() == ".so" &&
+            entry.symlink_status(unreadable).type() == std::filesystem::file_type::regular &&
+            !copy_file_checked(entry.path(), stage / entry.path().filename(), error))
+            return false;
+    }
+    return true;
+}
+
 std::optional<std::filesystem::path> stage_program_copy(const std::filesystem::path& program,
                                                         const std::filesystem::path& root, std::string& error)
 {
@@ -54,7 +69,7 @@ std::optional<std::filesystem::path> stage_program_copy(const std::filesystem::p
     if (!stage)
         return std::nullopt;
     const auto staged = *stage / program.filename();
-    if (!copy_file_checked(program, staged, error))
+    if (!copy_file_checked(program, staged, error) || !copy_libraries(program.parent_path(), *stage, error))
         return std::nullopt;
     return staged;
 }

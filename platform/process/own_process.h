@@ -35,5 +35,8 @@ void set_own_environment(const char* name, const char* value);
 // long-lived program that starts others detached (the window program starts the service and the
 // desktop's programs) and waits for none of them.
 void reap_children_automatically();
+// Back to the system's default: each child stays until it is waited for, so a wait sees its exit
+// (with automatic reaping a wait never does, and a run with a time limit only times out).
+void stop_reaping_children_automatically();
 
 }  // namespace zephrakon::platform

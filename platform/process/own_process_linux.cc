@@ -128,4 +128,12 @@ void reap_children_automatically()
     ::sigaction(SIGCHLD, &action, nullptr);
 }
 
+void stop_reaping_children_automatically()
+{
+    struct sigaction action { };
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGCHLD, &action, nullptr);
+}
+
 }  // namespace zephrakon::platform

@@ -176,6 +176,17 @@ void element_class_init(gpointer klass, gpointer)
     atk_class->get_attributes = element_attributes;
 }
 
+// `name`, or when another copy of this layer in the process took it, the name with the first
+// free "-copy<n>": the window program loads the setup library, which carries its own copy, and
+// GLib refuses a type name twice.
+std::string free_type_name(const char* name)
+{
+    std::string free = name;
+    for (int copy = 2; g_type_from_name(free.c_str()) != 0; ++copy)
+        free = std::string(name) + "-copy" + std::to_string(copy);
+    return free;
+}
+
 // A new static type under `parent` with the parent's sizes and its own class set-up.
 GType register_subtype(GType parent_type, const char* name, GClassInitFunc class_init)
 {
@@ -186,7 +197,7 @@ GType register_subtype(GType parent_type, const char* name, GClassInitFunc class
     info.class_size = static_cast<guint16>(parent.class_size);
     info.class_init = class_init;
     info.instance_size = static_cast<guint16>(parent.instance_size);
-    return g_type_register_static(parent_type, name, &info, GTypeFlags(0));
+    return g_type_register_static(parent_type, free_type_name(name).c_str(), &info, GTypeFlags(0));
 }
 
 GType element_type(unsigned interfaces)

@@ -76,6 +76,8 @@ public:
     virtual void set_checked(int id, bool on) = 0;
     virtual void enable_item(int id, bool on) = 0;
     [[nodiscard]] virtual bool item_enabled(int id) const = 0;
+    // Shows or hides an item; a hidden item takes no input.
+    virtual void show_item(int id, bool on) = 0;
     virtual void focus_item(int id) = 0;
     // The name and help text screen readers give an item (its accessible object's name and
     // description): an edit line isn't named by the label beside it.

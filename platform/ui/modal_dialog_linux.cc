@@ -182,6 +182,14 @@ public:
         }
     }
 
+    void show_item(int id, bool on) override
+    {
+        Item* item = find(id);
+        if (item != nullptr && item->widget != nullptr) {
+            gtk_widget_set_visible(item->widget, on);
+        }
+    }
+
     [[nodiscard]] bool item_enabled(int id) const override
     {
         const Item* item = find(id);

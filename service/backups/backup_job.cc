@@ -56,31 +56,24 @@ void log_unkept(BackupService::Job& job, const FileList& list)
 
 }  // namespace
 
-std::optional<std::int64_t> BackupService::backup(const BackupRequest& request, Refusal& refusal)
+Result<std::int64_t> BackupService::backup(const BackupRequest& request)
 {
-    if (!is_full_zip_path(request.to)) {
-        refusal = {std::string(codes::BadParams), "the backup is a .zip file, named with its full path"};
-        return std::nullopt;
-    }
-    const auto project = project_for_request(request.name, refusal);
+    if (!is_full_zip_path(request.to))
+        return refused(codes::BadParams, "the backup is a .zip file, named with its full path");
+    const auto project = project_for_request(request.name);
     if (!project)
-        return std::nullopt;
-    if (is_inside_folder(request.to, project->folder)) {
-        refusal = {std::string(codes::BadParams), "the backup can't be saved inside the project's own folder"};
-        return std::nullopt;
-    }
+        return project.refusal();
+    if (is_inside_folder(request.to, project->folder))
+        return refused(codes::BadParams, "the backup can't be saved inside the project's own folder");
     if (request.leave_out)
         for (const std::string& folder : *request.leave_out)
-            if (!is_dependency_folder(folder)) {
-                refusal = {std::string(codes::BadParams), "only vendor, node_modules and .venv can be left out"};
-                return std::nullopt;
-            }
-    std::shared_ptr<void> hold;
-    if (!hold_for_request(request.name, hold, refusal))
-        return std::nullopt;
-    return start_job(
-        "backup", request.name, path_to_utf8(request.to), std::move(hold),
-        [this, request](const JobPointer& job) { run_backup(*job, request); }, refusal);
+            if (!is_dependency_folder(folder))
+                return refused(codes::BadParams, "only vendor, node_modules and .venv can be left out");
+    auto hold = hold_for_request(request.name);
+    if (!hold)
+        return std::move(hold).refusal();
+    return start_job("backup", request.name, path_to_utf8(request.to), std::move(hold).value(),
+                     [this, request](const JobPointer& job) { run_backup(*job, request); });
 }
 
 void BackupService::run_backup(Job& job, const BackupRequest& request)
@@ -88,7 +81,6 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
     const auto project = project_for_job(job, request.name);
     if (!project)
         return;
-    std::string error;
     const std::vector<std::string> left_out = request.leave_out.value_or(present_dependency_folders(project->folder));
     job_step(job, "Listing the files…");
     const auto listed = collect_files(project->folder, left_out);
@@ -109,10 +101,10 @@ void BackupService::run_backup(Job& job, const BackupRequest& request)
     if (with_database) {
         job_update(job, [](Job& fields) { fields.database = "saving"; });
         job_step(job, "Saving the database…");
-        if (!hooks_.dump_database || !hooks_.dump_database(project->name, work, job.cancel, error)) {
+        if (auto dumped = hooks_->dump_database(project->name, work, job.cancel); !dumped) {
             fs::remove_all(work, ignored);
             if (!job_cancelled(job))
-                job_finish(job, "failed", "the database couldn't be saved: " + error);
+                job_finish(job, "failed", "the database couldn't be saved: " + dumped.error());
             return;
         }
         dump = work / "database.sql";

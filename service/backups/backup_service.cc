@@ -28,7 +28,7 @@ std::string busy_with_job_text(const std::string& project)
 
 }  // namespace
 
-BackupService::BackupService(std::filesystem::path data_folder, BackupHooks hooks)
+BackupService::BackupService(std::filesystem::path data_folder, std::unique_ptr<BackupHooks> hooks)
     : data_folder_(std::move(data_folder))
     , hooks_(std::move(hooks))
 {
@@ -80,10 +80,10 @@ void BackupService::let_go_of_project(Job& job)
     hold.reset();
 }
 
-void BackupService::job_finish(Job& job, const std::string& state, const std::string& message)
+void BackupService::job_finish(Job& job, const std::string& state, const std::string& text)
 {
     let_go_of_project(job);
-    const std::string error = display_text(message);
+    const std::string error = display_text(text);
     std::lock_guard hold(job.lock);
     job.state = state;
     job.error = error;
@@ -103,15 +103,12 @@ bool BackupService::job_cancelled(Job& job)
     return true;
 }
 
-std::optional<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
-                                                     const std::string& file, std::shared_ptr<void> hold, Body body,
-                                                     Refusal& refusal)
+Result<std::int64_t> BackupService::start_job(const std::string& kind, const std::string& project,
+                                              const std::string& file, std::shared_ptr<void> hold, Body body)
 {
     std::lock_guard service_hold(lock_);
-    if (stopping_) {
-        refusal = {std::string(codes::Stopping), "Zephrakon is stopping"};
-        return std::nullopt;
-    }
+    if (stopping_)
+        return refused(codes::Stopping, "Zephrakon is stopping");
     std::vector<std::int64_t> finished;
     int running = 0;
     for (const auto& [id, job] : jobs_) {
@@ -119,20 +116,15 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
         if (job->state != "running") {
             finished.push_back(id);
         } else if (job->project == project) {
-            refusal = {std::string(codes::Busy), busy_with_job_text(project)};
-            return std::nullopt;
+            return refused(codes::Busy, busy_with_job_text(project));
         } else {
             ++running;
         }
     }
-    if (finishing_.contains(project)) {
-        refusal = {std::string(codes::Busy), busy_with_job_text(project)};
-        return std::nullopt;
-    }
-    if (running >= kMaxRunningJobs) {
-        refusal = {std::string(codes::Busy), "two backups are already running; try again when one is done"};
-        return std::nullopt;
-    }
+    if (finishing_.contains(project))
+        return refused(codes::Busy, busy_with_job_text(project));
+    if (running >= kMaxRunningJobs)
+        return refused(codes::Busy, "two backups are already running; try again when one is done");
     for (std::size_t index = 0; finished.size() - index > kKeptFinishedJobs; ++index) {
         const auto old = jobs_.find(finished[index]);
         if (old->second->thread.joinable())
@@ -157,30 +149,26 @@ std::optional<std::int64_t> BackupService::start_job(const std::string& kind, co
             let_go_of_project(*job);
         });
     } catch (const std::system_error&) {
-        refusal = {std::string(codes::Busy), "Zephrakon couldn't start the job; try again"};
-        return std::nullopt;
+        return refused(codes::Busy, "Zephrakon couldn't start the job; try again");
     }
     jobs_[job->id] = job;
     return job->id;
 }
 
-std::optional<BackupProject> BackupService::project_for_request(const std::string& name, Refusal& refusal)
+Result<BackupProject> BackupService::project_for_request(const std::string& name)
 {
-    std::string error;
-    auto project = hooks_.lookup_project ? hooks_.lookup_project(name, error) : std::nullopt;
+    auto project = hooks_->lookup_project(name);
     if (!project)
-        refusal = {std::string(codes::UnknownProject), error.empty() ? "there's no project called " + name : error};
+        return refused(codes::UnknownProject, project.error());
     return project;
 }
 
-bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<void>& hold, Refusal& refusal)
+Result<std::shared_ptr<void>> BackupService::hold_for_request(const std::string& name)
 {
-    if (!hooks_.hold_project)
-        return true;
-    std::string error;
-    hold = hooks_.hold_project(name, error);
+    auto hold = hooks_->hold_project(name);
     if (hold)
-        return true;
+        return hold;
+    std::string error = hold.error();
     // The project's own running job holds it, or what a stopped job left of it is being finished:
     // that is what the user needs to hear.
     std::lock_guard service_hold(lock_);
@@ -191,17 +179,17 @@ bool BackupService::hold_for_request(const std::string& name, std::shared_ptr<vo
         if (job->state == "running" && job->project == name)
             error = busy_with_job_text(name);
     }
-    refusal = {std::string(codes::Busy), error};
-    return false;
+    return refused(codes::Busy, error);
 }
 
 std::optional<BackupProject> BackupService::project_for_job(Job& job, const std::string& name)
 {
-    std::string error;
-    auto project = hooks_.lookup_project ? hooks_.lookup_project(name, error) : std::nullopt;
-    if (!project)
-        job_finish(job, "failed", error.empty() ? "there's no project called " + name : error);
-    return project;
+    auto project = hooks_->lookup_project(name);
+    if (!project) {
+        job_finish(job, "failed", project.error());
+        return std::nullopt;
+    }
+    return std::move(project).value();
 }
 
 bool BackupService::cancel(std::int64_t id)

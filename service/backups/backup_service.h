@@ -88,15 +88,15 @@ public:
 
     // Takes both over, removes <data>/backups (scratch of an earlier run) and undoes on disk what a
     // stopped run left half done.
-    BackupService(std::filesystem::path data_folder, BackupHooks hooks);
+    BackupService(std::filesystem::path data_folder, std::unique_ptr<BackupHooks> hooks);
     BackupService(const BackupService&) = delete;
     BackupService& operator=(const BackupService&) = delete;
     ~BackupService();  // stop
 
-    // Each tests the request, then starts its job; the job id, or none with the refusal.
-    [[nodiscard]] std::optional<std::int64_t> backup(const BackupRequest& request, Refusal& refusal);
-    [[nodiscard]] std::optional<std::int64_t> restore(const RestoreRequest& request, Refusal& refusal);
-    [[nodiscard]] std::optional<std::int64_t> create(const FromBackupRequest& request, Refusal& refusal);
+    // Each tests the request, then starts its job: the job id, or the refusal.
+    [[nodiscard]] Result<std::int64_t> backup(const BackupRequest& request);
+    [[nodiscard]] Result<std::int64_t> restore(const RestoreRequest& request);
+    [[nodiscard]] Result<std::int64_t> create(const FromBackupRequest& request);
 
     // Asks a running, cancellable job to stop; false for an unknown id or any other job.
     [[nodiscard]] bool cancel(std::int64_t id);
@@ -116,20 +116,19 @@ public:
     static void job_step(Job& job, const std::string& text);
     static void job_log(Job& job, const std::string& text);
     static void job_update(Job& job, const std::function<void(Job&)>& change);
-    static void job_finish(Job& job, const std::string& state, const std::string& message);
+    static void job_finish(Job& job, const std::string& state, const std::string& text);
     [[nodiscard]] static bool job_cancelled(Job& job);
 
 private:
     using Body = std::function<void(const JobPointer&)>;
-    [[nodiscard]] std::optional<std::int64_t> start_job(const std::string& kind, const std::string& project,
-                                                        const std::string& file, std::shared_ptr<void> hold, Body body,
-                                                        Refusal& refusal);
+    [[nodiscard]] Result<std::int64_t> start_job(const std::string& kind, const std::string& project,
+                                                 const std::string& file, std::shared_ptr<void> hold, Body body);
     static void let_go_of_project(Job& job);
 
     // The request tests every kind shares: the registered project, and the hold that keeps a
-    // rename or removal of it away for the job's life (none when the hooks have no holds).
-    [[nodiscard]] std::optional<BackupProject> project_for_request(const std::string& name, Refusal& refusal);
-    [[nodiscard]] bool hold_for_request(const std::string& name, std::shared_ptr<void>& hold, Refusal& refusal);
+    // rename or removal of it away for the job's life.
+    [[nodiscard]] Result<BackupProject> project_for_request(const std::string& name);
+    [[nodiscard]] Result<std::shared_ptr<void>> hold_for_request(const std::string& name);
     // The project looked up again when the job begins; none after finishing the job as failed.
     [[nodiscard]] std::optional<BackupProject> project_for_job(Job& job, const std::string& name);
 
@@ -139,27 +138,27 @@ private:
     void run_create(Job& job, const FromBackupRequest& request);
 
     // Shared by restore and create.
-    [[nodiscard]] std::optional<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
-                                                                     const BackupInfo& info,
-                                                                     const std::filesystem::path& target,
-                                                                     std::string& error);
-    [[nodiscard]] bool check_database_room(const std::filesystem::path& zip, const BackupInfo& info,
-                                           const std::filesystem::path& folder, std::string& error);
+    [[nodiscard]] Result<std::filesystem::path> unpack_beside(Job& job, const std::filesystem::path& zip,
+                                                              const BackupInfo& info,
+                                                              const std::filesystem::path& target);
+    [[nodiscard]] Result<void> check_database_room(const std::filesystem::path& zip, const BackupInfo& info,
+                                                   const std::filesystem::path& folder);
     // Whether a load got as far as the server: a dump refused while it streams leaves the
     // project's database as it was.
     enum class LoadReached { nothing, server };
-    [[nodiscard]] bool load_from_backup(Job& job, const std::filesystem::path& zip, const BackupInfo& info,
-                                        const std::string& project, const std::filesystem::path& work,
-                                        LoadReached& reached, std::string& error);
+    // `reached` says, also when the load fails, how far it got.
+    [[nodiscard]] Result<void> load_from_backup(Job& job, const std::filesystem::path& zip, const BackupInfo& info,
+                                                const std::string& project, const std::filesystem::path& work,
+                                                LoadReached& reached);
     [[nodiscard]] std::string load_target_database(const std::string& project);
-    [[nodiscard]] bool reload_saved_database(const std::string& project, const std::filesystem::path& kept,
-                                             const std::filesystem::path& work, const std::atomic<bool>& cancel,
-                                             std::string& error);
+    [[nodiscard]] Result<void> reload_saved_database(const std::string& project, const std::filesystem::path& kept,
+                                                     const std::filesystem::path& work,
+                                                     const std::atomic<bool>& cancel);
     // Writes the login into .env and wp-config.php; what couldn't be written, one text each.
     std::vector<std::string> write_database_settings(Job& job, const std::filesystem::path& folder,
                                                      const std::string& project);
-    [[nodiscard]] bool reinstall_left_out(Job& job, const std::filesystem::path& folder,
-                                          const std::vector<std::string>& left_out, std::string& error);
+    [[nodiscard]] Result<void> reinstall_left_out(Job& job, const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& left_out);
     // As `asked`, else only when the backup was made here and is as it was made: installing runs
     // scripts that any of its files may hold.
     [[nodiscard]] InstallChoice choose_install(const std::filesystem::path& zip, const BackupInfo& info,
@@ -176,8 +175,8 @@ private:
     void note(const std::string& text) const;
 
     std::filesystem::path data_folder_;
-    BackupHooks hooks_;
-    std::mutex lock_;  // guards jobs_, next_id_ and stopping_
+    std::unique_ptr<BackupHooks> hooks_;  // never null
+    std::mutex lock_;                     // guards jobs_, next_id_ and stopping_
     std::map<std::int64_t, JobPointer> jobs_;
     std::int64_t next_id_ = 1;
     bool stopping_ = false;

@@ -22,48 +22,29 @@ namespace codes = protocol::codes;
 
 }  // namespace
 
-std::optional<std::int64_t> BackupService::create(const FromBackupRequest& request, Refusal& refusal)
+Result<std::int64_t> BackupService::create(const FromBackupRequest& request)
 {
-    if (const auto reason = check_project_name(request.name)) {
-        refusal = {std::string(codes::BadName), "the name " + request.name + " can't be used: " + *reason};
-        return std::nullopt;
-    }
-    if (is_phpmyadmin_name(request.name)) {
-        refusal = {std::string(codes::BadName),
-                   request.name + ".localhost is kept for phpMyAdmin; choose another name"};
-        return std::nullopt;
-    }
-    if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file)) {
-        refusal = {std::string(codes::BadParams), "the backup must be an existing .zip file, named with its full path"};
-        return std::nullopt;
-    }
-    if (!request.folder.is_absolute() || request.folder.string().starts_with("//")) {
-        refusal = {std::string(codes::BadParams), "the folder to make it in must be a full path on this computer"};
-        return std::nullopt;
-    }
+    if (const auto reason = check_project_name(request.name))
+        return refused(codes::BadName, "the name " + request.name + " can't be used: " + *reason);
+    if (is_phpmyadmin_name(request.name))
+        return refused(codes::BadName, request.name + ".localhost is kept for phpMyAdmin; choose another name");
+    if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file))
+        return refused(codes::BadParams, "the backup must be an existing .zip file, named with its full path");
+    if (!request.folder.is_absolute() || request.folder.string().starts_with("//"))
+        return refused(codes::BadParams, "the folder to make it in must be a full path on this computer");
     std::error_code code;
     fs::create_directories(request.folder, code);
-    if (!fs::is_directory(fs::status(request.folder, code))) {
-        refusal = {std::string(codes::BadFolder), "can't make " + shown_path(request.folder)};
-        return std::nullopt;
-    }
+    if (!fs::is_directory(fs::status(request.folder, code)))
+        return refused(codes::BadFolder, "can't make " + shown_path(request.folder));
     const fs::path target = request.folder / request.name;
-    if (!is_missing_or_empty_folder(target)) {
-        refusal = {std::string(codes::FolderExists), shown_path(target) + " already exists and isn't an empty folder"};
-        return std::nullopt;
-    }
-    std::string error;
-    if (hooks_.lookup_project && hooks_.lookup_project(request.name, error)) {
-        refusal = {std::string(codes::NameTaken), "there's already a project called " + request.name};
-        return std::nullopt;
-    }
-    if (auto info = read_backup_info(request.file); !info) {
-        refusal = {std::string(codes::NotABackup), info.error()};
-        return std::nullopt;
-    }
-    return start_job(
-        "create", request.name, path_to_utf8(request.file), nullptr,
-        [this, request](const JobPointer& job) { run_create(*job, request); }, refusal);
+    if (!is_missing_or_empty_folder(target))
+        return refused(codes::FolderExists, shown_path(target) + " already exists and isn't an empty folder");
+    if (hooks_->lookup_project(request.name))
+        return refused(codes::NameTaken, "there's already a project called " + request.name);
+    if (auto info = read_backup_info(request.file); !info)
+        return refused(codes::NotABackup, info.error());
+    return start_job("create", request.name, path_to_utf8(request.file), nullptr,
+                     [this, request](const JobPointer& job) { run_create(*job, request); });
 }
 
 void BackupService::run_create(Job& job, const FromBackupRequest& request)
@@ -73,7 +54,6 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         job_finish(job, "failed", info.error());
         return;
     }
-    std::string error;
     const InstallChoice install = choose_install(request.file, *info, request.install);
     const fs::path target = request.folder / request.name;
     const std::string shown_target = shown_path(target);
@@ -91,16 +71,16 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
 
     job_step(job, "Unpacking the files…");
     note.add_scratch_folder(request.folder / (".zeph-r" + std::to_string(job.id)));
-    const auto unpacked = unpack_beside(job, request.file, *info, target, error);
+    const auto unpacked = unpack_beside(job, request.file, *info, target);
     if (!unpacked) {
         fs::remove_all(work, ignored);
         if (!job_cancelled(job))
-            job_finish(job, "failed", error);
+            job_finish(job, "failed", unpacked.error());
         return;
     }
-    if (info->database && !check_database_room(request.file, *info, work, error)) {
+    if (auto room = info->database ? check_database_room(request.file, *info, work) : succeeded(); !room) {
         fs::remove_all(*unpacked, ignored);
-        finish_here("failed", error);
+        finish_here("failed", room.error());
         return;
     }
     if (!is_missing_or_empty_folder(target)) {
@@ -117,11 +97,11 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         return;
     }
     if (install.install) {
-        if (!reinstall_left_out(job, target, info->left_out, error)) {
+        if (auto installed = reinstall_left_out(job, target, info->left_out); !installed) {
             if (job.cancel.load())
                 finish_here("cancelled", "cancelled." + tail);
             else
-                finish_here("failed", error + "." + tail);
+                finish_here("failed", installed.error() + "." + tail);
             return;
         }
     } else if (!install.not_installed.empty()) {
@@ -132,18 +112,17 @@ void BackupService::run_create(Job& job, const FromBackupRequest& request)
         return;
     }
     job_step(job, "Adding the project…");
-    const auto registered =
-        hooks_.register_project ? hooks_.register_project(target, request.name, error) : std::nullopt;
+    const auto registered = hooks_->register_project(target, request.name);
     if (!registered) {
-        finish_here("failed", "couldn't add the project: " + error + "." + tail);
+        finish_here("failed", "couldn't add the project: " + registered.error() + "." + tail);
         return;
     }
     job_update(job, [&](Job& fields) { fields.project = *registered; });
     if (info->database) {
         LoadReached reached = LoadReached::nothing;
-        if (!load_from_backup(job, request.file, *info, *registered, work, reached, error)) {
+        if (auto loaded = load_from_backup(job, request.file, *info, *registered, work, reached); !loaded) {
             finish_here(job.cancel.load() ? "cancelled" : "failed",
-                        "the project was made, but its database couldn't be loaded from the backup (" + error +
+                        "the project was made, but its database couldn't be loaded from the backup (" + loaded.error() +
                             "): it's empty.");
             return;
         }

@@ -4,6 +4,7 @@
 #include "core/backup/backup_manifest.h"
 #include "core/backup/job_paths.h"
 #include "core/files/file_io.h"
+#include "core/protocol/registry_codes.h"
 #include "core/settings/data_folder.h"
 #include "service/backups/backup_service.h"
 
@@ -30,8 +31,7 @@ bool same_folder(const fs::path& left, const fs::path& right)
 
 void BackupService::note(const std::string& text) const
 {
-    if (hooks_.log)
-        hooks_.log(text);
+    hooks_->log(text);
 }
 
 void BackupService::finish_interrupted_jobs()
@@ -77,21 +77,22 @@ bool BackupService::finish_interrupted(const InterruptedJob& interrupted, const 
     fs::remove_all(work, ignored);
     fs::create_directories(work, ignored);
     const std::string& name = interrupted.project;
-    std::string error;
-    const auto project = hooks_.lookup_project ? hooks_.lookup_project(name, error) : std::nullopt;
-    const bool missing = !project && (error.empty() || error == "there's no project called " + name);
-    if (!project && !missing) {
-        note("what a stopped job left of " + name + " is left for the next start: " + error);
+    const auto found = hooks_->lookup_project(name);
+    const bool missing = !found && found.refusal().code == protocol::codes::UnknownProject;
+    if (!found && !missing) {
+        note("what a stopped job left of " + name + " is left for the next start: " + found.error());
         return false;
     }
+    const std::optional<BackupProject> project = found ? std::optional<BackupProject>(*found) : std::nullopt;
     // Renames and removals stay away while its database or folder is put right.
     std::shared_ptr<void> hold;
-    if (project && hooks_.hold_project) {
-        hold = hooks_.hold_project(name, error);
-        if (!hold) {
-            note("what a stopped job left of " + name + " is left for the next start: " + error);
+    if (project) {
+        auto held = hooks_->hold_project(name);
+        if (!held) {
+            note("what a stopped job left of " + name + " is left for the next start: " + held.error());
             return false;
         }
+        hold = std::move(held).value();
     }
     if (interrupted.kind == "create")
         return finish_create(interrupted, project, work);
@@ -111,9 +112,9 @@ bool BackupService::finish_restore(const InterruptedJob& interrupted, const Back
 {
     const std::string& name = project.name;
     const std::string kept = shown_path(interrupted.saved);
-    std::string error;
     if (interrupted.database == "loading" && !interrupted.saved.empty()) {
-        if (reload_saved_database(name, interrupted.saved, work, finisher_->cancel, error)) {
+        const auto reloaded = reload_saved_database(name, interrupted.saved, work, finisher_->cancel);
+        if (reloaded) {
             note("Zephrakon was stopped while it loaded " + name +
                  "'s database from a backup: its database before the restore was loaded back from " + kept);
         } else if (finisher_->cancel.load()) {
@@ -121,8 +122,8 @@ bool BackupService::finish_restore(const InterruptedJob& interrupted, const Back
             return false;
         } else {
             note("Zephrakon was stopped while it loaded " + name +
-                 "'s database from a backup, and its database before the restore couldn't be loaded back (" + error +
-                 "): it is kept in " + kept);
+                 "'s database from a backup, and its database before the restore couldn't be loaded back (" +
+                 reloaded.error() + "): it is kept in " + kept);
         }
     } else if (!interrupted.saved.empty()) {
         note("Zephrakon was stopped while it restored " + name +
@@ -130,11 +131,11 @@ bool BackupService::finish_restore(const InterruptedJob& interrupted, const Back
     } else if (interrupted.database == "loaded") {
         finish_settings(name, project.folder);
     }
-    if (interrupted.switched_off && hooks_.switch_project && is_folder(project.folder)) {
-        if (hooks_.switch_project(name, true, error))
+    if (interrupted.switched_off && is_folder(project.folder)) {
+        if (auto switched = hooks_->switch_project(name, true))
             note(name + " is switched on again after its restore was stopped");
         else
-            note(name + " couldn't be switched on again after its restore was stopped: " + error);
+            note(name + " couldn't be switched on again after its restore was stopped: " + switched.error());
     }
     return true;
 }
@@ -172,26 +173,28 @@ bool BackupService::finish_create(const InterruptedJob& interrupted, const std::
                  " is removed");
         return true;
     }
-    std::string error;
     if (interrupted.database != "loaded") {
         const auto info = read_backup_info(interrupted.backup);
         if (!info) {
             note(name + " was made from a backup, but its database may be incomplete: " + info.error());
         } else if (info->database) {
             LoadReached reached = LoadReached::nothing;
-            if (load_from_backup(*finisher_, interrupted.backup, *info, name, work, reached, error)) {
+            const auto loaded = load_from_backup(*finisher_, interrupted.backup, *info, name, work, reached);
+            if (loaded) {
                 (void)write_database_settings(*finisher_, interrupted.folder, name);
                 note("Zephrakon was stopped while it made " + name + " from a backup: its database is loaded now");
             } else if (finisher_->cancel.load()) {
                 return false;
             } else {
-                note(name + " was made from a backup, but its database couldn't be loaded (" + error +
+                note(name + " was made from a backup, but its database couldn't be loaded (" + loaded.error() +
                      "): load it again from " + shown_path(interrupted.backup));
             }
         }
     }
-    if (!project->on && hooks_.switch_project && !hooks_.switch_project(name, true, error))
-        note(name + " couldn't be switched on after it was made from a backup: " + error);
+    if (project->on)
+        return true;
+    if (auto switched = hooks_->switch_project(name, true); !switched)
+        note(name + " couldn't be switched on after it was made from a backup: " + switched.error());
     return true;
 }
 

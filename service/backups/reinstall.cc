@@ -64,8 +64,8 @@ InstallChoice BackupService::choose_install(const fs::path& zip, const BackupInf
     return {false, "Changed since it was made on this computer: the packages that were left out weren't installed"};
 }
 
-bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const std::vector<std::string>& left_out,
-                                       std::string& error)
+Result<void> BackupService::reinstall_left_out(Job& job, const fs::path& folder,
+                                               const std::vector<std::string>& left_out)
 {
     const fs::path work = job_work_folder(data_folder_, job.id);
     std::error_code ignored;
@@ -73,40 +73,28 @@ bool BackupService::reinstall_left_out(Job& job, const fs::path& folder, const s
     int number = 0;
     for (const InstallStep& step : restore_install_steps(folder, left_out)) {
         ++number;
-        if (job.cancel.load()) {
-            error = "cancelled";
-            return false;
-        }
+        if (job.cancel.load())
+            return failed("cancelled");
         std::string resolve_error;
         const auto plan = resolve_tool(step.tool, folder, data_folder_, resolve_error);
-        if (!plan) {
-            error = step.tool + ": " + resolve_error;
-            return false;
-        }
+        if (!plan)
+            return failed(step.tool + ": " + resolve_error);
         job_step(job, tool_step_line(step.tool, step.args));
         const fs::path log = work / ("step-" + std::to_string(number) + ".log");
         std::string start_error;
         const auto outcome = run_tool_step({*plan, step.args, folder, log, nullptr}, job.cancel, {}, start_error);
-        if (!outcome) {
-            error = step.tool + " didn't start: " + start_error;
-            return false;
-        }
-        if (outcome->end == ToolStepEnd::cancelled) {
-            error = "cancelled";
-            return false;
-        }
-        if (outcome->end == ToolStepEnd::timed_out) {
-            error = step.label + " ran for 20 minutes without finishing and was stopped";
-            return false;
-        }
+        if (!outcome)
+            return failed(step.tool + " didn't start: " + start_error);
+        if (outcome->end == ToolStepEnd::cancelled)
+            return failed("cancelled");
+        if (outcome->end == ToolStepEnd::timed_out)
+            return failed(step.label + " ran for 20 minutes without finishing and was stopped");
         for (const std::string& line : last_lines(log))
             job_log(job, line);
-        if (outcome->exit_code != 0) {
-            error = step.label + " ended with exit code " + std::to_string(outcome->exit_code);
-            return false;
-        }
+        if (outcome->exit_code != 0)
+            return failed(step.label + " ended with exit code " + std::to_string(outcome->exit_code));
     }
-    return true;
+    return succeeded();
 }
 
 }  // namespace zephrakon::service

@@ -32,13 +32,13 @@ std::string no_database_text(const std::string& name)
     return name + " has no database, so the backup's database can't be restored";
 }
 
-bool move_folder(const fs::path& from, const fs::path& to, std::string& error)
+// Refused with the system's text alone.
+Result<void> move_folder(const fs::path& from, const fs::path& to)
 {
     auto moved = platform::move_without_replace(from, to);
-    if (moved)
-        return true;
-    error = system_error_text(moved.refusal().cause);
-    return false;
+    if (!moved)
+        return failed(system_error_text(moved.refusal().cause));
+    return succeeded();
 }
 
 // What one restore has done so far, for its closing note and its roll-back.
@@ -72,40 +72,29 @@ struct RestoreState {
 
 }  // namespace
 
-std::optional<std::int64_t> BackupService::restore(const RestoreRequest& request, Refusal& refusal)
+Result<std::int64_t> BackupService::restore(const RestoreRequest& request)
 {
-    if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file)) {
-        refusal = {std::string(codes::BadParams), "the backup must be an existing .zip file, named with its full path"};
-        return std::nullopt;
-    }
-    if (!request.files && !request.database) {
-        refusal = {std::string(codes::BadParams),
-                   "there's nothing to restore: neither its files nor its database was asked for"};
-        return std::nullopt;
-    }
-    const auto project = project_for_request(request.name, refusal);
+    if (!is_full_zip_path(request.file) || !is_file_or_link_to_one(request.file))
+        return refused(codes::BadParams, "the backup must be an existing .zip file, named with its full path");
+    if (!request.files && !request.database)
+        return refused(codes::BadParams,
+                       "there's nothing to restore: neither its files nor its database was asked for");
+    const auto project = project_for_request(request.name);
     if (!project)
-        return std::nullopt;
+        return project.refusal();
     const auto info = read_backup_info(request.file);
-    if (!info) {
-        refusal = {std::string(codes::NotABackup), info.error()};
-        return std::nullopt;
-    }
-    if (request.database && !request.files && !info->database) {
-        refusal = {std::string(codes::NoDatabase), "this backup has no database to restore"};
-        return std::nullopt;
-    }
-    if (request.database && !request.files && !project->has_database) {
-        refusal = {std::string(codes::NoDatabase), no_database_text(project->name)};
-        return std::nullopt;
-    }
+    if (!info)
+        return refused(codes::NotABackup, info.error());
+    if (request.database && !request.files && !info->database)
+        return refused(codes::NoDatabase, "this backup has no database to restore");
+    if (request.database && !request.files && !project->has_database)
+        return refused(codes::NoDatabase, no_database_text(project->name));
     // A rename or removal of the project must not run under the restore, nor the restore under one.
-    std::shared_ptr<void> hold;
-    if (!hold_for_request(request.name, hold, refusal))
-        return std::nullopt;
-    return start_job(
-        "restore", request.name, path_to_utf8(request.file), std::move(hold),
-        [this, request](const JobPointer& job) { run_restore(*job, request); }, refusal);
+    auto hold = hold_for_request(request.name);
+    if (!hold)
+        return std::move(hold).refusal();
+    return start_job("restore", request.name, path_to_utf8(request.file), std::move(hold).value(),
+                     [this, request](const JobPointer& job) { run_restore(*job, request); });
 }
 
 // One restore, step by step: each step either leaves the run to go on or ends the job itself
@@ -154,11 +143,10 @@ private:
 
     void switch_back_on()
     {
-        if (!state_.switched_off || !service_.hooks_.switch_project || !is_folder_or_link_to_one(folder_))
+        if (!state_.switched_off || !is_folder_or_link_to_one(folder_))
             return;
-        std::string switch_error;
-        if (!service_.hooks_.switch_project(name_, true, switch_error))
-            state_.problems.push_back(name_ + " couldn't be switched on again (" + switch_error + ")");
+        if (auto switched = service_.hooks_->switch_project(name_, true); !switched)
+            state_.problems.push_back(name_ + " couldn't be switched on again (" + switched.error() + ")");
     }
 
     // Ends as failed (or cancelled) after the project was stopped: on again first, so that the
@@ -186,30 +174,34 @@ private:
             return true;
         job_step(job_, "Unpacking the files…");
         note_.add_scratch_folder(parent_ / (".zeph-r" + std::to_string(job_.id)));
-        state_.unpacked = service_.unpack_beside(job_, request_.file, info_, folder_, error_);
-        if (state_.unpacked)
+        auto unpacked = service_.unpack_beside(job_, request_.file, info_, folder_);
+        if (unpacked) {
+            state_.unpacked = std::move(unpacked).value();
             return true;
+        }
         if (!cancelled_now())
-            fail("failed", error_ + "; nothing was changed.");
+            fail("failed", unpacked.error() + "; nothing was changed.");
         return false;
     }
 
     bool check_room()
     {
-        if (state_.plan_database && !service_.check_database_room(request_.file, info_, work_, error_))
-            return fail("failed", error_ + "; nothing was changed.");
+        if (!state_.plan_database)
+            return true;
+        if (auto room = service_.check_database_room(request_.file, info_, work_); !room)
+            return fail("failed", room.error() + "; nothing was changed.");
         return true;
     }
 
     bool stop_project()
     {
-        if (!on_ || !service_.hooks_.switch_project)
+        if (!on_)
             return true;
         job_step(job_, "Stopping " + name_ + "…");
         // Noted first: switching on a project that a kill left on changes nothing.
         note_.set_switched_off(name_);
-        if (!service_.hooks_.switch_project(name_, false, error_))
-            return fail("failed", name_ + " couldn't be stopped, so nothing was changed: " + error_ + ".");
+        if (auto switched = service_.hooks_->switch_project(name_, false); !switched)
+            return fail("failed", name_ + " couldn't be stopped, so nothing was changed: " + switched.error() + ".");
         state_.switched_off = true;
         return true;
     }
@@ -220,9 +212,9 @@ private:
             return true;
         job_update(job_, [](Job& fields) { fields.database = "saving"; });
         job_step(job_, "Saving today's database…");
-        if (!service_.hooks_.dump_database || !service_.hooks_.dump_database(name_, work_, job_.cancel, error_)) {
+        if (auto dumped = service_.hooks_->dump_database(name_, work_, job_.cancel); !dumped) {
             if (!cancelled_now())
-                fail("failed", "today's database couldn't be saved, so nothing was changed: " + error_ + ".");
+                fail("failed", "today's database couldn't be saved, so nothing was changed: " + dumped.error() + ".");
             return false;
         }
         const auto kept = keep_file(work_ / "database.sql",
@@ -248,12 +240,12 @@ private:
         const fs::path aside =
             free_file_name(parent_, folder_.filename().string() + " before restore " + file_time_text(state_.now), "");
         note_.set_moved_aside(folder_, aside);
-        if (!move_folder(folder_, aside, error_)) {
+        if (auto moved = move_folder(folder_, aside); !moved) {
             note_.clear_moved_aside();
             return fail("failed",
                         "the project's folder couldn't be moved aside (is a file in it open?), so nothing was "
                         "changed: " +
-                            error_ + ".");
+                            moved.error() + ".");
         }
         state_.aside = aside;
         job_log(job_, "Today's files are in " + shown_path(aside));
@@ -267,13 +259,12 @@ private:
         job_step(job_, "Putting the files in place…");
         if (!move_today_aside())
             return false;
-        if (!move_folder(*state_.unpacked, folder_, error_)) {
-            std::string ignored_error;
-            if (!state_.aside.empty() && move_folder(state_.aside, folder_, ignored_error)) {
+        if (auto moved = move_folder(*state_.unpacked, folder_); !moved) {
+            if (!state_.aside.empty() && move_folder(state_.aside, folder_)) {
                 state_.aside.clear();
                 note_.clear_moved_aside();
             }
-            return fail("failed", "the backup's files couldn't be put in place: " + error_ + ".");
+            return fail("failed", "the backup's files couldn't be put in place: " + moved.error() + ".");
         }
         state_.unpacked.reset();
         files_placed_ = true;
@@ -288,10 +279,9 @@ private:
             return "";
         const fs::path away = parent_ / (".zeph-u" + std::to_string(job_.id));
         note_.add_scratch_folder(away);
-        std::string move_error;
-        if (!move_folder(folder_, away, move_error))
+        if (!move_folder(folder_, away))
             return " The backup's files are still in " + shown_path(folder_) + ".";
-        if (!state_.aside.empty() && !move_folder(state_.aside, folder_, move_error))
+        if (!state_.aside.empty() && !move_folder(state_.aside, folder_))
             return " The backup's files are still in " + shown_path(away) + ".";
         state_.aside.clear();
         note_.clear_moved_aside();
@@ -304,13 +294,13 @@ private:
     {
         // The roll-back itself is never cancelled.
         const std::atomic<bool> never{false};
-        std::string reload_error;
         if (reached == LoadReached::nothing)
             return " Nothing of it was loaded, so today's database wasn't touched.";
-        if (service_.reload_saved_database(name_, state_.saved, work_, never, reload_error))
+        const auto reloaded = service_.reload_saved_database(name_, state_.saved, work_, never);
+        if (reloaded)
             return " Today's database was loaded back.";
         state_.changed = true;
-        return " Today's database couldn't be loaded back (" + reload_error + ").";
+        return " Today's database couldn't be loaded back (" + reloaded.error() + ").";
     }
 
     bool load_database()
@@ -319,13 +309,13 @@ private:
             return true;
         note_.set_loading();
         LoadReached reached = LoadReached::nothing;
-        if (!service_.load_from_backup(job_, request_.file, info_, name_, work_, reached, error_)) {
+        if (auto loaded = service_.load_from_backup(job_, request_.file, info_, name_, work_, reached); !loaded) {
             const bool was_cancelled = job_.cancel.load();
             std::string notes = put_today_files_back();
             notes += load_today_database_back(reached);
             return fail(was_cancelled ? "cancelled" : "failed",
                         (was_cancelled ? std::string("cancelled while the database was loaded.")
-                                       : "the database couldn't be loaded from the backup: " + error_ + ".") +
+                                       : "the database couldn't be loaded from the backup: " + loaded.error() + ".") +
                             notes);
         }
         state_.changed = true;
@@ -345,8 +335,8 @@ private:
         if (!state_.plan_files)
             return true;
         if (state_.install.install) {
-            if (!service_.reinstall_left_out(job_, folder_, info_.left_out, error_))
-                return fail("failed", "the project is restored, but " + error_ + ".");
+            if (auto installed = service_.reinstall_left_out(job_, folder_, info_.left_out); !installed)
+                return fail("failed", "the project is restored, but " + installed.error() + ".");
         } else if (!state_.install.not_installed.empty()) {
             job_log(job_, state_.install.not_installed);
         }
@@ -384,7 +374,6 @@ private:
     RestoreState state_;        // what is done so far
     std::error_code ignored_;
     LeftoverNote note_;  // what a stop halfway leaves for the next start to finish
-    std::string error_;  // the last step's failure
     bool files_placed_ = false;
 };
 

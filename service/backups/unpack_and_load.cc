@@ -8,7 +8,6 @@
 #include "core/files/file_io.h"
 #include "core/mariadb/env_lines.h"
 #include "core/names/database_names.h"
-#include "platform/fs/free_space.h"
 #include "service/backups/backup_service.h"
 
 namespace zephrakon::service {
@@ -27,11 +26,11 @@ constexpr std::size_t kMaxSettingsFileBytes = 1048576;
 
 std::optional<std::uint64_t> BackupService::free_space_of(const fs::path& path) const
 {
-    return hooks_.free_space ? hooks_.free_space(path) : platform::free_space(path);
+    return hooks_->free_space(path);
 }
 
-std::optional<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zip, const BackupInfo& info,
-                                                     const fs::path& target, std::string& error)
+Result<fs::path> BackupService::unpack_beside(Job& job, const fs::path& zip, const BackupInfo& info,
+                                              const fs::path& target)
 {
     const fs::path folder = target.parent_path() / (".zeph-r" + std::to_string(job.id));
     std::error_code ignored;
@@ -54,61 +53,52 @@ std::optional<fs::path> BackupService::unpack_beside(Job& job, const fs::path& z
     if (result.ok)
         return folder;
     fs::remove_all(folder, ignored);
-    if (result.cancelled) {
-        error = "cancelled";
-        return std::nullopt;
-    }
+    if (result.cancelled)
+        return failed("cancelled");
     if (result.error == "the archive has no files") {
         fs::create_directories(folder, ignored);
         return folder;
     }
-    error = "the backup can't be unpacked: " + result.error;
-    return std::nullopt;
+    return failed("the backup can't be unpacked: " + result.error);
 }
 
-bool BackupService::check_database_room(const fs::path& zip, const BackupInfo& info, const fs::path& folder,
-                                        std::string& error)
+Result<void> BackupService::check_database_room(const fs::path& zip, const BackupInfo& info, const fs::path& folder)
 {
     const auto member = zip_member_size(zip, info.database_file);
-    if (!member || !*member) {
-        error = "the backup's database can't be read" + (member ? "" : ": " + member.error());
-        return false;
-    }
-    const auto& size = *member;
-    if (*size > kMaxBackupBytes) {
-        error = "the backup's database is larger than Zephrakon restores";
-        return false;
-    }
-    const std::uint64_t need = *size + *size / 10;
+    if (!member)
+        return failed("the backup's database can't be read: " + member.error());
+    if (!*member)
+        return failed("the backup's database can't be read");
+    const std::uint64_t size = **member;
+    if (size > kMaxBackupBytes)
+        return failed("the backup's database is larger than Zephrakon restores");
+    const std::uint64_t need = size + size / 10;
     const auto available = free_space_of(folder);
     if (!available || *available >= need)
-        return true;
-    error = "there isn't enough free space for the backup's database: it needs " +
-        std::to_string(need / kMegabyte + 1) + " MB and has " + std::to_string(*available / kMegabyte) + " MB";
-    return false;
+        return succeeded();
+    return failed("there isn't enough free space for the backup's database: it needs " +
+                  std::to_string(need / kMegabyte + 1) + " MB and has " + std::to_string(*available / kMegabyte) +
+                  " MB");
 }
 
 std::string BackupService::load_target_database(const std::string& project)
 {
-    std::string error;
-    const auto found = hooks_.lookup_project ? hooks_.lookup_project(project, error) : std::nullopt;
+    const auto found = hooks_->lookup_project(project);
     if (found && !found->database.empty())
         return found->database;
     return database_name_for(project);
 }
 
-bool BackupService::load_from_backup(Job& job, const fs::path& zip, const BackupInfo& info, const std::string& project,
-                                     const fs::path& work, LoadReached& reached, std::string& error)
+Result<void> BackupService::load_from_backup(Job& job, const fs::path& zip, const BackupInfo& info,
+                                             const std::string& project, const fs::path& work, LoadReached& reached)
 {
     reached = LoadReached::nothing;
     job_update(job, [](Job& fields) { fields.database = "loading"; });
     job_step(job, "Loading the database from the backup…");
     DumpSplitter splitter;
     if (auto opened = splitter.open(work / "load.sql", work / "load-extras.sql", load_target_database(project));
-        !opened) {
-        error = opened.error();
-        return false;
-    }
+        !opened)
+        return opened;
     auto streamed = unpack_zip_member(zip, info.database_file, [&](std::string_view block) -> Result<void> {
         if (job.cancel.load())
             return failed("cancelled");
@@ -116,41 +106,34 @@ bool BackupService::load_from_backup(Job& job, const fs::path& zip, const Backup
     });
     if (streamed)
         streamed = splitter.finish();
-    if (!streamed) {
-        error = job.cancel.load() ? "cancelled" : streamed.error();
-        return false;
-    }
-    std::string warning;
+    if (!streamed)
+        return failed(job.cancel.load() ? "cancelled" : streamed.error());
     const fs::path extras = splitter.wrote_extras() ? work / "load-extras.sql" : fs::path();
     reached = LoadReached::server;
-    if (!hooks_.load_database ||
-        !hooks_.load_database(project, work / "load.sql", extras, job.cancel, warning, error)) {
-        if (job.cancel.load())
-            error = "cancelled";
-        return false;
-    }
-    if (!warning.empty())
-        job_log(job, "Warning: " + warning);
+    const auto loaded = hooks_->load_database(project, work / "load.sql", extras, job.cancel);
+    if (!loaded)
+        return job.cancel.load() ? failed("cancelled") : loaded.refusal();
+    if (!loaded->empty())
+        job_log(job, "Warning: " + *loaded);
     std::error_code ignored;
     fs::remove(work / "load.sql", ignored);
     fs::remove(work / "load-extras.sql", ignored);
     job_update(job, [](Job& fields) { fields.database = "loaded"; });
-    return true;
+    return succeeded();
 }
 
-bool BackupService::reload_saved_database(const std::string& project, const fs::path& kept, const fs::path& work,
-                                          const std::atomic<bool>& cancel, std::string& error)
+Result<void> BackupService::reload_saved_database(const std::string& project, const fs::path& kept,
+                                                  const fs::path& work, const std::atomic<bool>& cancel)
 {
     const auto has_extras =
         split_dump_file(kept, work / "back.sql", work / "back-extras.sql", load_target_database(project));
-    if (!has_extras) {
-        error = has_extras.error();
-        return false;
-    }
-    std::string warning;
-    return hooks_.load_database &&
-        hooks_.load_database(project, work / "back.sql", *has_extras ? work / "back-extras.sql" : fs::path(), cancel,
-                             warning, error);
+    if (!has_extras)
+        return has_extras.refusal();
+    const auto loaded =
+        hooks_->load_database(project, work / "back.sql", *has_extras ? work / "back-extras.sql" : fs::path(), cancel);
+    if (!loaded)
+        return loaded.refusal();
+    return succeeded();
 }
 
 std::vector<std::string> BackupService::write_database_settings(Job& job, const fs::path& folder,
@@ -163,11 +146,10 @@ std::vector<std::string> BackupService::write_database_settings(Job& job, const 
     const bool has_wp_config = is_file_or_link_to_one(wp_config);
     if (!has_env && !has_wp_config)
         return problems;
-    std::string error;
-    const auto login = hooks_.get_database_login ? hooks_.get_database_login(project, error) : std::nullopt;
+    const auto login = hooks_->get_database_login(project);
     if (!login) {
-        job_log(job, "The database settings weren't updated: " + error);
-        problems.push_back("its database settings weren't updated (" + error + ")");
+        job_log(job, "The database settings weren't updated: " + login.error());
+        problems.push_back("its database settings weren't updated (" + login.error() + ")");
         return problems;
     }
     const auto rewrite = [&](const fs::path& file, const std::string& shown,

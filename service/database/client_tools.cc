@@ -127,99 +127,89 @@ void wipe_file(const fs::path& path)
     fs::remove(path, error);
 }
 
-bool run_client_tool(DatabaseServer& server, const fs::path& program, const core::DatabaseLogin& login,
-                     const std::vector<std::string>& args, const fs::path& work_folder, const fs::path& input,
-                     const std::atomic<bool>& cancel, std::string& error, std::string* output)
+core::Result<std::string> run_client_tool(DatabaseServer& server, const fs::path& program,
+                                          const core::DatabaseLogin& login, const std::vector<std::string>& args,
+                                          const fs::path& work_folder, const fs::path& input,
+                                          const std::atomic<bool>& cancel)
 {
     std::error_code code;
-    if (fs::status(program, code).type() != fs::file_type::regular) {
-        error = file_name(program) + " is missing from " + core::path_to_utf8(server.paths.install);
-        return false;
-    }
+    if (fs::status(program, code).type() != fs::file_type::regular)
+        return core::failed(file_name(program) + " is missing from " + core::path_to_utf8(server.paths.install));
     const fs::path log = work_folder / ("client-" + random_file_number() + ".log");
-    auto child = core::start_process(
-        client_request(server, program, login.user, login.password, args, work_folder, input, log), error);
+    auto child =
+        start_child(client_request(server, program, login.user, login.password, args, work_folder, input, log));
     if (!child) {
         remove_file(log);
-        return false;
+        return std::move(child).refusal();
     }
     const std::int64_t limit = db_tool_seconds();
     const auto started = std::chrono::steady_clock::now();
-    while (!child->wait(kStep)) {
+    while (!(*child)->wait(kStep)) {
         note_server_use(server);
         if (cancel.load()) {
-            child->terminate();
-            error = "cancelled";
+            (*child)->terminate();
             remove_file(log);
-            return false;
+            return core::failed("cancelled");
         }
         if (std::chrono::steady_clock::now() - started > std::chrono::seconds(limit)) {
-            child->terminate();
-            error = file_name(program) + " didn't finish in " + std::to_string(limit) + " seconds and was stopped";
+            (*child)->terminate();
             remove_file(log);
-            return false;
+            return core::failed(file_name(program) + " didn't finish in " + std::to_string(limit) +
+                                " seconds and was stopped");
         }
     }
-    const bool ok = child->exit_code() == 0u;
-    if (!ok)
-        error = file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes);
-    else if (output)
-        *output = core::quoted_log_tail(log, kErrorTailBytes);
+    const bool ok = (*child)->exit_code() == 0u;
+    std::string tail = core::quoted_log_tail(log, kErrorTailBytes);
     remove_file(log);
-    return ok;
+    if (!ok)
+        return core::failed(file_name(program) + ": " + tail);
+    return tail;
 }
 
-bool run_client_as_root(DatabaseServer& server, const fs::path& program, const std::vector<std::string>& args,
-                        const std::string& password, const fs::path& input, std::int64_t limit_seconds,
-                        std::string& error)
+core::Result<void> run_client_as_root(DatabaseServer& server, const fs::path& program,
+                                      const std::vector<std::string>& args, const std::string& password,
+                                      const fs::path& input, std::int64_t limit_seconds)
 {
     const fs::path log = server.paths.home / ("client-" + random_file_number() + ".log");
-    auto child = core::start_process(
-        client_request(server, program, "root", password, args, server.paths.home, input, log), error);
+    auto child = start_child(client_request(server, program, "root", password, args, server.paths.home, input, log));
     if (!child) {
         remove_file(log);
-        return false;
+        return std::move(child).refusal();
     }
-    const auto code = child->wait(std::chrono::seconds(limit_seconds));
-    bool ok = false;
+    const auto code = (*child)->wait(std::chrono::seconds(limit_seconds));
+    core::Result<void> outcome;
     if (!code) {
-        child->terminate();
-        error = file_name(program) + ": didn't finish in time";
-    } else if (*code == 0) {
-        ok = true;
-    } else {
-        error = file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes);
+        (*child)->terminate();
+        outcome = core::failed(file_name(program) + ": didn't finish in time");
+    } else if (*code != 0) {
+        outcome = core::failed(file_name(program) + ": " + core::quoted_log_tail(log, kErrorTailBytes));
     }
     remove_file(log);
-    return ok;
+    return outcome;
 }
 
-bool run_sql_as_root(DatabaseServer& server, std::string_view sql, std::string& error,
-                     const std::vector<std::string>& hidden)
+core::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql, const std::vector<std::string>& hidden)
 {
     const auto password = server.context.secrets->read_secret(root_secret_name(server));
-    if (!password) {
-        error = "root's password for MariaDB " + server.paths.series + " is missing from the secure store";
-        return false;
-    }
+    if (!password)
+        return core::failed("root's password for MariaDB " + server.paths.series + " is missing from the secure store");
     const fs::path query = server.paths.home / ("query-" + random_file_number() + ".sql");
-    if (auto written = core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql)); !written) {
-        error = written.error();
-        return false;
-    }
-    const bool ok = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds, error);
+    if (auto written = core::write_sensitive_file(query, "SET SESSION sql_mode='';\n" + std::string(sql)); !written)
+        return core::failed(written.error());
+    auto ran = run_client_as_root(server, server.paths.client, {"--batch"}, *password, query, kSqlSeconds);
     wipe_file(query);
-    if (!ok) {
-        for (const std::string& secret : hidden) {
-            // The client echoes a failing statement as written: quoted, apostrophes doubled.
-            const std::string quoted = core::quote_sql_text(secret);
-            mask(error, quoted.substr(1, quoted.size() - 2));
-            mask(error, secret);
-        }
-        mask(error, *password);
-        mask_identified_by(error);
+    if (ran)
+        return ran;
+    std::string error = ran.error();
+    for (const std::string& secret : hidden) {
+        // The client echoes a failing statement as written: quoted, apostrophes doubled.
+        const std::string quoted = core::quote_sql_text(secret);
+        mask(error, quoted.substr(1, quoted.size() - 2));
+        mask(error, secret);
     }
-    return ok;
+    mask(error, *password);
+    mask_identified_by(error);
+    return core::failed(std::move(error));
 }
 
 void remove_query_leftovers(const core::MariadbPaths& paths)

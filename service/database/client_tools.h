@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/mariadb/database_login.h"
+#include "core/result/result.h"
 #include "service/database/database_server.h"
 
 // How the service runs MariaDB's client, dump and admin programs against one server: always
@@ -25,26 +26,27 @@ namespace zephrakon::service {
 void wipe_file(const std::filesystem::path& path);
 
 // Runs a client or dump program under a project's login in `work_folder`, stamping the server's
-// last use every 250 ms; ends it on `cancel` or after db_tool_seconds. Errors: "<file> is missing
-// from <folder>", the starter's, "cancelled", "<file> didn't finish in <n> seconds and was
-// stopped", "<file>: <tail of its output>". `output` (when given) gets that tail after a success
-// too: with --force the client ends with 0 whatever failed, and only its output tells.
-[[nodiscard]] bool run_client_tool(DatabaseServer& server, const std::filesystem::path& program,
-                                   const core::DatabaseLogin& login, const std::vector<std::string>& args,
-                                   const std::filesystem::path& work_folder, const std::filesystem::path& input,
-                                   const std::atomic<bool>& cancel, std::string& error, std::string* output = nullptr);
+// last use every 250 ms; ends it on `cancel` or after db_tool_seconds. Answers the tail of its
+// output: with --force the client ends with 0 whatever failed, and only its output tells. Errors:
+// "<file> is missing from <folder>", the starter's, "cancelled", "<file> didn't finish in <n>
+// seconds and was stopped", "<file>: <tail of its output>".
+[[nodiscard]] core::Result<std::string> run_client_tool(DatabaseServer& server, const std::filesystem::path& program,
+                                                        const core::DatabaseLogin& login,
+                                                        const std::vector<std::string>& args,
+                                                        const std::filesystem::path& work_folder,
+                                                        const std::filesystem::path& input,
+                                                        const std::atomic<bool>& cancel);
 
 // Runs a program as root with a fixed limit. Errors: the starter's, "<file>: didn't finish in
 // time", "<file>: <tail of its output>".
-[[nodiscard]] bool run_client_as_root(DatabaseServer& server, const std::filesystem::path& program,
-                                      const std::vector<std::string>& args, const std::string& password,
-                                      const std::filesystem::path& input, std::int64_t limit_seconds,
-                                      std::string& error);
+[[nodiscard]] core::Result<void> run_client_as_root(DatabaseServer& server, const std::filesystem::path& program,
+                                                    const std::vector<std::string>& args, const std::string& password,
+                                                    const std::filesystem::path& input, std::int64_t limit_seconds);
 
 // Runs the statements as root through a query file that is wiped afterwards. Every text of
 // `hidden` (passwords the statements carry) is masked in the error, which may echo a statement.
-[[nodiscard]] bool run_sql_as_root(DatabaseServer& server, std::string_view sql, std::string& error,
-                                   const std::vector<std::string>& hidden = {});
+[[nodiscard]] core::Result<void> run_sql_as_root(DatabaseServer& server, std::string_view sql,
+                                                 const std::vector<std::string>& hidden = {});
 
 // Wipes the init file and the query and probe files an earlier run may have left.
 void remove_query_leftovers(const core::MariadbPaths& paths);

@@ -1,11 +1,9 @@
 #include "service/database/database_server.h"
 
-#include "core/protocol/keys.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
 namespace {
 
 using namespace std::chrono_literals;
@@ -15,6 +13,7 @@ constexpr auto kRetryWait = 30s;
 // What mariadbd's error log says when its port was taken, and how many starts that may cost.
 constexpr std::string_view kPortClash = "Address already in use";
 constexpr int kPortTries = 4;
+constexpr std::string_view kTurnedOff = "this database server was turned off";
 
 bool process_alive(DatabaseServer& server)
 {
@@ -37,11 +36,10 @@ void shut_down_process(DatabaseServer& server, std::unique_lock<std::mutex>& gua
 
 // A start; when another program took the internal port after it was checked, the next start
 // moves to another one, and the clashed port is kept out of reach until then.
-std::unique_ptr<core::ChildProcess> start_moving_port(DatabaseServer& server, bool second_try, bool& again,
-                                                      std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> start_moving_port(DatabaseServer& server, bool second_try)
 {
-    auto child = start_mariadbd(server, second_try, again, error);
-    for (int tries = 1; !child && tries < kPortTries && error.find(kPortClash) != std::string::npos; ++tries) {
+    auto child = start_mariadbd(server, second_try);
+    for (int tries = 1; !child && tries < kPortTries && child.error().find(kPortClash) != std::string::npos; ++tries) {
         const std::uint16_t clashed = server.internal_port.load();
         const auto moved =
             server.context.internal_ports->take(kInternalPorts, server.context.port_check,
@@ -49,7 +47,7 @@ std::unique_ptr<core::ChildProcess> start_moving_port(DatabaseServer& server, bo
         if (!moved)
             break;
         server.internal_port.store(*moved);
-        child = start_mariadbd(server, second_try, again, error);
+        child = start_mariadbd(server, second_try);
         server.context.internal_ports->release(clashed);
     }
     return child;
@@ -131,42 +129,34 @@ ServerUse::ServerUse(DatabaseServer& server)
     note_server_use(server_);
 }
 
-bool ensure_server_running(DatabaseServer& server, std::string& error)
+core::Result<void> ensure_server_running(DatabaseServer& server)
 {
     std::unique_lock guard(server.state_lock);
     for (;;) {
         server.state_changed.wait(
             guard, [&] { return server.state != ServerState::starting && server.state != ServerState::stopping; });
-        if (server.turned_off) {
-            error = "this database server was turned off";
-            return false;
-        }
+        if (server.turned_off)
+            return core::failed(std::string(kTurnedOff));
         if (server.state == ServerState::running && process_alive(server)) {
             guard.unlock();
             note_server_use(server);
-            return true;
+            return core::succeeded();
         }
-        if (server.state == ServerState::failed && std::chrono::steady_clock::now() < server.retry_after) {
-            error = server.error;
-            return false;
-        }
+        if (server.state == ServerState::failed && std::chrono::steady_clock::now() < server.retry_after)
+            return core::failed(server.error);
         server.state = ServerState::starting;
         guard.unlock();
-        bool again = false;
-        std::string start_error;
-        auto child = start_moving_port(server, false, again, start_error);
-        if (!child && again) {
-            start_error.clear();
-            child = start_moving_port(server, true, again, start_error);
-        }
+        auto child = start_moving_port(server, false);
+        if (!child && child.refusal().cause == std::errc::permission_denied)
+            child = start_moving_port(server, true);
         note_server_use(server);
         guard.lock();
         if (child) {
-            server.process = std::move(child);
+            server.process = std::move(*child);
             server.error.clear();
             server.state = ServerState::running;
         } else {
-            server.error = start_error;
+            server.error = child.error();
             server.retry_after = std::chrono::steady_clock::now() + kRetryWait;
             server.state = ServerState::failed;
         }
@@ -174,13 +164,11 @@ bool ensure_server_running(DatabaseServer& server, std::string& error)
         // A server turned off while it started goes down again at once.
         if (server.turned_off && server.process) {
             shut_down_process(server, guard);
-            error = "this database server was turned off";
-            return false;
+            return core::failed(std::string(kTurnedOff));
         }
         if (server.state == ServerState::running)
-            return true;
-        error = start_error;
-        return false;
+            return core::succeeded();
+        return core::failed(server.error);
     }
 }
 
@@ -208,34 +196,28 @@ void clear_failure(DatabaseServer& server)
     }
 }
 
-nlohmann::json server_status_json(DatabaseServer& server)
+ServerStatus server_status(DatabaseServer& server)
 {
     std::lock_guard guard(server.state_lock);
-    nlohmann::json status = {
-        {keys::Series, server.paths.series},
-        {keys::Version, server.version},
-        {keys::Port, server.public_port},
-        {keys::InternalPort, server.internal_port.load()},
-        {keys::State, server_state_name(server.state)},
-        {keys::Connections, server.connections.load()},
-    };
-    nlohmann::json projects = nlohmann::json::array();
-    bool shared = false;
+    ServerStatus status;
+    status.series = server.paths.series;
+    status.version = server.version;
+    status.port = server.public_port;
+    status.internal_port = server.internal_port.load();
+    status.state = server.state;
+    status.connections = server.connections.load();
     for (const std::string& name : server.projects) {
         if (name == "_shared")
-            shared = true;
+            status.shared = true;
         else
-            projects.push_back(name);
+            status.projects.push_back(name);
     }
-    status[keys::Projects] = projects;
-    status[keys::Shared] = shared;
-    status[keys::KeepRunning] = server.keep_running;
+    status.keep_running = server.keep_running;
     if (server.process)
-        status[keys::Pid] = server.process->pid();
-    if (!server.error.empty())
-        status[keys::Error] = server.error;
-    if (server.port_wanted_missed && server.port_wanted)
-        status[keys::PortWanted] = *server.port_wanted;
+        status.pid = server.process->pid();
+    status.error = server.error;
+    if (server.port_wanted_missed)
+        status.port_wanted = server.port_wanted;
     return status;
 }
 

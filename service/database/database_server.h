@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/mariadb/mariadb_paths.h"
 #include "core/processes/child_process.h"
+#include "core/result/result.h"
 #include "core/secrets/secret_store.h"
 #include "platform/net/loopback_sockets.h"
 #include "service/database/internal_ports.h"
@@ -101,12 +100,28 @@ private:
 };
 
 // Brings the server to "running" (starting mariadbd when needed) or says why not.
-[[nodiscard]] bool ensure_server_running(DatabaseServer& server, std::string& error);
+[[nodiscard]] core::Result<void> ensure_server_running(DatabaseServer& server);
 // Shuts a running server down now; with `turn_off` it never starts again.
 void stop_server(DatabaseServer& server, bool turn_off);
 // A "failed" server becomes "sleeping", so the next start is tried at once.
 void clear_failure(DatabaseServer& server);
-// The status object of the server (series, version, port, state, projects...).
-[[nodiscard]] nlohmann::json server_status_json(DatabaseServer& server);
+// What a server is doing now, as its status shows it.
+struct ServerStatus {
+    std::string series;
+    std::string version;
+    std::uint16_t port = 0;  // the public port
+    std::uint16_t internal_port = 0;
+    ServerState state = ServerState::sleeping;
+    std::int32_t connections = 0;
+    std::vector<std::string> projects;         // the projects on it, in plan order
+    bool shared = false;                       // the shared sites are on it too
+    bool keep_running = false;                 // never stopped for idleness
+    std::optional<int> pid;                    // mariadbd's, while one runs
+    std::string error;                         // the last failure; empty when none
+    std::optional<std::uint16_t> port_wanted;  // the configured port, while it couldn't be had
+};
+
+// The server's status, read under its state lock.
+[[nodiscard]] ServerStatus server_status(DatabaseServer& server);
 
 }  // namespace zephrakon::service

@@ -4,14 +4,12 @@
 
 #include "core/files/log_tail.h"
 #include "core/protocol/host_codes.h"
-#include "core/protocol/keys.h"
 #include "core/system/thread_start.h"
 #include "platform/net/port_probe.h"
 #include "service/database/client_tools.h"
 #include "service/database/mariadb_start.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
 namespace {
 
 using namespace std::chrono_literals;
@@ -21,8 +19,7 @@ constexpr std::int32_t kMaxConnections = 256;
 
 void relay_connection(const std::shared_ptr<DatabaseServer>& server, platform::FileDescriptor client)
 {
-    std::string error;
-    if (ensure_server_running(*server, error)) {
+    if (ensure_server_running(*server)) {
         if (auto upstream = platform::connect_loopback(server->internal_port.load()))
             platform::relay_sockets(std::move(client), std::move(*upstream), [&] { note_server_use(*server); });
     }
@@ -239,16 +236,19 @@ std::shared_ptr<DatabaseServer> DatabaseService::find_server(const std::string& 
     return server_of_locked(series);
 }
 
-nlohmann::json DatabaseService::servers_json()
+void DatabaseService::reconcile()
 {
-    {
-        std::lock_guard guard(lock_);
-        reconcile_locked();
-    }
-    return current_servers_json();
+    std::lock_guard guard(lock_);
+    reconcile_locked();
 }
 
-nlohmann::json DatabaseService::current_servers_json()
+std::vector<ServerStatus> DatabaseService::servers()
+{
+    reconcile();
+    return current_servers();
+}
+
+std::vector<ServerStatus> DatabaseService::current_servers()
 {
     std::vector<std::shared_ptr<DatabaseServer>> servers;
     {
@@ -256,10 +256,10 @@ nlohmann::json DatabaseService::current_servers_json()
         for (const auto& [series, server] : servers_)
             servers.push_back(server);
     }
-    nlohmann::json list = nlohmann::json::array();
+    std::vector<ServerStatus> statuses;
     for (const auto& server : servers)
-        list.push_back(server_status_json(*server));
-    return {{keys::Servers, list}};
+        statuses.push_back(server_status(*server));
+    return statuses;
 }
 
 std::vector<DatabaseServerPort> DatabaseService::current_server_ports()
@@ -277,22 +277,17 @@ void DatabaseService::restart_on_worker(const std::shared_ptr<DatabaseServer>& s
         const ServerUse use(*server);
         stop_server(*server, false);
         clear_failure(*server);
-        std::string ignored;
-        (void)ensure_server_running(*server, ignored);
+        (void)ensure_server_running(*server);
     });
 }
 
-bool DatabaseService::server_action(const std::string& series, const std::string& action, core::Refusal& refusal)
+core::Result<void> DatabaseService::server_action(const std::string& series, const std::string& action)
 {
-    if (action != "start" && action != "stop" && action != "restart") {
-        refusal = {std::string(core::protocol::codes::BadParams), "action is start, stop or restart"};
-        return false;
-    }
+    if (action != "start" && action != "stop" && action != "restart")
+        return core::refused(core::protocol::codes::BadParams, "action is start, stop or restart");
     const auto server = find_server(series);
-    if (!server) {
-        series_off_refusal(installed(), series, refusal);
-        return false;
-    }
+    if (!server)
+        return series_off_refusal(installed(), series);
     if (action == "restart") {
         restart_on_worker(server);
     } else if (action == "stop") {
@@ -301,11 +296,10 @@ bool DatabaseService::server_action(const std::string& series, const std::string
         run_on_worker([server] {
             const ServerUse use(*server);
             clear_failure(*server);
-            std::string ignored;
-            (void)ensure_server_running(*server, ignored);
+            (void)ensure_server_running(*server);
         });
     }
-    return true;
+    return core::succeeded();
 }
 
 bool DatabaseService::restart_if_running(const std::string& series)

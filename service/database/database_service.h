@@ -8,12 +8,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/mariadb/database_login.h"
 #include "core/processes/process_group_ledger.h"
@@ -22,6 +21,7 @@
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
 #include "service/database/database_server.h"
+#include "service/database/database_sources.h"
 #include "service/database/internal_ports.h"
 #include "service/database/spawn_thread.h"
 
@@ -34,31 +34,6 @@
 // `lock_` is never held while an account lock is taken.
 namespace zephrakon::service {
 
-// A site that asks for MariaDB: a project, or "_shared" for the shared sites.
-struct DatabaseSite {
-    std::string name;
-    std::string version;  // the version text its settings name (11.4, 11.4.2)
-    bool keep_running = false;
-};
-
-// The shared sites' database setting, as the registry reads it.
-struct SharedDatabase {
-    bool on = false;
-    std::optional<std::string> mariadb;  // the MariaDB version text they ask for, when they do
-};
-
-// What the service asks of the project registry, which it can't reach itself; the start-up wires
-// them to the registry's own readers. Empty callbacks answer as if nothing asked for a database.
-struct DatabaseSources {
-    // Every served site whose settings name MariaDB, in plan order (projects, then "_shared").
-    std::function<std::vector<DatabaseSite>(const core::AppConfig&, const std::vector<core::InstalledRuntime>&)> sites;
-    // The MariaDB version text a registered project's zephrakon.json names; none when it names no
-    // MariaDB or its folder doesn't load.
-    std::function<std::optional<std::string>(const core::Project&)> project_database;
-    // The "shared" section; none with `error` when it can't be read.
-    std::function<std::optional<SharedDatabase>(const core::AppConfig&, std::string& error)> shared_database;
-};
-
 struct DatabaseOptions {
     std::filesystem::path data_folder;
     std::int64_t idle_seconds = 600;                // without use, a server stops
@@ -67,8 +42,8 @@ struct DatabaseOptions {
     std::function<bool(std::uint16_t)> port_check;  // empty: port_is_free
     std::uint16_t first_public_port = 3306;         // of the 100 a series without a port tries
     core::ProcessGroupLedger* ledger = nullptr;     // notes the children's groups; may be null
-    DatabaseSources sources;
-    std::function<void(const std::string&)> log;  // one line in the service's log; may be empty
+    std::unique_ptr<DatabaseSources> sources;       // none: no site asks for a database
+    std::function<void(const std::string&)> log;    // one line in the service's log; may be empty
 };
 
 // Why a hold keeps database work away from a project.
@@ -76,6 +51,12 @@ struct DatabaseOptions {
 struct DatabaseServerPort {
     std::string series;
     std::uint16_t port = 0;
+};
+
+// A series' server and the sites that have logins on it.
+struct SeriesDatabases {
+    std::optional<ServerStatus> server;  // none while the series has no server
+    std::vector<std::string> databases;  // project names in registry order, then "_shared"
 };
 
 enum class HoldReason { removing, renaming };
@@ -137,8 +118,8 @@ private:
 [[nodiscard]] std::optional<std::uint16_t> read_port_file(const std::filesystem::path& home);
 
 // "not_installed" or "database_off" for a series without a server, not knowing of port clashes.
-void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
-                                core::Refusal& refusal);
+[[nodiscard]] core::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed,
+                                                       const std::string& series);
 
 class DatabaseService {
 public:
@@ -154,50 +135,52 @@ public:
 
     // The server of a series after a reconciliation; empty when it has none.
     [[nodiscard]] std::shared_ptr<DatabaseServer> find_server(const std::string& series);
-    // {"servers": [...]} after a reconciliation, and without one.
-    [[nodiscard]] nlohmann::json servers_json();
-    [[nodiscard]] nlohmann::json current_servers_json();
+    // Brings the servers in line with the saved settings and the sites that ask for MariaDB.
+    void reconcile();
+    // Every server's status in series order, after a reconciliation, and without one.
+    [[nodiscard]] std::vector<ServerStatus> servers();
+    [[nodiscard]] std::vector<ServerStatus> current_servers();
     // Each server's series and public port as they are now (no reconciliation), in series order.
     [[nodiscard]] std::vector<DatabaseServerPort> current_server_ports();
-    // {"server": ... or null, "databases": [...]}: a series' server and the sites with logins on it.
-    [[nodiscard]] nlohmann::json series_databases_json(const std::string& series);
+    // A series' server and the sites with logins on it.
+    [[nodiscard]] SeriesDatabases series_databases(const std::string& series);
 
-    // start, stop or restart on a worker; false with "bad_params" or the unavailable refusal.
-    [[nodiscard]] bool server_action(const std::string& series, const std::string& action, core::Refusal& refusal);
+    // start, stop or restart on a worker. Refusals: "bad_params" or the unavailable refusal.
+    [[nodiscard]] core::Result<void> server_action(const std::string& series, const std::string& action);
     // Restarts the series' server on a worker when it is starting or running.
     [[nodiscard]] bool restart_if_running(const std::string& series);
 
     // Root's password ("no_password" when there is none yet).
-    [[nodiscard]] std::optional<std::string> root_password_info(const std::string& series, core::Refusal& refusal);
+    [[nodiscard]] core::Result<std::string> root_password_info(const std::string& series);
     // Changes root's password with the store and the server never out of step.
-    [[nodiscard]] bool set_root_password(const std::string& series, const std::string& password,
-                                         core::Refusal& refusal);
+    [[nodiscard]] core::Result<void> set_root_password(const std::string& series, const std::string& password);
     // Root's login, with the server started.
-    [[nodiscard]] std::optional<core::DatabaseLogin> root_login(const std::string& series, core::Refusal& refusal);
+    [[nodiscard]] core::Result<core::DatabaseLogin> root_login(const std::string& series);
 
     // The project's database and login, made or brought up to date.
-    [[nodiscard]] std::optional<core::DatabaseLogin> project_database_login(const std::string& name,
-                                                                            core::Refusal& refusal, bool retry);
+    [[nodiscard]] core::Result<core::DatabaseLogin> project_database_login(const std::string& name, bool retry);
     // The server that holds the project's database; nothing is started.
-    [[nodiscard]] std::shared_ptr<DatabaseServer> find_project_database(const std::string& name,
-                                                                        core::Refusal& refusal);
+    [[nodiscard]] core::Result<std::shared_ptr<DatabaseServer>> find_project_database(const std::string& name);
     // Drops the project's database, login and secret on every series that has them. `project` is
-    // the registered record (the caller may have removed it from the registry already).
-    [[nodiscard]] bool drop_project_database(const core::Project& project, core::Refusal& refusal, bool& dropped);
-    [[nodiscard]] std::optional<core::DatabaseLogin> shared_database_login(core::Refusal& refusal);
+    // the registered record (the caller may have removed it from the registry already). Answers
+    // whether a database of the project's was dropped.
+    [[nodiscard]] core::Result<bool> drop_project_database(const core::Project& project);
+    [[nodiscard]] core::Result<core::DatabaseLogin> shared_database_login();
     // The size of the project's database folder (its regular files).
     [[nodiscard]] std::optional<std::uint64_t> database_bytes(const std::string& name);
 
     // Dumps the project's database into folder/database.sql with its own login.
-    [[nodiscard]] bool export_database(const std::string& name, const std::filesystem::path& folder,
-                                       const std::atomic<bool>& cancel, core::Refusal& refusal);
+    [[nodiscard]] core::Result<void> export_database(const std::string& name, const std::filesystem::path& folder,
+                                                     const std::atomic<bool>& cancel);
     // Loads a main SQL file and an optional file of routines and events with the project's login.
-    [[nodiscard]] bool import_database(const std::string& name, const std::filesystem::path& main_file,
-                                       const std::filesystem::path& extras_file, const std::atomic<bool>& cancel,
-                                       core::Refusal& refusal, std::string* warning);
+    // Answers the warning of routines or events that couldn't be made; empty when there is none.
+    [[nodiscard]] core::Result<std::string> import_database(const std::string& name,
+                                                            const std::filesystem::path& main_file,
+                                                            const std::filesystem::path& extras_file,
+                                                            const std::atomic<bool>& cancel);
 
     // Writes the series' read-only final-my.ini and answers its path.
-    [[nodiscard]] std::optional<std::filesystem::path> final_ini(const std::string& series, core::Refusal& refusal);
+    [[nodiscard]] core::Result<std::filesystem::path> final_ini(const std::string& series);
 
     [[nodiscard]] ProjectHold hold_project(const std::string& name, HoldReason reason = HoldReason::removing);
     void release_project(const std::string& name);
@@ -220,6 +203,11 @@ private:
         int count = 0;
         HoldReason reason = HoldReason::removing;
     };
+    // What a dump or a load runs against: the project's login and the server of its database.
+    struct ProjectTarget {
+        core::DatabaseLogin login;
+        std::shared_ptr<DatabaseServer> server;
+    };
 
     void reconcile_locked();
     // Logs each clash that is new since the last reconciliation, then keeps these.
@@ -227,8 +215,8 @@ private:
     // Why the series is off while someone else holds its port.
     [[nodiscard]] std::string clash_text_locked(const std::string& series, std::uint16_t port);
     // unavailable_series_refusal, or "database_off" naming the clash while the series' port is held.
-    void series_off_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
-                            core::Refusal& refusal);
+    [[nodiscard]] core::Refusal series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
+                                                   const std::string& series);
     void supervise();
     // Relays a client of the server's public port on a thread of its own, counted as a use; a
     // client no thread can be had for is closed and logged.
@@ -241,16 +229,23 @@ private:
     void restart_on_worker(const std::shared_ptr<DatabaseServer>& server);
     [[nodiscard]] std::vector<core::InstalledRuntime> installed() const;
     [[nodiscard]] std::shared_ptr<DatabaseServer> server_of_locked(const std::string& series);
-    // The project's registered record and MariaDB version; refusals of the login and the look-ups.
-    [[nodiscard]] std::shared_ptr<DatabaseServer> project_server(const std::string& name,
-                                                                 const std::string& no_db_message,
-                                                                 core::Project& project, core::Refusal& refusal);
-    [[nodiscard]] std::optional<std::string> login_password(DatabaseServer& server, const std::string& database,
-                                                            core::Refusal& refusal);
-    [[nodiscard]] bool transfer_database(const std::string& name, bool export_dump, const std::filesystem::path& folder,
-                                         const std::filesystem::path& input, const std::atomic<bool>& cancel,
-                                         core::Refusal& refusal);
-    [[nodiscard]] bool change_root_password(DatabaseServer& server, const std::string& password, std::string& error);
+    // The server of the project's MariaDB version; refusals of the login and the look-ups.
+    [[nodiscard]] core::Result<std::shared_ptr<DatabaseServer>> project_server(const std::string& name,
+                                                                               const std::string& no_db_message);
+    [[nodiscard]] core::Result<std::string> login_password(DatabaseServer& server, const std::string& database);
+    // The series whose store has the database's password, and the series the project asks for.
+    [[nodiscard]] std::set<std::string> series_with_database(const std::vector<core::InstalledRuntime>& runtimes,
+                                                             const core::Project& project, const std::string& database);
+    [[nodiscard]] core::Result<void> transfer_database(const std::string& name, bool export_dump,
+                                                       const std::filesystem::path& folder,
+                                                       const std::filesystem::path& input,
+                                                       const std::atomic<bool>& cancel);
+    // The project's login, made or brought up to date, and its server (not started).
+    [[nodiscard]] core::Result<ProjectTarget> project_target(const std::string& name);
+    // Loads the routines and events with the project's login: the failure, empty when none.
+    [[nodiscard]] std::string load_extras(const std::string& name, const std::filesystem::path& extras_file,
+                                          const std::atomic<bool>& cancel);
+    [[nodiscard]] core::Result<void> change_root_password(DatabaseServer& server, const std::string& password);
 
     DatabaseOptions options_;
     const core::SecretStore& secrets_;                 // outlives the service

@@ -28,73 +28,83 @@ std::vector<std::string> import_arguments(bool force)
     return arguments;
 }
 
-bool DatabaseService::transfer_database(const std::string& name, bool export_dump, const std::filesystem::path& folder,
-                                        const std::filesystem::path& input, const std::atomic<bool>& cancel,
-                                        core::Refusal& refusal)
+core::Result<DatabaseService::ProjectTarget> DatabaseService::project_target(const std::string& name)
 {
-    const auto login = project_database_login(name, refusal, true);
+    auto login = project_database_login(name, true);
     if (!login)
-        return false;
-    const auto server = find_project_database(name, refusal);
-    if (!server)
-        return false;
-    const ServerUse use(*server);
-    std::string error;
-    if (!ensure_server_running(*server, error)) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
-        return false;
-    }
-    const bool ok = export_dump
-        ? run_client_tool(*server, server->paths.dump, *login, dump_arguments(login->database, "database.sql"), folder,
-                          {}, cancel, error)
-        : run_client_tool(*server, server->paths.client, *login, import_arguments(false), folder, input, cancel, error);
-    if (!ok) {
-        refusal = {
-            std::string(cancel.load() ? core::protocol::codes::Cancelled : core::protocol::codes::DatabaseFailed),
-            error};
-        return false;
-    }
-    return true;
+        return std::move(login).refusal();
+    auto found = find_project_database(name);
+    if (!found)
+        return std::move(found).refusal();
+    return ProjectTarget{std::move(*login), std::move(*found)};
 }
 
-bool DatabaseService::export_database(const std::string& name, const std::filesystem::path& folder,
-                                      const std::atomic<bool>& cancel, core::Refusal& refusal)
+core::Result<void> DatabaseService::transfer_database(const std::string& name, bool export_dump,
+                                                      const std::filesystem::path& folder,
+                                                      const std::filesystem::path& input,
+                                                      const std::atomic<bool>& cancel)
 {
-    return transfer_database(name, true, folder, {}, cancel, refusal);
+    const auto target = project_target(name);
+    if (!target)
+        return target.refusal();
+    const core::DatabaseLogin& login = target->login;
+    DatabaseServer& server = *target->server;
+    const ServerUse use(server);
+    if (auto running = ensure_server_running(server); !running)
+        return core::refused(core::protocol::codes::DatabaseFailed, running.error());
+    const auto ran = export_dump
+        ? run_client_tool(server, server.paths.dump, login, dump_arguments(login.database, "database.sql"), folder, {},
+                          cancel)
+        : run_client_tool(server, server.paths.client, login, import_arguments(false), folder, input, cancel);
+    if (!ran)
+        return core::refused(cancel.load() ? core::protocol::codes::Cancelled : core::protocol::codes::DatabaseFailed,
+                             ran.error());
+    return core::succeeded();
 }
 
-bool DatabaseService::import_database(const std::string& name, const std::filesystem::path& main_file,
-                                      const std::filesystem::path& extras_file, const std::atomic<bool>& cancel,
-                                      core::Refusal& refusal, std::string* warning)
+core::Result<void> DatabaseService::export_database(const std::string& name, const std::filesystem::path& folder,
+                                                    const std::atomic<bool>& cancel)
 {
-    bool ok = transfer_database(name, false, main_file.parent_path(), main_file, cancel, refusal);
-    if (ok && !extras_file.empty() && !cancel.load()) {
-        core::Refusal extras_refusal;
-        std::string failure;
-        const auto login = project_database_login(name, extras_refusal, true);
-        const auto server = login ? find_project_database(name, extras_refusal) : nullptr;
-        if (!server) {
-            failure = extras_refusal.message;
-        } else {
-            const ServerUse use(*server);
-            std::string error;
-            std::string output;
-            if (!ensure_server_running(*server, error) ||
-                !run_client_tool(*server, server->paths.client, *login, import_arguments(true),
-                                 extras_file.parent_path(), extras_file, cancel, error, &output))
-                failure = error;
-            else if (output.find("ERROR ") != std::string::npos)
-                failure = core::path_to_utf8(server->paths.client.filename()) + ": " + output;
-        }
-        if (!failure.empty() && warning)
-            *warning = "some of its routines or events couldn't be made with the project's own login: " + failure;
+    return transfer_database(name, true, folder, {}, cancel);
+}
+
+std::string DatabaseService::load_extras(const std::string& name, const std::filesystem::path& extras_file,
+                                         const std::atomic<bool>& cancel)
+{
+    const auto target = project_target(name);
+    if (!target)
+        return target.error();
+    DatabaseServer& server = *target->server;
+    const ServerUse use(server);
+    if (auto running = ensure_server_running(server); !running)
+        return running.error();
+    const auto output = run_client_tool(server, server.paths.client, target->login, import_arguments(true),
+                                        extras_file.parent_path(), extras_file, cancel);
+    if (!output)
+        return output.error();
+    if (output->find("ERROR ") != std::string::npos)
+        return core::path_to_utf8(server.paths.client.filename()) + ": " + *output;
+    return {};
+}
+
+core::Result<std::string> DatabaseService::import_database(const std::string& name,
+                                                           const std::filesystem::path& main_file,
+                                                           const std::filesystem::path& extras_file,
+                                                           const std::atomic<bool>& cancel)
+{
+    auto loaded = transfer_database(name, false, main_file.parent_path(), main_file, cancel);
+    std::string warning;
+    if (loaded && !extras_file.empty() && !cancel.load()) {
+        if (const std::string failure = load_extras(name, extras_file, cancel); !failure.empty())
+            warning = "some of its routines or events couldn't be made with the project's own login: " + failure;
     }
-    core::Refusal last;
-    if (!project_database_login(name, last, true) && ok) {
-        refusal = last;
-        ok = false;
-    }
-    return ok;
+    // The login is brought up to date again: the loaded statements may have changed it.
+    auto last = project_database_login(name, true);
+    if (!loaded)
+        return std::move(loaded).refusal();
+    if (!last)
+        return std::move(last).refusal();
+    return warning;
 }
 
 }  // namespace zephrakon::service

@@ -13,7 +13,7 @@ namespace zephrakon::service {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> DatabaseService::final_ini(const std::string& series, core::Refusal& refusal)
+core::Result<fs::path> DatabaseService::final_ini(const std::string& series)
 {
     std::shared_ptr<DatabaseServer> server;
     {
@@ -29,10 +29,8 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
             ", and Zephrakon passes each connection on (and starts MariaDB when it sleeps).\n";
     } else {
         const auto install = find_installed_mariadb(installed(), series);
-        if (!install || core::version_to_series(install->version) != series) {
-            refusal = {std::string(core::protocol::codes::NotInstalled), "MariaDB " + series + " isn't installed"};
-            return std::nullopt;
-        }
+        if (!install || core::version_to_series(install->version) != series)
+            return core::refused(core::protocol::codes::NotInstalled, "MariaDB " + series + " isn't installed");
         std::optional<core::MariadbSettings> settings;
         if (const auto config = core::load_config(core::config_path(options_.data_folder))) {
             const auto all = core::read_mariadb_settings(*config, nullptr);
@@ -55,10 +53,8 @@ std::optional<fs::path> DatabaseService::final_ini(const std::string& series, co
     fs::create_directories(path.parent_path(), ignored);
     if (fs::exists(path, ignored))
         fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ignored);
-    if (auto written = core::write_text_file(path, text); !written) {
-        refusal = {std::string(core::protocol::codes::FolderUnwritable), written.error()};
-        return std::nullopt;
-    }
+    if (auto written = core::write_text_file(path, text); !written)
+        return core::refused(core::protocol::codes::FolderUnwritable, written.error());
     // Read-only: what the user sees here is never read back.
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove, ignored);

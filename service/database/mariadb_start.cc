@@ -87,10 +87,10 @@ bool pid_file_names(const fs::path& pid_file, int pid)
     return text->substr(0, text->find_first_of("\r\n")) == std::to_string(pid);
 }
 
-bool probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password, std::string& error)
+core::Result<void> probe(DatabaseServer& server, const fs::path& probe_file, const std::string& password)
 {
     return run_client_as_root(server, server.paths.client, {"--batch", "--connect-timeout=10"}, password, probe_file,
-                              kProbeSeconds, error);
+                              kProbeSeconds);
 }
 
 // MariaDB's refusal of a login, as the client prints it.
@@ -145,20 +145,18 @@ struct RootLogin {
 
 // The data folder, set up when it isn't, and root's password: the stored one, or a fresh one
 // (always on a second try) that the init file then sets.
-std::optional<RootLogin> root_login_for_start(DatabaseServer& server, bool second_try, std::string& error)
+core::Result<RootLogin> root_login_for_start(DatabaseServer& server, bool second_try)
 {
     const core::MariadbPaths& paths = server.paths;
     const core::SecretStore& secrets = *server.context.secrets;
     std::error_code ignored;
     fs::create_directories(paths.home, ignored);
-    if (fs::status(paths.server, ignored).type() != fs::file_type::regular) {
-        error = "mariadbd is missing from " + core::path_to_utf8(paths.install);
-        return std::nullopt;
-    }
+    if (fs::status(paths.server, ignored).type() != fs::file_type::regular)
+        return core::failed("mariadbd is missing from " + core::path_to_utf8(paths.install));
     const fs::path marker = root_password_marker(paths);
     if (!core::mariadb_initialized(paths)) {
-        if (!init_data_dir(server, error))
-            return std::nullopt;
+        if (auto set_up = init_data_dir(server); !set_up)
+            return std::move(set_up).refusal();
         remove_file(marker);
     }
     std::optional<std::string> password;
@@ -167,34 +165,30 @@ std::optional<RootLogin> root_login_for_start(DatabaseServer& server, bool secon
     if (!password) {
         password = core::random_password(kPasswordLength);
         std::string store_error;
-        if (!password || !secrets.write_secret(root_secret_name(server), *password, store_error)) {
-            error = "can't keep root's password: " + store_error;
-            return std::nullopt;
-        }
+        if (!password || !secrets.write_secret(root_secret_name(server), *password, store_error))
+            return core::failed("can't keep root's password: " + store_error);
         remove_file(marker);
     }
     return RootLogin{std::move(*password), !exists_at_all(marker)};
 }
 
 // The server's internal port, moved to a free one when another program took it.
-bool keep_internal_port(DatabaseServer& server, std::string& error)
+core::Result<void> keep_internal_port(DatabaseServer& server)
 {
     if (server.context.port_check(server.internal_port.load()))
-        return true;
+        return core::succeeded();
     const auto port =
         server.context.internal_ports->take(kInternalPorts, server.context.port_check,
                                             core::PortSearch{server.internal_port.load(), server.public_port, 0});
-    if (!port) {
-        error = "no free port for MariaDB " + server.paths.series;
-        return false;
-    }
+    if (!port)
+        return core::failed("no free port for MariaDB " + server.paths.series);
     server.internal_port.store(*port);
-    return true;
+    return core::succeeded();
 }
 
 // The init file (when root's password is to be set), my.ini and the socket's folder; no pid file
 // of an earlier run is left to be mistaken for this one's.
-bool write_start_files(DatabaseServer& server, const RootLogin& login, StartFiles& files, std::string& error)
+core::Result<void> write_start_files(DatabaseServer& server, const RootLogin& login, StartFiles& files)
 {
     const core::MariadbPaths& paths = server.paths;
     if (login.with_init) {
@@ -203,21 +197,17 @@ bool write_start_files(DatabaseServer& server, const RootLogin& login, StartFile
         files.init_written = true;
         auto init = core::write_sensitive_file(paths.init_file,
                                                "SET SESSION sql_mode='';\n" + core::root_password_sql(login.password));
-        if (!init) {
-            error = init.error();
-            return false;
-        }
+        if (!init)
+            return core::failed(init.error());
     }
-    if (auto ini = core::write_text_file(paths.my_ini, server_ini_text(server, login.with_init)); !ini) {
-        error = ini.error();
-        return false;
-    }
+    if (auto ini = core::write_text_file(paths.my_ini, server_ini_text(server, login.with_init)); !ini)
+        return core::failed(ini.error());
     prepare_socket_folder(paths);
     remove_file(paths.pid_file);
-    return true;
+    return core::succeeded();
 }
 
-std::unique_ptr<core::ChildProcess> spawn_mariadbd(DatabaseServer& server, std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> spawn_mariadbd(DatabaseServer& server)
 {
     const core::MariadbPaths& paths = server.paths;
     core::ProcessRequest request;
@@ -229,7 +219,7 @@ std::unique_ptr<core::ChildProcess> spawn_mariadbd(DatabaseServer& server, std::
     request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "mariadbd.out";
     request.ledger = server.context.ledger;
-    return server.context.spawner ? server.context.spawner->start(request, error) : core::start_process(request, error);
+    return server.context.spawner ? server.context.spawner->start(request) : start_child(request);
 }
 
 // How the wait for root's login ended.
@@ -251,16 +241,17 @@ Readiness wait_until_ready(DatabaseServer& server, core::ChildProcess& child, co
     while (std::chrono::steady_clock::now() < deadline && child.running()) {
         if (pid_file_names(paths.pid_file, child.pid()) && platform::connect_loopback(server.internal_port.load())) {
             readiness.probe_error.clear();
-            if (probe(server, probe_file, login.password, readiness.probe_error)) {
+            const auto probed = probe(server, probe_file, login.password);
+            if (probed) {
                 readiness.ready = true;
                 break;
             }
+            readiness.probe_error = probed.error();
             if (!login.with_init && login_refused(readiness.probe_error)) {
                 const std::string new_name = root_secret_name(server) + "-new";
                 const auto fresh = secrets.read_secret(new_name);
-                std::string fresh_error;
                 std::string store_error;
-                if (fresh && probe(server, probe_file, *fresh, fresh_error) &&
+                if (fresh && probe(server, probe_file, *fresh) &&
                     secrets.write_secret(root_secret_name(server), *fresh, store_error)) {
                     (void)secrets.delete_secret(new_name);
                     readiness.ready = true;
@@ -301,24 +292,20 @@ std::string startup_error_excerpt(const DatabaseServer& server, std::uintmax_t l
     return core::quoted_log_tail(fresh.empty() ? console_output : server.paths.error_log, 800);
 }
 
-bool init_data_dir(DatabaseServer& server, std::string& error)
+core::Result<void> init_data_dir(DatabaseServer& server)
 {
     const core::MariadbPaths& paths = server.paths;
     remove_file(paths.installed_marker);
     if (exists_at_all(paths.datadir)) {
-        if (const std::string database = user_database_in(paths.datadir); !database.empty()) {
-            error = "the MariaDB " + paths.series + " data folder " + core::path_to_utf8(paths.datadir) +
-                " was never fully set up but holds the database " + database +
-                "; Zephrakon keeps it as it is: move it away to start afresh";
-            return false;
-        }
+        if (const std::string database = user_database_in(paths.datadir); !database.empty())
+            return core::failed("the MariaDB " + paths.series + " data folder " + core::path_to_utf8(paths.datadir) +
+                                " was never fully set up but holds the database " + database +
+                                "; Zephrakon keeps it as it is: move it away to start afresh");
         const fs::path aside = paths.datadir.string() + ".failed-" + std::to_string(time_in_100ns());
         std::error_code code;
         fs::rename(paths.datadir, aside, code);
-        if (code) {
-            error = "can't move the unfinished data folder aside: " + core::system_error_text(code);
-            return false;
-        }
+        if (code)
+            return core::failed("can't move the unfinished data folder aside: " + core::system_error_text(code));
     }
     core::ProcessRequest request;
     request.program = paths.install_db;
@@ -330,25 +317,23 @@ bool init_data_dir(DatabaseServer& server, std::string& error)
     request.env_set = {own_temporary_folder(paths)};
     request.log_file = paths.home / "install.log";
     request.ledger = server.context.ledger;
-    auto child = core::start_process(request, error);
+    auto child = start_child(request);
     if (!child)
-        return false;
-    const auto code = child->wait(std::chrono::seconds(server.context.start_seconds));
+        return std::move(child).refusal();
+    const auto code = (*child)->wait(std::chrono::seconds(server.context.start_seconds));
     std::error_code ignored;
     const bool ok = code == 0u && fs::is_directory(paths.datadir / "mysql", ignored);
     if (!ok) {
-        child->terminate();
+        (*child)->terminate();
         // The script's own advice fills its last lines: MariaDB's errors above it say what failed.
         const std::string errors =
             error_lines(core::read_file_limited(paths.home / "install.log", kMaxLogBytes).value_or(""));
-        error = "setting up MariaDB " + paths.series +
-            " failed: " + (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors);
-        return false;
+        return core::failed("setting up MariaDB " + paths.series + " failed: " +
+                            (errors.empty() ? core::quoted_log_tail(paths.home / "install.log", 800) : errors));
     }
-    auto marked = core::write_text_file(paths.installed_marker, "1\n");
-    if (!marked)
-        error = marked.error();
-    return marked.ok();
+    if (auto marked = core::write_text_file(paths.installed_marker, "1\n"); !marked)
+        return core::failed(marked.error());
+    return core::succeeded();
 }
 
 void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
@@ -357,42 +342,39 @@ void shutdown_server(DatabaseServer& server, core::ChildProcess& process)
     if (process.running()) {
         if (const auto password = server.context.secrets->read_secret(root_secret_name(server))) {
             // A refused request (root's password is being mended) has nothing to wait for.
-            std::string ignored;
-            if (run_client_as_root(server, server.paths.admin, {"shutdown"}, *password, {}, kProbeSeconds, ignored))
+            if (run_client_as_root(server, server.paths.admin, {"shutdown"}, *password, {}, kProbeSeconds))
                 (void)process.wait(std::chrono::seconds(30));
         }
     }
     process.terminate();
 }
 
-std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool second_try, bool& second_try_worth,
-                                                   std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer& server, bool second_try)
 {
-    second_try_worth = false;
     const core::MariadbPaths& paths = server.paths;
-    const std::optional<RootLogin> login = root_login_for_start(server, second_try, error);
+    // Only a refused login may carry a cause out of here: the caller's second try depends on it.
+    const auto login = root_login_for_start(server, second_try);
     if (!login)
-        return nullptr;
-    if (!keep_internal_port(server, error))
-        return nullptr;
+        return core::failed(login.error());
+    if (auto kept = keep_internal_port(server); !kept)
+        return core::failed(kept.error());
     StartFiles files(server);
-    if (!write_start_files(server, *login, files, error))
-        return nullptr;
+    if (auto written = write_start_files(server, *login, files); !written)
+        return core::failed(written.error());
     std::error_code ignored;
     const std::uintmax_t log_size = fs::file_size(paths.error_log, ignored);
     const std::uintmax_t log_before = ignored ? 0 : log_size;
 
-    auto child = spawn_mariadbd(server, error);
-    if (!child)
-        return nullptr;
+    auto spawned = spawn_mariadbd(server);
+    if (!spawned)
+        return core::failed(spawned.error());
+    std::unique_ptr<core::ChildProcess> child = std::move(*spawned);
     const fs::path probe_file = paths.home / ("probe-" + random_file_number() + ".sql");
     if (auto probe = core::write_sensitive_file(probe_file, "SELECT 1;\n"); !probe) {
-        error = probe.error();
         child->terminate();
-        return nullptr;
+        return core::failed(probe.error());
     }
     const Readiness readiness = wait_until_ready(server, *child, probe_file, *login);
-    second_try_worth = readiness.second_try_worth;
     wipe_file(probe_file);
     if (login->with_init) {
         (void)core::write_text_file(paths.my_ini, server_ini_text(server, false));
@@ -401,15 +383,16 @@ std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool 
         if (login->with_init) {
             (void)core::write_text_file(root_password_marker(paths), "1\n");
         }
-        error.clear();
         return child;
     }
-    if (readiness.probe_error.empty() || !child->running())
-        error = "mariadbd didn't start: " + startup_error_excerpt(server, log_before, paths.home / "mariadbd.out");
-    else
-        error = "root can't log in to MariaDB " + paths.series + ": " + readiness.probe_error;
+    core::Refusal refusal = core::failed(
+        readiness.probe_error.empty() || !child->running()
+            ? "mariadbd didn't start: " + startup_error_excerpt(server, log_before, paths.home / "mariadbd.out")
+            : "root can't log in to MariaDB " + paths.series + ": " + readiness.probe_error);
+    if (readiness.second_try_worth)
+        refusal.cause = std::make_error_code(std::errc::permission_denied);
     shutdown_server(server, *child);
-    return nullptr;
+    return refusal;
 }
 
 }  // namespace zephrakon::service

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/result/result.h"
 #include "service/database/database_server.h"
 
 // Starting and stopping one server's mariadbd: the data folder's set-up on first use, my.ini,
@@ -12,14 +13,14 @@
 namespace zephrakon::service {
 
 // Starts mariadbd for a server in the state "starting" (its state lock not held) and waits until
-// root can log in. On failure nothing runs and `error` says why; `second_try_worth` asks the
-// caller to try once more with `second_try`, which gives root a fresh password.
-[[nodiscard]] std::unique_ptr<core::ChildProcess> start_mariadbd(DatabaseServer& server, bool second_try,
-                                                                 bool& second_try_worth, std::string& error);
+// root can log in. On failure nothing runs; a refusal whose cause is permission_denied (root's
+// password was refused) asks the caller to try once more with `second_try`, which gives root a
+// fresh password.
+[[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start_mariadbd(DatabaseServer& server, bool second_try);
 
 // Sets the data folder up with mariadb-install-db, moving an unfinished one aside first; a folder
 // that holds databases of the user's is kept and reported instead.
-[[nodiscard]] bool init_data_dir(DatabaseServer& server, std::string& error);
+[[nodiscard]] core::Result<void> init_data_dir(DatabaseServer& server);
 
 // Asks the server to shut down as root, waits, then ends what is left. The process is ended after.
 void shutdown_server(DatabaseServer& server, core::ChildProcess& process);

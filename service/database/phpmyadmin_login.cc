@@ -20,14 +20,13 @@ std::string series_on_port(DatabaseService& databases, std::uint16_t port)
     return {};
 }
 
-std::optional<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const PhpMyAdminLoginRequest& request,
-                                                core::Refusal& refusal)
+core::Result<core::PhpMyAdminLogin> find_login(DatabaseService& databases, const PhpMyAdminLoginRequest& request)
 {
     core::PhpMyAdminLogin login;
     if (!request.project.empty()) {
-        const auto database = databases.project_database_login(request.project, refusal, true);
+        const auto database = databases.project_database_login(request.project, true);
         if (!database)
-            return std::nullopt;
+            return database.refusal();
         login.series = series_on_port(databases, database->port);
         login.user = database->user;
         login.password = database->password;
@@ -36,13 +35,11 @@ std::optional<core::PhpMyAdminLogin> find_login(DatabaseService& databases, cons
         return login;
     }
     const auto series = core::parse_series(request.series);
-    if (!series) {
-        refusal = {std::string(core::protocol::codes::BadParams), "name a MariaDB series such as 11.4, or a project"};
-        return std::nullopt;
-    }
-    const auto root = databases.root_login(*series, refusal);
+    if (!series)
+        return core::refused(core::protocol::codes::BadParams, "name a MariaDB series such as 11.4, or a project");
+    const auto root = databases.root_login(*series);
     if (!root)
-        return std::nullopt;
+        return root.refusal();
     login.series = *series;
     login.user = root->user;
     login.password = root->password;
@@ -52,37 +49,30 @@ std::optional<core::PhpMyAdminLogin> find_login(DatabaseService& databases, cons
 
 }  // namespace
 
-std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
-                                            const std::string& address, const PhpMyAdminLoginRequest& request,
-                                            core::Refusal& refusal)
+core::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
+                                           const std::string& address, const PhpMyAdminLoginRequest& request)
 {
     if (!request.language.empty())
         phpmyadmin.set_language(request.language);
-    auto login = find_login(databases, request, refusal);
+    auto login = find_login(databases, request);
     if (!login)
-        return std::nullopt;
-    std::string error;
-    std::vector<core::PhpMyAdminServer> servers;
-    if (!phpmyadmin.write_phpmyadmin_config(error, &servers)) {
-        refusal = {std::string(core::protocol::codes::PhpmyadminFailed), error};
-        return std::nullopt;
-    }
-    for (std::size_t index = 0; index < servers.size() && !login->series.empty(); ++index) {
-        if (servers[index].series == login->series && servers[index].port == login->port)
+        return login.refusal();
+    const auto servers = phpmyadmin.write_phpmyadmin_config();
+    if (!servers)
+        return core::refused(core::protocol::codes::PhpmyadminFailed, servers.error());
+    for (std::size_t index = 0; index < servers->size() && !login->series.empty(); ++index) {
+        if ((*servers)[index].series == login->series && (*servers)[index].port == login->port)
             login->server = index + 1;
     }
-    if (login->server == 0) {
-        refusal = {std::string(core::protocol::codes::DatabaseOff),
-                   "MariaDB " + (login->series.empty() ? std::string("for this project") : login->series) +
-                       " is moving to another port; try again in a few seconds"};
-        return std::nullopt;
-    }
+    if (login->server == 0)
+        return core::refused(core::protocol::codes::DatabaseOff,
+                             "MariaDB " + (login->series.empty() ? std::string("for this project") : login->series) +
+                                 " is moving to another port; try again in a few seconds");
+    std::string error;
     const auto token = core::make_login_token(core::phpmyadmin_paths(phpmyadmin.data_folder()).tokens, *login,
                                               std::chrono::system_clock::now(), error);
-    if (!token) {
-        refusal = {std::string(core::protocol::codes::PhpmyadminFailed), error};
-        return std::nullopt;
-    }
+    if (!token)
+        return core::refused(core::protocol::codes::PhpmyadminFailed, error);
     return core::signon_url(address, *token, request.language);
 }
 

@@ -47,51 +47,49 @@ void PhpMyAdminService::set_language(const std::string& language)
     language_ = core::phpmyadmin_language(language);
 }
 
-bool PhpMyAdminService::load_secret_locked(std::string& error)
+core::Result<void> PhpMyAdminService::load_secret_locked()
 {
     if (!blowfish_secret_.empty())
-        return true;
+        return core::succeeded();
     if (auto stored = secrets_.read_secret(core::kBlowfishSecretName); stored && is_secret_text(*stored)) {
         blowfish_secret_ = std::move(*stored);
-        return true;
+        return core::succeeded();
     }
     std::array<std::uint8_t, 32> bytes{};
+    std::string error;
     if (!core::random_bytes(bytes, error))
-        return false;
+        return core::failed(std::move(error));
     std::string made = core::hex_encode(bytes);
     if (!secrets_.write_secret(core::kBlowfishSecretName, made, error))
-        return false;
+        return core::failed(std::move(error));
     blowfish_secret_ = std::move(made);
-    return true;
+    return core::succeeded();
 }
 
-bool PhpMyAdminService::write_phpmyadmin_config(std::string& error, std::vector<core::PhpMyAdminServer>* servers)
+core::Result<std::vector<core::PhpMyAdminServer>> PhpMyAdminService::write_phpmyadmin_config()
 {
-    const std::vector<core::PhpMyAdminServer> offered =
+    std::vector<core::PhpMyAdminServer> offered =
         core::clean_phpmyadmin_servers(list_servers_ ? list_servers_() : std::vector<core::PhpMyAdminServer>());
     const core::PhpMyAdminPaths paths = core::phpmyadmin_paths(data_folder_);
     std::lock_guard guard(lock_);
     if (!language_)
         language_ = language_of_file(paths.config_file);
-    if (!load_secret_locked(error))
-        return false;
+    if (auto secret = load_secret_locked(); !secret)
+        return std::move(secret).refusal();
+    std::string error;
     const std::optional<std::string> text =
         core::phpmyadmin_config_text({blowfish_secret_, paths, offered, *language_}, error);
     if (!text)
-        return false;
-    if (servers != nullptr)
-        *servers = offered;
+        return core::failed(std::move(error));
     std::error_code ignored;
     if (*text == last_config_text_ && fs::is_regular_file(fs::symlink_status(paths.config_file, ignored)))
-        return true;
+        return offered;
     if (!core::make_phpmyadmin_folders(paths, error))
-        return false;
-    if (auto written = core::write_sensitive_file(paths.config_file, *text); !written) {
-        error = written.error();
-        return false;
-    }
+        return core::failed(std::move(error));
+    if (auto written = core::write_sensitive_file(paths.config_file, *text); !written)
+        return core::failed(written.error());
     last_config_text_ = *text;
-    return true;
+    return offered;
 }
 
 }  // namespace zephrakon::service

@@ -35,14 +35,13 @@ public:
     void set_language(const std::string& language);
 
     // Brings config.inc.php (0600: it carries the secret) up to date; writes only when its text
-    // changed or the file is gone. The cleaned server list goes to `servers` whenever the text
-    // could be built. False with the secret store's, the builder's or the writer's error.
-    [[nodiscard]] bool write_phpmyadmin_config(std::string& error,
-                                               std::vector<core::PhpMyAdminServer>* servers = nullptr);
+    // changed or the file is gone. Answers the cleaned server list the file offers. Errors: the
+    // secret store's, the builder's or the writer's.
+    [[nodiscard]] core::Result<std::vector<core::PhpMyAdminServer>> write_phpmyadmin_config();
 
 private:
     // The secret as stored, or a new one stored; expects lock_ held.
-    [[nodiscard]] bool load_secret_locked(std::string& error);
+    [[nodiscard]] core::Result<void> load_secret_locked();
 
     std::filesystem::path data_folder_;
     const core::SecretStore& secrets_;  // owned by the service record, which outlives this
@@ -64,9 +63,8 @@ struct PhpMyAdminLoginRequest {
 // The single-use sign-on address on phpMyAdmin's `address`. Refusals: `bad_params` (neither a
 // project nor a series), the project's or root's login refusals, `phpmyadmin_failed` (config or
 // token not written) and `database_off` (the login's server isn't among phpMyAdmin's).
-[[nodiscard]] std::optional<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
-                                                          const std::string& address,
-                                                          const PhpMyAdminLoginRequest& request,
-                                                          core::Refusal& refusal);
+[[nodiscard]] core::Result<std::string> phpmyadmin_login(DatabaseService& databases, PhpMyAdminService& phpmyadmin,
+                                                         const std::string& address,
+                                                         const PhpMyAdminLoginRequest& request);
 
 }  // namespace zephrakon::service

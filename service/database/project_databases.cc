@@ -6,7 +6,6 @@
 #include "core/names/database_names.h"
 #include "core/protocol/database_codes.h"
 #include "core/protocol/host_codes.h"
-#include "core/protocol/keys.h"
 #include "core/protocol/php_codes.h"
 #include "core/protocol/registry_codes.h"
 #include "core/secrets/random_password.h"
@@ -15,7 +14,6 @@
 #include "service/database/database_service.h"
 
 namespace zephrakon::service {
-namespace keys = core::protocol::keys;
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,11 +35,11 @@ const core::Project* find_project(const core::AppConfig& config, const std::stri
 
 // One code for both holds, so that a client needs to know only one: the message tells a rename,
 // which ends soon, from a removal.
-void held_refusal(const std::string& name, HoldReason reason, core::Refusal& refusal)
+core::Refusal held_refusal(const std::string& name, HoldReason reason)
 {
-    refusal.code = std::string(core::protocol::codes::Removing);
-    refusal.message = reason == HoldReason::renaming ? name + " is being renamed just now; try again in a moment"
-                                                     : name + " is being removed from Zephrakon";
+    return core::refused(core::protocol::codes::Removing,
+                         reason == HoldReason::renaming ? name + " is being renamed just now; try again in a moment"
+                                                        : name + " is being removed from Zephrakon");
 }
 
 std::string not_installed_message(const std::string& version)
@@ -52,279 +50,262 @@ std::string not_installed_message(const std::string& version)
 
 }  // namespace
 
-std::shared_ptr<DatabaseServer> DatabaseService::project_server(const std::string& name,
-                                                                const std::string& no_db_message,
-                                                                core::Project& project, core::Refusal& refusal)
+core::Result<std::shared_ptr<DatabaseServer>> DatabaseService::project_server(const std::string& name,
+                                                                              const std::string& no_db_message)
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* found = config ? find_project(*config, name) : nullptr;
-    if (!found) {
-        refusal = {std::string(core::protocol::codes::UnknownProject), unknown_project(name)};
-        return nullptr;
-    }
-    project = *found;
-    const auto version = options_.sources.project_database ? options_.sources.project_database(project) : std::nullopt;
-    if (!version) {
-        refusal = {std::string(core::protocol::codes::NoDatabase), no_db_message};
-        return nullptr;
-    }
+    if (!found)
+        return core::refused(core::protocol::codes::UnknownProject, unknown_project(name));
+    const auto version = options_.sources ? options_.sources->project_database(*found) : std::nullopt;
+    if (!version)
+        return core::refused(core::protocol::codes::NoDatabase, no_db_message);
     const auto install = find_installed_mariadb(installed(), *version);
-    if (!install) {
-        refusal = {std::string(core::protocol::codes::NotInstalled), not_installed_message(*version)};
-        return nullptr;
-    }
+    if (!install)
+        return core::refused(core::protocol::codes::NotInstalled, not_installed_message(*version));
     const std::string series = core::version_to_series(install->version);
     auto server = find_server(series);
     if (!server)
-        series_off_refusal(installed(), series, refusal);
+        return series_off_refusal(installed(), series);
     return server;
 }
 
-std::shared_ptr<DatabaseServer> DatabaseService::find_project_database(const std::string& name, core::Refusal& refusal)
+core::Result<std::shared_ptr<DatabaseServer>> DatabaseService::find_project_database(const std::string& name)
 {
-    core::Project project;
-    return project_server(name, name + " has no database in its zephrakon.json", project, refusal);
+    return project_server(name, name + " has no database in its zephrakon.json");
 }
 
-std::optional<std::string> DatabaseService::login_password(DatabaseServer& server, const std::string& database,
-                                                           core::Refusal& refusal)
+core::Result<std::string> DatabaseService::login_password(DatabaseServer& server, const std::string& database)
 {
     const std::string secret = "mariadb-" + server.paths.series + "/" + database;
     if (auto password = secrets_.read_secret(secret))
-        return password;
+        return std::move(*password);
     auto password = core::random_password(kPasswordLength);
     std::string error;
-    if (!password || !secrets_.write_secret(secret, *password, error)) {
-        refusal = {std::string(core::protocol::codes::SecretFailed), "can't keep the password: " + error};
-        return std::nullopt;
-    }
-    return password;
+    if (!password || !secrets_.write_secret(secret, *password, error))
+        return core::refused(core::protocol::codes::SecretFailed, "can't keep the password: " + error);
+    return std::move(*password);
 }
 
-std::optional<core::DatabaseLogin> DatabaseService::project_database_login(const std::string& name,
-                                                                           core::Refusal& refusal, bool retry)
+namespace {
+
+// Why the project's database name can't be made: it is one of MariaDB's or the shared sites'.
+core::Refusal reserved_name_refusal(const std::string& name, const std::string& database)
 {
-    std::string error;
+    std::string advice = core::is_mariadb_reserved_name(database)
+        ? "rename the project (zeph rename " + name + " <other name>)"
+        : "remove the project and add it again under another name (zeph remove " + name +
+            ", then zeph add --name <other name>; its database " + database + " stays)";
+    return core::refused(core::protocol::codes::ReservedName,
+                         "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice);
+}
+
+}  // namespace
+
+core::Result<core::DatabaseLogin> DatabaseService::project_database_login(const std::string& name, bool retry)
+{
     const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* registered = config ? find_project(*config, name) : nullptr;
-    if (!registered) {
-        refusal = {std::string(core::protocol::codes::UnknownProject), unknown_project(name)};
-        return std::nullopt;
-    }
+    if (!registered)
+        return core::refused(core::protocol::codes::UnknownProject, unknown_project(name));
     const std::string no_db = name + " has no database in its zephrakon.json (add one with: zeph use mariadb 11.4)";
-    if (!options_.sources.project_database || !options_.sources.project_database(*registered)) {
-        refusal = {std::string(core::protocol::codes::NoDatabase), no_db};
-        return std::nullopt;
-    }
-    if (const auto held = is_project_held(name)) {
-        held_refusal(name, *held, refusal);
-        return std::nullopt;
-    }
+    if (!options_.sources || !options_.sources->project_database(*registered))
+        return core::refused(core::protocol::codes::NoDatabase, no_db);
+    if (const auto held = is_project_held(name))
+        return held_refusal(name, *held);
     const std::string database = core::project_database_name(*registered);
-    if (core::is_reserved_database_name(database)) {
-        std::string advice = core::is_mariadb_reserved_name(database)
-            ? "rename the project (zeph rename " + name + " <other name>)"
-            : "remove the project and add it again under another name (zeph remove " + name +
-                ", then zeph add --name <other name>; its database " + database + " stays)";
-        refusal = {std::string(core::protocol::codes::ReservedName),
-                   "\"" + database + "\" is one of MariaDB's or shared sites' names; " + advice};
-        return std::nullopt;
-    }
-    core::Project project;
-    const auto server = project_server(name, no_db, project, refusal);
-    if (!server)
-        return std::nullopt;
+    if (core::is_reserved_database_name(database))
+        return reserved_name_refusal(name, database);
+    const auto found = project_server(name, no_db);
+    if (!found)
+        return found.refusal();
+    const std::shared_ptr<DatabaseServer>& server = *found;
     const ServerUse use(*server);
     if (retry)
         clear_failure(*server);
-    if (!ensure_server_running(*server, error)) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
-        return std::nullopt;
-    }
+    if (auto running = ensure_server_running(*server); !running)
+        return core::refused(core::protocol::codes::DatabaseFailed, running.error());
     std::lock_guard accounts(server->account_lock);
-    if (const auto held = is_project_held(name)) {
-        held_refusal(name, *held, refusal);
-        return std::nullopt;
-    }
-    const auto password = login_password(*server, database, refusal);
+    if (const auto held = is_project_held(name))
+        return held_refusal(name, *held);
+    const auto password = login_password(*server, database);
     if (!password)
-        return std::nullopt;
-    if (!run_sql_as_root(*server, core::create_database_sql(database, database, *password), error, {*password})) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
-        return std::nullopt;
-    }
+        return password.refusal();
+    if (auto made = run_sql_as_root(*server, core::create_database_sql(database, database, *password), {*password});
+        !made)
+        return core::refused(core::protocol::codes::DatabaseFailed, made.error());
     return core::DatabaseLogin{server->public_port, database, database, *password};
 }
 
-std::optional<core::DatabaseLogin> DatabaseService::shared_database_login(core::Refusal& refusal)
+core::Result<core::DatabaseLogin> DatabaseService::shared_database_login()
 {
-    std::string error;
     const auto config = core::load_config(core::config_path(options_.data_folder));
-    std::optional<SharedDatabase> shared;
     if (!config)
-        error = config.error();
-    else if (options_.sources.shared_database)
-        shared = options_.sources.shared_database(*config, error);
-    if (!config || !shared) {
-        refusal = {std::string(core::protocol::codes::ConfigUnreadable),
-                   "Zephrakon's settings can't be used: " + error};
-        return std::nullopt;
-    }
-    if (!shared->on) {
-        refusal = {std::string(core::protocol::codes::SharedOff), "shared sites are off: zeph shared on"};
-        return std::nullopt;
-    }
-    if (!shared->mariadb) {
-        refusal = {std::string(core::protocol::codes::NoDatabase),
-                   "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)"};
-        return std::nullopt;
-    }
+        return core::refused(core::protocol::codes::ConfigUnreadable,
+                             "Zephrakon's settings can't be used: " + config.error());
+    const auto shared =
+        options_.sources ? options_.sources->shared_database(*config) : core::Result<SharedDatabase>(core::failed(""));
+    if (!shared)
+        return core::refused(core::protocol::codes::ConfigUnreadable,
+                             "Zephrakon's settings can't be used: " + shared.error());
+    if (!shared->on)
+        return core::refused(core::protocol::codes::SharedOff, "shared sites are off: zeph shared on");
+    if (!shared->mariadb)
+        return core::refused(core::protocol::codes::NoDatabase,
+                             "shared sites have no database (choose one in Settings, or: zeph shared db 11.4)");
     for (const core::Project& project : config->projects) {
         const std::string database = core::project_database_name(project);
-        if (core::is_reserved_database_name(database) && database.starts_with("www")) {
-            refusal = {std::string(core::protocol::codes::ReservedName),
-                       "the project " + project.name +
-                           " uses a name shared sites' database needs (www, www_...); remove it and add it again under "
-                           "another name first (zeph remove " +
-                           project.name + ", then zeph add --name <other name>)"};
-            return std::nullopt;
-        }
+        if (core::is_reserved_database_name(database) && database.starts_with("www"))
+            return core::refused(core::protocol::codes::ReservedName,
+                                 "the project " + project.name +
+                                     " uses a name shared sites' database needs (www, www_...); remove it and add it "
+                                     "again under another name first (zeph remove " +
+                                     project.name + ", then zeph add --name <other name>)");
     }
     const auto install = find_installed_mariadb(installed(), *shared->mariadb);
     const auto server = install ? find_server(core::version_to_series(install->version)) : nullptr;
-    if (!server) {
-        refusal = {std::string(core::protocol::codes::DatabaseOff),
-                   "the shared sites' MariaDB " + *shared->mariadb +
-                       " isn't installed or can't run yet (zeph install mariadb " + *shared->mariadb + ")"};
-        return std::nullopt;
-    }
+    if (!server)
+        return core::refused(core::protocol::codes::DatabaseOff,
+                             "the shared sites' MariaDB " + *shared->mariadb +
+                                 " isn't installed or can't run yet (zeph install mariadb " + *shared->mariadb + ")");
     const ServerUse use(*server);
-    if (!ensure_server_running(*server, error)) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
-        return std::nullopt;
-    }
+    if (auto running = ensure_server_running(*server); !running)
+        return core::refused(core::protocol::codes::DatabaseFailed, running.error());
     std::lock_guard accounts(server->account_lock);
-    const auto password = login_password(*server, "www", refusal);
+    const auto password = login_password(*server, "www");
     if (!password)
-        return std::nullopt;
-    if (!run_sql_as_root(*server, core::shared_login_sql(*password), error, {*password})) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
-        return std::nullopt;
-    }
+        return password.refusal();
+    if (auto made = run_sql_as_root(*server, core::shared_login_sql(*password), {*password}); !made)
+        return core::refused(core::protocol::codes::DatabaseFailed, made.error());
     return core::DatabaseLogin{server->public_port, "www", "www", *password};
 }
 
-bool DatabaseService::drop_project_database(const core::Project& project, core::Refusal& refusal, bool& dropped)
+namespace {
+
+// Why the project's database mustn't be dropped: its name is reserved, or another project uses it.
+std::optional<core::Refusal> drop_refusal(const core::AppConfig& config, const core::Project& project,
+                                          const std::string& database)
 {
-    dropped = false;
-    std::string error;
-    const auto config = core::load_config(core::config_path(options_.data_folder));
-    if (!config) {
-        refusal = {std::string(core::protocol::codes::ConfigUnreadable),
-                   "Zephrakon's settings can't be used: " + config.error()};
-        return false;
+    if (core::is_reserved_database_name(database))
+        return core::refused(core::protocol::codes::ReservedName,
+                             "\"" + database +
+                                 "\" is one of MariaDB's or shared sites' names, so Zephrakon "
+                                 "never made it for " +
+                                 project.name +
+                                 " and won't delete it; remove the project "
+                                 "without its database");
+    for (const core::Project& other : config.projects) {
+        if (other.name != project.name && core::project_database_name(other) == database)
+            return core::refused(core::protocol::codes::DatabaseShared,
+                                 "the database " + database + " is also " + other.name +
+                                     "'s; remove the project without its database");
     }
-    const std::string database = core::project_database_name(project);
-    if (core::is_reserved_database_name(database)) {
-        refusal = {std::string(core::protocol::codes::ReservedName),
-                   "\"" + database +
-                       "\" is one of MariaDB's or shared sites' names, so Zephrakon "
-                       "never made it for " +
-                       project.name +
-                       " and won't delete it; remove the project "
-                       "without its database"};
-        return false;
-    }
-    for (const core::Project& other : config->projects) {
-        if (other.name != project.name && core::project_database_name(other) == database) {
-            refusal = {std::string(core::protocol::codes::DatabaseShared),
-                       "the database " + database + " is also " + other.name +
-                           "'s; remove the project without its database"};
-            return false;
-        }
-    }
-    const auto runtimes = installed();
+    return std::nullopt;
+}
+
+// A failure on `series` after the database was dropped on the series of `done` says so.
+core::Refusal partly_dropped(const std::string& database, const std::vector<std::string>& done,
+                             const std::string& series, core::Refusal failure)
+{
+    if (done.empty())
+        return failure;
+    std::string list;
+    for (const std::string& finished : done)
+        list += (list.empty() ? "MariaDB " : ", MariaDB ") + finished;
+    failure.message = "the database " + database + " is already deleted on " + list + "; on MariaDB " + series + ": " +
+        failure.message + ". Try again to finish.";
+    return failure;
+}
+
+}  // namespace
+
+std::set<std::string> DatabaseService::series_with_database(const std::vector<core::InstalledRuntime>& runtimes,
+                                                            const core::Project& project, const std::string& database)
+{
     std::set<std::string> series_set;
     for (const core::InstalledRuntime& runtime : runtimes) {
         const std::string series = core::version_to_series(runtime.version);
         if (runtime.name == "mariadb" && !series.empty() && secrets_.read_secret("mariadb-" + series + "/" + database))
             series_set.insert(series);
     }
-    if (options_.sources.project_database)
-        if (const auto version = options_.sources.project_database(project))
+    if (options_.sources)
+        if (const auto version = options_.sources->project_database(project))
             if (const auto install = find_installed_mariadb(runtimes, *version))
                 series_set.insert(core::version_to_series(install->version));
+    return series_set;
+}
+
+core::Result<bool> DatabaseService::drop_project_database(const core::Project& project)
+{
+    const auto config = core::load_config(core::config_path(options_.data_folder));
+    if (!config)
+        return core::refused(core::protocol::codes::ConfigUnreadable,
+                             "Zephrakon's settings can't be used: " + config.error());
+    const std::string database = core::project_database_name(project);
+    if (auto refusal = drop_refusal(*config, project, database))
+        return std::move(*refusal);
+    const auto runtimes = installed();
+    bool dropped = false;
     std::vector<std::string> done;
-    const auto fail = [&](const std::string& series, core::Refusal failure) {
-        if (!done.empty()) {
-            std::string list;
-            for (const std::string& finished : done)
-                list += (list.empty() ? "MariaDB " : ", MariaDB ") + finished;
-            failure.message = "the database " + database + " is already deleted on " + list + "; on MariaDB " + series +
-                ": " + failure.message + ". Try again to finish.";
-        }
-        refusal = std::move(failure);
-        return false;
-    };
-    for (const std::string& series : series_set) {
+    for (const std::string& series : series_with_database(runtimes, project, database)) {
         const auto server = find_server(series);
-        if (!server) {
-            core::Refusal off;
-            series_off_refusal(runtimes, series, off);
-            return fail(series, off);
-        }
+        if (!server)
+            return partly_dropped(database, done, series, series_off_refusal(runtimes, series));
         const ServerUse use(*server);
         clear_failure(*server);
-        if (!ensure_server_running(*server, error))
-            return fail(series, {std::string(core::protocol::codes::DatabaseFailed), error});
+        if (auto running = ensure_server_running(*server); !running)
+            return partly_dropped(database, done, series,
+                                  core::refused(core::protocol::codes::DatabaseFailed, running.error()));
         std::lock_guard accounts(server->account_lock);
         const std::string secret = "mariadb-" + series + "/" + database;
         const bool had_secret = secrets_.read_secret(secret).has_value();
-        if (!run_sql_as_root(*server, core::drop_database_sql(database, database), error))
-            return fail(series,
-                        {std::string(core::protocol::codes::DatabaseFailed),
-                         "the database " + database + " couldn't be deleted: " + error});
+        if (auto deleted = run_sql_as_root(*server, core::drop_database_sql(database, database)); !deleted)
+            return partly_dropped(
+                database, done, series,
+                core::refused(core::protocol::codes::DatabaseFailed,
+                              "the database " + database + " couldn't be deleted: " + deleted.error()));
         dropped = dropped || had_secret;
         if (!secrets_.delete_secret(secret))
-            return fail(
-                series,
-                {std::string(core::protocol::codes::SecretFailed),
-                 "the database " + database + " is deleted, but its password can't be removed from the secure store"});
+            return partly_dropped(database, done, series,
+                                  core::refused(core::protocol::codes::SecretFailed,
+                                                "the database " + database +
+                                                    " is deleted, but its password can't be removed from the secure "
+                                                    "store"));
         done.push_back(series);
     }
-    return true;
+    return dropped;
 }
 
-nlohmann::json DatabaseService::series_databases_json(const std::string& series)
+SeriesDatabases DatabaseService::series_databases(const std::string& series)
 {
     std::shared_ptr<DatabaseServer> server;
     {
         std::lock_guard guard(lock_);
         server = server_of_locked(series);
     }
-    nlohmann::json result = {{keys::Server, server ? server_status_json(*server) : nlohmann::json(nullptr)}};
-    nlohmann::json databases = nlohmann::json::array();
+    SeriesDatabases listing;
+    if (server)
+        listing.server = server_status(*server);
     if (const auto config = core::load_config(core::config_path(options_.data_folder))) {
         for (const core::Project& project : config->projects) {
             const std::string database = core::project_database_name(project);
             if (!core::is_reserved_database_name(database) &&
                 secrets_.read_secret("mariadb-" + series + "/" + database))
-                databases.push_back(project.name);
+                listing.databases.push_back(project.name);
         }
     }
     if (secrets_.read_secret("mariadb-" + series + "/www"))
-        databases.push_back("_shared");
-    result[keys::Databases] = databases;
-    return result;
+        listing.databases.push_back("_shared");
+    return listing;
 }
 
 std::optional<std::uint64_t> DatabaseService::database_bytes(const std::string& name)
 {
     const auto config = core::load_config(core::config_path(options_.data_folder));
     const core::Project* project = config ? find_project(*config, name) : nullptr;
-    if (!project || !options_.sources.project_database)
+    if (!project || !options_.sources)
         return std::nullopt;
-    const auto version = options_.sources.project_database(*project);
+    const auto version = options_.sources->project_database(*project);
     const auto install = version ? find_installed_mariadb(installed(), *version) : std::nullopt;
     if (!install)
         return std::nullopt;

@@ -179,18 +179,18 @@ std::optional<std::uint16_t> read_port_file(const fs::path& home)
     return static_cast<std::uint16_t>(value);
 }
 
-void unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed, const std::string& series,
-                                core::Refusal& refusal)
+core::Refusal unavailable_series_refusal(const std::vector<core::InstalledRuntime>& installed,
+                                         const std::string& series)
 {
     const auto install = find_installed_mariadb(installed, series);
-    if (install && core::version_to_series(install->version) == series) {
-        refusal = {std::string(core::protocol::codes::DatabaseOff),
-                   "MariaDB " + series + " can't take connections yet (its port is busy); try again in a few seconds"};
-        return;
-    }
-    refusal = {std::string(core::protocol::codes::NotInstalled),
-               "MariaDB " + series + " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
-                   series + ")"};
+    if (install && core::version_to_series(install->version) == series)
+        return core::refused(core::protocol::codes::DatabaseOff,
+                             "MariaDB " + series +
+                                 " can't take connections yet (its port is busy); try again in a few seconds");
+    return core::refused(core::protocol::codes::NotInstalled,
+                         "MariaDB " + series +
+                             " isn't installed: download it in Settings → Runtimes (or: zeph install mariadb " +
+                             series + ")");
 }
 
 std::vector<core::InstalledRuntime> DatabaseService::installed() const
@@ -202,13 +202,12 @@ void DatabaseService::reconcile_locked()
 {
     if (stopping_)
         return;
-    std::string error;
     const auto config = core::load_config(core::config_path(options_.data_folder));
     if (!config)
         return;
     const auto runtimes = installed();
     const auto settings = core::read_mariadb_settings(*config, nullptr);
-    const auto sites = options_.sources.sites ? options_.sources.sites(*config, runtimes) : std::vector<DatabaseSite>{};
+    const auto sites = options_.sources ? options_.sources->sites(*config, runtimes) : std::vector<DatabaseSite>{};
     auto wanted = wanted_series(sites, settings, runtimes, held_versions_);
 
     const auto configured_port = [&](const std::string& series) -> std::optional<std::uint16_t> {
@@ -301,17 +300,15 @@ std::string DatabaseService::clash_text_locked(const std::string& series, std::u
         ", which its projects' settings name; it takes the port back once that program lets go of it";
 }
 
-void DatabaseService::series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
-                                         const std::string& series, core::Refusal& refusal)
+core::Refusal DatabaseService::series_off_refusal(const std::vector<core::InstalledRuntime>& installed,
+                                                  const std::string& series)
 {
     {
         std::lock_guard guard(lock_);
-        if (const auto clash = port_clashes_.find(series); clash != port_clashes_.end()) {
-            refusal = {std::string(core::protocol::codes::DatabaseOff), clash_text_locked(series, clash->second)};
-            return;
-        }
+        if (const auto clash = port_clashes_.find(series); clash != port_clashes_.end())
+            return core::refused(core::protocol::codes::DatabaseOff, clash_text_locked(series, clash->second));
     }
-    unavailable_series_refusal(installed, series, refusal);
+    return unavailable_series_refusal(installed, series);
 }
 
 VersionHold DatabaseService::hold_version(const std::string& version)

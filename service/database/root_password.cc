@@ -7,79 +7,63 @@
 
 namespace zephrakon::service {
 
-std::optional<std::string> DatabaseService::root_password_info(const std::string& series, core::Refusal& refusal)
+core::Result<std::string> DatabaseService::root_password_info(const std::string& series)
 {
     auto password = secrets_.read_secret("mariadb-" + series + "/root");
     if (!password)
-        refusal = {std::string(core::protocol::codes::NoPassword),
-                   "MariaDB " + series + " has no root password yet: it gets one the first time it starts"};
-    return password;
+        return core::refused(core::protocol::codes::NoPassword,
+                             "MariaDB " + series + " has no root password yet: it gets one the first time it starts");
+    return std::move(*password);
 }
 
-bool DatabaseService::change_root_password(DatabaseServer& server, const std::string& password, std::string& error)
+core::Result<void> DatabaseService::change_root_password(DatabaseServer& server, const std::string& password)
 {
     const ServerUse use(server);
-    if (!ensure_server_running(server, error))
-        return false;
+    if (auto running = ensure_server_running(server); !running)
+        return running;
     std::scoped_lock locks(server.account_lock, server.admin_lock);
     const std::string main_name = root_secret_name(server);
     const std::string new_name = main_name + "-new";
     std::string store_error;
-    if (!secrets_.write_secret(new_name, password, store_error)) {
-        error = "can't keep the new password: " + store_error;
-        return false;
-    }
-    if (!run_sql_as_root(server, core::root_password_sql(password), error, {password})) {
+    if (!secrets_.write_secret(new_name, password, store_error))
+        return core::failed("can't keep the new password: " + store_error);
+    if (auto changed = run_sql_as_root(server, core::root_password_sql(password), {password}); !changed) {
         (void)secrets_.delete_secret(new_name);
-        return false;
+        return changed;
     }
-    if (!secrets_.write_secret(main_name, password, store_error)) {
-        error = "MariaDB has the new password, but it couldn't be kept (it's under " + new_name + "): " + store_error;
-        return false;
-    }
+    if (!secrets_.write_secret(main_name, password, store_error))
+        return core::failed("MariaDB has the new password, but it couldn't be kept (it's under " + new_name +
+                            "): " + store_error);
     (void)secrets_.delete_secret(new_name);
-    return true;
+    return core::succeeded();
 }
 
-bool DatabaseService::set_root_password(const std::string& series, const std::string& password, core::Refusal& refusal)
+core::Result<void> DatabaseService::set_root_password(const std::string& series, const std::string& password)
 {
-    if (const auto complaint = core::check_password_rules(password)) {
-        refusal = {std::string(core::protocol::codes::BadParams), *complaint};
-        return false;
-    }
+    if (const auto complaint = core::check_password_rules(password))
+        return core::refused(core::protocol::codes::BadParams, *complaint);
     const auto server = find_server(series);
-    if (!server) {
-        series_off_refusal(installed(), series, refusal);
-        return false;
-    }
-    std::string error;
-    if (!change_root_password(*server, password, error)) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), error};
-        return false;
-    }
-    return true;
+    if (!server)
+        return series_off_refusal(installed(), series);
+    if (auto changed = change_root_password(*server, password); !changed)
+        return core::refused(core::protocol::codes::DatabaseFailed, changed.error());
+    return core::succeeded();
 }
 
-std::optional<core::DatabaseLogin> DatabaseService::root_login(const std::string& series, core::Refusal& refusal)
+core::Result<core::DatabaseLogin> DatabaseService::root_login(const std::string& series)
 {
     const auto server = find_server(series);
-    if (!server) {
-        series_off_refusal(installed(), series, refusal);
-        return std::nullopt;
-    }
+    if (!server)
+        return series_off_refusal(installed(), series);
     const ServerUse use(*server);
     clear_failure(*server);
-    std::string error;
-    if (!ensure_server_running(*server, error)) {
-        refusal = {std::string(core::protocol::codes::DatabaseFailed), "MariaDB " + series + " didn't start: " + error};
-        return std::nullopt;
-    }
+    if (auto running = ensure_server_running(*server); !running)
+        return core::refused(core::protocol::codes::DatabaseFailed,
+                             "MariaDB " + series + " didn't start: " + running.error());
     const auto password = secrets_.read_secret(root_secret_name(*server));
-    if (!password) {
-        refusal = {std::string(core::protocol::codes::NoPassword),
-                   "root's password for MariaDB " + series + " is missing from the secure store"};
-        return std::nullopt;
-    }
+    if (!password)
+        return core::refused(core::protocol::codes::NoPassword,
+                             "root's password for MariaDB " + series + " is missing from the secure store");
     return core::DatabaseLogin{server->public_port, "", "root", *password};
 }
 

@@ -34,23 +34,28 @@ void SpawnThread::run()
     }
 }
 
-std::unique_ptr<core::ChildProcess> SpawnThread::start(core::ProcessRequest request, std::string& error)
+core::Result<std::unique_ptr<core::ChildProcess>> start_child(const core::ProcessRequest& request)
 {
-    std::promise<std::unique_ptr<core::ChildProcess>> started;
+    std::string error;
+    auto child = core::start_process(request, error);
+    if (!child)
+        return core::failed(std::move(error));
+    return child;
+}
+
+core::Result<std::unique_ptr<core::ChildProcess>> SpawnThread::start(core::ProcessRequest request)
+{
+    std::promise<core::Result<std::unique_ptr<core::ChildProcess>>> started;
     auto result = started.get_future();
-    std::string thread_error;
     {
         std::lock_guard guard(lock_);
         if (ending_)
-            return core::start_process(request, error);
+            return start_child(request);
         request.end_with_thread = core::EndWithThread::yes;
-        tasks_.push_back([&] { started.set_value(core::start_process(request, thread_error)); });
+        tasks_.push_back([&] { started.set_value(start_child(request)); });
     }
     wake_.notify_all();
-    auto child = result.get();
-    if (!child)
-        error = thread_error;
-    return child;
+    return result.get();
 }
 
 }  // namespace zephrakon::service

@@ -9,11 +9,15 @@
 #include <thread>
 
 #include "core/processes/child_process.h"
+#include "core/result/result.h"
 
 // One thread that lives as long as the database service and starts its servers, so that each
 // mariadbd is tied to it (PR_SET_PDEATHSIG): a killed service takes its servers with it, while the
 // threads that ask for a start (relays, workers) come and go.
 namespace zephrakon::service {
+
+// start_process of the request on the caller's thread. Errors: the starter's.
+[[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start_child(const core::ProcessRequest& request);
 
 class SpawnThread {
 public:
@@ -23,7 +27,8 @@ public:
     ~SpawnThread();  // ends the thread; starts asked for afterwards run on the caller's thread
 
     // start_process of the request, run on this thread with EndWithThread::yes; waits for it.
-    [[nodiscard]] std::unique_ptr<core::ChildProcess> start(core::ProcessRequest request, std::string& error);
+    // Errors: the starter's.
+    [[nodiscard]] core::Result<std::unique_ptr<core::ChildProcess>> start(core::ProcessRequest request);
 
 private:
     void run();

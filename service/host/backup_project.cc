@@ -2,12 +2,14 @@
 
 #include "core/names/database_names.h"
 #include "core/projects/project_list.h"
+#include "core/protocol/registry_codes.h"
 #include "service/host/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/project_loader.h"
 
 namespace zephrakon::service {
 using namespace core;
+namespace codes = protocol::codes;
 
 Result<BackupProject> backup_project(Service& service, const std::string& name)
 {
@@ -18,7 +20,7 @@ Result<BackupProject> backup_project(Service& service, const std::string& name)
         return failed(settings.error());
     const Project* project = find_project(settings->projects, name);
     if (project == nullptr)
-        return failed("there's no project called " + name);
+        return refused(codes::UnknownProject, "there's no project called " + name);
     const ConfigResult loaded = load_project_folder(*project);
     const bool has_database = loaded.settings && loaded.errors.empty() && loaded.settings->database.has_value();
     return BackupProject{project->name, project->path, project->on, has_database, project_database_name(*project)};

@@ -11,8 +11,8 @@ namespace zephrakon::service {
 
 struct Service;
 
-// The registered project as the backup jobs see it; the settings file's refusal text
-// or "there's no project called <name>".
+// The registered project as the backup jobs see it; the settings file's refusal text, or
+// "there's no project called <name>" with the code unknown_project.
 [[nodiscard]] Result<BackupProject> backup_project(Service& service, const std::string& name);
 
 }  // namespace zephrakon::service

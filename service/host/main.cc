@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/settings/data_folder.h"
+#include "core/version/product_version.h"
 #include "platform/signals/signals.h"
 #include "service/host/wiring/start_up.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     zephrakon::platform::ignore_broken_pipe_signal();
     if (argc >= 2 && std::string_view(argv[1]) == "--version") {
-        std::fputs("zephrakond " ZEPHRAKON_VERSION_TEXT "\n", stdout);
+        std::printf("zephrakond %s\n", zephrakon::core::product_version().data());
         return 0;
     }
     try {

@@ -21,11 +21,15 @@ void Service::upkeep()
 {
     if (!data_folder)
         return;
-    nlohmann::json servers = databases ? databases->current_servers_json() : nlohmann::json::object();
     std::vector<IntegrationRuntime> runtimes;
     for (const InstalledRuntime& runtime : list_installed_runtimes(DataFolder(*data_folder).runtimes()))
         runtimes.push_back({runtime.name, runtime.version});
-    auto facts = integration_facts(*data_folder, servers, platform::sibling_program_path("zeph"), std::move(runtimes));
+    auto facts = integration_facts(*data_folder, nlohmann::json::object(), platform::sibling_program_path("zeph"),
+                                   std::move(runtimes));
+    // The servers come as records: no list of them is written only to be read back here.
+    if (databases)
+        for (const ServerStatus& server : databases->current_servers())
+            facts.databases.push_back({server.series, server.version, server.port});
     std::string error;
     // A failed write is tried again at the next tick.
     (void)write_integration_file(*data_folder, integration_json(facts), error);

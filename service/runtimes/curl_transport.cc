@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/encodings/text_paths.h"
+#include "core/version/product_version.h"
 #include "service/runtimes/utc_time.h"
 
 namespace zephrakon::service {
@@ -76,7 +77,7 @@ HttpResponse CurlTransport::get(std::string_view address, const GetOptions& opti
 std::unique_ptr<HttpTransport> make_curl_transport(const std::filesystem::path& ca_file)
 {
     std::string error;
-    auto client = platform::HttpsClient::create(std::string("Zephrakon/") + ZEPHRAKON_VERSION_TEXT, ca_file, error);
+    auto client = platform::HttpsClient::create("Zephrakon/" + std::string(core::product_version()), ca_file, error);
     if (!client)
         return nullptr;
     return std::make_unique<CurlTransport>(std::move(*client));

@@ -17,11 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/result/result.h"
 #include "service/runtimes/http_transport.h"
 #include "service/runtimes/runtime_list.h"
+#include "service/runtimes/runtime_listing.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -94,8 +93,9 @@ public:
     [[nodiscard]] std::optional<RuntimeJobView> job(std::int64_t id);
     // jobs.cancel: true when the job exists and was unfinished, so its cancel flag was set now.
     [[nodiscard]] bool cancel(std::int64_t id);
-    // runtimes.list, before the request handler adds its own members. Never refuses.
-    [[nodiscard]] nlohmann::json list(bool refresh, bool installed_only, bool cached);
+    // runtimes.list, before the request handler adds its own members. Never refuses: a list that
+    // can't be had is the listing's `list` refusal.
+    [[nodiscard]] RuntimeListing list(bool refresh, bool installed_only, bool cached);
     // runtimes.remove of <name>/<folder name>, after the handler made sure no site uses it.
     // Refusals: bad_params, busy, not_removed.
     [[nodiscard]] Result<void> remove(const std::string& name, const std::string& version);
@@ -131,7 +131,7 @@ private:
     [[nodiscard]] std::int64_t now() const;
     [[nodiscard]] std::filesystem::path runtimes_folder() const;
     [[nodiscard]] std::optional<CachedRuntimeList> stored_list();
-    [[nodiscard]] nlohmann::json available_json(const CachedRuntimeList& list) const;
+    [[nodiscard]] std::vector<OfferedRuntime> offered(const CachedRuntimeList& list) const;
 
     const RuntimeServiceOptions options_;
     std::shared_ptr<HttpTransport> transport_;  // may be empty: then nothing is fetched

@@ -1,6 +1,5 @@
 #include <nlohmann/json.hpp>
 
-#include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
@@ -23,23 +22,6 @@ using namespace protocol;
 
 constexpr std::size_t StoredListLimit = 1'048'576;
 constexpr std::size_t StoredSignatureLimit = 4096;
-
-json installed_json(const std::vector<InstalledRuntime>& installed)
-{
-    json entries = json::array();
-    for (const auto& runtime : installed) {
-        entries.push_back(json{
-            {keys::Name, runtime.name},
-            {keys::Version, runtime.version},
-            {keys::Variant, runtime.variant},
-            {keys::Platform, runtime.platform},
-            {keys::License, runtime.license},
-            {keys::Folder, path_to_utf8(runtime.folder.filename())},
-            {keys::Path, path_to_utf8(runtime.folder)},
-        });
-    }
-    return entries;
-}
 
 // The stored list and its signature as read (each missing when it can't be); the caller holds the
 // files lock.
@@ -174,31 +156,23 @@ Result<std::vector<ProjectTemplate>> RuntimeService::templates(bool allow_fetch)
     return stored_templates();
 }
 
-json RuntimeService::available_json(const CachedRuntimeList& list) const
+std::vector<OfferedRuntime> RuntimeService::offered(const CachedRuntimeList& list) const
 {
-    json available = json::array();
+    std::vector<OfferedRuntime> available;
     for (const auto& entry : list.manifest.runtimes) {
         if (entry.platform != options_.platform && entry.platform != "any")
             continue;
-        available.push_back(json{
-            {keys::Name, entry.name},
-            {keys::Version, entry.version},
-            {keys::Variant, entry.variant},
-            {keys::Size, entry.size},
-            {keys::License, entry.license},
-            {keys::Installed, find_installed_runtime(runtimes_folder(), entry)},
-        });
+        available.push_back(OfferedRuntime{entry.name, entry.version, entry.variant, entry.size, entry.license,
+                                           find_installed_runtime(runtimes_folder(), entry)});
     }
     return available;
 }
 
-json RuntimeService::list(bool refresh, bool installed_only, bool cached)
+RuntimeListing RuntimeService::list(bool refresh, bool installed_only, bool cached)
 {
-    json answer = {
-        {keys::Platform, options_.platform},
-        {keys::Installed, installed_json(list_installed_runtimes(runtimes_folder()))},
-        {keys::Available, json::array()},
-    };
+    RuntimeListing answer;
+    answer.platform = options_.platform;
+    answer.installed = list_installed_runtimes(runtimes_folder());
     if (installed_only)
         return answer;
 
@@ -221,17 +195,11 @@ json RuntimeService::list(bool refresh, bool installed_only, bool cached)
         }
     }
     if (!list) {
-        answer[keys::List] = nullptr;
-        answer[keys::ListError] = error;
+        answer.list = failed(std::move(error));
         return answer;
     }
-    answer[keys::List] = json{
-        {keys::Sequence, list->manifest.sequence},
-        {keys::Expires, iso_time(list->manifest.expires)},
-        {keys::Key, list->key_id},
-        {keys::Warnings, list->warnings},
-    };
-    answer[keys::Available] = available_json(*list);
+    answer.list = RuntimeListSummary{list->manifest.sequence, list->manifest.expires, list->key_id, list->warnings};
+    answer.available = offered(*list);
     return answer;
 }
 

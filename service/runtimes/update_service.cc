@@ -66,7 +66,7 @@ UpdateService::~UpdateService()
 
 bool UpdateService::available() const
 {
-    return transport_ != nullptr && static_cast<bool>(options_.fetch_manifest);
+    return transport_ != nullptr && options_.manifests != nullptr;
 }
 
 std::int64_t UpdateService::now_seconds() const
@@ -137,7 +137,7 @@ void UpdateService::check_now()
         last_error_.clear();
         cancel_download_ = false;
     }
-    const Result<Manifest> manifest = options_.fetch_manifest();
+    const Result<Manifest> manifest = options_.manifests->fetch_manifest();
     if (!manifest) {
         std::lock_guard lock(mutex_);
         if (state_ != UpdateState::ready) {

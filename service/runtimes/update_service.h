@@ -21,13 +21,22 @@
 namespace zephrakon::service {
 using namespace core;
 
+// Where the update checks get the runtime list; the wiring implements it over the runtime service.
+// Called on the update service's worker thread.
+class ManifestSource {
+public:
+    virtual ~ManifestSource() = default;
+
+    // A freshly fetched and accepted runtime list, or why there is none.
+    [[nodiscard]] virtual Result<Manifest> fetch_manifest() = 0;
+};
+
 struct UpdateServiceOptions {
     std::filesystem::path data_folder;
-    std::string version;   // the running program's version, "0.1.0"
-    std::string platform;  // compared with the app entry's platform
-    // A freshly fetched and accepted runtime list, or why there is none.
-    std::function<Result<Manifest>()> fetch_manifest;
-    std::function<std::int64_t()> clock;  // seconds since 1970 UTC; empty: the system clock
+    std::string version;                        // the running program's version, "0.1.0"
+    std::string platform;                       // compared with the app entry's platform
+    std::unique_ptr<ManifestSource> manifests;  // none: updates aren't available
+    std::function<std::int64_t()> clock;        // seconds since 1970 UTC; empty: the system clock
     std::int64_t first_delay_ms = 60'000;
     std::int64_t repeat_ms = 86'400'000;
 };

@@ -178,9 +178,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
 {
     NewProject project;
     std::string error;
-    Result<ProjectTemplate> found = core::failed(std::string());
-    if (hooks_.lookup_template)
-        found = hooks_.lookup_template(request.template_id);
+    Result<ProjectTemplate> found = hooks_->lookup_template(request.template_id);
     if (!found)
         return failed(found.error().empty() ? "there's no template called " + request.template_id : found.error());
     project.project_template = std::move(*found);
@@ -194,9 +192,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
             continue;
         set_job_step(job, "Installing " + titled_runtime(need.first, need.second) + "…");
         const auto progress = [&job](const std::string& text) { set_job_progress(job, text); };
-        Result<void> ensured = core::failed(std::string());
-        if (hooks_.ensure_runtime)
-            ensured = hooks_.ensure_runtime(need.first, need.second, job.cancel, progress);
+        const Result<void> ensured = hooks_->ensure_runtime(need.first, need.second, job.cancel, progress);
         if (ensured)
             continue;
         if (auto end = cancelled(job))
@@ -232,9 +228,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
         return *end;
 
     set_job_step(job, "Adding the project…");
-    Result<std::string> registered = core::failed(std::string());
-    if (hooks_.register_project)
-        registered = hooks_.register_project(project.target, request.name);
+    const Result<std::string> registered = hooks_->register_project(project.target, request.name);
     if (!registered)
         return failed("couldn't add the project: " + registered.error() + project.folder_note);
     {
@@ -246,9 +240,7 @@ JobEnd TemplateService::run(TemplateJob& job, const CreateRequest& request, std:
 
     if (project.settings.database && (project.project_template.env || project.project_template.wordpress)) {
         set_job_step(job, "Setting up the database…");
-        Result<DatabaseLogin> login = core::failed(std::string());
-        if (hooks_.get_database_login)
-            login = hooks_.get_database_login(*registered);
+        const Result<DatabaseLogin> login = hooks_->get_database_login(*registered);
         if (!login)
             return failed("the project was made, but its database couldn't be set up: " + login.error());
         if (auto end = write_database_lines(job, project, *login))

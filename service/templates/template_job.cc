@@ -1,12 +1,8 @@
 #include "service/templates/template_job.h"
 
-#include "core/protocol/keys.h"
-
 namespace zephrakon::service {
 
 namespace {
-
-namespace keys = core::protocol::keys;
 
 void add_line_locked(TemplateJob& job, std::string_view text)
 {
@@ -49,19 +45,11 @@ bool job_running(TemplateJob& job)
     return job.state == "running";
 }
 
-nlohmann::json template_job_json(TemplateJob& job)
+TemplateJobView template_job_view(TemplateJob& job)
 {
     const std::lock_guard guard(job.lock);
-    nlohmann::json answer = {{keys::Id, job.id},
-                             {keys::State, job.state},
-                             {keys::Step, job.step},
-                             {keys::Log, nlohmann::json(job.log)},
-                             {keys::Folder, job.folder}};
-    if (!job.project.empty())
-        answer[keys::Project] = job.project;
-    if (!job.error.empty())
-        answer[keys::Error] = job.error;
-    return answer;
+    return TemplateJobView{job.id,     job.state,   job.step, {job.log.begin(), job.log.end()},
+                           job.folder, job.project, job.error};
 }
 
 }  // namespace zephrakon::service

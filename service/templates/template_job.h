@@ -8,8 +8,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 // One new-project job: its state, current step and log, shared between the jobs map and the job's
 // own thread. The job's operations each take its lock; the cancel flag is read without it.
@@ -48,7 +47,17 @@ void finish_job(TemplateJob& job, std::string_view state, std::string_view error
 // Whether the job is still "running".
 [[nodiscard]] bool job_running(TemplateJob& job);
 
-// {"id", "state", "step", "log", "folder", "project" and "error" when not empty}.
-[[nodiscard]] nlohmann::json template_job_json(TemplateJob& job);
+// A job as a poll shows it: a copy taken under the job's lock.
+struct TemplateJobView {
+    std::int64_t id = 0;
+    std::string state;  // "running", "done", "failed" or "cancelled"
+    std::string step;
+    std::vector<std::string> log;  // oldest first
+    std::string folder;            // the folder the job makes, as UTF-8
+    std::string project;           // the registered name; empty until registered
+    std::string error;             // empty unless the job failed
+};
+
+[[nodiscard]] TemplateJobView template_job_view(TemplateJob& job);
 
 }  // namespace zephrakon::service

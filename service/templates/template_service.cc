@@ -63,7 +63,7 @@ void remove_job_folder(const fs::path& folder)
 
 }  // namespace
 
-TemplateService::TemplateService(fs::path data_folder, TemplateHooks hooks, ProcessGroupLedger* ledger)
+TemplateService::TemplateService(fs::path data_folder, std::unique_ptr<TemplateHooks> hooks, ProcessGroupLedger* ledger)
     : data_folder_(std::move(data_folder))
     , hooks_(std::move(hooks))
     , ledger_(ledger)
@@ -126,7 +126,7 @@ Result<void> TemplateService::admit_locked(const std::string& folder)
     return succeeded();
 }
 
-std::optional<nlohmann::json> TemplateService::job_json(std::int64_t id)
+std::optional<TemplateJobView> TemplateService::job(std::int64_t id)
 {
     std::shared_ptr<TemplateJob> job;
     {
@@ -136,7 +136,7 @@ std::optional<nlohmann::json> TemplateService::job_json(std::int64_t id)
             return std::nullopt;
         job = found->second;
     }
-    return template_job_json(*job);
+    return template_job_view(*job);
 }
 
 bool TemplateService::cancel(std::int64_t id)

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/processes/process_group_ledger.h"
 #include "core/result/result.h"
 #include "service/templates/template_hooks.h"
@@ -38,9 +36,10 @@ struct JobEnd {
 
 class TemplateService {
 public:
-    // `ledger` notes the steps' process groups, so a crashed service's next start ends them; may be
-    // null.
-    TemplateService(std::filesystem::path data_folder, TemplateHooks hooks, ProcessGroupLedger* ledger = nullptr);
+    // `hooks` reach the other services (not null); `ledger` notes the steps' process groups, so a
+    // crashed service's next start ends them; may be null.
+    TemplateService(std::filesystem::path data_folder, std::unique_ptr<TemplateHooks> hooks,
+                    ProcessGroupLedger* ledger = nullptr);
     TemplateService(const TemplateService&) = delete;
     TemplateService& operator=(const TemplateService&) = delete;
     // Stops, waiting for every job thread.
@@ -50,7 +49,7 @@ public:
     // bad_params, stopping, busy.
     [[nodiscard]] Result<std::int64_t> create(const CreateRequest& request);
     // The job's state for polling; nothing for an id no job has (any more).
-    [[nodiscard]] std::optional<nlohmann::json> job_json(std::int64_t id);
+    [[nodiscard]] std::optional<TemplateJobView> job(std::int64_t id);
     // True when the job runs and its cancel flag has now been raised.
     [[nodiscard]] bool cancel(std::int64_t id);
     [[nodiscard]] bool any_running();
@@ -70,7 +69,7 @@ private:
     [[nodiscard]] Result<void> admit_locked(const std::string& folder);
 
     const std::filesystem::path data_folder_;
-    const TemplateHooks hooks_;
+    const std::unique_ptr<TemplateHooks> hooks_;
     ProcessGroupLedger* const ledger_;  // not owned; may be null
 
     std::mutex lock_;  // guards everything below; taken before a job's lock, never by a job thread

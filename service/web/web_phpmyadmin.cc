@@ -20,9 +20,7 @@ std::string WebService::prepare_phpmyadmin_locked(const WebSitePlan& plan,
     if (const auto installed = install_phpmyadmin_config_locked(entry.served_folder); !installed)
         return installed.error().empty() ? "phpMyAdmin's files can't be written" : installed.error();
     // Without its settings phpMyAdmin would offer no server and no sign-on: that is its problem.
-    if (!options_.phpmyadmin_hook)
-        return {};
-    if (const auto written = options_.phpmyadmin_hook(); !written)
+    if (const auto written = options_.sources->write_phpmyadmin_config(); !written)
         return "phpMyAdmin's settings can't be written: " + written.error();
     return {};
 }

@@ -166,7 +166,7 @@ std::optional<ReloadPublication> WebService::publish_reload_locked(const ReloadI
                                     options_.php_workers,
                                     options_.first_pool_port,
                                     options_.first_app_port};
-    WebSitePlan plan = options_.plan_sites ? options_.plan_sites(plan_inputs) : WebSitePlan{};
+    WebSitePlan plan = options_.sources->plan_sites(plan_inputs);
     const bool nginx_installed = look_up_nginx_locked();
     if (plan.ports_fault == PlanPortsFault::pools) {
         last_error_ = no_pool_port_message(options_.first_pool_port);
@@ -243,7 +243,7 @@ ReloadEnd WebService::serve_reload_locked(const ReloadInputs& inputs, ReloadPubl
 
 bool WebService::look_up_nginx_locked()
 {
-    const std::optional<NginxInstall> install = options_.find_nginx ? options_.find_nginx() : std::nullopt;
+    const std::optional<NginxInstall> install = options_.sources->find_nginx();
     nginx_folder_ = install ? install->folder : std::filesystem::path();
     nginx_version_ = install ? install->version : std::string();
     return install.has_value();
@@ -293,7 +293,7 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     input.web_folder = web_folder_;
     input.http_port = ports.http_port;
     input.https_port = ports.https_port;
-    input.ipv6 = options_.ipv6_available ? options_.ipv6_available() : platform::ipv6_loopback_available();
+    input.ipv6 = platform::ipv6_loopback_available();
     input.http2_directive = http2_directive_for(nginx_version_);
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);

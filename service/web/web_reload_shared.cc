@@ -7,9 +7,11 @@ using namespace core;
 
 void WebService::write_shared_page_locked(const NginxSharedSites& shared, std::uint16_t http_port)
 {
-    if (!options_.shared_page)
+    const std::optional<std::string> page_text =
+        options_.sources->shared_page(shared.www_folder, shared.apache_port.has_value(), http_port);
+    if (!page_text)
         return;
-    const std::string text = options_.shared_page(shared.www_folder, shared.apache_port.has_value(), http_port);
+    const std::string& text = *page_text;
     if (text == shared_page_text_)
         return;
     const std::filesystem::path page = shared_sites_page_path(web_folder_);

@@ -37,10 +37,8 @@ WebService::WebService(WebServiceOptions options, CertificateService* certificat
 {
     if (!options_.port_check)
         options_.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
-    if (options_.make_pools)
-        pools_ = options_.make_pools(web_folder_);
-    if (options_.make_apps)
-        apps_ = options_.make_apps(web_folder_);
+    pools_ = options_.sources->make_pools(web_folder_);
+    apps_ = options_.sources->make_apps(web_folder_);
 }
 
 WebService::~WebService()

@@ -23,6 +23,7 @@
 #include "service/web/nginx_input.h"
 #include "service/web/site_publication.h"
 #include "service/web/web_apps.h"
+#include "service/web/web_front_sources.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_pools.h"
 #include "service/web/web_ports.h"
@@ -48,25 +49,8 @@ struct WebServiceOptions {
     std::uint16_t first_app_port = FirstAppPort;
     std::int64_t recheck_seconds = 5;
     PortCheck port_check;  // empty: port_is_free
-    // Writes phpMyAdmin's settings once its files are in place; refused with the reason, which
-    // then keeps its site off the web. Empty: nothing is written.
-    std::function<Result<void>()> phpmyadmin_hook;
-    // The sites of a configuration (projects already turned off where held), with their pools'
-    // and apps' ports. Empty: no sites.
-    std::function<WebSitePlan(const WebPlanInputs&)> plan_sites;
-    // The PHP pools under the web folder. Empty: planned pools can't be made, and their sites
-    // show that as their problem.
-    std::function<std::unique_ptr<WebPools>(const std::filesystem::path& web_folder)> make_pools;
-    // The app runners under the web folder. Empty: planned apps can't run, and their sites show
-    // that as their problem.
-    std::function<std::unique_ptr<WebApps>(const std::filesystem::path& web_folder)> make_apps;
-    // The installed nginx with the highest version. Empty: none is installed.
-    std::function<std::optional<NginxInstall>()> find_nginx;
-    // The text of the page that lists the shared sites' folders. Empty: no page is written.
-    std::function<std::string(const std::filesystem::path& www_folder, bool apache, std::uint16_t http_port)>
-        shared_page;
-    // Whether ::1 is there; empty: asked of the system.
-    std::function<bool()> ipv6_available;
+    // The planner, nginx, pools, apps, phpMyAdmin and shared page the front reaches; not null.
+    std::unique_ptr<WebFrontSources> sources;
     // ZEPHRAKON_APACHE_TRACE is "1": the Apache backend traces its FastCGI requests.
     bool apache_trace = false;
     // The service's note of its children's groups, passed to every child this front starts (nginx

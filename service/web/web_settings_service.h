@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/net/tcp_listeners.h"
+#include "service/web/certs/ca_description.h"
 #include "service/web/config_change.h"
 #include "service/web/web_ports.h"
 
@@ -20,31 +22,56 @@ using namespace core;
 
 using platform::PortOwner;
 
-struct WebSettingsHooks {
-    std::function<std::optional<WebPorts>()> current_ports;                  // what nginx serves on; none while stopped
-    std::function<void()> reload;                                            // the web front's reload
-    std::function<nlohmann::json()> certificate_status;                      // the authority's status object
-    PortCheck port_check;                                                    // empty: port_is_free
-    std::function<std::optional<PortOwner>(std::uint16_t)> find_port_owner;  // empty: port_owner
+// What the web settings reach outside themselves; the wiring implements it over the web front,
+// the certificates, the port probes and the project registry.
+class WebSettingsHooks {
+public:
+    virtual ~WebSettingsHooks() = default;
+
+    // What nginx serves on; none while stopped.
+    [[nodiscard]] virtual std::optional<WebPorts> current_ports() = 0;
+    // The web front's reload.
+    virtual void reload() = 0;
+    // The authority's status.
+    [[nodiscard]] virtual Result<std::optional<CaDescription>> certificate_status() = 0;
+    // Whether nothing listens on the loopback port.
+    [[nodiscard]] virtual bool port_is_free(std::uint16_t port) = 0;
+    // Who listens on the port; none when that can't be found.
+    [[nodiscard]] virtual std::optional<PortOwner> find_port_owner(std::uint16_t port) = 0;
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these; never while the web front's lock is taken).
-    std::function<Result<AppConfig>()> read_config;
-    std::function<Result<AppConfig>(const ConfigChange&)> edit_config;
+    [[nodiscard]] virtual Result<AppConfig> read_config() = 0;
+    [[nodiscard]] virtual Result<AppConfig> edit_config(const ConfigChange& change) = 0;
+};
+
+// A port the settings ask for that another program holds.
+struct TakenPort {
+    std::uint16_t port = 0;
+    std::optional<PortOwner> owner;  // none when it can't be found
+};
+
+// The answer of both requests.
+struct WebSettingsView {
+    WebSettings settings;
+    std::optional<WebPorts> in_use;  // what nginx serves on; none while stopped
+    std::vector<TakenPort> taken;    // only when the asked pair was tested
+    Result<std::optional<CaDescription>> certificate_authority = std::optional<CaDescription>();
 };
 
 class WebSettingsService {
 public:
-    explicit WebSettingsService(WebSettingsHooks hooks);
+    // `hooks` is not null.
+    explicit WebSettingsService(std::unique_ptr<WebSettingsHooks> hooks);
 
     // web.settings.get; `config_unreadable` when config.json or its "web" object can't be used.
-    [[nodiscard]] Result<nlohmann::json> read_web_settings() const;
+    [[nodiscard]] Result<WebSettingsView> read_web_settings() const;
     // web.settings.set; `bad_params` with the first fault of the changes, nothing saved then.
-    [[nodiscard]] Result<nlohmann::json> set(const nlohmann::json& changes);
+    [[nodiscard]] Result<WebSettingsView> set(const nlohmann::json& changes);
     // The answer of both requests; with `test_ports` the asked pair is tested for other programs.
-    [[nodiscard]] nlohmann::json describe(const WebSettings& settings, bool test_ports) const;
+    [[nodiscard]] WebSettingsView describe(const WebSettings& settings, bool test_ports) const;
 
 private:
-    WebSettingsHooks hooks_;
+    std::unique_ptr<WebSettingsHooks> hooks_;
 };
 
 }  // namespace zephrakon::service

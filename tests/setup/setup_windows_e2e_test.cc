@@ -1,6 +1,7 @@
 // The setup library's windows on a real display (Xvfb): a package installed through the wizard's
 // pages with real clicks and keys, then removed through the uninstall window.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "setup/uninstall_window.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
+#include "tests/support/reader_display.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::setup {
@@ -240,6 +242,37 @@ TEST_F(SetupWindows, TheHostedUninstallWindowReportsRemoveWithTheTickedChoicesAn
     platform::press_key(*window.window(), platform::VK_RETURN);
     ASSERT_TRUE(run_until([&] { return !window.window_exists(); }));
     EXPECT_EQ(heard.closed, 1);
+}
+
+// The wizard's painted page as a screen reader reads it, on a display and buses of the test's own.
+class SetupReader : public SetupWindows {
+protected:
+    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_)); }
+};
+
+TEST_F(SetupReader, TheLicencePageReadsAsElementsAndTheAcceptBoxTicksThroughItsAction)
+{
+    SetupWindow wizard(SetupLanguage::english, first_install(package("0.3.0")));
+    const auto made = wizard.create_window(std::nullopt);
+    ASSERT_TRUE(made) << made.error();
+    const auto output = temp_ / "reader.txt";
+    auto reader =
+        test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/setup_reader.py", {std::to_string(::getpid())}, output);
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(loop_->run_until([&] { return !reader->running(); }, std::chrono::seconds(90)));
+    EXPECT_EQ(test::reader_output(output, temp_.path()), R"(heading Licence agreement [enabled] level 1
+label Please read the terms before you install Zephrakon. [enabled]
+check box I accept the terms of the licence agreement [focusable enabled]
+label For you only, no administrator rights · 1 KB · <temp>/home/.local/lib/zephrakon. Runtimes are downloaded when Zephrakon first opens. [enabled]
+push button Install []
+push button Cancel [focusable enabled]
+accept actions click,toggle
+install enabled
+accept checked
+)");
+    EXPECT_TRUE(wizard.is_checked(SetupAcceptBox));
+    EXPECT_TRUE(wizard.control_enabled(SetupInstallButton));
 }
 
 }  // namespace

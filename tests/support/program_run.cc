@@ -9,15 +9,11 @@
 
 namespace zephrakon::test {
 
-ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
-                       const std::vector<std::pair<std::string, std::string>>& env)
+std::unique_ptr<platform::ChildProcess> start_program(const std::filesystem::path& program,
+                                                      const std::vector<std::string>& args,
+                                                      const std::vector<std::pair<std::string, std::string>>& env,
+                                                      int stdout_fd, int stderr_fd)
 {
-    TempFolder streams;
-    auto out = platform::open_for_append(streams / "out");
-    auto err = platform::open_for_append(streams / "err");
-    if (!out || !err)
-        throw std::runtime_error("can't make the output files");
-
     platform::SpawnRequest request;
     request.program = program.string();
     request.argv.push_back(request.program);
@@ -28,15 +24,27 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
     for (const auto& [name, value] : env)
         request.environment.push_back(name + "=" + value);
     request.working_dir = std::filesystem::current_path().string();
-    request.stdout_fd = out->get();
-    request.stderr_fd = err->get();
+    request.stdout_fd = stdout_fd;
+    request.stderr_fd = stderr_fd;
     std::string error;
     auto child = platform::spawn_child(request, error);
     if (!child)
         throw std::runtime_error(error);
+    return child;
+}
+
+ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
+                       const std::vector<std::pair<std::string, std::string>>& env, std::chrono::milliseconds limit)
+{
+    TempFolder streams;
+    auto out = platform::open_for_append(streams / "out");
+    auto err = platform::open_for_append(streams / "err");
+    if (!out || !err)
+        throw std::runtime_error("can't make the output files");
+    auto child = start_program(program, args, env, out->get(), err->get());
 
     ProgramRun run;
-    if (auto code = child->wait(std::chrono::minutes(1)))
+    if (auto code = child->wait(limit))
         run.exit_code = static_cast<int>(*code);
     child.reset();  // ends whatever is left of its group
     run.out = read_text(streams / "out");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/result/result.h"
@@ -23,6 +24,16 @@ template <typename T>
 {
     if (!result) {
         refusal = std::move(result).refusal();
+        return false;
+    }
+    return true;
+}
+
+// The same for calls whose failures are plain messages: only the message is kept, in `error`.
+[[nodiscard]] inline bool kept(core::Result<void> result, std::string& error)
+{
+    if (!result) {
+        error = result.error();
         return false;
     }
     return true;

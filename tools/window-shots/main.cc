@@ -16,7 +16,6 @@
 #include "project_dialog_shots.h"
 #include "settings_shots.h"
 #include "setup_shots.h"
-#include "uninstall_shots.h"
 #include "window/access/element_tree_text.h"
 #include "window/main/main_access.h"
 #include "window/projects/remove_question.h"
@@ -478,8 +477,6 @@ int main(int argc, char** argv)
     settings_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     project_dialog_shots(
-        [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
-    uninstall_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     zephrakon::setup::setup_shots(
         *loop, [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });

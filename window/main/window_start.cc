@@ -120,8 +120,6 @@ int run_update(const window::ApplyUpdateArgs& update)
 
 int run_window_program(const std::vector<std::string>& arguments)
 {
-    // The service and the desktop's programs are started detached and never waited for.
-    platform::reap_children_automatically();
     if (const auto notes = window::remove_program_argument(arguments))
         return window::remove_program_phase(*notes);
     if (const auto update = window::read_apply_update_args(arguments))
@@ -164,8 +162,11 @@ int run_window_program(const std::vector<std::string>& arguments)
     auto settings = window::read_window_prefs(data_folder);
     auto language = window::ui_language(settings);
     // The uninstall screens stand alone: no window of ours may start the service again meanwhile.
+    // They, the update run and the removal run wait for the programs they start (certutil, zeph).
     if (uninstall)
-        return window::uninstall_screens_phase(language, data_folder);
+        return window::uninstall_screens_phase(*loop, language, data_folder);
+    // The window starts the service and the desktop's programs detached and waits for none of them.
+    platform::reap_children_automatically();
     MainWindow main(language, settings, instance, data_folder);
     bool written = false;
     if (measure)
@@ -178,8 +179,10 @@ int run_window_program(const std::vector<std::string>& arguments)
     if (!parsed.backup_path.empty())
         main.open_backup(parsed.backup_path);
     loop->run();
-    if (main.uninstall_after_quit())
-        return window::uninstall_screens_phase(main.language(), data_folder);
+    if (main.uninstall_after_quit()) {
+        platform::stop_reaping_children_automatically();
+        return window::uninstall_screens_phase(*loop, main.language(), data_folder);
+    }
     if (main.exit_code() != 0)
         return main.exit_code();
     return measure && !written ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/version/product_version.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folder_identity.h"
 #include "platform/fs/no_follow_removal.h"
@@ -55,7 +56,7 @@ int remove_through_library(const setup::SetupLibrary& library, const RemovalNote
     args.kept = kept.c_str();
     args.problems = problems.c_str();
     args.data_folder = notes.data_folder.c_str();
-    args.version = ZEPHRAKON_VERSION_TEXT;
+    args.version = core::product_version().data();
     return static_cast<int>(library.remove_program(&args));
 }
 

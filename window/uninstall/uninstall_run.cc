@@ -3,7 +3,6 @@
 #include "window/shell/ui_text.h"
 #include "window/uninstall/authority_jobs.h"
 #include "window/uninstall/data_clean.h"
-#include "window/uninstall/removal_start.h"
 #include "window/uninstall/uninstall_screens.h"
 #include "window/uninstall/uninstall_texts.h"
 
@@ -11,22 +10,34 @@ namespace zephrakon::window {
 
 namespace {
 
+void tell(const UninstallProgressBox& box)
+{
+    if (box.changed)
+        box.changed();
+}
+
 void set_step(UninstallProgressBox& box, int step)
 {
-    std::lock_guard guard(box.lock);
-    box.step = step;
+    {
+        std::lock_guard guard(box.lock);
+        box.step = step;
+    }
+    tell(box);
 }
 
 // The outcome; every one but a finished clean-up is a failure at the current step.
 void finish(UninstallProgressBox& box, std::string heading, std::string body, bool failed = true,
-            bool handed_over = false)
+            std::optional<RemovalNotes> removal = std::nullopt)
 {
-    std::lock_guard guard(box.lock);
-    box.finished = true;
-    box.failed = failed;
-    box.heading = std::move(heading);
-    box.body = std::move(body);
-    box.handed_over = handed_over;
+    {
+        std::lock_guard guard(box.lock);
+        box.finished = true;
+        box.failed = failed;
+        box.heading = std::move(heading);
+        box.body = std::move(body);
+        box.removal = std::move(removal);
+    }
+    tell(box);
 }
 
 RemovalNotes removal_notes(UninstallTicks ticks, const std::filesystem::path& data_folder, const UninstallAnswer& clean)
@@ -59,10 +70,7 @@ void finish_clean(UiLanguage language, UninstallTicks ticks, const std::filesyst
         return finish(box, heading, body + std::string(ui_text(language, UiTextId::clean_up_done_zephrakons_program)),
                       false);
     }
-    std::string error;
-    if (start_removal_run(removal_notes(ticks, data_folder, clean), error))
-        return finish(box, heading, std::string(ui_text(language, UiTextId::uninstall_runs_next)), false, true);
-    finish(box, heading, ui_text_format(language, UiTextId::zephrakon_wasnt_removed, {error}));
+    finish(box, heading, "", false, removal_notes(ticks, data_folder, clean));
 }
 
 }  // namespace

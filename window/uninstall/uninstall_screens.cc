@@ -1,179 +1,260 @@
 #include "window/uninstall/uninstall_screens.h"
 
-#include <array>
+#include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "core/version/product_version.h"
+#include "platform/ui/native_window.h"
+#include "platform/ui/questions.h"
 #include "platform/ui/window_messages.h"
+#include "setup/setup_binding.h"
 #include "window/shell/ui_text.h"
+#include "window/uninstall/removal_start.h"
 #include "window/uninstall/uninstall_sizes.h"
 
 namespace zephrakon::window {
 
 namespace {
 
-using namespace platform;
+// The messages the library's callbacks and the threads post to the hidden message window.
+constexpr std::uint32_t ProgressChanged = platform::WM_APP + 12;
+constexpr std::uint32_t RemovePressed = platform::WM_APP + 15;
+constexpr std::uint32_t ScreensClosed = platform::WM_APP + 16;
+constexpr std::uint32_t SizesReady = platform::WM_APP + 17;
 
-constexpr std::uint32_t Checkbox = BS_AUTOCHECKBOX | BS_TOP | BS_MULTILINE | WS_TABSTOP;
-constexpr std::uint32_t Text = SS_NOPREFIX;
-constexpr std::uint32_t Wrapped = SS_NOPREFIX | SS_EDITCONTROL;
-constexpr int Heading = 101;
-constexpr int Body = 102;
-constexpr int AlsoDelete = 103;
-constexpr int FirstChoice = 110;  // a box and a detail line per choice
-constexpr int FirstMark = 130;
-constexpr int FirstStep = 140;
-constexpr int Outcome = 150;
-constexpr std::uintptr_t PollTimer = 1;
-constexpr std::array<UiTextId, 3> StepLabels = {UiTextId::removing_zephrakon_certificate_first,
-                                                UiTextId::removing_zephrakon_stopping_your_projects,
-                                                UiTextId::removing_zephrakon_deleting_what_you};
+// What the sizes thread measured; shared, so a thread that ends after the screens harms nothing.
+struct SizesBox {
+    std::mutex lock;
+    std::optional<UninstallSizes> sizes;
+};
 
-int choice_box(std::size_t index)
-{
-    return FirstChoice + static_cast<int>(index) * 2;
-}
-
-void init_choices(const UninstallChoicesState& state, DialogHost& host)
-{
-    host.set_caption(ui_text(state.language, UiTextId::removal_remove_zephrakon_title));
-    host.set_item_text(Heading, ui_text(state.language, UiTextId::remove_zephrakon_from_computer));
-    host.set_heading(Heading);
-    host.set_item_text(Body, ui_text(state.language, UiTextId::removal_explained));
-    host.set_item_text(AlsoDelete, ui_text(state.language, UiTextId::also_delete));
-    for (std::size_t index = 0; index < state.choices.size(); ++index) {
-        host.set_item_text(choice_box(index), state.choices[index].label);
-        host.set_checked(choice_box(index), state.choices[index].checked);
-        host.set_item_text(choice_box(index) + 1, state.choices[index].detail);
+// One opening of the screens: the library's window, the hidden window that hears the callbacks
+// and the threads, and the removal's worker. UI thread only, but for the two boxes.
+class UninstallScreens final : public platform::WindowHandler {
+public:
+    UninstallScreens(const setup::SetupLibrary& library, platform::UiLoop& loop, UiLanguage language,
+                     std::filesystem::path data_folder)
+        : library_(library)
+        , loop_(loop)
+        , language_(language)
+        , data_folder_(std::move(data_folder))
+    {
     }
-    host.set_item_text(IDOK, ui_text(state.language, UiTextId::removal_remove_zephrakon));
-    host.set_item_text(IDCANCEL, ui_text(state.language, UiTextId::update_cancel));
-    host.set_default(IDCANCEL);
-    host.focus_item(IDCANCEL);
-}
-
-// The marks of the steps: done before the current one, under way, done or failed at it, waiting after.
-void show_steps(DialogHost& host, const UninstallProgressBox& box)
-{
-    const char* current = !box.finished ? "…" : box.failed ? "×" : "✓";
-    for (int row = 0; row < 3; ++row)
-        host.set_item_text(FirstMark + row, row < box.step ? "✓" : row == box.step ? current : "");
-}
-
-void poll_progress(UninstallProgressState& state, DialogHost& host)
-{
-    std::lock_guard guard(state.box->lock);
-    if (state.box->finished && state.box->handed_over) {
-        host.end(0);
-        return;
+    UninstallScreens(const UninstallScreens&) = delete;
+    UninstallScreens& operator=(const UninstallScreens&) = delete;
+    ~UninstallScreens() override
+    {
+        if (worker_.joinable())
+            worker_.join();
+        if (screens_ != nullptr)
+            library_.close(screens_);
     }
-    show_steps(host, *state.box);
-    if (!state.box->finished)
+
+    // Shows the choices; false with `error` when the library's window doesn't open.
+    [[nodiscard]] bool open(std::string& error);
+    [[nodiscard]] int exit_code() const { return exit_code_; }
+
+    std::int64_t window_proc(platform::NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t) override;
+
+private:
+    static void remove_pressed(void* context, std::uint32_t bits);
+    static void screens_closed(void* context);
+    void send_choices(const UninstallSizes& sizes);
+    void start_sizes();
+    void start_removal();
+    void follow_progress();
+    void hand_over(RemovalNotes notes);
+    void show_outcome(const std::string& heading, const std::string& body, bool ok);
+
+    const setup::SetupLibrary& library_;
+    platform::UiLoop& loop_;  // ends when the screens close or the removal run takes over
+    UiLanguage language_;
+    std::filesystem::path data_folder_;
+    std::unique_ptr<platform::NativeWindow> messages_;  // hidden; where the posts arrive
+    ZephrakonUninstallWindow* screens_ = nullptr;       // the library's window; null once closed
+    std::uint32_t bits_ = 0;                            // the ticks of the last Remove press
+    bool running_ = false;                              // a removal was started
+    int shown_step_ = 0;                                // the step the screens show
+    int exit_code_ = 0;
+    std::shared_ptr<UninstallProgressBox> progress_ = std::make_shared<UninstallProgressBox>();
+    std::shared_ptr<SizesBox> sizes_ = std::make_shared<SizesBox>();
+    std::thread worker_;  // the removal's steps, joined once it finished
+};
+
+bool UninstallScreens::open(std::string& error)
+{
+    messages_ = platform::NativeWindow::create(*this, {"Zephrakon", 1, 1, 0, 0, "uninstall"}, error);
+    if (!messages_)
+        return false;
+    const std::string version(core::product_version());
+    ZephrakonUninstallOpenArgs args{};
+    args.size = sizeof args;
+    args.context = this;
+    args.on_remove = &UninstallScreens::remove_pressed;
+    args.on_closed = &UninstallScreens::screens_closed;
+    args.version = version.c_str();
+    screens_ = library_.open(&args, 1);
+    if (screens_ == nullptr) {
+        error = "the uninstall window can't be shown";
+        return false;
+    }
+    send_choices({});
+    start_sizes();
+    return true;
+}
+
+// Both callbacks come from inside the library's window handling: they only post.
+void UninstallScreens::remove_pressed(void* context, std::uint32_t bits)
+{
+    auto* screens = static_cast<UninstallScreens*>(context);
+    screens->bits_ = bits;
+    (void)screens->messages_->post_target().post(RemovePressed, 0, 0);
+}
+
+void UninstallScreens::screens_closed(void* context)
+{
+    (void)static_cast<UninstallScreens*>(context)->messages_->post_target().post(ScreensClosed, 0, 0);
+}
+
+std::int64_t UninstallScreens::window_proc(platform::NativeWindow&, std::uint32_t message, std::uint64_t, std::int64_t)
+{
+    if (message == RemovePressed && !running_ && screens_ != nullptr) {
+        start_removal();
+    } else if (message == ProgressChanged) {
+        follow_progress();
+    } else if (message == SizesReady) {
+        std::optional<UninstallSizes> sizes;
+        {
+            std::lock_guard guard(sizes_->lock);
+            sizes = sizes_->sizes;
+        }
+        if (sizes)
+            send_choices(*sizes);
+    } else if (message == ScreensClosed && screens_ != nullptr) {
+        library_.close(screens_);
+        screens_ = nullptr;
+        loop_.quit();
+    }
+    return 0;
+}
+
+// The choices with their sizes ("…" until measured); the library keeps the user's ticks.
+void UninstallScreens::send_choices(const UninstallSizes& sizes)
+{
+    if (screens_ == nullptr)
         return;
-    host.window()->kill_timer(PollTimer);
-    host.set_item_text(Heading, state.box->heading);
-    host.set_item_text(Outcome, state.box->body);
-    host.enable_item(IDCANCEL, true);
-    host.focus_item(IDCANCEL);
+    const auto items =
+        uninstall_choice_items(language_, "", sizes.runtimes, sizes.databases, UninstallTicks::from_bits(1));
+    std::vector<ZephrakonUninstallChoice> choices;
+    for (const UninstallChoiceItem& item : items)
+        choices.push_back({item.bit, 0, item.label.c_str(), item.detail.c_str(), item.checked ? 1 : 0, 0});
+    library_.choices(screens_, choices.data(), static_cast<std::int32_t>(choices.size()));
+}
+
+void UninstallScreens::start_sizes()
+{
+    std::thread([box = sizes_, target = messages_->post_target(), folder = data_folder_] {
+        UninstallSizes sizes = measure_uninstall_data(folder);
+        {
+            std::lock_guard guard(box->lock);
+            box->sizes = std::move(sizes);
+        }
+        (void)target.post(SizesReady, 0, 0);
+    }).detach();
+}
+
+void UninstallScreens::start_removal()
+{
+    running_ = true;
+    progress_->changed = [target = messages_->post_target()] { (void)target.post(ProgressChanged, 0, 0); };
+    worker_ = std::thread([box = progress_, language = language_, ticks = UninstallTicks::from_bits(bits_),
+                           folder = data_folder_] { run_uninstall(language, ticks, folder, *box); });
+}
+
+void UninstallScreens::follow_progress()
+{
+    int step = 0;
+    bool finished = false;
+    bool failed = false;
+    std::string heading;
+    std::string body;
+    std::optional<RemovalNotes> removal;
+    {
+        std::lock_guard guard(progress_->lock);
+        step = progress_->step;
+        finished = progress_->finished;
+        failed = progress_->failed;
+        heading = progress_->heading;
+        body = progress_->body;
+        removal = progress_->removal;
+    }
+    if (screens_ != nullptr && step != shown_step_) {
+        shown_step_ = step;
+        library_.step(screens_, step);
+    }
+    if (!finished || !worker_.joinable())
+        return;
+    worker_.join();
+    if (removal)
+        return hand_over(std::move(*removal));
+    exit_code_ = failed ? 1 : 0;
+    show_outcome(heading, body, !failed);
+}
+
+// The removal run of the program opens its window where these screens stand, once they're gone.
+void UninstallScreens::hand_over(RemovalNotes notes)
+{
+    std::int32_t place[2] = {0, 0};
+    if (screens_ != nullptr && library_.place(screens_, place) == 1) {
+        notes.x = place[0];
+        notes.y = place[1];
+    }
+    std::string error;
+    if (!start_removal_run(notes, error)) {
+        exit_code_ = 1;
+        return show_outcome(std::string(ui_text(language_, UiTextId::removal_remove_zephrakon_title)),
+                            ui_text_format(language_, UiTextId::zephrakon_wasnt_removed, {error}), false);
+    }
+    {
+        std::lock_guard guard(progress_->lock);
+        progress_->handed_over = true;
+    }
+    if (screens_ != nullptr)
+        library_.close(screens_);
+    screens_ = nullptr;
+    loop_.quit();
+}
+
+void UninstallScreens::show_outcome(const std::string& heading, const std::string& body, bool ok)
+{
+    if (screens_ != nullptr)
+        library_.message(screens_, heading.c_str(), body.c_str(), ok ? 1 : 0);
+    else
+        loop_.quit();
 }
 
 }  // namespace
 
-DialogTemplate uninstall_choices_template(std::size_t choices, bool right_to_left)
+int uninstall_screens_phase(platform::UiLoop& loop, UiLanguage language,
+                            const std::optional<std::filesystem::path>& data_folder)
 {
-    DialogTemplate dialog;
-    dialog.begin(300, 0, right_to_left);
-    dialog.add_item(Heading, DialogItemKind::label, 10, 10, 280, 14, Text);
-    dialog.add_item(Body, DialogItemKind::label, 10, 28, 280, 26, Wrapped);
-    dialog.add_item(AlsoDelete, DialogItemKind::label, 10, 58, 280, 10, Text);
-    int y = 72;
-    for (std::size_t index = 0; index < choices; ++index) {
-        dialog.add_item(choice_box(index), DialogItemKind::button, 10, y, 280, 12, Checkbox);
-        dialog.add_item(choice_box(index) + 1, DialogItemKind::label, 22, y + 13, 268, 18, Wrapped);
-        y += 34;
+    std::string error;
+    const setup::SetupLibrary* library = setup::load_setup_library(error);
+    if (library == nullptr) {
+        const std::string text = ui_text_format(language, UiTextId::zephrakon_wasnt_removed, {error});
+        std::fprintf(stderr, "Zephrakon: %s\n", text.c_str());
+        platform::show_message(nullptr, platform::MessageKind::warning, "Zephrakon", text, "OK", is_rtl(language));
+        return 1;
     }
-    dialog.add_item(IDOK, DialogItemKind::button, 154, y + 6, 70, 14, WS_TABSTOP);
-    dialog.add_item(IDCANCEL, DialogItemKind::button, 230, y + 6, 60, 14, WS_TABSTOP | BS_DEFPUSHBUTTON);
-    dialog.height = y + 30;
-    return dialog;
-}
-
-std::int64_t uninstall_choices_proc(UninstallChoicesState& state, DialogHost& host, std::uint32_t message,
-                                    std::uint64_t wparam)
-{
-    if (message == WM_INITDIALOG) {
-        init_choices(state, host);
-    } else if (message == WM_COMMAND && (wparam & 0xFFFF) == IDOK) {
-        state.bits = 0;
-        for (std::size_t index = 0; index < state.choices.size(); ++index)
-            if (host.checked(choice_box(index)))
-                state.bits |= state.choices[index].bit;
-        host.end(1);
-    } else if (message == WM_COMMAND && (wparam & 0xFFFF) == IDCANCEL) {
-        host.end(0);
+    UninstallScreens screens(*library, loop, language, data_folder.value_or(std::filesystem::path()));
+    if (!screens.open(error)) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        return 1;
     }
-    return 0;
-}
-
-DialogTemplate uninstall_progress_template(bool right_to_left)
-{
-    DialogTemplate dialog;
-    dialog.begin(300, 160, right_to_left);
-    dialog.add_item(Heading, DialogItemKind::label, 10, 10, 280, 14, Text);
-    for (int row = 0; row < 3; ++row) {
-        dialog.add_item(FirstMark + row, DialogItemKind::label, 10, 32 + row * 16, 12, 10, Text);
-        dialog.add_item(FirstStep + row, DialogItemKind::label, 26, 32 + row * 16, 264, 10, Text);
-    }
-    dialog.add_item(Outcome, DialogItemKind::label, 10, 84, 280, 48, Wrapped);
-    dialog.add_item(IDCANCEL, DialogItemKind::button, 230, 138, 60, 14, WS_TABSTOP | BS_DEFPUSHBUTTON);
-    return dialog;
-}
-
-std::int64_t uninstall_progress_proc(UninstallProgressState& state, DialogHost& host, std::uint32_t message,
-                                     std::uint64_t wparam)
-{
-    if (message == WM_INITDIALOG) {
-        host.set_caption(ui_text(state.language, UiTextId::removal_remove_zephrakon_title));
-        host.set_item_text(Heading, ui_text(state.language, UiTextId::removal_remove_zephrakon_title));
-        host.set_heading(Heading);
-        for (int row = 0; row < 3; ++row)
-            host.set_item_text(FirstStep + row, ui_text(state.language, StepLabels[row]));
-        host.set_item_text(IDCANCEL, ui_text(state.language, UiTextId::update_close));
-        host.enable_item(IDCANCEL, false);
-        poll_progress(state, host);
-        host.window()->set_timer(PollTimer, 100);
-    } else if (message == WM_TIMER && wparam == PollTimer) {
-        poll_progress(state, host);
-    } else if (message == WM_COMMAND && (wparam & 0xFFFF) == IDCANCEL && host.item_enabled(IDCANCEL)) {
-        host.end(1);
-    }
-    return 0;
-}
-
-int uninstall_screens_phase(UiLanguage language, const std::optional<std::filesystem::path>& data_folder)
-{
-    const std::filesystem::path folder = data_folder.value_or(std::filesystem::path());
-    const UninstallSizes sizes = measure_uninstall_data(folder);
-    UninstallChoicesState choices{
-        language, uninstall_choice_items(language, "", sizes.runtimes, sizes.databases, UninstallTicks::from_bits(1)),
-        0};
-    const int asked =
-        run_modal_dialog(nullptr, uninstall_choices_template(choices.choices.size(), is_rtl(language)),
-                         [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
-                             return uninstall_choices_proc(choices, host, message, wparam);
-                         });
-    if (asked != 1)
-        return 0;
-    UninstallProgressState progress{language, std::make_shared<UninstallProgressBox>()};
-    std::thread worker([box = progress.box, language, bits = choices.bits, folder] {
-        run_uninstall(language, UninstallTicks::from_bits(bits), folder, *box);
-    });
-    (void)run_modal_dialog(nullptr, uninstall_progress_template(is_rtl(language)),
-                           [&](DialogHost& host, std::uint32_t message, std::uint64_t wparam, std::int64_t) {
-                               return uninstall_progress_proc(progress, host, message, wparam);
-                           });
-    worker.join();
-    std::lock_guard guard(progress.box->lock);
-    return progress.box->handed_over ? 0 : 1;
+    loop.run();
+    return screens.exit_code();
 }
 
 }  // namespace zephrakon::window

@@ -1,67 +1,48 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/ui/modal_dialog.h"
+#include "platform/ui/ui_loop.h"
 #include "window/shell/ui_language.h"
-#include "window/uninstall/uninstall_answer.h"
+#include "window/uninstall/removal_notes.h"
 #include "window/uninstall/uninstall_data.h"
 
-// The uninstall screens: the choices (what else is deleted), then the three steps while the
-// removal works away from the UI thread, then either the removal run of the program or a page
-// that says what happened. Each screen's layout and procedure are plain functions for tests and
-// shots.
+// The uninstall screens of the window program: the setup library's uninstall window, loaded from
+// beside the program and driven through its exports, shows the choices, the steps and the
+// outcome; the window program does the work behind it (the certificate, stopping the service, the
+// clean-up) on a worker thread, and hands the removal of the program to its staged copy.
 namespace zephrakon::window {
 
-// The choices screen: the question, the "Also delete" choices with their details, Remove and Cancel.
-[[nodiscard]] platform::DialogTemplate uninstall_choices_template(std::size_t choices, bool right_to_left);
-
-struct UninstallChoicesState {
-    UiLanguage language = UiLanguage::english;
-    std::vector<UninstallChoiceItem> choices;
-    std::uint32_t bits = 0;  // the ticks when Remove was pressed
-};
-
-// Ends with 1 on Remove (the ticks in `bits`), 0 on Cancel.
-std::int64_t uninstall_choices_proc(UninstallChoicesState& state, platform::DialogHost& host, std::uint32_t message,
-                                    std::uint64_t wparam);
-
-// Where the removal got to, shared by the worker thread and the progress screen.
+// Where the removal got to, shared by the worker thread and the UI thread.
 struct UninstallProgressBox {
     std::mutex lock;
     int step = 0;  // 0 the certificate, 1 stopping, 2 deleting
     bool finished = false;
     bool failed = false;  // the removal stopped at `step`
-    std::string heading;  // the page's heading once finished
+    std::string heading;  // the outcome page's heading once finished
     std::string body;
     bool handed_over = false;  // the removal run of the program took over
+    // Once finished, when the program goes too: the notes for the removal run (the UI thread adds
+    // where the window stands and starts it).
+    std::optional<RemovalNotes> removal;
+    // Called after each change, outside the lock, from the worker thread; may be empty.
+    std::function<void()> changed;
 };
-
-// The progress screen: a heading, the three steps with their marks, the outcome, Close.
-[[nodiscard]] platform::DialogTemplate uninstall_progress_template(bool right_to_left);
-
-struct UninstallProgressState {
-    UiLanguage language = UiLanguage::english;
-    std::shared_ptr<UninstallProgressBox> box;
-};
-
-std::int64_t uninstall_progress_proc(UninstallProgressState& state, platform::DialogHost& host, std::uint32_t message,
-                                     std::uint64_t wparam);
 
 // The steps of the removal, each after the one before, until the outcome is in `box`: the
-// certificate, the clean of `data_folder`, then the removal run of the program when a package
-// installed it.
+// certificate, then the clean of `data_folder`; when a package installed the program, the notes
+// for its removal run.
 void run_uninstall(UiLanguage language, UninstallTicks ticks, const std::filesystem::path& data_folder,
                    UninstallProgressBox& box);
 
-// The whole screens for this user's data folder; 0 when the removal run took over or the user
-// cancelled, 1 when the removal failed.
-[[nodiscard]] int uninstall_screens_phase(UiLanguage language, const std::optional<std::filesystem::path>& data_folder);
+// The whole screens for this user's data folder, on the UI loop that is already up; 0 when the
+// removal run took over, the clean-up went through or the user cancelled, 1 when the removal
+// failed or the setup library can't be used (a message box says why).
+[[nodiscard]] int uninstall_screens_phase(platform::UiLoop& loop, UiLanguage language,
+                                          const std::optional<std::filesystem::path>& data_folder);
 
 }  // namespace zephrakon::window

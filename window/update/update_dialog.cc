@@ -10,6 +10,7 @@
 #include "platform/process/own_process.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
+#include "setup/setup_binding.h"
 #include "window/shell/ui_text.h"
 #include "window/update/update_world.h"
 
@@ -32,6 +33,8 @@ constexpr std::array<UiTextId, 4> StepLabels = {
     UiTextId::update_downloaded_and_checked, UiTextId::stopped_your_projects_databases,
     UiTextId::installing_new_version, UiTextId::open_zephrakon_start_your_projects};
 
+}  // namespace
+
 platform::DialogTemplate update_dialog_template(UiLanguage language)
 {
     platform::DialogTemplate dialog;
@@ -45,20 +48,16 @@ platform::DialogTemplate update_dialog_template(UiLanguage language)
     dialog.add_item(ProgressItem, DialogItemKind::label, 26, 92, 244, 10, platform::SS_NOPREFIX);
     dialog.add_item(OutcomeItem, DialogItemKind::label, 10, 122, 260, 36,
                     platform::SS_NOPREFIX | platform::SS_EDITCONTROL);
+    dialog.add_item(UpdateOpenInstallerItem, DialogItemKind::button, 120, 162, 84, 14, platform::WS_TABSTOP);
     dialog.add_item(platform::IDCANCEL, DialogItemKind::button, 210, 162, 60, 14,
                     platform::WS_TABSTOP | platform::BS_DEFPUSHBUTTON);
     return dialog;
 }
 
-struct DialogState {
-    UiLanguage language = UiLanguage::english;
-    std::shared_ptr<UpdateBox> box;
-    bool busy = true;
-    bool failed = false;
-};
+namespace {
 
 // The marks of the steps: done before the current one, in progress or failed at it, waiting after.
-void show_steps(DialogHost& host, const DialogState& state, int step, int permille)
+void show_steps(DialogHost& host, const UpdateDialogState& state, int step, int permille)
 {
     for (int row = 0; row < 4; ++row) {
         const char* mark = row < step ? "✓" : row > step ? "" : state.failed ? "×" : "…";
@@ -67,7 +66,13 @@ void show_steps(DialogHost& host, const DialogState& state, int step, int permil
     host.set_item_text(ProgressItem, std::to_string(permille / 10) + " %");
 }
 
-void poll_box(DialogHost& host, DialogState& state)
+void offer_installer(DialogHost& host, bool offered)
+{
+    host.show_item(UpdateOpenInstallerItem, offered);
+    host.enable_item(UpdateOpenInstallerItem, offered);
+}
+
+void poll_box(DialogHost& host, UpdateDialogState& state)
 {
     std::lock_guard guard(state.box->lock);
     if (state.box->finished && !state.box->failed) {
@@ -79,13 +84,45 @@ void poll_box(DialogHost& host, DialogState& state)
     if (!state.box->finished)
         return;
     state.busy = false;
-    host.window()->kill_timer(PollTimer);
-    host.set_item_text(OutcomeItem, ui_text_format(state.language, UiTextId::update_didnt_finish, {state.box->error}));
+    if (platform::NativeWindow* window = host.window())
+        window->kill_timer(PollTimer);
+    // Offered once the installer had the package: the run got that far, so the package was checked.
+    const bool offered = state.box->installer_started && state.box->verified_size != 0;
+    std::string outcome = ui_text_format(state.language, UiTextId::update_didnt_finish, {state.box->error});
+    if (offered)
+        outcome += "\n\n" + std::string(ui_text(state.language, UiTextId::close_opens_zephrakon_again_was));
+    host.set_item_text(OutcomeItem, outcome);
+    offer_installer(host, offered);
     host.enable_item(platform::IDCANCEL, true);
+    host.set_default(platform::IDCANCEL);
+    host.focus_item(platform::IDCANCEL);
 }
 
-std::int64_t update_dialog_proc(DialogState& state, const std::string& heading, DialogHost& host, std::uint32_t message,
-                                std::uint64_t wparam)
+// "Open the installer": only the package the service verified is opened.
+void open_installer_pressed(UpdateDialogState& state, DialogHost& host)
+{
+    std::string sha256;
+    std::uint64_t size = 0;
+    {
+        std::lock_guard guard(state.box->lock);
+        sha256 = state.box->verified_sha256;
+        size = state.box->verified_size;
+    }
+    if (package_unchanged(state.package, state.staging_root, sha256, size)) {
+        host.end(UpdateOpenInstallerResult);
+        return;
+    }
+    offer_installer(host, false);
+    host.set_item_text(OutcomeItem,
+                       ui_text_format(state.language, UiTextId::update_didnt_finish,
+                                      {ui_text(state.language, UiTextId::installer_changed_after_was_checked)}));
+    host.focus_item(platform::IDCANCEL);
+}
+
+}  // namespace
+
+std::int64_t update_dialog_proc(UpdateDialogState& state, const std::string& heading, DialogHost& host,
+                                std::uint32_t message, std::uint64_t wparam)
 {
     if (message == platform::WM_INITDIALOG) {
         host.set_caption("Zephrakon");
@@ -96,15 +133,23 @@ std::int64_t update_dialog_proc(DialogState& state, const std::string& heading, 
             host.set_item_text(LabelItem + row, ui_text(state.language, StepLabels[row]));
         host.set_item_text(platform::IDCANCEL, ui_text(state.language, UiTextId::update_close));
         host.enable_item(platform::IDCANCEL, false);
+        host.set_item_text(UpdateOpenInstallerItem, ui_text(state.language, UiTextId::open_installer));
+        offer_installer(host, false);
         show_steps(host, state, 0, 0);
-        host.window()->set_timer(PollTimer, 100);
+        if (platform::NativeWindow* window = host.window())
+            window->set_timer(PollTimer, 100);
     } else if (message == platform::WM_TIMER && wparam == PollTimer) {
         poll_box(host, state);
     } else if (message == platform::WM_COMMAND && (wparam & 0xFFFF) == platform::IDCANCEL && !state.busy) {
         host.end(1);
+    } else if (message == platform::WM_COMMAND && (wparam & 0xFFFF) == UpdateOpenInstallerItem && !state.busy &&
+               host.item_enabled(UpdateOpenInstallerItem)) {
+        open_installer_pressed(state, host);
     }
     return 0;
 }
+
+namespace {
 
 // Close after a failure opens the installed program again, which starts the service as it was.
 void open_program_again(const UpdateWorld& world)
@@ -112,6 +157,22 @@ void open_program_again(const UpdateWorld& world)
     std::string error;
     if (!world.start_program(error))
         std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+}
+
+// The setup wizard on the package, from the setup library beside the program.
+void open_installer(const std::string& package)
+{
+    std::string error;
+    const setup::SetupLibrary* library = setup::load_setup_library(error);
+    if (library == nullptr) {
+        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        return;
+    }
+    ZephrakonSetupRunArgs args{};
+    args.size = sizeof args;
+    args.package = package.c_str();
+    args.show_command = 1;
+    (void)library->setup_run(&args);
 }
 
 }  // namespace
@@ -126,7 +187,7 @@ int apply_update_phase(UiLanguage language, const ApplyUpdateArgs& args)
         std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
         return 1;
     }
-    DialogState state{language, std::make_shared<UpdateBox>()};
+    UpdateDialogState state{language, std::make_shared<UpdateBox>(), args.package, world->places.staging_root};
     const std::string version = update_version_of(args.package);
     const std::string heading = version.empty()
         ? std::string(ui_text(language, UiTextId::update_updating_zephrakon))
@@ -142,6 +203,10 @@ int apply_update_phase(UiLanguage language, const ApplyUpdateArgs& args)
     worker.join();
     if (result == 0)
         return 0;
+    if (result == UpdateOpenInstallerResult) {
+        open_installer(args.package);
+        return 1;
+    }
     // A dialog that couldn't appear leaves the run to end by itself; its outcome decides.
     std::lock_guard guard(state.box->lock);
     if (result < 0 && !state.box->failed)

@@ -38,6 +38,19 @@ std::optional<VerifiedUpdate> ready_update(const std::optional<nlohmann::json>& 
     return VerifiedUpdate{text("sha256"), size->get<std::uint64_t>()};
 }
 
+// The package's private copy when it is of the verified size and SHA-256.
+std::optional<platform::PreparedPackage> prepared_as_verified(const std::string& package,
+                                                              const std::filesystem::path& staging_root,
+                                                              const std::string& sha256, std::uint64_t size)
+{
+    bool invalid = false;
+    std::string error;
+    auto prepared = platform::PreparedPackage::prepare(package, staging_root, invalid, error);
+    if (!prepared || prepared->copy().sha256 != sha256 || prepared->copy().size != size)
+        return std::nullopt;
+    return prepared;
+}
+
 class UpdateRun {
 public:
     UpdateRun(UiLanguage language, const UpdateWorld& world, UpdateBox& box)
@@ -83,13 +96,14 @@ std::optional<platform::PreparedPackage> UpdateRun::check(const std::string& pac
         fail(text(UiTextId::update_isnt_ready_any_more));
         return std::nullopt;
     }
-    bool invalid = false;
-    std::string error;
-    auto prepared = platform::PreparedPackage::prepare(package, world_.places.staging_root, invalid, error);
-    if (!prepared || prepared->copy().sha256 != verified->sha256 || prepared->copy().size != verified->size) {
+    auto prepared = prepared_as_verified(package, world_.places.staging_root, verified->sha256, verified->size);
+    if (!prepared) {
         fail(text(UiTextId::installer_changed_after_was_checked));
         return std::nullopt;
     }
+    std::lock_guard guard(box_.lock);
+    box_.verified_sha256 = verified->sha256;
+    box_.verified_size = verified->size;
     return prepared;
 }
 
@@ -157,6 +171,12 @@ void UpdateRun::run(const std::string& package)
 }
 
 }  // namespace
+
+bool package_unchanged(const std::string& package, const std::filesystem::path& staging_root, const std::string& sha256,
+                       std::uint64_t size)
+{
+    return !sha256.empty() && prepared_as_verified(package, staging_root, sha256, size).has_value();
+}
 
 void install_update(const std::string& package, UiLanguage language, const UpdateWorld& world, UpdateBox& box)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -42,8 +43,16 @@ struct UpdateBox {
     bool failed = false;    // ...with `error`
     bool installer_started = false;
     std::string error;  // the reason after "The update didn't finish: "
+    // What the service verified of the package, once the run checked its copy against it.
+    std::string verified_sha256;
+    std::uint64_t verified_size = 0;
     platform::InstallerProgress progress;
 };
+
+// Whether `package` is still of the size and SHA-256 the service verified, read through a private
+// copy in `staging_root`.
+[[nodiscard]] bool package_unchanged(const std::string& package, const std::filesystem::path& staging_root,
+                                     const std::string& sha256, std::uint64_t size);
 
 // Runs every step and records the outcome in `box`.
 void install_update(const std::string& package, UiLanguage language, const UpdateWorld& world, UpdateBox& box);

@@ -120,13 +120,6 @@ std::string dependency_tool(const std::string& folder)
     return "";
 }
 
-std::optional<Refusal> job_refusal(const std::optional<std::int64_t>& job, Refusal refusal)
-{
-    if (job)
-        return std::nullopt;
-    return refusal;
-}
-
 }  // namespace
 
 std::optional<Refusal> backup_plan_request(Service& service, const json& params, json& result)
@@ -207,11 +200,11 @@ std::optional<Refusal> backup_start_request(Service& service, const json& params
             request.leave_out->push_back(folder.get<std::string>());
         }
     }
-    Refusal refusal;
-    const auto job = service.backups->backup(request, refusal);
-    if (job)
-        result = {{keys::Job, *job}, {keys::File, path_to_utf8(request.to)}};
-    return job_refusal(job, std::move(refusal));
+    auto job = service.backups->backup(request);
+    if (!job)
+        return std::move(job).refusal();
+    result = {{keys::Job, *job}, {keys::File, path_to_utf8(request.to)}};
+    return std::nullopt;
 }
 
 std::optional<Refusal> backup_get_request(Service& service, const json& params, json& result)
@@ -241,17 +234,17 @@ std::optional<Refusal> backup_restore_request(Service& service, const json& para
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
-    Refusal refusal;
     RestoreRequest request;
     request.name = protocol::string_param(params, keys::Name);
     request.file = *file;
     request.files = protocol::optional_bool_param(params, keys::Files).value_or(true);
     request.database = protocol::optional_bool_param(params, keys::Database).value_or(true);
     request.install = protocol::optional_bool_param(params, keys::Install);
-    const auto job = service.backups->restore(request, refusal);
-    if (job)
-        result = {{keys::Job, *job}};
-    return job_refusal(job, std::move(refusal));
+    auto job = service.backups->restore(request);
+    if (!job)
+        return std::move(job).refusal();
+    result = {{keys::Job, *job}};
+    return std::nullopt;
 }
 
 std::optional<Refusal> projects_from_backup_request(Service& service, const json& params, json& result)
@@ -260,7 +253,6 @@ std::optional<Refusal> projects_from_backup_request(Service& service, const json
     std::optional<Folders> folders;
     if (auto refusal = read_file_request(service, params, file, folders))
         return refusal;
-    Refusal refusal;
     if (!folders->projects_dir)
         return refused(codes::BadFolder, "there's no projects folder: set one in Settings → Folders");
     FromBackupRequest request;
@@ -274,11 +266,12 @@ std::optional<Refusal> projects_from_backup_request(Service& service, const json
             return refused(codes::NotABackup, info.error());
         request.name = free_copy_name(*folders, info->name);
     }
-    const auto job = service.backups->create(request, refusal);
-    if (job)
-        result = {
-            {keys::Job, *job}, {keys::Name, request.name}, {keys::Folder, path_to_utf8(request.folder / request.name)}};
-    return job_refusal(job, std::move(refusal));
+    auto job = service.backups->create(request);
+    if (!job)
+        return std::move(job).refusal();
+    result = {
+        {keys::Job, *job}, {keys::Name, request.name}, {keys::Folder, path_to_utf8(request.folder / request.name)}};
+    return std::nullopt;
 }
 
 }  // namespace zephrakon::service

@@ -4,8 +4,8 @@
 #include "core/protocol/keys.h"
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/ca_answers.h"
 #include "service/host/service.h"
-#include "service/web/certs/ca_description.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -21,7 +21,7 @@ std::optional<Refusal> certs_status_request(Service& service, const nlohmann::js
     const Result<std::optional<CaRecord>> ca = service.certificates->load_ca();
     if (!ca)
         return refused(protocol::codes::CaDamaged, ca.error());
-    result[keys::Ca] = *ca ? ca_description(**ca, *service.certificates) : nlohmann::json();
+    result[keys::Ca] = *ca ? ca_json(ca_description(**ca, *service.certificates)) : nlohmann::json();
     return std::nullopt;
 }
 
@@ -30,7 +30,7 @@ std::optional<Refusal> certs_ensure_ca_request(Service& service, const nlohmann:
     const Result<CaRecord> ca = service.certificates->ensure_ca();
     if (!ca)
         return refused(protocol::codes::CaFailed, ca.error());
-    result[keys::Ca] = ca_description(*ca, *service.certificates);
+    result[keys::Ca] = ca_json(ca_description(*ca, *service.certificates));
     return std::nullopt;
 }
 

@@ -11,7 +11,7 @@ using namespace core;
 
 struct Service;
 
-// The answers describe the authority as service/web/certs/ca_description.h does.
+// The answers describe the authority as service/host/requests/ca_answers.h does.
 
 // certs.status: {"ca": the description, or null without an authority}; `ca_damaged` for one that
 // can't be read.

@@ -12,6 +12,7 @@
 #include "core/protocol/shared_codes.h"
 #include "service/database/database_service.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/database_answers.h"
 #include "service/host/requests/mariadb_change_params.h"
 #include "service/host/requests/mariadb_series_answer.h"
 #include "service/host/service.h"
@@ -27,13 +28,43 @@ using nlohmann::json;
 namespace keys = protocol::keys;
 
 // The normal series text of the request, or the refusal that names what was given.
-std::optional<std::string> series_of(const json& params, Refusal& refusal)
+Result<std::string> series_of(const json& params)
 {
     const std::string given = protocol::string_param(params, keys::Series);
     auto series = parse_series(given);
     if (!series)
-        refusal = {std::string(protocol::codes::BadParams), "\"" + given + "\" isn't a MariaDB series such as 11.4"};
-    return series;
+        return refused(protocol::codes::BadParams, "\"" + given + "\" isn't a MariaDB series such as 11.4");
+    return std::move(*series);
+}
+
+// The shape of every request of one series: the series read, then `answer` of it as the result.
+template <typename Answer>
+DatabaseHandlerResult answer_series(const json& params, json& result, Answer answer)
+{
+    const auto series = series_of(params);
+    if (!series)
+        return series.refusal();
+    Result<json> answered = answer(*series);
+    if (!answered)
+        return std::move(answered).refusal();
+    result = std::move(*answered);
+    return std::nullopt;
+}
+
+// {"path": ...} of the file, or its refusal.
+Result<json> path_answer(Result<std::filesystem::path> file)
+{
+    if (!file)
+        return std::move(file).refusal();
+    return json{{keys::Path, path_to_utf8(*file)}};
+}
+
+// Puts the series' `server` and `databases` into the answer.
+void add_series_listing(Service& service, json& result, const std::string& series)
+{
+    json listing = series_databases_json(service.databases->series_databases(series));
+    result[std::string(keys::Server)] = std::move(listing[keys::Server]);
+    result[std::string(keys::Databases)] = std::move(listing[keys::Databases]);
 }
 
 json login_json(const DatabaseLogin& login)
@@ -78,26 +109,18 @@ void add_env_lines(Service& service, const std::string& name, const DatabaseLogi
 
 }  // namespace
 
-void add_series_listing(Service& service, json& result, const std::string& series)
-{
-    const json listing = service.databases->series_databases_json(series);
-    result[std::string(keys::Server)] = listing.value(keys::Server, json(nullptr));
-    result[std::string(keys::Databases)] = listing.value(keys::Databases, json(nullptr));
-}
-
 DatabaseHandlerResult databases_list(Service& service, const json&, json& result)
 {
-    result = service.databases->current_servers_json();
+    result = servers_json(service.databases->current_servers());
     return std::nullopt;
 }
 
 DatabaseHandlerResult databases_login(Service& service, const json& params, json& result)
 {
     const std::string name = protocol::string_param(params, keys::Name);
-    Refusal refusal;
-    const auto login = service.databases->project_database_login(name, refusal, false);
+    const auto login = service.databases->project_database_login(name, false);
     if (!login)
-        return refusal;
+        return login.refusal();
     result = login_json(*login);
     add_env_lines(service, name, *login, result);
     return std::nullopt;
@@ -105,10 +128,9 @@ DatabaseHandlerResult databases_login(Service& service, const json& params, json
 
 DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 {
-    Refusal refusal;
-    const auto login = service.databases->shared_database_login(refusal);
+    const auto login = service.databases->shared_database_login();
     if (!login)
-        return refusal;
+        return login.refusal();
     result = login_json(*login);
     result[std::string(keys::Prefix)] = "www_";
     return std::nullopt;
@@ -116,99 +138,74 @@ DatabaseHandlerResult shared_login(Service& service, const json&, json& result)
 
 DatabaseHandlerResult database_get(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    auto view = service.mariadb_settings->view(*series);
-    if (!view)
-        return std::move(view).refusal();
-    result = mariadb_series_json(*view);
-    add_series_listing(service, result, *series);
-    return std::nullopt;
+    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+        auto view = service.mariadb_settings->view(series);
+        if (!view)
+            return std::move(view).refusal();
+        json answer = mariadb_series_json(*view);
+        add_series_listing(service, answer, series);
+        return answer;
+    });
 }
 
 DatabaseHandlerResult database_set(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    auto changes = read_mariadb_changes(params);
-    if (!changes)
-        return std::move(changes).refusal();
-    auto changed = service.mariadb_settings->change(*series, *changes);
-    if (!changed)
-        return std::move(changed).refusal();
-    // The server list brings the servers in line with the saved settings: a new port opens here.
-    (void)service.databases->servers_json();
-    result = mariadb_series_json(changed->view);
-    result[std::string(keys::Restarting)] = changed->restart && service.databases->restart_if_running(*series);
-    add_series_listing(service, result, *series);
-    return std::nullopt;
+    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+        auto changes = read_mariadb_changes(params);
+        if (!changes)
+            return std::move(changes).refusal();
+        auto changed = service.mariadb_settings->change(series, *changes);
+        if (!changed)
+            return std::move(changed).refusal();
+        // The servers are brought in line with the saved settings: a new port opens here.
+        service.databases->reconcile();
+        json answer = mariadb_series_json(changed->view);
+        answer[std::string(keys::Restarting)] = changed->restart && service.databases->restart_if_running(series);
+        add_series_listing(service, answer, series);
+        return answer;
+    });
 }
 
 DatabaseHandlerResult database_server(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    if (!service.databases->server_action(*series, protocol::string_param(params, keys::Action), refusal))
-        return refusal;
-    result = service.databases->series_databases_json(*series);
-    return std::nullopt;
+    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+        if (auto acted = service.databases->server_action(series, protocol::string_param(params, keys::Action)); !acted)
+            return std::move(acted).refusal();
+        return series_databases_json(service.databases->series_databases(series));
+    });
 }
 
 DatabaseHandlerResult database_custom_ini(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    auto file = service.mariadb_settings->custom_ini_for_edit(*series);
-    if (!file)
-        return std::move(file).refusal();
-    result = {{keys::Path, path_to_utf8(*file)}};
-    return std::nullopt;
+    return answer_series(params, result, [&](const std::string& series) {
+        return path_answer(service.mariadb_settings->custom_ini_for_edit(series));
+    });
 }
 
 DatabaseHandlerResult database_final_ini(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    const auto path = service.databases->final_ini(*series, refusal);
-    if (!path)
-        return refusal;
-    result = {{keys::Path, path_to_utf8(*path)}};
-    return std::nullopt;
+    return answer_series(params, result,
+                         [&](const std::string& series) { return path_answer(service.databases->final_ini(series)); });
 }
 
 DatabaseHandlerResult database_root(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    const auto password = service.databases->root_password_info(*series, refusal);
-    if (!password)
-        return refusal;
-    result = {{keys::Password, *password}};
-    return std::nullopt;
+    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+        auto password = service.databases->root_password_info(series);
+        if (!password)
+            return std::move(password).refusal();
+        return json{{keys::Password, std::move(*password)}};
+    });
 }
 
 DatabaseHandlerResult database_root_set(Service& service, const json& params, json& result)
 {
-    Refusal refusal;
-    const auto series = series_of(params, refusal);
-    if (!series)
-        return refusal;
-    if (!service.databases->set_root_password(*series, protocol::string_param(params, keys::Password), refusal))
-        return refusal;
-    result = json::object();
-    return std::nullopt;
+    return answer_series(params, result, [&](const std::string& series) -> Result<json> {
+        if (auto set = service.databases->set_root_password(series, protocol::string_param(params, keys::Password));
+            !set)
+            return std::move(set).refusal();
+        return json::object();
+    });
 }
 
 }  // namespace zephrakon::service

@@ -28,7 +28,4 @@ DatabaseHandlerResult database_final_ini(Service& service, const nlohmann::json&
 DatabaseHandlerResult database_root(Service& service, const nlohmann::json& params, nlohmann::json& result);
 DatabaseHandlerResult database_root_set(Service& service, const nlohmann::json& params, nlohmann::json& result);
 
-// Puts the series' `server` and `databases` into the answer.
-void add_series_listing(Service& service, nlohmann::json& result, const std::string& series);
-
 }  // namespace zephrakon::service

@@ -1,6 +1,7 @@
 #include "service/host/requests/host_requests.h"
 
 #include "core/protocol/keys.h"
+#include "core/version/product_version.h"
 #include "platform/process/own_process_id.h"
 #include "service/host/service.h"
 
@@ -10,7 +11,7 @@ using namespace core;
 nlohmann::json status_json(std::chrono::steady_clock::time_point started, std::optional<std::uint64_t> memory)
 {
     nlohmann::json status = nlohmann::json::object();
-    status[std::string(protocol::keys::Version)] = ZEPHRAKON_VERSION_TEXT;
+    status[std::string(protocol::keys::Version)] = std::string(core::product_version());
     status[std::string(protocol::keys::Pid)] = platform::own_process_id();
     auto uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     status[std::string(protocol::keys::UptimeS)] = uptime.count();

@@ -50,10 +50,9 @@ std::optional<Refusal> phpmyadmin_login_request(Service& service, const json& pa
     const PhpMyAdminLoginRequest request{protocol::string_param(params, keys::Series),
                                          protocol::string_param(params, keys::Project),
                                          protocol::string_param(params, keys::Lang)};
-    Refusal refusal;
-    const auto url = phpmyadmin_login(*service.databases, *service.phpmyadmin, address, request, refusal);
+    const auto url = phpmyadmin_login(*service.databases, *service.phpmyadmin, address, request);
     if (!url)
-        return refusal;
+        return url.refusal();
     result = {{keys::Url, *url}};
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/data_folder.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/runtime_answers.h"
 #include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
@@ -36,14 +37,6 @@ std::string user_list(const std::vector<std::string>& users)
 Result<InstalledRuntimeUsers> installed_runtime_users(Service& service)
 {
     return service.runtime_defaults->users(list_installed_runtimes(DataFolder(*service.data_folder).runtimes()));
-}
-
-// The users of one install folder; none when nobody uses it.
-std::vector<std::string> users_of(const InstalledRuntimeUsers& users, const std::string& name,
-                                  const std::string& folder)
-{
-    const auto used = users.find(name + "/" + folder);
-    return used != users.end() ? used->second : std::vector<std::string>();
 }
 
 // {"php": "8.4", ...}: an object even when no default is set.
@@ -77,18 +70,16 @@ std::optional<Refusal> runtimes_list_request(Service& service, const json& param
     const bool refresh = optional_bool_param(params, keys::Refresh).value_or(false);
     const bool installed_only = optional_bool_param(params, keys::InstalledOnly).value_or(false);
     const bool cached = optional_bool_param(params, keys::Cached).value_or(false);
-    json list = service.runtimes->list(refresh, installed_only, cached);
+    const RuntimeListing listing = service.runtimes->list(refresh, installed_only, cached);
     if (installed_only || !service.runtime_defaults || !service.data_folder) {
-        result = std::move(list);
+        result = runtime_list_json(listing, nullptr);
         return std::nullopt;
     }
 
     // Users that can't be computed (an unreadable config.json) show as nobody: the list still answers.
     auto computed = installed_runtime_users(service);
     const InstalledRuntimeUsers users = computed ? std::move(*computed) : InstalledRuntimeUsers();
-    for (json& entry : list[keys::Installed])
-        entry[keys::UsedBy] =
-            users_of(users, entry.value(keys::Name, std::string()), entry.value(keys::Folder, std::string()));
+    json list = runtime_list_json(listing, &users);
     if (const auto defaults = service.runtime_defaults->defaults())
         list[keys::Defaults] = defaults_json(*defaults);
     if (service.web_sites)

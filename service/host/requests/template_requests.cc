@@ -38,6 +38,20 @@ std::optional<Refusal> read_versions(const json& params, CreateRequest& request)
 
 }  // namespace
 
+json template_job_json(const TemplateJobView& job)
+{
+    json answer = {{keys::Id, job.id},
+                   {keys::State, job.state},
+                   {keys::Step, job.step},
+                   {keys::Log, job.log},
+                   {keys::Folder, job.folder}};
+    if (!job.project.empty())
+        answer[keys::Project] = job.project;
+    if (!job.error.empty())
+        answer[keys::Error] = job.error;
+    return answer;
+}
+
 std::optional<Refusal> templates_list_request(Service& service, const json&, json& result)
 {
     const auto templates = service.runtimes->templates(true);
@@ -73,10 +87,10 @@ std::optional<Refusal> create_get_request(Service& service, const json& params, 
     const auto id = protocol::job_id_param(params);
     if (!id)
         return refused(codes::BadParams, "a job id is needed");
-    auto job = service.templates->job_json(*id);
+    const auto job = service.templates->job(*id);
     if (!job)
         return refused(codes::UnknownJob, "there's no job " + std::to_string(*id));
-    result = std::move(*job);
+    result = template_job_json(*job);
     return std::nullopt;
 }
 

@@ -11,6 +11,11 @@ namespace zephrakon::service {
 using namespace core;
 
 struct Service;
+struct TemplateJobView;
+
+// {"id", "state", "step", "log", "folder", "project" and "error" when not empty}: the job object
+// of create.get.
+[[nodiscard]] nlohmann::json template_job_json(const TemplateJobView& job);
 
 // templates.list: {"templates": [...]} in the catalogue's order, the runtime list's when it
 // carries some. Refusals: no_data_folder, no_list.

@@ -2,6 +2,7 @@
 
 #include "service/host/refusals.h"
 #include "service/host/requests/web_answers.h"
+#include "service/host/requests/web_settings_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -22,19 +23,19 @@ std::optional<Refusal> web_reload_request(Service& service, const nlohmann::json
 
 std::optional<Refusal> web_settings_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Result<nlohmann::json> answer = service.web_settings->read_web_settings();
+    const Result<WebSettingsView> answer = service.web_settings->read_web_settings();
     if (!answer)
-        return std::move(answer).refusal();
-    result = std::move(*answer);
+        return answer.refusal();
+    result = web_settings_json(*answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> web_settings_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Result<nlohmann::json> answer = service.web_settings->set(params);
+    const Result<WebSettingsView> answer = service.web_settings->set(params);
     if (!answer)
-        return std::move(answer).refusal();
-    result = std::move(*answer);
+        return answer.refusal();
+    result = web_settings_json(*answer);
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "service/host/wiring/backup_wiring.h"
 
+#include "platform/fs/free_space.h"
 #include "service/host/backup_project.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_changes.h"
@@ -10,63 +11,85 @@
 namespace zephrakon::service {
 using namespace core;
 
-BackupHooks backup_hooks(Service& service)
-{
-    Service* host = &service;
-    BackupHooks hooks;
-    hooks.lookup_project = [host](const std::string& name, std::string& error) {
-        return value_or_error(backup_project(*host, name), error);
-    };
-    hooks.dump_database = [host](const std::string& name, const std::filesystem::path& folder,
-                                 const std::atomic<bool>& cancel, std::string& error) {
-        if (!host->databases) {
-            error = no_data_folder(kKeepsSettings).message;
-            return false;
-        }
-        Refusal refusal;
-        const bool done = host->databases->export_database(name, folder, cancel, refusal);
-        if (!done)
-            error = refusal.message;
-        return done;
-    };
-    hooks.load_database = [host](const std::string& name, const std::filesystem::path& sql,
-                                 const std::filesystem::path& extras, const std::atomic<bool>& cancel,
-                                 std::string& warning, std::string& error) {
-        if (!host->databases) {
-            error = no_data_folder(kKeepsSettings).message;
-            return false;
-        }
-        Refusal refusal;
-        const bool done = host->databases->import_database(name, sql, extras, cancel, refusal, &warning);
-        if (!done)
-            error = refusal.message;
-        return done;
-    };
-    hooks.get_database_login = [host](const std::string& name, std::string& error) {
-        return value_or_error(get_database_login(*host, name), error);
-    };
-    hooks.register_project = [host](const std::filesystem::path& folder, const std::string& name, std::string& error) {
-        return value_or_error(register_project(*host, folder, name), error);
-    };
-    hooks.switch_project = [host](const std::string& name, bool on, std::string& error) {
-        if (!host->projects) {
-            error = no_data_folder(kKeepsSettings).message;
-            return false;
-        }
-        const auto switched = set_project(*host, name, on, std::nullopt);
+namespace {
+
+// The backup jobs' way to the registry, the database side and the web front. It holds a plain
+// pointer to the record: the shutdown stops the backup service, which waits for every job, before
+// the record goes.
+class HostBackupHooks : public BackupHooks {
+public:
+    explicit HostBackupHooks(Service& service)
+        : host_(&service)
+    {
+    }
+
+    Result<BackupProject> lookup_project(const std::string& name) override { return backup_project(*host_, name); }
+
+    Result<void> dump_database(const std::string& name, const std::filesystem::path& folder,
+                               const std::atomic<bool>& cancel) override
+    {
+        if (!host_->databases)
+            return failed(no_data_folder(kKeepsSettings).message);
+        if (auto done = host_->databases->export_database(name, folder, cancel); !done)
+            return failed(done.error());
+        return succeeded();
+    }
+
+    Result<std::string> load_database(const std::string& name, const std::filesystem::path& sql,
+                                      const std::filesystem::path& extras, const std::atomic<bool>& cancel) override
+    {
+        if (!host_->databases)
+            return failed(no_data_folder(kKeepsSettings).message);
+        auto loaded = host_->databases->import_database(name, sql, extras, cancel);
+        if (!loaded)
+            return failed(loaded.error());
+        return std::move(*loaded);
+    }
+
+    std::optional<std::uint64_t> free_space(const std::filesystem::path& path) override
+    {
+        return platform::free_space(path);
+    }
+
+    Result<DatabaseLogin> get_database_login(const std::string& name) override
+    {
+        return service::get_database_login(*host_, name);
+    }
+
+    Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
+    {
+        return service::register_project(*host_, folder, name);
+    }
+
+    Result<void> switch_project(const std::string& name, bool on) override
+    {
+        if (!host_->projects)
+            return failed(no_data_folder(kKeepsSettings).message);
+        const auto switched = set_project(*host_, name, on, std::nullopt);
         if (!switched)
-            error = switched.error();
-        return switched.ok();
-    };
-    hooks.hold_project = [host](const std::string& name, std::string& error) -> std::shared_ptr<void> {
-        auto guard = std::make_shared<BusyGuard>(*host, name);
-        if (guard->held())
-            return guard;
-        error = busy_refusal(name).message;
-        return nullptr;
-    };
-    hooks.log = [host](const std::string& text) { host->note(text); };
-    return hooks;
+            return failed(switched.error());
+        return succeeded();
+    }
+
+    Result<std::shared_ptr<void>> hold_project(const std::string& name) override
+    {
+        auto guard = std::make_shared<BusyGuard>(*host_, name);
+        if (!guard->held())
+            return failed(busy_refusal(name).message);
+        return std::shared_ptr<void>(std::move(guard));
+    }
+
+    void log(const std::string& text) override { host_->note(text); }
+
+private:
+    Service* host_;
+};
+
+}  // namespace
+
+std::unique_ptr<BackupHooks> backup_hooks(Service& service)
+{
+    return std::make_unique<HostBackupHooks>(service);
 }
 
 void make_backups(Service& service, const std::filesystem::path& data_folder)

@@ -26,15 +26,8 @@ public:
         : databases_(databases)
     {
     }
-    void reconcile() override { (void)databases_.servers_json(); }
-    Result<bool> drop(const Project& project) override
-    {
-        bool dropped = false;
-        Refusal refusal;
-        if (!databases_.drop_project_database(project, refusal, dropped))
-            return refusal;
-        return dropped;
-    }
+    void reconcile() override { databases_.reconcile(); }
+    Result<bool> drop(const Project& project) override { return databases_.drop_project_database(project); }
 
 private:
     DatabaseService& databases_;  // the record's database side, which outlives this
@@ -55,12 +48,11 @@ private:
     DatabaseService& databases_;  // the record's database side, which outlives this
 };
 
-}  // namespace
-
-DatabaseSources database_sources()
-{
-    DatabaseSources sources;
-    sources.sites = [](const AppConfig& config, const std::vector<InstalledRuntime>& installed) {
+// What the database service asks of the registry, read from the site plan and the settings files.
+class RegistrySources final : public DatabaseSources {
+public:
+    std::vector<DatabaseSite> sites(const AppConfig& config, const std::vector<InstalledRuntime>& installed) override
+    {
         const SitePlan plan = plan_site_entries(config, load_project_folder, installed);
         std::vector<DatabaseSite> sites;
         for (const SiteEntry& entry : plan.entries) {
@@ -76,21 +68,24 @@ DatabaseSources database_sources()
             if (const auto version = mariadb_of(plan.shared->database))
                 sites.push_back({plan.shared->name, *version, false});
         return sites;
-    };
-    sources.project_database = [](const Project& project) -> std::optional<std::string> {
+    }
+
+    std::optional<std::string> project_database(const Project& project) override
+    {
         const ConfigResult loaded = load_project_folder(project);
         return loaded.settings ? mariadb_of(loaded.settings->database) : std::nullopt;
-    };
-    sources.shared_database = [](const AppConfig& config, std::string& error) -> std::optional<SharedDatabase> {
+    }
+
+    Result<SharedDatabase> shared_database(const AppConfig& config) override
+    {
         const auto shared = read_shared_settings(config);
-        if (!shared) {
-            error = shared.error();
-            return std::nullopt;
-        }
+        if (!shared)
+            return failed(shared.error());
         return SharedDatabase{shared->on, mariadb_of(shared->database)};
-    };
-    return sources;
-}
+    }
+};
+
+}  // namespace
 
 void make_phpmyadmin(Service& host, const std::filesystem::path& data_folder)
 {
@@ -111,7 +106,7 @@ void make_database_front(Service& host, const std::filesystem::path& data_folder
     options.data_folder = data_folder;
     options.idle_seconds = environment_settings().idle_seconds;
     options.ledger = host.process_groups.get();
-    options.sources = database_sources();
+    options.sources = std::make_unique<RegistrySources>();
     // The shutdown stops the database service before the log goes.
     options.log = [&host](const std::string& text) { host.note(text); };
     host.databases = std::make_unique<DatabaseService>(std::move(options), *host.secrets);

@@ -11,10 +11,9 @@ Result<DatabaseLogin> get_database_login(Service& service, const std::string& na
 {
     if (!service.databases)
         return failed(no_data_folder(kKeepsSettings).message);
-    Refusal refusal;
-    auto login = service.databases->project_database_login(name, refusal, false);
+    auto login = service.databases->project_database_login(name, false);
     if (!login)
-        return failed(refusal.message);
+        return failed(login.error());
     return std::move(*login);
 }
 

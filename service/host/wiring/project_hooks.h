@@ -1,15 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "core/mariadb/database_login.h"
 #include "core/result/result.h"
 
 // What the job services (backups, templates) ask of the registry and the database side through
-// their hook records. Each runs on a job thread, holds no lock of its own and reports failures
+// their hooks. Each runs on a job thread, holds no lock of its own and reports failures
 // only through its refusal text.
 namespace zephrakon::service {
 using namespace core;
@@ -26,16 +24,5 @@ struct Service;
 // when `name` is empty), also when switching it on failed; the registry's refusal text.
 [[nodiscard]] Result<std::string> register_project(Service& service, const std::filesystem::path& folder,
                                                    const std::string& name);
-
-// The value for a job's hook that still takes its error text apart: none with the message.
-template <typename T>
-[[nodiscard]] std::optional<T> value_or_error(Result<T> result, std::string& error)
-{
-    if (!result) {
-        error = result.error();
-        return std::nullopt;
-    }
-    return std::move(*result);
-}
 
 }  // namespace zephrakon::service

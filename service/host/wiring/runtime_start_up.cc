@@ -2,6 +2,7 @@
 
 #include "core/projects/builtin_templates.h"
 #include "core/settings/data_folder.h"
+#include "core/version/product_version.h"
 #include "service/host/wiring/environment_settings.h"
 #include "service/runtimes/app_package.h"
 #include "service/runtimes/curl_transport.h"
@@ -15,6 +16,19 @@ namespace {
 constexpr std::int64_t ListRetryDelayMs = 3000;
 constexpr std::int32_t ListLifetimeMinutes = 60;
 constexpr std::int64_t UpdateIntervalMs = 86'400'000;
+
+// The update checks' runtime list: the runtime service's, refreshed.
+class RuntimeManifests final : public ManifestSource {
+public:
+    explicit RuntimeManifests(RuntimeService& runtimes)
+        : runtimes_(runtimes)
+    {
+    }
+    Result<Manifest> fetch_manifest() override { return runtimes_.fetch_manifest_for_updates(); }
+
+private:
+    RuntimeService& runtimes_;  // outlives the update service, which stops first
+};
 
 }  // namespace
 
@@ -43,7 +57,7 @@ UpdateServiceOptions update_service_options(const std::filesystem::path& data_fo
 {
     UpdateServiceOptions options;
     options.data_folder = data_folder;
-    options.version = ZEPHRAKON_VERSION_TEXT;
+    options.version = std::string(core::product_version());
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = environment_settings().update_delay.count();
     options.repeat_ms = UpdateIntervalMs;
@@ -54,7 +68,7 @@ std::unique_ptr<UpdateService> make_updates(const std::filesystem::path& data_fo
                                             std::shared_ptr<HttpTransport> transport)
 {
     UpdateServiceOptions options = update_service_options(data_folder);
-    options.fetch_manifest = [&runtimes] { return runtimes.fetch_manifest_for_updates(); };
+    options.manifests = std::make_unique<RuntimeManifests>(runtimes);
     return std::make_unique<UpdateService>(std::move(options), std::move(transport));
 }
 

@@ -20,7 +20,7 @@ using namespace core;
 [[nodiscard]] std::unique_ptr<RuntimeService> make_runtimes(const std::filesystem::path& data_folder,
                                                             std::shared_ptr<HttpTransport> transport);
 
-// The update service's options as make_updates fills them, all but the runtime list's callback:
+// The update service's options as make_updates fills them, all but the runtime list's source:
 // the first check waits ZEPHRAKON_UPDATE_DELAY as the service's other settings read it.
 [[nodiscard]] UpdateServiceOptions update_service_options(const std::filesystem::path& data_folder);
 

@@ -52,23 +52,40 @@ Result<void> ensure_runtime(Service& service, const std::string& kind, const std
     }
 }
 
+// The new-project jobs' way to the runtime, registry and database services of the record.
+class ServiceTemplateHooks final : public TemplateHooks {
+public:
+    explicit ServiceTemplateHooks(Service& service)
+        : service_(service)
+    {
+    }
+    Result<ProjectTemplate> lookup_template(const std::string& id) override
+    {
+        return zephrakon::service::lookup_template(service_, id);
+    }
+    Result<void> ensure_runtime(const std::string& kind, const std::string& version, const std::atomic<bool>& cancel,
+                                const std::function<void(const std::string&)>& progress) override
+    {
+        return zephrakon::service::ensure_runtime(service_, kind, version, cancel, progress);
+    }
+    Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
+    {
+        return zephrakon::service::register_project(service_, folder, name);
+    }
+    Result<DatabaseLogin> get_database_login(const std::string& name) override
+    {
+        return zephrakon::service::get_database_login(service_, name);
+    }
+
+private:
+    Service& service_;  // the record; the shutdown stops the template service first
+};
+
 }  // namespace
 
-TemplateHooks template_hooks(Service& service)
+std::unique_ptr<TemplateHooks> template_hooks(Service& service)
 {
-    Service* record = &service;
-    TemplateHooks hooks;
-    hooks.lookup_template = [record](const std::string& id) { return lookup_template(*record, id); };
-    hooks.ensure_runtime = [record](const std::string& kind, const std::string& version,
-                                    const std::atomic<bool>& cancel,
-                                    const std::function<void(const std::string&)>& progress) {
-        return ensure_runtime(*record, kind, version, cancel, progress);
-    };
-    hooks.register_project = [record](const std::filesystem::path& folder, const std::string& name) {
-        return register_project(*record, folder, name);
-    };
-    hooks.get_database_login = [record](const std::string& name) { return get_database_login(*record, name); };
-    return hooks;
+    return std::make_unique<ServiceTemplateHooks>(service);
 }
 
 void make_templates(Service& service, const std::filesystem::path& data_folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "service/templates/template_hooks.h"
 
@@ -9,8 +10,8 @@ namespace zephrakon::service {
 struct Service;
 
 // The hooks of the new-project jobs over the service's runtime, registry and database services.
-// They hold a plain pointer to the record: the shutdown stops the template service first.
-[[nodiscard]] TemplateHooks template_hooks(Service& service);
+// They hold a plain reference to the record: the shutdown stops the template service first.
+[[nodiscard]] std::unique_ptr<TemplateHooks> template_hooks(Service& service);
 
 // The template service over the data folder; with the runtime service only.
 void make_templates(Service& service, const std::filesystem::path& data_folder);

@@ -6,6 +6,7 @@
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "core/system/environment_variable.h"
+#include "platform/net/port_probe.h"
 #include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 #include "service/host/wiring/app_runners_for_web.h"
@@ -47,6 +48,71 @@ private:
     WebService& web_;  // the record's web front, which outlives this
 };
 
+// The web settings' view of the web front, the certificates, the port probes and the registry.
+class WebFrontSettingsHooks final : public WebSettingsHooks {
+public:
+    explicit WebFrontSettingsHooks(Service& service)
+        : service_(service)
+    {
+    }
+    std::optional<WebPorts> current_ports() override { return service_.web->current_ports(); }
+    void reload() override { (void)service_.web->reload(); }
+    Result<std::optional<CaDescription>> certificate_status() override
+    {
+        return ca_status(service_.certificates.get());
+    }
+    bool port_is_free(std::uint16_t port) override { return platform::port_is_free(port); }
+    std::optional<PortOwner> find_port_owner(std::uint16_t port) override { return platform::port_owner(port); }
+    Result<AppConfig> read_config() override { return service_.config->read(); }
+    Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
+
+private:
+    Service& service_;  // the record, whose web front and registry outlive this
+};
+
+// The web front's planner, nginx, pools, apps, phpMyAdmin settings and shared page over the data
+// folder and the service's ledger.
+class WebFrontParts final : public WebFrontSources {
+public:
+    WebFrontParts(std::filesystem::path data_folder, PhpMyAdminService* phpmyadmin, ProcessGroupLedger* ledger,
+                  std::uint16_t first_internal_app_port)
+        : data_folder_(std::move(data_folder))
+        , phpmyadmin_(phpmyadmin)
+        , ledger_(ledger)
+        , first_internal_app_port_(first_internal_app_port)
+    {
+    }
+    WebSitePlan plan_sites(const WebPlanInputs& inputs) override { return web_site_plan(data_folder_, inputs); }
+    std::optional<NginxInstall> find_nginx() override { return newest_nginx(data_folder_); }
+    std::unique_ptr<WebPools> make_pools(const std::filesystem::path& web_folder) override
+    {
+        return make_web_pools(web_folder, ledger_);
+    }
+    std::unique_ptr<WebApps> make_apps(const std::filesystem::path& web_folder) override
+    {
+        return make_web_apps(web_folder, first_internal_app_port_, ledger_);
+    }
+    Result<void> write_phpmyadmin_config() override
+    {
+        if (phpmyadmin_ == nullptr)
+            return succeeded();
+        if (auto written = phpmyadmin_->write_phpmyadmin_config(); !written)
+            return failed(written.error());
+        return succeeded();
+    }
+    std::optional<std::string> shared_page(const std::filesystem::path& www_folder, bool apache,
+                                           std::uint16_t http_port) override
+    {
+        return expand_template(www_folder, config_path(data_folder_), apache, http_port);
+    }
+
+private:
+    std::filesystem::path data_folder_;
+    PhpMyAdminService* phpmyadmin_;  // the record's; none: no settings to write
+    ProcessGroupLedger* ledger_;     // the record's; may be null
+    std::uint16_t first_internal_app_port_;
+};
+
 }  // namespace
 
 std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
@@ -80,11 +146,6 @@ WebServiceOptions web_options(const std::filesystem::path& data_folder, const En
     options.first_app_port = environment.first_app_port;
     options.recheck_seconds = 5;
     options.apache_trace = get_env_utf8("ZEPHRAKON_APACHE_TRACE") == std::optional<std::string>("1");
-    options.plan_sites = [data_folder](const WebPlanInputs& inputs) { return web_site_plan(data_folder, inputs); };
-    options.find_nginx = [data_folder] { return newest_nginx(data_folder); };
-    options.shared_page = [data_folder](const std::filesystem::path& www, bool apache, std::uint16_t http_port) {
-        return expand_template(www, config_path(data_folder), apache, http_port);
-    };
     return options;
 }
 
@@ -92,31 +153,14 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
 {
     WebServiceOptions options = web_options(data_folder, environment_settings());
     options.ledger = service.process_groups.get();
-    if (PhpMyAdminService* phpmyadmin = service.phpmyadmin.get())
-        options.phpmyadmin_hook = [phpmyadmin]() -> Result<void> {
-            if (std::string error; !phpmyadmin->write_phpmyadmin_config(error))
-                return failed(std::move(error));
-            return succeeded();
-        };
-    options.make_pools = [ledger = options.ledger](const std::filesystem::path& web_folder) {
-        return make_web_pools(web_folder, ledger);
-    };
-    options.make_apps = [ledger = options.ledger, first = environment_settings().first_app_internal_port](
-                            const std::filesystem::path& web_folder) {
-        return make_web_apps(web_folder, first, ledger);
-    };
+    options.sources = std::make_unique<WebFrontParts>(data_folder, service.phpmyadmin.get(), options.ledger,
+                                                      environment_settings().first_app_internal_port);
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
     Service* owner = &service;
     service.web_sites = std::make_unique<WebFrontSites>(*service.web);
     service.web_holds = std::make_unique<WebFrontHolds>(*service.web);
-    WebSettingsHooks hooks;
-    hooks.current_ports = [owner] { return owner->web->current_ports(); };
-    hooks.reload = [owner] { (void)owner->web->reload(); };
-    hooks.certificate_status = [owner] { return ca_status(owner->certificates.get()); };
-    hooks.read_config = [owner] { return owner->config->read(); };
-    hooks.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };
-    service.web_settings = std::make_unique<WebSettingsService>(std::move(hooks));
+    service.web_settings = std::make_unique<WebSettingsService>(std::make_unique<WebFrontSettingsHooks>(service));
 
     ApacheSettingsHooks apache;
     apache.reload = [owner] { (void)owner->web->reload(); };

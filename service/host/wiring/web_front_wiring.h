@@ -18,8 +18,7 @@ struct Service;
 // equal ones.
 [[nodiscard]] std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder);
 
-// The web front's options: the environment's settings, the site planner, the php-cgi pools and
-// the nginx finder above.
+// The web front's options from the environment's settings, all but its sources and ledger.
 [[nodiscard]] WebServiceOptions web_options(const std::filesystem::path& data_folder,
                                             const EnvironmentSettings& environment);
 

@@ -1,47 +1,36 @@
 #include "service/web/certs/ca_description.h"
 
-#include "core/encodings/base64_hex.h"
-#include "core/encodings/text_paths.h"
-#include "core/protocol/keys.h"
-
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
 
-namespace keys = protocol::keys;
-
 constexpr std::int64_t kExpiresSoonSeconds = 2592000;
 
 }  // namespace
 
-nlohmann::json ca_description(const CaRecord& ca, CertificateService& certificates)
+CaDescription ca_description(const CaRecord& ca, CertificateService& certificates)
 {
-    const bool trusted = certificates.ca_is_trusted(ca.der) == TrustState::trusted;
-    return {
-        {keys::CommonName, ca.common_name},
-        {keys::Fingerprint, ca.fingerprint},
-        {keys::NotAfter, ca.not_after},
-        {keys::ExpiresSoon, ca.not_after - certificates.now() < kExpiresSoonSeconds},
-        {keys::Path, path_to_utf8(ca.path)},
-        {keys::Der, base64_encode(std::span<const std::uint8_t>(ca.der))},
-        {keys::Trusted, trusted ? "yes" : "no"},
-    };
+    CaDescription description;
+    description.ca = ca;
+    description.expires_soon = ca.not_after - certificates.now() < kExpiresSoonSeconds;
+    description.trusted = certificates.ca_is_trusted(ca.der) == TrustState::trusted;
+    return description;
 }
 
-nlohmann::json ca_status(CertificateService* certificates)
+Result<std::optional<CaDescription>> ca_status(CertificateService* certificates)
 {
     if (certificates == nullptr)
-        return nullptr;
+        return std::optional<CaDescription>();
     const Result<std::optional<CaRecord>> ca = certificates->load_ca();
     if (!ca)
-        return {{keys::Error, ca.error()}};
+        return ca.refusal();
     if (!*ca)
-        return nullptr;
-    nlohmann::json description = ca_description(**ca, *certificates);
+        return std::optional<CaDescription>();
+    CaDescription description = ca_description(**ca, *certificates);
     if (const Result<std::filesystem::path> viewer = certificates->write_ca_crt())
-        description[keys::Viewer] = path_to_utf8(*viewer);
-    return description;
+        description.viewer = *viewer;
+    return std::optional<CaDescription>(std::move(description));
 }
 
 }  // namespace zephrakon::service

@@ -1,19 +1,27 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <optional>
 
+#include "core/result/result.h"
 #include "service/web/certs/certificate_service.h"
 
 // The authority as the service's answers describe it: the certs.* requests and the web settings.
 namespace zephrakon::service {
 using namespace core;
 
-// common_name, fingerprint, not_after, expires_soon (less than 30 days left, or past), path, der
-// (Base64) and trusted ("yes"/"no").
-[[nodiscard]] nlohmann::json ca_description(const CaRecord& ca, CertificateService& certificates);
+struct CaDescription {
+    CaRecord ca;
+    bool expires_soon = false;  // less than 30 days left, or past
+    bool trusted = false;       // the system's trust store holds it
+    // Its ca.crt for a viewer: only in the status, and only when that could be written.
+    std::optional<std::filesystem::path> viewer;
+};
 
-// The description with "viewer" (its ca.crt, when that could be written), {"error": ...} for an
-// authority that can't be read, or null when there is none (or no certificate service).
-[[nodiscard]] nlohmann::json ca_status(CertificateService* certificates);
+[[nodiscard]] CaDescription ca_description(const CaRecord& ca, CertificateService& certificates);
+
+// The description with its viewer; none when there is no authority (or no certificate service);
+// refused with why an authority can't be read.
+[[nodiscard]] Result<std::optional<CaDescription>> ca_status(CertificateService* certificates);
 
 }  // namespace zephrakon::service

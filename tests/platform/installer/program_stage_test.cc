@@ -10,19 +10,22 @@
 namespace zephrakon::platform {
 namespace {
 
-TEST(ProgramStage, CopiesOnlyTheProgramIntoAFreshPrivateStage)
+TEST(ProgramStage, CopiesOnlyTheProgramAndItsLibrariesIntoAFreshPrivateStage)
 {
     test::TempFolder temp;
     std::filesystem::create_directory(temp / "root");
     const auto program = temp.write("lib/zephrakon/Zephrakon", "program");
     temp.write("lib/zephrakon/zephrakond", "service");
+    temp.write("lib/zephrakon/libzephrakon-setup.so", "library");
+    std::filesystem::create_symlink(temp / "elsewhere.so", temp / "lib/zephrakon/liblinked.so");
     std::string error;
     const auto first = stage_program_copy(program, temp / "root", error);
     ASSERT_TRUE(first) << error;
     EXPECT_EQ(first->filename(), "Zephrakon");
     EXPECT_TRUE(is_update_stage_name(first->parent_path().filename().string()));
     EXPECT_EQ(test::read_text(*first), "program");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(first->parent_path()), {}), 1);
+    EXPECT_EQ(test::read_text(first->parent_path() / "libzephrakon-setup.so"), "library");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(first->parent_path()), {}), 2);
 
     // The next staging clears the one before.
     const auto second = stage_program_copy(program, temp / "root", error);

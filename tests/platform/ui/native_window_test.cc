@@ -30,7 +30,7 @@ public:
         seen.push_back({message, wparam, lparam});
         if (message == WM_PAINT && window.paint_surface() != nullptr) {
             DrawingSurface& surface = *window.paint_surface();
-            surface.fill_crisp_rect(std::nullopt, {0, 0, double(surface.width()), double(surface.height())}, 0x336699);
+            surface.fill_crisp_rect(std::nullopt, {0, 0, double(surface.width()), double(surface.height())}, colour);
             ++paints;
         }
         if (message == WM_TIMER && kill_in_timer) {
@@ -62,6 +62,7 @@ public:
 
     std::vector<Seen> seen;
     int paints = 0;
+    std::uint32_t colour = 0x336699;  // what a paint fills the window with
     bool refuse_close = false;
     bool kill_in_timer = false;
 };
@@ -99,6 +100,36 @@ TEST_F(NativeWindowTest, PaintsDoubleBufferedOntoTheScreen)
     EXPECT_EQ(point_x(size->lparam), 320);
     EXPECT_EQ(point_y(size->lparam), 200);
     EXPECT_EQ(handler.last(WM_SHOWWINDOW)->wparam, 1u);
+}
+
+// The handler paints every pixel in its new colour: after a part is invalidated alone only that
+// part shows it, and the rest keeps what was painted before until the whole window is.
+TEST_F(NativeWindowTest, APartInvalidatedAloneIsTheOnlyPartPaintedAgain)
+{
+    RecordingHandler handler;
+    auto window = make_window(handler);
+    ASSERT_TRUE(window);
+    window->show(ShowState::normal);
+    ASSERT_TRUE(run_until([&] { return handler.paints > 0 && window->client_width() == 320; }));
+    handler.colour = 0xCC3300;
+    int paints = handler.paints;
+    window->invalidate_rect({0, 150, 320, 50});
+    ASSERT_TRUE(run_until([&] { return handler.paints > paints; }));
+    auto shot = window->capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixel(10, 10), 0xFF336699u);
+    EXPECT_EQ(shot->pixel(319, 149), 0xFF336699u);
+    EXPECT_EQ(shot->pixel(10, 150), 0xFFCC3300u);
+    EXPECT_EQ(shot->pixel(319, 199), 0xFFCC3300u);
+
+    handler.colour = 0x00AA55;
+    paints = handler.paints;
+    window->invalidate();
+    ASSERT_TRUE(run_until([&] { return handler.paints > paints; }));
+    shot = window->capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->pixel(10, 10), 0xFF00AA55u);
+    EXPECT_EQ(shot->pixel(319, 199), 0xFF00AA55u);
 }
 
 TEST_F(NativeWindowTest, PostFromAnotherThreadArrivesAndFailsOnceTheWindowIsGone)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/protocol/registry_codes.h"
 #include "tests/support/wait_until.h"
 
 namespace zephrakon::service::test_backups {
@@ -49,95 +50,118 @@ BackupService& BackupFixture::service()
     return *service_;
 }
 
-BackupHooks BackupFixture::hooks()
-{
-    BackupHooks hooks;
-    hooks.lookup_project = [this](const std::string& name, std::string&) -> std::optional<BackupProject> {
-        std::lock_guard hold(lock);
-        for (const BackupProject& project : registered)
+namespace {
+
+// The hooks over the fixture's registry in memory and its database side of plain files.
+class FixtureHooks : public BackupHooks {
+public:
+    explicit FixtureHooks(BackupFixture& fixture)
+        : fixture_(fixture)
+    {
+    }
+
+    Result<BackupProject> lookup_project(const std::string& name) override
+    {
+        std::lock_guard hold(fixture_.lock);
+        for (const BackupProject& project : fixture_.registered)
             if (project.name == name)
                 return project;
-        return std::nullopt;
-    };
-    hooks.dump_database = [this](const std::string&, const fs::path& folder, const std::atomic<bool>& cancel,
-                                 std::string& error) {
-        std::unique_lock hold(lock);
-        if (dump_blocks) {
+        return refused(protocol::codes::UnknownProject, "there's no project called " + name);
+    }
+
+    Result<void> dump_database(const std::string&, const fs::path& folder, const std::atomic<bool>& cancel) override
+    {
+        std::unique_lock hold(fixture_.lock);
+        if (fixture_.dump_blocks) {
             // The flag is an atomic the job owns, with no wake-up of its own: look at it often.
             for (int slice = 0; slice < 2000 && !cancel.load(); ++slice)
-                changed.wait_for(hold, std::chrono::milliseconds(10));
-            error = "cancelled";
-            return false;
+                fixture_.changed.wait_for(hold, std::chrono::milliseconds(10));
+            return failed("cancelled");
         }
         std::ofstream(folder / "database.sql", std::ios::binary)
-            << "INSERT INTO t VALUES ('" << today_database << "');\n";
-        return true;
-    };
-    hooks.load_database = [this](const std::string&, const fs::path& sql, const fs::path&,
-                                 const std::atomic<bool>& cancel, std::string&, std::string& error) {
-        if (before_load)
-            before_load();
+            << "INSERT INTO t VALUES ('" << fixture_.today_database << "');\n";
+        return succeeded();
+    }
+
+    Result<std::string> load_database(const std::string&, const fs::path& sql, const fs::path&,
+                                      const std::atomic<bool>& cancel) override
+    {
+        if (fixture_.before_load)
+            fixture_.before_load();
         std::ifstream input(sql, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
-        std::unique_lock hold(lock);
-        if (load_blocks) {
-            ++loads_waiting;
-            changed.notify_all();
+        std::unique_lock hold(fixture_.lock);
+        if (fixture_.load_blocks) {
+            ++fixture_.loads_waiting;
+            fixture_.changed.notify_all();
             for (int slice = 0; slice < 2000 && !cancel.load(); ++slice)
-                changed.wait_for(hold, std::chrono::milliseconds(10));
-            --loads_waiting;
-            error = "cancelled";
-            return false;
+                fixture_.changed.wait_for(hold, std::chrono::milliseconds(10));
+            --fixture_.loads_waiting;
+            return failed("cancelled");
         }
-        loaded.push_back(text);
-        if (load_failure) {
-            error = *load_failure;
-            load_failure.reset();
-            return false;
+        fixture_.loaded.push_back(text);
+        if (fixture_.load_failure) {
+            const std::string failure = *fixture_.load_failure;
+            fixture_.load_failure.reset();
+            return failed(failure);
         }
-        return true;
-    };
-    hooks.free_space = [](const fs::path&) -> std::optional<std::uint64_t> { return std::nullopt; };
-    hooks.get_database_login = [this](const std::string& name, std::string& error) -> std::optional<DatabaseLogin> {
-        std::lock_guard hold(lock);
-        if (login_fails) {
-            error = "the server didn't start";
-            return std::nullopt;
-        }
+        return std::string();
+    }
+
+    std::optional<std::uint64_t> free_space(const fs::path&) override { return std::nullopt; }
+
+    Result<DatabaseLogin> get_database_login(const std::string& name) override
+    {
+        std::lock_guard hold(fixture_.lock);
+        if (fixture_.login_fails)
+            return failed("the server didn't start");
         return DatabaseLogin{3307, database_of(name), database_of(name), "new-secret"};
-    };
-    hooks.register_project = [this](const fs::path& folder, const std::string& name,
-                                    std::string&) -> std::optional<std::string> {
-        std::lock_guard hold(lock);
-        registered.push_back({name, folder, true, true, database_of(name)});
+    }
+
+    Result<std::string> register_project(const fs::path& folder, const std::string& name) override
+    {
+        std::lock_guard hold(fixture_.lock);
+        fixture_.registered.push_back({name, folder, true, true, database_of(name)});
         return name;
-    };
-    hooks.switch_project = [this](const std::string& name, bool on, std::string& error) {
-        std::lock_guard hold(lock);
-        if (on && switch_on_failure) {
-            error = *switch_on_failure;
-            return false;
-        }
-        switches.push_back(name + (on ? " on" : " off"));
-        return true;
-    };
-    hooks.hold_project = [this](const std::string& name, std::string& error) -> std::shared_ptr<void> {
-        std::lock_guard hold(lock);
-        if (hold_refused || held.contains(name)) {
-            error = name + " is being renamed or removed just now; try again in a moment";
-            return nullptr;
-        }
-        held.insert(name);
-        return std::shared_ptr<void>(static_cast<void*>(this), [this, name](void*) {
-            std::lock_guard release(lock);
-            held.erase(name);
+    }
+
+    Result<void> switch_project(const std::string& name, bool on) override
+    {
+        std::lock_guard hold(fixture_.lock);
+        if (on && fixture_.switch_on_failure)
+            return failed(*fixture_.switch_on_failure);
+        fixture_.switches.push_back(name + (on ? " on" : " off"));
+        return succeeded();
+    }
+
+    Result<std::shared_ptr<void>> hold_project(const std::string& name) override
+    {
+        std::lock_guard hold(fixture_.lock);
+        if (fixture_.hold_refused || fixture_.held.contains(name))
+            return failed(name + " is being renamed or removed just now; try again in a moment");
+        fixture_.held.insert(name);
+        BackupFixture* fixture = &fixture_;
+        return std::shared_ptr<void>(static_cast<void*>(fixture), [fixture, name](void*) {
+            std::lock_guard release(fixture->lock);
+            fixture->held.erase(name);
         });
-    };
-    hooks.log = [this](const std::string& text) {
-        std::lock_guard hold(lock);
-        logged.push_back(text);
-    };
-    return hooks;
+    }
+
+    void log(const std::string& text) override
+    {
+        std::lock_guard hold(fixture_.lock);
+        fixture_.logged.push_back(text);
+    }
+
+private:
+    BackupFixture& fixture_;
+};
+
+}  // namespace
+
+std::unique_ptr<BackupHooks> BackupFixture::hooks()
+{
+    return std::make_unique<FixtureHooks>(*this);
 }
 
 json BackupFixture::finished(std::int64_t id)
@@ -156,9 +180,8 @@ json BackupFixture::finished(std::int64_t id)
 
 fs::path BackupFixture::back_up(const std::string& name, const std::string& file)
 {
-    Refusal refusal;
     const fs::path zip = temp / "backups" / file;
-    const auto id = service().backup({name, zip, true, std::nullopt}, refusal);
+    const auto id = service().backup({name, zip, true, std::nullopt});
     if (!id)
         return {};
     const json status = finished(*id);

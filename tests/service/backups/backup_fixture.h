@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,7 +26,8 @@ public:
 
     // Registers a project whose folder is <projects>/<name>; `database` names a database.
     std::filesystem::path add_project(const std::string& name, bool database = true, bool on = true);
-    [[nodiscard]] BackupHooks hooks();
+    // Hooks over this fixture's registry and database side; the fixture outlives them.
+    [[nodiscard]] std::unique_ptr<BackupHooks> hooks();
     [[nodiscard]] BackupService& service();
 
     // The job's status once it has ended (waiting at most 20 s); null when it didn't.

@@ -49,10 +49,9 @@ protected:
 TEST_F(BackupServiceTest, ABackupPacksTheFilesTheDumpAndTheManifestWithoutDependenciesOrLinks)
 {
     make_shop();
-    Refusal refusal;
     const fs::path zip = temp / "backups/shop.zip";
-    const auto id = service().backup({"shop", zip, true, std::nullopt}, refusal);
-    ASSERT_TRUE(id) << refusal.message;
+    const auto id = service().backup({"shop", zip, true, std::nullopt});
+    ASSERT_TRUE(id) << id.error();
     const json status = finished(*id);
     ASSERT_EQ(status["state"], "done") << status.dump();
     EXPECT_EQ(members(zip),
@@ -99,10 +98,10 @@ TEST_F(BackupServiceTest, RequestRefusals)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Refusal refusal;
-        EXPECT_FALSE(service().backup(row.request, refusal));
-        EXPECT_EQ(refusal.code, row.code);
-        EXPECT_EQ(refusal.message, row.message);
+        const auto job = service().backup(row.request);
+        ASSERT_FALSE(job);
+        EXPECT_EQ(job.refusal().code, row.code);
+        EXPECT_EQ(job.error(), row.message);
     }
 }
 
@@ -115,18 +114,20 @@ TEST_F(BackupServiceTest, AtMostTwoJobsAndOnePerProject)
         std::lock_guard hold(lock);
         dump_blocks = true;
     }
-    Refusal refusal;
-    const auto first = service().backup({"shop", temp / "backups/a.zip", true, std::nullopt}, refusal);
-    const auto second = service().backup({"blog", temp / "backups/b.zip", true, std::nullopt}, refusal);
-    ASSERT_TRUE(first && second) << refusal.message;
-    EXPECT_FALSE(service().backup({"wiki", temp / "backups/c.zip", true, std::nullopt}, refusal));
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "two backups are already running; try again when one is done");
+    const auto first = service().backup({"shop", temp / "backups/a.zip", true, std::nullopt});
+    ASSERT_TRUE(first) << first.error();
+    const auto second = service().backup({"blog", temp / "backups/b.zip", true, std::nullopt});
+    ASSERT_TRUE(second) << second.error();
+    const auto third = service().backup({"wiki", temp / "backups/c.zip", true, std::nullopt});
+    ASSERT_FALSE(third);
+    EXPECT_EQ(third.refusal().code, "busy");
+    EXPECT_EQ(third.error(), "two backups are already running; try again when one is done");
     temp.write("backups/any.zip",
                zephrakon::test::build_zip({{"zephrakon-backup.json", R"({"format": 1, "name": "shop"})"}}));
-    EXPECT_FALSE(service().restore({"shop", temp / "backups/any.zip", true, true, std::nullopt}, refusal));
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "shop is being backed up or restored; try again when that's done");
+    const auto restore = service().restore({"shop", temp / "backups/any.zip", true, true, std::nullopt});
+    ASSERT_FALSE(restore);
+    EXPECT_EQ(restore.refusal().code, "busy");
+    EXPECT_EQ(restore.error(), "shop is being backed up or restored; try again when that's done");
 
     EXPECT_TRUE(service().cancel(*first));
     const json cancelled = finished(*first);
@@ -138,8 +139,9 @@ TEST_F(BackupServiceTest, AtMostTwoJobsAndOnePerProject)
     // stop() flags the job still waiting in its dump and returns once it has ended.
     service().stop();
     EXPECT_EQ(service().job_json(*second).value()["state"], "cancelled");
-    EXPECT_FALSE(service().backup({"wiki", temp / "backups/c.zip", true, std::nullopt}, refusal));
-    EXPECT_EQ(refusal.code, "stopping");
+    const auto stopping = service().backup({"wiki", temp / "backups/c.zip", true, std::nullopt});
+    ASSERT_FALSE(stopping);
+    EXPECT_EQ(stopping.refusal().code, "stopping");
 }
 
 TEST_F(BackupServiceTest, OnlyTheNewestFinishedJobsStay)
@@ -147,14 +149,13 @@ TEST_F(BackupServiceTest, OnlyTheNewestFinishedJobsStay)
     make_shop();
     std::vector<std::int64_t> ids;
     for (int index = 0; index < 10; ++index) {
-        Refusal refusal;
-        const auto id = service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt}, refusal);
-        ASSERT_TRUE(id) << refusal.message;
+        const auto id = service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt});
+        ASSERT_TRUE(id) << id.error();
         ASSERT_TRUE(finished(*id).is_object());
         ids.push_back(*id);
     }
-    Refusal refusal;
-    ASSERT_TRUE(service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt}, refusal));
+    const auto newest = service().backup({"shop", temp / "backups/shop.zip", false, std::nullopt});
+    ASSERT_TRUE(newest) << newest.error();
     EXPECT_FALSE(service().job_json(ids[0]));
     EXPECT_FALSE(service().job_json(ids[1]));
     EXPECT_TRUE(service().job_json(ids[2]));
@@ -171,9 +172,8 @@ TEST_F(BackupServiceTest, ARestoreBringsFilesAndDatabaseBackAndKeepsTodaysAside)
         std::lock_guard hold(lock);
         today_database = "rows of today";
     }
-    Refusal refusal;
-    const auto id = service().restore({"shop", zip, true, true, false}, refusal);
-    ASSERT_TRUE(id) << refusal.message;
+    const auto id = service().restore({"shop", zip, true, true, false});
+    ASSERT_TRUE(id) << id.error();
     const json status = finished(*id);
     ASSERT_EQ(status["state"], "done") << status.dump();
     EXPECT_FALSE(status.contains("error"));

@@ -96,9 +96,8 @@ TEST_F(InterruptedJobTest, ARestoreKilledWhileItLoadsIsRolledBackAtTheNextStart)
 {
     std::string note_at_load;
     note_at_first_load(note_at_load);
-    Refusal refusal;
-    const auto id = service().restore({"shop", zip_, true, true, false}, refusal);
-    ASSERT_TRUE(id) << refusal.message;
+    const auto id = service().restore({"shop", zip_, true, true, false});
+    ASSERT_TRUE(id) << id.error();
     const json status = finished(*id);
     ASSERT_EQ(status["state"], "done") << status.dump();
     before_load = nullptr;
@@ -375,13 +374,13 @@ TEST_F(InterruptedJobTest, NoJobStartsForTheProjectWhileItIsFinishedAndAStopLeav
         std::unique_lock hold(lock);
         ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(20), [&] { return loads_waiting == 1; }));
     }
-    Refusal refusal;
-    EXPECT_EQ(next.restore({"shop", zip_, true, true, false}, refusal), std::nullopt);
-    EXPECT_EQ(refusal.code, "busy");
-    EXPECT_EQ(refusal.message, "shop is being backed up or restored; try again when that's done");
+    const auto busy = next.restore({"shop", zip_, true, true, false});
+    ASSERT_FALSE(busy);
+    EXPECT_EQ(busy.refusal().code, "busy");
+    EXPECT_EQ(busy.error(), "shop is being backed up or restored; try again when that's done");
     add_project("blog");
-    EXPECT_NE(next.backup({"blog", temp / "backups/blog.zip", true, std::nullopt}, refusal), std::nullopt)
-        << refusal.message;
+    const auto other = next.backup({"blog", temp / "backups/blog.zip", true, std::nullopt});
+    EXPECT_TRUE(other) << (other ? "" : other.error());
     next.stop();
     std::lock_guard hold(lock);
     EXPECT_TRUE(switches.empty());  // the rest waits for the next start as well
@@ -395,9 +394,8 @@ TEST_F(InterruptedJobTest, ANewProjectKilledWhileItsDatabaseLoadsGetsItAtTheNext
 {
     std::string note_at_load;
     note_at_first_load(note_at_load);
-    Refusal refusal;
-    const auto id = service().create({zip_, "shop-copy", projects, false}, refusal);
-    ASSERT_TRUE(id) << refusal.message;
+    const auto id = service().create({zip_, "shop-copy", projects, false});
+    ASSERT_TRUE(id) << id.error();
     ASSERT_EQ(finished(*id)["state"], "done");
     before_load = nullptr;
     ASSERT_FALSE(note_at_load.empty());

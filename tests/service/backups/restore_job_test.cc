@@ -34,10 +34,9 @@ protected:
 
     json restore(const RestoreRequest& request)
     {
-        Refusal refusal;
-        const auto id = service().restore(request, refusal);
+        const auto id = service().restore(request);
         if (!id)
-            return json{{"refused", refusal.code}, {"message", refusal.message}};
+            return json{{"refused", id.refusal().code}, {"message", id.error()}};
         return finished(*id);
     }
 
@@ -358,16 +357,16 @@ TEST_F(RestoreJobTest, RequestRefusals)
 
 TEST_F(RestoreJobTest, ANewProjectFromABackup)
 {
-    Refusal refusal;
-    const auto id = service().create({zip_, "shop-copy", projects, false}, refusal);
-    ASSERT_TRUE(id) << refusal.message;
+    const auto id = service().create({zip_, "shop-copy", projects, false});
+    ASSERT_TRUE(id) << id.error();
     const json status = finished(*id);
     ASSERT_EQ(status["state"], "done") << status.dump();
     EXPECT_EQ(zephrakon::test::read_text(projects / "shop-copy/index.php"), "backed up");
     EXPECT_NE(zephrakon::test::read_text(projects / "shop-copy/wp-config.php").find("define('DB_NAME', 'shop_copy')"),
               std::string::npos);
-    EXPECT_EQ(service().create({zip_, "shop-copy", projects, false}, refusal), std::nullopt);
-    EXPECT_EQ(refusal.code, "folder_exists");
+    const auto again = service().create({zip_, "shop-copy", projects, false});
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.refusal().code, "folder_exists");
     std::lock_guard hold(lock);
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_NE(loaded[0].find("USE `shop_copy`;"), std::string::npos);

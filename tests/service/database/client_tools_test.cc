@@ -87,12 +87,13 @@ TEST_F(ClientToolsTest, FailureReportsTheTailOfTheOutput)
     const fs::path work = folder / "work";
     fs::create_directories(work);
     const auto loud = program("mariadb-dump", "head -c 1999 /dev/zero | tr '\\0' x; echo; exit 1\n");
-    std::string error;
-    EXPECT_FALSE(service::run_client_tool(*server, loud, login, {}, work, {}, cancel, error));
-    EXPECT_EQ(error, "mariadb-dump: ..." + std::string(600, 'x'));
+    const auto loud_run = service::run_client_tool(*server, loud, login, {}, work, {}, cancel);
+    ASSERT_FALSE(loud_run);
+    EXPECT_EQ(loud_run.error(), "mariadb-dump: ..." + std::string(600, 'x'));
     const auto quiet = program("mariadb", "exit 3\n");
-    EXPECT_FALSE(service::run_client_tool(*server, quiet, login, {}, work, {}, cancel, error));
-    EXPECT_EQ(error, "mariadb: ");
+    const auto quiet_run = service::run_client_tool(*server, quiet, login, {}, work, {}, cancel);
+    ASSERT_FALSE(quiet_run);
+    EXPECT_EQ(quiet_run.error(), "mariadb: ");
     EXPECT_EQ(leftover_logs(work), 0u);
 }
 
@@ -103,10 +104,8 @@ TEST_F(ClientToolsTest, ArgumentsAndEnvironmentOfARun)
     const fs::path work = folder / "work";
     fs::create_directories(work);
     const auto echo = program("mariadb", "echo \"$@|$MYSQL_PWD|${MYSQL_HOST-unset}\" > \"$PWD/seen\"\n");
-    std::string error;
-    ASSERT_TRUE(
-        service::run_client_tool(*server, echo, login, service::import_arguments(true), work, {}, cancel, error))
-        << error;
+    const auto ran = service::run_client_tool(*server, echo, login, service::import_arguments(true), work, {}, cancel);
+    ASSERT_TRUE(ran) << ran.error();
     EXPECT_EQ(read_text(work / "seen"),
               "--no-defaults --protocol=TCP --host=127.0.0.1 --port=33100 --user=shop --batch --binary-mode --sandbox "
               "--local-infile=0 --default-character-set=utf8mb4 --force|pw|unset\n");
@@ -122,18 +121,19 @@ TEST_F(ClientToolsTest, TimeLimitAndCancelEndTheProgram)
     const fs::path work = folder / "work";
     fs::create_directories(work);
     const auto slow = program("mariadb-dump", "exec sleep 30\n");
-    std::string error;
-    EXPECT_FALSE(service::run_client_tool(*server, slow, login, {}, work, {}, cancel, error));
-    EXPECT_EQ(error, "mariadb-dump didn't finish in 1 seconds and was stopped");
+    const auto timed_out = service::run_client_tool(*server, slow, login, {}, work, {}, cancel);
+    ASSERT_FALSE(timed_out);
+    EXPECT_EQ(timed_out.error(), "mariadb-dump didn't finish in 1 seconds and was stopped");
 
     environment.unset("ZEPHRAKON_DB_TOOL_SECONDS");
     std::thread canceller([&] {
         (void)wait_until([&] { return leftover_logs(work) > 0; }, 10s);
         cancel.store(true);
     });
-    EXPECT_FALSE(service::run_client_tool(*server, slow, login, {}, work, {}, cancel, error));
+    const auto cancelled = service::run_client_tool(*server, slow, login, {}, work, {}, cancel);
     canceller.join();
-    EXPECT_EQ(error, "cancelled");
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error(), "cancelled");
     EXPECT_EQ(leftover_logs(work), 0u);
 }
 
@@ -141,21 +141,23 @@ TEST_F(ClientToolsTest, MissingProgramStartsNothing)
 {
     const fs::path work = folder / "work";
     fs::create_directories(work);
-    std::string error;
-    EXPECT_FALSE(service::run_client_tool(*server, server->paths.dump, login, {}, work, {}, cancel, error));
-    EXPECT_EQ(error, "mariadb-dump is missing from " + (folder / "install").string());
+    const auto ran = service::run_client_tool(*server, server->paths.dump, login, {}, work, {}, cancel);
+    ASSERT_FALSE(ran);
+    EXPECT_EQ(ran.error(), "mariadb-dump is missing from " + (folder / "install").string());
     EXPECT_EQ(leftover_logs(work), 0u);
 }
 
 TEST_F(ClientToolsTest, SqlAsRootNeedsThePasswordAndLeavesNoQueryFile)
 {
+    const auto without_password = service::run_sql_as_root(*server, "SELECT 1;\n");
+    ASSERT_FALSE(without_password);
+    EXPECT_EQ(without_password.error(), "root's password for MariaDB 11.4 is missing from the secure store");
     std::string error;
-    EXPECT_FALSE(service::run_sql_as_root(*server, "SELECT 1;\n", error));
-    EXPECT_EQ(error, "root's password for MariaDB 11.4 is missing from the secure store");
     ASSERT_TRUE(secrets.write_secret("mariadb-11.4/root", "rootpw", error));
     program("mariadb", "cat > /dev/null; echo \"ERROR 1064 near 'IDENTIFIED BY 'p4ss'' at rootpw\"; exit 1\n");
-    EXPECT_FALSE(service::run_sql_as_root(*server, "ALTER USER x IDENTIFIED BY 'p4ss';\n", error, {"p4ss"}));
-    EXPECT_EQ(error, "mariadb: ERROR 1064 near 'IDENTIFIED BY ********");
+    const auto echoed = service::run_sql_as_root(*server, "ALTER USER x IDENTIFIED BY 'p4ss';\n", {"p4ss"});
+    ASSERT_FALSE(echoed);
+    EXPECT_EQ(echoed.error(), "mariadb: ERROR 1064 near 'IDENTIFIED BY ********");
     for (const auto& entry : fs::directory_iterator(server->paths.home))
         EXPECT_FALSE(entry.path().filename().string().starts_with("query-")) << entry.path();
 }

@@ -49,6 +49,50 @@ void DatabaseFixture::set_series_settings(const nlohmann::json& settings)
     ASSERT_TRUE(saved) << saved.error();
 }
 
+namespace {
+
+// The projects' versions as the test gave them; the shared sites off.
+class FixtureSources final : public service::DatabaseSources {
+public:
+    FixtureSources(std::mutex& lock, const std::map<std::string, std::string>& versions)
+        : lock_(lock)
+        , versions_(versions)
+    {
+    }
+
+    std::vector<service::DatabaseSite> sites(const core::AppConfig& read,
+                                             const std::vector<core::InstalledRuntime>&) override
+    {
+        std::vector<service::DatabaseSite> sites;
+        std::lock_guard guard(lock_);
+        for (const core::Project& project : read.projects)
+            if (const auto found = versions_.find(project.name); found != versions_.end() && project.on)
+                sites.push_back({project.name, found->second, project.keep_running});
+        return sites;
+    }
+
+    std::optional<std::string> project_database(const core::Project& project) override
+    {
+        std::lock_guard guard(lock_);
+        const auto found = versions_.find(project.name);
+        if (found == versions_.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    core::Result<service::SharedDatabase> shared_database(const core::AppConfig&) override
+    {
+        return service::SharedDatabase{};
+    }
+
+private:
+    // The fixture's, which outlive the service: the fixture resets it first.
+    std::mutex& lock_;
+    const std::map<std::string, std::string>& versions_;  // guarded by lock_
+};
+
+}  // namespace
+
 void DatabaseFixture::start_service(std::int64_t idle_seconds)
 {
     database.reset();
@@ -56,24 +100,7 @@ void DatabaseFixture::start_service(std::int64_t idle_seconds)
     options.data_folder = data.path();
     options.idle_seconds = idle_seconds;
     options.first_public_port = first_public_port;
-    options.sources.sites = [this](const core::AppConfig& read, const std::vector<core::InstalledRuntime>&) {
-        std::vector<service::DatabaseSite> sites;
-        std::lock_guard guard(versions_lock);
-        for (const core::Project& project : read.projects)
-            if (const auto found = versions.find(project.name); found != versions.end() && project.on)
-                sites.push_back({project.name, found->second, project.keep_running});
-        return sites;
-    };
-    options.sources.project_database = [this](const core::Project& project) -> std::optional<std::string> {
-        std::lock_guard guard(versions_lock);
-        const auto found = versions.find(project.name);
-        if (found == versions.end())
-            return std::nullopt;
-        return found->second;
-    };
-    options.sources.shared_database = [](const core::AppConfig&, std::string&) {
-        return std::optional<service::SharedDatabase>(service::SharedDatabase{});
-    };
+    options.sources = std::make_unique<FixtureSources>(versions_lock, versions);
     options.log = [this](const std::string& text) {
         std::lock_guard guard(log_lock);
         log_lines.push_back(text);
@@ -89,8 +116,8 @@ std::shared_ptr<service::DatabaseServer> DatabaseFixture::server()
 
 std::string DatabaseFixture::root_password()
 {
-    core::Refusal refusal;
-    return database->root_password_info(series, refusal).value_or("");
+    const auto password = database->root_password_info(series);
+    return password ? *password : std::string();
 }
 
 std::vector<std::string> DatabaseFixture::logged()
@@ -101,7 +128,7 @@ std::vector<std::string> DatabaseFixture::logged()
 
 nlohmann::json DatabaseFixture::status()
 {
-    const nlohmann::json all = database->current_servers_json();
+    const nlohmann::json all = service::servers_json(database->current_servers());
     for (const auto& entry : all["servers"])
         if (entry["series"] == series)
             return entry;

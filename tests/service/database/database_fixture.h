@@ -8,10 +8,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
 #include "service/database/database_service.h"
+#include "service/host/requests/database_answers.h"
 #include "tests/support/temp_folder.h"
 
 // A data folder with Debian's MariaDB installed as a runtime, a secret store and a database
@@ -32,6 +34,7 @@ protected:
 
     [[nodiscard]] std::shared_ptr<service::DatabaseServer> server();
     [[nodiscard]] std::string root_password();
+    // The series' server status as the server list writes it; null without a server.
     [[nodiscard]] nlohmann::json status();
     // The lines the service wrote to its log so far.
     [[nodiscard]] std::vector<std::string> logged();

@@ -9,6 +9,7 @@
 #include "core/mariadb/mariadb_paths.h"
 #include "tests/service/database/database_fixture.h"
 #include "tests/support/debian_mariadb.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -21,7 +22,7 @@ protected:
     core::DatabaseLogin login(const std::string& name)
     {
         core::Refusal refusal;
-        auto result = database->project_database_login(name, refusal, false);
+        auto result = kept(database->project_database_login(name, false), refusal);
         EXPECT_TRUE(result) << refusal.code << ": " << refusal.message;
         return result.value_or(core::DatabaseLogin{});
     }
@@ -64,7 +65,7 @@ TEST_F(DatabaseLoginsTest, ALoginOwnsItsDatabaseAndNothingElse)
     const auto databases = mariadb_query(shop.port, shop.user, shop.password, "SHOW DATABASES");
     EXPECT_EQ(databases.out, "information_schema\nshop_2024\n");
 
-    const auto listing = database->series_databases_json(series);
+    const auto listing = service::series_databases_json(database->series_databases(series));
     EXPECT_EQ(listing["databases"], nlohmann::json({"shop-2024", "blog"}));
     EXPECT_EQ(listing["server"]["state"], "running");
 }
@@ -118,7 +119,7 @@ TEST_F(DatabaseLoginsTest, RefusalsOfTheLogin)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         core::Refusal refusal;
-        EXPECT_FALSE(database->project_database_login(row.name, refusal, false));
+        EXPECT_FALSE(kept(database->project_database_login(row.name, false), refusal));
         EXPECT_EQ(refusal.code, row.code);
         EXPECT_EQ(refusal.message, row.message);
     }
@@ -133,9 +134,9 @@ TEST_F(DatabaseLoginsTest, DropRemovesTheDatabaseItsLoginAndItsSecret)
     const auto made = login("gone");
     ASSERT_EQ(mariadb_query(made.port, "gone", made.password, "CREATE TABLE gone.t (id INT)").exit_code, 0);
     core::Refusal refusal;
-    bool dropped = false;
-    ASSERT_TRUE(database->drop_project_database(config.projects[0], refusal, dropped)) << refusal.message;
-    EXPECT_TRUE(dropped);
+    auto dropped = kept(database->drop_project_database(config.projects[0]), refusal);
+    ASSERT_TRUE(dropped) << refusal.message;
+    EXPECT_TRUE(*dropped);
     EXPECT_FALSE(secrets->read_secret("mariadb-" + series + "/gone"));
     EXPECT_NE(mariadb_query(made.port, "gone", made.password, "SELECT 1").exit_code, 0);
     const auto left = mariadb_query(made.port, "root", root_password(),
@@ -143,8 +144,9 @@ TEST_F(DatabaseLoginsTest, DropRemovesTheDatabaseItsLoginAndItsSecret)
     EXPECT_EQ(left.out, "0\n");
 
     // Never made: nothing to drop, no error.
-    ASSERT_TRUE(database->drop_project_database(config.projects[1], refusal, dropped));
-    EXPECT_FALSE(dropped);
+    dropped = kept(database->drop_project_database(config.projects[1]), refusal);
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(*dropped);
 }
 
 TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
@@ -160,7 +162,7 @@ TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
     TempFolder work;
     std::atomic<bool> cancel{false};
     core::Refusal refusal;
-    ASSERT_TRUE(database->export_database("vault", work.path(), cancel, refusal)) << refusal.message;
+    ASSERT_TRUE(kept(database->export_database("vault", work.path(), cancel), refusal)) << refusal.message;
     ASSERT_TRUE(fs::exists(work / "database.sql"));
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(work.path()))
@@ -169,33 +171,32 @@ TEST_F(DatabaseLoginsTest, DumpAndImportRoundTripBinaryAndNonAsciiRows)
     ASSERT_EQ(mariadb_query(made.port, "vault", made.password, "DROP TABLE vault.t").exit_code, 0);
     const std::string dump = read_text(work / "database.sql");
     work.write("main.sql", "USE `vault`;\n" + dump);
-    std::string warning;
-    ASSERT_TRUE(database->import_database("vault", work / "main.sql", {}, cancel, refusal, &warning))
-        << refusal.message;
-    EXPECT_EQ(warning, "");
+    auto warning = kept(database->import_database("vault", work / "main.sql", {}, cancel), refusal);
+    ASSERT_TRUE(warning) << refusal.message;
+    EXPECT_EQ(*warning, "");
     const auto rows = mariadb_query(made.port, "vault", made.password, "SELECT id, name, HEX(data) FROM vault.t");
     EXPECT_EQ(rows.out, "1\tGrüße ☃\t00FF0A0D275C\n");
 
     // A failing statement stops the main import with the client's error line.
     work.write("bad.sql", "USE `vault`;\nSELECT * FROM missing_table;\n");
-    EXPECT_FALSE(database->import_database("vault", work / "bad.sql", {}, cancel, refusal, &warning));
+    EXPECT_FALSE(kept(database->import_database("vault", work / "bad.sql", {}, cancel), refusal));
     EXPECT_EQ(refusal.code, "database_failed");
     EXPECT_NE(refusal.message.find("ERROR 1146 (42S02) at line 2"), std::string::npos) << refusal.message;
 
     // A file's client commands can't reach the shell.
     work.write("shell.sql", "\\! touch escaped\n");
-    EXPECT_FALSE(database->import_database("vault", work / "shell.sql", {}, cancel, refusal, &warning));
+    EXPECT_FALSE(kept(database->import_database("vault", work / "shell.sql", {}, cancel), refusal));
     EXPECT_FALSE(fs::exists(work / "escaped"));
 
     // Routines the login may not make are a warning, not a failure.
     work.write("ok.sql", "USE `vault`;\nSELECT 1;\n");
     work.write("extras.sql", "USE `vault`;\nCREATE DEFINER=`root`@`localhost` PROCEDURE p() SELECT 1;\n");
-    EXPECT_TRUE(database->import_database("vault", work / "ok.sql", work / "extras.sql", cancel, refusal, &warning))
-        << refusal.message;
-    EXPECT_TRUE(warning.starts_with("some of its routines or events couldn't be made with the project's own login: "
-                                    "mariadb: "))
-        << warning;
-    EXPECT_NE(warning.find("ERROR 1227"), std::string::npos) << warning;
+    warning = kept(database->import_database("vault", work / "ok.sql", work / "extras.sql", cancel), refusal);
+    ASSERT_TRUE(warning) << refusal.message;
+    EXPECT_TRUE(warning->starts_with("some of its routines or events couldn't be made with the project's own login: "
+                                     "mariadb: "))
+        << *warning;
+    EXPECT_NE(warning->find("ERROR 1227"), std::string::npos) << *warning;
 }
 
 TEST_F(DatabaseLoginsTest, FailingStatementsDontCarryThePasswordIntoTheError)
@@ -206,7 +207,7 @@ TEST_F(DatabaseLoginsTest, FailingStatementsDontCarryThePasswordIntoTheError)
     std::string error;
     ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/leak", std::string("Visible\0Secret", 14), error));
     core::Refusal refusal;
-    EXPECT_FALSE(database->project_database_login("leak", refusal, false));
+    EXPECT_FALSE(kept(database->project_database_login("leak", false), refusal));
     EXPECT_EQ(refusal.code, "database_failed");
     EXPECT_NE(refusal.message.find("ASCII '\\0'"), std::string::npos) << refusal.message;
     EXPECT_EQ(refusal.message.find("Visible"), std::string::npos) << refusal.message;

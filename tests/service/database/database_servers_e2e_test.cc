@@ -14,6 +14,7 @@
 #include "tests/service/database/database_fixture.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/thread_limit.h"
 #include "tests/support/wait_until.h"
 
@@ -29,7 +30,7 @@ TEST_F(DatabaseServersTest, FirstConnectionStartsTheServerAndAnIdleOneStops)
 {
     start_service(1);
     const auto first = status();
-    ASSERT_TRUE(first.is_object()) << database->current_servers_json();
+    ASSERT_TRUE(first.is_object()) << service::servers_json(database->current_servers());
     EXPECT_EQ(first["state"], "sleeping");
     EXPECT_FALSE(first.contains("pid"));
     const std::uint16_t port = first["port"];
@@ -68,7 +69,7 @@ TEST_F(DatabaseServersTest, PublicPortSurvivesARestartAndTheDataStays)
     const std::uint16_t port = status()["port"];
     const std::string password_before = [&] {
         std::string error;
-        EXPECT_TRUE(service::ensure_server_running(*server(), error)) << error;
+        EXPECT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
         return root_password();
     }();
     EXPECT_EQ(mariadb_query(port, "root", password_before, "CREATE DATABASE survives").exit_code, 0);
@@ -86,7 +87,7 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     add_project("shop", version);
     start_service();
     core::Refusal refusal;
-    const auto first = database->project_database_login("shop", refusal, false);
+    const auto first = kept(database->project_database_login("shop", false), refusal);
     ASSERT_TRUE(first) << refusal.message;
     const std::uint16_t port = first->port;
     database.reset();
@@ -95,22 +96,22 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     auto foreign = platform::listen_on_port(port, error);
     ASSERT_TRUE(foreign) << error;
     start_service();
-    EXPECT_EQ(status(), nullptr) << database->current_servers_json();
+    EXPECT_EQ(status(), nullptr) << service::servers_json(database->current_servers());
     const std::string off = "MariaDB " + series + " is off: another program listens on its port " +
         std::to_string(port) +
         ", which its projects' settings name; it takes the port back once that program lets go "
         "of it";
     EXPECT_EQ(logged(), std::vector<std::string>{off});
-    EXPECT_FALSE(database->project_database_login("shop", refusal, false));
+    EXPECT_FALSE(kept(database->project_database_login("shop", false), refusal));
     EXPECT_EQ(refusal.code, "database_off");
     EXPECT_EQ(refusal.message, off);
-    EXPECT_FALSE(database->root_login(series, refusal));
+    EXPECT_FALSE(kept(database->root_login(series), refusal));
     EXPECT_EQ(refusal.message, off);
 
     foreign.reset();
     ASSERT_TRUE(wait_until([&] { return status().is_object(); }, 30s));
     EXPECT_EQ(status()["port"], port);
-    const auto again = database->project_database_login("shop", refusal, false);
+    const auto again = kept(database->project_database_login("shop", false), refusal);
     ASSERT_TRUE(again) << refusal.message;
     EXPECT_EQ(again->port, port);
     EXPECT_EQ(again->password, first->password);
@@ -130,7 +131,7 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     ASSERT_TRUE(holder) << error;
     set_series_settings({{"port", wanted}});
     start_service();
-    ASSERT_TRUE(status().is_object()) << database->current_servers_json();
+    ASSERT_TRUE(status().is_object()) << service::servers_json(database->current_servers());
     EXPECT_EQ(status()["port"], own);
     EXPECT_EQ(status()["port_wanted"], wanted);
     database.reset();
@@ -138,7 +139,7 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     auto own_holder = platform::listen_on_port(own, error);
     ASSERT_TRUE(own_holder) << error;
     start_service();
-    EXPECT_EQ(status(), nullptr) << database->current_servers_json();
+    EXPECT_EQ(status(), nullptr) << service::servers_json(database->current_servers());
     EXPECT_EQ(logged(),
               std::vector<std::string>{"MariaDB " + series + " is off: another program listens on its port " +
                                        std::to_string(own) +
@@ -154,7 +155,7 @@ TEST_F(DatabaseServersTest, KeepRunningAndOpenConnectionsHoldOffTheIdleStop)
     ASSERT_EQ(status()["port"], ports[0]);
     EXPECT_EQ(status()["keep_running"], true);
     std::string error;
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     const auto deadline = std::chrono::steady_clock::now() + 2500ms;
     EXPECT_FALSE(wait_until([&] { return status()["state"] != "running"; }, 2500ms));
     EXPECT_GE(std::chrono::steady_clock::now(), deadline);
@@ -165,15 +166,15 @@ TEST_F(DatabaseServersTest, StopActionThenAConnectionStartsItAgain)
     start_service();
     const std::uint16_t port = status()["port"];
     std::string error;
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     core::Refusal refusal;
-    ASSERT_TRUE(database->server_action(series, "stop", refusal));
+    ASSERT_TRUE(kept(database->server_action(series, "stop"), refusal));
     ASSERT_TRUE(wait_until([&] { return status()["state"] == "sleeping"; }, 60s));
     EXPECT_EQ(mariadb_query(port, "root", root_password(), "SELECT 1").out, "1\n");
-    EXPECT_FALSE(database->server_action(series, "pause", refusal));
+    EXPECT_FALSE(kept(database->server_action(series, "pause"), refusal));
     EXPECT_EQ(refusal.code, "bad_params");
     EXPECT_EQ(refusal.message, "action is start, stop or restart");
-    EXPECT_FALSE(database->server_action("9.9", "start", refusal));
+    EXPECT_FALSE(kept(database->server_action("9.9", "start"), refusal));
     EXPECT_EQ(refusal.code, "not_installed");
     EXPECT_EQ(refusal.message,
               "MariaDB 9.9 isn't installed: download it in Settings → Runtimes (or: zeph install mariadb 9.9)");
@@ -186,7 +187,7 @@ TEST_F(DatabaseServersTest, AnUnmarkedDataFolderWithDatabasesIsKeptAndReported)
     fs::create_directories(paths.datadir / "mysql");
     fs::create_directories(paths.datadir / "shop");
     std::string error;
-    EXPECT_FALSE(service::ensure_server_running(*server(), error));
+    EXPECT_FALSE(kept(service::ensure_server_running(*server()), error));
     EXPECT_EQ(error,
               "the MariaDB " + series + " data folder " + paths.datadir.string() +
                   " was never fully set up but holds the database shop; Zephrakon keeps it as it is: move it "
@@ -202,7 +203,7 @@ TEST_F(DatabaseServersTest, AnInterruptedSetUpIsMovedAsideAndDoneAgain)
     const auto paths = server()->paths;
     fs::create_directories(paths.datadir / "mysql");
     std::string error;
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     bool moved = false;
     for (const auto& entry : fs::directory_iterator(paths.home))
         moved = moved || entry.path().filename().string().starts_with("data.failed-");
@@ -215,15 +216,15 @@ TEST_F(DatabaseServersTest, RootPasswordChangesWithStoreAndServerInStep)
     start_service();
     const std::uint16_t port = status()["port"];
     core::Refusal refusal;
-    EXPECT_FALSE(database->root_password_info(series, refusal));
+    EXPECT_FALSE(kept(database->root_password_info(series), refusal));
     EXPECT_EQ(refusal.code, "no_password");
     EXPECT_EQ(refusal.message, "MariaDB " + series + " has no root password yet: it gets one the first time it starts");
-    EXPECT_FALSE(database->set_root_password(series, "short", refusal));
+    EXPECT_FALSE(kept(database->set_root_password(series, "short"), refusal));
     EXPECT_EQ(refusal.code, "bad_params");
     EXPECT_EQ(refusal.message, "the password must be at least 8 characters long");
 
     // A change while the server sleeps starts it first.
-    ASSERT_TRUE(database->set_root_password(series, "Fresh-Pass-1", refusal)) << refusal.message;
+    ASSERT_TRUE(kept(database->set_root_password(series, "Fresh-Pass-1"), refusal)) << refusal.message;
     EXPECT_EQ(root_password(), "Fresh-Pass-1");
     EXPECT_FALSE(secrets->read_secret("mariadb-" + series + "/root-new"));
     EXPECT_NE(mariadb_query(port, "root", "old", "SELECT 1").exit_code, 0);
@@ -239,7 +240,7 @@ TEST_F(DatabaseServersTest, RootPasswordChangesWithStoreAndServerInStep)
     std::string error;
     ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/root-new", "Half-Done-2", error));
     service::stop_server(*server(), false);  // its shutdown as root fails: the process is ended
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     EXPECT_EQ(root_password(), "Half-Done-2");
     EXPECT_FALSE(secrets->read_secret("mariadb-" + series + "/root-new"));
     EXPECT_EQ(mariadb_query(port, "root", "Half-Done-2", "SELECT 1").out, "1\n");
@@ -250,10 +251,10 @@ TEST_F(DatabaseServersTest, ALostRootPasswordIsMadeAnewOnTheSecondTry)
     start_service();
     const std::uint16_t port = status()["port"];
     std::string error;
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     service::stop_server(*server(), false);
     ASSERT_TRUE(secrets->write_secret("mariadb-" + series + "/root", "not-what-mariadb-has", error));
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     const std::string password = root_password();
     EXPECT_EQ(password.size(), 24u);
     EXPECT_EQ(mariadb_query(port, "root", password, "SELECT 1").out, "1\n");
@@ -264,7 +265,7 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
     start_service();
     data.write("mariadb/" + series + "/custom.ini", "max_connections = 50\nbind-address = 0.0.0.0\n");
     core::Refusal refusal;
-    const auto path = database->final_ini(series, refusal);
+    const auto path = kept(database->final_ini(series), refusal);
     ASSERT_TRUE(path) << refusal.message;
     const std::string text = read_text(*path);
     EXPECT_NE(text.find("\n# Your own lines (custom.ini)\nmax_connections=50\n# Zephrakon left out line 2\n"),
@@ -277,15 +278,15 @@ TEST_F(DatabaseServersTest, RefusedCustomLineBecomesItsCommentInTheReadOnlyFinal
     ASSERT_EQ(::stat(path->c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0222, 0u);
     // Asking again rewrites the read-only file.
-    EXPECT_TRUE(database->final_ini(series, refusal));
+    EXPECT_TRUE(kept(database->final_ini(series), refusal));
 
-    EXPECT_FALSE(database->final_ini("9.9", refusal));
+    EXPECT_FALSE(kept(database->final_ini("9.9"), refusal));
     EXPECT_EQ(refusal.code, "not_installed");
     EXPECT_EQ(refusal.message, "MariaDB 9.9 isn't installed");
 
     // The server reads the kept line.
     std::string error;
-    ASSERT_TRUE(service::ensure_server_running(*server(), error)) << error;
+    ASSERT_TRUE(kept(service::ensure_server_running(*server()), error)) << error;
     EXPECT_EQ(mariadb_query(status()["port"], "root", root_password(), "SELECT @@max_connections").out, "50\n");
 }
 

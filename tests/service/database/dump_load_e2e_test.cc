@@ -10,6 +10,7 @@
 #include "tests/service/database/database_fixture.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/php_sites.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -34,7 +35,7 @@ protected:
     SiteDatabase site(const std::string& name)
     {
         core::Refusal refusal;
-        const auto login = database->project_database_login(name, refusal, false);
+        const auto login = kept(database->project_database_login(name, false), refusal);
         EXPECT_TRUE(login) << refusal.code << ": " << refusal.message;
         return login ? SiteDatabase{login->port, login->database, login->user, login->password} : SiteDatabase{};
     }
@@ -44,7 +45,7 @@ protected:
         std::atomic<bool> cancel{false};
         core::Refusal refusal;
         fs::remove(work / "database.sql");
-        EXPECT_TRUE(database->export_database(name, work.path(), cancel, refusal)) << refusal.message;
+        EXPECT_TRUE(kept(database->export_database(name, work.path(), cancel), refusal)) << refusal.message;
         std::string text = read_text(work / "database.sql");
         // The last line says when the dump was made.
         return text.substr(0, text.rfind("-- Dump completed"));
@@ -62,12 +63,11 @@ protected:
         const SiteDatabase login = site(name);
         EXPECT_EQ(mariadb_query(login.port, login.user, login.password, damage).exit_code, 0);
         std::atomic<bool> cancel{false};
-        core::Refusal refusal;
-        std::string warning;
-        if (!database->import_database(name, work / "load.sql", has_extras ? work / "load-extras.sql" : fs::path(),
-                                       cancel, refusal, &warning))
-            return "not loaded: " + refusal.message;
-        return warning;
+        const auto loaded = database->import_database(name, work / "load.sql",
+                                                      has_extras ? work / "load-extras.sql" : fs::path(), cancel);
+        if (!loaded)
+            return "not loaded: " + loaded.error();
+        return *loaded;
     }
 
     TempFolder work;

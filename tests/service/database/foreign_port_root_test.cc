@@ -13,10 +13,12 @@
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "service/database/database_service.h"
+#include "service/host/requests/database_answers.h"
 #include "tests/support/debian_mariadb.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/missing_package.h"
 #include "tests/support/other_user.h"
+#include "tests/support/refusal_kept.h"
 #include "tests/support/temp_folder.h"
 
 namespace zephrakon::test {
@@ -44,9 +46,9 @@ std::string service_beside_a_foreign_port(const std::string& version, std::uint1
     };
     service::DatabaseService database(std::move(options), secrets);
     database.start();
-    const nlohmann::json servers = database.servers_json();
+    const nlohmann::json servers = service::servers_json(database.servers());
     core::Refusal refusal;
-    (void)database.root_login(paths.series, refusal);
+    (void)kept(database.root_login(paths.series), refusal);
     database.stop_all();
     std::lock_guard guard(lock);
     return text + "servers: " + servers.dump() + "\n" + refusal.code + ": " + refusal.message + "\n";

@@ -10,6 +10,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The write's success, or its error as the failure's text.
+::testing::AssertionResult written_config(PhpMyAdminService& service)
+{
+    const auto written = service.write_phpmyadmin_config();
+    if (!written)
+        return ::testing::AssertionFailure() << written.error();
+    return ::testing::AssertionSuccess();
+}
+
 // A service over a temporary data folder whose servers the test sets.
 class PhpMyAdminServiceTest : public ::testing::Test {
 protected:
@@ -29,10 +38,9 @@ protected:
 TEST_F(PhpMyAdminServiceTest, TheConfigCarriesTheStoredSecretOwnerOnlyAndIsWrittenOnlyWhenItChanges)
 {
     auto service = make();
-    std::string error;
-    std::vector<core::PhpMyAdminServer> offered;
-    ASSERT_TRUE(service->write_phpmyadmin_config(error, &offered)) << error;
-    EXPECT_EQ(offered, (std::vector<core::PhpMyAdminServer>{{"10.6", 3306}, {"10.11", 3307}}));
+    const auto offered = service->write_phpmyadmin_config();
+    ASSERT_TRUE(offered) << offered.error();
+    EXPECT_EQ(*offered, (std::vector<core::PhpMyAdminServer>{{"10.6", 3306}, {"10.11", 3307}}));
     const auto secret = secrets.read_secret(core::kBlowfishSecretName);
     ASSERT_TRUE(secret);
     EXPECT_EQ(secret->size(), 64u);
@@ -43,21 +51,21 @@ TEST_F(PhpMyAdminServiceTest, TheConfigCarriesTheStoredSecretOwnerOnlyAndIsWritt
     // Unchanged: not written again, unless the file went.
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const auto written = fs::last_write_time(file);
-    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    ASSERT_TRUE(written_config(*service));
     EXPECT_EQ(fs::last_write_time(file), written);
     fs::remove(file);
-    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    ASSERT_TRUE(written_config(*service));
     EXPECT_TRUE(fs::exists(file));
 
     servers.push_back({"11.4", 3308});
-    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    ASSERT_TRUE(written_config(*service));
     EXPECT_NE(config_text().find("'MariaDB 11.4'"), std::string::npos);
 
     // The next run keeps the secret and, with no login yet, the language written before.
     service->set_language("ku_IQ");
-    ASSERT_TRUE(service->write_phpmyadmin_config(error)) << error;
+    ASSERT_TRUE(written_config(*service));
     auto next = make();
-    ASSERT_TRUE(next->write_phpmyadmin_config(error)) << error;
+    ASSERT_TRUE(written_config(*next));
     EXPECT_NE(config_text().find("hex2bin('" + *secret + "')"), std::string::npos);
     EXPECT_NE(config_text().find("$cfg['DefaultLang'] = 'ckb';"), std::string::npos);
 }
@@ -66,7 +74,7 @@ TEST_F(PhpMyAdminServiceTest, AStoredSecretThatIsNot32BytesIsReplacedAndAMissing
 {
     std::string error;
     ASSERT_TRUE(secrets.write_secret(core::kBlowfishSecretName, "short", error)) << error;
-    ASSERT_TRUE(make()->write_phpmyadmin_config(error)) << error;
+    ASSERT_TRUE(written_config(*make()));
     const auto secret = secrets.read_secret(core::kBlowfishSecretName);
     ASSERT_TRUE(secret);
     EXPECT_EQ(secret->size(), 64u);
@@ -77,12 +85,13 @@ TEST_F(PhpMyAdminServiceTest, AStoredSecretThatIsNot32BytesIsReplacedAndAMissing
 TEST_F(PhpMyAdminServiceTest, AFolderThatCantBeMadeIsTheError)
 {
     temp.write("data/phpmyadmin", "a file where the folder goes");
-    std::string error;
-    std::vector<core::PhpMyAdminServer> offered;
-    EXPECT_FALSE(make()->write_phpmyadmin_config(error, &offered));
-    EXPECT_EQ(error.rfind("can't make phpMyAdmin's folders in " + (data / "phpmyadmin").string() + ": ", 0), 0u)
-        << error;
-    EXPECT_EQ(offered.size(), 2u);  // the text was built
+    const auto offered = make()->write_phpmyadmin_config();
+    ASSERT_FALSE(offered);
+    EXPECT_EQ(offered.error().rfind("can't make phpMyAdmin's folders in " + (data / "phpmyadmin").string() + ": ", 0),
+              0u)
+        << offered.error();
+    // The text was built: its secret is stored.
+    EXPECT_TRUE(secrets.read_secret(core::kBlowfishSecretName));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "service/runtimes/update_service.h"
 #include "service/runtimes/utc_time.h"
 #include "tests/service/runtimes/https_server_test.h"
+#include "tests/service/runtimes/manifest_list.h"
 #include "tests/support/list_signer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -115,7 +116,7 @@ protected:
         options.version = ZEPHRAKON_VERSION_TEXT;
         options.platform = std::string(AppPlatform);
         options.first_delay_ms = 0;
-        options.fetch_manifest = [this, shared]() -> core::Result<Manifest> {
+        options.manifests = test::manifest_list([this, shared]() -> core::Result<Manifest> {
             FreshListRequest request;
             request.addresses = runtime_list_addresses();
             request.keys = trusted_list_keys();
@@ -124,7 +125,7 @@ protected:
             if (!fetched)
                 return std::move(fetched).refusal();
             return std::move(*fetched->manifest);
-        };
+        });
         return std::make_unique<UpdateService>(std::move(options), shared);
     }
 

@@ -15,6 +15,7 @@
 #include "service/runtimes/file_download.h"
 #include "service/runtimes/runtime_entries.h"
 #include "service/runtimes/update_service.h"
+#include "tests/service/runtimes/manifest_list.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -78,12 +79,12 @@ TEST(RuntimeFeedClient, AcceptsTheFeedsListAndFetchesItsFiles)
     options.version = ZEPHRAKON_VERSION_TEXT;
     options.platform = std::string(AppPlatform);
     options.first_delay_ms = 0;
-    options.fetch_manifest = [&]() -> core::Result<Manifest> {
+    options.manifests = test::manifest_list([&]() -> core::Result<Manifest> {
         auto list = fetch();
         if (!list)
             return std::move(list).refusal();
         return std::move(*list->manifest);
-    };
+    });
     UpdateService service(std::move(options), transport);
     service.start();
     nlohmann::json status;

@@ -8,6 +8,7 @@
 
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
+#include "service/host/requests/runtime_answers.h"
 #include "service/host/requests/runtime_requests.h"
 #include "tests/service/runtimes/fake_transport.h"
 #include "tests/support/archive_builder.h"
@@ -335,7 +336,7 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
 {
     auto service = make();
     // Nothing fetched, nothing stored.
-    json listed = service->list(false, false, true);
+    json listed = runtime_list_json(service->list(false, false, true), nullptr);
     EXPECT_EQ(listed["list"], nullptr);
     EXPECT_EQ(listed["list_error"], "there's no runtime list on this computer yet");
 
@@ -344,7 +345,7 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
            {entry_json("nginx", "1.26.3", php_zip_, "", "windows-x64"), php_zip_}});
     ASSERT_EQ(wait_finished(*service, start(*service, "php"))["state"], "done");
     const auto requests = transport_->inner.requests.size();
-    listed = service->list(false, false, false);
+    listed = runtime_list_json(service->list(false, false, false), nullptr);
     EXPECT_EQ(transport_->inner.requests.size(), requests);  // the cached list answers
     EXPECT_EQ(listed["platform"], "linux-x64");
     EXPECT_EQ(
@@ -362,7 +363,7 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
     (void)service->list(true, false, false);
     EXPECT_EQ(transport_->inner.requests.size(), requests + 2);  // a refresh fetches again
 
-    const json installed_only = service->list(false, true, false);
+    const json installed_only = runtime_list_json(service->list(false, true, false), nullptr);
     EXPECT_FALSE(installed_only.contains("list"));
     EXPECT_EQ(installed_only["available"], json::array());
 
@@ -370,14 +371,14 @@ TEST_F(RuntimeServiceTest, ListShowsInstallsAndTheOfferForThisPlatform)
     service.reset();
     transport_->inner.answer(ListUrl, {0, "", "couldn't connect to the server"});
     auto offline = make();
-    EXPECT_EQ(offline->list(false, false, false)["list"], nullptr);
-    const json stored = offline->list(false, false, true);
+    EXPECT_EQ(runtime_list_json(offline->list(false, false, false), nullptr)["list"], nullptr);
+    const json stored = runtime_list_json(offline->list(false, false, true), nullptr);
     EXPECT_EQ(stored["list"]["key"], "");
     EXPECT_EQ(stored["list"]["sequence"], 3);
 
     const auto removed = offline->remove("php", "8.4.16");
     EXPECT_TRUE(removed) << removed.error();
-    EXPECT_EQ(offline->list(false, true, false)["installed"], json::array());
+    EXPECT_EQ(runtime_list_json(offline->list(false, true, false), nullptr)["installed"], json::array());
 }
 
 // A catalogue of one template with the id.

@@ -9,6 +9,7 @@
 #include "core/encodings/base64_hex.h"
 #include "service/host/requests/update_requests.h"
 #include "tests/service/runtimes/fake_transport.h"
+#include "tests/service/runtimes/manifest_list.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -41,11 +42,11 @@ protected:
         options.data_folder = folder_.path();
         options.version = "0.1.0";
         options.platform = "linux-x86_64";
-        options.fetch_manifest = [this]() -> core::Result<Manifest> {
+        options.manifests = test::manifest_list([this]() -> core::Result<Manifest> {
             if (!manifest_)
                 return core::failed(fetch_error_);
             return *manifest_;
-        };
+        });
         options.clock = [] { return std::int64_t{1'800'000'000}; };
         return std::make_unique<UpdateService>(std::move(options),
                                                with_transport ? transport_ : std::shared_ptr<FakeTransport>());

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
+#include "service/host/requests/template_requests.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -19,6 +20,13 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using nlohmann::json;
 using test::TempFolder;
+
+// The job as create.get answers it; nothing for an unknown id.
+std::optional<json> job_json(TemplateService& service, std::int64_t id)
+{
+    const std::optional<TemplateJobView> job = service.job(id);
+    return job ? std::optional<json>(template_job_json(*job)) : std::nullopt;
+}
 
 ProjectTemplate make_template(const std::string& id, const char* config)
 {
@@ -54,38 +62,54 @@ protected:
 
     void add(ProjectTemplate made) { templates_[made.id] = std::move(made); }
 
-    TemplateHooks hooks()
-    {
-        TemplateHooks made;
-        made.lookup_template = [this](const std::string& id) -> core::Result<ProjectTemplate> {
-            const auto found = templates_.find(id);
-            if (found != templates_.end())
+    // Templates from the map, installs noted (held until cancelled when told), registrations
+    // answered with the name plus "-2"; no database.
+    class FakeHooks final : public TemplateHooks {
+    public:
+        explicit FakeHooks(TemplateJobs& test)
+            : test_(test)
+        {
+        }
+        core::Result<ProjectTemplate> lookup_template(const std::string& id) override
+        {
+            const auto found = test_.templates_.find(id);
+            if (found != test_.templates_.end())
                 return found->second;
             return core::failed(std::string());
-        };
-        made.ensure_runtime = [this](const std::string& kind, const std::string& version,
-                                     const std::atomic<bool>& cancel,
-                                     const std::function<void(const std::string&)>&) -> core::Result<void> {
+        }
+        core::Result<void> ensure_runtime(const std::string& kind, const std::string& version,
+                                          const std::atomic<bool>& cancel,
+                                          const std::function<void(const std::string&)>&) override
+        {
             {
-                const std::lock_guard guard(lock_);
-                installs_.push_back(kind + " " + version);
+                const std::lock_guard guard(test_.lock_);
+                test_.installs_.push_back(kind + " " + version);
             }
-            if (!hold_installs_)
+            if (!test_.hold_installs_)
                 return core::succeeded();
             const bool cancelled = test::wait_until([&] { return cancel.load(); }, 60s);
             return core::failed(cancelled ? "cancelled" : "never cancelled");
-        };
-        made.register_project = [this](const fs::path& folder, const std::string& name) -> core::Result<std::string> {
-            registered_ = core::path_to_utf8(folder);
+        }
+        core::Result<std::string> register_project(const fs::path& folder, const std::string& name) override
+        {
+            test_.registered_ = core::path_to_utf8(folder);
             return name + "-2";
-        };
-        return made;
-    }
+        }
+        core::Result<DatabaseLogin> get_database_login(const std::string&) override
+        {
+            return core::failed(std::string());
+        }
+
+    private:
+        TemplateJobs& test_;
+    };
+
+    std::unique_ptr<TemplateHooks> hooks() { return std::make_unique<FakeHooks>(*this); }
 
     json finished(TemplateService& service, std::int64_t id)
     {
-        EXPECT_TRUE(test::wait_until([&] { return service.job_json(id)->at("state") != "running"; }, 60s));
-        return *service.job_json(id);
+        EXPECT_TRUE(test::wait_until([&] { return job_json(service, id)->at("state") != "running"; }, 60s));
+        return *job_json(service, id);
     }
 
     std::vector<std::string> installs()
@@ -190,7 +214,7 @@ TEST_F(TemplateJobs, MakesTheProjectWritesItsFilesAndLeavesNoWorkFolder)
 
     EXPECT_FALSE(service.cancel(*id));
     EXPECT_FALSE(service.cancel(99));
-    EXPECT_EQ(service.job_json(99), std::nullopt);
+    EXPECT_EQ(job_json(service, 99), std::nullopt);
 }
 
 TEST_F(TemplateJobs, TemplateFilesStayInsideTheProject)
@@ -266,7 +290,7 @@ TEST_F(TemplateJobs, TwoJobsRunAtOnceAndCancelledOnesEndWithoutAFolder)
 
     // Stopping cancels the job that still runs before it returns, and refuses later ones.
     service.stop();
-    EXPECT_EQ(service.job_json(*second)->at("state"), "cancelled");
+    EXPECT_EQ(job_json(service, *second)->at("state"), "cancelled");
     const auto after_stop = service.create(request("static-site", "four"));
     ASSERT_FALSE(after_stop);
     EXPECT_EQ(after_stop.refusal().code, "stopping");
@@ -295,8 +319,8 @@ TEST_F(TemplateJobs, OnlyEightFinishedJobsAreKept)
         EXPECT_EQ(finished(service, *id)["state"], "done");
     }
     // The tenth create saw nine finished jobs and let the first go.
-    EXPECT_EQ(service.job_json(1), std::nullopt);
-    EXPECT_TRUE(service.job_json(2));
+    EXPECT_EQ(job_json(service, 1), std::nullopt);
+    EXPECT_TRUE(job_json(service, 2));
 }
 
 TEST_F(TemplateJobs, StepsRunInTheNewFolderAndTheirOutputIsLogged)
@@ -338,7 +362,7 @@ TEST_F(TemplateJobs, ACancelStopsARunningStep)
     TemplateService service(data_, hooks(), &ledger);
     const auto id = service.create(request("python-app", "app"));
     ASSERT_TRUE(id);
-    ASSERT_TRUE(test::wait_until([&] { return service.job_json(*id)->at("step") == "$ python wait"; }, 30s));
+    ASSERT_TRUE(test::wait_until([&] { return job_json(service, *id)->at("step") == "$ python wait"; }, 30s));
     ASSERT_TRUE(test::wait_until([&] { return !test::read_text(groups).empty(); }, 30s));
     ASSERT_TRUE(service.cancel(*id));
     const auto asked = std::chrono::steady_clock::now();

@@ -50,14 +50,15 @@ protected:
         ASSERT_TRUE(saved) << saved.error();
     }
 
-    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600)
-    {
-        WebServiceOptions options;
-        options.data_folder = data;
-        options.forced_ports = WebPorts{http_port, https_port, true};
-        options.recheck_seconds = recheck_seconds;
-        options.find_nginx = [this] { return NginxInstall{folder / "nginx-runtime", version}; };
-        options.plan_sites = [](const WebPlanInputs& inputs) {
+    // Every project that is on as plain files, on the test's nginx; no pools, apps or pages.
+    class StaticSites final : public WebFrontSources {
+    public:
+        explicit StaticSites(NginxInstall nginx)
+            : nginx_(std::move(nginx))
+        {
+        }
+        WebSitePlan plan_sites(const WebPlanInputs& inputs) override
+        {
             WebSitePlan plan;
             for (const Project& project : inputs.config.projects) {
                 if (project.on)
@@ -65,7 +66,27 @@ protected:
                         {project.name, project.path, WebSiteState::served, {}, {}, {}, {}, false, true});
             }
             return plan;
-        };
+        }
+        std::optional<NginxInstall> find_nginx() override { return nginx_; }
+        std::unique_ptr<WebPools> make_pools(const std::filesystem::path&) override { return nullptr; }
+        std::unique_ptr<WebApps> make_apps(const std::filesystem::path&) override { return nullptr; }
+        core::Result<void> write_phpmyadmin_config() override { return core::succeeded(); }
+        std::optional<std::string> shared_page(const std::filesystem::path&, bool, std::uint16_t) override
+        {
+            return std::nullopt;
+        }
+
+    private:
+        NginxInstall nginx_;
+    };
+
+    std::unique_ptr<WebService> make_service(std::int64_t recheck_seconds = 600)
+    {
+        WebServiceOptions options;
+        options.data_folder = data;
+        options.forced_ports = WebPorts{http_port, https_port, true};
+        options.recheck_seconds = recheck_seconds;
+        options.sources = std::make_unique<StaticSites>(NginxInstall{folder / "nginx-runtime", version});
         return std::make_unique<WebService>(std::move(options), &certificates);
     }
 

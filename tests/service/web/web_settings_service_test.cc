@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "service/host/requests/web_settings_answers.h"
+
 namespace zephrakon::service {
 using namespace core;
 
@@ -18,35 +20,57 @@ struct FakeRegistry {
     std::optional<WebPorts> serving;
     std::set<std::uint16_t> taken;
 
-    WebSettingsService service()
-    {
-        WebSettingsHooks hooks;
-        hooks.current_ports = [this] { return serving; };
-        hooks.reload = [this] { ++reloads; };
-        hooks.port_check = [this](std::uint16_t port) { return taken.count(port) == 0; };
-        hooks.find_port_owner = [](std::uint16_t port) -> std::optional<PortOwner> {
+    // The registry's config, a front serving on `serving`, `taken` ports with apache2 on 80.
+    class Hooks final : public WebSettingsHooks {
+    public:
+        explicit Hooks(FakeRegistry& registry)
+            : registry_(registry)
+        {
+        }
+        std::optional<WebPorts> current_ports() override { return registry_.serving; }
+        void reload() override { ++registry_.reloads; }
+        core::Result<std::optional<CaDescription>> certificate_status() override
+        {
+            return std::optional<CaDescription>();
+        }
+        bool port_is_free(std::uint16_t port) override { return registry_.taken.count(port) == 0; }
+        std::optional<PortOwner> find_port_owner(std::uint16_t port) override
+        {
             if (port == 80)
                 return PortOwner{4242, "apache2"};
             return std::nullopt;
-        };
-        hooks.read_config = [this] { return core::Result<AppConfig>(config); };
-        hooks.edit_config = [this](const ConfigChange& change) -> core::Result<AppConfig> {
-            AppConfig copy = config;
+        }
+        core::Result<AppConfig> read_config() override { return registry_.config; }
+        core::Result<AppConfig> edit_config(const ConfigChange& change) override
+        {
+            AppConfig copy = registry_.config;
             if (core::Result<void> changed = change(copy); !changed)
                 return std::move(changed).refusal();
-            config = copy;
-            ++saves;
-            return config;
-        };
-        return WebSettingsService(std::move(hooks));
-    }
+            registry_.config = copy;
+            ++registry_.saves;
+            return registry_.config;
+        }
+
+    private:
+        FakeRegistry& registry_;
+    };
+
+    WebSettingsService service() { return WebSettingsService(std::make_unique<Hooks>(*this)); }
 };
+
+// The answer as the requests write it.
+core::Result<nlohmann::json> answered(const core::Result<WebSettingsView>& view)
+{
+    if (!view)
+        return view.refusal();
+    return web_settings_json(*view);
+}
 
 TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
 {
     FakeRegistry registry;
     WebSettingsService service = registry.service();
-    const core::Result<nlohmann::json> answer = service.set(nlohmann::json::object());
+    const core::Result<nlohmann::json> answer = answered(service.set(nlohmann::json::object()));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["web"], nlohmann::json::parse(R"({"ports": "auto", "https": true,
                                                                       "shared_https": false})"));
@@ -55,7 +79,7 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
     EXPECT_EQ((*answer)["ca"], nullptr);
     EXPECT_EQ(registry.reloads, 1);
 
-    const core::Result<nlohmann::json> refused = service.set({{"colour", 1}, {"ports", "fast"}});
+    const core::Result<nlohmann::json> refused = answered(service.set({{"colour", 1}, {"ports", "fast"}}));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().code, "bad_params");
     EXPECT_EQ(refused.error(), "\"colour\" isn't a web setting");
@@ -68,25 +92,25 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     FakeRegistry registry;
     registry.taken = {80, 443};
     WebSettingsService service = registry.service();
-    core::Result<nlohmann::json> answer = service.set({{"ports", "standard"}});
+    core::Result<nlohmann::json> answer = answered(service.set({{"ports", "standard"}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(R"([{"port": 80, "pid": 4242, "program": "apache2"},
                                                              {"port": 443}])"));
     registry.serving = WebPorts{80, 443, false};
-    answer = service.read_web_settings();
+    answer = answered(service.read_web_settings());
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["taken"], nlohmann::json::array());
     EXPECT_EQ((*answer)["in_use"], nlohmann::json::parse(R"({"http": 80, "https": 443})"));
 
     registry.config.other["web"]["ports"] = "fast";
-    const core::Result<nlohmann::json> unusable = service.read_web_settings();
+    const core::Result<nlohmann::json> unusable = answered(service.read_web_settings());
     ASSERT_FALSE(unusable);
     EXPECT_EQ(unusable.refusal().code, "config_unreadable");
     EXPECT_EQ(unusable.error(),
               "Zephrakon's web settings in config.json can't be used: web.ports must be \"auto\", "
               "\"standard\", \"alternate\" or \"custom\"");
     // A change starts from the defaults instead of refusing.
-    EXPECT_TRUE(service.set({{"https", false}}));
+    EXPECT_TRUE(answered(service.set({{"https", false}})));
     EXPECT_EQ(registry.config.other["web"]["ports"], "auto");
 }
 

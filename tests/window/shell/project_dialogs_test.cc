@@ -8,6 +8,7 @@
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
+#include "tests/support/fake_dialog_host.h"
 
 namespace zephrakon::window {
 namespace {
@@ -81,34 +82,7 @@ TEST(ProjectDialogsTest, RenameDialogGrowsWithFolderAndDatabase)
     EXPECT_TRUE(edit->style & ES_LOWERCASE);
 }
 
-// A dialog without a window: texts, ticks and states in maps.
-class FakeHost final : public DialogHost {
-public:
-    void set_caption(std::string_view text) override { caption = text; }
-    void set_item_text(int id, std::string_view text) override { texts[id] = text; }
-    [[nodiscard]] std::string item_text(int id) const override { return texts.count(id) ? texts.at(id) : ""; }
-    [[nodiscard]] bool checked(int id) const override { return ticks.count(id) != 0; }
-    void set_checked(int id, bool on) override { on ? (void)ticks.insert(id) : (void)ticks.erase(id); }
-    void enable_item(int id, bool on) override { on ? (void)disabled.erase(id) : (void)disabled.insert(id); }
-    [[nodiscard]] bool item_enabled(int id) const override { return disabled.count(id) == 0; }
-    void focus_item(int id) override { focused = id; }
-    void select_all(int) override { }
-    void set_max_length(int id, int characters) override { limits[id] = characters; }
-    void set_default(int id) override { default_id = id; }
-    void set_heading(int) override { }
-    void set_item_colour(int id, std::optional<std::uint32_t> colour) override { colours[id] = colour; }
-    void beep() override { ++beeps; }
-    void end(int value) override { result = value; }
-    [[nodiscard]] NativeWindow* window() override { return nullptr; }
-
-    std::string caption;
-    std::map<int, std::string> texts;
-    std::set<int> ticks, disabled;
-    std::map<int, int> limits;
-    std::map<int, std::optional<std::uint32_t>> colours;
-    int focused = 0, default_id = 0, beeps = 0;
-    std::optional<int> result;
-};
+using test::FakeHost;
 
 std::uint64_t clicked(int id)
 {

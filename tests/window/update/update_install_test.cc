@@ -6,8 +6,11 @@
 
 #include "platform/installer/package_builder.h"
 #include "platform/installer/package_contents.h"
+#include "platform/ui/window_messages.h"
+#include "tests/support/fake_dialog_host.h"
 #include "tests/support/temp_folder.h"
 #include "window/update/update_arguments.h"
+#include "window/update/update_dialog.h"
 
 namespace zephrakon::window {
 namespace {
@@ -128,6 +131,62 @@ TEST_F(UpdateInstall, EachFailureNamesItsStepAndAChangedPackageStopsNothing)
         EXPECT_FALSE(std::filesystem::exists(temp_ / "lib/zephrakon"));
         EXPECT_TRUE(std::filesystem::is_empty(temp_ / "staging"));
     }
+}
+
+// A run that fails once the installer has the package offers "Open the installer" beside Close;
+// it opens only the package the service verified. A run that failed before offers only Close.
+TEST_F(UpdateInstall, OpenTheInstallerIsOfferedOnceTheInstallerHadThePackageAndOpensOnlyTheVerifiedOne)
+{
+    (void)temp_.write("blocked", "a file where the programs' folder would go");
+    world_.places.install_folder = temp_ / "blocked/zephrakon";
+    run();
+    ASSERT_TRUE(box_->failed);
+    ASSERT_TRUE(box_->installer_started);
+    const auto shown = [&](test::FakeHost& host) {
+        UpdateDialogState state{UiLanguage::english, std::shared_ptr<UpdateBox>(box_.get(), [](UpdateBox*) {}),
+                                package_, temp_ / "staging"};
+        (void)update_dialog_proc(state, "Updating Zephrakon", host, platform::WM_INITDIALOG, 0);
+        EXPECT_TRUE(host.hidden.count(UpdateOpenInstallerItem));
+        box_->finished = true;
+        (void)update_dialog_proc(state, "Updating Zephrakon", host, platform::WM_TIMER, 1);
+        return state;
+    };
+    test::FakeHost host;
+    auto state = shown(host);
+    EXPECT_EQ(host.texts[331].substr(0, 26), "The update didn't finish: ");
+    EXPECT_NE(host.texts[331].find("\n\nClose opens Zephrakon again as it was. Open the installer to install the new "
+                                   "version the usual way."),
+              std::string::npos)
+        << host.texts[331];
+    EXPECT_FALSE(host.hidden.count(UpdateOpenInstallerItem));
+    EXPECT_EQ(host.texts[UpdateOpenInstallerItem], "Open the installer");
+    const auto press = platform::make_wparam(static_cast<std::uint16_t>(UpdateOpenInstallerItem), platform::BN_CLICKED);
+
+    // Changed since the service checked it: not opened.
+    const std::string checked = test::read_text(package_);
+    (void)temp_.write("Zephrakon-0.2.0-x64.zpk", checked + "x");
+    (void)update_dialog_proc(state, "Updating Zephrakon", host, platform::WM_COMMAND, press);
+    EXPECT_FALSE(host.result);
+    EXPECT_TRUE(host.hidden.count(UpdateOpenInstallerItem));
+    EXPECT_EQ(host.texts[331],
+              "The update didn't finish: the installer changed after it was checked, so it wasn't used");
+
+    (void)temp_.write("Zephrakon-0.2.0-x64.zpk", checked);
+    test::FakeHost again;
+    auto offered = shown(again);
+    (void)update_dialog_proc(offered, "Updating Zephrakon", again, platform::WM_COMMAND, press);
+    EXPECT_EQ(again.result, UpdateOpenInstallerResult);
+    EXPECT_TRUE(std::filesystem::is_empty(temp_ / "staging"));
+
+    // Failed before the installer had it: only Close.
+    reset();
+    window_closes_after_ = 1000;
+    run();
+    test::FakeHost before;
+    (void)shown(before);
+    EXPECT_TRUE(before.hidden.count(UpdateOpenInstallerItem));
+    EXPECT_EQ(before.texts[331],
+              "The update didn't finish: Zephrakon's window didn't close; close it and try Update now again");
 }
 
 TEST(UpdateArguments, ReadsThePackageInstanceAndLanguage)

@@ -1,0 +1,40 @@
+#include "service/host/requests/ca_answers.h"
+
+#include "core/encodings/base64_hex.h"
+#include "core/encodings/text_paths.h"
+#include "core/protocol/keys.h"
+
+namespace zephrakon::service {
+using namespace core;
+
+namespace {
+
+namespace keys = protocol::keys;
+
+}  // namespace
+
+nlohmann::json ca_json(const CaDescription& description)
+{
+    const CaRecord& ca = description.ca;
+    nlohmann::json answer = {
+        {keys::CommonName, ca.common_name},
+        {keys::Fingerprint, ca.fingerprint},
+        {keys::NotAfter, ca.not_after},
+        {keys::ExpiresSoon, description.expires_soon},
+        {keys::Path, path_to_utf8(ca.path)},
+        {keys::Der, base64_encode(std::span<const std::uint8_t>(ca.der))},
+        {keys::Trusted, description.trusted ? "yes" : "no"},
+    };
+    if (description.viewer)
+        answer[keys::Viewer] = path_to_utf8(*description.viewer);
+    return answer;
+}
+
+nlohmann::json ca_status_json(const Result<std::optional<CaDescription>>& status)
+{
+    if (!status)
+        return {{keys::Error, status.error()}};
+    return *status ? ca_json(**status) : nlohmann::json(nullptr);
+}
+
+}  // namespace zephrakon::service
