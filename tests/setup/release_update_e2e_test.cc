@@ -225,9 +225,13 @@ struct WindowsEnd {
 TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephrakonComesBack)
 {
     ServiceStop stop_what_the_new_window_started;
+    ASSERT_EQ(test::missing_reader_package(), "");
     test::VirtualDisplay display;
     ASSERT_TRUE(display.ready()) << display.error();
     environment_.set("DISPLAY", display.name());
+    std::filesystem::create_directories(temp_ / "buses");
+    test::AccessibilityBus buses(temp_ / "buses");
+    ASSERT_TRUE(buses.ready()) << buses.error();
     const auto second_package = release(Next, true);
     test::RuntimeFeed::Options options;
     options.runtimes = "nginx";
@@ -261,9 +265,35 @@ TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephr
     ASSERT_TRUE(ready) << feed->app().dump();
     service.reset();
     // The window ends and leaves its service running, as it does once Update now started the run.
-    test::SeenProcess::look(first_window->pid()).kill_if_left();
-    (void)first_window->wait(std::chrono::seconds(10));
-    ASSERT_TRUE(processes_running(program("Zephrakon")).empty());
+    const auto end_windows = [&] {
+        for (const int pid : processes_running(program("Zephrakon")))
+            test::SeenProcess::look(pid).kill_if_left();
+        return test::wait_until([&] { return processes_running(program("Zephrakon")).empty(); },
+                                std::chrono::seconds(10));
+    };
+    ASSERT_TRUE(end_windows());
+
+    // A package changed after the service checked it is refused before anything stops; Close
+    // opens the installed Zephrakon again.
+    const std::string checked = test::read_text(package);
+    (void)temp_.write("changed.zpk", checked + "x");
+    std::filesystem::copy_file(temp_ / "changed.zpk", package, std::filesystem::copy_options::overwrite_existing);
+    const auto output = temp_ / "dialog.txt";
+    auto reader = test::start_reader(ZEPHRAKON_SOURCE_DIR "/tests/setup/update_dialog_reader.py", {}, output);
+    ASSERT_TRUE(reader);
+    const auto refused = test::run_program(program("Zephrakon"), {"--apply-update", package}, ours_);
+    EXPECT_EQ(refused.exit_code, 1) << refused.err;
+    EXPECT_TRUE(reader->wait(std::chrono::minutes(1)));
+    EXPECT_EQ(test::read_text(output),
+              "The update didn't finish: the installer changed after it was checked, so it "
+              "wasn't used\nbutton Close\n");
+    EXPECT_EQ(installed()->version, ZEPHRAKON_VERSION_TEXT);
+    const auto after_refusal = service_status();
+    ASSERT_TRUE(after_refusal);
+    EXPECT_EQ(after_refusal->first, before->first);
+    (void)temp_.write("checked.zpk", checked);
+    std::filesystem::copy_file(temp_ / "checked.zpk", package, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(end_windows());
 
     const auto run = test::run_program(program("Zephrakon"), {"--apply-update", package}, ours_);
     EXPECT_EQ(run.exit_code, 0) << run.err;

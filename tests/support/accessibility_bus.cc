@@ -21,7 +21,12 @@ std::unique_ptr<platform::ChildProcess> start(const std::string& program, std::v
     request.working_dir = "/";
     request.stdout_fd = output_fd;
     request.stderr_fd = output_fd;
-    return platform::spawn_child(request, error);
+    auto child = platform::spawn_child(request);
+    if (!child) {
+        error = child.error();
+        return nullptr;
+    }
+    return std::move(*child);
 }
 
 }  // namespace
