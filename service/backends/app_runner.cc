@@ -389,22 +389,19 @@ AppSpec AppRunner::spec()
     return spec_;
 }
 
-nlohmann::json AppRunner::status()
+AppRunStatus AppRunner::status()
 {
     std::lock_guard lock(mutex_);
-    nlohmann::json status = nlohmann::json::object();
-    status[keys::State] = app_state_name(state_);
-    status[keys::Port] = front_->port;
-    status[keys::Connections] = connections_.load();
-    status[keys::Log] = path_to_utf8(log_path_);
-    if (internal_port_)
-        status[keys::InternalPort] = *internal_port_;
+    AppRunStatus status;
+    status.state = app_state_name(state_);
+    status.port = front_->port;
+    status.connections = connections_.load();
+    status.log = log_path_;
+    status.internal_port = internal_port_;
     if (child_)
-        status[keys::Pid] = child_->pid();
-    if (!command_text_.empty())
-        status[keys::Command] = command_text_;
-    if (!error_.empty())
-        status[keys::Error] = error_;
+        status.pid = child_->pid();
+    status.command = command_text_;
+    status.error = error_;
     return status;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
+#include "service/host/requests/backend_answers.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -308,7 +309,7 @@ TEST(PhpPoolExits, PoolsThatCantBeMade)
         pools.reload({plan}, 0);
         EXPECT_EQ(pools.find(plan.name), nullptr);
         EXPECT_EQ(pools.make_error(plan.name), row.error);
-        nlohmann::json status = pools.status(0);
+        nlohmann::json status = php_pools_json(pools.status(0));
         ASSERT_EQ(status.size(), 1u);
         EXPECT_EQ(status[0]["state"], "failed");
         EXPECT_EQ(status[0]["error"], row.error);
