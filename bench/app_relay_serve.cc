@@ -13,14 +13,12 @@
 #include <string>
 #include <thread>
 
-#include "core/protocol/keys.h"
 #include "service/host/wiring/app_runners_for_web.h"
 #include "service/web/pool_loop.h"
 
 int main(int argc, char** argv)
 {
     using namespace zephrakon::service;
-    namespace keys = zephrakon::core::protocol::keys;
     if (argc != 8) {
         std::fprintf(stderr,
                      "usage: app_relay_serve <web folder> <project folder> <idle seconds> <relay port> "
@@ -65,15 +63,15 @@ int main(int argc, char** argv)
         std::map<std::string, std::string> last;
         while (!input_ended) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            nlohmann::json status;
+            std::map<std::string, AppRunStatus> status;
             {
                 std::lock_guard lock(mutex);
                 status = runners->status();
             }
-            for (const auto& [name, app] : status.items()) {
-                std::string state = app.value(keys::State, "");
-                if (state == "running" && app.contains(keys::InternalPort))
-                    state += " " + std::to_string(app[keys::InternalPort].get<int>());
+            for (const auto& [name, app] : status) {
+                std::string state = app.state;
+                if (state == "running" && app.internal_port)
+                    state += " " + std::to_string(*app.internal_port);
                 if (state != last[name]) {
                     std::printf("%s %s\n", name.c_str(), state.c_str());
                     std::fflush(stdout);

@@ -61,10 +61,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bare_window --measure FILE\n");
         return 2;
     }
-    std::string error;
-    auto loop = platform::UiLoop::create(error);
+    auto loop = platform::UiLoop::create();
     if (!loop) {
-        std::fprintf(stderr, "bare_window: %s\n", error.c_str());
+        std::fprintf(stderr, "bare_window: %s\n", loop.error().c_str());
         return 1;
     }
     BareWindow handler(*loop, argv[2]);
@@ -72,11 +71,12 @@ int main(int argc, char** argv)
     options.title = "Zephrakon";
     options.width = 1120;
     options.height = 720;
-    auto window = platform::NativeWindow::create(handler, options, error);
-    if (!window) {
-        std::fprintf(stderr, "bare_window: %s\n", error.c_str());
+    auto created = platform::NativeWindow::create(handler, options);
+    if (!created) {
+        std::fprintf(stderr, "bare_window: %s\n", created.error().c_str());
         return 1;
     }
+    auto& window = *created;
     window->show(platform::ShowState::normal);
     loop->run();
     return handler.written ? 0 : 1;

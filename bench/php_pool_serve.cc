@@ -34,10 +34,9 @@ int main(int argc, char** argv)
         plan.ports = {static_cast<std::uint16_t>(std::stoul(argv[5]))};
         PhpPoolHost host(argv[1], std::stoll(argv[3]));
         host.reload({plan});
-        nlohmann::json status = host.status();
-        if (status.empty() || status[0].contains("error")) {
-            std::fprintf(stderr, "php_pool_serve: %s\n",
-                         status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
+        const std::vector<PhpPoolStatus> status = host.status();
+        if (status.empty() || !status[0].error.empty()) {
+            std::fprintf(stderr, "php_pool_serve: %s\n", status.empty() ? "no pool" : status[0].error.c_str());
             return 1;
         }
         std::printf("loop: %.*s\nready\n", static_cast<int>(PoolLoopName.size()), PoolLoopName.data());
@@ -46,7 +45,7 @@ int main(int argc, char** argv)
         std::string last = "sleeping";
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::string state = host.status()[0]["state"];
+            const std::string state = host.status()[0].state;
             if (state != last) {
                 std::printf("%s\n", state.c_str());
                 std::fflush(stdout);

@@ -13,7 +13,6 @@
 #include "platform/process/own_process.h"
 #include "platform/process/process_by_id.h"
 #include "platform/process/program_start.h"
-#include "platform/system_error.h"
 
 namespace zephrakon::client {
 namespace {
@@ -33,10 +32,10 @@ std::filesystem::path program_folder(const std::filesystem::path& program)
 bool start_detached_in(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& folder, std::string& error)
 {
-    int error_number = 0;
-    if (platform::start_detached(program, args, folder, error_number))
+    const auto started = platform::start_detached(program, args, folder);
+    if (started)
         return true;
-    error = "can't start " + program.filename().string() + ": " + platform::errno_text(error_number);
+    error = "can't start " + program.filename().string() + ": " + started.error();
     return false;
 }
 

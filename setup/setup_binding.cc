@@ -42,9 +42,11 @@ const SetupLibrary* load_setup_library(std::string& error)
         error = "the running program's path can't be read";
         return nullptr;
     }
-    auto library = platform::SharedLibrary::open(*path, error);
-    if (!library)
+    auto library = platform::SharedLibrary::open(*path);
+    if (!library) {
+        error = library.error();
         return nullptr;
+    }
     SetupLibrary table{};
     if (!resolve_all(*library, table)) {
         error = path->string() + ": not the libzephrakon-setup.so this Zephrakon needs";

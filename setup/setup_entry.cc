@@ -69,13 +69,13 @@ bool stop_installed_service(const std::filesystem::path& install_folder)
     std::error_code missing;
     if (!std::filesystem::is_regular_file(zeph, missing))
         return true;
-    std::string error;
-    const auto status = platform::run_with_timeout(zeph, {"status"}, 30000, error);
-    if (status != 0u)
+    const auto status = platform::run_with_timeout(zeph, {"status"}, 30000);
+    if (!status || *status != 0u)
         return true;
-    const auto stopped = platform::run_with_timeout(zeph, {"service", "stop"}, 60000, error);
-    if (stopped == 0u)
+    const auto stopped = platform::run_with_timeout(zeph, {"service", "stop"}, 60000);
+    if (stopped && *stopped == 0u)
         return true;
+    const std::string error = stopped ? std::string() : stopped.error();
     std::fprintf(stderr, "zephrakon-setup: Zephrakon's service didn't stop, so its programs weren't replaced%s%s\n",
                  error.empty() ? "" : ": ", error.c_str());
     return false;
@@ -96,10 +96,10 @@ namespace {
 // The wizard over `state`, opening on `refusal` when there is one; its result once it closes.
 std::uint32_t run_window(SetupState state, const std::optional<SetupRefusal>& refusal)
 {
-    std::string error;
-    auto loop = platform::UiLoop::create(error);
+    auto loop = platform::UiLoop::create();
     if (!loop) {
-        std::fprintf(stderr, "zephrakon-setup: the setup window can't open (%s); run it with --quiet\n", error.c_str());
+        std::fprintf(stderr, "zephrakon-setup: the setup window can't open (%s); run it with --quiet\n",
+                     loop.error().c_str());
         return platform::InstallFailed;
     }
     const bool skip_licence = SetupWindow::licence_page_skipped(state, read_accepted_licence());

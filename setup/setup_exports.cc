@@ -39,8 +39,7 @@ std::string text_or_empty(const char* text)
 std::optional<std::uint32_t> remove_in_window(const ZephrakonRemoveProgramArgs& args,
                                               const zephrakon::platform::InstallPlaces& places)
 {
-    std::string error;
-    auto loop = zephrakon::platform::UiLoop::create(error);
+    auto loop = zephrakon::platform::UiLoop::create();
     if (!loop)
         return std::nullopt;
     zephrakon::setup::UninstallWindow window(zephrakon::setup::setup_language_from_environment(), std::nullopt,
@@ -81,8 +80,7 @@ extern "C" __attribute__((visibility("default"))) ZephrakonUninstallWindow* zeph
     if (args == nullptr || args->size < UninstallOpenArgsSize)
         return nullptr;
     try {
-        std::string error;
-        if (!zephrakon::platform::UiLoop::create(error))
+        if (!zephrakon::platform::UiLoop::create())
             return nullptr;
         ZephrakonUninstallOpenArgs copy{};
         std::memcpy(&copy, args, sizeof copy);

@@ -181,9 +181,8 @@ void SetupWindow::show_error(std::string heading, std::string body, std::uint32_
 
 void SetupWindow::open_program() const
 {
-    int error_number = 0;
     const auto program = setup_.places.install_folder / "Zephrakon";
-    (void)platform::start_detached(program, {}, setup_.places.install_folder, error_number);
+    (void)platform::start_detached(program, {}, setup_.places.install_folder);
 }
 
 }  // namespace zephrakon::setup

@@ -89,9 +89,8 @@ void UninstallWindow::on_button(int id)
         break;
     case UninstallOpenFolderLink: {
         std::error_code error;
-        int error_number = 0;
         if (std::filesystem::is_directory(outcome_.data_folder, error))
-            (void)platform::start_detached("/usr/bin/xdg-open", {outcome_.data_folder}, {}, error_number);
+            (void)platform::start_detached("/usr/bin/xdg-open", {outcome_.data_folder}, {});
         break;
     }
     default:

@@ -34,15 +34,15 @@ WizardWindow::~WizardWindow()
 
 core::Result<void> WizardWindow::create_window(const std::optional<std::pair<int, int>>& position)
 {
-    std::string error;
     WindowOptions options;
     options.title = texts_.title;
     options.width = WindowUnitsWide;
     options.height = WindowUnitsHigh;
     options.role = "setup";
-    window_ = NativeWindow::create(*this, options, error);
-    if (!window_)
-        return core::failed(error);
+    auto window = NativeWindow::create(*this, options);
+    if (!window)
+        return std::move(window).refusal();
+    window_ = std::move(*window);
     window_->set_access_name(texts_.title);
     access_ = AccessibleSurface::create(*window_, *this);
     fit_to_dpi();

@@ -9,9 +9,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code error_of(platform::FileCleanOutcome outcome, const platform::SystemError& failure)
+std::error_code error_of(const Result<platform::FileCleanOutcome>& outcome)
 {
-    switch (outcome) {
+    // The errno of a failed call, in the portable category that std::errc compares with.
+    if (!outcome)
+        return outcome.refusal().cause ? std::error_code(outcome.refusal().cause.value(), std::generic_category())
+                                       : std::make_error_code(std::errc::io_error);
+    switch (*outcome) {
     case platform::FileCleanOutcome::done:
         return {};
     case platform::FileCleanOutcome::link:
@@ -22,18 +26,13 @@ std::error_code error_of(platform::FileCleanOutcome outcome, const platform::Sys
         return make_clean_error(CleanError::written_recently);
     case platform::FileCleanOutcome::missing:
         return make_clean_error(CleanError::gone);
-    case platform::FileCleanOutcome::failed:
-        break;
     }
-    // The errno of a failed call, in the portable category that std::errc compares with.
-    return failure.code ? std::error_code(failure.code.value(), std::generic_category())
-                        : std::make_error_code(std::errc::io_error);
+    return {};
 }
 
 bool exists_no_follow(const fs::path& path)
 {
-    platform::SystemError ignored;
-    const auto facts = platform::entry_facts_no_follow(path, ignored);
+    const auto facts = platform::entry_facts_no_follow(path);
     return !facts || facts->kind != platform::EntryKind::missing;
 }
 
@@ -42,10 +41,7 @@ bool exists_no_follow(const fs::path& path)
 void empty_or_delete_file(const fs::path& path, bool remove, std::optional<fs::file_time_type> cut_off,
                           std::error_code& error)
 {
-    platform::SystemError failure;
-    const platform::FileCleanOutcome outcome = remove ? platform::delete_file_no_follow(path, failure)
-                                                      : platform::empty_file_no_follow(path, cut_off, failure);
-    error = error_of(outcome, failure);
+    error = error_of(remove ? platform::delete_file_no_follow(path) : platform::empty_file_no_follow(path, cut_off));
 }
 
 void delete_file(const CleanItem& item, std::error_code& error)
@@ -76,8 +72,7 @@ DeleteOutcome delete_item(const CleanItem& item, CleanResult& result, const Clea
 
 bool plain_file_size(const fs::path& path, std::int64_t& size)
 {
-    platform::SystemError ignored;
-    const auto facts = platform::entry_facts_no_follow(path, ignored);
+    const auto facts = platform::entry_facts_no_follow(path);
     if (!facts || facts->kind != platform::EntryKind::file)
         return false;
     size = facts->size;

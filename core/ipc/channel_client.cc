@@ -5,7 +5,6 @@
 
 #include "core/ipc/channel_name.h"
 #include "platform/channel/channel_socket.h"
-#include "platform/system_error.h"
 
 namespace zephrakon::core::ipc {
 
@@ -26,8 +25,12 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
     std::string name = channel_socket_name(instance);
     for (int attempt = 0; attempt < 3; ++attempt) {
         platform::FileDescriptor socket;
-        platform::SystemError failure;
-        switch (platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket, failure)) {
+        const auto outcome = platform::connect_channel_socket(name, std::chrono::milliseconds(2000), socket);
+        if (!outcome) {
+            error = "can't open the Zephrakon channel: " + outcome.error();
+            return std::nullopt;
+        }
+        switch (*outcome) {
         case platform::ConnectOutcome::connected: {
             auto peer = platform::peer_user_id(socket);
             if (!peer || *peer != platform::current_user_id()) {
@@ -41,9 +44,6 @@ std::optional<Connection> connect_channel(std::string_view instance, std::string
             return std::nullopt;
         case platform::ConnectOutcome::busy:
             continue;
-        case platform::ConnectOutcome::failed:
-            error = "can't open the Zephrakon channel: " + failure.text();
-            return std::nullopt;
         }
     }
     stayed_busy = true;

@@ -7,7 +7,6 @@
 #include "core/ipc/channel_client.h"
 #include "core/ipc/channel_name.h"
 #include "platform/channel/channel_socket.h"
-#include "platform/system_error.h"
 
 namespace zephrakon::core::ipc {
 
@@ -27,16 +26,13 @@ std::optional<Connection> Server::accept()
 {
     while (!stopped_.load()) {
         platform::FileDescriptor client;
-        platform::SystemError error;
-        switch (listener_.accept(client, error)) {
-        case platform::AcceptOutcome::stopped:
-            return std::nullopt;
-        case platform::AcceptOutcome::retry:
+        const auto accepted = listener_.accept(client);
+        if (!accepted) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
-        case platform::AcceptOutcome::accepted:
-            break;
         }
+        if (*accepted == platform::AcceptOutcome::stopped)
+            return std::nullopt;
         if (stopped_.load())
             return std::nullopt;
         // Only this user's programs may talk to the service; anyone else sees the end at once.
@@ -55,15 +51,13 @@ ServerOpenOutcome open_channel_server(std::string_view instance, std::unique_ptr
         error = "invalid instance name";
         return ServerOpenOutcome::failed;
     }
-    platform::ListenOutcome outcome;
-    platform::SystemError failure;
-    auto listener = platform::ChannelListener::create(channel_socket_name(instance), outcome, failure);
+    auto listener = platform::ChannelListener::create(channel_socket_name(instance));
     if (listener) {
         server = std::make_unique<Server>(std::move(*listener));
         return ServerOpenOutcome::created;
     }
-    if (outcome != platform::ListenOutcome::address_in_use) {
-        error = "can't open the channel: " + failure.text();
+    if (listener.refusal().cause != std::errc::address_in_use) {
+        error = "can't open the channel: " + listener.error();
         return ServerOpenOutcome::failed;
     }
     std::string client_error;

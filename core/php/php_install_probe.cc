@@ -52,11 +52,13 @@ std::optional<std::vector<std::string>> run_php_listing(const fs::path& php, std
                                                         std::string& error, bool& timed_out)
 {
     args.push_back(path_to_utf8(out));
-    bool this_timed_out = false;
     PhpEnvironmentChanges changes = php_ini_only_environment();
     std::vector<std::string> environment = build_environment_block(changes.set, changes.unset);
-    (void)platform::run_with_timeout(php, args, timeout_ms, error, &this_timed_out, &environment);
-    timed_out = timed_out || this_timed_out;
+    const auto ran = platform::run_with_timeout(php, args, timeout_ms, &environment);
+    if (!ran) {
+        error = ran.error();
+        timed_out = timed_out || ran.refusal().cause == std::errc::timed_out;
+    }
     std::optional<std::vector<std::string>> names;
     if (auto text = read_file_limited(out, ListLimit))
         names = parse_setting_names(*text);

@@ -129,8 +129,13 @@ std::unique_ptr<ChildProcess> start_process(const ProcessRequest& request, std::
     spawn.stderr_fd = spawn.stdout_fd;
     spawn.end_with_thread = request.end_with_thread;
 
-    std::unique_ptr<ChildProcess> child = platform::spawn_child(spawn, error);
-    if (child != nullptr && request.ledger != nullptr) {
+    auto spawned = platform::spawn_child(spawn);
+    if (!spawned) {
+        error = spawned.error();
+        return nullptr;
+    }
+    std::unique_ptr<ChildProcess> child = std::move(*spawned);
+    if (request.ledger != nullptr) {
         request.ledger->record(child->pid());
         child->on_released([ledger = request.ledger, pid = child->pid()] { ledger->forget(pid); });
     }

@@ -23,9 +23,11 @@ bool is_regular_file_following_links(const fs::path& path)
 // Another user's file, or one in another user's folder, must not decide what runs for us.
 bool is_trusted_place(const fs::path& folder, const fs::path& file)
 {
-    platform::SystemError failure;
-    return platform::only_current_user_can_change(folder, failure) &&
-        platform::only_current_user_can_change(file, failure);
+    const auto folder_trusted = platform::only_current_user_can_change(folder);
+    if (!folder_trusted || !*folder_trusted)
+        return false;
+    const auto file_trusted = platform::only_current_user_can_change(file);
+    return file_trusted && *file_trusted;
 }
 
 bool is_missing(const std::error_code& failure)

@@ -5,6 +5,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "platform/fs/folder_identity.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::core {
 
@@ -22,28 +23,26 @@ std::optional<std::filesystem::path> check_project_folder(const std::filesystem:
         error = "there's no folder " + shown;
         return std::nullopt;
     }
-    platform::SystemError resolve_error;
-    auto canonical = platform::final_path(folder, resolve_error);
-    // Every registered folder is written to config.json as text, so its final form must be UTF-8.
-    if (canonical && !is_valid_utf8(canonical->native())) {
-        canonical.reset();
-        resolve_error = platform::SystemError::from_errno("", EILSEQ);  // our own rule, not a failed call
-    }
+    auto canonical = platform::final_path(folder);
     if (!canonical) {
-        error = "can't use " + shown + ": " + resolve_error.text();
+        error = "can't use " + shown + ": " + canonical.error();
         return std::nullopt;
     }
-    platform::SystemError share_error;
-    auto on_share = platform::is_on_network_share(*canonical, share_error);
+    // Every registered folder is written to config.json as text, so its final form must be UTF-8.
+    if (!is_valid_utf8(canonical->native())) {
+        error = "can't use " + shown + ": " + platform::errno_text(EILSEQ);  // our own rule, not a failed call
+        return std::nullopt;
+    }
+    auto on_share = platform::is_on_network_share(*canonical);
     if (!on_share) {
-        error = "can't use " + shown + ": " + share_error.text();
+        error = "can't use " + shown + ": " + on_share.error();
         return std::nullopt;
     }
     if (*on_share) {
         error = shown + " is on a network share; Zephrakon projects must be on a local drive";
         return std::nullopt;
     }
-    return canonical;
+    return std::move(canonical).value();
 }
 
 }  // namespace zephrakon::core

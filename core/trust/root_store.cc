@@ -56,8 +56,10 @@ TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<Br
     for (const BrowserDatabase& database : databases) {
         if (!platform::nss_database_exists(database.folder))
             continue;
-        std::string ignored;
-        switch (platform::nss_contains(database.folder, der, ignored)) {
+        const auto lookup = platform::nss_contains(database.folder, der);
+        if (!lookup)
+            continue;
+        switch (*lookup) {
         case platform::NssLookup::found:
             somewhere = true;
             break;
@@ -65,8 +67,6 @@ TrustState ca_is_trusted(std::span<const std::uint8_t> der, const std::vector<Br
         case platform::NssLookup::absent:
             if (platform::nss_database_writable(database.folder))
                 return TrustState::not_trusted;
-            break;
-        case platform::NssLookup::failed:
             break;
         }
     }
@@ -90,15 +90,21 @@ bool trust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& err
     std::string_view nickname = facts->common_name.empty() ? DefaultNickname : std::string_view(facts->common_name);
     std::string first_error;
     for (const BrowserDatabase& database : databases) {
-        std::string reason;
-        const platform::NssLookup lookup = platform::nss_contains(database.folder, der, reason);
+        const auto lookup = platform::nss_contains(database.folder, der);
         std::string_view step = "opening your certificate store";
-        if (lookup != platform::NssLookup::failed) {
+        std::string reason = lookup ? std::string() : lookup.error();
+        if (lookup) {
             step = "adding the certificate";
-            if (lookup == platform::NssLookup::found || platform::nss_add(database.folder, der, nickname, reason)) {
+            if (*lookup == platform::NssLookup::found) {
                 report.reached.push_back(database);
                 continue;
             }
+            const auto added = platform::nss_add(database.folder, der, nickname);
+            if (added) {
+                report.reached.push_back(database);
+                continue;
+            }
+            reason = added.error();
         }
         if (first_error.empty())
             first_error = cert_error_text(step, reason);
@@ -125,20 +131,18 @@ void extend_trust(std::span<const std::uint8_t> der, const std::vector<BrowserDa
     std::vector<BrowserDatabase> lacking;
     bool somewhere = false;
     for (const BrowserDatabase& database : user_browser_databases()) {
-        std::string ignored;
-        const platform::NssLookup lookup = platform::nss_contains(database.folder, der, ignored);
-        somewhere = somewhere || lookup == platform::NssLookup::found;
+        const auto lookup = platform::nss_contains(database.folder, der);
+        somewhere = somewhere || (lookup && *lookup == platform::NssLookup::found);
         auto target = [&](const BrowserDatabase& wanted) { return wanted.folder == database.folder; };
-        if (lookup != platform::NssLookup::found && lookup != platform::NssLookup::failed &&
-            platform::nss_database_exists(database.folder) && std::any_of(targets.begin(), targets.end(), target))
+        if (lookup && *lookup != platform::NssLookup::found && platform::nss_database_exists(database.folder) &&
+            std::any_of(targets.begin(), targets.end(), target))
             lacking.push_back(database);
     }
     if (!somewhere)
         return;
     std::string_view nickname = facts->common_name.empty() ? DefaultNickname : std::string_view(facts->common_name);
     for (const BrowserDatabase& database : lacking) {
-        std::string ignored;
-        (void)platform::nss_add(database.folder, der, nickname, ignored);
+        (void)platform::nss_add(database.folder, der, nickname);
     }
 }
 
@@ -156,15 +160,17 @@ bool untrust_ca(std::span<const std::uint8_t> der, bool& said_no, std::string& e
     }
     std::vector<std::string> failures;
     for (const BrowserDatabase& database : databases) {
-        std::string reason;
-        const platform::NssLookup lookup = platform::nss_contains(database.folder, der, reason);
-        if (lookup == platform::NssLookup::absent)
+        const auto lookup = platform::nss_contains(database.folder, der);
+        if (lookup && *lookup == platform::NssLookup::absent)
             continue;
-        if (lookup == platform::NssLookup::failed)
+        if (!lookup) {
             failures.push_back(
-                cert_error_text("opening your certificate store", database_label(database) + ": " + reason));
-        else if (!platform::nss_remove(database.folder, der, reason))
-            failures.push_back(cert_error_text("removing the certificate", database_label(database) + ": " + reason));
+                cert_error_text("opening your certificate store", database_label(database) + ": " + lookup.error()));
+            continue;
+        }
+        if (const auto removed = platform::nss_remove(database.folder, der); !removed)
+            failures.push_back(
+                cert_error_text("removing the certificate", database_label(database) + ": " + removed.error()));
     }
     if (failures.empty())
         return true;
@@ -178,9 +184,10 @@ std::vector<AuthorityNickname> local_ca_nicknames()
 {
     std::vector<AuthorityNickname> found;
     for (const BrowserDatabase& database : user_browser_databases()) {
-        std::string ignored;
-        for (const std::string& nickname :
-             platform::nss_nicknames(database.folder, ignored).value_or(std::vector<std::string>()))
+        const auto nicknames = platform::nss_nicknames(database.folder);
+        if (!nicknames)
+            continue;
+        for (const std::string& nickname : *nicknames)
             if (nickname.starts_with(DefaultNickname))
                 found.push_back({database.folder, nickname});
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/channel/channel_address.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 ChannelListener::ChannelListener(FileDescriptor socket, FileDescriptor wake)
@@ -17,41 +18,26 @@ ChannelListener::ChannelListener(FileDescriptor socket, FileDescriptor wake)
 {
 }
 
-std::optional<ChannelListener> ChannelListener::create(std::string_view name, ListenOutcome& outcome,
-                                                       SystemError& error)
+core::Result<ChannelListener> ChannelListener::create(std::string_view name)
 {
-    outcome = ListenOutcome::failed;
     sockaddr_un address{};
     socklen_t address_size = 0;
-    if (!abstract_address(name, address, address_size)) {
-        error = SystemError::from_errno("bind", ENAMETOOLONG);
-        return std::nullopt;
-    }
+    if (!abstract_address(name, address, address_size))
+        return SystemError::from_errno("bind", ENAMETOOLONG).failure();
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!socket) {
-        error = SystemError::from_errno("socket");
-        return std::nullopt;
-    }
-    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), address_size) != 0) {
-        if (errno == EADDRINUSE)
-            outcome = ListenOutcome::address_in_use;
-        error = SystemError::from_errno("bind");
-        return std::nullopt;
-    }
-    if (::listen(socket.get(), SOMAXCONN) != 0) {
-        error = SystemError::from_errno("listen");
-        return std::nullopt;
-    }
+    if (!socket)
+        return SystemError::from_errno("socket").failure();
+    if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), address_size) != 0)
+        return SystemError::from_errno("bind").failure();
+    if (::listen(socket.get(), SOMAXCONN) != 0)
+        return SystemError::from_errno("listen").failure();
     FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!wake) {
-        error = SystemError::from_errno("eventfd");
-        return std::nullopt;
-    }
-    outcome = ListenOutcome::listening;
+    if (!wake)
+        return SystemError::from_errno("eventfd").failure();
     return ChannelListener(std::move(socket), std::move(wake));
 }
 
-AcceptOutcome ChannelListener::accept(FileDescriptor& client, SystemError& error)
+core::Result<AcceptOutcome> ChannelListener::accept(FileDescriptor& client)
 {
     for (;;) {
         pollfd entries[2] = {{wake_.get(), POLLIN, 0}, {socket_.get(), POLLIN, 0}};
@@ -59,8 +45,7 @@ AcceptOutcome ChannelListener::accept(FileDescriptor& client, SystemError& error
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
-            error = SystemError::from_errno("poll");
-            return AcceptOutcome::retry;
+            return SystemError::from_errno("poll").failure();
         }
         // The eventfd is never drained: once stopped, every later call sees it readable.
         if (entries[0].revents != 0)
@@ -74,8 +59,7 @@ AcceptOutcome ChannelListener::accept(FileDescriptor& client, SystemError& error
         }
         if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED)
             continue;  // the client left before we took it: look again at once
-        error = SystemError::from_errno("accept4");
-        return AcceptOutcome::retry;
+        return SystemError::from_errno("accept4").failure();
     }
 }
 

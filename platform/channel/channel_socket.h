@@ -6,10 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "core/result/result.h"
 #include "platform/fs/file_descriptor.h"
-#include "platform/system_error.h"
 
 // The per-user channel between the service and its clients: a stream socket in the abstract Unix
 // namespace (local only; the name vanishes with the process that bound it). Every descriptor made
@@ -27,14 +26,14 @@ enum class ConnectOutcome {
     connected,    // the socket is connected to the listener
     no_listener,  // nothing listens under the name (ECONNREFUSED / ENOENT)
     busy,         // the listener's backlog stayed full for the whole wait (EAGAIN)
-    failed,       // any other error; `error` says which
 };
 
 // Connects to the abstract socket `name` (without the leading NUL; at most 107 bytes). A full
 // backlog is waited for up to `busy_wait` before the outcome is busy. The returned descriptor is
-// non-blocking. `error` is set only for `failed`.
-[[nodiscard]] ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
-                                                    FileDescriptor& socket, SystemError& error);
+// non-blocking. Any other failure is refused with the call and its reason.
+[[nodiscard]] core::Result<ConnectOutcome> connect_channel_socket(std::string_view name,
+                                                                  std::chrono::milliseconds busy_wait,
+                                                                  FileDescriptor& socket);
 
 // Largest piece moved by one transfer call; each piece has its own time limit.
 inline constexpr std::size_t kChannelPieceBytes = 65536;

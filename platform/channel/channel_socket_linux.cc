@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/channel/channel_address.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -58,20 +59,16 @@ std::optional<std::uint32_t> peer_user_id(const FileDescriptor& socket)
     return static_cast<std::uint32_t>(credentials.uid);
 }
 
-ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
-                                      FileDescriptor& socket, SystemError& error)
+core::Result<ConnectOutcome> connect_channel_socket(std::string_view name, std::chrono::milliseconds busy_wait,
+                                                    FileDescriptor& socket)
 {
     sockaddr_un address{};
     socklen_t address_size = 0;
-    if (!abstract_address(name, address, address_size)) {
-        error = SystemError::from_errno("connect", ENAMETOOLONG);
-        return ConnectOutcome::failed;
-    }
+    if (!abstract_address(name, address, address_size))
+        return SystemError::from_errno("connect", ENAMETOOLONG).failure();
     FileDescriptor candidate(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!candidate) {
-        error = SystemError::from_errno("socket");
-        return ConnectOutcome::failed;
-    }
+    if (!candidate)
+        return SystemError::from_errno("socket").failure();
     // A blocking connect waits for room in a full backlog for at most the send time-out.
     timeval wait{};
     auto wait_ms = std::max<long long>(busy_wait.count(), 1);
@@ -88,16 +85,13 @@ ConnectOutcome connect_channel_socket(std::string_view name, std::chrono::millis
             return ConnectOutcome::no_listener;
         if (code == EAGAIN || code == EWOULDBLOCK || code == EINPROGRESS)
             return ConnectOutcome::busy;
-        error = SystemError::from_errno("connect", code);
-        return ConnectOutcome::failed;
+        return SystemError::from_errno("connect", code).failure();
     }
     timeval none{};
     ::setsockopt(candidate.get(), SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
     int flags = ::fcntl(candidate.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(candidate.get(), F_SETFL, flags | O_NONBLOCK) != 0) {
-        error = SystemError::from_errno("fcntl");
-        return ConnectOutcome::failed;
-    }
+    if (flags < 0 || ::fcntl(candidate.get(), F_SETFL, flags | O_NONBLOCK) != 0)
+        return SystemError::from_errno("fcntl").failure();
     socket = std::move(candidate);
     return ConnectOutcome::connected;
 }

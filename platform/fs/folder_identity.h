@@ -6,14 +6,15 @@
 #include <string>
 #include <system_error>
 
-#include "platform/system_error.h"
+#include "core/result/result.h"
 
 // What the file system says about a folder: its final path, its identity, and whether it lies on
-// a network share. Failures come back as a SystemError naming the call.
+// a network share. A failure comes back as a refusal naming the call and its reason ("stat: No such file
+// or directory"), the errno kept as its cause.
 namespace zephrakon::platform {
 
 // The path with every link resolved and "." and ".." removed (realpath); the path must exist.
-[[nodiscard]] std::optional<std::filesystem::path> final_path(const std::filesystem::path& path, SystemError& error);
+[[nodiscard]] core::Result<std::filesystem::path> final_path(const std::filesystem::path& path);
 
 // True when both paths can be looked up (following links) and name the same file: the same
 // device and inode. False when either lookup fails.
@@ -35,11 +36,11 @@ struct FileVersion {
 [[nodiscard]] std::optional<FileVersion> file_version(const std::filesystem::path& path);
 
 // The type /proc/self/mountinfo gives the mount that holds the path ("ext4", "proc", "fuse.sshfs");
-// empty when the mount isn't listed. No value when the path can't be looked up.
-[[nodiscard]] std::optional<std::string> file_system_type(const std::filesystem::path& path, SystemError& error);
+// empty when the mount isn't listed. Refused when the path can't be looked up.
+[[nodiscard]] core::Result<std::string> file_system_type(const std::filesystem::path& path);
 
 // Whether the file system that holds the path is a network share: NFS, SMB/CIFS, AFS, Ceph, 9P
-// or sshfs (FUSE). No value when the path can't be looked up.
-[[nodiscard]] std::optional<bool> is_on_network_share(const std::filesystem::path& path, SystemError& error);
+// or sshfs (FUSE). Refused when the path can't be looked up.
+[[nodiscard]] core::Result<bool> is_on_network_share(const std::filesystem::path& path);
 
 }  // namespace zephrakon::platform

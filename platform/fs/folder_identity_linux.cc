@@ -11,6 +11,8 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
+#include "platform/system_error.h"
+
 namespace zephrakon::platform {
 namespace {
 
@@ -54,13 +56,11 @@ std::string mount_type_of_device(dev_t device)
 
 }  // namespace
 
-std::optional<std::filesystem::path> final_path(const std::filesystem::path& path, SystemError& error)
+core::Result<std::filesystem::path> final_path(const std::filesystem::path& path)
 {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved) {
-        error = SystemError::from_errno("realpath");
-        return std::nullopt;
-    }
+    if (!resolved)
+        return SystemError::from_errno("realpath").failure();
     return std::filesystem::path(resolved.get());
 }
 
@@ -85,36 +85,32 @@ std::optional<FileVersion> file_version(const std::filesystem::path& path)
                        static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec};
 }
 
-std::optional<bool> is_on_network_share(const std::filesystem::path& path, SystemError& error)
+core::Result<bool> is_on_network_share(const std::filesystem::path& path)
 {
     struct statfs system_info { };
     int result;
     do {
         result = ::statfs(path.c_str(), &system_info);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        error = SystemError::from_errno("statfs");
-        return std::nullopt;
-    }
+    if (result != 0)
+        return SystemError::from_errno("statfs").failure();
     auto type = static_cast<unsigned long>(system_info.f_type);
     for (unsigned long network : kNetworkFileSystems)
         if (type == network)
             return true;
     if (type != kFuseFileSystem)
         return false;
-    auto mount_type = file_system_type(path, error);
+    auto mount_type = file_system_type(path);
     if (!mount_type)
-        return std::nullopt;
+        return std::move(mount_type).refusal();
     return *mount_type == "fuse.sshfs";
 }
 
-std::optional<std::string> file_system_type(const std::filesystem::path& path, SystemError& error)
+core::Result<std::string> file_system_type(const std::filesystem::path& path)
 {
     struct stat info { };
-    if (::stat(path.c_str(), &info) != 0) {
-        error = SystemError::from_errno("stat");
-        return std::nullopt;
-    }
+    if (::stat(path.c_str(), &info) != 0)
+        return SystemError::from_errno("stat").failure();
     return mount_type_of_device(info.st_dev);
 }
 

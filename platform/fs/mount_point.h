@@ -1,15 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <system_error>
 
-#include "platform/system_error.h"
+#include "core/result/result.h"
 
 namespace zephrakon::platform {
 
 // Whether the folder is the top of a mount (its device differs from its parent's, or it is its own
-// parent). Links are followed for the folder itself. No value when either can't be looked up.
-[[nodiscard]] std::optional<bool> is_mount_point(const std::filesystem::path& folder, SystemError& error);
+// parent). Links are followed for the folder itself. Refused ("stat: <reason>") when either can't
+// be looked up.
+[[nodiscard]] core::Result<bool> is_mount_point(const std::filesystem::path& folder);
 
 }  // namespace zephrakon::platform

@@ -3,16 +3,16 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "platform/system_error.h"
+
 namespace zephrakon::platform {
 
-std::optional<bool> is_mount_point(const std::filesystem::path& folder, SystemError& error)
+core::Result<bool> is_mount_point(const std::filesystem::path& folder)
 {
     struct stat own { };
     struct stat parent { };
-    if (::stat(folder.c_str(), &own) != 0 || ::stat((folder / "..").c_str(), &parent) != 0) {
-        error = SystemError::from_errno("stat");
-        return std::nullopt;
-    }
+    if (::stat(folder.c_str(), &own) != 0 || ::stat((folder / "..").c_str(), &parent) != 0)
+        return SystemError::from_errno("stat").failure();
     return own.st_dev != parent.st_dev || own.st_ino == parent.st_ino;
 }
 

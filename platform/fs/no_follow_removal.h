@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/system_error.h"
+#include "core/result/result.h"
 
 // Emptying and removing files and folder trees without ever following a link: each entry is
 // opened or unlinked from its folder's held descriptor with O_NOFOLLOW, so a link is acted on as
@@ -28,28 +28,27 @@ struct EntryFacts {
     std::filesystem::file_time_type written{};  // its last modification time
 };
 
-// The entry at `path` read with lstat. A missing entry is kind `missing` with no error; other
-// failures give no value and the error.
-[[nodiscard]] std::optional<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path, SystemError& error);
+// The entry at `path` read with lstat. A missing entry is kind `missing`; other failures are
+// refused ("lstat: <reason>", the errno as the cause).
+[[nodiscard]] core::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path);
 
-// How emptying or deleting one file ended.
+// How emptying or deleting one file ended; a failure is a refusal instead ("<call>: <reason>", the
+// errno as the cause: EISDIR for a folder).
 enum class FileCleanOutcome {
     done,              // emptied or deleted
     link,              // the entry is a symbolic link: left alone
     hard_link,         // a file to empty has more than one name: left alone
     written_recently,  // a file to empty was written after the cut-off: left alone
     missing,           // nothing is there (any more)
-    failed,            // the error says why (EISDIR for a folder)
 };
 
 // Truncates the regular file at `path` to 0 bytes when it has one name and, with a cut-off, was not
 // written after it. The file is opened from its folder's descriptor with O_NOFOLLOW.
-[[nodiscard]] FileCleanOutcome empty_file_no_follow(const std::filesystem::path& path,
-                                                    std::optional<std::filesystem::file_time_type> cut_off,
-                                                    SystemError& error);
+[[nodiscard]] core::Result<FileCleanOutcome> empty_file_no_follow(
+    const std::filesystem::path& path, std::optional<std::filesystem::file_time_type> cut_off);
 
 // Unlinks the non-folder entry at `path` from its folder's descriptor; a link is refused as `link`.
-[[nodiscard]] FileCleanOutcome delete_file_no_follow(const std::filesystem::path& path, SystemError& error);
+[[nodiscard]] core::Result<FileCleanOutcome> delete_file_no_follow(const std::filesystem::path& path);
 
 // How one plain file inside a tree went, as a replacing file remover answers it.
 enum class TreeFileStep {

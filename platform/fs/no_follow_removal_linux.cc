@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 
@@ -55,8 +56,7 @@ FileDescriptor open_parent(const std::filesystem::path& path)
 }
 
 // The folder holding `path` into `folder`; how the operation ends when it can't be opened.
-std::optional<FileCleanOutcome> open_parent_for(const std::filesystem::path& path, FileDescriptor& folder,
-                                                SystemError& error)
+std::optional<core::Result<FileCleanOutcome>> open_parent_for(const std::filesystem::path& path, FileDescriptor& folder)
 {
     folder = open_parent(path);
     if (folder)
@@ -64,8 +64,7 @@ std::optional<FileCleanOutcome> open_parent_for(const std::filesystem::path& pat
     const int failure = errno;
     if (failure == ENOENT)
         return FileCleanOutcome::missing;
-    error = SystemError::from_errno("open", failure);
-    return FileCleanOutcome::failed;
+    return SystemError::from_errno("open", failure).failure();
 }
 
 bool lstat_at(int folder, const char* name, struct stat& facts)
@@ -167,14 +166,13 @@ private:
 
 }  // namespace
 
-std::optional<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path, SystemError& error)
+core::Result<EntryFacts> entry_facts_no_follow(const std::filesystem::path& path)
 {
     struct stat facts { };
     if (::lstat(path.c_str(), &facts) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return EntryFacts{};
-        error = SystemError::from_errno("lstat");
-        return std::nullopt;
+        return SystemError::from_errno("lstat").failure();
     }
     EntryFacts answer;
     answer.kind = kind_of(facts);
@@ -184,12 +182,12 @@ std::optional<EntryFacts> entry_facts_no_follow(const std::filesystem::path& pat
     return answer;
 }
 
-FileCleanOutcome empty_file_no_follow(const std::filesystem::path& path,
-                                      std::optional<std::filesystem::file_time_type> cut_off, SystemError& error)
+core::Result<FileCleanOutcome> empty_file_no_follow(const std::filesystem::path& path,
+                                                    std::optional<std::filesystem::file_time_type> cut_off)
 {
     FileDescriptor folder;
-    if (const auto outcome = open_parent_for(path, folder, error))
-        return *outcome;
+    if (auto outcome = open_parent_for(path, folder))
+        return std::move(*outcome);
     int fd;
     do {
         fd = ::openat(folder.get(), path.filename().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -200,56 +198,45 @@ FileCleanOutcome empty_file_no_follow(const std::filesystem::path& path,
             return FileCleanOutcome::missing;
         if (failure == ELOOP)
             return FileCleanOutcome::link;
-        error = SystemError::from_errno("open", failure);
-        return FileCleanOutcome::failed;
+        return SystemError::from_errno("open", failure).failure();
     }
     const FileDescriptor file(fd);
     struct stat facts { };
-    if (::fstat(file.get(), &facts) != 0) {
-        error = SystemError::from_errno("fstat");
-        return FileCleanOutcome::failed;
-    }
-    if (!S_ISREG(facts.st_mode)) {
-        error = SystemError::from_errno("open", S_ISDIR(facts.st_mode) ? EISDIR : EINVAL);
-        return FileCleanOutcome::failed;
-    }
+    if (::fstat(file.get(), &facts) != 0)
+        return SystemError::from_errno("fstat").failure();
+    if (!S_ISREG(facts.st_mode))
+        return SystemError::from_errno("open", S_ISDIR(facts.st_mode) ? EISDIR : EINVAL).failure();
     if (facts.st_nlink > 1)
         return FileCleanOutcome::hard_link;
     if (cut_off && modification_time(facts) > *cut_off)
         return FileCleanOutcome::written_recently;
-    if (::ftruncate(file.get(), 0) != 0) {
-        error = SystemError::from_errno("ftruncate");
-        return FileCleanOutcome::failed;
-    }
+    if (::ftruncate(file.get(), 0) != 0)
+        return SystemError::from_errno("ftruncate").failure();
     return FileCleanOutcome::done;
 }
 
-FileCleanOutcome delete_file_no_follow(const std::filesystem::path& path, SystemError& error)
+core::Result<FileCleanOutcome> delete_file_no_follow(const std::filesystem::path& path)
 {
     FileDescriptor folder;
-    if (const auto outcome = open_parent_for(path, folder, error))
-        return *outcome;
+    if (auto outcome = open_parent_for(path, folder))
+        return std::move(*outcome);
     const std::string name = path.filename().string();
     struct stat facts { };
     if (!lstat_at(folder.get(), name.c_str(), facts)) {
         const int failure = errno;
         if (failure == ENOENT)
             return FileCleanOutcome::missing;
-        error = SystemError::from_errno("fstatat", failure);
-        return FileCleanOutcome::failed;
+        return SystemError::from_errno("fstatat", failure).failure();
     }
     if (S_ISLNK(facts.st_mode))
         return FileCleanOutcome::link;
-    if (S_ISDIR(facts.st_mode)) {
-        error = SystemError::from_errno("unlinkat", EISDIR);
-        return FileCleanOutcome::failed;
-    }
+    if (S_ISDIR(facts.st_mode))
+        return SystemError::from_errno("unlinkat", EISDIR).failure();
     if (::unlinkat(folder.get(), name.c_str(), 0) != 0) {
         const int failure = errno;
         if (failure == ENOENT)
             return FileCleanOutcome::missing;
-        error = SystemError::from_errno("unlinkat", failure);
-        return FileCleanOutcome::failed;
+        return SystemError::from_errno("unlinkat", failure).failure();
     }
     return FileCleanOutcome::done;
 }

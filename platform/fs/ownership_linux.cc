@@ -4,15 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system_error.h"
+
 namespace zephrakon::platform {
 
-bool only_current_user_can_change(const std::filesystem::path& path, SystemError& error)
+core::Result<bool> only_current_user_can_change(const std::filesystem::path& path)
 {
     struct stat status { };
-    if (::stat(path.c_str(), &status) != 0) {
-        error = SystemError::from_errno("stat");
-        return false;
-    }
+    if (::stat(path.c_str(), &status) != 0)
+        return SystemError::from_errno("stat").failure();
     if (status.st_uid != ::geteuid())
         return false;
     if (status.st_mode & S_IWOTH)

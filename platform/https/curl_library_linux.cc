@@ -19,10 +19,9 @@ bool find(const SharedLibrary& library, const char* name, Function& function)
 
 core::Result<std::unique_ptr<const CurlLibrary>> CurlLibrary::load()
 {
-    std::string error;
-    auto library = SharedLibrary::open_system(CurlSoname, error);
+    auto library = SharedLibrary::open_system(CurlSoname);
     if (!library)
-        return core::failed("libcurl can't be loaded: " + error);
+        return core::failed("libcurl can't be loaded: " + library.error());
     std::unique_ptr<CurlLibrary> curl(new CurlLibrary(std::move(*library)));
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_global_cleanup) global_cleanup = nullptr;

@@ -43,9 +43,8 @@ struct HttpsExchange {
 class HttpsClient {
 public:
     // A client that loads libcurl for each exchange only. `ca_file`, when not empty, replaces the
-    // system's trusted authorities. Always a value: a missing or TLS-less libcurl fails each get.
-    [[nodiscard]] static std::optional<HttpsClient> create(std::string user_agent, std::filesystem::path ca_file,
-                                                           std::string& error);
+    // system's trusted authorities. Never fails: a missing or TLS-less libcurl fails each get.
+    [[nodiscard]] static HttpsClient create(std::string user_agent, std::filesystem::path ca_file);
 
     // One GET of `url`. Only a 200 answer's body is read and streamed to `sink`; any other
     // answer ends after its headers. Cancel and the deadline are noticed within about 200 ms.

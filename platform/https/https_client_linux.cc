@@ -215,11 +215,9 @@ std::string error_text(const CurlLibrary& curl, int curl_code)
 
 }  // namespace
 
-std::optional<HttpsClient> HttpsClient::create(std::string user_agent, std::filesystem::path ca_file,
-                                               std::string& error)
+HttpsClient HttpsClient::create(std::string user_agent, std::filesystem::path ca_file)
 {
     // libcurl is loaded by each exchange, not here: a client lives as long as the service does.
-    static_cast<void>(error);
     return HttpsClient(std::move(user_agent), std::move(ca_file));
 }
 

@@ -39,9 +39,9 @@ bool remove_files(const ProductRecord& record, std::string& error)
     std::set<std::filesystem::path> folders;
     for (const std::string& file : record.files) {
         const auto path = record.install_folder / file;
-        SystemError failure;
-        const auto outcome = delete_file_no_follow(path, failure);
-        if (outcome != FileCleanOutcome::done && outcome != FileCleanOutcome::missing && error.empty())
+        const auto outcome = delete_file_no_follow(path);
+        if ((!outcome || (*outcome != FileCleanOutcome::done && *outcome != FileCleanOutcome::missing)) &&
+            error.empty())
             error = path.string() + " can't be removed";
         for (auto folder = path.parent_path(); folder != record.install_folder && folder.has_relative_path();
              folder = folder.parent_path())

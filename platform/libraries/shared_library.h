@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "core/result/result.h"
+
 // A shared object loaded at run time (dlopen) and the functions it exports. Programs that may
 // run without a library of their own load it from beside themselves by full path, never through
 // the search path; only the system's own libraries are found by soname. Move-only; unloaded when it goes unless
@@ -13,11 +15,11 @@ namespace zephrakon::platform {
 
 class SharedLibrary {
 public:
-    // Loads `path` with every symbol bound at once and none shared with later loads. None with
-    // `error` ("<path>: <the loader's reason>").
-    [[nodiscard]] static std::optional<SharedLibrary> open(const std::filesystem::path& path, std::string& error);
+    // Loads `path` with every symbol bound at once and none shared with later loads. Refused with
+    // "<path>: <the loader's reason>".
+    [[nodiscard]] static core::Result<SharedLibrary> open(const std::filesystem::path& path);
     // Loads a library of the system by its soname ("libcurl.so.4"), found where the loader looks.
-    [[nodiscard]] static std::optional<SharedLibrary> open_system(const std::string& soname, std::string& error);
+    [[nodiscard]] static core::Result<SharedLibrary> open_system(const std::string& soname);
 
     SharedLibrary(SharedLibrary&& other) noexcept
         : handle_(std::exchange(other.handle_, nullptr))
@@ -33,7 +35,7 @@ public:
     void release() { handle_ = nullptr; }
 
 private:
-    [[nodiscard]] static std::optional<SharedLibrary> load(const std::string& name, std::string& error);
+    [[nodiscard]] static core::Result<SharedLibrary> load(const std::string& name);
     explicit SharedLibrary(void* handle)
         : handle_(handle)
     {

@@ -4,33 +4,29 @@
 
 namespace zephrakon::platform {
 
-std::optional<SharedLibrary> SharedLibrary::open(const std::filesystem::path& path, std::string& error)
+core::Result<SharedLibrary> SharedLibrary::open(const std::filesystem::path& path)
 {
-    if (!path.is_absolute()) {
-        error = path.string() + ": not a full path";
-        return std::nullopt;
-    }
-    return load(path.string(), error);
+    if (!path.is_absolute())
+        return core::failed(path.string() + ": not a full path");
+    return load(path.string());
 }
 
-std::optional<SharedLibrary> SharedLibrary::open_system(const std::string& soname, std::string& error)
+core::Result<SharedLibrary> SharedLibrary::open_system(const std::string& soname)
 {
-    if (soname.empty() || soname.find('/') != std::string::npos) {
-        error = soname + ": not a soname";
-        return std::nullopt;
-    }
-    return load(soname, error);
+    if (soname.empty() || soname.find('/') != std::string::npos)
+        return core::failed(soname + ": not a soname");
+    return load(soname);
 }
 
-std::optional<SharedLibrary> SharedLibrary::load(const std::string& name, std::string& error)
+core::Result<SharedLibrary> SharedLibrary::load(const std::string& name)
 {
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = ::dlerror();
-        error = reason != nullptr ? std::string(reason) : name + ": can't be loaded";
+        std::string error = reason != nullptr ? std::string(reason) : name + ": can't be loaded";
         if (!error.starts_with(name))
             error = name + ": " + error;
-        return std::nullopt;
+        return core::failed(std::move(error));
     }
     return SharedLibrary(handle);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 // Children in a process group of their own, owned by one move-free handle. A child sees exactly the
@@ -86,8 +87,8 @@ private:
 
 // Forks, puts the child in a group of its own, wires its descriptors and executes the program.
 // A failed exec comes back as "can't start <file name>: <reason>"; other failures name the system
-// call and its reason. Null on failure, nothing left running.
-[[nodiscard]] std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error);
+// call and its reason ("can't fork: <reason>"). Nothing is left running when it is refused.
+[[nodiscard]] core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request);
 
 // The calling process's environment as name=value entries, in its order.
 [[nodiscard]] std::vector<std::string> current_environment();

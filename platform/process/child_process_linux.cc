@@ -102,29 +102,23 @@ int move_above_standard(int fd)
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::string& error)
+core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request)
 {
     std::vector<char*> argv = argument_vector(request.argv);
     std::vector<char*> envp = argument_vector(request.environment);
     FileDescriptor null_file(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (!null_file) {
-        error = call_failure("open /dev/null");
-        return nullptr;
-    }
+    if (!null_file)
+        return core::failed(call_failure("open /dev/null"));
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        error = call_failure("make a pipe");
-        return nullptr;
-    }
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return core::failed(call_failure("make a pipe"));
     FileDescriptor report_read(report[0]);
     FileDescriptor report_write(report[1]);
 
     pid_t parent = ::getpid();
     pid_t pid = ::fork();
-    if (pid < 0) {
-        error = call_failure("fork");
-        return nullptr;
-    }
+    if (pid < 0)
+        return core::failed(call_failure("fork"));
     if (pid == 0)
         run_child(request, argv.data(), envp.data(), null_file.get(), report_write.get(), parent);
 
@@ -137,15 +131,14 @@ std::unique_ptr<ChildProcess> spawn_child(const SpawnRequest& request, std::stri
     } while (got < 0 && errno == EINTR);
     if (got > 0) {
         ::waitpid(pid, nullptr, 0);
-        error = "can't start " + file_name_of(request.program) + ": " + errno_text(child_errno);
-        return nullptr;
+        return core::failed("can't start " + file_name_of(request.program) + ": " + errno_text(child_errno));
     }
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0) {
-        error = call_failure("watch the started process");
+        std::string failure = call_failure("watch the started process");
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        return nullptr;
+        return core::failed(std::move(failure));
     }
     return std::make_unique<ChildProcess>(pid, FileDescriptor(pidfd));
 }

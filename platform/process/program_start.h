@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
+
 // The detached start of a program that must outlive its caller (the service, started by a
 // client).
 namespace zephrakon::platform {
@@ -12,9 +14,9 @@ namespace zephrakon::platform {
 // process group of its own, in `working_dir` (the caller's folder when empty), with the caller's
 // environment. Its standard input, output and error are /dev/null and it gets no other
 // descriptor; its signals start at their defaults. The caller keeps no handle and doesn't wait.
-// On failure `error_number` is the errno of the start (an exec failure included) and the result
-// false.
-[[nodiscard]] bool start_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                  const std::filesystem::path& working_dir, int& error_number);
+// Refused with the reason of the start's errno (an exec failure included), which is the cause.
+[[nodiscard]] core::Result<void> start_detached(const std::filesystem::path& program,
+                                                const std::vector<std::string>& args,
+                                                const std::filesystem::path& working_dir);
 
 }  // namespace zephrakon::platform

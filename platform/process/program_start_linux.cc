@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include "platform/system_error.h"
+
 extern char** environ;
 
 namespace zephrakon::platform {
@@ -64,14 +66,16 @@ private:
 
 }  // namespace
 
-bool start_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& working_dir, int& error_number)
+core::Result<void> start_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                  const std::filesystem::path& working_dir)
 {
     SpawnSetup setup;
-    error_number = setup.change_folder(working_dir);
+    int error_number = setup.change_folder(working_dir);
     if (error_number == 0)
         error_number = setup.spawn(program, args);
-    return error_number == 0;
+    if (error_number != 0)
+        return SystemError::from_errno("", error_number).failure();
+    return core::succeeded();
 }
 
 }  // namespace zephrakon::platform

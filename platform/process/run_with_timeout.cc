@@ -6,10 +6,8 @@
 
 namespace zephrakon::platform {
 
-std::optional<std::uint32_t> run_with_timeout(const TimedRun& run, std::string& error, bool* timed_out)
+core::Result<std::uint32_t> run_with_timeout(const TimedRun& run)
 {
-    if (timed_out)
-        *timed_out = false;
     std::string file_name = run.program.filename().string();
     SpawnRequest request;
     request.program = run.program.string();
@@ -21,26 +19,19 @@ std::optional<std::uint32_t> run_with_timeout(const TimedRun& run, std::string& 
     request.stdin_fd = run.stdin_fd;
     request.stdout_fd = run.stdout_fd;
     request.stderr_fd = run.stderr_fd;
-    std::string spawn_error;
-    auto child = spawn_child(request, spawn_error);
-    if (!child) {
-        error = "can't start " + file_name;
-        return std::nullopt;
-    }
-    if (auto code = child->wait(run.limit))
-        return code;
+    auto child = spawn_child(request);
+    if (!child)
+        return core::failed("can't start " + file_name);
+    if (auto code = (*child)->wait(run.limit))
+        return *code;
     // Its group goes with it, so nothing the program started keeps running either.
-    child->terminate();
-    error = file_name + " didn't finish in time";
-    if (timed_out)
-        *timed_out = true;
-    return std::nullopt;
+    (*child)->terminate();
+    return core::Refusal{std::string(), file_name + " didn't finish in time",
+                         std::make_error_code(std::errc::timed_out)};
 }
 
-std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& program,
-                                              const std::vector<std::string>& args, std::uint32_t timeout_ms,
-                                              std::string& error, bool* timed_out,
-                                              const std::vector<std::string>* environment)
+core::Result<std::uint32_t> run_with_timeout(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                             std::uint32_t timeout_ms, const std::vector<std::string>* environment)
 {
     TimedRun run;
     run.program = program;
@@ -48,7 +39,7 @@ std::optional<std::uint32_t> run_with_timeout(const std::filesystem::path& progr
     run.limit = std::chrono::milliseconds(timeout_ms);
     if (environment)
         run.environment = *environment;
-    return run_with_timeout(run, error, timed_out);
+    return run_with_timeout(run);
 }
 
 }  // namespace zephrakon::platform

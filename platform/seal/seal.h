@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result/result.h"
+
 // Sealing of small secrets for the current user, in place of a per-user protection service. The
 // key is a 32-byte master key kept outside every data folder, at
 // $XDG_DATA_HOME/zephrakon-user/seal.key (else $HOME/.local/share/zephrakon-user/seal.key), in a
@@ -20,16 +22,16 @@ namespace zephrakon::platform {
 // Where the master key lives; no value when neither XDG_DATA_HOME nor HOME is an absolute path.
 [[nodiscard]] std::optional<std::filesystem::path> seal_key_path();
 
-// The blob for `plain`, making the master key when there is none yet. On failure `error` says why
+// The blob for `plain`, making the master key when there is none yet. Refused with the reason
 // ("no folder for the sealing key (XDG_DATA_HOME or HOME)", "can't make <path>: <reason>", ...).
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain,
-                                                                  std::string_view description, std::string& error);
+[[nodiscard]] core::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain,
+                                                                 std::string_view description);
 
 // The plain bytes of a blob made by seal_bytes with the same description, for this user and this
-// master key only. `error` names the reason: "it was sealed for another user", "it is damaged",
+// master key only. Refused with the reason: "it was sealed for another user", "it is damaged",
 // "it is damaged or was sealed with another key", "the sealing key is missing", "the sealing key
 // <path> is not private to this user", ...
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob,
-                                                                    std::string_view description, std::string& error);
+[[nodiscard]] core::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob,
+                                                                   std::string_view description);
 
 }  // namespace zephrakon::platform

@@ -34,43 +34,34 @@ struct MasterKey {
 };
 
 // The key folder exists as a real folder of this user with no rights for anyone else.
-bool prepare_folder(const std::filesystem::path& folder, std::string& error)
+core::Result<void> prepare_folder(const std::filesystem::path& folder)
 {
     std::error_code failure;
     std::filesystem::create_directories(folder.parent_path(), failure);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = "can't make " + folder.string() + ": " + errno_text(errno);
-        return false;
-    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return core::failed("can't make " + folder.string() + ": " + errno_text(errno));
     struct stat info { };
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
-        error = "the sealing key's folder " + folder.string() + " is not this user's";
-        return false;
-    }
-    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
-        error = "can't make " + folder.string() + " private: " + errno_text(errno);
-        return false;
-    }
-    return true;
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return core::failed("the sealing key's folder " + folder.string() + " is not this user's");
+    if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return core::failed("can't make " + folder.string() + " private: " + errno_text(errno));
+    return core::succeeded();
 }
 
-enum class KeyRead { read, missing, failed };
+enum class KeyRead { read, missing };
 
-KeyRead read_key(const std::filesystem::path& path, MasterKey& key, std::string& error)
+core::Result<KeyRead> read_key(const std::filesystem::path& path, MasterKey& key)
 {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file) {
         if (errno == ENOENT)
             return KeyRead::missing;
-        error = "can't open the sealing key " + path.string() + ": " + errno_text(errno);
-        return KeyRead::failed;
+        return core::failed("can't open the sealing key " + path.string() + ": " + errno_text(errno));
     }
     struct stat info { };
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0) {
-        error = "the sealing key " + path.string() + " is not private to this user";
-        return KeyRead::failed;
-    }
+        (info.st_mode & 077) != 0)
+        return core::failed("the sealing key " + path.string() + " is not private to this user");
     std::size_t done = 0;
     while (done < key.bytes.size()) {
         ssize_t count = ::read(file.get(), key.bytes.data() + done, key.bytes.size() - done);
@@ -81,16 +72,14 @@ KeyRead read_key(const std::filesystem::path& path, MasterKey& key, std::string&
         done += static_cast<std::size_t>(count);
     }
     char extra = 0;
-    if (done != key.bytes.size() || ::read(file.get(), &extra, 1) != 0) {
-        error = "the sealing key " + path.string() + " is damaged";
-        return KeyRead::failed;
-    }
+    if (done != key.bytes.size() || ::read(file.get(), &extra, 1) != 0)
+        return core::failed("the sealing key " + path.string() + " is damaged");
     return KeyRead::read;
 }
 
 // Writes a fresh key beside its place and moves it in only when no key is there yet, so two first
 // uses at once agree on one key and a half-written key is never read.
-bool create_key(const std::filesystem::path& path, std::string& error)
+core::Result<void> create_key(const std::filesystem::path& path)
 {
     MasterKey key;
     fill_random(std::as_writable_bytes(std::span(key.bytes)));
@@ -98,10 +87,8 @@ bool create_key(const std::filesystem::path& path, std::string& error)
     temporary += ".tmp-" + std::to_string(random_u32());
     {
         auto file = create_new_file(temporary, 0600);
-        if (!file) {
-            error = "can't make " + temporary.string() + ": " + file.error();
-            return false;
-        }
+        if (!file)
+            return core::failed("can't make " + temporary.string() + ": " + file.error());
         std::string_view data(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size());
         auto written = write_all(*file, data);
         if (written)
@@ -110,48 +97,40 @@ bool create_key(const std::filesystem::path& path, std::string& error)
             file->reset();
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            error = "can't write " + temporary.string() + ": " + written.error();
-            return false;
+            return core::failed("can't write " + temporary.string() + ": " + written.error());
         }
     }
     auto moved = move_without_replace(temporary, path);
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    if (!moved && moved.refusal().cause != std::errc::file_exists) {
-        error = "can't make " + path.string() + ": " + moved.error();
-        return false;
-    }
+    if (!moved && moved.refusal().cause != std::errc::file_exists)
+        return core::failed("can't make " + path.string() + ": " + moved.error());
     sync_folder(path.parent_path());
-    return true;
+    return core::succeeded();
 }
 
-bool load_key(MasterKey& key, bool create, std::string& error)
+core::Result<void> load_key(MasterKey& key, bool create)
 {
     auto path = seal_key_path();
-    if (!path) {
-        error = "no folder for the sealing key (XDG_DATA_HOME or HOME)";
-        return false;
-    }
-    switch (read_key(*path, key, error)) {
-    case KeyRead::read:
-        return true;
-    case KeyRead::failed:
-        return false;
-    case KeyRead::missing:
-        break;
-    }
-    if (!create) {
-        error = "the sealing key is missing";
-        return false;
-    }
-    if (!prepare_folder(path->parent_path(), error) || !create_key(*path, error))
-        return false;
-    if (read_key(*path, key, error) != KeyRead::read) {
-        if (error.empty())
-            error = "the sealing key is missing";
-        return false;
-    }
-    return true;
+    if (!path)
+        return core::failed("no folder for the sealing key (XDG_DATA_HOME or HOME)");
+    auto first_read = read_key(*path, key);
+    if (!first_read)
+        return std::move(first_read).refusal();
+    if (*first_read == KeyRead::read)
+        return core::succeeded();
+    if (!create)
+        return core::failed("the sealing key is missing");
+    if (auto prepared = prepare_folder(path->parent_path()); !prepared)
+        return prepared;
+    if (auto created = create_key(*path); !created)
+        return created;
+    auto second_read = read_key(*path, key);
+    if (!second_read)
+        return std::move(second_read).refusal();
+    if (*second_read != KeyRead::read)
+        return core::failed("the sealing key is missing");
+    return core::succeeded();
 }
 
 std::vector<std::uint8_t> associated_data(std::span<const std::uint8_t> header, std::string_view description)
@@ -179,16 +158,13 @@ std::optional<std::filesystem::path> seal_key_path()
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain, std::string_view description,
-                                                    std::string& error)
+core::Result<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t> plain, std::string_view description)
 {
-    if (sodium_init() < 0) {
-        error = "libsodium can't start";
-        return std::nullopt;
-    }
+    if (sodium_init() < 0)
+        return core::failed("libsodium can't start");
     MasterKey key;
-    if (!load_key(key, true, error))
-        return std::nullopt;
+    if (auto loaded = load_key(key, true); !loaded)
+        return std::move(loaded).refusal();
     std::uint32_t uid = ::getuid();
     std::vector<std::uint8_t> blob(HeaderSize + NonceSize + plain.size() + TagSize);
     std::copy(Magic.begin(), Magic.end(), blob.begin());
@@ -204,27 +180,20 @@ std::optional<std::vector<std::uint8_t>> seal_bytes(std::span<const std::uint8_t
     return blob;
 }
 
-std::optional<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob, std::string_view description,
-                                                      std::string& error)
+core::Result<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8_t> blob, std::string_view description)
 {
-    if (sodium_init() < 0) {
-        error = "libsodium can't start";
-        return std::nullopt;
-    }
-    if (blob.size() < HeaderSize + NonceSize + TagSize || !std::equal(Magic.begin(), Magic.end(), blob.begin())) {
-        error = "it is damaged";
-        return std::nullopt;
-    }
+    if (sodium_init() < 0)
+        return core::failed("libsodium can't start");
+    if (blob.size() < HeaderSize + NonceSize + TagSize || !std::equal(Magic.begin(), Magic.end(), blob.begin()))
+        return core::failed("it is damaged");
     std::uint32_t uid = 0;
     for (int i = 0; i < 4; ++i)
         uid |= std::uint32_t{blob[4 + i]} << (8 * i);
-    if (uid != ::getuid()) {
-        error = "it was sealed for another user";
-        return std::nullopt;
-    }
+    if (uid != ::getuid())
+        return core::failed("it was sealed for another user");
     MasterKey key;
-    if (!load_key(key, false, error))
-        return std::nullopt;
+    if (auto loaded = load_key(key, false); !loaded)
+        return std::move(loaded).refusal();
     const std::uint8_t* nonce = blob.data() + HeaderSize;
     std::span<const std::uint8_t> sealed = blob.subspan(HeaderSize + NonceSize);
     std::vector<std::uint8_t> plain(sealed.size() - TagSize);
@@ -233,8 +202,7 @@ std::optional<std::vector<std::uint8_t>> unseal_bytes(std::span<const std::uint8
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain.data(), &length, nullptr, sealed.data(), sealed.size(),
                                                    extra.data(), extra.size(), nonce, key.bytes.data()) != 0) {
         wipe(plain.data(), plain.size());
-        error = "it is damaged or was sealed with another key";
-        return std::nullopt;
+        return core::failed("it is damaged or was sealed with another key");
     }
     plain.resize(length);
     return plain;

@@ -83,20 +83,16 @@ std::string last_message(const CertutilRun& run)
 
 // Runs certutil with `arguments`, feeding `input` on its standard input, for at most a minute. Its
 // output goes to memory files rather than pipes, so nothing can fill up while we wait for it.
-std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std::string_view input, std::string& error)
+core::Result<CertutilRun> run_certutil(std::vector<std::string> arguments, std::string_view input)
 {
     const auto program = find_on_path("certutil");
-    if (!program) {
-        error = std::string(MissingCertutil);
-        return std::nullopt;
-    }
+    if (!program)
+        return core::failed(std::string(MissingCertutil));
     FileDescriptor in = memory_file(input);
     FileDescriptor out = memory_file({});
     FileDescriptor err = memory_file({});
-    if (!in || !out || !err) {
-        error = std::string("can't run certutil: ") + errno_text(errno);
-        return std::nullopt;
-    }
+    if (!in || !out || !err)
+        return core::failed(std::string("can't run certutil: ") + errno_text(errno));
     TimedRun run;
     run.program = *program;
     run.args = std::move(arguments);
@@ -104,9 +100,9 @@ std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std:
     run.stdin_fd = in.get();
     run.stdout_fd = out.get();
     run.stderr_fd = err.get();
-    const auto code = run_with_timeout(run, error);
+    const auto code = run_with_timeout(run);
     if (!code)
-        return std::nullopt;
+        return code.refusal();
     CertutilRun done;
     done.exit_code = static_cast<int>(*code);
     done.output = read_back(out);
@@ -114,15 +110,12 @@ std::optional<CertutilRun> run_certutil(std::vector<std::string> arguments, std:
     return done;
 }
 
-// A run that must succeed: a non-zero exit fills `error` with certutil's last message.
-std::optional<CertutilRun> run_certutil_checked(std::vector<std::string> arguments, std::string_view input,
-                                                std::string& error)
+// A run that must succeed: a non-zero exit is refused with certutil's last message.
+core::Result<CertutilRun> run_certutil_checked(std::vector<std::string> arguments, std::string_view input)
 {
-    auto run = run_certutil(std::move(arguments), input, error);
-    if (run && run->exit_code != 0) {
-        error = last_message(*run);
-        return std::nullopt;
-    }
+    auto run = run_certutil(std::move(arguments), input);
+    if (run && run->exit_code != 0)
+        return core::failed(last_message(*run));
     return run;
 }
 
@@ -155,11 +148,11 @@ bool looks_like_trust(std::string_view token)
 }
 
 // The listing's rows: a nickname padded with spaces, then its trust attributes.
-std::optional<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder, std::string& error)
+core::Result<std::vector<Nickname>> list_nicknames(const std::filesystem::path& folder)
 {
-    auto run = run_certutil_checked({"-L", "-d", database_argument(folder)}, {}, error);
+    auto run = run_certutil_checked({"-L", "-d", database_argument(folder)}, {});
     if (!run)
-        return std::nullopt;
+        return std::move(run).refusal();
     std::vector<Nickname> names;
     std::string_view text = run->output;
     while (!text.empty()) {
@@ -211,12 +204,11 @@ std::vector<Bytes> split_certificates(std::string_view raw)
     return certificates;
 }
 
-std::optional<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname,
-                                                     std::string& error)
+core::Result<std::vector<Bytes>> certificates_named(const std::filesystem::path& folder, const std::string& nickname)
 {
-    auto run = run_certutil_checked({"-L", "-d", database_argument(folder), "-n", nickname, "-r"}, {}, error);
+    auto run = run_certutil_checked({"-L", "-d", database_argument(folder), "-n", nickname, "-r"}, {});
     if (!run)
-        return std::nullopt;
+        return std::move(run).refusal();
     return split_certificates(run->output);
 }
 
@@ -230,64 +222,67 @@ std::string_view as_text(std::span<const std::uint8_t> bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
-                     const std::string& nickname, const std::string& trust, std::string& error)
+// A checked run whose output doesn't matter: success or its refusal.
+core::Result<void> run_certutil_only(std::vector<std::string> arguments, std::string_view input)
 {
-    return run_certutil_checked({"-A", "-d", database_argument(folder), "-n", nickname, "-t", trust}, as_text(der),
-                                error)
-        .has_value();
+    auto run = run_certutil_checked(std::move(arguments), input);
+    if (!run)
+        return std::move(run).refusal();
+    return core::succeeded();
 }
 
-bool delete_one(const std::filesystem::path& folder, const std::string& nickname, std::string& error)
+core::Result<void> add_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                                   const std::string& nickname, const std::string& trust)
 {
-    return run_certutil_checked({"-D", "-d", database_argument(folder), "-n", nickname}, {}, error).has_value();
+    return run_certutil_only({"-A", "-d", database_argument(folder), "-n", nickname, "-t", trust}, as_text(der));
+}
+
+core::Result<void> delete_one(const std::filesystem::path& folder, const std::string& nickname)
+{
+    return run_certutil_only({"-D", "-d", database_argument(folder), "-n", nickname}, {});
 }
 
 // Takes `der` out of one nickname. certutil deletes by nickname only, so when the name holds
 // several certificates they all go and the others are put back with their trust.
-bool remove_from_nickname(const std::filesystem::path& folder, const Nickname& nickname,
-                          const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der, std::string& error)
+core::Result<void> remove_from_nickname(const std::filesystem::path& folder, const Nickname& nickname,
+                                        const std::vector<Bytes>& certificates, std::span<const std::uint8_t> der)
 {
     for (std::size_t i = 0; i < certificates.size(); ++i)
-        if (!delete_one(folder, nickname.name, error))
-            return false;
+        if (auto deleted = delete_one(folder, nickname.name); !deleted)
+            return deleted;
     for (std::size_t i = 0; i < certificates.size(); ++i) {
         if (same_bytes(certificates[i], der))
             continue;
         std::string trust = i < nickname.trust.size() ? nickname.trust[i] : std::string(",,");
-        if (!add_certificate(folder, certificates[i], nickname.name, trust, error))
-            return false;
+        if (auto added = add_certificate(folder, certificates[i], nickname.name, trust); !added)
+            return added;
     }
-    return true;
+    return core::succeeded();
 }
 
-// Where `der` stands in the database: its nickname and that row's trust. No value when it isn't
-// there; `failed` set when the database can't be read.
+// Where `der` stands in the database: its nickname and that row's trust. None when it isn't
+// there; refused when the database can't be read.
 struct Placement {
     std::string nickname;
     std::string trust;
 };
 
-std::optional<Placement> find_certificate(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
-                                          bool& failed, std::string& error)
+core::Result<std::optional<Placement>> find_certificate(const std::filesystem::path& folder,
+                                                        std::span<const std::uint8_t> der)
 {
-    failed = false;
-    auto names = list_nicknames(folder, error);
-    if (!names) {
-        failed = true;
-        return std::nullopt;
-    }
+    auto names = list_nicknames(folder);
+    if (!names)
+        return std::move(names).refusal();
     for (const Nickname& nickname : *names) {
-        auto certificates = certificates_named(folder, nickname.name, error);
-        if (!certificates) {
-            failed = true;
-            return std::nullopt;
-        }
+        auto certificates = certificates_named(folder, nickname.name);
+        if (!certificates)
+            return std::move(certificates).refusal();
         for (std::size_t i = 0; i < certificates->size(); ++i)
             if (same_bytes((*certificates)[i], der))
-                return Placement{nickname.name, i < nickname.trust.size() ? nickname.trust[i] : std::string(",,")};
+                return std::optional<Placement>(
+                    Placement{nickname.name, i < nickname.trust.size() ? nickname.trust[i] : std::string(",,")});
     }
-    return std::nullopt;
+    return std::optional<Placement>();
 }
 
 // Trust attributes are "SSL,S/MIME,JAR/XPI"; an authority for TLS servers has C in the first.
@@ -297,15 +292,13 @@ bool trusts_servers(std::string_view trust)
     return ssl.find('C') != std::string_view::npos;
 }
 
-bool make_database(const std::filesystem::path& folder, std::string& error)
+core::Result<void> make_database(const std::filesystem::path& folder)
 {
     std::error_code failure;
     std::filesystem::create_directories(folder.parent_path(), failure);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = "can't make " + folder.string() + ": " + errno_text(errno);
-        return false;
-    }
-    return run_certutil_checked({"-N", "-d", database_argument(folder), "--empty-password"}, {}, error).has_value();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return core::failed("can't make " + folder.string() + ": " + errno_text(errno));
+    return run_certutil_only({"-N", "-d", database_argument(folder), "--empty-password"}, {});
 }
 
 }  // namespace
@@ -331,66 +324,66 @@ std::optional<std::string> nss_database_stamp(const std::filesystem::path& folde
         std::to_string(info.st_ctim.tv_nsec);
 }
 
-NssLookup nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string& error)
+core::Result<NssLookup> nss_contains(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
 {
     if (!database_exists(folder))
         return NssLookup::absent;
-    bool failed = false;
-    auto placement = find_certificate(folder, der, failed, error);
-    if (failed)
-        return NssLookup::failed;
+    auto placement = find_certificate(folder, der);
     if (!placement)
+        return std::move(placement).refusal();
+    if (!*placement)
         return NssLookup::absent;
-    return trusts_servers(placement->trust) ? NssLookup::found : NssLookup::untrusted;
+    return trusts_servers((*placement)->trust) ? NssLookup::found : NssLookup::untrusted;
 }
 
-bool nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string_view nickname,
-             std::string& error)
+core::Result<void> nss_add(const std::filesystem::path& folder, std::span<const std::uint8_t> der,
+                           std::string_view nickname)
 {
-    if (!database_exists(folder))
-        return make_database(folder, error) &&
-            add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority), error);
-    bool failed = false;
-    auto placement = find_certificate(folder, der, failed, error);
-    if (failed)
-        return false;
+    if (!database_exists(folder)) {
+        if (auto made = make_database(folder); !made)
+            return made;
+        return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority));
+    }
+    auto placement = find_certificate(folder, der);
     if (!placement)
-        return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority), error);
-    if (trusts_servers(placement->trust))
-        return true;
+        return std::move(placement).refusal();
+    if (!*placement)
+        return add_certificate(folder, der, std::string(nickname), std::string(TrustedAuthority));
+    if (trusts_servers((*placement)->trust))
+        return core::succeeded();
     // Already there without the trust (imported by hand, say): only its trust changes.
-    return run_certutil_checked(
-               {"-M", "-d", database_argument(folder), "-n", placement->nickname, "-t", std::string(TrustedAuthority)},
-               {}, error)
-        .has_value();
+    return run_certutil_only(
+        {"-M", "-d", database_argument(folder), "-n", (*placement)->nickname, "-t", std::string(TrustedAuthority)}, {});
 }
 
-bool nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der, std::string& error)
+core::Result<void> nss_remove(const std::filesystem::path& folder, std::span<const std::uint8_t> der)
 {
     if (!database_exists(folder))
-        return true;
-    auto names = list_nicknames(folder, error);
+        return core::succeeded();
+    auto names = list_nicknames(folder);
     if (!names)
-        return false;
+        return std::move(names).refusal();
     for (const Nickname& nickname : *names) {
-        auto certificates = certificates_named(folder, nickname.name, error);
+        auto certificates = certificates_named(folder, nickname.name);
         if (!certificates)
-            return false;
+            return std::move(certificates).refusal();
         bool holds = std::any_of(certificates->begin(), certificates->end(),
                                  [&](const Bytes& certificate) { return same_bytes(certificate, der); });
-        if (holds && !remove_from_nickname(folder, nickname, *certificates, der, error))
-            return false;
+        if (!holds)
+            continue;
+        if (auto removed = remove_from_nickname(folder, nickname, *certificates, der); !removed)
+            return removed;
     }
-    return true;
+    return core::succeeded();
 }
 
-std::optional<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder, std::string& error)
+core::Result<std::vector<std::string>> nss_nicknames(const std::filesystem::path& folder)
 {
     if (!database_exists(folder))
         return std::vector<std::string>();
-    auto names = list_nicknames(folder, error);
+    auto names = list_nicknames(folder);
     if (!names)
-        return std::nullopt;
+        return std::move(names).refusal();
     std::vector<std::string> result;
     for (const Nickname& nickname : *names)
         result.push_back(nickname.name);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/channel/channel_listener.h"
 #include "platform/ui/native_window.h"
 
@@ -28,8 +29,11 @@ struct HandoverMessage {
 // the queue with take_messages() on its own thread.
 class HandoverListener {
 public:
-    [[nodiscard]] static std::unique_ptr<HandoverListener> create(std::string_view instance, PostTarget window,
-                                                                  std::uint32_t notify_message, std::string& error);
+    // Refused ("another window program listens for hand-overs already", "can't listen for
+    // hand-overs: <call>: <reason>") when the name can't be taken.
+    [[nodiscard]] static core::Result<std::unique_ptr<HandoverListener>> create(std::string_view instance,
+                                                                                PostTarget window,
+                                                                                std::uint32_t notify_message);
     HandoverListener(const HandoverListener&) = delete;
     HandoverListener& operator=(const HandoverListener&) = delete;
     // Stops the thread and frees the name.
@@ -49,8 +53,8 @@ private:
     std::thread thread_;  // started last, joined first
 };
 
-// Sends one message to the running window program of `instance`; false with `error` when none
-// listens or the message couldn't be written.
-[[nodiscard]] bool send_handover(std::string_view instance, const HandoverMessage& message, std::string& error);
+// Sends one message to the running window program of `instance`; refused ("no window program is
+// running", ...) when none listens or the message couldn't be written.
+[[nodiscard]] core::Result<void> send_handover(std::string_view instance, const HandoverMessage& message);
 
 }  // namespace zephrakon::platform

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <chrono>
+#include <system_error>
 
 #include "platform/channel/channel_socket.h"
+#include "platform/system_error.h"
 #include "platform/ui/instance_lock.h"
 
 namespace zephrakon::platform {
@@ -52,21 +54,17 @@ std::optional<HandoverMessage> read_message(const FileDescriptor& client)
 
 }  // namespace
 
-std::unique_ptr<HandoverListener> HandoverListener::create(std::string_view instance, PostTarget window,
-                                                           std::uint32_t notify_message, std::string& error)
+core::Result<std::unique_ptr<HandoverListener>> HandoverListener::create(std::string_view instance, PostTarget window,
+                                                                         std::uint32_t notify_message)
 {
-    if (!valid_instance_name(instance)) {
-        error = "can't listen for hand-overs: the instance name \"" + std::string(instance) +
-            "\" isn't letters, digits and -";
-        return nullptr;
-    }
-    ListenOutcome outcome = ListenOutcome::failed;
-    SystemError failure;
-    std::optional<ChannelListener> listener = ChannelListener::create(socket_name(instance), outcome, failure);
+    if (!valid_instance_name(instance))
+        return core::failed("can't listen for hand-overs: the instance name \"" + std::string(instance) +
+                            "\" isn't letters, digits and -");
+    core::Result<ChannelListener> listener = ChannelListener::create(socket_name(instance));
     if (!listener) {
-        error = outcome == ListenOutcome::address_in_use ? "another window program listens for hand-overs already"
-                                                         : "can't listen for hand-overs: " + failure.text();
-        return nullptr;
+        if (listener.refusal().cause == std::errc::address_in_use)
+            return core::failed("another window program listens for hand-overs already");
+        return core::failed("can't listen for hand-overs: " + listener.error());
     }
     return std::unique_ptr<HandoverListener>(
         new HandoverListener(std::move(*listener), std::move(window), notify_message));
@@ -90,14 +88,13 @@ void HandoverListener::serve()
 {
     for (;;) {
         FileDescriptor client;
-        SystemError failure;
-        const AcceptOutcome outcome = listener_.accept(client, failure);
-        if (outcome == AcceptOutcome::stopped) {
-            return;
-        }
-        if (outcome == AcceptOutcome::retry) {
+        const core::Result<AcceptOutcome> outcome = listener_.accept(client);
+        if (!outcome) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
+        }
+        if (*outcome == AcceptOutcome::stopped) {
+            return;
         }
         // Only the user's own programs may hand anything over.
         if (peer_user_id(client) != current_user_id()) {
@@ -121,32 +118,27 @@ std::vector<HandoverMessage> HandoverListener::take_messages()
     return std::exchange(queue_, {});
 }
 
-bool send_handover(std::string_view instance, const HandoverMessage& message, std::string& error)
+core::Result<void> send_handover(std::string_view instance, const HandoverMessage& message)
 {
-    if (!valid_instance_name(instance) || message.text.size() > LongestText) {
-        error = "can't hand over to the window program: the instance name or the text isn't acceptable";
-        return false;
-    }
+    if (!valid_instance_name(instance) || message.text.size() > LongestText)
+        return core::failed("can't hand over to the window program: the instance name or the text isn't acceptable");
     FileDescriptor socket;
-    SystemError failure;
-    const ConnectOutcome outcome =
-        connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket, failure);
-    if (outcome != ConnectOutcome::connected) {
-        error = outcome == ConnectOutcome::no_listener ? "no window program is running"
-                                                       : "can't reach the window program: " + failure.text();
-        return false;
-    }
-    if (peer_user_id(socket) != current_user_id()) {
-        error = "the hand-over socket belongs to another user";
-        return false;
-    }
+    const core::Result<ConnectOutcome> outcome =
+        connect_channel_socket(socket_name(instance), std::chrono::milliseconds(1000), socket);
+    if (!outcome)
+        return core::failed("can't reach the window program: " + outcome.error());
+    if (*outcome == ConnectOutcome::no_listener)
+        return core::failed("no window program is running");
+    // A backlog that stayed full has no failed call to name: the reason of no error at all.
+    if (*outcome == ConnectOutcome::busy)
+        return core::failed("can't reach the window program: " + system_error_text(std::error_code()));
+    if (peer_user_id(socket) != current_user_id())
+        return core::failed("the hand-over socket belongs to another user");
     const std::array<unsigned char, 8> header = header_of(message);
     if (!channel_write(socket, header.data(), header.size(), PieceLimit) ||
-        !channel_write(socket, message.text.data(), message.text.size(), PieceLimit)) {
-        error = "can't write the hand-over to the window program";
-        return false;
-    }
-    return true;
+        !channel_write(socket, message.text.data(), message.text.size(), PieceLimit))
+        return core::failed("can't write the hand-over to the window program");
+    return core::succeeded();
 }
 
 }  // namespace zephrakon::platform

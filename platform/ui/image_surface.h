@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result/result.h"
 #include "platform/ui/drawing_surface.h"
 
 namespace zephrakon::platform {
@@ -32,8 +33,8 @@ public:
     [[nodiscard]] std::uint32_t pixel(int x, int y) const;
     // Every pixel row by row, top down, as 0xAARRGGBB.
     [[nodiscard]] std::vector<std::uint32_t> pixels() const;
-    // Writes the picture as a PNG file; false with `error` naming the file when it can't.
-    [[nodiscard]] bool write_png(const std::filesystem::path& file, std::string& error) const;
+    // Writes the picture as a PNG file; refused ("can't write <file>: <reason>") when it can't.
+    [[nodiscard]] core::Result<void> write_png(const std::filesystem::path& file) const;
 
     // The cairo surface underneath, for the rest of this layer (cairo_surface_t*).
     [[nodiscard]] void* native() const;

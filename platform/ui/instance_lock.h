@@ -5,25 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
 #include "platform/fs/file_descriptor.h"
 
 namespace zephrakon::platform {
-
-enum class LockOutcome {
-    acquired,        // this process is the window program of the instance
-    held_elsewhere,  // another process holds it: hand over to that one
-    failed,          // the lock file couldn't be made; `error` says why
-};
 
 // One window program per user and instance: an exclusive flock on
 // "zephrakon-window-<instance>.lock" in a folder of the user's own ($XDG_RUNTIME_DIR, or the
 // data folder). The lock goes with the object or the process. Move-only.
 class InstanceLock {
 public:
-    // `instance` is letters, digits and '-' only (anything else fails).
-    [[nodiscard]] static std::optional<InstanceLock> acquire(const std::filesystem::path& folder,
-                                                             std::string_view instance, LockOutcome& outcome,
-                                                             std::string& error);
+    // The lock, or none when another process holds it (hand over to that one). `instance` is
+    // letters, digits and '-' only; refused for another name or when the lock file can't be made.
+    [[nodiscard]] static core::Result<std::optional<InstanceLock>> acquire(const std::filesystem::path& folder,
+                                                                           std::string_view instance);
     InstanceLock(InstanceLock&&) = default;
     InstanceLock& operator=(InstanceLock&&) = default;
 

@@ -25,39 +25,30 @@ bool valid_instance_name(std::string_view instance)
     return true;
 }
 
-std::optional<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder, std::string_view instance,
-                                                  LockOutcome& outcome, std::string& error)
+core::Result<std::optional<InstanceLock>> InstanceLock::acquire(const std::filesystem::path& folder,
+                                                                std::string_view instance)
 {
-    outcome = LockOutcome::failed;
-    if (!valid_instance_name(instance)) {
-        error =
-            "can't lock the window instance \"" + std::string(instance) + "\": the name isn't letters, digits and -";
-        return std::nullopt;
-    }
+    if (!valid_instance_name(instance))
+        return core::failed("can't lock the window instance \"" + std::string(instance) +
+                            "\": the name isn't letters, digits and -");
     const std::filesystem::path file = folder / ("zephrakon-window-" + std::string(instance) + ".lock");
     int fd = -1;
     do {
         fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        error = "can't open " + file.string() + ": " + errno_text(errno);
-        return std::nullopt;
-    }
+    if (fd < 0)
+        return core::failed("can't open " + file.string() + ": " + errno_text(errno));
     FileDescriptor descriptor(fd);
     int locked = -1;
     do {
         locked = ::flock(descriptor.get(), LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        if (errno == EWOULDBLOCK) {
-            outcome = LockOutcome::held_elsewhere;
-            return std::nullopt;
-        }
-        error = "can't lock " + file.string() + ": " + errno_text(errno);
-        return std::nullopt;
+        if (errno == EWOULDBLOCK)
+            return std::optional<InstanceLock>();
+        return core::failed("can't lock " + file.string() + ": " + errno_text(errno));
     }
-    outcome = LockOutcome::acquired;
-    return InstanceLock(std::move(descriptor));
+    return std::optional<InstanceLock>(InstanceLock(std::move(descriptor)));
 }
 
 std::optional<std::filesystem::path> runtime_folder()

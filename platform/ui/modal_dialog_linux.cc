@@ -70,11 +70,11 @@ public:
         options.width = x_pixels(template_.width);
         options.height = y_pixels(template_.height);
         options.role = "dialog";
-        std::string error;
-        window_ = NativeWindow::create(*this, options, error);
-        if (!window_) {
+        auto window = NativeWindow::create(*this, options);
+        if (!window) {
             return false;
         }
+        window_ = std::move(*window);
         GtkWindow* gtk_window = GTK_WINDOW(window_->parts().window);
         gtk_window_set_resizable(gtk_window, FALSE);
         gtk_window_set_modal(gtk_window, TRUE);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/result/result.h"
 #include "platform/ui/drawing_surface.h"
 #include "platform/ui/image_surface.h"
 #include "platform/ui/window_services.h"
@@ -81,9 +82,10 @@ struct WindowParts;
 class NativeWindow final : public WindowServices {
 public:
     // Makes the window hidden; WM_CREATE reaches the handler before this returns. The handler
-    // must outlive the window.
-    [[nodiscard]] static std::unique_ptr<NativeWindow> create(WindowHandler& handler, const WindowOptions& options,
-                                                              std::string& error);
+    // must outlive the window. Refused ("can't make the window <title>: no display") without a
+    // display.
+    [[nodiscard]] static core::Result<std::unique_ptr<NativeWindow>> create(WindowHandler& handler,
+                                                                            const WindowOptions& options);
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
     // Destroys the window when it still exists.

@@ -5,14 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "core/result/result.h"
+
 namespace zephrakon::platform {
 
 // The window program's event loop on GTK's main context. Made once, on the thread that then
 // runs every window; everything of this layer but PostTarget::post runs on that thread.
 class UiLoop {
 public:
-    // Opens the display ($DISPLAY or Wayland's); empty with `error` when there is none.
-    [[nodiscard]] static std::optional<UiLoop> create(std::string& error);
+    // Opens the display ($DISPLAY or Wayland's); refused when there is none.
+    [[nodiscard]] static core::Result<UiLoop> create();
 
     UiLoop(UiLoop&&) = default;
     UiLoop& operator=(UiLoop&&) = default;

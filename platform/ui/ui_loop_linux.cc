@@ -4,12 +4,10 @@
 
 namespace zephrakon::platform {
 
-std::optional<UiLoop> UiLoop::create(std::string& error)
+core::Result<UiLoop> UiLoop::create()
 {
-    if (!gtk_init_check(nullptr, nullptr)) {
-        error = "can't open the display (DISPLAY or WAYLAND_DISPLAY)";
-        return std::nullopt;
-    }
+    if (!gtk_init_check(nullptr, nullptr))
+        return core::failed("can't open the display (DISPLAY or WAYLAND_DISPLAY)");
     return UiLoop();
 }
 

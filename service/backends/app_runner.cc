@@ -45,17 +45,16 @@ std::string_view app_state_name(AppState state)
 
 Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContext context)
 {
-    std::string error;
-    std::unique_ptr<platform::Listener> front = platform::listen_on_port(spec.port, error);
+    auto front = platform::listen_on_port(spec.port);
     if (!front)
-        return failed(std::move(error));
+        return std::move(front).refusal();
     std::error_code ignored;
     std::filesystem::create_directories(context.folder / "apps", ignored);
     if (!context.ports)
         context.ports = std::make_shared<HeldPorts>();
     if (!context.port_check)
         context.port_check = [](std::uint16_t port) { return platform::port_is_free(port); };
-    auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(front));
+    auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(*front));
     if (auto relay = runner->open_relay(); !relay)
         return std::move(relay).refusal();
     return runner;
@@ -72,10 +71,10 @@ Result<void> AppRunner::open_relay()
     hooks.unreachable = [this](platform::FileDescriptor client, std::uint16_t port) {
         answer_unreachable(std::move(client), port);
     };
-    std::string error;
-    relay_ = platform::RelayLoop::start(std::move(hooks), error);
-    if (!relay_)
-        return failed(std::move(error));
+    auto relay = platform::RelayLoop::start(std::move(hooks));
+    if (!relay)
+        return std::move(relay).refusal();
+    relay_ = std::move(*relay);
     return succeeded();
 }
 
@@ -390,22 +389,19 @@ AppSpec AppRunner::spec()
     return spec_;
 }
 
-nlohmann::json AppRunner::status()
+AppRunStatus AppRunner::status()
 {
     std::lock_guard lock(mutex_);
-    nlohmann::json status = nlohmann::json::object();
-    status[keys::State] = app_state_name(state_);
-    status[keys::Port] = front_->port;
-    status[keys::Connections] = connections_.load();
-    status[keys::Log] = path_to_utf8(log_path_);
-    if (internal_port_)
-        status[keys::InternalPort] = *internal_port_;
+    AppRunStatus status;
+    status.state = app_state_name(state_);
+    status.port = front_->port;
+    status.connections = connections_.load();
+    status.log = log_path_;
+    status.internal_port = internal_port_;
     if (child_)
-        status[keys::Pid] = child_->pid();
-    if (!command_text_.empty())
-        status[keys::Command] = command_text_;
-    if (!error_.empty())
-        status[keys::Error] = error_;
+        status.pid = child_->pid();
+    status.command = command_text_;
+    status.error = error_;
     return status;
 }
 

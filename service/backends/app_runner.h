@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "core/apps/app_run_status.h"
 #include "core/apps/app_spec.h"
 #include "core/net/held_ports.h"
 #include "core/net/port_ranges.h"
@@ -85,7 +84,7 @@ public:
 
     [[nodiscard]] AppState state();
     [[nodiscard]] AppSpec spec();
-    [[nodiscard]] nlohmann::json status();
+    [[nodiscard]] AppRunStatus status();
     [[nodiscard]] const platform::Listener& front() const { return *front_; }
 
 private:

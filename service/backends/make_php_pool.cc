@@ -79,13 +79,12 @@ Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan, const std
         return std::move(written).refusal();
     if (plan.ports.empty())
         return core::failed("PHP " + plan.php_version + " has no port");
-    std::string error;
     std::vector<std::unique_ptr<platform::Listener>> listeners;
     for (std::uint16_t port : plan.ports) {
-        std::unique_ptr<platform::Listener> listener = platform::listen_on_port(port, error);
+        auto listener = platform::listen_on_port(port);
         if (!listener)
-            return core::failed(std::move(error));
-        listeners.push_back(std::move(listener));
+            return std::move(listener).refusal();
+        listeners.push_back(std::move(*listener));
     }
     std::filesystem::path access_log = pool_access_log(web_folder, plan.name);
     return std::make_unique<PhpPoolRunner>(std::move(plan), std::move(listeners), std::move(ini_path),

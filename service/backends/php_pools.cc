@@ -12,15 +12,15 @@ namespace {
 
 namespace keys = protocol::keys;
 
-nlohmann::json plan_entry(const PhpPoolPlan& plan, PoolState state)
+PhpPoolStatus plan_entry(const PhpPoolPlan& plan, PoolState state)
 {
-    nlohmann::json entry = nlohmann::json::object();
-    entry[keys::Key] = plan.name;
-    entry[keys::Version] = plan.php_version;
-    entry[keys::Ports] = plan.ports;
-    entry[keys::State] = pool_state_name(state);
-    entry[keys::Sites] = plan.sites;
-    entry[keys::KeepRunning] = plan.keep_running;
+    PhpPoolStatus entry;
+    entry.name = plan.name;
+    entry.php_version = plan.php_version;
+    entry.ports = plan.ports;
+    entry.state = pool_state_name(state);
+    entry.sites = plan.sites;
+    entry.keep_running = plan.keep_running;
     return entry;
 }
 
@@ -137,24 +137,23 @@ void PhpPools::check(std::int64_t now, std::int64_t idle_seconds)
         runner->check(now, idle_seconds);
 }
 
-nlohmann::json PhpPools::status(std::int64_t now) const
+std::vector<PhpPoolStatus> PhpPools::status(std::int64_t now) const
 {
-    nlohmann::json entries = nlohmann::json::array();
+    std::vector<PhpPoolStatus> entries;
     for (const auto& [name, runner] : runners_) {
-        nlohmann::json entry = plan_entry(runner->plan(), runner->state());
+        PhpPoolStatus entry = plan_entry(runner->plan(), runner->state());
         if (std::optional<int> pid = runner->pid()) {
-            entry[keys::Pid] = *pid;
-            entry[keys::Pids] = runner->pids();
+            entry.pid = *pid;
+            entry.pids = runner->pids();
         }
         if (runner->state() == PoolState::running && runner->last_activity())
-            entry[keys::IdleS] = (now - *runner->last_activity()) / 1'000'000'000;
-        if (!runner->error().empty())
-            entry[keys::Error] = runner->error();
+            entry.idle_seconds = (now - *runner->last_activity()) / 1'000'000'000;
+        entry.error = runner->error();
         entries.push_back(std::move(entry));
     }
     for (const auto& [name, plan] : failed_) {
-        nlohmann::json entry = plan_entry(plan, PoolState::failed);
-        entry[keys::Error] = errors_.at(name);
+        PhpPoolStatus entry = plan_entry(plan, PoolState::failed);
+        entry.error = errors_.at(name);
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/php/php_pool_plan.h"
+#include "core/php/php_pool_status.h"
 #include "service/backends/php_pool_runner.h"
 
 // Every php-cgi pool of the service, by name, as the web front drives them: made and retired on
@@ -73,7 +72,7 @@ public:
     // The once-a-second check of every pool.
     void check(std::int64_t now, std::int64_t idle_seconds);
     // Every pool's status entry, in name order, then the pools that couldn't be made.
-    [[nodiscard]] nlohmann::json status(std::int64_t now) const;
+    [[nodiscard]] std::vector<PhpPoolStatus> status(std::int64_t now) const;
     // Releases every runner: workers end, sockets close.
     void stop();
 

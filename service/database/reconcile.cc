@@ -44,8 +44,8 @@ void offer_install(WantedSeries& entry, const core::InstalledRuntime& install)
 
 std::unique_ptr<platform::Listener> listen_on(std::uint16_t port)
 {
-    std::string ignored;
-    return platform::listen_on_port(port, ignored);
+    auto listener = platform::listen_on_port(port);
+    return listener ? std::move(*listener) : nullptr;
 }
 
 // The series every reconciliation wants served, each with its newest fitting install.

@@ -32,10 +32,9 @@ std::vector<fs::path> entries_of(const fs::path& folder)
 
 platform::EntryFacts facts_of(const fs::path& path, bool& readable)
 {
-    platform::SystemError ignored;
-    const auto facts = platform::entry_facts_no_follow(path, ignored);
-    readable = facts.has_value();
-    return facts.value_or(platform::EntryFacts{});
+    const auto facts = platform::entry_facts_no_follow(path);
+    readable = facts.ok();
+    return facts ? *facts : platform::EntryFacts{};
 }
 
 struct Listing {

@@ -82,8 +82,7 @@ LogVerdict log_verdict(const fs::path& data_folder, const fs::path& path, const 
     fs::path link;
     if (!no_link_below(data_folder, path, link))
         return {std::nullopt, link.empty() ? "not_allowed" : "link", {}};
-    platform::SystemError ignored;
-    const auto facts = platform::entry_facts_no_follow(path, ignored);
+    const auto facts = platform::entry_facts_no_follow(path);
     if (!facts || facts->kind == platform::EntryKind::missing)
         return {};
     if (facts->kind != platform::EntryKind::file)

@@ -112,8 +112,7 @@ std::optional<Refusal> check_rename_folder(const AppConfig& settings, const Proj
         if (path_within(top, folder))
             return reason(folder, "holds " + path_to_utf8(top));
     }
-    platform::SystemError mount_error;
-    if (platform::is_mount_point(folder, mount_error).value_or(false))
+    if (const auto mount = platform::is_mount_point(folder); mount && *mount)
         return reason(folder, "is a mount point");
     if (in_trash(folder))
         return reason(folder, "is in a Trash folder");

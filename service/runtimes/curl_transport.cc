@@ -76,11 +76,8 @@ HttpResponse CurlTransport::get(std::string_view address, const GetOptions& opti
 
 std::unique_ptr<HttpTransport> make_curl_transport(const std::filesystem::path& ca_file)
 {
-    std::string error;
-    auto client = platform::HttpsClient::create("Zephrakon/" + std::string(core::product_version()), ca_file, error);
-    if (!client)
-        return nullptr;
-    return std::make_unique<CurlTransport>(std::move(*client));
+    return std::make_unique<CurlTransport>(
+        platform::HttpsClient::create("Zephrakon/" + std::string(core::product_version()), ca_file));
 }
 
 }  // namespace zephrakon::service

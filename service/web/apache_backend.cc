@@ -7,7 +7,6 @@
 #include "core/apache/custom_conf_check.h"
 #include "core/apache/custom_conf_file.h"
 #include "core/encodings/text_paths.h"
-#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/runtimes/runtime_layout.h"
 #include "core/settings/config_file.h"
@@ -18,8 +17,6 @@ namespace zephrakon::service {
 using namespace core;
 
 namespace {
-
-namespace keys = protocol::keys;
 
 constexpr const char* kTestPort = "65000";
 
@@ -159,11 +156,10 @@ void ApacheBackend::check(const std::optional<ApacheRunnerView>& runner)
 {
     if (!runner)
         return;
-    if (runner->state == "running") {
-        const auto pid = runner->status.find(keys::Pid);
-        if (pid != runner->status.end() && pid->is_number_integer() && pid->get<std::int64_t>() > 0 &&
-            pid->get<std::int64_t>() != listener_pid_) {
-            listener_pid_ = static_cast<std::uint32_t>(pid->get<std::int64_t>());
+    const AppRunStatus& status = runner->status;
+    if (status.state == "running") {
+        if (status.pid && *status.pid > 0 && static_cast<std::uint32_t>(*status.pid) != listener_pid_) {
+            listener_pid_ = static_cast<std::uint32_t>(*status.pid);
             const std::vector<std::string> listeners = platform::non_loopback_listeners(listener_pid_);
             if (!listeners.empty()) {
                 const std::string message =
@@ -179,13 +175,11 @@ void ApacheBackend::check(const std::optional<ApacheRunnerView>& runner)
         ran_known_ = true;
         return;
     }
-    if (runner->state != "failed" || !changes_in_force_)
+    if (status.state != "failed" || !changes_in_force_)
         return;
     if (ran_known_ && ran_with_ == in_force_)
         return;  // these choices ran before
-    const auto error = runner->status.find(keys::Error);
-    const std::string why =
-        error != runner->status.end() && error->is_string() ? error->get<std::string>() : "it stopped";
+    const std::string why = status.error.empty() ? "it stopped" : status.error;
     refuse_running(runner->config_text,
                    "Apache didn't start with these settings, so the last ones that ran are used: " + why);
 }
@@ -214,12 +208,9 @@ Result<std::string> ApacheBackend::final_config() const
     return apache_conf_text(spec);
 }
 
-nlohmann::json ApacheBackend::status(bool running) const
+ApacheStatus ApacheBackend::status(bool running) const
 {
-    nlohmann::json status = {{keys::Version, version_}, {keys::Running, running}, {keys::Modules, modules_used_}};
-    if (!refusal_.empty())
-        status[keys::Refused] = refusal_;
-    return status;
+    return ApacheStatus{version_, running, modules_used_, refusal_};
 }
 
 }  // namespace zephrakon::service

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/apache/apache_conf.h"
+#include "core/apps/app_run_status.h"
 #include "core/processes/process_group_ledger.h"
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
@@ -29,9 +28,18 @@ struct ApacheChoices {
 
 // What the reload tells of the "_apache" runner it watches.
 struct ApacheRunnerView {
-    std::string state;        // "sleeping", "starting", "running" or "failed"
-    nlohmann::json status;    // the runner's status object
+    AppRunStatus status;      // the runner's
     std::string config_text;  // the configuration it was handed last
+};
+
+// The Apache backend as the web status shows it.
+struct ApacheStatus {
+    std::string version;               // the Apache version its configuration was made for
+    bool running = false;              // its runner runs
+    std::vector<std::string> modules;  // the modules its configuration loads
+    std::string refused;               // why the user's choices aren't in force; empty when they are
+
+    friend bool operator==(const ApacheStatus&, const ApacheStatus&) = default;
 };
 
 // Writes the text and runs httpd -t on it (at most 20 s); nothing when the test passed, else why not.
@@ -56,8 +64,8 @@ public:
     [[nodiscard]] const std::string& conf_in_force() const { return conf_in_force_; }
     // The last configuration was held back because Apache was stopped for it.
     [[nodiscard]] bool blocked() const { return blocked_; }
-    // The web status's "apache" object.
-    [[nodiscard]] nlohmann::json status(bool running) const;
+    // The web status's Apache part.
+    [[nodiscard]] ApacheStatus status(bool running) const;
 
 private:
     [[nodiscard]] std::string custom_lines() const;

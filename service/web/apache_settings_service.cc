@@ -44,19 +44,13 @@ std::set<std::string> modules_of(const std::optional<InstalledRuntime>& apache)
     return {names.begin(), names.end()};
 }
 
-nlohmann::json module_entry(const std::string& name, const ApacheModulePlan& plan)
+ApacheModuleView module_entry(const std::string& name, const ApacheModulePlan& plan)
 {
     const ApacheModuleInfo info = classify_apache_module(name);
     const bool planned = std::find(plan.modules.begin(), plan.modules.end(), name) != plan.modules.end();
-    nlohmann::json entry = {{keys::Name, name},
-                            {keys::On, planned || info.kind == ApacheModuleKind::needed},
-                            {keys::Kind, apache_module_kind_name(info.kind)}};
-    if (!info.why.empty())
-        entry[keys::Why] = info.why;
-    if (!info.needs.empty())
-        entry[keys::Needs] = info.needs;
-    if (const auto pulled = plan.needed_by.find(name); pulled != plan.needed_by.end() && !pulled->second.empty())
-        entry[keys::NeededBy] = pulled->second;
+    ApacheModuleView entry{name, planned || info.kind == ApacheModuleKind::needed, info.kind, info.why, info.needs, {}};
+    if (const auto pulled = plan.needed_by.find(name); pulled != plan.needed_by.end())
+        entry.needed_by = pulled->second;
     return entry;
 }
 
@@ -101,55 +95,46 @@ Result<void> apply_switch(ApacheSettings& settings, const std::string& name, con
 
 }  // namespace
 
-ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder, ApacheSettingsHooks hooks)
+ApacheSettingsService::ApacheSettingsService(std::filesystem::path data_folder,
+                                             std::unique_ptr<ApacheSettingsHooks> hooks)
     : data_folder_(std::move(data_folder))
     , hooks_(std::move(hooks))
 {
 }
 
-Result<nlohmann::json> ApacheSettingsService::get() const
+Result<ApacheSettingsView> ApacheSettingsService::get() const
 {
-    if (!hooks_.read_config)
-        return failed(std::string());
-    const Result<AppConfig> config = hooks_.read_config();
+    const Result<AppConfig> config = hooks_->read_config();
     if (!config)
         return config.refusal();
     return describe(*config);
 }
 
-nlohmann::json ApacheSettingsService::describe(const AppConfig& config) const
+ApacheSettingsView ApacheSettingsService::describe(const AppConfig& config) const
 {
     std::vector<std::string> problems;
     const ApacheSettings settings = read_apache_settings(config, &problems);
     const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
     const std::optional<InstalledRuntime> in_use = find_apache_install(installed, config);
 
-    nlohmann::json answer = nlohmann::json::object();
-    answer[keys::Version] = in_use ? nlohmann::json(in_use->version) : nlohmann::json(nullptr);
-    answer[keys::Chosen] = settings.version ? nlohmann::json(*settings.version) : nlohmann::json(nullptr);
-    nlohmann::json versions = nlohmann::json::array();
+    ApacheSettingsView answer;
+    if (in_use)
+        answer.version = in_use->version;
+    answer.chosen = settings.version;
     for (const InstalledRuntime& apache : installed_apache_versions(installed))
-        versions.push_back(apache.version);
-    answer[keys::Versions] = std::move(versions);
-    answer[keys::Modules] = nlohmann::json::array();
-    const std::filesystem::path custom = custom_conf_path(data_folder_);
-    answer[keys::CustomConf] = path_to_utf8(custom);
-    answer[keys::UsedBy] = nlohmann::json::array();
-    answer[keys::Running] = false;
+        answer.versions.push_back(apache.version);
+    answer.custom_conf = custom_conf_path(data_folder_);
     std::error_code ignored;
-    answer[keys::CustomConfExists] = std::filesystem::is_regular_file(custom, ignored);
+    answer.custom_conf_exists = std::filesystem::is_regular_file(answer.custom_conf, ignored);
 
-    if (const std::string text = read_custom_conf(data_folder_); !text.empty()) {
-        const CustomConfCheck check = check_custom_conf(text, DataFolder(data_folder_).web_logs());
-        if (!check.problems.empty())
-            answer[keys::CustomProblems] = check.problems;
-    }
+    if (const std::string text = read_custom_conf(data_folder_); !text.empty())
+        answer.custom_problems = check_custom_conf(text, DataFolder(data_folder_).web_logs()).problems;
     if (in_use) {
         const std::set<std::string> available = modules_of(in_use);
         const ApacheModulePlan plan = plan_apache_modules(
             settings.modules, [&available](const std::string& name) { return available.count(name) != 0; });
         for (const std::string& name : available)
-            answer[keys::Modules].push_back(module_entry(name, plan));
+            answer.modules.push_back(module_entry(name, plan));
         for (const std::string& name : plan.missing) {
             problems.push_back("the module " + name + " isn't in Apache " + in_use->version + ", so it's left out");
         }
@@ -157,30 +142,15 @@ nlohmann::json ApacheSettingsService::describe(const AppConfig& config) const
     if (settings.version && (!in_use || in_use->version != *settings.version))
         problems.push_back("Apache " + *settings.version + " isn't installed, so the newest is used");
 
-    if (hooks_.sites_status) {
-        const nlohmann::json sites = hooks_.sites_status();
-        if (sites.is_object()) {
-            for (const auto& [name, site] : sites.items()) {
-                if (!site.is_object())
-                    continue;
-                const auto app = site.find(keys::App);
-                if (app != site.end() && app->is_string() && app->get<std::string>() == keys::Apache)
-                    answer[keys::UsedBy].push_back(name);
-            }
-        }
+    for (const auto& [name, site] : hooks_->sites_status()) {
+        if (site.app && *site.app == keys::Apache)
+            answer.used_by.push_back(name);
     }
-    if (hooks_.apache_status) {
-        const nlohmann::json status = hooks_.apache_status();
-        if (status.is_object()) {
-            const auto running = status.find(keys::Running);
-            answer[keys::Running] = running != status.end() && running->is_boolean() && running->get<bool>();
-            const auto refused = status.find(keys::Refused);
-            if (refused != status.end() && refused->is_string())
-                answer[keys::Refused] = *refused;
-        }
+    if (const std::optional<ApacheStatus> status = hooks_->apache_status()) {
+        answer.running = status->running;
+        answer.refused = status->refused;
     }
-    if (!problems.empty())
-        answer[keys::Problems] = problems;
+    answer.problems = std::move(problems);
     return answer;
 }
 
@@ -220,17 +190,13 @@ Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const nlohm
     return changed;
 }
 
-Result<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes)
+Result<ApacheSettingsView> ApacheSettingsService::set(const nlohmann::json& changes)
 {
     if (!changes.is_object())
         return refused(codes::BadParams, "the changes must be an object");
     const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
-    bool was_running = false;
-    if (hooks_.apache_status) {
-        const nlohmann::json status = hooks_.apache_status();
-        if (status.is_object() && status.contains(keys::Running) && status[keys::Running].is_boolean())
-            was_running = status[keys::Running].get<bool>();
-    }
+    const std::optional<ApacheStatus> before = hooks_->apache_status();
+    const bool was_running = before && before->running;
     bool changed = false;
     const auto edit = [&](AppConfig& config) -> Result<void> {
         Result<bool> applied = apply_changes(config, changes, installed);
@@ -239,15 +205,12 @@ Result<nlohmann::json> ApacheSettingsService::set(const nlohmann::json& changes)
         changed = *applied;
         return succeeded();
     };
-    if (!hooks_.edit_config)
-        return failed(std::string());
-    const Result<AppConfig> saved = hooks_.edit_config(edit);
+    const Result<AppConfig> saved = hooks_->edit_config(edit);
     if (!saved)
         return saved.refusal();
-    if (hooks_.reload)
-        hooks_.reload();
-    nlohmann::json answer = describe(*saved);
-    answer[keys::Restarting] = was_running && changed;
+    hooks_->reload();
+    ApacheSettingsView answer = describe(*saved);
+    answer.restarting = was_running && changed;
     return answer;
 }
 
@@ -260,7 +223,7 @@ Result<std::filesystem::path> ApacheSettingsService::custom_conf() const
 
 Result<std::filesystem::path> ApacheSettingsService::final_conf() const
 {
-    const Result<std::string> text = hooks_.final_config ? hooks_.final_config() : failed(std::string());
+    const Result<std::string> text = hooks_->final_config();
     if (!text)
         return refused(codes::NotInstalled,
                        text.error().empty() ? std::string("Apache isn't installed") : text.error());

@@ -1,16 +1,21 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/apache/apache_modules.h"
 #include "core/apache/apache_settings.h"
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
+#include "service/web/apache_backend.h"
 #include "service/web/config_change.h"
+#include "service/web/web_status.h"
 
 // The apache.get, apache.set, apache.custom_conf and apache.final_conf requests: the Apache
 // version and module switches of config.json (read and changed under the project registry's
@@ -20,28 +25,64 @@
 namespace zephrakon::service {
 using namespace core;
 
-struct ApacheSettingsHooks {
-    std::function<void()> reload;                       // the web front's reload
-    std::function<nlohmann::json()> apache_status;      // the web status's "apache" member, or null
-    std::function<nlohmann::json()> sites_status;       // the web status's "sites" member
-    std::function<Result<std::string>()> final_config;  // the httpd.conf in force
+// What the Apache settings reach outside themselves; the wiring implements it over the web front
+// and the project registry.
+class ApacheSettingsHooks {
+public:
+    virtual ~ApacheSettingsHooks() = default;
+
+    // The web front's reload.
+    virtual void reload() = 0;
+    // The web status's Apache part; none without a backend.
+    [[nodiscard]] virtual std::optional<ApacheStatus> apache_status() = 0;
+    // The web status's sites, by project name.
+    [[nodiscard]] virtual std::map<std::string, WebSiteStatus> sites_status() = 0;
+    // The httpd.conf in force.
+    [[nodiscard]] virtual Result<std::string> final_config() = 0;
     // The project registry's read and read-change-save of config.json (the registry lock is held
     // only inside these, never while a hook above runs).
-    std::function<Result<AppConfig>()> read_config;
-    std::function<Result<AppConfig>(const ConfigChange&)> edit_config;
+    [[nodiscard]] virtual Result<AppConfig> read_config() = 0;
+    [[nodiscard]] virtual Result<AppConfig> edit_config(const ConfigChange& change) = 0;
+};
+
+// One module of the Apache in use as apache.get shows it.
+struct ApacheModuleView {
+    std::string name;
+    bool on = false;  // loaded: switched on, on by default or needed
+    ApacheModuleKind kind = ApacheModuleKind::optional;
+    std::string why;                     // the reason key of a needed or off module; empty otherwise
+    std::vector<std::string> needs;      // its dependencies
+    std::vector<std::string> needed_by;  // the loaded modules that pull it in
+};
+
+// The answer of apache.get and apache.set.
+struct ApacheSettingsView {
+    std::optional<std::string> version;  // the Apache in use; none when none is installed
+    std::optional<std::string> chosen;   // the version the settings ask for
+    std::vector<std::string> versions;   // the installed ones, newest first
+    std::vector<ApacheModuleView> modules;
+    std::filesystem::path custom_conf;
+    bool custom_conf_exists = false;
+    std::vector<std::string> custom_problems;  // what custom.conf's check found
+    std::vector<std::string> used_by;          // the projects Apache serves
+    bool running = false;
+    std::string refused;                // why the user's choices aren't in force; empty when they are
+    std::vector<std::string> problems;  // what of the settings can't be followed
+    std::optional<bool> restarting;     // apache.set's only: the backend restarts for the change
 };
 
 class ApacheSettingsService {
 public:
-    ApacheSettingsService(std::filesystem::path data_folder, ApacheSettingsHooks hooks);
+    // `hooks` is not null.
+    ApacheSettingsService(std::filesystem::path data_folder, std::unique_ptr<ApacheSettingsHooks> hooks);
 
     // apache.get; `config_unreadable` when config.json can't be read.
-    [[nodiscard]] Result<nlohmann::json> get() const;
+    [[nodiscard]] Result<ApacheSettingsView> get() const;
     // The answer of apache.get for these settings; never refuses.
-    [[nodiscard]] nlohmann::json describe(const AppConfig& config) const;
+    [[nodiscard]] ApacheSettingsView describe(const AppConfig& config) const;
     // apache.set; `bad_params` or `not_installed` with the first fault of the changes, nothing
-    // saved then. The answer adds "restarting".
-    [[nodiscard]] Result<nlohmann::json> set(const nlohmann::json& changes);
+    // saved then. The answer adds `restarting`.
+    [[nodiscard]] Result<ApacheSettingsView> set(const nlohmann::json& changes);
     // apache.custom_conf: custom.conf's path, made first when missing; `folder_unwritable`.
     [[nodiscard]] Result<std::filesystem::path> custom_conf() const;
     // apache.final_conf: final-httpd.conf written afresh (read-only); `not_installed` without a
@@ -54,7 +95,7 @@ private:
                                              const std::vector<InstalledRuntime>& installed) const;
 
     std::filesystem::path data_folder_;
-    ApacheSettingsHooks hooks_;
+    std::unique_ptr<ApacheSettingsHooks> hooks_;
 };
 
 }  // namespace zephrakon::service

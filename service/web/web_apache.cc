@@ -37,10 +37,9 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
 {
     std::optional<ApacheRunnerView> runner;
     if (apps_) {
-        const nlohmann::json all = apps_->status();
-        const auto found = all.find(ApacheAppName);
-        if (found != all.end() && found->is_object())
-            runner = ApacheRunnerView{found->value("state", ""), *found, apache_.conf_in_force()};
+        std::map<std::string, AppRunStatus> all = apps_->status();
+        if (const auto found = all.find(std::string(ApacheAppName)); found != all.end())
+            runner = ApacheRunnerView{std::move(found->second), apache_.conf_in_force()};
     }
     apache_.check(runner);
     apache_.forget_in_force();

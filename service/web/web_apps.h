@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/apps/app_run_status.h"
 #include "service/web/web_plan.h"
 
 // The app runners as the web front drives them: made, updated and stopped on every reload, handed
@@ -45,8 +44,8 @@ public:
     // no lock: it touches only what the watch holds.
     virtual void ready(const Watch& watch, const std::vector<std::size_t>& positions) = 0;
     virtual void check(std::int64_t now, std::int64_t idle_seconds) = 0;
-    // App name to its runner's status object; {} without runners.
-    [[nodiscard]] virtual nlohmann::json status() const = 0;
+    // App name to its runner's status; empty without runners.
+    [[nodiscard]] virtual std::map<std::string, AppRunStatus> status() const = 0;
     // Stops every runner and waits for its threads (at most 10 s each).
     virtual void stop() = 0;
 };

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/php/php_pool_status.h"
 #include "service/web/web_plan.h"
 
 // The PHP pools as the web front drives them: made and updated on every reload, woken from the
@@ -54,8 +53,8 @@ public:
     virtual void ready(const Watch& watch, const std::vector<std::size_t>& positions, std::int64_t now,
                        std::int64_t idle_seconds) = 0;
     virtual void check(std::int64_t now, std::int64_t idle_seconds) = 0;
-    // One status object per pool, in name order.
-    [[nodiscard]] virtual nlohmann::json status(std::int64_t now) const = 0;
+    // Each pool's status, in name order.
+    [[nodiscard]] virtual std::vector<PhpPoolStatus> status(std::int64_t now) const = 0;
     // Releases every pool.
     virtual void stop() = 0;
 };

@@ -1,7 +1,6 @@
 #include "service/web/web_status.h"
 
 #include "core/names/site_names.h"
-#include "core/protocol/keys.h"
 #include "core/system/steady_clock.h"
 #include "service/web/web_service.h"
 
@@ -10,16 +9,8 @@ using namespace core;
 
 namespace {
 
-namespace keys = protocol::keys;
-
-// The text member of a runner's status object, empty when it has none.
-std::string runner_text(const nlohmann::json& runner, std::string_view key)
-{
-    const auto found = runner.find(key);
-    return found != runner.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-WebSiteStatus site_status(const ServedSite& site, const WebPools* pools, const nlohmann::json& apps)
+WebSiteStatus site_status(const ServedSite& site, const WebPools* pools,
+                          const std::map<std::string, AppRunStatus>& apps)
 {
     WebSiteStatus status;
     status.address = site.url;
@@ -28,9 +19,9 @@ WebSiteStatus site_status(const ServedSite& site, const WebPools* pools, const n
         status.run = "sleeping";
         const auto runner = apps.find(site.app);
         if (runner != apps.end()) {
-            status.run = runner->value(keys::State, "sleeping");
-            status.error = runner_text(*runner, keys::Error);
-            status.command = runner_text(*runner, keys::Command);
+            status.run = runner->second.state;
+            status.error = runner->second.error;
+            status.command = runner->second.command;
         }
     }
     if (site.is_static)
@@ -50,8 +41,10 @@ WebSiteStatus site_status(const ServedSite& site, const WebPools* pools, const n
 WebStatus WebService::status_locked()
 {
     WebStatus status;
-    status.pools = pools_ ? pools_->status(steady_now_ns()) : nlohmann::json::array();
-    status.apps = apps_ ? apps_->status() : nlohmann::json::object();
+    if (pools_)
+        status.pools = pools_->status(steady_now_ns());
+    if (apps_)
+        status.apps = apps_->status();
     for (const auto& [name, site] : sites_) {
         WebSiteStatus site_answer = site_status(site, pools_.get(), status.apps);
         if (name == SharedSiteName) {
@@ -74,10 +67,9 @@ WebStatus WebService::status_locked()
     if (serving_ports_)
         status.nginx.ports_taken = taken_ports_;
     status.nginx.error = nginx_error_;
-    status.apache = nullptr;
-    const auto backend = status.apps.find(ApacheAppName);
+    const auto backend = status.apps.find(std::string(ApacheAppName));
     if (backend != status.apps.end() || !apache_.conf_in_force().empty() || apache_.blocked()) {
-        const bool running = backend != status.apps.end() && backend->value(keys::State, "") == "running";
+        const bool running = backend != status.apps.end() && backend->second.state == "running";
         status.apache = apache_.status(running);
     }
     status.idle_seconds = options_.idle_seconds;

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/apps/app_run_status.h"
+#include "core/php/php_pool_status.h"
+#include "service/web/apache_backend.h"
 #include "service/web/web_plan.h"
 #include "service/web/web_ports.h"
 
-// The web front's state as its status and reload answer it: nginx, each site, and the pools', the
-// apps' and the Apache backend's own status objects. A record, read by the requests that show the
+// The web front's state as its status and reload answer it: nginx, each site, the pools, the
+// apps and the Apache backend. A record, read by the requests that show the
 // sites and written as JSON by the web requests.
 namespace zephrakon::service {
 
@@ -47,10 +48,10 @@ struct NginxStatus {
 };
 
 struct WebStatus {
-    nlohmann::json pools = nlohmann::json::array();  // one status object per pool, in name order
-    nlohmann::json apps = nlohmann::json::object();  // app name to its runner's status object
+    std::vector<PhpPoolStatus> pools;          // each pool's, in name order
+    std::map<std::string, AppRunStatus> apps;  // each app runner's, by app name
     NginxStatus nginx;
-    nlohmann::json apache;                       // the Apache backend's status; null without one
+    std::optional<ApacheStatus> apache;          // the Apache backend's; none without one
     std::map<std::string, WebSiteStatus> sites;  // the served projects by name
     std::optional<WebSiteStatus> shared;         // the shared sites, once planned
     std::optional<WebSiteStatus> phpmyadmin;

@@ -143,8 +143,9 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
     EXPECT_TRUE(installed.out.ends_with("nginx " + nginx + " is installed in " + nginx_folder.string() + "\n"))
         << installed.out;
     EXPECT_TRUE(fs::exists(nginx_folder / ".zephrakon-runtime.json"));
-    std::string error;
-    EXPECT_EQ(platform::run_with_timeout(nginx_folder / "nginx", {"-v"}, 10000, error), 0u) << error;
+    const auto nginx_version = platform::run_with_timeout(nginx_folder / "nginx", {"-v"}, 10000);
+    ASSERT_TRUE(nginx_version) << nginx_version.error();
+    EXPECT_EQ(*nginx_version, 0u);
 
     // Ctrl+C while php downloads: one cancel, exit 130, nothing left behind.
     auto interrupted = start_zeph("install php");
@@ -169,7 +170,8 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
         },
         std::chrono::seconds(120));
     ASSERT_TRUE(settled && downloading) << job.dump();
-    EXPECT_EQ(platform::run_with_timeout("/bin/kill", {"-INT", std::to_string(interrupted->pid())}, 10000, error), 0u);
+    const auto killed = platform::run_with_timeout("/bin/kill", {"-INT", std::to_string(interrupted->pid())}, 10000);
+    EXPECT_TRUE(killed && *killed == 0u) << (killed ? "kill ended with " + std::to_string(*killed) : killed.error());
     Run cancelled = finish(*interrupted);
     EXPECT_EQ(cancelled.code, 130u) << cancelled.err;
     EXPECT_NE(cancelled.out.find("\rDownloading php " + php + ": "), std::string::npos) << cancelled.out;
@@ -183,7 +185,9 @@ TEST_F(RuntimeCommands, ListInstallCancelAndRemove)
     const fs::path php_folder = data_ / "runtimes" / "php" / php;
     EXPECT_NE(series.out.find("%)"), std::string::npos) << series.out;
     EXPECT_TRUE(series.out.ends_with("php " + php + " is installed in " + php_folder.string() + "\n")) << series.out;
-    EXPECT_EQ(platform::run_with_timeout(php_folder / "php", {"-v"}, 10000, error), 0u) << error;
+    const auto php_version = platform::run_with_timeout(php_folder / "php", {"-v"}, 10000);
+    ASSERT_TRUE(php_version) << php_version.error();
+    EXPECT_EQ(*php_version, 0u);
 
     listed = zeph("runtimes");
     EXPECT_NE(listed.out.find("  nginx     " + nginx + "    " + nginx_folder.string() + "\n"), std::string::npos)

@@ -22,10 +22,8 @@ TEST(ForeignListener, ZephRefusesIt)
 
     std::string value = unique_instance_value("foreign");
     std::string name = "zephrakon-" + std::to_string(user->uid) + "-zephrakond-" + value;
-    platform::ListenOutcome outcome;
-    platform::SystemError error;
-    auto listener = platform::ChannelListener::create(name, outcome, error);
-    ASSERT_TRUE(listener.has_value()) << error.text();
+    auto listener = platform::ChannelListener::create(name);
+    ASSERT_TRUE(listener) << listener.error();
 
     auto report = run_as_user(*user, [&] {
         std::string text;

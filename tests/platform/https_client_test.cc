@@ -44,9 +44,7 @@ bool libcurl_mapped()
 TEST(HttpsClient, HoldsLibcurlOnlyWhileItIsUsed)
 {
     EXPECT_FALSE(libcurl_mapped()) << "linked at start";
-    std::string error;
-    auto client = HttpsClient::create("Zephrakon/test", {}, error);
-    ASSERT_TRUE(client.has_value()) << error;
+    auto client = HttpsClient::create("Zephrakon/test", {});
     EXPECT_FALSE(libcurl_mapped()) << "loaded by the client";
     EXPECT_TRUE(is_https_address("https://example.org/"));
     EXPECT_FALSE(libcurl_mapped()) << "kept after a use";

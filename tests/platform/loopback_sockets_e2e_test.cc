@@ -16,10 +16,9 @@ using namespace std::chrono_literals;
 
 std::unique_ptr<Listener> any_port()
 {
-    std::string error;
-    auto listener = listen_on_port(0, error);
-    EXPECT_NE(listener, nullptr) << error;
-    return listener;
+    auto listener = listen_on_port(0);
+    EXPECT_TRUE(listener) << listener.error();
+    return listener ? std::move(*listener) : nullptr;
 }
 
 std::string read_some(const FileDescriptor& socket)
@@ -38,9 +37,9 @@ TEST(LoopbackSockets, ASecondListenerOnAHeldPortIsRefused)
 {
     auto first = any_port();
     ASSERT_NE(first, nullptr);
-    std::string error;
-    EXPECT_EQ(listen_on_port(first->port, error), nullptr);
-    EXPECT_EQ(error, "port " + std::to_string(first->port) + " is taken");
+    auto second = listen_on_port(first->port);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.error(), "port " + std::to_string(first->port) + " is taken");
 }
 
 TEST(LoopbackSockets, RelayCarriesBothWaysAndClosesBothSidesWhenOneEnds)

@@ -25,19 +25,21 @@ TEST(OnlyCurrentUserCanChange, ModesAndMissingEntries)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
-        SystemError error;
-        EXPECT_EQ(only_current_user_can_change(file, error), row.expected);
-        EXPECT_FALSE(error);
+        auto trusted = only_current_user_can_change(file);
+        ASSERT_TRUE(trusted) << trusted.error();
+        EXPECT_EQ(*trusted, row.expected);
     }
 
-    SystemError error;
-    EXPECT_FALSE(only_current_user_can_change(folder / "missing", error));
-    EXPECT_EQ(error.text(), "stat: No such file or directory");
-    error = {};
+    auto missing = only_current_user_can_change(folder / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "stat: No such file or directory");
     if (::geteuid() != 0) {
-        EXPECT_FALSE(only_current_user_can_change("/", error));  // root's
-        EXPECT_FALSE(only_current_user_can_change("/tmp", error));
-        EXPECT_FALSE(error);
+        for (const char* others : {"/", "/tmp"}) {  // root's
+            SCOPED_TRACE(others);
+            auto trusted = only_current_user_can_change(others);
+            ASSERT_TRUE(trusted) << trusted.error();
+            EXPECT_FALSE(*trusted);
+        }
     }
 }
 

@@ -24,12 +24,11 @@ TEST(StartDetached, OwnSessionNothingInheritedAndItsFolder)
     test::TempFolder folder;
     int leaked = ::dup(2);  // not close-on-exec: must still stay behind
     ASSERT_GE(leaked, 0);
-    int error_number = -1;
     // The files are named relative to the working folder that was asked for.
-    bool started = start_detached(test::process_helper_path(), {"into", "stdio", "stdio"}, folder.path(), error_number);
-    ASSERT_TRUE(started) << error_number;
-    EXPECT_EQ(error_number, 0);
-    ASSERT_TRUE(start_detached(test::process_helper_path(), {"into", "fds", "fds"}, folder.path(), error_number));
+    auto started = start_detached(test::process_helper_path(), {"into", "stdio", "stdio"}, folder.path());
+    ASSERT_TRUE(started) << started.error();
+    auto again = start_detached(test::process_helper_path(), {"into", "fds", "fds"}, folder.path());
+    ASSERT_TRUE(again) << again.error();
     ::close(leaked);
     EXPECT_EQ(wait_for_file(folder / "stdio", "session own\n"), "/dev/null\n/dev/null\n/dev/null\nsession own\n");
     EXPECT_EQ(wait_for_file(folder / "fds", "\n"), "0 1 2\n");
@@ -38,12 +37,14 @@ TEST(StartDetached, OwnSessionNothingInheritedAndItsFolder)
 TEST(StartDetached, FailuresGiveTheErrno)
 {
     test::TempFolder folder;
-    int error_number = 0;
-    EXPECT_FALSE(start_detached(folder / "missing", {}, {}, error_number));
-    EXPECT_EQ(error_number, ENOENT);
+    auto missing = start_detached(folder / "missing", {}, {});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.refusal().cause.value(), ENOENT);
+    EXPECT_EQ(missing.error(), "No such file or directory");
     auto text = folder.write("plain", "not a program");
-    EXPECT_FALSE(start_detached(text, {}, {}, error_number));
-    EXPECT_EQ(error_number, EACCES);
+    auto plain = start_detached(text, {}, {});
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.refusal().cause.value(), EACCES);
 }
 
 }  // namespace

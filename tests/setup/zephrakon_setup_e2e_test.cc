@@ -120,9 +120,8 @@ TEST_F(ZephrakonSetup, RefusesAPackageOfAnotherLineOrNoPackageAtAll)
 
 TEST(SetupLibrary, RefusesShortOrEmptyRecords)
 {
-    std::string error;
-    auto library = platform::SharedLibrary::open(ZEPHRAKON_BUILD_DIR "/bin/libzephrakon-setup.so", error);
-    ASSERT_TRUE(library) << error;
+    auto library = platform::SharedLibrary::open(ZEPHRAKON_BUILD_DIR "/bin/libzephrakon-setup.so");
+    ASSERT_TRUE(library) << library.error();
     const auto run = reinterpret_cast<decltype(&zephrakon_setup_run)>(library->symbol("zephrakon_setup_run"));
     const auto remove =
         reinterpret_cast<decltype(&zephrakon_remove_program)>(library->symbol("zephrakon_remove_program"));

@@ -28,11 +28,13 @@ std::vector<std::uint16_t> free_ports(std::size_t count)
 
     std::vector<std::unique_ptr<platform::Listener>> held;
     std::vector<std::uint16_t> ports;
-    std::string error;
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<platform::Listener> listener;
-        for (unsigned tries = 0; tries < span && !listener; ++tries, offset = (offset + 1) % span)
-            listener = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset), error);
+        for (unsigned tries = 0; tries < span && !listener; ++tries, offset = (offset + 1) % span) {
+            auto made = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset));
+            if (made)
+                listener = std::move(*made);
+        }
         ports.push_back(listener ? listener->port : 0);
         held.push_back(std::move(listener));
     }
@@ -43,15 +45,13 @@ std::uint16_t free_port_run(std::size_t count)
 {
     const unsigned span = kLastTestPort - kFirstTestPort - static_cast<unsigned>(count);
     unsigned offset = std::random_device{}() % span;
-    std::string error;
     for (unsigned tries = 0; tries < 100; ++tries, offset = (offset + static_cast<unsigned>(count)) % span) {
         std::vector<std::unique_ptr<platform::Listener>> held;
         for (std::size_t i = 0; i < count; ++i) {
-            std::unique_ptr<platform::Listener> listener =
-                platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset + i), error);
+            auto listener = platform::listen_on_port(static_cast<std::uint16_t>(kFirstTestPort + offset + i));
             if (!listener)
                 break;
-            held.push_back(std::move(listener));
+            held.push_back(std::move(*listener));
         }
         if (held.size() == count)
             return static_cast<std::uint16_t>(kFirstTestPort + offset);

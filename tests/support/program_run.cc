@@ -26,11 +26,10 @@ std::unique_ptr<platform::ChildProcess> start_program(const std::filesystem::pat
     request.working_dir = std::filesystem::current_path().string();
     request.stdout_fd = stdout_fd;
     request.stderr_fd = stderr_fd;
-    std::string error;
-    auto child = platform::spawn_child(request, error);
+    auto child = platform::spawn_child(request);
     if (!child)
-        throw std::runtime_error(error);
-    return child;
+        throw std::runtime_error(child.error());
+    return std::move(*child);
 }
 
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,

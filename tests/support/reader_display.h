@@ -24,8 +24,8 @@ inline platform::UiLoop* reader_loop()
     static AccessibilityBus buses(folder.path());
     static std::optional<platform::UiLoop> loop;
     if (display.ready() && buses.ready() && !loop) {
-        std::string error;
-        loop = platform::UiLoop::create(error);
+        if (auto made = platform::UiLoop::create())
+            loop = std::move(*made);
     }
     return loop ? &*loop : nullptr;
 }

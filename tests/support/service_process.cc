@@ -146,9 +146,8 @@ bool ServiceProcess::wait_listening(const std::string& socket_name, std::chrono:
             if (ended())
                 return true;
             platform::FileDescriptor socket;
-            platform::SystemError error;
-            listening = platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket, error) ==
-                platform::ConnectOutcome::connected;
+            const auto outcome = platform::connect_channel_socket(socket_name, std::chrono::milliseconds(100), socket);
+            listening = outcome && *outcome == platform::ConnectOutcome::connected;
             return listening;
         },
         limit);

@@ -49,11 +49,13 @@ VirtualDisplay::VirtualDisplay()
     request.environment = platform::current_environment();
     request.working_dir = "/";
     request.stdout_fd = write_end.get();
-    server_ = platform::spawn_child(request, error_);
+    auto server = platform::spawn_child(request);
     write_end.reset();
-    if (!server_) {
+    if (!server) {
+        error_ = server.error();
         return;
     }
+    server_ = std::move(*server);
     const std::string number = read_display_number(read_end.get());
     if (number.empty()) {
         error_ = "Xvfb gave no display number";

@@ -58,9 +58,8 @@ public:
     void save(const platform::ImageSurface& picture, const std::string& name)
     {
         const std::filesystem::path file = folder_ / (name + ".png");
-        std::string error;
-        if (!picture.write_png(file, error)) {
-            std::fprintf(stderr, "window-shots: %s\n", error.c_str());
+        if (auto written = picture.write_png(file); !written) {
+            std::fprintf(stderr, "window-shots: %s\n", written.error().c_str());
             failed_ = true;
             return;
         }
@@ -349,12 +348,12 @@ void live_shots(Shots& shots, platform::UiLoop& loop)
         options.title = "window-shots";
         options.width = s(420);
         options.height = s(220);
-        std::string error;
-        auto window = platform::NativeWindow::create(handler, options, error);
-        if (!window) {
-            std::fprintf(stderr, "window-shots: %s\n", error.c_str());
+        auto created = platform::NativeWindow::create(handler, options);
+        if (!created) {
+            std::fprintf(stderr, "window-shots: %s\n", created.error().c_str());
             return;
         }
+        auto& window = *created;
         window->set_dark_frame(look.dark);
         const LiveScene scene{shots, loop, *window, look, fonts, options.width, options.height};
         edit_box_shots(scene, handler);
@@ -465,11 +464,10 @@ int main(int argc, char** argv)
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
     wizard_shots(
         [&shots](const platform::ImageSurface& picture, const std::string& name) { shots.save(picture, name); });
-    std::string error;
-    auto loop = zephrakon::platform::UiLoop::create(error);
+    auto loop = zephrakon::platform::UiLoop::create();
     if (!loop) {
         std::fprintf(stderr, "window-shots: %s; run it under xvfb-run -a for the edit boxes and toasts\n",
-                     error.c_str());
+                     loop.error().c_str());
         return 1;
     }
     live_shots(shots, *loop);

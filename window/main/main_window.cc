@@ -78,9 +78,12 @@ bool MainWindow::make_window(ShowState show, const std::optional<PixelRect>& pla
     options.role = "main";
     options.width = 1120;
     options.height = 720;
-    window_ = NativeWindow::create(*this, options, error);
-    if (!window_)
+    auto window = NativeWindow::create(*this, options);
+    if (!window) {
+        error = window.error();
         return false;
+    }
+    window_ = std::move(*window);
     window_->set_min_size(metrics_.s(560), metrics_.s(380));
     if (placement) {
         window_->resize(placement->width, placement->height);
@@ -112,8 +115,8 @@ void MainWindow::on_create(NativeWindow& window)
     access_.attach(window);
     toast_.attach(&window, ToastMessage);
     auto target = window.post_target();
-    std::string error;
-    handover_ = HandoverListener::create(instance_, target, HandoverArrived, error);
+    auto handover = HandoverListener::create(instance_, target, HandoverArrived);
+    handover_ = handover ? std::move(*handover) : nullptr;
     tray_ = TrayIcon::create("zephrakon-" + instance_, target, TrayMessage,
                              window::ui_text(language_, UiTextId::open_zephrakon),
                              window::ui_text(language_, UiTextId::main_quit_zephrakon));

@@ -51,10 +51,9 @@ bool hand_over(const std::string& instance, const window::WindowArguments& argum
 {
     platform::HandoverMessage show{uninstall ? HandoverUninstall : HandoverShow, {}};
     for (int attempt = 0; attempt < 20; ++attempt) {
-        std::string error;
-        if (platform::send_handover(instance, show, error)) {
+        if (platform::send_handover(instance, show)) {
             if (!arguments.backup_path.empty())
-                (void)platform::send_handover(instance, {HandoverBackup, arguments.backup_path}, error);
+                (void)platform::send_handover(instance, {HandoverBackup, arguments.backup_path});
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -105,10 +104,9 @@ void arm_measure(MainWindow& main, platform::UiLoop& loop, const std::string& pa
 // The update run replaces the installed programs while no window of the instance runs.
 int run_update(const window::ApplyUpdateArgs& update)
 {
-    std::string error;
-    auto loop = platform::UiLoop::create(error);
+    auto loop = platform::UiLoop::create();
     if (!loop) {
-        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        std::fprintf(stderr, "Zephrakon: %s\n", loop.error().c_str());
         return 1;
     }
     const auto language =
@@ -143,20 +141,20 @@ int run_window_program(const std::vector<std::string>& arguments)
                 std::string(window::ui_text(language, window::UiTextId::zephrakon_being_updated_opens_by)).c_str());
             return 0;
         }
-        platform::LockOutcome outcome = platform::LockOutcome::failed;
-        std::string error;
-        lock = platform::InstanceLock::acquire(*folder, instance, outcome, error);
-        if (outcome == platform::LockOutcome::held_elsewhere) {
+        auto acquired = platform::InstanceLock::acquire(*folder, instance);
+        if (acquired && !*acquired) {
             if (quiet && !uninstall)
                 return 0;
             return hand_over(instance, parsed, uninstall) ? 0 : 1;
         }
+        if (acquired)
+            lock = std::move(*acquired);
     }
 
     std::string error;
-    auto loop = platform::UiLoop::create(error);
+    auto loop = platform::UiLoop::create();
     if (!loop) {
-        std::fprintf(stderr, "Zephrakon: %s\n", error.c_str());
+        std::fprintf(stderr, "Zephrakon: %s\n", loop.error().c_str());
         return 1;
     }
     auto settings = window::read_window_prefs(data_folder);

@@ -54,8 +54,13 @@ bool SettingsWindow::create(const std::optional<PixelRect>& placement, const std
     options.role = "settings";
     options.width = 1040;
     options.height = 720;
-    window_ = NativeWindow::create(*this, options, error);
-    if (!window_ || live_ == nullptr)
+    auto window = NativeWindow::create(*this, options);
+    if (!window) {
+        error = window.error();
+        return false;
+    }
+    window_ = std::move(*window);
+    if (live_ == nullptr)
         return false;
     live_->set_min_size(scale(560), scale(400));
     if (placement) {

@@ -95,8 +95,8 @@ void delete_own_stage()
 int remove_program_phase(const std::string& notes_path)
 {
     std::string error;
-    const auto loop = platform::UiLoop::create(error);
-    ui_ready = loop.has_value();
+    const auto loop = platform::UiLoop::create();
+    ui_ready = loop.ok();
     const auto places = platform::default_install_places(std::nullopt, error);
     const auto notes = places ? notes_of_installed(notes_path, *places) : std::nullopt;
     int code = 1;

@@ -85,9 +85,12 @@ private:
 
 bool UninstallScreens::open(std::string& error)
 {
-    messages_ = platform::NativeWindow::create(*this, {"Zephrakon", 1, 1, 0, 0, "uninstall"}, error);
-    if (!messages_)
+    auto messages = platform::NativeWindow::create(*this, {"Zephrakon", 1, 1, 0, 0, "uninstall"});
+    if (!messages) {
+        error = messages.error();
         return false;
+    }
+    messages_ = std::move(*messages);
     const std::string version(core::product_version());
     ZephrakonUninstallOpenArgs args{};
     args.size = sizeof args;

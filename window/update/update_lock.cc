@@ -14,20 +14,16 @@ std::string updating_name(const std::string& instance)
 std::optional<platform::InstanceLock> take_updating_lock(const std::filesystem::path& folder,
                                                          const std::string& instance)
 {
-    platform::LockOutcome outcome = platform::LockOutcome::failed;
-    std::string ignored;
-    auto lock = platform::InstanceLock::acquire(folder, updating_name(instance), outcome, ignored);
-    if (outcome != platform::LockOutcome::acquired)
+    auto lock = platform::InstanceLock::acquire(folder, updating_name(instance));
+    if (!lock)
         return std::nullopt;
-    return lock;
+    return std::move(*lock);
 }
 
 bool update_in_progress(const std::filesystem::path& folder, const std::string& instance)
 {
-    platform::LockOutcome outcome = platform::LockOutcome::failed;
-    std::string ignored;
-    const auto probe = platform::InstanceLock::acquire(folder, updating_name(instance), outcome, ignored);
-    return outcome == platform::LockOutcome::held_elsewhere;
+    const auto probe = platform::InstanceLock::acquire(folder, updating_name(instance));
+    return probe && !*probe;
 }
 
 }  // namespace zephrakon::window

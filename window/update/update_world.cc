@@ -69,10 +69,8 @@ std::optional<UpdateWorld> system_update_world(const std::string& instance, std:
         return updating->has_value();
     };
     world.window_running = [folder = *folder, instance] {
-        platform::LockOutcome outcome = platform::LockOutcome::failed;
-        std::string ignored;
-        const auto probe = platform::InstanceLock::acquire(folder, instance, outcome, ignored);
-        return outcome == platform::LockOutcome::held_elsewhere;
+        const auto probe = platform::InstanceLock::acquire(folder, instance);
+        return probe && !*probe;
     };
     world.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); };
     world.stop_service = [instance](std::string& stop_error) {

@@ -17,8 +17,7 @@ void add_final_paths(std::vector<std::filesystem::path>& list)
 {
     const std::size_t given = list.size();
     for (std::size_t index = 0; index < given; ++index) {
-        platform::SystemError ignored;
-        if (auto final_folder = platform::final_path(list[index], ignored))
+        if (auto final_folder = platform::final_path(list[index]))
             list.push_back(std::move(*final_folder));
     }
 }
@@ -100,12 +99,11 @@ bool trash_refused(const std::filesystem::path& folder, const TrashGuard& resolv
     const auto status = std::filesystem::symlink_status(folder, error);
     if (error || status.type() != std::filesystem::file_type::directory)
         return true;
-    platform::SystemError failure;
-    const auto final_folder = platform::final_path(folder, failure);
+    const auto final_folder = platform::final_path(folder);
     if (!final_folder)
         return true;
     // A mount's top can't be renamed away, and its Trash would lie inside it.
-    const auto mount = platform::is_mount_point(*final_folder, failure);
+    const auto mount = platform::is_mount_point(*final_folder);
     if (!mount || *mount)
         return true;
     return place_refused(*final_folder, folder, resolved);

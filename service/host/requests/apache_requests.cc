@@ -3,6 +3,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/apache_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -25,20 +26,20 @@ std::optional<Refusal> file_answer(Result<std::filesystem::path> file, nlohmann:
 
 std::optional<Refusal> apache_get_request(Service& service, const nlohmann::json&, nlohmann::json& result)
 {
-    Result<nlohmann::json> answer = service.apache_settings->get();
+    const Result<ApacheSettingsView> answer = service.apache_settings->get();
     if (!answer)
-        return std::move(answer).refusal();
-    result = std::move(*answer);
+        return answer.refusal();
+    result = apache_settings_json(*answer);
     return std::nullopt;
 }
 
 std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    Result<nlohmann::json> answer =
+    const Result<ApacheSettingsView> answer =
         service.apache_settings->set(params.is_object() ? params : nlohmann::json::object());
     if (!answer)
-        return std::move(answer).refusal();
-    result = std::move(*answer);
+        return answer.refusal();
+    result = apache_settings_json(*answer);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "service/host/requests/web_answers.h"
 
 #include "core/protocol/keys.h"
+#include "service/host/requests/backend_answers.h"
 
 namespace zephrakon::service {
 
@@ -80,10 +81,10 @@ nlohmann::json web_sites_json(const std::map<std::string, WebSiteStatus>& sites)
 nlohmann::json web_status_json(const WebStatus& status)
 {
     nlohmann::json answer = nlohmann::json::object();
-    answer[keys::Pools] = status.pools;
-    answer[keys::Apps] = status.apps;
+    answer[keys::Pools] = php_pools_json(status.pools);
+    answer[keys::Apps] = app_runs_json(status.apps);
     answer[keys::Nginx] = nginx_json(status.nginx);
-    answer[keys::Apache] = status.apache;
+    answer[keys::Apache] = apache_status_json(status.apache);
     answer[keys::Sites] = web_sites_json(status.sites);
     answer[keys::Shared] = web_site_json(status.shared);
     answer[keys::PhpMyAdmin] = web_site_json(status.phpmyadmin);

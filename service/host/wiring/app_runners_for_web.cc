@@ -90,9 +90,9 @@ public:
             runner->check(now, idle_seconds);
     }
 
-    nlohmann::json status() const override
+    std::map<std::string, AppRunStatus> status() const override
     {
-        nlohmann::json status = nlohmann::json::object();
+        std::map<std::string, AppRunStatus> status;
         for (const auto& [name, runner] : runners_)
             status[name] = runner->status();
         return status;

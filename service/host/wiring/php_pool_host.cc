@@ -28,7 +28,7 @@ void PhpPoolHost::reload(const std::vector<PhpPoolPlan>& plans)
     pools_->retire_unplanned();
 }
 
-nlohmann::json PhpPoolHost::status()
+std::vector<PhpPoolStatus> PhpPoolHost::status()
 {
     std::lock_guard lock(mutex_);
     return pools_->status(steady_now_ns());

@@ -8,9 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/php/php_pool_plan.h"
+#include "core/php/php_pool_status.h"
 #include "service/web/web_pools.h"
 
 // PHP pools served without nginx: the service's pools driven by the web front's own pool loop on a
@@ -29,8 +28,8 @@ public:
 
     // Makes or updates the planned pools and releases the others at once.
     void reload(const std::vector<PhpPoolPlan>& plans);
-    // One status object per pool, in name order.
-    [[nodiscard]] nlohmann::json status();
+    // Each pool's status, in name order.
+    [[nodiscard]] std::vector<PhpPoolStatus> status();
 
 private:
     std::mutex mutex_;  // guards pools_ for the loop and the calls above

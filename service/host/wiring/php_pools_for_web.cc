@@ -60,7 +60,7 @@ public:
 
     void check(std::int64_t now, std::int64_t idle_seconds) override { pools_.check(now, idle_seconds); }
 
-    nlohmann::json status(std::int64_t now) const override { return pools_.status(now); }
+    std::vector<PhpPoolStatus> status(std::int64_t now) const override { return pools_.status(now); }
 
     void stop() override { pools_.stop(); }
 

@@ -1,13 +1,11 @@
 #include "service/host/wiring/web_front_wiring.h"
 
 #include "core/numbers/version.h"
-#include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/config_file.h"
 #include "core/settings/data_folder.h"
 #include "core/system/environment_variable.h"
 #include "platform/net/port_probe.h"
-#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 #include "service/host/wiring/app_runners_for_web.h"
 #include "service/host/wiring/php_pools_for_web.h"
@@ -19,8 +17,6 @@ namespace zephrakon::service {
 using namespace core;
 
 namespace {
-
-namespace keys = protocol::keys;
 
 // The project changes' view of the web front: the web service's own reload and status.
 class WebFrontSites final : public WebSites {
@@ -113,6 +109,24 @@ private:
     std::uint16_t first_internal_app_port_;
 };
 
+// The Apache settings' view of the web front and the registry.
+class WebFrontApacheHooks final : public ApacheSettingsHooks {
+public:
+    explicit WebFrontApacheHooks(Service& service)
+        : service_(service)
+    {
+    }
+    void reload() override { (void)service_.web->reload(); }
+    std::optional<ApacheStatus> apache_status() override { return service_.web->status().apache; }
+    std::map<std::string, WebSiteStatus> sites_status() override { return service_.web->status().sites; }
+    Result<std::string> final_config() override { return service_.web->apache_final_config(); }
+    Result<AppConfig> read_config() override { return service_.config->read(); }
+    Result<AppConfig> edit_config(const ConfigChange& change) override { return service_.config->edit(change); }
+
+private:
+    Service& service_;  // the record, whose web front and registry outlive this
+};
+
 }  // namespace
 
 std::optional<NginxInstall> newest_nginx(const std::filesystem::path& data_folder)
@@ -157,19 +171,11 @@ void make_web_front(Service& service, const std::filesystem::path& data_folder)
                                                       environment_settings().first_app_internal_port);
     service.web = std::make_unique<WebService>(std::move(options), service.certificates.get());
     service.web->start();
-    Service* owner = &service;
     service.web_sites = std::make_unique<WebFrontSites>(*service.web);
     service.web_holds = std::make_unique<WebFrontHolds>(*service.web);
     service.web_settings = std::make_unique<WebSettingsService>(std::make_unique<WebFrontSettingsHooks>(service));
-
-    ApacheSettingsHooks apache;
-    apache.reload = [owner] { (void)owner->web->reload(); };
-    apache.apache_status = [owner] { return owner->web->status().apache; };
-    apache.sites_status = [owner] { return web_sites_json(owner->web->status().sites); };
-    apache.final_config = [owner] { return owner->web->apache_final_config(); };
-    apache.read_config = [owner] { return owner->config->read(); };
-    apache.edit_config = [owner](const ConfigChange& change) { return owner->config->edit(change); };
-    service.apache_settings = std::make_unique<ApacheSettingsService>(data_folder, std::move(apache));
+    service.apache_settings =
+        std::make_unique<ApacheSettingsService>(data_folder, std::make_unique<WebFrontApacheHooks>(service));
 }
 
 }  // namespace zephrakon::service

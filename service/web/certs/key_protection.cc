@@ -12,19 +12,17 @@ constexpr std::string_view Description = "Zephrakon local CA key";
 
 core::Result<std::vector<std::uint8_t>> protect_ca_key(std::span<const std::uint8_t> plain)
 {
-    std::string reason;
-    auto blob = platform::seal_bytes(plain, Description, reason);
+    auto blob = platform::seal_bytes(plain, Description);
     if (!blob)
-        return core::failed("sealing the CA key failed (" + reason + ")");
+        return core::failed("sealing the CA key failed (" + blob.error() + ")");
     return std::move(*blob);
 }
 
 core::Result<std::vector<std::uint8_t>> unprotect_ca_key(std::span<const std::uint8_t> blob)
 {
-    std::string reason;
-    auto plain = platform::unseal_bytes(blob, Description, reason);
+    auto plain = platform::unseal_bytes(blob, Description);
     if (!plain)
-        return core::failed("the CA key can't be opened by this user (" + reason + ")");
+        return core::failed("the CA key can't be opened by this user (" + plain.error() + ")");
     return std::move(*plain);
 }
 

@@ -26,8 +26,8 @@ Result<P256Key> make_p256_key()
 {
     P256Key key;
     std::array<std::uint8_t, 64> point{};
-    if (std::string error; !platform::generate_p256_key(key.d, point, error))
-        return failed(std::move(error));
+    if (auto made = platform::generate_p256_key(key.d, point); !made)
+        return std::move(made).refusal();
     std::copy(point.begin(), point.begin() + 32, key.x.begin());
     std::copy(point.begin() + 32, point.end(), key.y.begin());
     return key;
@@ -36,10 +36,7 @@ Result<P256Key> make_p256_key()
 Result<std::array<std::uint8_t, 64>> sign_p256(const P256Key& key, std::span<const std::uint8_t> data)
 {
     Sha256::Digest digest = sha256(data);
-    std::array<std::uint8_t, 64> signature{};
-    if (std::string error; !platform::sign_p256_digest(key.d, key.public_point(), digest, signature, error))
-        return failed(std::move(error));
-    return signature;
+    return platform::sign_p256_digest(key.d, key.public_point(), digest);
 }
 
 std::vector<std::uint8_t> key_to_bytes(const P256Key& key)

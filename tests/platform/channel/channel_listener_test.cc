@@ -1,6 +1,8 @@
 #include "platform/channel/channel_listener.h"
 
 #include <atomic>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -23,11 +25,9 @@ std::string unique_name(const char* tag)
 
 ChannelListener listen_on(const std::string& name)
 {
-    ListenOutcome outcome;
-    SystemError error;
-    auto listener = ChannelListener::create(name, outcome, error);
+    auto listener = ChannelListener::create(name);
     if (!listener)
-        throw std::runtime_error("can't listen: " + error.text());
+        throw std::runtime_error("can't listen: " + listener.error());
     return std::move(*listener);
 }
 
@@ -35,15 +35,14 @@ TEST(ChannelListener, SecondBindOfTheSameNameIsAddressInUse)
 {
     auto name = unique_name("twice");
     auto first = listen_on(name);
-    ListenOutcome outcome;
-    SystemError error;
-    EXPECT_FALSE(ChannelListener::create(name, outcome, error));
-    EXPECT_EQ(outcome, ListenOutcome::address_in_use);
-    EXPECT_EQ(error.code.value(), EADDRINUSE);
-    EXPECT_EQ(error.text(), "bind: Address already in use");
+    auto second = ChannelListener::create(name);
+    ASSERT_FALSE(second);
+    EXPECT_EQ(second.refusal().cause, std::errc::address_in_use);
+    EXPECT_EQ(second.refusal().cause.value(), EADDRINUSE);
+    EXPECT_EQ(second.error(), "bind: Address already in use");
     // Another name is free.
-    EXPECT_TRUE(ChannelListener::create(name + "-b", outcome, error));
-    EXPECT_EQ(outcome, ListenOutcome::listening);
+    auto other = ChannelListener::create(name + "-b");
+    EXPECT_TRUE(other) << other.error();
 }
 
 TEST(ChannelListener, NameIsFreeAgainOnceTheListenerIsGone)
@@ -52,19 +51,18 @@ TEST(ChannelListener, NameIsFreeAgainOnceTheListenerIsGone)
     {
         auto first = listen_on(name);
     }
-    ListenOutcome outcome;
-    SystemError error;
-    EXPECT_TRUE(ChannelListener::create(name, outcome, error)) << error.text();
+    auto again = ChannelListener::create(name);
+    EXPECT_TRUE(again) << again.error();
 }
 
 TEST(ChannelListener, TooLongOrEmptyNameFails)
 {
-    ListenOutcome outcome;
-    SystemError error;
-    EXPECT_FALSE(ChannelListener::create(std::string(108, 'a'), outcome, error));
-    EXPECT_EQ(outcome, ListenOutcome::failed);
-    EXPECT_FALSE(ChannelListener::create("", outcome, error));
-    EXPECT_EQ(outcome, ListenOutcome::failed);
+    for (const std::string& name : {std::string(108, 'a'), std::string()}) {
+        SCOPED_TRACE(name.size());
+        auto listener = ChannelListener::create(name);
+        ASSERT_FALSE(listener);
+        EXPECT_NE(listener.refusal().cause, std::errc::address_in_use);
+    }
 }
 
 TEST(ChannelListener, AcceptsAClientAndSeesItsUser)
@@ -72,10 +70,13 @@ TEST(ChannelListener, AcceptsAClientAndSeesItsUser)
     auto name = unique_name("accept");
     auto listener = listen_on(name);
     FileDescriptor client;
-    SystemError error;
-    ASSERT_EQ(connect_channel_socket(name, 2000ms, client, error), ConnectOutcome::connected) << error.text();
+    auto connected = connect_channel_socket(name, 2000ms, client);
+    ASSERT_TRUE(connected) << connected.error();
+    ASSERT_EQ(*connected, ConnectOutcome::connected);
     FileDescriptor served;
-    ASSERT_EQ(listener.accept(served, error), AcceptOutcome::accepted);
+    auto accepted = listener.accept(served);
+    ASSERT_TRUE(accepted) << accepted.error();
+    ASSERT_EQ(*accepted, AcceptOutcome::accepted);
     EXPECT_EQ(peer_user_id(served), current_user_id());
     EXPECT_EQ(peer_user_id(client), current_user_id());
 }
@@ -83,13 +84,13 @@ TEST(ChannelListener, AcceptsAClientAndSeesItsUser)
 TEST(ChannelListener, StopWakesAPendingAcceptAndStaysStopped)
 {
     auto listener = listen_on(unique_name("stop"));
-    AcceptOutcome seen = AcceptOutcome::retry;
+    std::optional<AcceptOutcome> seen;
     std::atomic<int> acceptor_id = 0;
     std::thread acceptor([&] {
         FileDescriptor client;
-        SystemError error;
         acceptor_id = test::current_thread_id();
-        seen = listener.accept(client, error);
+        if (auto accepted = listener.accept(client))
+            seen = *accepted;
     });
     EXPECT_TRUE(test::wait_until_blocked(acceptor_id, 10s));
     listener.stop();
@@ -97,15 +98,17 @@ TEST(ChannelListener, StopWakesAPendingAcceptAndStaysStopped)
     EXPECT_EQ(seen, AcceptOutcome::stopped);
     listener.stop();
     FileDescriptor client;
-    SystemError error;
-    EXPECT_EQ(listener.accept(client, error), AcceptOutcome::stopped);
+    auto again = listener.accept(client);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(*again, AcceptOutcome::stopped);
 }
 
 TEST(ConnectChannelSocket, NothingListeningIsNoListener)
 {
     FileDescriptor client;
-    SystemError error;
-    EXPECT_EQ(connect_channel_socket(unique_name("nobody"), 2000ms, client, error), ConnectOutcome::no_listener);
+    auto outcome = connect_channel_socket(unique_name("nobody"), 2000ms, client);
+    ASSERT_TRUE(outcome) << outcome.error();
+    EXPECT_EQ(*outcome, ConnectOutcome::no_listener);
     EXPECT_FALSE(client.valid());
 }
 

@@ -26,14 +26,15 @@ Pair connected_pair()
 {
     static int counter = 0;
     std::string name = "zephrakon-platform-socket-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    ListenOutcome outcome;
-    SystemError error;
-    auto listener = ChannelListener::create(name, outcome, error);
+    auto listener = ChannelListener::create(name);
     if (!listener)
-        throw std::runtime_error("can't listen: " + error.text());
+        throw std::runtime_error("can't listen: " + listener.error());
     Pair pair;
-    if (connect_channel_socket(name, 2000ms, pair.client, error) != ConnectOutcome::connected ||
-        listener->accept(pair.served, error) != AcceptOutcome::accepted)
+    const auto connected = connect_channel_socket(name, 2000ms, pair.client);
+    if (!connected || *connected != ConnectOutcome::connected)
+        throw std::runtime_error("can't connect");
+    const auto accepted = listener->accept(pair.served);
+    if (!accepted || *accepted != AcceptOutcome::accepted)
         throw std::runtime_error("can't connect");
     return pair;
 }

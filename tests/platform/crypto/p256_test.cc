@@ -49,15 +49,16 @@ TEST(P256, SignaturesVerifyWithOpenSsl)
 {
     std::array<std::uint8_t, 32> d{};
     std::array<std::uint8_t, 64> point{};
-    std::string error;
-    ASSERT_TRUE(generate_p256_key(d, point, error)) << error;
+    auto made = generate_p256_key(d, point);
+    ASSERT_TRUE(made) << made.error();
     EXPECT_NE(d, (std::array<std::uint8_t, 32>{}));
 
     for (std::string_view text : {std::string_view(""), std::string_view("tbs certificate bytes")}) {
         SCOPED_TRACE(text);
         std::span<const std::uint8_t> message(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        std::array<std::uint8_t, 64> signature{};
-        ASSERT_TRUE(sign_p256_digest(d, point, openssl_sha256(message), signature, error)) << error;
+        auto signed_digest = sign_p256_digest(d, point, openssl_sha256(message));
+        ASSERT_TRUE(signed_digest) << signed_digest.error();
+        const std::array<std::uint8_t, 64> signature = *signed_digest;
         EXPECT_TRUE(openssl_verifies(point, message, signature));
         std::array<std::uint8_t, 64> broken = signature;
         broken[40] ^= 1;
@@ -69,9 +70,8 @@ TEST(P256, EachKeyIsNew)
 {
     std::array<std::uint8_t, 32> first{}, second{};
     std::array<std::uint8_t, 64> first_point{}, second_point{};
-    std::string error;
-    ASSERT_TRUE(generate_p256_key(first, first_point, error));
-    ASSERT_TRUE(generate_p256_key(second, second_point, error));
+    ASSERT_TRUE(generate_p256_key(first, first_point));
+    ASSERT_TRUE(generate_p256_key(second, second_point));
     EXPECT_NE(first, second);
     EXPECT_NE(first_point, second_point);
 }
@@ -80,12 +80,12 @@ TEST(P256, APointOffTheCurveIsRefusedWithTheCallsName)
 {
     std::array<std::uint8_t, 32> d{};
     std::array<std::uint8_t, 64> point{};
-    std::string error;
-    ASSERT_TRUE(generate_p256_key(d, point, error));
+    ASSERT_TRUE(generate_p256_key(d, point));
     point[63] ^= 1;
-    std::array<std::uint8_t, 64> signature{};
     std::array<std::uint8_t, 32> digest{};
-    EXPECT_FALSE(sign_p256_digest(d, point, digest, signature, error));
+    auto signed_digest = sign_p256_digest(d, point, digest);
+    ASSERT_FALSE(signed_digest);
+    const std::string& error = signed_digest.error();
     EXPECT_TRUE(error.starts_with("EVP_PKEY_")) << error;
     EXPECT_NE(error.find(" failed (0x"), std::string::npos) << error;
 }

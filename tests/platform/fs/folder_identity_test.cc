@@ -15,13 +15,17 @@ TEST(FolderIdentity, FinalPathResolvesLinksAndDots)
     std::filesystem::create_directories(temp / "real/inner");
     std::filesystem::create_directory_symlink(temp / "real", temp / "link");
     auto real = std::filesystem::canonical(temp / "real/inner");
-    SystemError error;
-    EXPECT_EQ(final_path(temp / "link/inner", error), real);
-    EXPECT_EQ(final_path(temp.path() / "real" / "inner" / ".." / "inner", error), real);
+    auto through_link = final_path(temp / "link/inner");
+    ASSERT_TRUE(through_link) << through_link.error();
+    EXPECT_EQ(*through_link, real);
+    auto through_dots = final_path(temp.path() / "real" / "inner" / ".." / "inner");
+    ASSERT_TRUE(through_dots) << through_dots.error();
+    EXPECT_EQ(*through_dots, real);
 
-    EXPECT_EQ(final_path(temp / "missing", error), std::nullopt);
-    EXPECT_EQ(error.code, std::error_code(ENOENT, std::system_category()));
-    EXPECT_EQ(error.text(), "realpath: No such file or directory");
+    auto missing = final_path(temp / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.refusal().cause, std::error_code(ENOENT, std::system_category()));
+    EXPECT_EQ(missing.error(), "realpath: No such file or directory");
 }
 
 TEST(FolderIdentity, SameFileComparesDeviceAndInode)
@@ -40,21 +44,26 @@ TEST(FolderIdentity, SameFileComparesDeviceAndInode)
 TEST(FolderIdentity, LocalFoldersAreNotNetworkShares)
 {
     test::TempFolder temp;
-    SystemError error;
-    EXPECT_EQ(is_on_network_share(temp.path(), error), false);
-    EXPECT_EQ(is_on_network_share("/proc", error), false);
-    EXPECT_EQ(is_on_network_share(temp / "missing", error), std::nullopt);
-    EXPECT_EQ(error.text(), "statfs: No such file or directory");
+    for (const std::filesystem::path& local : {temp.path(), std::filesystem::path("/proc")}) {
+        SCOPED_TRACE(local.string());
+        auto on_share = is_on_network_share(local);
+        ASSERT_TRUE(on_share) << on_share.error();
+        EXPECT_FALSE(*on_share);
+    }
+    auto missing = is_on_network_share(temp / "missing");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "statfs: No such file or directory");
 }
 
 TEST(FolderIdentity, FileSystemTypeComesFromTheMountList)
 {
-    SystemError error;
-    EXPECT_EQ(file_system_type("/proc/self", error), "proc");
-    EXPECT_EQ(file_system_type("/proc/missing-entry", error), std::nullopt);
+    auto proc = file_system_type("/proc/self");
+    ASSERT_TRUE(proc) << proc.error();
+    EXPECT_EQ(*proc, "proc");
+    EXPECT_FALSE(file_system_type("/proc/missing-entry"));
     test::TempFolder temp;
-    auto type = file_system_type(temp.path(), error);
-    ASSERT_TRUE(type) << error.text();
+    auto type = file_system_type(temp.path());
+    ASSERT_TRUE(type) << type.error();
     EXPECT_FALSE(type->empty());
 }
 

@@ -69,10 +69,12 @@ protected:
 
     void SetUp() override
     {
-        std::string error;
-        front = listen_on_port(0, error);
-        server = listen_on_port(0, error);
-        ASSERT_TRUE(front && server) << error;
+        auto made_front = listen_on_port(0);
+        ASSERT_TRUE(made_front) << made_front.error();
+        front = std::move(*made_front);
+        auto made_server = listen_on_port(0);
+        ASSERT_TRUE(made_server) << made_server.error();
+        server = std::move(*made_server);
         RelayHooks hooks;
         hooks.activity = [this] { ++chunks; };
         hooks.closed = [this] { ++closed; };
@@ -81,8 +83,9 @@ protected:
             handed_back = std::move(client);
             handed_back_port = port;
         };
-        loop = RelayLoop::start(std::move(hooks), error);
-        ASSERT_NE(loop, nullptr) << error;
+        auto started = RelayLoop::start(std::move(hooks));
+        ASSERT_TRUE(started) << started.error();
+        loop = std::move(*started);
     }
 
     // A client connection accepted at the front and handed to the loop for the server's port.

@@ -30,10 +30,9 @@ protected:
         request.argv = {"/bin/sh", "-c", script};
         request.environment = current_environment();
         request.working_dir = folder_.path().string();
-        std::string error;
-        auto child = spawn_child(request, error);
-        EXPECT_NE(child, nullptr) << error;
-        return child;
+        auto child = spawn_child(request);
+        EXPECT_TRUE(child) << child.error();
+        return child ? std::move(*child) : nullptr;
     }
 
     SeenProcess orphan_from(const char* file)

@@ -28,9 +28,9 @@ TEST(OwnProgramPath, LongPathAndSibling)
     std::filesystem::copy_file(test::process_helper_path(), copy);
     ASSERT_GT(copy.string().size(), 300u);
 
-    std::string error;
-    auto code = run_with_timeout(copy, {"into", (folder / "out").string(), "exe"}, 10000, error);
-    ASSERT_EQ(code, 0u) << error;
+    auto code = run_with_timeout(copy, {"into", (folder / "out").string(), "exe"}, 10000);
+    ASSERT_TRUE(code) << code.error();
+    ASSERT_EQ(*code, 0u);
     EXPECT_EQ(test::read_text(folder / "out"), copy.string() + "\n" + (deep / "zeph").string() + "\n");
 }
 

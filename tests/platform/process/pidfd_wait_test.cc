@@ -18,10 +18,9 @@ std::unique_ptr<ChildProcess> start_shell(const std::string& command)
     request.argv = {"/bin/sh", "-c", command};
     request.environment = current_environment();
     request.working_dir = "/";
-    std::string error;
-    auto child = spawn_child(request, error);
-    EXPECT_TRUE(child) << error;
-    return child;
+    auto child = spawn_child(request);
+    EXPECT_TRUE(child) << child.error();
+    return child ? std::move(*child) : nullptr;
 }
 
 enum class Deadline { past, short_one, none };

@@ -12,34 +12,31 @@ namespace {
 
 TEST(RunWithTimeout, ExitCodesAndFailures)
 {
-    std::string error;
-    bool timed_out = true;
-    EXPECT_EQ(run_with_timeout(test::process_helper_path(), {"exit", "7"}, 10000, error, &timed_out), 7u);
-    EXPECT_FALSE(timed_out);
+    auto exited = run_with_timeout(test::process_helper_path(), {"exit", "7"}, 10000);
+    ASSERT_TRUE(exited) << exited.error();
+    EXPECT_EQ(*exited, 7u);
 
     test::TempFolder folder;
-    timed_out = true;
-    EXPECT_EQ(run_with_timeout(folder / "missing-program", {}, 10000, error, &timed_out), std::nullopt);
-    EXPECT_EQ(error, "can't start missing-program");
-    EXPECT_FALSE(timed_out);
+    auto missing = run_with_timeout(folder / "missing-program", {}, 10000);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "can't start missing-program");
+    EXPECT_NE(missing.refusal().cause, std::errc::timed_out);
 
     // A plain file without the execute bit can't start either.
     auto text = folder.write("notes.txt", "hello");
-    EXPECT_EQ(run_with_timeout(text, {}, 10000, error), std::nullopt);
-    EXPECT_EQ(error, "can't start notes.txt");
+    auto plain = run_with_timeout(text, {}, 10000);
+    ASSERT_FALSE(plain);
+    EXPECT_EQ(plain.error(), "can't start notes.txt");
 }
 
 TEST(RunWithTimeout, SlowProgramIsEnded)
 {
     test::TempFolder folder;
     auto pid_file = folder / "pid";
-    std::string error;
-    bool timed_out = false;
-    auto code = run_with_timeout("/bin/sh", {"-c", "echo $$ > " + pid_file.string() + "; exec sleep 30"}, 300, error,
-                                 &timed_out);
-    EXPECT_EQ(code, std::nullopt);
-    EXPECT_TRUE(timed_out);
-    EXPECT_EQ(error, "sh didn't finish in time");
+    auto code = run_with_timeout("/bin/sh", {"-c", "echo $$ > " + pid_file.string() + "; exec sleep 30"}, 300);
+    ASSERT_FALSE(code);
+    EXPECT_EQ(code.refusal().cause, std::errc::timed_out);
+    EXPECT_EQ(code.error(), "sh didn't finish in time");
     std::string pid = test::read_text(pid_file);
     ASSERT_FALSE(pid.empty());
     pid.pop_back();
@@ -52,13 +49,13 @@ TEST(RunWithTimeout, ChildGetsNothingOfOurs)
     // A descriptor of ours without close-on-exec must not reach the child either.
     int leaked = ::dup(1);
     ASSERT_GE(leaked, 0);
-    std::string error;
-    auto stdio =
-        run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000, error);
-    auto fds = run_with_timeout(test::process_helper_path(), {"into", (folder / "fds").string(), "fds"}, 10000, error);
+    auto stdio = run_with_timeout(test::process_helper_path(), {"into", (folder / "stdio").string(), "stdio"}, 10000);
+    auto fds = run_with_timeout(test::process_helper_path(), {"into", (folder / "fds").string(), "fds"}, 10000);
     ::close(leaked);
-    ASSERT_EQ(stdio, 0u) << error;
-    ASSERT_EQ(fds, 0u) << error;
+    ASSERT_TRUE(stdio) << stdio.error();
+    ASSERT_TRUE(fds) << fds.error();
+    ASSERT_EQ(*stdio, 0u);
+    ASSERT_EQ(*fds, 0u);
     EXPECT_EQ(test::read_text(folder / "stdio"), "/dev/null\n/dev/null\n/dev/null\nsession shared\n");
     EXPECT_EQ(test::read_text(folder / "fds"), "0 1 2\n");
 }

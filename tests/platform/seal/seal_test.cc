@@ -28,6 +28,12 @@ protected:
     test::EnvironmentGuard environment;
 };
 
+// The refusal's message of a seal or unseal; "sealed" when it gave bytes.
+std::string failure_of(const core::Result<std::vector<std::uint8_t>>& result)
+{
+    return result ? std::string("sealed") : result.error();
+}
+
 mode_t mode_of(const std::filesystem::path& path)
 {
     struct stat info { };
@@ -36,20 +42,22 @@ mode_t mode_of(const std::filesystem::path& path)
 
 TEST_F(SealTest, RoundTripMakesAPrivateKeyOnce)
 {
-    std::string error;
-    auto blob = seal_bytes(Plain, Description, error);
-    ASSERT_TRUE(blob) << error;
+    auto blob = seal_bytes(Plain, Description);
+    ASSERT_TRUE(blob) << blob.error();
     EXPECT_EQ(mode_of(key_path()), 0600u);
     EXPECT_EQ(mode_of(key_path().parent_path()), 0700u);
     EXPECT_EQ(std::filesystem::file_size(key_path()), 32u);
     EXPECT_EQ(std::string(blob->begin(), blob->begin() + 4), "ZSL1");
     EXPECT_EQ(blob->size(), 8u + 24u + Plain.size() + 16u);
 
-    auto second = seal_bytes(Plain, Description, error);
+    auto second = seal_bytes(Plain, Description);
     ASSERT_TRUE(second);
     EXPECT_NE(*blob, *second);  // a fresh nonce every time
-    EXPECT_EQ(unseal_bytes(*blob, Description, error), Plain);
-    EXPECT_EQ(unseal_bytes(*second, Description, error), Plain);
+    for (const auto* sealed : {&*blob, &*second}) {
+        auto opened = unseal_bytes(*sealed, Description);
+        ASSERT_TRUE(opened) << opened.error();
+        EXPECT_EQ(*opened, Plain);
+    }
 }
 
 TEST_F(SealTest, WithoutXdgDataHomeTheKeyLivesUnderHome)
@@ -61,16 +69,13 @@ TEST_F(SealTest, WithoutXdgDataHomeTheKeyLivesUnderHome)
     environment.unset("HOME");
     environment.unset("XDG_DATA_HOME");
     EXPECT_EQ(seal_key_path(), std::nullopt);
-    std::string error;
-    EXPECT_FALSE(seal_bytes(Plain, Description, error));
-    EXPECT_EQ(error, "no folder for the sealing key (XDG_DATA_HOME or HOME)");
+    EXPECT_EQ(failure_of(seal_bytes(Plain, Description)), "no folder for the sealing key (XDG_DATA_HOME or HOME)");
 }
 
 TEST_F(SealTest, RefusesWhatWasChangedOrMadeElsewhere)
 {
-    std::string error;
-    auto blob = seal_bytes(Plain, Description, error);
-    ASSERT_TRUE(blob) << error;
+    auto blob = seal_bytes(Plain, Description);
+    ASSERT_TRUE(blob) << blob.error();
 
     struct Row {
         const char* name;
@@ -98,34 +103,28 @@ TEST_F(SealTest, RefusesWhatWasChangedOrMadeElsewhere)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string reason;
-        EXPECT_EQ(unseal_bytes(row.blob, row.description, reason), std::nullopt);
-        EXPECT_EQ(reason, row.expected);
+        EXPECT_EQ(failure_of(unseal_bytes(row.blob, row.description)), row.expected);
     }
 }
 
 TEST_F(SealTest, AnotherMasterKeyCantOpenACopiedBlob)
 {
-    std::string error;
-    auto blob = seal_bytes(Plain, Description, error);
-    ASSERT_TRUE(blob) << error;
+    auto blob = seal_bytes(Plain, Description);
+    ASSERT_TRUE(blob) << blob.error();
     // The same data folder seen from another account: a different master key.
     test::TempFolder other_home;
     environment.set("XDG_DATA_HOME", (other_home / "data").string());
-    EXPECT_EQ(unseal_bytes(*blob, Description, error), std::nullopt);
-    EXPECT_EQ(error, "the sealing key is missing");
-    ASSERT_TRUE(seal_bytes(Plain, Description, error));
-    EXPECT_EQ(unseal_bytes(*blob, Description, error), std::nullopt);
-    EXPECT_EQ(error, "it is damaged or was sealed with another key");
+    EXPECT_EQ(failure_of(unseal_bytes(*blob, Description)), "the sealing key is missing");
+    ASSERT_TRUE(seal_bytes(Plain, Description));
+    EXPECT_EQ(failure_of(unseal_bytes(*blob, Description)), "it is damaged or was sealed with another key");
 }
 
 TEST_F(SealTest, AKeyOthersCanReadIsNotUsed)
 {
-    std::string error;
-    ASSERT_TRUE(seal_bytes(Plain, Description, error)) << error;
+    ASSERT_EQ(failure_of(seal_bytes(Plain, Description)), "sealed");
     ASSERT_EQ(::chmod(key_path().c_str(), 0644), 0);
-    EXPECT_EQ(seal_bytes(Plain, Description, error), std::nullopt);
-    EXPECT_EQ(error, "the sealing key " + key_path().string() + " is not private to this user");
+    EXPECT_EQ(failure_of(seal_bytes(Plain, Description)),
+              "the sealing key " + key_path().string() + " is not private to this user");
 }
 
 }  // namespace

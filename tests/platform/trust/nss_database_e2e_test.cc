@@ -1,5 +1,7 @@
 #include "platform/trust/nss_database.h"
 
+#include <optional>
+#include <span>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,17 @@ protected:
         ASSERT_EQ(made.exit_code, 0) << made.output;
     }
 
+    // The lookup's answer; none when it was refused, the reason then in `refused`.
+    std::optional<NssLookup> contains(std::span<const std::uint8_t> der)
+    {
+        auto lookup = nss_contains(database, der);
+        if (!lookup) {
+            refused = lookup.error();
+            return std::nullopt;
+        }
+        return *lookup;
+    }
+
     std::string listing()
     {
         return test::run_shell_command("certutil -L -d " + test::shell_quote("sql:" + database.string())).output;
@@ -40,7 +53,14 @@ protected:
     test::TempFolder home;
     test::EnvironmentGuard environment;
     std::filesystem::path database;
+    std::string refused;  // the reason of the last refused lookup
 };
+
+// The refusal's message of a change; empty when it went through.
+std::string failure_of(const core::Result<void>& change)
+{
+    return change ? std::string() : change.error();
+}
 
 TEST_F(NssDatabaseTest, AddLookUpAndRemoveTheExactCertificate)
 {
@@ -49,20 +69,19 @@ TEST_F(NssDatabaseTest, AddLookUpAndRemoveTheExactCertificate)
     auto second = test::openssl_self_signed(home.path(), "Other authority", {});
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    std::string error;
-    EXPECT_EQ(nss_contains(database, first, error), NssLookup::absent) << error;
+    EXPECT_EQ(contains(first), NssLookup::absent) << refused;
 
-    ASSERT_TRUE(nss_add(database, first, "Test authority", error)) << error;
-    ASSERT_TRUE(nss_add(database, second, "Other authority", error)) << error;
+    ASSERT_EQ(failure_of(nss_add(database, first, "Test authority")), "");
+    ASSERT_EQ(failure_of(nss_add(database, second, "Other authority")), "");
     EXPECT_NE(listing().find("Test authority                                               C,,"), std::string::npos)
         << listing();
-    EXPECT_EQ(nss_contains(database, first, error), NssLookup::found) << error;
-    EXPECT_EQ(nss_contains(database, second, error), NssLookup::found) << error;
+    EXPECT_EQ(contains(first), NssLookup::found) << refused;
+    EXPECT_EQ(contains(second), NssLookup::found) << refused;
 
-    ASSERT_TRUE(nss_remove(database, first, error)) << error;
-    EXPECT_EQ(nss_contains(database, first, error), NssLookup::absent) << error;
-    EXPECT_EQ(nss_contains(database, second, error), NssLookup::found) << error;
-    EXPECT_TRUE(nss_remove(database, first, error)) << error;  // already gone
+    ASSERT_EQ(failure_of(nss_remove(database, first)), "");
+    EXPECT_EQ(contains(first), NssLookup::absent) << refused;
+    EXPECT_EQ(contains(second), NssLookup::found) << refused;
+    EXPECT_EQ(failure_of(nss_remove(database, first)), "");  // already gone
 }
 
 TEST_F(NssDatabaseTest, RemovingKeepsAnotherCertificateOfTheSameNickname)
@@ -70,26 +89,24 @@ TEST_F(NssDatabaseTest, RemovingKeepsAnotherCertificateOfTheSameNickname)
     create_database();
     auto ours = test::openssl_self_signed(home.path(), "Shared name", {});
     auto theirs = test::openssl_self_signed(home.path(), "Shared name", {});
-    std::string error;
-    ASSERT_TRUE(nss_add(database, theirs, "Shared name", error)) << error;
-    ASSERT_TRUE(nss_add(database, ours, "Shared name", error)) << error;
-    ASSERT_TRUE(nss_remove(database, ours, error)) << error;
-    EXPECT_EQ(nss_contains(database, ours, error), NssLookup::absent);
-    EXPECT_EQ(nss_contains(database, theirs, error), NssLookup::found);
+    ASSERT_EQ(failure_of(nss_add(database, theirs, "Shared name")), "");
+    ASSERT_EQ(failure_of(nss_add(database, ours, "Shared name")), "");
+    ASSERT_EQ(failure_of(nss_remove(database, ours)), "");
+    EXPECT_EQ(contains(ours), NssLookup::absent);
+    EXPECT_EQ(contains(theirs), NssLookup::found);
 }
 
 TEST_F(NssDatabaseTest, AddMakesAMissingDatabaseAndTheStampFollowsChanges)
 {
     EXPECT_EQ(nss_database_stamp(database), std::nullopt);
-    std::string error;
     auto certificate = test::openssl_self_signed(home.path(), "New database", {});
-    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::absent);
-    EXPECT_TRUE(nss_remove(database, certificate, error));
-    ASSERT_TRUE(nss_add(database, certificate, "New database", error)) << error;
+    EXPECT_EQ(contains(certificate), NssLookup::absent);
+    EXPECT_EQ(failure_of(nss_remove(database, certificate)), "");
+    ASSERT_EQ(failure_of(nss_add(database, certificate, "New database")), "");
     EXPECT_TRUE(std::filesystem::exists(database / "cert9.db"));
     auto before = nss_database_stamp(database);
     ASSERT_TRUE(before);
-    ASSERT_TRUE(nss_remove(database, certificate, error)) << error;
+    ASSERT_EQ(failure_of(nss_remove(database, certificate)), "");
     EXPECT_NE(nss_database_stamp(database), before);
 }
 
@@ -102,14 +119,15 @@ TEST_F(NssDatabaseTest, ACertificateWithoutServerTrustIsUntrustedUntilAddedAgain
     auto imported = test::run_shell_command("certutil -A -d " + test::shell_quote("sql:" + database.string()) +
                                             " -n 'By hand' -t ,, -i " + test::shell_quote(pem.string()));
     ASSERT_EQ(imported.exit_code, 0) << imported.output;
-    std::string error;
-    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::untrusted) << error;
-    ASSERT_TRUE(nss_add(database, certificate, "Other name", error)) << error;
-    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::found) << error;
+    EXPECT_EQ(contains(certificate), NssLookup::untrusted) << refused;
+    ASSERT_EQ(failure_of(nss_add(database, certificate, "Other name")), "");
+    EXPECT_EQ(contains(certificate), NssLookup::found) << refused;
     EXPECT_NE(listing().find("By hand                                                      C,,"), std::string::npos)
         << listing();
     EXPECT_EQ(listing().find("Other name"), std::string::npos) << listing();
-    EXPECT_EQ(*nss_nicknames(database, error), std::vector<std::string>{"By hand"});
+    auto nicknames = nss_nicknames(database);
+    ASSERT_TRUE(nicknames) << nicknames.error();
+    EXPECT_EQ(*nicknames, std::vector<std::string>{"By hand"});
 }
 
 TEST_F(NssDatabaseTest, AReadOnlyDatabaseIsReadButNotChanged)
@@ -120,11 +138,10 @@ TEST_F(NssDatabaseTest, AReadOnlyDatabaseIsReadButNotChanged)
     auto certificate = test::openssl_self_signed(home.path(), "Read only", {});
     std::filesystem::permissions(database / "cert9.db", std::filesystem::perms::owner_read);
     std::filesystem::permissions(database, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    std::string error;
     EXPECT_FALSE(nss_database_writable(database));
-    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::absent) << error;
-    EXPECT_FALSE(nss_add(database, certificate, "Read only", error));
-    EXPECT_EQ(error, "function failed: SEC_ERROR_READ_ONLY: security library: read-only database.");
+    EXPECT_EQ(contains(certificate), NssLookup::absent) << refused;
+    EXPECT_EQ(failure_of(nss_add(database, certificate, "Read only")),
+              "function failed: SEC_ERROR_READ_ONLY: security library: read-only database.");
     std::filesystem::permissions(database, std::filesystem::perms::owner_all);
 }
 
@@ -133,10 +150,9 @@ TEST_F(NssDatabaseTest, ADamagedDatabaseFailsWithCertutilsMessage)
     std::filesystem::create_directories(database);
     (void)home.write(".pki/nssdb/cert9.db", "not a database");
     auto certificate = test::openssl_self_signed(home.path(), "Any", {});
-    std::string error;
-    EXPECT_EQ(nss_contains(database, certificate, error), NssLookup::failed);
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(error.find("certutil: "), std::string::npos) << error;
+    EXPECT_EQ(contains(certificate), std::nullopt);
+    EXPECT_FALSE(refused.empty());
+    EXPECT_EQ(refused.find("certutil: "), std::string::npos) << refused;
 }
 
 TEST_F(NssDatabaseTest, WithoutCertutilOnThePathTheMessageSaysWhatToInstall)
@@ -145,9 +161,8 @@ TEST_F(NssDatabaseTest, WithoutCertutilOnThePathTheMessageSaysWhatToInstall)
     auto certificate = test::openssl_self_signed(home.path(), "Any", {});
     test::TempFolder empty;
     environment.set("PATH", empty.path().string());
-    std::string error;
-    EXPECT_FALSE(nss_add(database, certificate, "Any", error));
-    EXPECT_EQ(error, "certutil isn't installed; install it with: sudo apt install libnss3-tools");
+    EXPECT_EQ(failure_of(nss_add(database, certificate, "Any")),
+              "certutil isn't installed; install it with: sudo apt install libnss3-tools");
 }
 
 // certutil is started like every other child: only the three standard descriptors reach it.
@@ -162,8 +177,8 @@ TEST_F(NssDatabaseTest, CertutilGetsNoDescriptorOfOurs)
     environment.set("PATH", tools.path().string());
     int leaked = ::dup(1);
     ASSERT_GE(leaked, 0);
-    std::string error;
-    EXPECT_TRUE(nss_nicknames(database, error)) << error;
+    auto nicknames = nss_nicknames(database);
+    EXPECT_TRUE(nicknames) << nicknames.error();
     ::close(leaked);
     EXPECT_EQ(test::read_text(fds), "0 1 2\n");
 }

@@ -23,21 +23,24 @@ namespace {
 TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes)
 {
     test::TempFolder folder;
-    LockOutcome outcome = LockOutcome::failed;
-    std::string error;
-    std::optional<InstanceLock> first = InstanceLock::acquire(folder.path(), "test-1", outcome, error);
-    ASSERT_TRUE(first) << error;
-    EXPECT_EQ(outcome, LockOutcome::acquired);
-    EXPECT_FALSE(InstanceLock::acquire(folder.path(), "test-1", outcome, error));
-    EXPECT_EQ(outcome, LockOutcome::held_elsewhere);
-    EXPECT_TRUE(InstanceLock::acquire(folder.path(), "test-2", outcome, error));
+    auto acquired = InstanceLock::acquire(folder.path(), "test-1");
+    ASSERT_TRUE(acquired) << acquired.error();
+    std::optional<InstanceLock> first = std::move(*acquired);
+    ASSERT_TRUE(first);
+    const auto held = InstanceLock::acquire(folder.path(), "test-1");
+    ASSERT_TRUE(held) << held.error();
+    EXPECT_FALSE(*held);
+    const auto other = InstanceLock::acquire(folder.path(), "test-2");
+    ASSERT_TRUE(other) << other.error();
+    EXPECT_TRUE(*other);
     first.reset();
-    EXPECT_TRUE(InstanceLock::acquire(folder.path(), "test-1", outcome, error));
-    EXPECT_FALSE(InstanceLock::acquire(folder.path(), "../x", outcome, error));
-    EXPECT_EQ(outcome, LockOutcome::failed);
-    EXPECT_EQ(error, "can't lock the window instance \"../x\": the name isn't letters, digits and -");
-    EXPECT_FALSE(InstanceLock::acquire(folder.path() / "missing", "test-3", outcome, error));
-    EXPECT_EQ(outcome, LockOutcome::failed);
+    const auto again = InstanceLock::acquire(folder.path(), "test-1");
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_TRUE(*again);
+    const auto bad_name = InstanceLock::acquire(folder.path(), "../x");
+    ASSERT_FALSE(bad_name);
+    EXPECT_EQ(bad_name.error(), "can't lock the window instance \"../x\": the name isn't letters, digits and -");
+    EXPECT_FALSE(InstanceLock::acquire(folder.path() / "missing", "test-3"));
 }
 
 class DesktopThemeTest : public test::DisplayTest { };
@@ -85,18 +88,23 @@ public:
 TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder)
 {
     CountingHandler handler;
-    std::string error;
-    auto window = NativeWindow::create(handler, {}, error);
-    ASSERT_TRUE(window) << error;
+    auto created = NativeWindow::create(handler, {});
+    ASSERT_TRUE(created) << created.error();
+    auto window = std::move(*created);
     const std::string instance = "handover-" + std::to_string(::getpid());
-    EXPECT_FALSE(send_handover(instance, {1, ""}, error));
-    EXPECT_EQ(error, "no window program is running");
-    auto listener = HandoverListener::create(instance, window->post_target(), WM_APP + 14, error);
-    ASSERT_TRUE(listener) << error;
-    EXPECT_FALSE(HandoverListener::create(instance, window->post_target(), WM_APP + 14, error));
-    EXPECT_EQ(error, "another window program listens for hand-overs already");
-    ASSERT_TRUE(send_handover(instance, {1, ""}, error)) << error;
-    ASSERT_TRUE(send_handover(instance, {3, "/home/me/backup.zip"}, error)) << error;
+    auto nobody = send_handover(instance, {1, ""});
+    ASSERT_FALSE(nobody);
+    EXPECT_EQ(nobody.error(), "no window program is running");
+    auto listening = HandoverListener::create(instance, window->post_target(), WM_APP + 14);
+    ASSERT_TRUE(listening) << listening.error();
+    auto listener = std::move(*listening);
+    auto twin = HandoverListener::create(instance, window->post_target(), WM_APP + 14);
+    ASSERT_FALSE(twin);
+    EXPECT_EQ(twin.error(), "another window program listens for hand-overs already");
+    auto shown = send_handover(instance, {1, ""});
+    ASSERT_TRUE(shown) << shown.error();
+    auto backup = send_handover(instance, {3, "/home/me/backup.zip"});
+    ASSERT_TRUE(backup) << backup.error();
     std::vector<HandoverMessage> received;
     ASSERT_TRUE(run_until([&] {
         for (auto& message : listener->take_messages())
@@ -105,7 +113,7 @@ TEST_F(HandoverTest, MessagesReachTheRunningWindowInOrder)
     }));
     EXPECT_EQ(received[0], (HandoverMessage{1, ""}));
     EXPECT_EQ(received[1], (HandoverMessage{3, "/home/me/backup.zip"}));
-    EXPECT_FALSE(send_handover(instance, {1, std::string(70000, 'x')}, error));
+    EXPECT_FALSE(send_handover(instance, {1, std::string(70000, 'x')}));
 }
 
 TEST_F(HandoverTest, PrivateCopyWipesTheCallersTextAndCarriesTheHint)
@@ -160,9 +168,9 @@ TEST_F(HandoverTest, PopupMenuAnswersTheChosenIdOrZero)
         MenuHandler handler;
         handler.entries = {{11, "Open in browser"}, {12, "Rename", false}, {0, "", true, false, true}, {14, "Remove"}};
         handler.keys = row.keys;
-        std::string error;
-        auto window = NativeWindow::create(handler, {}, error);
-        ASSERT_TRUE(window) << error;
+        auto created = NativeWindow::create(handler, {});
+        ASSERT_TRUE(created) << created.error();
+        auto window = std::move(*created);
         window->show(ShowState::normal);
         window->set_timer(1, 50);
         ASSERT_TRUE(run_until([&] { return handler.done; }));

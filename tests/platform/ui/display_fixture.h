@@ -23,8 +23,8 @@ protected:
         static std::optional<platform::UiLoop> loop;
         display_ = &display;
         if (display.ready() && !loop) {
-            std::string error;
-            loop = platform::UiLoop::create(error);
+            if (auto made = platform::UiLoop::create())
+                loop = std::move(*made);
         }
         loop_ = loop ? &*loop : nullptr;
     }

@@ -75,10 +75,9 @@ protected:
         options.title = "Zephrakon test";
         options.width = width;
         options.height = height;
-        std::string error;
-        auto window = NativeWindow::create(handler, options, error);
-        EXPECT_TRUE(window) << error;
-        return window;
+        auto window = NativeWindow::create(handler, options);
+        EXPECT_TRUE(window) << window.error();
+        return window ? std::move(*window) : nullptr;
     }
 };
 

@@ -19,6 +19,7 @@
 #include "core/system/steady_clock.h"
 #include "platform/fs/descriptor_wait.h"
 #include "platform/net/loopback_sockets.h"
+#include "service/host/requests/backend_answers.h"
 #include "service/host/wiring/app_runners_for_web.h"
 #include "service/web/pool_loop.h"
 #include "tests/support/free_ports.h"
@@ -96,7 +97,9 @@ protected:
     nlohmann::json status()
     {
         std::lock_guard lock(mutex);
-        return apps->status()["shop"];
+        const std::map<std::string, AppRunStatus> all = apps->status();
+        const auto found = all.find("shop");
+        return found != all.end() ? app_run_status_json(found->second) : nlohmann::json();
     }
 
     std::string get(const std::string& path) const
@@ -219,7 +222,7 @@ TEST_F(AppRunnerTest, AKeepRunningAppThatDiesIsStartedAgain)
 
     runner->check(steady_now_ns(), 1);
     ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
-    const int first = runner->status()["pid"];
+    const int first = app_run_status_json(runner->status())["pid"];
     ASSERT_EQ(::kill(first, SIGKILL), 0);
     // Seen from a minute on, the end is no quick failure: the runner sleeps, then wakes again.
     ASSERT_TRUE(wait_until(
@@ -228,13 +231,13 @@ TEST_F(AppRunnerTest, AKeepRunningAppThatDiesIsStartedAgain)
             return runner->state() != AppState::running;
         },
         10s));
-    const nlohmann::json stopped = runner->status();
+    const nlohmann::json stopped = app_run_status_json(runner->status());
     EXPECT_EQ(stopped["state"], "sleeping");
     EXPECT_EQ(stopped["error"].get<std::string>().rfind(stopped["command"].get<std::string>() + " stopped:\n", 0), 0u)
         << stopped.dump();
     runner->check(steady_now_ns(), 1);
     ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
-    EXPECT_NE(runner->status()["pid"], first);
+    EXPECT_NE(app_run_status_json(runner->status())["pid"], first);
     runner->stop_and_wait();
 }
 
@@ -265,7 +268,9 @@ TEST_F(AppRunnerTest, ASettingsChangeDuringAStartEndsItAndTheNextConnectionStart
 
     const core::Result<void> again = runner->ensure_started();
     EXPECT_TRUE(again) << again.error();
-    EXPECT_EQ(runner->status()["command"].get<std::string>().rfind("exec /usr/bin/python3 -m http.server ", 0), 0u);
+    EXPECT_EQ(app_run_status_json(runner->status())["command"].get<std::string>().rfind(
+                  "exec /usr/bin/python3 -m http.server ", 0),
+              0u);
     runner->stop_and_wait();
 }
 
@@ -275,12 +280,12 @@ TEST_F(AppRunnerTest, AChangeOfKeepRunningAloneRestartsNothing)
     ASSERT_TRUE(runner);
     const core::Result<void> started = runner->ensure_started();
     ASSERT_TRUE(started) << started.error();
-    const int pid = runner->status()["pid"];
+    const int pid = app_run_status_json(runner->status())["pid"];
     AppSpec kept = spec(kHttpServer);
     kept.keep_running = true;
     runner->update(kept);
     EXPECT_EQ(runner->state(), AppState::running);
-    EXPECT_EQ(runner->status()["pid"], pid);
+    EXPECT_EQ(app_run_status_json(runner->status())["pid"], pid);
     // A changed command stops it; the next connection starts the new one.
     runner->update(spec("exec /usr/bin/python3 -m http.server {port} --bind 127.0.0.1 --directory ."));
     EXPECT_EQ(runner->state(), AppState::sleeping);
@@ -298,7 +303,7 @@ TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForIts
         runner->accept();
         return client ? std::move(*client) : platform::FileDescriptor();
     };
-    const auto connections = [&] { return runner->status()["connections"].get<int>(); };
+    const auto connections = [&] { return app_run_status_json(runner->status())["connections"].get<int>(); };
     const auto fetch = [](const platform::FileDescriptor& client) {
         const std::string request = "GET /hello.txt HTTP/1.0\r\n\r\n";
         EXPECT_EQ(::send(client.get(), request.data(), request.size(), MSG_NOSIGNAL),
@@ -329,7 +334,7 @@ TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForIts
     // A stop ends the app, and with it a connection still open, before stop_and_wait returns.
     platform::FileDescriptor open = connect();
     ASSERT_TRUE(wait_until([&] { return runner->state() == AppState::running; }, 20s));
-    const auto port = static_cast<std::uint16_t>(runner->status()["internal_port"].get<int>());
+    const auto port = static_cast<std::uint16_t>(app_run_status_json(runner->status())["internal_port"].get<int>());
     ASSERT_TRUE(wait_until([&] { return platform::port_has_connection(port); }, 5s));
     runner->stop_and_wait();
     EXPECT_EQ(connections(), 0);
@@ -351,7 +356,7 @@ TEST_F(AppRunnerTest, ConnectionsWaitingTogetherAreAllTakenAtOneWakeUpAndRelayed
     }
     // The loop calls accept once for a front socket found readable.
     runner->accept();
-    EXPECT_EQ(runner->status()["connections"], 4);
+    EXPECT_EQ(app_run_status_json(runner->status())["connections"], 4);
     for (const platform::FileDescriptor& client : clients) {
         const std::string request = "GET /hello.txt HTTP/1.0\r\n\r\n";
         ASSERT_EQ(::send(client.get(), request.data(), request.size(), MSG_NOSIGNAL),

@@ -14,6 +14,7 @@
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
+#include "service/host/requests/backend_answers.h"
 #include "service/host/wiring/php_pool_host.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
@@ -100,15 +101,15 @@ TEST_F(PhpPoolTest, SleepsWithoutProcessesUntilAConnectionWakesIt)
     EXPECT_EQ(runner->state(), PoolState::sleeping);
     EXPECT_FALSE(runner->pid());
     EXPECT_TRUE(runner->pids().empty());
-    EXPECT_EQ(pools.status(0)[0]["state"], "sleeping");
-    EXPECT_FALSE(pools.status(0)[0].contains("pid"));
+    EXPECT_EQ(php_pools_json(pools.status(0))[0]["state"], "sleeping");
+    EXPECT_FALSE(php_pools_json(pools.status(0))[0].contains("pid"));
 
     std::optional<std::string> page = request_through(pools, planned.ports[1], Second, page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("PHP " + test::debian_php_version() + " memory_limit=512M"), std::string::npos) << *page;
     EXPECT_EQ(runner->state(), PoolState::running);
     EXPECT_EQ(runner->pids().size(), 2u);
-    nlohmann::json status = pools.status(3 * Second);
+    nlohmann::json status = php_pools_json(pools.status(3 * Second));
     EXPECT_EQ(status[0]["state"], "running");
     EXPECT_EQ(status[0]["pids"].size(), 2u);
     EXPECT_EQ(status[0]["idle_s"], 2);
@@ -233,7 +234,7 @@ TEST_F(PhpPoolTest, PhpThatCantStartFailsThePoolUntilTheRetryTime)
     EXPECT_TRUE(runner->pids().empty());
     EXPECT_EQ(runner->error(),
               "php-cgi stops right after starting (exit 255); see " + planned.name + ".php-errors.log");
-    EXPECT_EQ(pools.status(now)[0]["error"], runner->error());
+    EXPECT_EQ(php_pools_json(pools.status(now))[0]["error"], runner->error());
 
     // Before the pause is over a request is closed at once and the pool stays failed.
     EXPECT_FALSE(request_through(pools, planned.ports[0], now + 29 * Second, page_request()));
@@ -254,15 +255,16 @@ TEST_F(PhpPoolTest, PoolLoopWakesAndPutsToSleepOnItsOwn)
     PhpPoolHost host(folder_ / "web", 1);
     PhpPoolPlan planned = plan(2);
     host.reload({planned});
-    EXPECT_EQ(host.status()[0]["state"], "sleeping");
+    EXPECT_EQ(php_pools_json(host.status())[0]["state"], "sleeping");
 
     std::optional<std::string> page = test::fastcgi_exchange(planned.ports[0], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);
-    EXPECT_EQ(host.status()[0]["state"], "running");
+    EXPECT_EQ(php_pools_json(host.status())[0]["state"], "running");
 
-    ASSERT_TRUE(test::wait_until([&] { return host.status()[0]["state"] == "sleeping"; }, std::chrono::seconds(10)));
-    EXPECT_FALSE(host.status()[0].contains("pids"));
+    ASSERT_TRUE(test::wait_until([&] { return php_pools_json(host.status())[0]["state"] == "sleeping"; },
+                                 std::chrono::seconds(10)));
+    EXPECT_FALSE(php_pools_json(host.status())[0].contains("pids"));
     page = test::fastcgi_exchange(planned.ports[1], page_request());
     ASSERT_TRUE(page);
     EXPECT_NE(page->find("memory_limit=512M"), std::string::npos);

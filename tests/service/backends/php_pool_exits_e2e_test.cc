@@ -12,6 +12,7 @@
 #include "platform/process/process_tree.h"
 #include "service/backends/make_php_pool.h"
 #include "service/backends/php_pools.h"
+#include "service/host/requests/backend_answers.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -277,10 +278,9 @@ TEST(PhpPoolExits, PoolsThatCantBeMade)
 {
     TempFolder folder;
     fs::path php = fake_php(folder, "exit 0");
-    std::unique_ptr<platform::Listener> taken;
-    std::string error;
-    taken = platform::listen_on_port(0, error);
-    ASSERT_NE(taken, nullptr);
+    auto listening = platform::listen_on_port(0);
+    ASSERT_TRUE(listening) << listening.error();
+    std::unique_ptr<platform::Listener> taken = std::move(*listening);
 
     struct Row {
         const char* name;
@@ -309,14 +309,14 @@ TEST(PhpPoolExits, PoolsThatCantBeMade)
         pools.reload({plan}, 0);
         EXPECT_EQ(pools.find(plan.name), nullptr);
         EXPECT_EQ(pools.make_error(plan.name), row.error);
-        nlohmann::json status = pools.status(0);
+        nlohmann::json status = php_pools_json(pools.status(0));
         ASSERT_EQ(status.size(), 1u);
         EXPECT_EQ(status[0]["state"], "failed");
         EXPECT_EQ(status[0]["error"], row.error);
         // The first port of a refused pool isn't kept listening.
         if (!plan.ports.empty() && plan.ports[0] != taken->port) {
-            std::unique_ptr<platform::Listener> again = platform::listen_on_port(plan.ports[0], error);
-            EXPECT_NE(again, nullptr) << error;
+            auto again = platform::listen_on_port(plan.ports[0]);
+            EXPECT_TRUE(again) << again.error();
         }
     }
     // A pool refused for its port still wrote its php.ini.
@@ -345,8 +345,8 @@ TEST(PhpPoolExits, ReloadKeepsRunnersOfPlannedNamesAndReleasesTheRest)
     EXPECT_EQ(kept->pids().size(), 1u);
     EXPECT_EQ(pools.find(second.name), nullptr);
     // The released pool's port is free again.
-    std::string error;
-    EXPECT_NE(platform::listen_on_port(second.ports[0], error), nullptr) << error;
+    auto again = platform::listen_on_port(second.ports[0]);
+    EXPECT_TRUE(again) << again.error();
 }
 
 }  // namespace

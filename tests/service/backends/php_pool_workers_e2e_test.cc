@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/process/process_tree.h"
+#include "service/host/requests/backend_answers.h"
 #include "service/host/wiring/php_pool_host.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/fastcgi_client.h"
@@ -55,9 +56,9 @@ protected:
         plan_.ports = test::free_ports(1);
         plan_.workers = workers;
         host_.reload({plan_});
-        ASSERT_EQ(host_.status()[0]["state"], "sleeping") << host_.status().dump();
+        ASSERT_EQ(php_pools_json(host_.status())[0]["state"], "sleeping") << php_pools_json(host_.status()).dump();
         ASSERT_NE(serving_pid(plan_.ports[0]), 0);
-        ASSERT_EQ(host_.status()[0]["state"], "running");
+        ASSERT_EQ(php_pools_json(host_.status())[0]["state"], "running");
         // The other parents fork their children meanwhile.
         ASSERT_TRUE(wait_until(
             [&] {
@@ -66,7 +67,7 @@ protected:
                     std::all_of(pids.begin(), pids.end(), [](int pid) { return live_descendants(pid).size() == 1; });
             },
             10s))
-            << host_.status().dump();
+            << php_pools_json(host_.status()).dump();
     }
 
     // The pid of the php-cgi process that answered a request on `port`; 0 without an answer.
@@ -83,7 +84,7 @@ protected:
     // The status' worker ids.
     std::vector<int> status_pids()
     {
-        nlohmann::json pool = host_.status()[0];
+        nlohmann::json pool = php_pools_json(host_.status())[0];
         return pool.contains("pids") ? pool["pids"].get<std::vector<int>>() : std::vector<int>{};
     }
 
@@ -191,8 +192,8 @@ TEST_F(PhpPoolWorkersTest, ACrashedChildIsForkedAgainByItsParent)
     EXPECT_NE(answered, children[0].pid);
     // The worker stayed: same parent, still running, nothing counted against the pool.
     EXPECT_EQ(status_pids(), pids);
-    EXPECT_EQ(host_.status()[0]["state"], "running");
-    EXPECT_FALSE(host_.status()[0].contains("error"));
+    EXPECT_EQ(php_pools_json(host_.status())[0]["state"], "running");
+    EXPECT_FALSE(php_pools_json(host_.status())[0].contains("error"));
 }
 
 TEST_F(PhpPoolWorkersTest, AWorkerWhoseParentDiesIsReplacedAndItsChildGoes)
@@ -218,12 +219,12 @@ TEST_F(PhpPoolWorkersTest, AWorkerWhoseParentDiesIsReplacedAndItsChildGoes)
                 std::all_of(now.begin(), now.end(), [](int pid) { return live_descendants(pid).size() == 1; });
         },
         10s))
-        << host_.status().dump();
+        << php_pools_json(host_.status()).dump();
     EXPECT_EQ(std::count(now.begin(), now.end(), pids[1]), 1);
     const int answered = serving_pid(plan_.ports[0]);
     EXPECT_NE(answered, 0);
     EXPECT_NE(answered, children[0].pid);
-    EXPECT_EQ(host_.status()[0]["state"], "running");
+    EXPECT_EQ(php_pools_json(host_.status())[0]["state"], "running");
 }
 
 }  // namespace

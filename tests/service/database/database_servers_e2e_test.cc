@@ -92,9 +92,8 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     const std::uint16_t port = first->port;
     database.reset();
 
-    std::string error;
-    auto foreign = platform::listen_on_port(port, error);
-    ASSERT_TRUE(foreign) << error;
+    auto foreign = platform::listen_on_port(port);
+    ASSERT_TRUE(foreign) << foreign.error();
     start_service();
     EXPECT_EQ(status(), nullptr) << service::servers_json(database->current_servers());
     const std::string off = "MariaDB " + series + " is off: another program listens on its port " +
@@ -108,7 +107,7 @@ TEST_F(DatabaseServersTest, ASeriesWhosePortIsHeldStaysOffAndTakesItBackOnceFree
     EXPECT_FALSE(kept(database->root_login(series), refusal));
     EXPECT_EQ(refusal.message, off);
 
-    foreign.reset();
+    foreign->reset();
     ASSERT_TRUE(wait_until([&] { return status().is_object(); }, 30s));
     EXPECT_EQ(status()["port"], port);
     const auto again = kept(database->project_database_login("shop", false), refusal);
@@ -126,9 +125,8 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     const std::uint16_t own = status()["port"];
     database.reset();
     const std::uint16_t wanted = free_ports(1)[0];
-    std::string error;
-    auto holder = platform::listen_on_port(wanted, error);
-    ASSERT_TRUE(holder) << error;
+    auto holder = platform::listen_on_port(wanted);
+    ASSERT_TRUE(holder) << holder.error();
     set_series_settings({{"port", wanted}});
     start_service();
     ASSERT_TRUE(status().is_object()) << service::servers_json(database->current_servers());
@@ -136,8 +134,8 @@ TEST_F(DatabaseServersTest, AHeldConfiguredPortFallsBackToTheSeriesOwnPortOnly)
     EXPECT_EQ(status()["port_wanted"], wanted);
     database.reset();
 
-    auto own_holder = platform::listen_on_port(own, error);
-    ASSERT_TRUE(own_holder) << error;
+    auto own_holder = platform::listen_on_port(own);
+    ASSERT_TRUE(own_holder) << own_holder.error();
     start_service();
     EXPECT_EQ(status(), nullptr) << service::servers_json(database->current_servers());
     EXPECT_EQ(logged(),

@@ -64,9 +64,8 @@ TEST(ForeignPortHolder, ASeriesStaysOffWhileAnotherUsersProgramHoldsItsPort)
     const std::string version = debian_mariadb_version();
     ASSERT_FALSE(version.empty()) << missing_package("mariadb-server");
     const std::uint16_t port = free_ports(1)[0];
-    std::string error;
-    const auto foreign = platform::listen_on_port(port, error);
-    ASSERT_TRUE(foreign) << error;
+    const auto foreign = platform::listen_on_port(port);
+    ASSERT_TRUE(foreign) << foreign.error();
 
     const auto report = run_as_user(*user, [&] { return service_beside_a_foreign_port(version, port); });
     ASSERT_TRUE(report.has_value());

@@ -84,8 +84,9 @@ TEST(ChannelSecurity, AClientOfAnotherUserGetsNothing)
 
     // Root reaches the socket but is dropped: no reply, just the end.
     platform::FileDescriptor socket;
-    platform::SystemError error;
-    ASSERT_EQ(platform::connect_channel_socket(name, 2000ms, socket, error), platform::ConnectOutcome::connected);
+    const auto connected = platform::connect_channel_socket(name, 2000ms, socket);
+    ASSERT_TRUE(connected) << connected.error();
+    ASSERT_EQ(*connected, platform::ConnectOutcome::connected);
     core::ipc::Connection foreign(std::move(socket), core::ipc::ConnectionSide::client);
     ASSERT_TRUE(foreign.set_time_limit(10000));
     // The write may already fail when the service has dropped the connection.
@@ -111,9 +112,7 @@ TEST(ChannelSecurity, AListenerOfAnotherUserIsRefusedByClientAndService)
         ::close(ready[0]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0)
             ::_exit(126);
-        platform::ListenOutcome outcome;
-        platform::SystemError error;
-        auto listener = platform::ChannelListener::create(name, outcome, error);
+        auto listener = platform::ChannelListener::create(name);
         char byte = listener ? 1 : 0;
         (void)!::write(ready[1], &byte, 1);
         (void)!::read(release[0], &byte, 1);

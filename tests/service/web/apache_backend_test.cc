@@ -8,6 +8,7 @@
 
 #include "core/processes/child_process.h"
 #include "platform/net/tcp_listeners.h"
+#include "service/host/requests/backend_answers.h"
 #include "tests/support/free_ports.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -51,11 +52,23 @@ protected:
     {
         return test::read_text(data / "apache/Apache24/bin/runs").size() / 4;
     }
-    [[nodiscard]] nlohmann::json status() const { return backend.status(true); }
+    [[nodiscard]] nlohmann::json status() const { return apache_status_json(backend.status(true)); }
 
     ApacheRunnerView running(int pid) const
     {
-        return {"running", {{"state", "running"}, {"pid", pid}}, backend.conf_in_force()};
+        AppRunStatus status;
+        status.state = "running";
+        status.pid = pid;
+        return {status, backend.conf_in_force()};
+    }
+
+    // A runner that failed with that error (none when empty), handed that text.
+    static ApacheRunnerView failed(const std::string& error, const std::string& config_text)
+    {
+        AppRunStatus status;
+        status.state = "failed";
+        status.error = error;
+        return {status, config_text};
     }
 
     test::TempFolder data;
@@ -131,7 +144,7 @@ TEST_F(ApacheBackendTest, NewChoicesThatDontStartAreRefused)
     switch_on("status");
     ASSERT_TRUE(configure());
     const std::string with_status = backend.conf_in_force();
-    backend.check(ApacheRunnerView{"failed", {{"state", "failed"}, {"error", "httpd ended (exit 1)"}}, with_status});
+    backend.check(failed("httpd ended (exit 1)", with_status));
     EXPECT_EQ(status()["refused"],
               "Apache didn't start with these settings, so the last ones that ran are used: httpd ended (exit 1)");
     backend.forget_in_force();
@@ -143,7 +156,7 @@ TEST_F(ApacheBackendTest, NewChoicesThatDontStartAreRefused)
     config.other.erase("apache");
     ASSERT_TRUE(configure());
     backend.check(running(0));
-    backend.check(ApacheRunnerView{"failed", {{"state", "failed"}}, backend.conf_in_force()});
+    backend.check(failed("", backend.conf_in_force()));
     ASSERT_TRUE(configure());
 }
 

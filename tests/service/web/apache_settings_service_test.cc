@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "service/host/requests/apache_answers.h"
 #include "tests/support/debian_runtimes.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,8 +21,8 @@ struct FakeRegistry {
     AppConfig config;
     int saves = 0;
     int reloads = 0;
-    nlohmann::json apache = nullptr;
-    nlohmann::json sites = nlohmann::json::object();
+    std::optional<ApacheStatus> apache;
+    std::map<std::string, WebSiteStatus> sites;
     std::optional<std::string> final_text;
 
     // An install of `version` with these module files.
@@ -33,29 +34,56 @@ struct FakeRegistry {
             data.write("runtimes/apache/" + version + "/Apache24/modules/mod_" + module + ".so", "");
     }
 
-    ApacheSettingsService service()
-    {
-        ApacheSettingsHooks hooks;
-        hooks.reload = [this] { ++reloads; };
-        hooks.apache_status = [this] { return apache; };
-        hooks.sites_status = [this] { return sites; };
-        hooks.final_config = [this]() -> core::Result<std::string> {
-            if (!final_text)
+    // The registry's config, a web front with `apache` and `sites`, `final_text` as the
+    // configuration in force.
+    class Hooks final : public ApacheSettingsHooks {
+    public:
+        explicit Hooks(FakeRegistry& registry)
+            : registry_(registry)
+        {
+        }
+        void reload() override { ++registry_.reloads; }
+        std::optional<ApacheStatus> apache_status() override { return registry_.apache; }
+        std::map<std::string, WebSiteStatus> sites_status() override { return registry_.sites; }
+        core::Result<std::string> final_config() override
+        {
+            if (!registry_.final_text)
                 return core::failed("no configuration here");
-            return *final_text;
-        };
-        hooks.read_config = [this] { return core::Result<AppConfig>(config); };
-        hooks.edit_config = [this](const ConfigChange& change) -> core::Result<AppConfig> {
-            AppConfig copy = config;
+            return *registry_.final_text;
+        }
+        core::Result<AppConfig> read_config() override { return registry_.config; }
+        core::Result<AppConfig> edit_config(const ConfigChange& change) override
+        {
+            AppConfig copy = registry_.config;
             if (core::Result<void> changed = change(copy); !changed)
                 return std::move(changed).refusal();
-            config = copy;
-            ++saves;
-            return config;
-        };
-        return ApacheSettingsService(data.path(), std::move(hooks));
-    }
+            registry_.config = copy;
+            ++registry_.saves;
+            return registry_.config;
+        }
+
+    private:
+        FakeRegistry& registry_;
+    };
+
+    ApacheSettingsService service() { return ApacheSettingsService(data.path(), std::make_unique<Hooks>(*this)); }
 };
+
+// A site the web front serves through that app kind.
+WebSiteStatus served_by(const std::string& app)
+{
+    WebSiteStatus site;
+    site.app = app;
+    return site;
+}
+
+// The answer as the requests write it.
+core::Result<nlohmann::json> answered(const core::Result<ApacheSettingsView>& view)
+{
+    if (!view)
+        return view.refusal();
+    return apache_settings_json(*view);
+}
 
 nlohmann::json module_named(const nlohmann::json& answer, const std::string& name)
 {
@@ -73,9 +101,9 @@ TEST(ApacheSettingsServiceTest, DescribesTheApacheInUse)
     registry.install("2.4.69", {"authn_core", "authn_file", "auth_basic", "proxy_balancer", "mpm_event", "ssl"});
     registry.config.other = {{"apache", {{"modules", {{"authn_core", false}, {"cache", true}}}}}};
     registry.data.write("apache/custom.conf", "Listen 81\n");
-    registry.apache = {{"running", true}, {"refused", "httpd -t said no"}};
-    registry.sites = {{"b", {{"app", "apache"}}}, {"a", {{"app", "node"}}}, {"c", {{"app", "apache"}}}};
-    const core::Result<nlohmann::json> answer = registry.service().get();
+    registry.apache = ApacheStatus{"2.4.69", true, {}, "httpd -t said no"};
+    registry.sites = {{"b", served_by("apache")}, {"a", served_by("node")}, {"c", served_by("apache")}};
+    const core::Result<nlohmann::json> answer = answered(registry.service().get());
     ASSERT_TRUE(answer) << answer.error();
 
     EXPECT_EQ((*answer)["version"], "2.4.69");
@@ -109,7 +137,7 @@ TEST(ApacheSettingsServiceTest, NothingInstalled)
     FakeRegistry registry;
     registry.config.other = {{"apache", {{"version", "2.4.69"}}}};
     ApacheSettingsService service = registry.service();
-    const nlohmann::json answer = service.describe(registry.config);
+    const nlohmann::json answer = apache_settings_json(service.describe(registry.config));
     EXPECT_EQ(answer["version"], nullptr);
     EXPECT_EQ(answer["chosen"], "2.4.69");
     EXPECT_EQ(answer["versions"], nlohmann::json::array());
@@ -118,7 +146,7 @@ TEST(ApacheSettingsServiceTest, NothingInstalled)
     EXPECT_FALSE(answer.contains("refused"));
     EXPECT_EQ(answer["problems"], (Texts{"Apache 2.4.69 isn't installed, so the newest is used"}));
 
-    const core::Result<nlohmann::json> refused = service.set({{"modules", {{"expires", true}}}});
+    const core::Result<nlohmann::json> refused = answered(service.set({{"modules", {{"expires", true}}}}));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().code, "not_installed");
     EXPECT_EQ(refused.error(), "this Apache has no expires module (mod_expires.so)");
@@ -131,8 +159,8 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     registry.install("2.4.69", {"expires", "status", "auth_form", "authn_core", "proxy_http"});
     registry.config.other = {{"web", {{"https", true}}}};
     ApacheSettingsService service = registry.service();
-    core::Result<nlohmann::json> answer = service.set(
-        {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}});
+    core::Result<nlohmann::json> answer = answered(service.set(
+        {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["apache"],
               (nlohmann::json{{"version", "2.4.58"}, {"modules", {{"status", true}}}}));
@@ -141,20 +169,20 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     EXPECT_EQ(registry.reloads, 1);
 
     // A needed dependency isn't asked for: proxy is always loaded.
-    registry.apache = {{"running", true}};
-    answer = service.set({{"version", nullptr}, {"modules", {{"status", nullptr}, {"proxy_http", true}}}});
+    registry.apache = ApacheStatus{"2.4.69", true, {}, ""};
+    answer = answered(service.set({{"version", nullptr}, {"modules", {{"status", nullptr}, {"proxy_http", true}}}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["apache"], (nlohmann::json{{"modules", {{"proxy_http", true}}}}));
     EXPECT_EQ((*answer)["restarting"], true);
 
     // The same again still saves and reloads, and restarts nothing.
-    answer = service.set({{"modules", {{"proxy_http", true}}}});
+    answer = answered(service.set({{"modules", {{"proxy_http", true}}}}));
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["restarting"], false);
     EXPECT_EQ(registry.saves, 3);
     EXPECT_EQ(registry.reloads, 3);
 
-    answer = service.set({{"modules", {{"proxy_http", false}}}});
+    answer = answered(service.set({{"modules", {{"proxy_http", false}}}}));
     ASSERT_TRUE(answer);
     EXPECT_FALSE(registry.config.other.contains("apache"));
     EXPECT_TRUE(registry.config.other.contains("web"));
@@ -204,7 +232,7 @@ TEST(ApacheSettingsServiceTest, RefusedChangesSaveNothing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const core::Result<nlohmann::json> refused = registry.service().set(row.changes);
+        const core::Result<nlohmann::json> refused = answered(registry.service().set(row.changes));
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.refusal().code, row.code);
         EXPECT_EQ(refused.error(), row.message);

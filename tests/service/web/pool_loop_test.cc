@@ -54,7 +54,7 @@ public:
         ++readies;
     }
     void check(std::int64_t, std::int64_t) override { }
-    nlohmann::json status() const override { return nlohmann::json::object(); }
+    std::map<std::string, AppRunStatus> status() const override { return {}; }
     void stop() override { }
 
     platform::FileDescriptor write_end;

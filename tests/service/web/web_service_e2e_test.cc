@@ -253,7 +253,7 @@ TEST_F(WebServiceTest, NothingToServeStopsNginx)
     EXPECT_FALSE(status.nginx.ports);
     EXPECT_TRUE(status.sites.empty());
     EXPECT_FALSE(status.shared);
-    EXPECT_EQ(status.pools, nlohmann::json::array());
+    EXPECT_TRUE(status.pools.empty());
 }
 
 }  // namespace

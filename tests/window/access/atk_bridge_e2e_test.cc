@@ -122,9 +122,9 @@ TEST_F(AtkBridgeTest, AScreenReaderReadsTheDrawnPartsActsOnThemAndSeesOneGo)
 {
     PartsWindow parts;
     AccessPlatformLink link(parts.access);
-    std::string error;
-    auto window = platform::NativeWindow::create(parts, {"Parts", 320, 240, 0, 0, "parts"}, error);
-    ASSERT_TRUE(window) << error;
+    auto created = platform::NativeWindow::create(parts, {"Parts", 320, 240, 0, 0, "parts"});
+    ASSERT_TRUE(created) << created.error();
+    auto window = std::move(*created);
     parts.set_post_target(window->post_target());
     parts.access.attach(&parts, &link);
     link.set_surface(platform::AccessibleSurface::create(*window, link));

@@ -470,9 +470,9 @@ TEST_F(MainWindowService, ASecondStartHandsOverAndEnds)
 {
     start_service();
     std::string error;
-    platform::LockOutcome outcome = platform::LockOutcome::failed;
-    auto lock = platform::InstanceLock::acquire(temp_.path() / "run", service_->instance(), outcome, error);
-    ASSERT_EQ(outcome, platform::LockOutcome::acquired) << error;
+    auto lock = platform::InstanceLock::acquire(temp_.path() / "run", service_->instance());
+    ASSERT_TRUE(lock) << lock.error();
+    ASSERT_TRUE(*lock);
     open_window(false);
     ASSERT_FALSE(main_->native()->visible());
 

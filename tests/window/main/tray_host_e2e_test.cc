@@ -53,11 +53,11 @@ public:
         request.environment = platform::current_environment();
         request.working_dir = "/";
         request.stdout_fd = write_end.get();
-        std::string error;
-        bus_ = platform::spawn_child(request, error);
+        auto bus = platform::spawn_child(request);
         write_end.reset();
-        if (!bus_)
+        if (!bus)
             return;
+        bus_ = std::move(*bus);
         address_ = test::read_first_line(read_end.get());
         if (address_.empty())
             return;

@@ -114,9 +114,9 @@ TEST_F(ShellWindowTest, PaintsInEachThemeDirectionAndDpi)
         options.title = row.name;
         options.width = scale_length(300, row.dpi);
         options.height = scale_length(120, row.dpi);
-        std::string error;
-        auto window = NativeWindow::create(painter, options, error);
-        ASSERT_TRUE(window) << error;
+        auto created = NativeWindow::create(painter, options);
+        ASSERT_TRUE(created) << created.error();
+        auto window = std::move(*created);
         EXPECT_EQ(painter.dpi_, row.dpi);
         window->show(ShowState::normal);
         ASSERT_TRUE(run_until([&] { return painter.paints > 0 && window->client_width() == options.width; }));

@@ -55,9 +55,9 @@ protected:
         options.title = "widgets";
         options.width = 600;
         options.height = 300;
-        std::string error;
-        window_ = NativeWindow::create(handler_, options, error);
-        ASSERT_TRUE(window_) << error;
+        auto created = NativeWindow::create(handler_, options);
+        ASSERT_TRUE(created) << created.error();
+        window_ = std::move(*created);
         window_->show(ShowState::normal);
         ASSERT_TRUE(run_until([&] { return handler_.paints > 0 && window_->client_width() == 600; }));
     }

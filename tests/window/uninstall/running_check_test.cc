@@ -26,9 +26,9 @@ TEST(RunningCheck, ARuntimeOfThisDataFolderCountsUntilItEnds)
     request.argv = {runtime.string(), "sleep"};
     request.environment = platform::current_environment();
     request.working_dir = temp.path().string();
-    std::string error;
-    auto child = platform::spawn_child(request, error);
-    ASSERT_TRUE(child) << error;
+    auto spawned = platform::spawn_child(request);
+    ASSERT_TRUE(spawned) << spawned.error();
+    auto child = std::move(*spawned);
     EXPECT_TRUE(service_or_runtime_running(instance, temp / "runtimes"));
     EXPECT_FALSE(service_or_runtime_running(instance, temp / "other"));
     EXPECT_FALSE(wait_service_gone(instance, temp / "runtimes", std::chrono::milliseconds(0)));

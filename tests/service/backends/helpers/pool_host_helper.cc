@@ -22,9 +22,9 @@ int main(int argc, char** argv)
     plan.ports = {static_cast<std::uint16_t>(std::stoul(argv[4]))};
     PhpPoolHost host(argv[1], 600);
     host.reload({plan});
-    nlohmann::json status = host.status();
-    if (status.empty() || status[0].contains("error")) {
-        std::printf("%s\n", status.empty() ? "no pool" : status[0]["error"].get<std::string>().c_str());
+    const std::vector<PhpPoolStatus> status = host.status();
+    if (status.empty() || !status[0].error.empty()) {
+        std::printf("%s\n", status.empty() ? "no pool" : status[0].error.c_str());
         return 1;
     }
     std::printf("ready\n");
