@@ -34,12 +34,15 @@ bool write_message(Connection& connection, std::string_view text)
         return false;
     if (text.size() > kMaxMessageBytes)
         return false;
+    // The length and the text go out in one write: the reader then wakes once per message, and a
+    // reply costs one system call, not two.
     auto length = static_cast<std::uint32_t>(text.size());
-    std::array<unsigned char, 4> header{static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                        static_cast<unsigned char>(length >> 16),
-                                        static_cast<unsigned char>(length >> 24)};
-    if (!connection.write_all(header.data(), header.size()) ||
-        (!text.empty() && !connection.write_all(text.data(), text.size()))) {
+    std::string framed;
+    framed.reserve(4 + text.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        framed.push_back(static_cast<char>(static_cast<unsigned char>(length >> shift)));
+    framed.append(text);
+    if (!connection.write_all(framed.data(), framed.size())) {
         connection.mark_broken();
         return false;
     }

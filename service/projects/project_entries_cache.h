@@ -40,11 +40,15 @@ private:
         platform::FileVersion config;
         std::vector<InstalledRuntime> installed;
         std::vector<std::filesystem::path> served_folders;  // per project, in the settings' order
+        std::vector<std::filesystem::path> project_files;   // each one's zephrakon.json, likewise
         std::vector<FolderVersions> versions;               // likewise
         std::vector<ProjectStatus> entries;
     };
 
+    // Each project's zephrakon.json, built once per search so that a poll's check only looks.
+    [[nodiscard]] static std::vector<std::filesystem::path> project_files_of(const AppConfig& settings);
     [[nodiscard]] static std::vector<FolderVersions> versions_of(const AppConfig& settings,
+                                                                 const std::vector<std::filesystem::path>& files,
                                                                  const std::vector<std::filesystem::path>& served);
     [[nodiscard]] bool still_holds(const AppConfig& settings,
                                    const std::optional<platform::FileVersion>& config_version,

@@ -45,9 +45,11 @@ AccessibilityBus::AccessibilityBus(const std::filesystem::path& folder)
                   "--address=unix:dir=" + folder.string()},
                  write_end.get(), error_);
     write_end.reset();
+    // Its errors share the pipe (they say why it stopped), so only a line naming a socket is an
+    // address.
     const std::string address = bus_ ? read_first_line(read_end.get()) : std::string();
-    if (address.empty()) {
-        error_ = "dbus-daemon gave no address: " + error_;
+    if (!address.starts_with("unix:")) {
+        error_ = "dbus-daemon gave no address: " + (address.empty() ? error_ : address);
         return;
     }
     ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);

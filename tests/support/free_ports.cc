@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "core/net/port_ranges.h"
 #include "platform/net/loopback_sockets.h"
 
 namespace zephrakon::test {
@@ -57,6 +58,15 @@ std::uint16_t free_port_run(std::size_t count)
             return static_cast<std::uint16_t>(kFirstTestPort + offset);
     }
     return 0;
+}
+
+ServicePortBases service_port_bases()
+{
+    constexpr auto Part = static_cast<std::uint16_t>(core::LoopbackRangeSize);
+    const std::uint16_t first = free_port_run(3 * Part);
+    if (first == 0)
+        return {};
+    return {first, static_cast<std::uint16_t>(first + Part), static_cast<std::uint16_t>(first + 2 * Part)};
 }
 
 std::pair<std::uint16_t, std::uint16_t> free_port_pair()

@@ -24,9 +24,6 @@ extern char** environ;
 namespace zephrakon::test {
 namespace {
 
-// Free at the start: a pool of 16 workers and phpMyAdmin's, or that many apps.
-constexpr std::size_t FirstPortsFree = 32;
-
 bool dropped_variable(const std::string& entry)
 {
     return entry.rfind("ZEPHRAKON_", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0;
@@ -56,13 +53,16 @@ ServiceProcess::ServiceProcess(ServiceOptions options)
         environment.push_back("ZEPHRAKON_DATA_DIR=" + options.data_folder->string());
     for (const auto& [name, value] : options.environment)
         environment.push_back(name + "=" + value);
-    // The service's pools and apps search their ports from a free place of their own, not from
+    // The service's pools and apps search their ports from free places of their own, not from
     // the product's first ports, which every service under test would share.
-    for (const char* name : {"ZEPHRAKON_FIRST_POOL_PORT", "ZEPHRAKON_FIRST_APP_PORT"}) {
+    const ServicePortBases bases = service_port_bases();
+    for (const auto& [name, first] : {std::pair{"ZEPHRAKON_FIRST_POOL_PORT", bases.pool},
+                                      {"ZEPHRAKON_FIRST_APP_PORT", bases.app},
+                                      {"ZEPHRAKON_FIRST_APP_INTERNAL_PORT", bases.app_internal}}) {
         const bool given = std::any_of(options.environment.begin(), options.environment.end(),
-                                       [name](const auto& entry) { return entry.first == name; });
+                                       [name = name](const auto& entry) { return entry.first == name; });
         if (!given)
-            environment.push_back(std::string(name) + "=" + std::to_string(free_port_run(FirstPortsFree)));
+            environment.push_back(std::string(name) + "=" + std::to_string(first));
     }
     std::vector<std::string> arguments{program().string()};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());

@@ -23,8 +23,9 @@ struct ServiceOptions {
 
 // A zephrakond started from the build tree, with standard output and error kept in files. The
 // environment is the test's own without any ZEPHRAKON_ variable, HOME or XDG_DATA_HOME, plus what
-// the options say; unless they name them, ZEPHRAKON_FIRST_POOL_PORT and ZEPHRAKON_FIRST_APP_PORT
-// each name a run of free ports (tests/support/free_ports). Killed and reaped when the object goes,
+// the options say; unless they name them, ZEPHRAKON_FIRST_POOL_PORT, ZEPHRAKON_FIRST_APP_PORT and
+// ZEPHRAKON_FIRST_APP_INTERNAL_PORT each name a part of one run of free ports
+// (tests/support/free_ports' service_port_bases). Killed and reaped when the object goes,
 // if it still runs.
 class ServiceProcess {
 public:

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/encodings/base64_hex.h"
+#include "core/protocol/keys.h"
 #include "core/trust/root_store.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/window_messages.h"
@@ -15,6 +16,8 @@
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -247,7 +250,7 @@ void PortsPage::choose(int index)
     port_error_.reset();
     if (index != port_choice() || settings_->mode == "custom") {
         pending_choice_ = index;
-        set_web_settings({{"ports", ChoiceNames[static_cast<std::size_t>(index)]}});
+        set_web_settings({{keys::Ports, ChoiceNames[static_cast<std::size_t>(index)]}});
     }
     host_.relayout();
 }

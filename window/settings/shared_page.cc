@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/protocol/keys.h"
 #include "platform/ui/native_window.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/questions.h"
@@ -14,6 +15,8 @@
 #include "window/worker/service_worker.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 namespace {
 
@@ -34,20 +37,20 @@ std::vector<SharedChoiceRow> shared_choice_rows(const SharedSitesInfo& shared, c
                                                 UiLanguage language)
 {
     std::vector<SharedChoiceRow> rows;
-    SharedChoiceRow php{"php", "PHP", {}, 0};
+    SharedChoiceRow php{std::string(keys::Php), "PHP", {}, 0};
     php.options.push_back({std::string(ui_text(language, UiTextId::project_automatic)), std::nullopt});
     for (const auto& series : installed_series(runtimes, "php"))
         php.options.push_back({"PHP " + series, series});
     php.chosen = index_of(php, shared.php.empty() ? std::nullopt : std::optional<std::string>(shared.php));
     rows.push_back(std::move(php));
-    SharedChoiceRow database{"database", "MariaDB", {}, 0};
+    SharedChoiceRow database{std::string(keys::Database), "MariaDB", {}, 0};
     database.options.push_back({"—", std::nullopt});
     for (const auto& series : installed_series(runtimes, "mariadb"))
         database.options.push_back({"MariaDB " + series, "mariadb-" + series});
     database.chosen =
         index_of(database, shared.database.empty() ? std::nullopt : std::optional<std::string>(shared.database));
     rows.push_back(std::move(database));
-    SharedChoiceRow web{"web", std::string(ui_text(language, UiTextId::settings_web_server)), {}, 0};
+    SharedChoiceRow web{std::string(keys::Web), std::string(ui_text(language, UiTextId::settings_web_server)), {}, 0};
     web.options = {{"Apache", std::string("apache")}, {"nginx", std::string("nginx")}};
     web.chosen = shared.web == "nginx" ? 1 : 0;
     rows.push_back(std::move(web));
@@ -101,7 +104,7 @@ bool SharedSitesPage::shown_on() const
 
 std::string SharedSitesPage::shown_dir() const
 {
-    auto found = pending_.find("dir");
+    auto found = pending_.find(std::string(keys::Dir));
     return found != pending_.end() && found->second ? *found->second : shared_.dir;
 }
 
@@ -203,8 +206,8 @@ void SharedSitesPage::change_www_folder()
     // Byte for byte: another spelling of the name is another folder.
     if (picked->empty() || *picked == shown || !host_.connected())
         return;
-    pending_["dir"] = *picked;
-    send({{"dir", *picked}}, use_label(SharedName, "dir"));
+    pending_[std::string(keys::Dir)] = *picked;
+    send({{keys::Dir, *picked}}, use_label(SharedName, std::string(keys::Dir)));
 }
 
 void SharedSitesPage::choose(std::size_t row)
@@ -238,7 +241,7 @@ void SharedSitesPage::command(const SettingsItem& item)
         if (host_.connected() && shared_.loaded) {
             bool value = !shown_on();
             pending_on_ = value;
-            send({{"on", value}}, on_label(SharedName));
+            send({{keys::On, value}}, on_label(SharedName));
         }
         break;
     case item_kind::shared_change:

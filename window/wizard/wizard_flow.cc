@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/ui_text.h"
 #include "window/wizard/template_versions.h"
 
 namespace zephrakon::window {
+
+namespace keys = core::protocol::keys;
 
 WizardFlow::WizardFlow(WizardHost& host, const Snapshot& snapshot)
     : host_(host)
@@ -20,7 +23,7 @@ WizardFlow::WizardFlow(WizardHost& host, const Snapshot& snapshot)
 void WizardFlow::on_snapshot()
 {
     // The worker keeps the reply's "templates" array itself.
-    templates_ = read_templates_reply(nlohmann::json{{"templates", snapshot_.templates}}, host_.language());
+    templates_ = read_templates_reply(nlohmann::json{{keys::Templates, snapshot_.templates}}, host_.language());
 }
 
 bool WizardFlow::has_versions_step() const

@@ -1,6 +1,7 @@
 #include "core/ipc/framing.h"
 
 #include <array>
+#include <sys/socket.h>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,20 @@ TEST(Framing, LengthIsLittleEndian)
     std::array<unsigned char, 4> header{};
     ASSERT_TRUE(pair.client.read_exact(header.data(), 4));
     EXPECT_EQ(header, (std::array<unsigned char, 4>{2, 1, 0, 0}));
+}
+
+TEST(Framing, AMessageLeavesInOneWrite)
+{
+    // A socket that keeps each write a record of its own: one receive takes exactly one write.
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends), 0);
+    platform::FileDescriptor reader(ends[1]);
+    Connection writer(platform::FileDescriptor(ends[0]), ConnectionSide::accepted);
+    ASSERT_TRUE(write_message(writer, "{\"id\":7}"));
+    std::array<char, 64> record{};
+    const ssize_t received = ::recv(reader.get(), record.data(), record.size(), 0);
+    EXPECT_EQ(std::string(record.data(), received > 0 ? static_cast<std::size_t>(received) : 0),
+              std::string("\x08\0\0\0{\"id\":7}", 12));
 }
 
 TEST(Framing, LargestMessageIsAcceptedAndOneByteMoreIsNotSent)

@@ -23,6 +23,15 @@ std::string database_of(std::string name)
     return name;
 }
 
+// The flag is an atomic the job owns, with no wake-up of its own: it is polled, with the fixture's
+// lock let go meanwhile as a wait on `changed` would.
+void wait_for_cancel(std::unique_lock<std::mutex>& hold, const std::atomic<bool>& cancel)
+{
+    hold.unlock();
+    (void)zephrakon::test::wait_until([&] { return cancel.load(); }, std::chrono::seconds(20));
+    hold.lock();
+}
+
 }  // namespace
 
 BackupFixture::BackupFixture()
@@ -73,9 +82,7 @@ public:
     {
         std::unique_lock hold(fixture_.lock);
         if (fixture_.dump_blocks) {
-            // The flag is an atomic the job owns, with no wake-up of its own: look at it often.
-            for (int slice = 0; slice < 2000 && !cancel.load(); ++slice)
-                fixture_.changed.wait_for(hold, std::chrono::milliseconds(10));
+            wait_for_cancel(hold, cancel);
             return failed("cancelled");
         }
         std::ofstream(folder / "database.sql", std::ios::binary)
@@ -94,8 +101,7 @@ public:
         if (fixture_.load_blocks) {
             ++fixture_.loads_waiting;
             fixture_.changed.notify_all();
-            for (int slice = 0; slice < 2000 && !cancel.load(); ++slice)
-                fixture_.changed.wait_for(hold, std::chrono::milliseconds(10));
+            wait_for_cancel(hold, cancel);
             --fixture_.loads_waiting;
             return failed("cancelled");
         }

@@ -54,13 +54,6 @@ protected:
         ASSERT_TRUE(save_one_project(data, "legacy", home / "sites" / "legacy", error)) << error;
         environment = web_front_environment(home.path(), http_port, https_port);
         environment.emplace_back("ZEPHRAKON_PHP_WORKERS", "2");
-        for (const auto& [name, count] : {std::pair{"ZEPHRAKON_FIRST_POOL_PORT", 8},
-                                          {"ZEPHRAKON_FIRST_APP_PORT", 4},
-                                          {"ZEPHRAKON_FIRST_APP_INTERNAL_PORT", 4}}) {
-            const std::uint16_t first = free_port_run(count);
-            ASSERT_NE(first, 0);
-            environment.emplace_back(name, std::to_string(first));
-        }
         service.emplace(ServiceOptions{unique_instance_value("apache"), data, {}, environment, {}});
         ASSERT_TRUE(service->wait_ready()) << service->error_output();
         const CommandResult trusted = zeph("trust");

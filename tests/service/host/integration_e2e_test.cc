@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,16 @@ ino_t inode_of(const std::filesystem::path& path)
 
 // Three upkeep ticks: what a tick writes is there by then.
 constexpr auto kThreeTicks = std::chrono::seconds(15);
+
+// One upkeep period (5 s) with a margin for a busy machine.
+constexpr auto kOneTick = std::chrono::milliseconds(5500);
+
+// An installed runtime as the runtime side leaves it: its folder with the marker file.
+void install_marker(TempFolder& data, const std::string& name, const std::string& version)
+{
+    data.write("runtimes/" + name + "/" + version + "/.zephrakon-runtime.json",
+               R"({"schema": 1, "name": ")" + name + R"(", "version": ")" + version + R"(", "platform": "linux-x64"})");
+}
 
 TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
 {
@@ -49,23 +58,17 @@ TEST(IntegrationFile, WrittenAtStartAndRewrittenOnlyWhenItsContentChanges)
     EXPECT_NE(restored, edited);
 
     // Unchanged content is not written again: the same file stays through the next tick. A client
-    // sees no count of ticks and a tick that writes nothing leaves no trace, so this waits out one
-    // whole upkeep period (5 s) from the tick that restored the file, with a margin for a busy machine.
-    std::this_thread::sleep_for(5500ms);
-    EXPECT_EQ(inode_of(file), restored);
-    EXPECT_EQ(read_text(file), written);
+    // sees no count of ticks and a tick that writes nothing leaves no trace, so this watches the
+    // file for one whole upkeep period from the tick that restored it, then shows that the ticks
+    // still run (a stopped upkeep would leave the file alone too).
+    EXPECT_FALSE(wait_until([&] { return inode_of(file) != restored || read_text(file) != written; }, kOneTick));
+    install_marker(data, "php", "8.2.30");
+    EXPECT_TRUE(wait_until([&] { return read_text(file).find("8.2.30") != std::string::npos; }, kThreeTicks));
 
     auto connection = connect_for_test(process.instance());
     ASSERT_TRUE(round_trip(connection, request_text(1, "quit")));
     connection.close();
     EXPECT_EQ(process.wait_exit(15s), 0);
-}
-
-// An installed runtime as the runtime side leaves it: its folder with the marker file.
-void install_marker(TempFolder& data, const std::string& name, const std::string& version)
-{
-    data.write("runtimes/" + name + "/" + version + "/.zephrakon-runtime.json",
-               R"({"schema": 1, "name": ")" + name + R"(", "version": ")" + version + R"(", "platform": "linux-x64"})");
 }
 
 TEST(IntegrationFile, ListsTheInstalledRuntimesAndFollowsAnInstall)

@@ -78,12 +78,6 @@ protected:
         ASSERT_TRUE(save_one_project(data, "chat", project, error)) << error;
         environment = web_front_environment(home.path(), http_port, https_port);
         environment.emplace_back("ZEPHRAKON_IDLE_SECONDS", "5");
-        const std::uint16_t first_app = free_port_run(4);
-        const std::uint16_t first_internal = free_port_run(8);
-        ASSERT_NE(first_app, 0);
-        ASSERT_NE(first_internal, 0);
-        environment.emplace_back("ZEPHRAKON_FIRST_APP_PORT", std::to_string(first_app));
-        environment.emplace_back("ZEPHRAKON_FIRST_APP_INTERNAL_PORT", std::to_string(first_internal));
         // npm needs nothing from its registry for a file: dependency; it must not try.
         environment.emplace_back("npm_config_offline", "true");
         environment.emplace_back("npm_config_audit", "false");

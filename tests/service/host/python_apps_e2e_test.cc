@@ -136,12 +136,6 @@ protected:
         ASSERT_NE(http_port, 0);
         environment = web_front_environment(home.path(), http_port, https_port);
         environment.emplace_back("ZEPHRAKON_IDLE_SECONDS", "5");
-        const std::uint16_t first_app = free_port_run(6);
-        const std::uint16_t first_internal = free_port_run(12);
-        ASSERT_NE(first_app, 0);
-        ASSERT_NE(first_internal, 0);
-        environment.emplace_back("ZEPHRAKON_FIRST_APP_PORT", std::to_string(first_app));
-        environment.emplace_back("ZEPHRAKON_FIRST_APP_INTERNAL_PORT", std::to_string(first_internal));
         // pip takes the wheels from the test's folder and nothing from the network.
         environment.emplace_back("PIP_NO_INDEX", "1");
         environment.emplace_back("PIP_FIND_LINKS", (folder / "wheels").string());

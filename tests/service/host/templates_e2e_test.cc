@@ -147,12 +147,6 @@ protected:
         environment = web_front_environment(home.path(), http_port, https_port);
         // npm needs nothing from its registry for a file: dependency; it must not try.
         environment.emplace_back("npm_config_offline", "true");
-        const std::uint16_t first_app = free_port_run(4);
-        const std::uint16_t first_internal = free_port_run(8);
-        ASSERT_NE(first_app, 0);
-        ASSERT_NE(first_internal, 0);
-        environment.emplace_back("ZEPHRAKON_FIRST_APP_PORT", std::to_string(first_app));
-        environment.emplace_back("ZEPHRAKON_FIRST_APP_INTERNAL_PORT", std::to_string(first_internal));
         environment.emplace_back("npm_config_update_notifier", "false");
         Environment service_environment = environment;
         for (const auto& pair : feed->environment())
