@@ -10,7 +10,6 @@
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
 #include "service/host/refusals.h"
-#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
@@ -201,7 +200,7 @@ Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
         return std::move(view).refusal();
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
-        state.status = web_site_json(service.web_sites->status().shared);
+        state.status = service.web_sites->status().shared;
     return state;
 }
 
@@ -213,7 +212,7 @@ Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesCha
     reconcile_databases(service);
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
-        state.status = web_site_json(service.web_sites->reload().shared);
+        state.status = service.web_sites->reload().shared;
     return state;
 }
 

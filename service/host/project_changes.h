@@ -4,13 +4,12 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/result/result.h"
 #include "service/projects/php_settings_service.h"
 #include "service/projects/project_status.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/shared_sites.h"
+#include "service/web/web_status.h"
 
 // The changes of the registry and of the settings that reach past them: each calls the registry
 // (or the certificates), then brings the web front and the database side in line. None of those
@@ -69,7 +68,8 @@ struct ProjectRemoval {
 // The shared sites' settings and the web front's view of them.
 struct SharedSitesState {
     SharedSitesView view;
-    std::optional<nlohmann::json> status;  // the web front's shared part (or null); none without a web front
+    // The web front's shared part (an inner none before it is planned); none without a web front.
+    std::optional<std::optional<WebSiteStatus>> status;
 };
 
 [[nodiscard]] Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);

@@ -6,6 +6,7 @@
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
 #include "service/host/requests/shared_change_params.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -35,7 +36,7 @@ nlohmann::json state_json(const SharedSitesState& state)
 {
     nlohmann::json answer = shared_sites_json(state.view);
     if (state.status)
-        answer[keys::Status] = *state.status;
+        answer[keys::Status] = web_site_json(*state.status);
     return answer;
 }
 
