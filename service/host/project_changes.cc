@@ -9,7 +9,6 @@
 #include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
-#include "service/host/refusals.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
@@ -119,8 +118,6 @@ Result<ProjectRemoval> remove_project(Service& service, const std::string& name,
     if (drop_database) {
         if (auto known = service.projects->project_folder(name); !known)
             return std::move(known).refusal();
-        if (!service.database_changes)
-            return no_data_folder(kKeepsSettings);
         busy.emplace(service, name);
         if (!busy->held())
             return busy_refusal(name);

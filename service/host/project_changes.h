@@ -56,8 +56,9 @@ struct ProjectRemoval {
 };
 
 // Unregisters the project and removes its request log; with `drop`, the project is busy while its
-// database is dropped first (`busy` while a rename or removal holds it; `no_data_folder` without a
-// database side; a failed drop answers its own refusal and the project stays registered).
+// database is dropped first (`busy` while a rename or removal holds it; a failed drop answers its
+// own refusal and the project stays registered). Needs the database side too, without which its
+// method is refused first.
 [[nodiscard]] Result<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database);
 
 // Renames the project, its logs and, with `rename`, its folder (its site off the web meanwhile);

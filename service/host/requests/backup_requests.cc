@@ -127,7 +127,7 @@ std::optional<Refusal> backup_plan_request(Service& service, const json& params,
     if (auto refusal = check_switches(params))
         return refusal;
     const std::string name = protocol::string_param(params, keys::Name);
-    const auto project = backup_project(service, name);
+    const auto project = backup_project(*service.config, name);
     if (!project)
         return refused(codes::UnknownProject, project.error());
     const FolderSize size = folder_size(project->folder, std::chrono::steady_clock::now() + kFolderBudget);
