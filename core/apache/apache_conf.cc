@@ -7,6 +7,7 @@
 #include "core/encodings/conf_string.h"
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_names.h"
+#include "core/settings/data_folder.h"
 
 namespace zephrakon::core {
 
@@ -255,7 +256,7 @@ std::filesystem::path apache_folder(const std::filesystem::path& web_folder)
 
 std::filesystem::path apache_error_log(const std::filesystem::path& web_folder, bool trace)
 {
-    return web_folder / "logs" / (trace ? "apache-trace.log" : "apache-error.log");
+    return web_logs_folder(web_folder) / (trace ? "apache-trace.log" : "apache-error.log");
 }
 
 std::vector<std::string> remote_port_classes(std::size_t count)

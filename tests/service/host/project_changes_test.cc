@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
+#include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
 #include "service/host/requests/project_answers.h"
 #include "service/host/requests/project_requests.h"
