@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -50,12 +51,10 @@ Result<NpmScript> npm_script(const std::filesystem::path& folder)
     const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded())
         return failed("package.json isn't valid JSON");
-    const auto scripts = root.is_object() ? root.find("scripts") : root.end();
-    if (root.is_object() && scripts != root.end() && scripts->is_object()) {
+    if (const nlohmann::json* scripts = object_member(root, "scripts")) {
         for (const char* name : {"dev", "start"}) {
-            const auto script = scripts->find(name);
-            if (script != scripts->end() && script->is_string())
-                return NpmScript{name, script->get<std::string>()};
+            if (const std::string* script = text_member(*scripts, name))
+                return NpmScript{name, *script};
         }
     }
     return failed(kNoScript);

@@ -6,6 +6,7 @@
 
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -30,8 +31,8 @@ constexpr const char* kUnusableVenv =
 
 bool has_members(const nlohmann::json& root, const char* key)
 {
-    const auto found = root.find(key);
-    return found != root.end() && found->is_object() && !found->empty();
+    const nlohmann::json* found = object_member(root, key);
+    return found != nullptr && !found->empty();
 }
 
 std::string trimmed(std::string_view text, bool trailing_line_ends)
