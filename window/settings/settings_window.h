@@ -80,7 +80,6 @@ public:
     [[nodiscard]] const window::Toast& toast() const { return toast_; }
     [[nodiscard]] SettingsPage* page(std::uint8_t number) const;
     [[nodiscard]] bool dark() const { return dark_; }
-    [[nodiscard]] std::int32_t extent() const { return extent_; }
     // The width of the navigation column: 168 below a client width of 760, else 220, plus 8.
     [[nodiscard]] std::int32_t nav_width() const;
 
