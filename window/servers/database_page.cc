@@ -13,6 +13,7 @@
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
 #include "window/servers/server_page_system.h"
+#include "window/servers/setting_edits.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
 #include "window/worker/worker_state.h"
@@ -195,14 +196,7 @@ bool DatabasePage::save()
 
 void DatabasePage::discard()
 {
-    if (saving_)
-        return;
-    edits_ = {};
-    error_key_.clear();
-    error_text_.clear();
-    fill_fields();
-    host_.relayout();
-    host_.repaint();
+    discard_setting_edits(host_, saving_, edits_, error_key_, error_text_, [this] { fill_fields(); });
 }
 
 void DatabasePage::set_root_password()

@@ -255,6 +255,21 @@ TEST(DatabasePage, ARefusedSaveMarksItsSettingUntilTypedIn)
     EXPECT_EQ(fixture.host.notices.back().first, "The port is a number from 1024 to 65535.");
 }
 
+// Discard after a refused save drops the mark with the edits and puts the saved value back.
+TEST(DatabasePage, DiscardAfterARefusedSaveShowsTheSavedValueUnmarked)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.type(3, "0");
+    ASSERT_TRUE(fixture.page->save());
+    fixture.reply(std::string(methods::DatabaseSet), std::nullopt, "max_connections: must be 1 to 100000");
+    ASSERT_EQ(fixture.page->error_key(), "max_connections");
+    fixture.page->discard();
+    EXPECT_EQ(fixture.page->error_key(), "");
+    EXPECT_TRUE(fixture.page->edits().empty());
+    EXPECT_EQ(fixture.lines[3]->value, "151");
+}
+
 TEST(DatabasePage, RepliesOfAnotherSeriesOnlyEndTheirWait)
 {
     Fixture fixture;
