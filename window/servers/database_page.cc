@@ -62,10 +62,6 @@ DatabaseSystem real_database_system(SettingsHost& host)
     system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
         return server_page_menu(host, entries, under);
     };
-    system.close_window = [&host] {
-        if (auto* native = host.native())
-            (void)native->post_target().post(platform::WM_CLOSE, 0, 0);
-    };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         make_server_edit_line(host, box, id, std::move(key));
     };
@@ -413,8 +409,8 @@ void DatabasePage::after_saved()
 {
     auto action = after_save_;
     after_save_ = AfterSave::nothing;
-    if (action == AfterSave::close && system_.close_window)
-        system_.close_window();
+    if (action == AfterSave::close)
+        host_.close_after_save();
     else if (action == AfterSave::open_page)
         host_.open_page(after_save_page_);
     else if (action == AfterSave::show_series && !after_save_target_.empty())

@@ -487,5 +487,25 @@ TEST(PhpPage, ASaveTheQuestionStartedOpensTheAskedPageWhenItSucceeds)
     }
 }
 
+// Save in the window's close question closes the window only once the save succeeded.
+TEST(PhpPage, ASaveTheCloseQuestionStartedClosesTheWindowWhenItSucceeds)
+{
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "saved" : "refused");
+        Fixture fixture;
+        fixture.open();
+        fixture.type("memory_limit", "256M");
+        fixture.answer = 0;
+        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::close_window));
+        ASSERT_EQ(fixture.sets.size(), 1u);
+        EXPECT_EQ(fixture.host.closes_after_save, 0);
+        if (succeeds)
+            fixture.reply(card_json(), true);
+        else
+            fixture.reply(nullptr, true, "memory_limit: no");
+        EXPECT_EQ(fixture.host.closes_after_save, succeeds ? 1 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::window
