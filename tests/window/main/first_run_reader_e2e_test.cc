@@ -47,7 +47,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start_service(feed_->environment()));
     }
 
-    void open_window() { ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, read_window_prefs(data()))); }
+    void open_window()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, read_window_prefs(data())));
+    }
 
     // Runs the reader script in `mode` while the window runs, and gives what it printed, with the
     // test's own folder read the same each run. The script asks for the update check, once it

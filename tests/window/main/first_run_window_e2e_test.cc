@@ -82,7 +82,6 @@ protected:
         return listing.output.find("Zephrakon local CA") != std::string::npos &&
             listing.output.find("C,,") != std::string::npos;
     }
-
 };
 
 TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)

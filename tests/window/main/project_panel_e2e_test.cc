@@ -28,9 +28,9 @@
 #include "tests/support/nginx_runtime.h"
 #include "tests/support/served_service.h"
 #include "tests/support/service_process.h"
-#include "tests/window/main/window_service_test.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/main/main_window.h"
 #include "window/servers/php_page.h"
 

@@ -138,7 +138,6 @@ protected:
             ASSERT_EQ(run.code, 0u) << run.out << run.err;
         }
     }
-
 };
 
 TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)

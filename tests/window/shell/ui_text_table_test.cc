@@ -164,8 +164,9 @@ TEST(UiTextTable, IdsAreTheirPositionsBelowTheSpareRanges)
     }
     // A row nobody used went; the ids after it kept their texts.
     EXPECT_EQ(ui_text_row(540), nullptr);
-    EXPECT_EQ(ui_text_row(541)->english,
-              "The clean-up is done, but the uninstall didn't start: {0}. Delete Zephrakon's program folder to finish.");
+    EXPECT_EQ(
+        ui_text_row(541)->english,
+        "The clean-up is done, but the uninstall didn't start: {0}. Delete Zephrakon's program folder to finish.");
     EXPECT_EQ(ui_text_row(849), nullptr);
     EXPECT_EQ(ui_text_row(850)->english, "Added to {0}. Projects open at https://name.localhost.");
 }
