@@ -24,10 +24,10 @@ namespace {
 constexpr const char* kNoPools = "PHP isn't served by this web front";
 constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
-std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
+std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder, KeptConfig& settings_file,
                                                const std::map<std::string, int>& held_names, std::string& error)
 {
-    Result<AppConfig> config = load_config(config_path(data_folder));
+    Result<AppConfig> config = settings_file.read(config_path(data_folder));
     if (!config) {
         error = "the project list can't be read: " + config.error();
         return std::nullopt;
@@ -136,7 +136,8 @@ void WebService::reload_locked()
         return;
     forget_expired_logins_locked();
     last_error_.clear();
-    std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_, last_error_);
+    std::optional<ReloadInputs> inputs =
+        read_reload_inputs(options_.data_folder, settings_file_, held_names_, last_error_);
     if (!inputs)
         return;
     std::optional<ReloadPublication> published = publish_reload_locked(*inputs);
