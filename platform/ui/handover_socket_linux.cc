@@ -90,7 +90,8 @@ void HandoverListener::serve()
         FileDescriptor client;
         const core::Result<AcceptOutcome> outcome = listener_.accept(client);
         if (!outcome) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (accept_failure_lasts(outcome.refusal()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         if (*outcome == AcceptOutcome::stopped) {
