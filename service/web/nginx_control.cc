@@ -7,6 +7,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/files/log_tail.h"
+#include "core/settings/data_folder.h"
 #include "platform/process/process_probe.h"
 
 namespace zephrakon::service {
@@ -38,11 +39,6 @@ Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std:
 }
 
 }  // namespace
-
-std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder)
-{
-    return web_folder / "logs";
-}
 
 std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder)
 {
@@ -76,7 +72,7 @@ Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::
 
 Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file)
 {
-    const std::filesystem::path log = nginx_logs_folder(place.web_folder) / "nginx-test.log";
+    const std::filesystem::path log = web_logs_folder(place.web_folder) / "nginx-test.log";
     const Result<std::uint32_t> exit_code = run_nginx(place, {"-t", "-q", "-c", file.string()}, log);
     if (!exit_code)
         return exit_code.refusal();
@@ -94,9 +90,9 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
     if (!program)
         return failed(missing_text(place));
     std::error_code ignored;
-    const std::filesystem::path logs = nginx_logs_folder(place.web_folder);
+    const std::filesystem::path logs = web_logs_folder(place.web_folder);
     std::filesystem::create_directories(logs, ignored);
-    std::filesystem::create_directories(place.web_folder / "temp", ignored);
+    std::filesystem::create_directories(web_temp_folder(place.web_folder), ignored);
     stop_nginx(place);
     Result<std::unique_ptr<ChildProcess>> process =
         launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log");
@@ -136,7 +132,7 @@ void stop_nginx(const NginxPlace& place)
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (pid != 0 && program && platform::process_runs_program(static_cast<int>(pid), *program)) {
         (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"},
-                        nginx_logs_folder(place.web_folder) / "nginx-signal.log");
+                        web_logs_folder(place.web_folder) / "nginx-signal.log");
         (void)platform::wait_for_pid_exit(static_cast<int>(pid), kLeftoverExit);
     }
     std::filesystem::remove(pid_file, ignored);

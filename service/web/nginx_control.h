@@ -47,6 +47,4 @@ void stop_nginx(const NginxPlace& place);
 // 2000; empty for a missing file.
 [[nodiscard]] std::string nginx_log_tail(const std::filesystem::path& log);
 
-[[nodiscard]] std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder);
-
 }  // namespace zephrakon::service

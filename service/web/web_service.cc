@@ -18,11 +18,6 @@ std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_fo
     return web_folder / "shared" / "shared-sites-list.php";
 }
 
-std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name)
-{
-    return web_folder / "logs" / "sites" / (name + ".log");
-}
-
 NameHold::~NameHold()
 {
     if (service_ != nullptr)

@@ -70,9 +70,4 @@ struct PortPair {
 // The web settings change for a mode, with the pair as http_port and https_port.
 [[nodiscard]] nlohmann::json ports_json(int mode, const std::optional<PortPair>& pair);
 
-// The member when it is a boolean; `fallback` otherwise.
-[[nodiscard]] bool json_bool_or(const nlohmann::json& value, std::string_view key, bool fallback);
-// The member when it is an integer, cut to 32 bits; none for any other kind.
-[[nodiscard]] std::optional<std::int32_t> json_int_member(const nlohmann::json& value, std::string_view key);
-
 }  // namespace zephrakon::window

@@ -1,5 +1,6 @@
 #include "window/servers/apache_page.h"
 
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
@@ -357,11 +358,8 @@ void ApachePage::open_reply(const MethodResult& reply)
 {
     auto language = host_.language();
     std::string path;
-    if (reply.error.empty() && reply.result && reply.result->is_object()) {
-        auto member = reply.result->find(keys::Path);
-        if (member != reply.result->end() && member->is_string())
-            path = member->get<std::string>();
-    }
+    if (reply.error.empty() && reply.result)
+        path = core::text_or_empty(*reply.result, keys::Path);
     if (path.empty()) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(reply.error)}), true);
         return;
