@@ -60,6 +60,7 @@ struct PortPair {
 [[nodiscard]] std::string ca_status_text(const PortsSettings& settings, UiLanguage language);
 // 0 auto, 1 standard, 2 alternate, 3 custom; any other word 0.
 [[nodiscard]] int port_mode_index(std::string_view mode);
+// The title of a mode's choice ("Automatic", "80 and 443", ...).
 [[nodiscard]] std::string https_ports_text(int mode, UiLanguage language);
 [[nodiscard]] std::string address_style_text(int mode, UiLanguage language);
 [[nodiscard]] std::string ports_in_use_text(const PortsSettings& settings, UiLanguage language);

@@ -348,9 +348,8 @@ void ApachePage::after_save()
         return;
     if (*reason == LeaveReason::switch_page) {
         host_.open_page(host_.requested_page());
-    } else if (auto* native = host_.native()) {
-        // The window asks the page again, which now lets it go.
-        native->close();
+    } else {
+        host_.close_after_save();
     }
 }
 
