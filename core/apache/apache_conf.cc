@@ -43,8 +43,8 @@ public:
                                                apache / "httpd-{port}.pid",
                                                apache_error_log(spec_.web_folder, spec_.trace),
                                                spec_.server_root / "conf" / "mime.types",
-                                               apache / "empty",
-                                               apache / "run-{port}"};
+                                               apache_empty_folder(apache),
+                                               apache_run_folder(apache, "{port}")};
         std::vector<std::string> quoted;
         std::optional<Refusal> refused_path;  // the last path Apache can't use
         for (const std::filesystem::path& path : fixed) {
@@ -245,6 +245,16 @@ private:
 std::filesystem::path apache_folder(const std::filesystem::path& web_folder)
 {
     return web_folder / "apache";
+}
+
+std::filesystem::path apache_empty_folder(const std::filesystem::path& apache_folder)
+{
+    return apache_folder / "empty";
+}
+
+std::filesystem::path apache_run_folder(const std::filesystem::path& apache_folder, std::string_view port)
+{
+    return apache_folder / ("run-" + std::string(port));
 }
 
 std::filesystem::path apache_error_log(const std::filesystem::path& web_folder, bool trace)
