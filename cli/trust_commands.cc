@@ -9,6 +9,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
 #include "core/protocol/certificate_codes.h"
@@ -38,10 +39,8 @@ void print_trusted(const json& nginx, Console& console)
                        "addresses.\n";
     } else {
         std::int64_t port = 443;
-        if (nginx.is_object() && nginx.contains(keys::HttpsPort) && nginx[keys::HttpsPort].is_number_integer() &&
-            nginx[keys::HttpsPort].get<std::int64_t>() >= 0) {
-            port = nginx[keys::HttpsPort].get<std::int64_t>();
-        }
+        if (const auto given = core::int64_member(nginx, keys::HttpsPort); given && *given >= 0)
+            port = *given;
         console.out << "Done. Browsers accept https://<project>.localhost";
         if (port != 443)
             console.out << ":" << port;
@@ -72,10 +71,7 @@ void print_damaged_hint(Console& console)
 
 std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca)
 {
-    std::string text;
-    if (ca.is_object() && ca.contains(keys::Der) && ca[keys::Der].is_string())
-        text = ca[keys::Der].get<std::string>();
-    return core::base64_decode(text);
+    return core::base64_decode(core::text_or_empty(ca, keys::Der));
 }
 
 int trust_command(const CommandLine& /*line*/, Console& console)

@@ -33,6 +33,14 @@ Result<std::optional<FoundMember>> find_zip_member(const std::filesystem::path& 
     return std::optional<FoundMember>();
 }
 
+// Why a member's bytes didn't all come: the library's text when it failed, else the mismatch.
+std::string library_text(const Result<platform::ZipExtractOutcome>& outcome)
+{
+    if (!outcome && !outcome.error().empty())
+        return outcome.error();
+    return "the entry's data doesn't match its size";
+}
+
 }  // namespace
 
 Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& archive, std::string_view name,
@@ -49,21 +57,14 @@ Result<std::optional<std::string>> read_zip_member(const std::filesystem::path& 
         return failed("the archive's " + shown + " is larger than Zephrakon reads");
     std::string bytes;
     bytes.reserve(member.size);
-    std::string library_error;
-    auto outcome = member.reader.extract(
-        member.index,
-        [&](std::span<const std::uint8_t> chunk) {
-            if (chunk.size() > member.size - bytes.size())
-                return false;
-            bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-            return true;
-        },
-        library_error);
-    if (outcome != platform::ZipExtractOutcome::done || bytes.size() != member.size) {
-        if (library_error.empty())
-            library_error = "the entry's data doesn't match its size";
-        return failed("the archive's " + shown + " can't be read: " + library_error);
-    }
+    auto outcome = member.reader.extract(member.index, [&](std::span<const std::uint8_t> chunk) {
+        if (chunk.size() > member.size - bytes.size())
+            return false;
+        bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+        return true;
+    });
+    if (!outcome || *outcome != platform::ZipExtractOutcome::done || bytes.size() != member.size)
+        return failed("the archive's " + shown + " can't be read: " + library_text(outcome));
     return std::optional<std::string>(std::move(bytes));
 }
 
@@ -91,31 +92,25 @@ Result<void> unpack_zip_member(const std::filesystem::path& archive, std::string
         *size = member.size;
     std::uint64_t handed = 0;
     std::optional<Refusal> stopped;
-    std::string library_error;
-    auto outcome = member.reader.extract(
-        member.index,
-        [&](std::span<const std::uint8_t> chunk) {
-            if (chunk.size() > member.size - handed)
-                return false;
-            auto taken = sink({reinterpret_cast<const char*>(chunk.data()), chunk.size()});
-            if (!taken) {
-                stopped = std::move(taken).refusal();
-                return false;
-            }
-            handed += chunk.size();
-            return true;
-        },
-        library_error);
-    if (outcome == platform::ZipExtractOutcome::done && handed == member.size)
+    auto outcome = member.reader.extract(member.index, [&](std::span<const std::uint8_t> chunk) {
+        if (chunk.size() > member.size - handed)
+            return false;
+        auto taken = sink({reinterpret_cast<const char*>(chunk.data()), chunk.size()});
+        if (!taken) {
+            stopped = std::move(taken).refusal();
+            return false;
+        }
+        handed += chunk.size();
+        return true;
+    });
+    if (outcome && *outcome == platform::ZipExtractOutcome::done && handed == member.size)
         return succeeded();
     if (stopped) {
         if (stopped->message.empty())
             stopped->message = "stopped";
         return std::move(*stopped);
     }
-    if (library_error.empty())
-        library_error = "the entry's data doesn't match its size";
-    return failed("can't unpack " + shown + ": " + library_error);
+    return failed("can't unpack " + shown + ": " + library_text(outcome));
 }
 
 }  // namespace zephrakon::core

@@ -13,24 +13,22 @@ constexpr std::uint32_t UnixAnyExecute = 0111 << 16;
 
 Result<platform::ZipFile> open_zip_for_reading(const std::filesystem::path& archive)
 {
-    platform::ZipOpenFailure failure;
-    std::string library_error;
-    auto reader = platform::ZipFile::open(archive, failure, library_error);
+    auto reader = platform::ZipFile::open(archive);
     if (reader)
         return std::move(*reader);
-    if (failure == platform::ZipOpenFailure::refused)
-        return failed("the archive can't be opened: " + library_error);
+    const std::error_code cause = reader.refusal().cause;
+    if (!cause)
+        return failed("the archive can't be opened: " + reader.error());
     return failed("can't read " + path_to_utf8(archive) +
-                  (failure == platform::ZipOpenFailure::not_a_file ? ": it isn't a regular file" : ""));
+                  (cause == std::errc::not_supported ? ": it isn't a regular file" : ""));
 }
 
 Result<platform::ZipEntryInfo> read_zip_entry(const platform::ZipFile& reader, std::uint64_t index)
 {
-    platform::ZipEntryInfo info;
-    std::string library_error;
-    if (reader.entry_info(index, info, library_error))
-        return info;
-    return failed("the archive's file list can't be read: " + library_error);
+    auto info = reader.entry_info(index);
+    if (!info)
+        return failed("the archive's file list can't be read: " + info.error());
+    return info;
 }
 
 bool is_zip_symbolic_link(const platform::ZipEntryInfo& info)

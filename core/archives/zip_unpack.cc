@@ -98,29 +98,25 @@ Result<void> write_file_entry(const platform::ZipFile& reader, const PlannedEntr
     std::uint64_t count = 0;
     bool oversize = false;
     bool stream_failed = false;
-    std::string library_error;
-    auto outcome = reader.extract(
-        entry.index,
-        [&](std::span<const std::uint8_t> chunk) {
-            if (chunk.size() > entry.size - count) {
-                oversize = true;
-                return false;
-            }
-            if (!file->write(chunk)) {
-                stream_failed = true;
-                return false;
-            }
-            count += chunk.size();
-            return true;
-        },
-        library_error);
+    auto outcome = reader.extract(entry.index, [&](std::span<const std::uint8_t> chunk) {
+        if (chunk.size() > entry.size - count) {
+            oversize = true;
+            return false;
+        }
+        if (!file->write(chunk)) {
+            stream_failed = true;
+            return false;
+        }
+        count += chunk.size();
+        return true;
+    });
     if (!file->close())
         stream_failed = true;
     std::string shown = path_to_utf8(target);
     if (oversize)
         return failed("an entry unpacks to more than its header says: " + shown);
-    if (outcome == platform::ZipExtractOutcome::library_failed)
-        return failed("can't unpack " + shown + ": " + library_error);
+    if (!outcome)
+        return failed("can't unpack " + shown + ": " + outcome.error());
     if (stream_failed || count != entry.size)
         return failed("can't unpack " + shown + ": write failed (is the disk full?)");
     result.files += 1;

@@ -34,10 +34,10 @@ Result<void> ZipWriter::start(const std::filesystem::path& path)
     state_ = std::make_unique<State>();
     if (!platform::create_private_file(path))
         return failed("can't write " + path_to_utf8(path));
-    std::string library_error;
-    state_->builder = platform::ZipBuilder::create(path, library_error);
-    if (!state_->builder)
-        return failed("can't start the archive: " + library_error);
+    auto builder = platform::ZipBuilder::create(path);
+    if (!builder)
+        return failed("can't start the archive: " + builder.error());
+    state_->builder = std::move(*builder);
     state_->started = true;
     return succeeded();
 }
@@ -54,10 +54,10 @@ Result<void> ZipWriter::add_file(const std::string& name, const std::filesystem:
     if (!platform::can_open_for_reading(source))
         return failed("can't read " + path_to_utf8(source));
     auto compression = is_stored_extension(name) ? platform::ZipCompression::store : platform::ZipCompression::deflate;
-    std::string library_error;
-    if (!state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source), std::move(watch),
-                                   library_error))
-        return failed("can't add " + name + ": " + library_error);
+    if (auto added = state_->builder->add_file(name, source, size, compression, platform::archive_mode_of(source),
+                                               std::move(watch));
+        !added)
+        return failed("can't add " + name + ": " + added.error());
     return succeeded();
 }
 
@@ -65,9 +65,8 @@ Result<void> ZipWriter::add_bytes(const std::string& name, std::span<const std::
 {
     if (!state_->is_open())
         return failed(NotOpen);
-    std::string library_error;
-    if (!state_->builder->add_bytes(name, bytes, library_error))
-        return failed("can't add " + name + ": " + library_error);
+    if (auto added = state_->builder->add_bytes(name, bytes); !added)
+        return failed("can't add " + name + ": " + added.error());
     return succeeded();
 }
 
@@ -75,9 +74,8 @@ Result<void> ZipWriter::add_made_later(const std::string& name, std::function<st
 {
     if (!state_->is_open())
         return failed(NotOpen);
-    std::string library_error;
-    if (!state_->builder->add_made_later(name, std::move(make), library_error))
-        return failed("can't add " + name + ": " + library_error);
+    if (auto added = state_->builder->add_made_later(name, std::move(make)); !added)
+        return failed("can't add " + name + ": " + added.error());
     return succeeded();
 }
 
@@ -85,9 +83,8 @@ Result<void> ZipWriter::finish(const std::function<bool(double)>& progress)
 {
     if (!state_->is_open())
         return failed(NotOpen);
-    std::string library_error;
-    if (!state_->builder->close(library_error, progress))
-        return failed("can't finish the archive: " + library_error);
+    if (auto closed = state_->builder->close(progress); !closed)
+        return failed("can't finish the archive: " + closed.error());
     state_->finished = true;
     return succeeded();
 }

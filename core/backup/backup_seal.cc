@@ -65,16 +65,12 @@ std::string sealed_text(const BackupInfo& info)
 Result<Sha256::Digest> member_digest(const platform::ZipFile& reader, std::uint64_t index, const std::string& name)
 {
     Sha256 hash;
-    std::string library_error;
-    const auto outcome = reader.extract(
-        index,
-        [&hash](std::span<const std::uint8_t> chunk) {
-            hash.update(chunk);
-            return true;
-        },
-        library_error);
-    if (outcome != platform::ZipExtractOutcome::done)
-        return failed("the archive's " + name + " can't be read: " + library_error);
+    const auto outcome = reader.extract(index, [&hash](std::span<const std::uint8_t> chunk) {
+        hash.update(chunk);
+        return true;
+    });
+    if (!outcome || *outcome != platform::ZipExtractOutcome::done)
+        return failed("the archive's " + name + " can't be read: " + (outcome ? std::string() : outcome.error()));
     return hash.finish();
 }
 

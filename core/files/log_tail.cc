@@ -6,7 +6,8 @@ namespace zephrakon::core {
 
 namespace {
 
-// Line ends a log closes with are read past so that they don't take the place of its last text.
+// Line ends (and blanks) a log closes with are read past so that they don't take the place of its
+// last text.
 constexpr std::size_t kLineEndAllowance = 64;
 
 }  // namespace
@@ -30,16 +31,17 @@ std::optional<LogTail> read_log_tail(const std::filesystem::path& log, std::size
     return LogTail{std::move(end->bytes), true};
 }
 
-std::string quoted_log_tail(const std::filesystem::path& log, std::size_t limit)
+std::string quoted_log_tail(const std::filesystem::path& log, std::size_t limit, TailTrim trim)
 {
+    const std::string_view dropped = trim == TailTrim::blanks ? "\n\r \t" : "\n\r";
     std::size_t window = limit + kLineEndAllowance;
     for (;;) {
         std::optional<LogTail> tail = read_log_tail(log, window);
         if (!tail)
             return {};
         std::string& text = tail->text;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
+        const std::size_t last = text.find_last_not_of(dropped);
+        text.erase(last == std::string::npos ? 0 : last + 1);
         if (text.size() > limit)
             return "..." + text.substr(text.size() - limit);
         if (!tail->cut)

@@ -22,8 +22,13 @@ struct LogTail {
 [[nodiscard]] std::optional<LogTail> read_log_tail(const std::filesystem::path& log, std::size_t limit,
                                                    TailStart start = TailStart::any_byte);
 
-// The log's last `limit` bytes after its trailing "\n" and "\r" are dropped, "..." in front when it
-// held more; empty when it can't be read. What failure messages quote after "stopped: ".
-[[nodiscard]] std::string quoted_log_tail(const std::filesystem::path& log, std::size_t limit);
+// What a quoted tail leaves out at its end: line ends ("\n", "\r"), or blanks (" ", "\t") as well.
+enum class TailTrim { line_ends, blanks };
+
+// The log's last `limit` bytes after its trailing line ends (and blanks, with TailTrim::blanks)
+// are dropped, "..." in front when it held more; empty when it can't be read. What failure
+// messages quote after "stopped: ".
+[[nodiscard]] std::string quoted_log_tail(const std::filesystem::path& log, std::size_t limit,
+                                          TailTrim trim = TailTrim::line_ends);
 
 }  // namespace zephrakon::core

@@ -65,8 +65,8 @@ bool is_colour(const std::string* text)
 Result<void> read_template_texts(const ordered_json& entry, std::string_view key,
                                  std::map<std::string, std::string>& texts)
 {
-    const auto found = entry.find(key);
-    if (found == entry.end() || !found->is_object())
+    const ordered_json* found = object_member(entry, key);
+    if (found == nullptr)
         return failed("has no " + std::string(key));
     for (const std::string_view language : Languages) {
         const auto text = found->find(language);
@@ -181,10 +181,10 @@ Result<void> read_steps(const ordered_json& entry, std::vector<TemplateStep>& st
     if (!bounded_array_member(entry, keys::Steps, MaxSteps, array))
         return failed("has bad steps");
     for (const auto& step : *array) {
-        const std::string* tool = step.is_object() ? text_member(step, keys::Tool) : nullptr;
-        const auto args = step.is_object() ? step.find(keys::Args) : step.end();
+        const std::string* tool = text_member(step, keys::Tool);
+        const ordered_json* args = array_member(step, keys::Args);
         const bool known = tool != nullptr && std::find(StepTools.begin(), StepTools.end(), *tool) != StepTools.end();
-        if (!known || args == step.end() || !args->is_array() || args->size() > MaxStepArgs)
+        if (!known || args == nullptr || args->size() > MaxStepArgs)
             return failed("has a bad step");
         steps.push_back({*tool, {}});
     }

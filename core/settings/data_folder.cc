@@ -106,12 +106,12 @@ fs::path DataFolder::web() const
 
 fs::path DataFolder::web_logs() const
 {
-    return root_ / "web" / "logs";
+    return web_logs_folder(web());
 }
 
 fs::path DataFolder::web_apps() const
 {
-    return root_ / "web" / "apps";
+    return app_logs_folder(web());
 }
 
 fs::path DataFolder::cli_php() const
@@ -197,6 +197,41 @@ fs::path DataFolder::computer_id() const
 fs::path DataFolder::backup_leftovers() const
 {
     return root_ / "state" / "backup-leftovers";
+}
+
+fs::path web_logs_folder(const fs::path& web_folder)
+{
+    return web_folder / "logs";
+}
+
+fs::path site_logs_folder(const fs::path& web_folder)
+{
+    return web_logs_folder(web_folder) / "sites";
+}
+
+fs::path site_log_path(const fs::path& web_folder, std::string_view site)
+{
+    return site_logs_folder(web_folder) / utf8_to_path(std::string(site) + ".log");
+}
+
+fs::path app_logs_folder(const fs::path& web_folder)
+{
+    return web_folder / "apps";
+}
+
+fs::path app_log_path(const fs::path& web_folder, std::string_view app)
+{
+    return app_logs_folder(web_folder) / utf8_to_path(std::string(app) + ".log");
+}
+
+fs::path web_temp_folder(const fs::path& web_folder)
+{
+    return web_folder / "temp";
+}
+
+fs::path php_pool_folder(const fs::path& web_folder, std::string_view pool)
+{
+    return web_folder / "pools" / utf8_to_path(pool);
 }
 
 }  // namespace zephrakon::core

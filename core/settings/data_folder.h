@@ -95,4 +95,18 @@ private:
     std::filesystem::path root_;  // absolute
 };
 
+// The web folder's own layout (DataFolder::web()), for the code that is handed that folder.
+// logs: the web front's logs (nginx's, Apache's, the PHP pools').
+[[nodiscard]] std::filesystem::path web_logs_folder(const std::filesystem::path& web_folder);
+// logs/sites: the sites' request logs; logs/sites/<site>.log: one site's (the shared sites' too).
+[[nodiscard]] std::filesystem::path site_logs_folder(const std::filesystem::path& web_folder);
+[[nodiscard]] std::filesystem::path site_log_path(const std::filesystem::path& web_folder, std::string_view site);
+// apps: the apps' logs; apps/<app>.log: one app's.
+[[nodiscard]] std::filesystem::path app_logs_folder(const std::filesystem::path& web_folder);
+[[nodiscard]] std::filesystem::path app_log_path(const std::filesystem::path& web_folder, std::string_view app);
+// temp: nginx's temporary files.
+[[nodiscard]] std::filesystem::path web_temp_folder(const std::filesystem::path& web_folder);
+// pools/<pool>: a PHP pool's php.ini and its sessions, uploads and temporary files.
+[[nodiscard]] std::filesystem::path php_pool_folder(const std::filesystem::path& web_folder, std::string_view pool);
+
 }  // namespace zephrakon::core

@@ -18,30 +18,26 @@ constexpr zip_uint32_t DeflateLevel = 5;
 
 }  // namespace
 
-std::optional<ZipBuilder> ZipBuilder::create(const std::filesystem::path& path, std::string& library_error)
+core::Result<ZipBuilder> ZipBuilder::create(const std::filesystem::path& path)
 {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (archive == nullptr) {
-        library_error = zip_error_text(code);
-        return std::nullopt;
-    }
+    if (archive == nullptr)
+        return core::failed(zip_error_text(code));
     return ZipBuilder(archive);
 }
 
-bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression, unsigned unix_mode,
-                            std::string& library_error)
+core::Result<void> ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipCompression compression,
+                                          unsigned unix_mode)
 {
     zip_t* archive = archive_.get();
-    if (data == nullptr) {
-        library_error = zip_strerror(archive);
-        return false;
-    }
+    if (data == nullptr)
+        return core::failed(zip_strerror(archive));
     zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        library_error = zip_strerror(archive);
+        core::Refusal refusal = core::failed(zip_strerror(archive));
         zip_source_free(data);
-        return false;
+        return refusal;
     }
     auto entry = static_cast<zip_uint64_t>(index);
     bool store = compression == ZipCompression::store;
@@ -49,28 +45,26 @@ bool ZipBuilder::add_source(const std::string& name, zip_source_t* data, ZipComp
     if (zip_set_file_compression(archive, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, store ? 0 : DeflateLevel) !=
             0 ||
         zip_file_set_dostime(archive, entry, 0, 0, 0) != 0 ||
-        zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, (S_IFREG | unix_mode) << 16) != 0) {
-        library_error = zip_strerror(archive);
-        return false;
-    }
-    return true;
+        zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, (S_IFREG | unix_mode) << 16) != 0)
+        return core::failed(zip_strerror(archive));
+    return core::succeeded();
 }
 
-bool ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source, std::uint64_t size,
-                          ZipCompression compression, unsigned unix_mode, ZipReadWatch watch,
-                          std::string& library_error)
+core::Result<void> ZipBuilder::add_file(const std::string& name, const std::filesystem::path& source,
+                                        std::uint64_t size, ZipCompression compression, unsigned unix_mode,
+                                        ZipReadWatch watch)
 {
     zip_source_t* data = watched_file_source(archive_.get(), source, size, std::move(watch));
-    return add_source(name, data, compression, unix_mode, library_error);
+    return add_source(name, data, compression, unix_mode);
 }
 
-bool ZipBuilder::add_made_later(const std::string& name, std::function<std::string()> make, std::string& library_error)
+core::Result<void> ZipBuilder::add_made_later(const std::string& name, std::function<std::string()> make)
 {
     zip_source_t* data = made_later_source(archive_.get(), std::move(make));
-    return add_source(name, data, ZipCompression::deflate, 0644, library_error);
+    return add_source(name, data, ZipCompression::deflate, 0644);
 }
 
-bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes, std::string& library_error)
+core::Result<void> ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t> bytes)
 {
     // The library reads members when the archive is closed, so it gets its own copy, which it frees.
     zip_source_t* data = nullptr;
@@ -78,16 +72,14 @@ bool ZipBuilder::add_bytes(const std::string& name, std::span<const std::uint8_t
         data = zip_source_buffer(archive_.get(), nullptr, 0, 0);
     } else {
         void* copy = std::malloc(bytes.size());
-        if (copy == nullptr) {
-            library_error = "out of memory";
-            return false;
-        }
+        if (copy == nullptr)
+            return core::failed("out of memory");
         std::memcpy(copy, bytes.data(), bytes.size());
         data = zip_source_buffer(archive_.get(), copy, bytes.size(), 1);
         if (data == nullptr)
             std::free(copy);
     }
-    return add_source(name, data, ZipCompression::deflate, 0644, library_error);
+    return add_source(name, data, ZipCompression::deflate, 0644);
 }
 
 namespace {
@@ -124,7 +116,7 @@ int should_cancel(zip_t*, void* state)
 
 }  // namespace
 
-bool ZipBuilder::close(std::string& library_error, const std::function<bool(double)>& progress)
+core::Result<void> ZipBuilder::close(const std::function<bool(double)>& progress)
 {
     CloseProgress watch{&progress};
     if (progress) {
@@ -136,13 +128,11 @@ bool ZipBuilder::close(std::string& library_error, const std::function<bool(doub
         zip_register_progress_callback_with_state(archive_.get(), 0.0001, nullptr, nullptr, nullptr);
         zip_register_cancel_callback_with_state(archive_.get(), nullptr, nullptr, nullptr);
     }
-    if (closed != 0) {
-        library_error = zip_strerror(archive_.get());
-        return false;
-    }
+    if (closed != 0)
+        return core::failed(zip_strerror(archive_.get()));
     // zip_close freed the handle.
     (void)archive_.release();
-    return true;
+    return core::succeeded();
 }
 
 bool create_private_file(const std::filesystem::path& path)

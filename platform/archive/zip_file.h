@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/result/result.h"
 #include "platform/archive/zip_library.h"
 
 // A zip archive opened for reading, through libzip. It only reads the container: every rule about
@@ -23,27 +24,27 @@ struct ZipEntryInfo {
     std::uint32_t external_attributes = 0;  // the Unix mode sits in the upper 16 bits when made on Unix
 };
 
-enum class ZipOpenFailure { cannot_read, not_a_file, refused };
-enum class ZipExtractOutcome { done, sink_refused, library_failed };
+enum class ZipExtractOutcome { done, sink_refused };
 
 class ZipFile {
 public:
-    // Opens `archive` as a regular file, never waiting in open (a FIFO or a device is refused as
-    // not_a_file); on failure says whether the file couldn't be read, isn't a regular file, or the
-    // library refused it (with the library's text in `library_error`).
-    [[nodiscard]] static std::optional<ZipFile> open(const std::filesystem::path& archive, ZipOpenFailure& failure,
-                                                     std::string& library_error);
+    // Opens `archive` as a regular file, never waiting in open. The refusal's cause says why it
+    // failed: the failed call's errno when the file couldn't be read ("<call>: <reason>"),
+    // std::errc::not_supported when it isn't a regular file (a FIFO, a device, a folder), none when
+    // the library refused it (the library's text).
+    [[nodiscard]] static core::Result<ZipFile> open(const std::filesystem::path& archive);
 
     // Entries in the central directory, folders included.
     [[nodiscard]] std::uint64_t entry_count() const;
 
-    [[nodiscard]] bool entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& library_error) const;
+    // The entry at `index`; refused with the library's text.
+    [[nodiscard]] core::Result<ZipEntryInfo> entry_info(std::uint64_t index) const;
 
     // Inflates the entry and hands its bytes to `sink` in order; the CRC is checked at the end.
-    // A false answer from the sink stops at once.
-    [[nodiscard]] ZipExtractOutcome extract(std::uint64_t index,
-                                            const std::function<bool(std::span<const std::uint8_t>)>& sink,
-                                            std::string& library_error) const;
+    // A false answer from the sink stops at once (sink_refused). Refused with the library's text
+    // when the library can't give the bytes.
+    [[nodiscard]] core::Result<ZipExtractOutcome> extract(
+        std::uint64_t index, const std::function<bool(std::span<const std::uint8_t>)>& sink) const;
 
 private:
     explicit ZipFile(zip* archive)

@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include "platform/fs/file_descriptor.h"
+#include "platform/system_error.h"
 
 namespace zephrakon::platform {
 namespace {
@@ -18,8 +19,7 @@ constexpr std::uint8_t UnixHost = 3;
 
 }  // namespace
 
-std::optional<ZipFile> ZipFile::open(const std::filesystem::path& archive, ZipOpenFailure& failure,
-                                     std::string& library_error)
+core::Result<ZipFile> ZipFile::open(const std::filesystem::path& archive)
 {
     // Opened without blocking: a FIFO's open would otherwise wait for a writer that never comes.
     int fd;
@@ -27,27 +27,20 @@ std::optional<ZipFile> ZipFile::open(const std::filesystem::path& archive, ZipOp
         fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     FileDescriptor file(fd);
+    if (!file)
+        return SystemError::from_errno("open").failure();
     struct stat status;
-    if (!file || ::fstat(file.get(), &status) != 0) {
-        failure = ZipOpenFailure::cannot_read;
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        failure = ZipOpenFailure::not_a_file;
-        return std::nullopt;
-    }
+    if (::fstat(file.get(), &status) != 0)
+        return SystemError::from_errno("fstat").failure();
+    if (!S_ISREG(status.st_mode))
+        return core::Refusal{{}, "not a regular file", std::make_error_code(std::errc::not_supported)};
     const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        failure = ZipOpenFailure::cannot_read;
-        return std::nullopt;
-    }
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return SystemError::from_errno("fcntl").failure();
     int code = 0;
     zip_t* reader = zip_fdopen(file.get(), ZIP_RDONLY, &code);
-    if (reader == nullptr) {
-        failure = ZipOpenFailure::refused;
-        library_error = zip_error_text(code);
-        return std::nullopt;
-    }
+    if (reader == nullptr)
+        return core::failed(zip_error_text(code));
     // The library owns the descriptor from here on and closes it with the archive.
     (void)file.release();
     return ZipFile(reader);
@@ -59,17 +52,16 @@ std::uint64_t ZipFile::entry_count() const
     return count < 0 ? 0 : static_cast<std::uint64_t>(count);
 }
 
-bool ZipFile::entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& library_error) const
+core::Result<ZipEntryInfo> ZipFile::entry_info(std::uint64_t index) const
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     zip_uint8_t host = 0;
     zip_uint32_t attributes = 0;
     if (zip_stat_index(archive_.get(), index, ZIP_FL_ENC_RAW, &stat) != 0 ||
-        zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0) {
-        library_error = zip_strerror(archive_.get());
-        return false;
-    }
+        zip_file_get_external_attributes(archive_.get(), index, 0, &host, &attributes) != 0)
+        return core::failed(zip_strerror(archive_.get()));
+    ZipEntryInfo info;
     std::string_view name = (stat.valid & ZIP_STAT_NAME) && stat.name != nullptr ? stat.name : "";
     info.name = std::string(name.substr(0, MaxEntryName));
     info.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
@@ -79,24 +71,21 @@ bool ZipFile::entry_info(std::uint64_t index, ZipEntryInfo& info, std::string& l
     info.encrypted_or_unsupported = encrypted || unsupported;
     info.made_on_unix = host == UnixHost;
     info.external_attributes = attributes;
-    return true;
+    return info;
 }
 
-ZipExtractOutcome ZipFile::extract(std::uint64_t index, const std::function<bool(std::span<const std::uint8_t>)>& sink,
-                                   std::string& library_error) const
+core::Result<ZipExtractOutcome> ZipFile::extract(std::uint64_t index,
+                                                 const std::function<bool(std::span<const std::uint8_t>)>& sink) const
 {
     zip_file_t* entry = zip_fopen_index(archive_.get(), index, 0);
-    if (entry == nullptr) {
-        library_error = zip_strerror(archive_.get());
-        return ZipExtractOutcome::library_failed;
-    }
+    if (entry == nullptr)
+        return core::failed(zip_strerror(archive_.get()));
     std::array<std::uint8_t, ChunkBytes> buffer;
-    ZipExtractOutcome outcome = ZipExtractOutcome::done;
+    core::Result<ZipExtractOutcome> outcome = ZipExtractOutcome::done;
     while (true) {
         zip_int64_t count = zip_fread(entry, buffer.data(), buffer.size());
         if (count < 0) {
-            library_error = zip_file_strerror(entry);
-            outcome = ZipExtractOutcome::library_failed;
+            outcome = core::failed(zip_file_strerror(entry));
             break;
         }
         if (count == 0)

@@ -59,19 +59,20 @@ core::Result<void> build_package(const PackageIdentity& identity, const std::vec
             return hashed;
         manifest.files.push_back(std::move(file));
     }
-    std::string library_error;
-    auto zip = ZipBuilder::create(output, library_error);
+    auto zip = ZipBuilder::create(output);
     if (!zip)
-        return core::failed(output.string() + ": " + library_error);
+        return core::failed(output.string() + ": " + zip.error());
     const std::string text = package_manifest_text(manifest);
-    bool added = zip->add_bytes(
-        std::string(PackageManifestName),
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), library_error);
+    core::Result<void> added =
+        zip->add_bytes(std::string(PackageManifestName),
+                       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     for (std::size_t i = 0; added && i < files.size(); ++i)
         added = zip->add_file(files[i].path, files[i].source, manifest.files[i].size, ZipCompression::deflate,
-                              manifest.files[i].mode, {}, library_error);
-    if (!added || !zip->close(library_error))
-        return core::failed(output.string() + ": " + library_error);
+                              manifest.files[i].mode, {});
+    if (added)
+        added = zip->close();
+    if (!added)
+        return core::failed(output.string() + ": " + added.error());
     return core::succeeded();
 }
 

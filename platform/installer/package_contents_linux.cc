@@ -50,16 +50,12 @@ core::Result<std::string> read_manifest_text(const ZipFile& zip, std::uint64_t i
     if (size > ManifestLimit)
         return core::failed("the package's manifest is too large");
     std::string text;
-    std::string library_error;
-    const auto outcome = zip.extract(
-        index,
-        [&](std::span<const std::uint8_t> bytes) {
-            text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            return text.size() <= ManifestLimit;
-        },
-        library_error);
-    if (outcome != ZipExtractOutcome::done)
-        return core::failed("the package's manifest can't be read: " + library_error);
+    const auto outcome = zip.extract(index, [&](std::span<const std::uint8_t> bytes) {
+        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return text.size() <= ManifestLimit;
+    });
+    if (!outcome || *outcome != ZipExtractOutcome::done)
+        return core::failed("the package's manifest can't be read: " + (outcome ? std::string() : outcome.error()));
     return text;
 }
 
@@ -68,13 +64,12 @@ core::Result<void> list_entries(const ZipFile& zip, std::vector<ZipEntryInfo>& e
                                 std::optional<std::uint64_t>& manifest)
 {
     for (std::uint64_t index = 0; index < zip.entry_count(); ++index) {
-        ZipEntryInfo info;
-        std::string library_error;
-        if (!zip.entry_info(index, info, library_error) || info.encrypted_or_unsupported)
+        auto info = zip.entry_info(index);
+        if (!info || info->encrypted_or_unsupported)
             return core::failed("the package has a member that can't be read");
-        if (info.name == PackageManifestName)
+        if (info->name == PackageManifestName)
             manifest = index;
-        entries.push_back(std::move(info));
+        entries.push_back(std::move(*info));
     }
     if (!manifest)
         return core::failed("the package has no " + std::string(PackageManifestName));
@@ -139,9 +134,7 @@ core::Result<PackageCopy> copy_package_privately(const std::filesystem::path& pa
 
 core::Result<PackageContents> read_package_contents(const std::filesystem::path& copy)
 {
-    ZipOpenFailure failure{};
-    std::string library_error;
-    auto zip = ZipFile::open(copy, failure, library_error);
+    auto zip = ZipFile::open(copy);
     if (!zip)
         return core::failed("the package isn't a zip archive");
     std::vector<ZipEntryInfo> entries;
@@ -171,19 +164,15 @@ core::Result<void> unpack_package_file(const PackageContents& contents, std::siz
     Sha256Stream digest;
     std::uint64_t written = 0;
     core::Result<void> write_result = core::succeeded();
-    std::string library_error;
-    const auto outcome = contents.zip.extract(
-        contents.entry_of[index],
-        [&](std::span<const std::uint8_t> bytes) {
-            digest.add(bytes);
-            written += bytes.size();
-            if (written > file.size)
-                return false;
-            write_result = write_all(*out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            return write_result.ok() && on_bytes(bytes.size());
-        },
-        library_error);
-    if (outcome != ZipExtractOutcome::done)
+    const auto outcome = contents.zip.extract(contents.entry_of[index], [&](std::span<const std::uint8_t> bytes) {
+        digest.add(bytes);
+        written += bytes.size();
+        if (written > file.size)
+            return false;
+        write_result = write_all(*out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return write_result.ok() && on_bytes(bytes.size());
+    });
+    if (!outcome || *outcome != ZipExtractOutcome::done)
         return core::failed(!write_result ? target.string() + ": " + write_result.error()
                                           : file.path + " can't be unpacked");
     if (written != file.size || digest.finish_hex() != file.sha256)

@@ -18,13 +18,7 @@ void append_log_line(const std::filesystem::path& log, std::string_view text)
 
 std::string app_log_tail(const std::filesystem::path& log)
 {
-    std::optional<LogTail> tail = read_log_tail(log, AppLogTailBytes);
-    if (!tail)
-        return {};
-    std::string& text = tail->text;
-    const std::size_t last = text.find_last_not_of("\n\r \t");
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    return tail->cut ? "..." + text : text;
+    return quoted_log_tail(log, AppLogTailBytes, TailTrim::blanks);
 }
 
 std::string escape_html(std::string_view text)

@@ -6,6 +6,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "core/settings/data_folder.h"
 #include "core/system/steady_clock.h"
 #include "core/system/thread_start.h"
 #include "platform/net/port_probe.h"
@@ -49,7 +50,7 @@ Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContex
     if (!front)
         return std::move(front).refusal();
     std::error_code ignored;
-    std::filesystem::create_directories(context.folder / "apps", ignored);
+    std::filesystem::create_directories(app_logs_folder(context.folder), ignored);
     if (!context.ports)
         context.ports = std::make_shared<HeldPorts>();
     if (!context.port_check)
@@ -86,7 +87,7 @@ Result<void> AppRunner::open_relay()
 AppRunner::AppRunner(AppSpec spec, AppRunnerContext context, std::unique_ptr<platform::Listener> front)
     : context_(std::move(context))
     , front_(std::move(front))
-    , log_path_(context_.folder / "apps" / (spec.name + ".log"))
+    , log_path_(app_log_path(context_.folder, spec.name))
     , spec_(std::move(spec))
     , last_activity_(steady_now_ns())
 {

@@ -7,17 +7,13 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/php/php_ini_text.h"
+#include "core/settings/data_folder.h"
 #include "platform/secrets/private_folder.h"
 
 namespace zephrakon::service {
 using namespace core;
 
 namespace {
-
-std::filesystem::path logs_folder(const std::filesystem::path& web_folder)
-{
-    return web_folder / "logs";
-}
 
 // Each folder this user's alone, so the pool's sessions and uploads are read by no one else.
 Result<void> make_pool_folders(const PhpPoolFolders& folders)
@@ -41,23 +37,23 @@ std::string joined(const std::vector<std::string>& names)
 
 std::filesystem::path pool_ini_path(const std::filesystem::path& web_folder, const std::string& name)
 {
-    return web_folder / "pools" / utf8_to_path(name) / "php.ini";
+    return php_pool_folder(web_folder, name) / "php.ini";
 }
 
 PhpPoolFolders pool_folders(const std::filesystem::path& web_folder, const std::string& name)
 {
-    std::filesystem::path pool = web_folder / "pools" / utf8_to_path(name);
+    std::filesystem::path pool = php_pool_folder(web_folder, name);
     return {pool / "sessions", pool / "uploads", pool / "tmp"};
 }
 
 std::filesystem::path pool_error_log(const std::filesystem::path& web_folder, const std::string& name)
 {
-    return logs_folder(web_folder) / utf8_to_path(name + ".php-errors.log");
+    return web_logs_folder(web_folder) / utf8_to_path(name + ".php-errors.log");
 }
 
 std::filesystem::path pool_access_log(const std::filesystem::path& web_folder, const std::string& name)
 {
-    return logs_folder(web_folder) / utf8_to_path(name + ".access.log");
+    return web_logs_folder(web_folder) / utf8_to_path(name + ".access.log");
 }
 
 Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan, const std::filesystem::path& web_folder)
@@ -72,7 +68,7 @@ Result<std::unique_ptr<PhpPoolRunner>> make_php_pool(PhpPoolPlan plan, const std
     if (!find_php_cgi(plan.php_folder))
         return core::failed("PHP " + plan.php_version + " in " + path_to_utf8(plan.php_folder) + " has no php-cgi");
     std::error_code ignored;
-    std::filesystem::create_directories(logs_folder(web_folder), ignored);
+    std::filesystem::create_directories(web_logs_folder(web_folder), ignored);
     if (auto made = make_pool_folders(folders); !made)
         return std::move(made).refusal();
     if (auto written = write_text_file(ini_path, ini.text); !written)

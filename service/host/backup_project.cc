@@ -3,19 +3,15 @@
 #include "core/names/database_names.h"
 #include "core/projects/project_list.h"
 #include "core/protocol/registry_codes.h"
-#include "service/host/refusals.h"
-#include "service/host/service.h"
 #include "service/projects/project_loader.h"
 
 namespace zephrakon::service {
 using namespace core;
 namespace codes = protocol::codes;
 
-Result<BackupProject> backup_project(Service& service, const std::string& name)
+Result<BackupProject> backup_project(ConfigStore& config, const std::string& name)
 {
-    if (!service.config)
-        return failed(no_data_folder(kKeepsSettings).message);
-    const auto settings = service.config->read();
+    const auto settings = config.read();
     if (!settings)
         return failed(settings.error());
     const Project* project = find_project(settings->projects, name);

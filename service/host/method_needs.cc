@@ -36,6 +36,8 @@ constexpr NeedRow kNeedRows[] = {
     {Needs::certificates, [](const Service& service) { return service.certificates != nullptr; }, kKeepsCertificates},
     {Needs::runtimes, [](const Service& service) { return service.runtimes != nullptr; }, kKeepsRuntimes},
     {Needs::updates, [](const Service& service) { return service.updates != nullptr; }, kKeepsUpdate},
+    {Needs::database_changes, [](const Service& service) { return service.database_changes != nullptr; },
+     kKeepsSettings},
 };
 
 bool names(Needs needs, Needs need)

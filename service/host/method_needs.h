@@ -34,6 +34,7 @@ enum class Needs : std::uint32_t {
     certificates = 1U << 14,
     runtimes = 1U << 15,
     updates = 1U << 16,
+    database_changes = 1U << 17,
 };
 
 [[nodiscard]] constexpr Needs operator|(Needs left, Needs right)

@@ -9,8 +9,6 @@
 #include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_log_moves.h"
-#include "service/host/refusals.h"
-#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 #include "service/projects/project_logs.h"
 #include "service/projects/project_registry.h"
@@ -120,8 +118,6 @@ Result<ProjectRemoval> remove_project(Service& service, const std::string& name,
     if (drop_database) {
         if (auto known = service.projects->project_folder(name); !known)
             return std::move(known).refusal();
-        if (!service.database_changes)
-            return no_data_folder(kKeepsSettings);
         busy.emplace(service, name);
         if (!busy->held())
             return busy_refusal(name);
@@ -201,7 +197,7 @@ Result<SharedSitesState> shared_sites(Service& service, FolderListing folders)
         return std::move(view).refusal();
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
-        state.status = web_site_json(service.web_sites->status().shared);
+        state.status = service.web_sites->status().shared;
     return state;
 }
 
@@ -213,7 +209,7 @@ Result<SharedSitesState> set_shared_sites(Service& service, const SharedSitesCha
     reconcile_databases(service);
     SharedSitesState state{std::move(*view), std::nullopt};
     if (service.web_sites)
-        state.status = web_site_json(service.web_sites->reload().shared);
+        state.status = service.web_sites->reload().shared;
     return state;
 }
 

@@ -4,13 +4,12 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/result/result.h"
 #include "service/projects/php_settings_service.h"
 #include "service/projects/project_status.h"
 #include "service/projects/shared_settings.h"
 #include "service/projects/shared_sites.h"
+#include "service/web/web_status.h"
 
 // The changes of the registry and of the settings that reach past them: each calls the registry
 // (or the certificates), then brings the web front and the database side in line. None of those
@@ -57,8 +56,9 @@ struct ProjectRemoval {
 };
 
 // Unregisters the project and removes its request log; with `drop`, the project is busy while its
-// database is dropped first (`busy` while a rename or removal holds it; `no_data_folder` without a
-// database side; a failed drop answers its own refusal and the project stays registered).
+// database is dropped first (`busy` while a rename or removal holds it; a failed drop answers its
+// own refusal and the project stays registered). Needs the database side too, without which its
+// method is refused first.
 [[nodiscard]] Result<ProjectRemoval> remove_project(Service& service, const std::string& name, DatabaseChoice database);
 
 // Renames the project, its logs and, with `rename`, its folder (its site off the web meanwhile);
@@ -69,7 +69,8 @@ struct ProjectRemoval {
 // The shared sites' settings and the web front's view of them.
 struct SharedSitesState {
     SharedSitesView view;
-    std::optional<nlohmann::json> status;  // the web front's shared part (or null); none without a web front
+    // The web front's shared part (an inner none before it is planned); none without a web front.
+    std::optional<std::optional<WebSiteStatus>> status;
 };
 
 [[nodiscard]] Result<SharedSitesState> shared_sites(Service& service, FolderListing folders);

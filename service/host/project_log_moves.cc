@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/encodings/text_paths.h"
+#include "core/settings/data_folder.h"
 #include "service/projects/project_logs.h"
 #include "service/web/web_service.h"
 
@@ -27,8 +28,7 @@ void move_project_logs(const std::filesystem::path& data_folder, const std::stri
     const std::filesystem::path web_folder = web_dir(data_folder);
     move_log_file(site_log_path(web_folder, std::string_view(old_name)),
                   site_log_path(web_folder, std::string_view(new_name)));
-    const std::filesystem::path apps = web_folder / "apps";
-    move_log_file(apps / utf8_to_path(old_name + ".log"), apps / utf8_to_path(new_name + ".log"));
+    move_log_file(app_log_path(web_folder, old_name), app_log_path(web_folder, new_name));
 }
 
 }  // namespace zephrakon::service

@@ -73,11 +73,6 @@ std::string_view next_field(std::string_view& rest)
 
 }  // namespace
 
-std::filesystem::path site_log_path(const std::filesystem::path& web_folder, std::string_view site)
-{
-    return web_folder / "logs" / "sites" / utf8_to_path(std::string(site) + ".log");
-}
-
 bool parse_log_line(std::string_view line, SiteLogEntry& entry)
 {
     if (!line.empty() && line.back() == '\r')

@@ -23,9 +23,6 @@ struct SiteLogEntry {
     friend bool operator==(const SiteLogEntry&, const SiteLogEntry&) = default;
 };
 
-// <web folder>/logs/sites/<site>.log; the site is a project name or "_shared".
-[[nodiscard]] std::filesystem::path site_log_path(const std::filesystem::path& web_folder, std::string_view site);
-
 // The last min(count, 200) complete, well-formed requests of the log, oldest first. Only the
 // file's last 64 KiB are read; a line still being written (no line feed yet) and lines of another
 // form are skipped. A missing, empty or unreadable log gives no entries. Takes no lock.

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/lexical_path.h"
 #include "core/projects/project_settings_check.h"
@@ -86,7 +87,7 @@ void write_shared_settings(AppConfig& settings, const SharedSettings& shared)
     if (!settings.other.is_object())
         settings.other = json::object();
     json object = json::object();
-    if (const auto member = settings.other.find(keys::Shared); member != settings.other.end() && member->is_object())
+    if (const json* member = object_member(settings.other, keys::Shared))
         object = *member;
     object.erase(std::string(keys::Dir));
     object.erase(std::string(keys::Php));

@@ -46,6 +46,124 @@ std::string attempt_reason(SinkStop stop, const HttpResponse& response, std::uin
     return {};
 }
 
+// The destination already holds the entry: a regular file (not a link) of its size and SHA-256.
+bool already_in_place(const RuntimeFile& entry, const std::filesystem::path& destination)
+{
+    std::error_code error;
+    if (std::filesystem::symlink_status(destination, error).type() != std::filesystem::file_type::regular)
+        return false;
+    const auto digest = file_sha256(destination);
+    return digest && file_matches(entry, *digest);
+}
+
+Result<void> make_folder(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return succeeded();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return failed("can't create " + path_to_utf8(folder) + ": " + system_error_text(error));
+    return succeeded();
+}
+
+// Where one download writes: the same for each address it tries.
+struct DownloadPlace {
+    const std::filesystem::path& destination;
+    std::filesystem::path folder;   // the destination's; empty for the working folder
+    std::filesystem::path working;  // "<destination>.part"
+    std::string working_text;       // `working` as messages name it
+    std::string label;              // "<name> <version>"
+};
+
+// What one address sent into the working file.
+struct Attempt {
+    HttpResponse response;
+    SinkStop stop = SinkStop::none;
+    std::uint64_t received = 0;
+    Sha256::Digest digest{};
+    std::string write_error;  // why, when stop is write_failed
+};
+
+// Streams the body from the address at `index` into `file`, counting and hashing it, then syncs it.
+Attempt fetch_into(HttpTransport& transport, const RuntimeFile& entry, std::size_t index,
+                   const platform::FileDescriptor& file, const DownloadOptions& options)
+{
+    Attempt attempt;
+    Sha256 hash;
+    GetOptions get_options;
+    get_options.limit_seconds = download_limit_seconds(entry.size);
+    get_options.cancel = options.cancel;
+    attempt.response = transport.get(entry.urls[index], get_options, [&](std::span<const std::uint8_t> block) {
+        if (block.size() > entry.size - attempt.received) {
+            attempt.stop = SinkStop::too_large;
+            return false;
+        }
+        auto written =
+            platform::write_all(file, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+        if (!written) {
+            attempt.write_error = written.error();
+            attempt.stop = SinkStop::write_failed;
+            return false;
+        }
+        hash.update(block);
+        attempt.received += block.size();
+        if (options.progress && !options.progress({attempt.received, entry.size, index})) {
+            attempt.stop = SinkStop::cancelled;
+            return false;
+        }
+        return true;
+    });
+    if (attempt.stop != SinkStop::write_failed) {
+        if (auto synced = platform::sync_file(file); !synced) {
+            attempt.write_error = synced.error();
+            attempt.stop = SinkStop::write_failed;
+        }
+    }
+    attempt.digest = hash.finish();
+    return attempt;
+}
+
+// The end of one address: the download's result, or (with try_next) why this address failed.
+struct AddressOutcome {
+    DownloadResult result;
+    bool try_next = false;
+};
+
+// Fetches the address at `index` through the working file and, when the file is the entry's,
+// moves it into place.
+AddressOutcome try_address(HttpTransport& transport, const RuntimeFile& entry, const DownloadPlace& place,
+                           std::size_t index, const DownloadOptions& options)
+{
+    // The working file is made afresh, never through whatever a crash or another program left.
+    remove_quietly(place.working);
+    auto file = platform::create_new_file(place.working, 0644);
+    if (!file)
+        return {DownloadResult{false, false, "can't write " + place.working_text + ": " + file.error()}};
+    const Attempt attempt = fetch_into(transport, entry, index, *file, options);
+    file->reset();
+
+    if ((options.cancel != nullptr && options.cancel->load()) || attempt.stop == SinkStop::cancelled) {
+        remove_quietly(place.working);
+        return {DownloadResult{false, true, "the download was cancelled"}};
+    }
+    if (attempt.stop == SinkStop::write_failed) {
+        remove_quietly(place.working);
+        return {DownloadResult{false, false, "can't write " + place.working_text + ": " + attempt.write_error}};
+    }
+    std::string reason = attempt_reason(attempt.stop, attempt.response, attempt.received, entry, attempt.digest);
+    if (reason.empty()) {
+        auto moved = platform::replace_file(place.working, place.destination);
+        if (moved) {
+            platform::sync_folder(place.folder.empty() ? std::filesystem::path(".") : place.folder);
+            return {DownloadResult{true, false, {}}};
+        }
+        reason = "can't move it into place: " + moved.error();
+    }
+    remove_quietly(place.working);
+    return {DownloadResult{false, false, "couldn't download " + place.label + ": " + reason}, true};
+}
+
 }  // namespace
 
 Fetched fetch_small(HttpTransport& transport, std::string_view address, std::size_t maximum,
@@ -79,101 +197,24 @@ std::int64_t download_limit_seconds(std::uint64_t size)
 DownloadResult download_file(HttpTransport& transport, const RuntimeFile& entry,
                              const std::filesystem::path& destination, const DownloadOptions& options)
 {
-    DownloadResult result;
-    std::error_code error;
-    if (std::filesystem::symlink_status(destination, error).type() == std::filesystem::file_type::regular) {
-        if (const auto digest = file_sha256(destination); digest && file_matches(entry, *digest)) {
-            result.ok = true;
-            return result;
-        }
-    }
+    if (already_in_place(entry, destination))
+        return DownloadResult{true, false, {}};
     remove_quietly(destination);
 
-    const std::filesystem::path folder = destination.parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, error);
-        if (error) {
-            result.error = "can't create " + path_to_utf8(folder) + ": " + system_error_text(error);
-            return result;
-        }
-    }
-    std::filesystem::path working = destination;
-    working += ".part";
-    const std::string working_text = path_to_utf8(working);
-    const std::string label = entry.name + " " + entry.version;
-    if (entry.urls.empty()) {
-        result.error = "couldn't download " + label + ": the list gives no address for it";
-        return result;
-    }
+    DownloadPlace place{destination, destination.parent_path(), destination, {}, entry.name + " " + entry.version};
+    if (auto made = make_folder(place.folder); !made)
+        return DownloadResult{false, false, made.error()};
+    place.working += ".part";
+    place.working_text = path_to_utf8(place.working);
+    if (entry.urls.empty())
+        return DownloadResult{false, false, "couldn't download " + place.label + ": the list gives no address for it"};
 
+    DownloadResult result;
     for (std::size_t index = 0; index < entry.urls.size(); ++index) {
-        // The working file is made afresh, never through whatever a crash or another program left.
-        remove_quietly(working);
-        auto file = platform::create_new_file(working, 0644);
-        if (!file) {
-            result.error = "can't write " + working_text + ": " + file.error();
+        AddressOutcome outcome = try_address(transport, entry, place, index, options);
+        result = std::move(outcome.result);
+        if (!outcome.try_next)
             return result;
-        }
-        Sha256 hash;
-        std::uint64_t received = 0;
-        SinkStop stop = SinkStop::none;
-        std::string write_error;
-        GetOptions get_options;
-        get_options.limit_seconds = download_limit_seconds(entry.size);
-        get_options.cancel = options.cancel;
-        const HttpResponse response =
-            transport.get(entry.urls[index], get_options, [&](std::span<const std::uint8_t> block) {
-                if (block.size() > entry.size - received) {
-                    stop = SinkStop::too_large;
-                    return false;
-                }
-                auto written = platform::write_all(
-                    *file, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
-                if (!written) {
-                    write_error = written.error();
-                    stop = SinkStop::write_failed;
-                    return false;
-                }
-                hash.update(block);
-                received += block.size();
-                if (options.progress && !options.progress({received, entry.size, index})) {
-                    stop = SinkStop::cancelled;
-                    return false;
-                }
-                return true;
-            });
-        if (stop != SinkStop::write_failed) {
-            if (auto synced = platform::sync_file(*file); !synced) {
-                write_error = synced.error();
-                stop = SinkStop::write_failed;
-            }
-        }
-        file->reset();
-
-        if ((options.cancel != nullptr && options.cancel->load()) || stop == SinkStop::cancelled) {
-            remove_quietly(working);
-            result.cancelled = true;
-            result.error = "the download was cancelled";
-            return result;
-        }
-        if (stop == SinkStop::write_failed) {
-            remove_quietly(working);
-            result.error = "can't write " + working_text + ": " + write_error;
-            return result;
-        }
-        std::string reason = attempt_reason(stop, response, received, entry, hash.finish());
-        if (reason.empty()) {
-            auto moved = platform::replace_file(working, destination);
-            if (moved) {
-                platform::sync_folder(folder.empty() ? std::filesystem::path(".") : folder);
-                result.ok = true;
-                result.error.clear();
-                return result;
-            }
-            reason = "can't move it into place: " + moved.error();
-        }
-        remove_quietly(working);
-        result.error = "couldn't download " + label + ": " + reason;
     }
     return result;
 }

@@ -8,8 +8,6 @@
 #include "core/apache/custom_conf_file.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
-#include "core/numbers/version.h"
-#include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/php_codes.h"
 #include "core/protocol/shared_codes.h"
@@ -54,28 +52,18 @@ ApacheModuleView module_entry(const std::string& name, const ApacheModulePlan& p
     return entry;
 }
 
-// One module switch of apache.set, or its refusal.
-Result<void> apply_switch(ApacheSettings& settings, const std::string& name, const nlohmann::json& value,
+// One module switch of apache.set, or its refusal. The switch's form was checked as it was read;
+// a needed or an off module keeps no switch of its own.
+Result<void> apply_switch(ApacheSettings& settings, const ApacheModuleSwitch& module_switch,
                           const std::set<std::string>& available)
 {
-    if (!is_apache_module_name(name))
-        return refused(codes::BadParams, "\"" + name + "\" isn't a module name such as expires");
+    const std::string& name = module_switch.name;
     const ApacheModuleInfo info = classify_apache_module(name);
-    if (value.is_null()) {
+    if (!module_switch.on || info.kind == ApacheModuleKind::needed || info.kind == ApacheModuleKind::off) {
         settings.modules.erase(name);
         return succeeded();
     }
-    if (!value.is_boolean())
-        return refused(codes::BadParams, "modules " + name + " must be true, false or null");
-    const bool on = value.get<bool>();
-    if (info.kind == ApacheModuleKind::needed || info.kind == ApacheModuleKind::off) {
-        if (info.kind == ApacheModuleKind::needed && !on)
-            return refused(codes::BadParams, name + " can't be turned off: Zephrakon's config uses it");
-        if (info.kind == ApacheModuleKind::off && on)
-            return refused(codes::BadParams, name + " can't be turned on: it doesn't apply behind nginx");
-        settings.modules.erase(name);
-        return succeeded();
-    }
+    const bool on = *module_switch.on;
     if (on) {
         if (available.count(name) == 0)
             return refused(codes::NotInstalled, "this Apache has no " + name + " module (mod_" + name + ".so)");
@@ -154,34 +142,28 @@ ApacheSettingsView ApacheSettingsService::describe(const AppConfig& config) cons
     return answer;
 }
 
-Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const nlohmann::json& changes,
+Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const ApacheSettingsChanges& changes,
                                                   const std::vector<InstalledRuntime>& installed) const
 {
     ApacheSettings settings = read_apache_settings(config, nullptr);
     const ApacheSettings before = settings;
-    if (const auto version = changes.find(keys::Version); version != changes.end()) {
-        if (version->is_null()) {
-            settings.version.reset();
-        } else if (version->is_string() && parse_version(version->get<std::string>())) {
-            const std::string wanted = version->get<std::string>();
+    if (changes.version) {
+        if (const std::optional<std::string>& wanted = *changes.version) {
             bool found = false;
             for (const InstalledRuntime& apache : installed_apache_versions(installed))
-                found = found || apache.version == wanted;
+                found = found || apache.version == *wanted;
             if (!found)
-                return refused(codes::NotInstalled, "Apache " + wanted + " isn't installed");
-            settings.version = wanted;
-        } else
-            return refused(codes::BadParams, "version must be an installed Apache version such as \"2.4.69\", or null");
+                return refused(codes::NotInstalled, "Apache " + *wanted + " isn't installed");
+        }
+        settings.version = *changes.version;
     }
-    if (const auto modules = changes.find(keys::Modules); modules != changes.end()) {
-        if (!modules->is_object())
-            return refused(codes::BadParams, "modules must be an object such as {\"expires\": true}");
+    if (changes.modules) {
         // The modules of the Apache the new settings would use.
         AppConfig after = config;
         write_apache_settings(after, settings);
         const std::set<std::string> available = modules_of(find_apache_install(installed, after));
-        for (const auto& [name, value] : modules->items()) {
-            if (auto switched = apply_switch(settings, name, value, available); !switched)
+        for (const ApacheModuleSwitch& module_switch : *changes.modules) {
+            if (auto switched = apply_switch(settings, module_switch, available); !switched)
                 return std::move(switched).refusal();
         }
     }
@@ -190,10 +172,8 @@ Result<bool> ApacheSettingsService::apply_changes(AppConfig& config, const nlohm
     return changed;
 }
 
-Result<ApacheSettingsView> ApacheSettingsService::set(const nlohmann::json& changes)
+Result<ApacheSettingsView> ApacheSettingsService::set(const ApacheSettingsChanges& changes)
 {
-    if (!changes.is_object())
-        return refused(codes::BadParams, "the changes must be an object");
     const std::vector<InstalledRuntime> installed = installed_runtimes(data_folder_);
     const std::optional<ApacheStatus> before = hooks_->apache_status();
     const bool was_running = before && before->running;

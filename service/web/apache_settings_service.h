@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/apache/apache_modules.h"
 #include "core/apache/apache_settings.h"
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "service/web/apache_backend.h"
+#include "service/web/apache_changes.h"
 #include "service/web/config_change.h"
 #include "service/web/web_status.h"
 
@@ -80,9 +79,10 @@ public:
     [[nodiscard]] Result<ApacheSettingsView> get() const;
     // The answer of apache.get for these settings; never refuses.
     [[nodiscard]] ApacheSettingsView describe(const AppConfig& config) const;
-    // apache.set; `bad_params` or `not_installed` with the first fault of the changes, nothing
-    // saved then. The answer adds `restarting`.
-    [[nodiscard]] Result<ApacheSettingsView> set(const nlohmann::json& changes);
+    // apache.set with the changes read_apache_changes read; `not_installed` for the first version or
+    // module asked for that the Apache in use doesn't have, nothing saved then. The answer adds
+    // `restarting`.
+    [[nodiscard]] Result<ApacheSettingsView> set(const ApacheSettingsChanges& changes);
     // apache.custom_conf: custom.conf's path, made first when missing; `folder_unwritable`.
     [[nodiscard]] Result<std::filesystem::path> custom_conf() const;
     // apache.final_conf: final-httpd.conf written afresh (read-only); `not_installed` without a
@@ -91,7 +91,7 @@ public:
 
 private:
     // The change of apache.set on the configuration: whether the settings changed, or the refusal.
-    [[nodiscard]] Result<bool> apply_changes(AppConfig& config, const nlohmann::json& changes,
+    [[nodiscard]] Result<bool> apply_changes(AppConfig& config, const ApacheSettingsChanges& changes,
                                              const std::vector<InstalledRuntime>& installed) const;
 
     std::filesystem::path data_folder_;

@@ -5,6 +5,8 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_names.h"
+#include "core/settings/data_folder.h"
+#include "service/web/nginx_control.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -150,10 +152,10 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
 {
     const std::filesystem::path& web = input_.web_folder;
     const std::filesystem::path conf = input_.nginx_folder / "conf";
+    const std::filesystem::path temp = web_temp_folder(web);
     const std::array<std::filesystem::path, 9> fixed = {
-        web / "nginx.pid",      web / "logs" / "nginx-error.log", conf / "mime.types",    web / "temp" / "client_body",
-        web / "temp" / "proxy", web / "temp" / "fastcgi",         web / "temp" / "uwsgi", web / "temp" / "scgi",
-        conf / "fastcgi_params"};
+        nginx_pid_file(web), nginx_error_log(web), conf / "mime.types", temp / "client_body",   temp / "proxy",
+        temp / "fastcgi",    temp / "uwsgi",       temp / "scgi",       conf / "fastcgi_params"};
     std::array<std::string, 9> quoted;
     bool all_good = true;
     for (std::size_t i = 0; i < fixed.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/files/log_tail.h"
+#include "core/settings/data_folder.h"
 #include "platform/process/process_probe.h"
 
 namespace zephrakon::service {
@@ -39,9 +40,19 @@ Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std:
 
 }  // namespace
 
-std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder)
+std::filesystem::path nginx_pid_file(const std::filesystem::path& web_folder)
 {
-    return web_folder / "logs";
+    return web_folder / "nginx.pid";
+}
+
+std::filesystem::path nginx_error_log(const std::filesystem::path& web_folder)
+{
+    return web_logs_folder(web_folder) / "nginx-error.log";
+}
+
+std::filesystem::path nginx_signal_log(const std::filesystem::path& web_folder)
+{
+    return web_logs_folder(web_folder) / "nginx-signal.log";
 }
 
 std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder)
@@ -76,7 +87,7 @@ Result<std::uint32_t> run_nginx(const NginxPlace& place, const std::vector<std::
 
 Result<void> test_nginx_config(const NginxPlace& place, const std::filesystem::path& file)
 {
-    const std::filesystem::path log = nginx_logs_folder(place.web_folder) / "nginx-test.log";
+    const std::filesystem::path log = web_logs_folder(place.web_folder) / "nginx-test.log";
     const Result<std::uint32_t> exit_code = run_nginx(place, {"-t", "-q", "-c", file.string()}, log);
     if (!exit_code)
         return exit_code.refusal();
@@ -94,9 +105,9 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
     if (!program)
         return failed(missing_text(place));
     std::error_code ignored;
-    const std::filesystem::path logs = nginx_logs_folder(place.web_folder);
+    const std::filesystem::path logs = web_logs_folder(place.web_folder);
     std::filesystem::create_directories(logs, ignored);
-    std::filesystem::create_directories(place.web_folder / "temp", ignored);
+    std::filesystem::create_directories(web_temp_folder(place.web_folder), ignored);
     stop_nginx(place);
     Result<std::unique_ptr<ChildProcess>> process =
         launch(place, *program, {"-c", "nginx.conf"}, logs / "nginx-output.log");
@@ -104,7 +115,7 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
         return process;
     if ((*process)->wait(kStartGrace)) {
         process->reset();
-        std::string error = nginx_log_tail(logs / "nginx-error.log");
+        std::string error = nginx_log_tail(nginx_error_log(place.web_folder));
         if (error.empty())
             error = nginx_log_tail(logs / "nginx-output.log");
         if (error.empty())
@@ -116,7 +127,7 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
 
 void stop_nginx(const NginxPlace& place)
 {
-    const std::filesystem::path pid_file = place.web_folder / "nginx.pid";
+    const std::filesystem::path pid_file = nginx_pid_file(place.web_folder);
     const std::optional<std::string> text = read_file_limited(pid_file, 64);
     if (!text)
         return;
@@ -135,8 +146,7 @@ void stop_nginx(const NginxPlace& place)
     }
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (pid != 0 && program && platform::process_runs_program(static_cast<int>(pid), *program)) {
-        (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"},
-                        nginx_logs_folder(place.web_folder) / "nginx-signal.log");
+        (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"}, nginx_signal_log(place.web_folder));
         (void)platform::wait_for_pid_exit(static_cast<int>(pid), kLeftoverExit);
     }
     std::filesystem::remove(pid_file, ignored);

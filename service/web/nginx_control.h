@@ -24,6 +24,12 @@ struct NginxPlace {
     ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
 };
 
+// nginx's own files in the web folder: its pid file, its error log, and the output of the signals
+// sent to it.
+[[nodiscard]] std::filesystem::path nginx_pid_file(const std::filesystem::path& web_folder);
+[[nodiscard]] std::filesystem::path nginx_error_log(const std::filesystem::path& web_folder);
+[[nodiscard]] std::filesystem::path nginx_signal_log(const std::filesystem::path& web_folder);
+
 // <folder>/nginx when it is a regular file.
 [[nodiscard]] std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder);
 
@@ -46,7 +52,5 @@ void stop_nginx(const NginxPlace& place);
 // The end of a log for a message: trailing line ends removed, past 2000 bytes "..." and the last
 // 2000; empty for a missing file.
 [[nodiscard]] std::string nginx_log_tail(const std::filesystem::path& log);
-
-[[nodiscard]] std::filesystem::path nginx_logs_folder(const std::filesystem::path& web_folder);
 
 }  // namespace zephrakon::service

@@ -4,6 +4,7 @@
 
 #include "core/names/site_names.h"
 #include "core/projects/project_list.h"
+#include "core/settings/data_folder.h"
 #include "service/web/nginx_conf.h"
 #include "service/web/web_service.h"
 

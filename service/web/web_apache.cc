@@ -4,6 +4,7 @@
 #include "core/apache/apache_modules.h"
 #include "core/files/file_io.h"
 #include "core/names/site_names.h"
+#include "core/settings/data_folder.h"
 #include "service/web/web_service.h"
 
 // The reload's Apache step: the backend that runs is looked at, then the sites that use Apache
@@ -62,7 +63,7 @@ std::string WebService::prepare_apache_locked(const AppConfig& config, WebSitePl
         spec.log_level = "warn proxy_fcgi:trace8";
         spec.trace = true;
         std::error_code ignored;
-        std::filesystem::create_directories(web_folder_ / "logs", ignored);
+        std::filesystem::create_directories(web_logs_folder(web_folder_), ignored);
         keep_trace_log_private(apache_error_log(web_folder_, true));
     }
     const Result<std::string> text = apache_.configure(config, spec, app->runtime_folder, app->runtime_version);

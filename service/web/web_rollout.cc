@@ -4,6 +4,7 @@
 
 #include "core/files/file_io.h"
 #include "core/net/http_probe.h"
+#include "core/settings/data_folder.h"
 #include "service/web/web_service.h"
 
 // The rollout of a new nginx.conf: write it beside the running one, have nginx test it, move it
@@ -42,8 +43,8 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
 {
     std::string error;
     std::error_code ignored;
-    std::filesystem::create_directories(web_folder_ / "logs" / "sites", ignored);
-    std::filesystem::create_directories(web_folder_ / "temp", ignored);
+    std::filesystem::create_directories(site_logs_folder(web_folder_), ignored);
+    std::filesystem::create_directories(web_temp_folder(web_folder_), ignored);
     if (auto written = write_text_file(web_folder_ / "nginx.next.conf", text); !written) {
         error = written.error();
         last_error_ = error;
@@ -82,7 +83,7 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
 bool WebService::reload_or_start_nginx_locked()
 {
     if (nginx_) {
-        const std::filesystem::path log = nginx_logs_folder(web_folder_) / "nginx-signal.log";
+        const std::filesystem::path log = nginx_signal_log(web_folder_);
         const Result<std::uint32_t> exit_code = run_nginx(place(), {"-c", "nginx.conf", "-s", "reload"}, log);
         if (!exit_code || *exit_code != 0) {
             const std::string why = exit_code ? std::string() : exit_code.error();

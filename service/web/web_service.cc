@@ -18,11 +18,6 @@ std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_fo
     return web_folder / "shared" / "shared-sites-list.php";
 }
 
-std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name)
-{
-    return web_folder / "logs" / "sites" / (name + ".log");
-}
-
 NameHold::~NameHold()
 {
     if (service_ != nullptr)
@@ -117,7 +112,7 @@ void WebService::drop_nginx_locked()
 {
     nginx_.reset();  // ends its whole process group
     std::error_code ignored;
-    std::filesystem::remove(web_folder_ / "nginx.pid", ignored);
+    std::filesystem::remove(nginx_pid_file(web_folder_), ignored);
     applied_conf_.clear();
     serving_ports_.reset();
 }

@@ -220,7 +220,5 @@ private:
 [[nodiscard]] std::filesystem::path web_dir(const std::filesystem::path& base);
 // <web>/shared/shared-sites-list.php
 [[nodiscard]] std::filesystem::path shared_sites_page_path(const std::filesystem::path& web_folder);
-// <web>/logs/sites/<name>.log
-[[nodiscard]] std::filesystem::path site_log_path(const std::filesystem::path& web_folder, const std::string& name);
 
 }  // namespace zephrakon::service

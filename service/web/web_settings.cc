@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::service {
@@ -11,7 +12,8 @@ namespace {
 
 namespace keys = protocol::keys;
 
-Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix, bool& target)
+Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix,
+                       std::optional<bool>& target)
 {
     const auto found = object.find(key);
     if (found == object.end())
@@ -23,19 +25,67 @@ Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::
 }
 
 Result<void> read_port(const nlohmann::json& object, std::string_view key, std::string_view prefix,
-                       std::optional<std::uint16_t>& target)
+                       std::optional<std::optional<std::uint16_t>>& target)
 {
     const auto found = object.find(key);
     if (found == object.end())
         return succeeded();
     if (found->is_null()) {
-        target.reset();
+        target.emplace();
         return succeeded();
     }
     const Result<std::uint16_t> port = check_port_value(*found, prefixed_name(prefix, key));
     if (!port)
         return port.refusal();
     target = *port;
+    return succeeded();
+}
+
+// The five fields of the object (each when present), stopping at the first bad one.
+Result<WebSettingsChanges> read_web_fields(const nlohmann::json& object, std::string_view prefix)
+{
+    WebSettingsChanges changes;
+    const auto mode = object.find(keys::Ports);
+    if (mode != object.end()) {
+        changes.ports = mode->is_string() ? ports_mode_from_text(mode->get<std::string>()) : std::nullopt;
+        if (!changes.ports)
+            return failed(prefixed_name(prefix, keys::Ports) +
+                          " must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
+    }
+    if (auto read = read_port(object, keys::HttpPort, prefix, changes.http_port); !read)
+        return read.refusal();
+    if (auto read = read_port(object, keys::HttpsPort, prefix, changes.https_port); !read)
+        return read.refusal();
+    if (auto read = read_bool(object, keys::Https, prefix, changes.https); !read)
+        return read.refusal();
+    if (auto read = read_bool(object, keys::SharedHttps, prefix, changes.shared_https); !read)
+        return read.refusal();
+    return changes;
+}
+
+void merge_web_changes(WebSettings& settings, const WebSettingsChanges& changes)
+{
+    if (changes.ports)
+        settings.ports = *changes.ports;
+    if (changes.http_port)
+        settings.http_port = *changes.http_port;
+    if (changes.https_port)
+        settings.https_port = *changes.https_port;
+    if (changes.https)
+        settings.https = *changes.https;
+    if (changes.shared_https)
+        settings.shared_https = *changes.shared_https;
+}
+
+Result<void> check_custom_pair(const WebSettings& settings)
+{
+    if (settings.ports == PortsMode::custom) {
+        if (!settings.http_port || !settings.https_port)
+            return failed("custom ports need both an http port and an https port");
+        if (*settings.http_port == *settings.https_port)
+            return failed("the http port and the https port must be different (both are " +
+                          std::to_string(*settings.http_port) + ")");
+    }
     return succeeded();
 }
 
@@ -69,38 +119,18 @@ Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_
 Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object, std::string_view prefix)
 {
     if (object.is_object()) {
-        const auto mode = object.find(keys::Ports);
-        if (mode != object.end()) {
-            const std::optional<PortsMode> parsed =
-                mode->is_string() ? ports_mode_from_text(mode->get<std::string>()) : std::nullopt;
-            if (!parsed)
-                return failed(prefixed_name(prefix, keys::Ports) +
-                              " must be \"auto\", \"standard\", \"alternate\" or \"custom\"");
-            settings.ports = *parsed;
-        }
-        if (auto read = read_port(object, keys::HttpPort, prefix, settings.http_port); !read)
-            return read;
-        if (auto read = read_port(object, keys::HttpsPort, prefix, settings.https_port); !read)
-            return read;
-        if (auto read = read_bool(object, keys::Https, prefix, settings.https); !read)
-            return read;
-        if (auto read = read_bool(object, keys::SharedHttps, prefix, settings.shared_https); !read)
-            return read;
+        const Result<WebSettingsChanges> changes = read_web_fields(object, prefix);
+        if (!changes)
+            return changes.refusal();
+        merge_web_changes(settings, *changes);
     }
-    if (settings.ports == PortsMode::custom) {
-        if (!settings.http_port || !settings.https_port)
-            return failed("custom ports need both an http port and an https port");
-        if (*settings.http_port == *settings.https_port)
-            return failed("the http port and the https port must be different (both are " +
-                          std::to_string(*settings.http_port) + ")");
-    }
-    return succeeded();
+    return check_custom_pair(settings);
 }
 
-Result<void> apply_web_changes(WebSettings& settings, const nlohmann::json& changes)
+Result<WebSettingsChanges> read_web_changes(const nlohmann::json& changes)
 {
     if (!changes.is_object())
-        return failed("the changes must be an object");
+        return refused(protocol::codes::BadParams, "the changes must be an object");
     constexpr std::array<std::string_view, 5> known = {keys::Ports, keys::HttpPort, keys::HttpsPort, keys::Https,
                                                        keys::SharedHttps};
     for (const auto& [key, value] : changes.items()) {
@@ -108,11 +138,20 @@ Result<void> apply_web_changes(WebSettings& settings, const nlohmann::json& chan
         for (std::string_view name : known)
             is_known = is_known || name == key;
         if (!is_known)
-            return failed("\"" + key + "\" isn't a web setting");
+            return refused(protocol::codes::BadParams, "\"" + key + "\" isn't a web setting");
     }
+    Result<WebSettingsChanges> read = read_web_fields(changes, "");
+    if (!read)
+        return refused(protocol::codes::BadParams, read.error());
+    return read;
+}
+
+Result<void> apply_web_changes(WebSettings& settings, const WebSettingsChanges& changes)
+{
     WebSettings changed = settings;
-    if (auto applied = apply_web_fields(changed, changes, ""); !applied)
-        return applied;
+    merge_web_changes(changed, changes);
+    if (auto checked = check_custom_pair(changed); !checked)
+        return refused(protocol::codes::BadParams, checked.error());
     settings = changed;
     return succeeded();
 }

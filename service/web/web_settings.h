@@ -22,13 +22,27 @@ using namespace core;
 // ", not <number>" for an integer out of range.
 [[nodiscard]] Result<std::uint16_t> check_port_value(const nlohmann::json& value, std::string_view field);
 
+// A change of the web settings: the members a request names, none for the others.
+struct WebSettingsChanges {
+    std::optional<PortsMode> ports;
+    std::optional<std::optional<std::uint16_t>> http_port;   // an inner none (null) clears the port
+    std::optional<std::optional<std::uint16_t>> https_port;  // likewise
+    std::optional<bool> https;
+    std::optional<bool> shared_https;
+};
+
 // Reads ports, http_port, https_port, https and shared_https (each when present) into `settings`,
 // stopping at the first bad one; then checks the custom pair. Other keys are ignored.
 [[nodiscard]] Result<void> apply_web_fields(WebSettings& settings, const nlohmann::json& object,
                                             std::string_view prefix);
 
-// A change request: an object of the five keys only. `settings` changes only when all is well.
-[[nodiscard]] Result<void> apply_web_changes(WebSettings& settings, const nlohmann::json& changes);
+// A change request: an object of the five keys only, each of its type; `bad_params` with the
+// first fault.
+[[nodiscard]] Result<WebSettingsChanges> read_web_changes(const nlohmann::json& changes);
+
+// The changes on the settings, then the custom pair checked; `bad_params` when it doesn't hold.
+// `settings` changes only when all is well.
+[[nodiscard]] Result<void> apply_web_changes(WebSettings& settings, const WebSettingsChanges& changes);
 
 // The settings of config.json; the defaults without a "web" key. Refused when it can't be used.
 [[nodiscard]] Result<WebSettings> web_settings_from_config(const AppConfig& config);

@@ -1,7 +1,6 @@
 #include "service/web/web_settings_service.h"
 
 #include "core/protocol/registry_codes.h"
-#include "service/web/web_settings.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -42,7 +41,7 @@ Result<WebSettingsView> WebSettingsService::read_web_settings() const
     return describe(*settings, true);
 }
 
-Result<WebSettingsView> WebSettingsService::set(const nlohmann::json& changes)
+Result<WebSettingsView> WebSettingsService::set(const WebSettingsChanges& changes)
 {
     WebSettings old_settings;
     WebSettings new_settings;
@@ -52,7 +51,7 @@ Result<WebSettingsView> WebSettingsService::set(const nlohmann::json& changes)
         old_settings = found ? *found : WebSettings{};
         new_settings = old_settings;
         if (auto applied = apply_web_changes(new_settings, changes); !applied)
-            return refused(protocol::codes::BadParams, applied.error());
+            return applied;
         write_web_settings(config, new_settings);
         return succeeded();
     };

@@ -5,14 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
 #include "platform/net/tcp_listeners.h"
 #include "service/web/certs/ca_description.h"
 #include "service/web/config_change.h"
 #include "service/web/web_ports.h"
+#include "service/web/web_settings.h"
 
 // The web.settings.get and web.settings.set requests: the web ports and HTTPS switches of
 // config.json, read and changed under the project registry's lock, with the ports the settings
@@ -65,8 +64,9 @@ public:
 
     // web.settings.get; `config_unreadable` when config.json or its "web" object can't be used.
     [[nodiscard]] Result<WebSettingsView> read_web_settings() const;
-    // web.settings.set; `bad_params` with the first fault of the changes, nothing saved then.
-    [[nodiscard]] Result<WebSettingsView> set(const nlohmann::json& changes);
+    // web.settings.set with the changes read_web_changes read; `bad_params` when the custom pair
+    // they make doesn't hold, nothing saved then.
+    [[nodiscard]] Result<WebSettingsView> set(const WebSettingsChanges& changes);
     // The answer of both requests; with `test_ports` the asked pair is tested for other programs.
     [[nodiscard]] WebSettingsView describe(const WebSettings& settings, bool test_ports) const;
 

@@ -117,14 +117,12 @@ RunningZeph BackupE2eTest::start_zeph(const std::string& arguments)
 std::vector<std::string> BackupE2eTest::member_names(const fs::path& zip)
 {
     std::vector<std::string> names;
-    platform::ZipOpenFailure failure{};
-    std::string error;
-    const auto archive = platform::ZipFile::open(zip, failure, error);
-    EXPECT_TRUE(archive) << zip << ": " << error;
+    const auto archive = platform::ZipFile::open(zip);
+    EXPECT_TRUE(archive) << zip << ": " << (archive ? "" : archive.error());
     for (std::uint64_t index = 0; archive && index < archive->entry_count(); ++index) {
-        platform::ZipEntryInfo info;
-        EXPECT_TRUE(archive->entry_info(index, info, error)) << error;
-        names.push_back(info.name);
+        const auto info = archive->entry_info(index);
+        EXPECT_TRUE(info) << (info ? "" : info.error());
+        names.push_back(info ? info->name : std::string());
     }
     return names;
 }

@@ -91,8 +91,7 @@ std::string reason_of(const std::optional<client::Response>& reply, std::string_
 std::string shared_env_lines(const nlohmann::json& result)
 {
     core::DatabaseLogin login;
-    auto port = core::int64_member_wrapped(result, keys::Port);
-    login.port = port && *port >= 0 && *port <= 65535 ? static_cast<std::uint16_t>(*port) : 0;
+    login.port = static_cast<std::uint16_t>(core::bounded_int64_member(result, keys::Port, 0, 65535).value_or(0));
     login.database = json_string_or_empty(result, keys::Database);
     login.user = json_string_or_empty(result, keys::User);
     login.password = json_string_or_empty(result, keys::Password);

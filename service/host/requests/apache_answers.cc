@@ -2,6 +2,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -9,11 +10,6 @@ using namespace core;
 namespace {
 
 namespace keys = protocol::keys;
-
-nlohmann::json optional_text(const std::optional<std::string>& text)
-{
-    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-}
 
 nlohmann::json module_json(const ApacheModuleView& module)
 {
@@ -33,8 +29,8 @@ nlohmann::json module_json(const ApacheModuleView& module)
 nlohmann::json apache_settings_json(const ApacheSettingsView& view)
 {
     nlohmann::json answer = nlohmann::json::object();
-    answer[keys::Version] = optional_text(view.version);
-    answer[keys::Chosen] = optional_text(view.chosen);
+    answer[keys::Version] = json_or_null(view.version);
+    answer[keys::Chosen] = json_or_null(view.chosen);
     answer[keys::Versions] = view.versions;
     answer[keys::Modules] = nlohmann::json::array();
     for (const ApacheModuleView& module : view.modules)

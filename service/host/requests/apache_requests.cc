@@ -35,8 +35,11 @@ std::optional<Refusal> apache_get_request(Service& service, const nlohmann::json
 
 std::optional<Refusal> apache_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const Result<ApacheSettingsView> answer =
-        service.apache_settings->set(params.is_object() ? params : nlohmann::json::object());
+    const Result<ApacheSettingsChanges> changes =
+        read_apache_changes(params.is_object() ? params : nlohmann::json::object());
+    if (!changes)
+        return changes.refusal();
+    const Result<ApacheSettingsView> answer = service.apache_settings->set(*changes);
     if (!answer)
         return answer.refusal();
     result = apache_settings_json(*answer);

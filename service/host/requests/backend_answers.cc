@@ -2,6 +2,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -68,13 +69,13 @@ nlohmann::json app_runs_json(const std::map<std::string, AppRunStatus>& apps)
 
 nlohmann::json apache_status_json(const std::optional<ApacheStatus>& apache)
 {
-    if (!apache)
-        return nullptr;
-    nlohmann::json status = {
-        {keys::Version, apache->version}, {keys::Running, apache->running}, {keys::Modules, apache->modules}};
-    if (!apache->refused.empty())
-        status[keys::Refused] = apache->refused;
-    return status;
+    return json_or_null(apache, [](const ApacheStatus& found) {
+        nlohmann::json status = {
+            {keys::Version, found.version}, {keys::Running, found.running}, {keys::Modules, found.modules}};
+        if (!found.refused.empty())
+            status[keys::Refused] = found.refused;
+        return status;
+    });
 }
 
 }  // namespace zephrakon::service

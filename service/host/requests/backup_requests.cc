@@ -15,6 +15,7 @@
 #include "core/settings/config_file.h"
 #include "service/host/backup_project.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/host/service.h"
 #include "service/jobs/folder_size.h"
 
@@ -107,11 +108,6 @@ std::string free_copy_name(const Folders& folders, const std::string& name)
     });
 }
 
-json text_or_null(const std::optional<fs::path>& path)
-{
-    return path ? json(path_to_utf8(*path)) : json(nullptr);
-}
-
 std::string dependency_tool(const std::string& folder)
 {
     for (const DependencyFolder& row : kDependencyFolders)
@@ -127,7 +123,7 @@ std::optional<Refusal> backup_plan_request(Service& service, const json& params,
     if (auto refusal = check_switches(params))
         return refusal;
     const std::string name = protocol::string_param(params, keys::Name);
-    const auto project = backup_project(service, name);
+    const auto project = backup_project(*service.config, name);
     if (!project)
         return refused(codes::UnknownProject, project.error());
     const FolderSize size = folder_size(project->folder, std::chrono::steady_clock::now() + kFolderBudget);
@@ -147,7 +143,7 @@ std::optional<Refusal> backup_plan_request(Service& service, const json& params,
               {keys::Complete, size.complete},
               {keys::Folders, folders},
               {keys::Database, database},
-              {keys::DefaultFile, text_or_null(default_backup_file(project->name))}};
+              {keys::DefaultFile, json_or_null(default_backup_file(project->name))}};
     return std::nullopt;
 }
 
@@ -168,8 +164,9 @@ std::optional<Refusal> backup_inspect_request(Service& service, const json& para
     result[keys::MadeHere] = backup_made_here(*file, *info, *service.data_folder);
     result[keys::Bytes] = size_error ? 0 : bytes;
     result[keys::NewName] = new_name;
-    result[keys::NewFolder] = folders->projects_dir ? text_or_null(*folders->projects_dir / new_name) : json(nullptr);
-    result[keys::ProjectsDir] = text_or_null(folders->projects_dir);
+    result[keys::NewFolder] =
+        json_or_null(folders->projects_dir, [&](const fs::path& folder) { return path_to_utf8(folder / new_name); });
+    result[keys::ProjectsDir] = json_or_null(folders->projects_dir);
     return std::nullopt;
 }
 

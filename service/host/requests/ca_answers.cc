@@ -3,6 +3,7 @@
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -34,7 +35,7 @@ nlohmann::json ca_status_json(const Result<std::optional<CaDescription>>& status
 {
     if (!status)
         return {{keys::Error, status.error()}};
-    return *status ? ca_json(**status) : nlohmann::json(nullptr);
+    return json_or_null(*status, [](const CaDescription& description) { return ca_json(description); });
 }
 
 }  // namespace zephrakon::service

@@ -5,6 +5,7 @@
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
 #include "service/host/requests/ca_answers.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -21,7 +22,8 @@ std::optional<Refusal> certs_status_request(Service& service, const nlohmann::js
     const Result<std::optional<CaRecord>> ca = service.certificates->load_ca();
     if (!ca)
         return refused(protocol::codes::CaDamaged, ca.error());
-    result[keys::Ca] = *ca ? ca_json(ca_description(**ca, *service.certificates)) : nlohmann::json();
+    result[keys::Ca] = json_or_null(
+        *ca, [&](const CaRecord& record) { return ca_json(ca_description(record, *service.certificates)); });
     return std::nullopt;
 }
 

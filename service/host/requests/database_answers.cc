@@ -1,6 +1,7 @@
 #include "service/host/requests/database_answers.h"
 
 #include "core/protocol/keys.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 
@@ -38,8 +39,7 @@ nlohmann::json servers_json(const std::vector<ServerStatus>& servers)
 
 nlohmann::json series_databases_json(const SeriesDatabases& listing)
 {
-    return {{keys::Server, listing.server ? server_status_json(*listing.server) : nlohmann::json(nullptr)},
-            {keys::Databases, listing.databases}};
+    return {{keys::Server, json_or_null(listing.server, server_status_json)}, {keys::Databases, listing.databases}};
 }
 
 }  // namespace zephrakon::service

@@ -9,6 +9,7 @@
 #include "core/protocol/params.h"
 #include "service/host/refusals.h"
 #include "service/host/requests/folder_cleanup.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/host/service.h"
 #include "service/jobs/folder_size.h"
 #include "service/jobs/leftover_cleanup.h"
@@ -21,11 +22,6 @@ using namespace core;
 namespace {
 
 namespace keys = protocol::keys;
-
-nlohmann::json folder_or_null(const std::optional<std::filesystem::path>& folder)
-{
-    return folder ? nlohmann::json(path_to_utf8(*folder)) : nlohmann::json(nullptr);
-}
 
 // How long a folders request may walk the data folder, counted from when it may start.
 constexpr auto kScanBudget = std::chrono::seconds(4);
@@ -101,8 +97,8 @@ void add_skipped_record(std::vector<SkippedItem>& skipped, const SkippedItem& it
 nlohmann::json projects_folder_json(const ProjectsFolderChoice& choice)
 {
     nlohmann::json description = nlohmann::json::object();
-    description[keys::ProjectsDir] = folder_or_null(choice.in_use);
-    description[keys::DefaultProjectsDir] = folder_or_null(choice.default_folder);
+    description[keys::ProjectsDir] = json_or_null(choice.in_use);
+    description[keys::DefaultProjectsDir] = json_or_null(choice.default_folder);
     description[keys::Custom] = choice.custom;
     return description;
 }

@@ -3,6 +3,7 @@
 #include "core/protocol/keys.h"
 #include "core/version/product_version.h"
 #include "platform/process/own_process_id.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -15,10 +16,7 @@ nlohmann::json status_json(std::chrono::steady_clock::time_point started, std::o
     status[std::string(protocol::keys::Pid)] = platform::own_process_id();
     auto uptime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     status[std::string(protocol::keys::UptimeS)] = uptime.count();
-    if (memory)
-        status[std::string(protocol::keys::MemoryBytes)] = *memory;
-    else
-        status[std::string(protocol::keys::MemoryBytes)] = nullptr;
+    status[std::string(protocol::keys::MemoryBytes)] = json_or_null(memory);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -11,8 +12,8 @@ nlohmann::json mariadb_series_json(const MariadbSeriesView& view)
     namespace keys = protocol::keys;
     nlohmann::json answer = nlohmann::json::object();
     answer[keys::Series] = view.series;
-    answer[keys::Version] = view.version ? nlohmann::json(*view.version) : nlohmann::json(nullptr);
-    answer[keys::Port] = view.port ? nlohmann::json(*view.port) : nlohmann::json(nullptr);
+    answer[keys::Version] = json_or_null(view.version);
+    answer[keys::Port] = json_or_null(view.port);
     answer[keys::KeepRunning] = view.keep_running;
     answer[keys::Ini] = view.ini;
     answer[keys::Changed] = view.changed;

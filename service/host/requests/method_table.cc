@@ -25,8 +25,10 @@ namespace {
 
 namespace methods = protocol::methods;
 
-// The backup requests read the registry and the data folder besides the backup service.
-constexpr Needs kBackupNeeds = Needs::backups | Needs::projects | Needs::data_folder;
+// The backup requests read the registry, config.json and the data folder besides the backup service.
+constexpr Needs kBackupNeeds = Needs::backups | Needs::config | Needs::projects | Needs::data_folder;
+// A removal may drop the project's database on the way.
+constexpr Needs kRemovalNeeds = Needs::projects | Needs::database_changes;
 // The template requests list and install runtimes besides the template service.
 constexpr Needs kTemplateNeeds = Needs::templates | Needs::runtimes;
 
@@ -40,7 +42,7 @@ const std::array kMethods{
     MethodRow{methods::JobsCancel, jobs_cancel_request, MethodKind::status, Needs::runtimes},
     MethodRow{methods::ProjectsList, nullptr, MethodKind::status, Needs::projects, projects_list_request},
     MethodRow{methods::ProjectsAdd, projects_add_request, MethodKind::work, Needs::projects},
-    MethodRow{methods::ProjectsRemove, projects_remove_request, MethodKind::work, Needs::projects},
+    MethodRow{methods::ProjectsRemove, projects_remove_request, MethodKind::work, kRemovalNeeds},
     MethodRow{methods::ProjectsSet, projects_set_request, MethodKind::work, Needs::projects},
     MethodRow{methods::ProjectsUse, projects_use_request, MethodKind::work, Needs::projects},
     MethodRow{methods::ProjectsLog, projects_log_request, MethodKind::status, Needs::projects},

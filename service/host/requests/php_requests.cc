@@ -5,6 +5,7 @@
 #include "core/protocol/params.h"
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/host/requests/php_change_params.h"
 #include "service/host/service.h"
 #include "service/projects/php_settings_service.h"
@@ -35,7 +36,7 @@ nlohmann::json php_series_json(const PhpSeriesView& view)
 {
     nlohmann::json answer = nlohmann::json::object();
     answer[keys::Series] = view.series;
-    answer[keys::Version] = view.version ? nlohmann::json(*view.version) : nlohmann::json(nullptr);
+    answer[keys::Version] = json_or_null(view.version);
     answer[keys::ExtensionsFixed] = !view.version;
     nlohmann::json extensions = nlohmann::json::array();
     for (const PhpExtensionEntry& extension : view.extensions)

@@ -2,6 +2,7 @@
 
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/projects/shared_settings.h"
 
 namespace zephrakon::service {
@@ -118,7 +119,7 @@ json project_list_json(const ProjectList& list)
         projects.push_back(project_status_json(status));
     json answer = json::object();
     answer[keys::Projects] = std::move(projects);
-    answer[keys::ProjectsDir] = list.projects_dir ? json(path_to_utf8(*list.projects_dir)) : json(nullptr);
+    answer[keys::ProjectsDir] = json_or_null(list.projects_dir);
     return answer;
 }
 

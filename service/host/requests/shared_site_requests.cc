@@ -5,7 +5,9 @@
 #include "core/protocol/params.h"
 #include "service/host/project_changes.h"
 #include "service/host/refusals.h"
+#include "service/host/requests/json_or_null.h"
 #include "service/host/requests/shared_change_params.h"
+#include "service/host/requests/web_answers.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
@@ -35,7 +37,7 @@ nlohmann::json state_json(const SharedSitesState& state)
 {
     nlohmann::json answer = shared_sites_json(state.view);
     if (state.status)
-        answer[keys::Status] = *state.status;
+        answer[keys::Status] = web_site_json(*state.status);
     return answer;
 }
 
@@ -46,7 +48,7 @@ nlohmann::json shared_sites_json(const SharedSitesView& view)
     nlohmann::json answer = nlohmann::json::object();
     answer[keys::On] = view.settings.on;
     answer[keys::Web] = web_server_name(view.settings.web);
-    answer[keys::Dir] = view.www ? nlohmann::json(path_to_utf8(*view.www)) : nlohmann::json(nullptr);
+    answer[keys::Dir] = json_or_null(view.www);
     if (view.default_www)
         answer[keys::DefaultDir] = path_to_utf8(*view.default_www);
     if (view.settings.php)

@@ -2,6 +2,7 @@
 
 #include "core/protocol/keys.h"
 #include "service/host/requests/backend_answers.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 
@@ -67,7 +68,7 @@ nlohmann::json web_site_json(const WebSiteStatus& site)
 
 nlohmann::json web_site_json(const std::optional<WebSiteStatus>& site)
 {
-    return site ? web_site_json(*site) : nlohmann::json(nullptr);
+    return json_or_null(site, [](const WebSiteStatus& found) { return web_site_json(found); });
 }
 
 nlohmann::json web_sites_json(const std::map<std::string, WebSiteStatus>& sites)

@@ -32,7 +32,10 @@ std::optional<Refusal> web_settings_get_request(Service& service, const nlohmann
 
 std::optional<Refusal> web_settings_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const Result<WebSettingsView> answer = service.web_settings->set(params);
+    const Result<WebSettingsChanges> changes = read_web_changes(params);
+    if (!changes)
+        return changes.refusal();
+    const Result<WebSettingsView> answer = service.web_settings->set(*changes);
     if (!answer)
         return answer.refusal();
     result = web_settings_json(*answer);

@@ -2,6 +2,7 @@
 
 #include "core/protocol/keys.h"
 #include "service/host/requests/ca_answers.h"
+#include "service/host/requests/json_or_null.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -9,11 +10,6 @@ using namespace core;
 namespace {
 
 namespace keys = protocol::keys;
-
-nlohmann::json optional_port(const std::optional<std::uint16_t>& port)
-{
-    return port ? nlohmann::json(*port) : nlohmann::json(nullptr);
-}
 
 nlohmann::json taken_json(const TakenPort& taken)
 {
@@ -32,15 +28,13 @@ nlohmann::json web_settings_json(const WebSettingsView& view)
 {
     nlohmann::json answer = nlohmann::json::object();
     answer[keys::Ports] = ports_mode_text(view.settings.ports);
-    answer[keys::HttpPort] = optional_port(view.settings.http_port);
-    answer[keys::HttpsPort] = optional_port(view.settings.https_port);
+    answer[keys::HttpPort] = json_or_null(view.settings.http_port);
+    answer[keys::HttpsPort] = json_or_null(view.settings.https_port);
     answer[keys::Https] = view.settings.https;
     answer[keys::SharedHttps] = view.settings.shared_https;
-    if (view.in_use) {
-        answer[keys::InUse] = {{keys::Http, view.in_use->http_port}, {keys::Https, view.in_use->https_port}};
-    } else {
-        answer[keys::InUse] = nullptr;
-    }
+    answer[keys::InUse] = json_or_null(view.in_use, [](const WebPorts& ports) {
+        return nlohmann::json{{keys::Http, ports.http_port}, {keys::Https, ports.https_port}};
+    });
     nlohmann::json taken = nlohmann::json::array();
     for (const TakenPort& port : view.taken)
         taken.push_back(taken_json(port));

@@ -4,7 +4,6 @@
 #include "service/host/backup_project.h"
 #include "service/host/busy_guard.h"
 #include "service/host/project_changes.h"
-#include "service/host/refusals.h"
 #include "service/host/service.h"
 #include "service/host/wiring/project_hooks.h"
 
@@ -13,24 +12,25 @@ using namespace core;
 
 namespace {
 
-// The backup jobs' way to the registry, the database side and the web front. It holds a plain
-// pointer to the record: the shutdown stops the backup service, which waits for every job, before
-// the record goes.
+// The backup jobs' way to the registry, the database side and the web front. It holds plain
+// pointers to the record and its services: the shutdown stops the backup service, which waits for
+// every job, before the record goes.
 class HostBackupHooks : public BackupHooks {
 public:
+    // The record's registry and database side exist.
     explicit HostBackupHooks(Service& service)
         : host_(&service)
+        , config_(service.config.get())
+        , databases_(service.databases.get())
     {
     }
 
-    Result<BackupProject> lookup_project(const std::string& name) override { return backup_project(*host_, name); }
+    Result<BackupProject> lookup_project(const std::string& name) override { return backup_project(*config_, name); }
 
     Result<void> dump_database(const std::string& name, const std::filesystem::path& folder,
                                const std::atomic<bool>& cancel) override
     {
-        if (!host_->databases)
-            return failed(no_data_folder(kKeepsSettings).message);
-        if (auto done = host_->databases->export_database(name, folder, cancel); !done)
+        if (auto done = databases_->export_database(name, folder, cancel); !done)
             return failed(done.error());
         return succeeded();
     }
@@ -38,9 +38,7 @@ public:
     Result<std::string> load_database(const std::string& name, const std::filesystem::path& sql,
                                       const std::filesystem::path& extras, const std::atomic<bool>& cancel) override
     {
-        if (!host_->databases)
-            return failed(no_data_folder(kKeepsSettings).message);
-        auto loaded = host_->databases->import_database(name, sql, extras, cancel);
+        auto loaded = databases_->import_database(name, sql, extras, cancel);
         if (!loaded)
             return failed(loaded.error());
         return std::move(*loaded);
@@ -53,7 +51,7 @@ public:
 
     Result<DatabaseLogin> get_database_login(const std::string& name) override
     {
-        return service::get_database_login(*host_, name);
+        return service::get_database_login(*databases_, name);
     }
 
     Result<std::string> register_project(const std::filesystem::path& folder, const std::string& name) override
@@ -63,8 +61,6 @@ public:
 
     Result<void> switch_project(const std::string& name, bool on) override
     {
-        if (!host_->projects)
-            return failed(no_data_folder(kKeepsSettings).message);
         const auto switched = set_project(*host_, name, on, std::nullopt);
         if (!switched)
             return failed(switched.error());
@@ -83,6 +79,8 @@ public:
 
 private:
     Service* host_;
+    ConfigStore* config_;         // the registry's config.json, which the record holds
+    DatabaseService* databases_;  // the record's database side
 };
 
 }  // namespace
@@ -94,6 +92,8 @@ std::unique_ptr<BackupHooks> backup_hooks(Service& service)
 
 void make_backups(Service& service, const std::filesystem::path& data_folder)
 {
+    if (!service.config || !service.projects || !service.databases)
+        return;
     service.backups = std::make_unique<BackupService>(data_folder, backup_hooks(service));
 }
 

@@ -1,17 +1,14 @@
 #include "service/host/wiring/project_hooks.h"
 
 #include "service/host/project_changes.h"
-#include "service/host/refusals.h"
 #include "service/host/service.h"
 
 namespace zephrakon::service {
 using namespace core;
 
-Result<DatabaseLogin> get_database_login(Service& service, const std::string& name)
+Result<DatabaseLogin> get_database_login(DatabaseService& databases, const std::string& name)
 {
-    if (!service.databases)
-        return failed(no_data_folder(kKeepsSettings).message);
-    auto login = service.databases->project_database_login(name, false);
+    auto login = databases.project_database_login(name, false);
     if (!login)
         return failed(login.error());
     return std::move(*login);
@@ -19,8 +16,6 @@ Result<DatabaseLogin> get_database_login(Service& service, const std::string& na
 
 Result<std::string> register_project(Service& service, const std::filesystem::path& folder, const std::string& name)
 {
-    if (!service.projects)
-        return failed(no_data_folder(kKeepsSettings).message);
     const auto added = add_project(service, folder, name);
     if (!added)
         return failed(added.error());

@@ -5,6 +5,7 @@
 
 #include "core/mariadb/database_login.h"
 #include "core/result/result.h"
+#include "service/database/database_service.h"
 
 // What the job services (backups, templates) ask of the registry and the database side through
 // their hooks. Each runs on a job thread, holds no lock of its own and reports failures
@@ -16,12 +17,13 @@ struct Service;
 
 // The project's database login, made when it is missing. A failed server start is not retried
 // here: a job gives up rather than hammering a server that just failed. None with the database
-// side's refusal text, or the no-data-folder text when there is no database side.
-[[nodiscard]] Result<DatabaseLogin> get_database_login(Service& service, const std::string& name);
+// side's refusal text.
+[[nodiscard]] Result<DatabaseLogin> get_database_login(DatabaseService& databases, const std::string& name);
 
 // Registers the folder as a project under the name and switches it on; the web front and the
 // database side follow. The name it was registered under (the registry may give one of its own
-// when `name` is empty), also when switching it on failed; the registry's refusal text.
+// when `name` is empty), also when switching it on failed; the registry's refusal text. The
+// record's registry must exist: the wiring makes the jobs' services only with it.
 [[nodiscard]] Result<std::string> register_project(Service& service, const std::filesystem::path& folder,
                                                    const std::string& name);
 

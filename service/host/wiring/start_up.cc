@@ -56,7 +56,8 @@ void make_folder_services(Service& service, const std::filesystem::path& data_fo
     make_templates(service, data_folder);
     service.data_folder = data_folder;
     // Off the start-up's path: loading a database back may first start its server.
-    service.backups->finish_interrupted_jobs();
+    if (service.backups)
+        service.backups->finish_interrupted_jobs();
 }
 
 // Stops what may still start or run work, in the fixed order, once no request that could start

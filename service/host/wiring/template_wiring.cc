@@ -74,7 +74,7 @@ public:
     }
     Result<DatabaseLogin> get_database_login(const std::string& name) override
     {
-        return zephrakon::service::get_database_login(service_, name);
+        return zephrakon::service::get_database_login(*service_.databases, name);
     }
 
 private:
@@ -90,7 +90,7 @@ std::unique_ptr<TemplateHooks> template_hooks(Service& service)
 
 void make_templates(Service& service, const std::filesystem::path& data_folder)
 {
-    if (service.runtimes)
+    if (service.runtimes && service.projects && service.databases)
         service.templates =
             std::make_unique<TemplateService>(data_folder, template_hooks(service), service.process_groups.get());
 }

@@ -32,15 +32,13 @@ TEST(WriteBackupZip, FilesThenTheDumpThenTheManifest)
     EXPECT_FALSE(counts.empty());
     EXPECT_LE(counts.back(), 2u);
 
-    std::string error;
-    platform::ZipOpenFailure failure;
-    const auto zip = platform::ZipFile::open(temp / "shop.zip", failure, error);
+    const auto zip = platform::ZipFile::open(temp / "shop.zip");
     ASSERT_TRUE(zip);
     std::vector<std::string> names;
     for (std::uint64_t index = 0; index < zip->entry_count(); ++index) {
-        platform::ZipEntryInfo entry;
-        ASSERT_TRUE(zip->entry_info(index, entry, error));
-        names.push_back(entry.name);
+        const auto entry = zip->entry_info(index);
+        ASSERT_TRUE(entry);
+        names.push_back(entry->name);
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"a/z.txt", "b.txt", ".zephrakon/database.sql", "zephrakon-backup.json"}));

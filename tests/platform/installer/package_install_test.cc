@@ -203,31 +203,26 @@ TEST_F(PackageInstall, APackageWhoseBytesDisagreeWithItsManifestIsRefused)
 {
     const auto good = package("0.1.0");
     // The same manifest over a zeph of other bytes but the same size.
-    std::string library_error;
-    auto zip = ZipBuilder::create(temp_ / "bad.zpk", library_error);
+    auto zip = ZipBuilder::create(temp_ / "bad.zpk");
     ASSERT_TRUE(zip);
-    ZipOpenFailure failure{};
-    auto source = ZipFile::open(good, failure, library_error);
+    auto source = ZipFile::open(good);
     ASSERT_TRUE(source);
     for (std::uint64_t i = 0; i < source->entry_count(); ++i) {
-        ZipEntryInfo info;
-        ASSERT_TRUE(source->entry_info(i, info, library_error));
+        auto info = source->entry_info(i);
+        ASSERT_TRUE(info);
         std::string bytes;
-        ASSERT_EQ(source->extract(
-                      i,
-                      [&](std::span<const std::uint8_t> piece) {
-                          bytes.append(reinterpret_cast<const char*>(piece.data()), piece.size());
-                          return true;
-                      },
-                      library_error),
-                  ZipExtractOutcome::done);
-        if (info.name == "zeph")
+        const auto extracted = source->extract(i, [&](std::span<const std::uint8_t> piece) {
+            bytes.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+            return true;
+        });
+        ASSERT_TRUE(extracted && *extracted == ZipExtractOutcome::done);
+        if (info->name == "zeph")
             bytes = "ZEPH 0.1.0";
         ASSERT_TRUE(zip->add_bytes(
-            info.name, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-            library_error));
+            info->name,
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())));
     }
-    ASSERT_TRUE(zip->close(library_error));
+    ASSERT_TRUE(zip->close());
     Transcript transcript;
     EXPECT_EQ(install_package(temp_ / "bad.zpk", places_, transcript.handler()), InstallPackageInvalid);
     EXPECT_EQ(transcript.lines.back(), "error the package's zeph isn't the file its manifest names");

@@ -22,6 +22,8 @@ TEST(AppLogTest, TheTailIsTheLast1500BytesWithoutTrailingBlankLines)
         {"exactly 1500 bytes is quoted whole", std::string(1500, 'a'), std::string(1500, 'a')},
         {"1501 bytes: the last 1500 after ...", "b" + std::string(1500, 'a'), "..." + std::string(1500, 'a')},
         {"trailing blank lines are left out", "ready\n\r\n  \n", "ready"},
+        {"trailing blank lines don't take the place of text", "b" + std::string(1500, 'a') + "\n  \n\t\n",
+         "..." + std::string(1500, 'a')},
         {"an empty log", "", ""},
     };
     for (const auto& row : rows) {

@@ -209,17 +209,15 @@ TEST_F(RestoreJobTest, AnyFileChangedAfterABackupMadeHereKeepsItsPackagesUninsta
     EXPECT_TRUE(core::backup_made_here(zip, *info, data));
 
     // The same archive with one member changed, or one more, and the manifest kept as it was.
-    std::string error;
-    platform::ZipOpenFailure failure;
-    const auto reader = platform::ZipFile::open(zip, failure, error);
+    const auto reader = platform::ZipFile::open(zip);
     ASSERT_TRUE(reader);
     std::vector<zephrakon::test::ZipMember> members;
     for (std::uint64_t index = 0; index < reader->entry_count(); ++index) {
-        platform::ZipEntryInfo entry;
-        ASSERT_TRUE(reader->entry_info(index, entry, error));
-        const auto data = core::read_zip_member(zip, entry.name, 1 << 20);
+        const auto entry = reader->entry_info(index);
+        ASSERT_TRUE(entry);
+        const auto data = core::read_zip_member(zip, entry->name, 1 << 20);
         ASSERT_TRUE(data && *data) << (data ? "no such member" : data.error());
-        members.push_back({entry.name, **data});
+        members.push_back({entry->name, **data});
     }
     const std::string never_installed =
         "Changed since it was made on this computer: the packages that were left out weren't installed";

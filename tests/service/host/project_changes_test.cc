@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "core/encodings/text_paths.h"
+#include "core/settings/data_folder.h"
 #include "service/host/busy_guard.h"
+#include "service/host/dispatcher.h"
+#include "service/host/requests/method_table.h"
 #include "service/host/requests/project_answers.h"
 #include "service/host/requests/project_requests.h"
 #include "service/host/service.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "service/projects/project_logs.h"
 #include "tests/service/host/project_sides_test_fixture.h"
+#include "tests/support/parsed_request.h"
 #include "tests/support/refusal_kept.h"
 
 namespace zephrakon::service {
@@ -104,9 +108,13 @@ TEST_F(ProjectChangesTest, ARemovalWithItsDatabaseNeedsTheDatabaseSideAndAFailed
         EXPECT_EQ(refusal.code, "busy");
         EXPECT_EQ(refusal.message, "blog is being renamed or removed just now; try again in a moment");
     }
+    // Without a database side the removal is refused before anything is asked of the registry.
     auto databases = std::move(service_.database_changes);
-    EXPECT_FALSE(test::kept(remove_project(service_, "blog", DatabaseChoice::drop), refusal));
-    EXPECT_EQ(refusal.code, "no_data_folder");
+    const json reply = json::parse(
+        dispatch_request(service_, method_table(),
+                         test::parsed_request(1, "projects.remove", {{"name", "blog"}, {"drop_database", true}}))
+            .reply);
+    EXPECT_EQ(reply["error"]["code"], "no_data_folder");
     EXPECT_TRUE(registered("blog"));
     EXPECT_EQ(reloads_ + reconciles_, 0);
 

@@ -10,12 +10,6 @@
 namespace zephrakon::service {
 namespace {
 
-TEST(SiteLogPath, LiesInTheWebFoldersSiteLogs)
-{
-    EXPECT_EQ(site_log_path("/data/web", "shop"), "/data/web/logs/sites/shop.log");
-    EXPECT_EQ(site_log_path("/data/web", "_shared"), "/data/web/logs/sites/_shared.log");
-}
-
 TEST(ParseLogLine, AcceptsTheWebFrontsFormOnly)
 {
     const std::string long_uri = "/" + std::string(300, 'a');

@@ -77,6 +77,15 @@ WebSiteStatus served_by(const std::string& app)
     return site;
 }
 
+// The request's changes read as apache.set reads them, then set.
+core::Result<ApacheSettingsView> set_changes(ApacheSettingsService& service, const nlohmann::json& changes)
+{
+    const core::Result<ApacheSettingsChanges> read = read_apache_changes(changes);
+    if (!read)
+        return read.refusal();
+    return service.set(*read);
+}
+
 // The answer as the requests write it.
 core::Result<nlohmann::json> answered(const core::Result<ApacheSettingsView>& view)
 {
@@ -146,7 +155,7 @@ TEST(ApacheSettingsServiceTest, NothingInstalled)
     EXPECT_FALSE(answer.contains("refused"));
     EXPECT_EQ(answer["problems"], (Texts{"Apache 2.4.69 isn't installed, so the newest is used"}));
 
-    const core::Result<nlohmann::json> refused = answered(service.set({{"modules", {{"expires", true}}}}));
+    const core::Result<nlohmann::json> refused = answered(set_changes(service, {{"modules", {{"expires", true}}}}));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().code, "not_installed");
     EXPECT_EQ(refused.error(), "this Apache has no expires module (mod_expires.so)");
@@ -159,7 +168,8 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
     registry.install("2.4.69", {"expires", "status", "auth_form", "authn_core", "proxy_http"});
     registry.config.other = {{"web", {{"https", true}}}};
     ApacheSettingsService service = registry.service();
-    core::Result<nlohmann::json> answer = answered(service.set(
+    core::Result<nlohmann::json> answer = answered(set_changes(
+        service,
         {{"version", "2.4.58"}, {"modules", {{"expires", true}, {"status", true}, {"ssl", false}, {"dir", true}}}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["apache"],
@@ -170,19 +180,20 @@ TEST(ApacheSettingsServiceTest, SetStoresOnlyWhatDiffersFromTheDefaults)
 
     // A needed dependency isn't asked for: proxy is always loaded.
     registry.apache = ApacheStatus{"2.4.69", true, {}, ""};
-    answer = answered(service.set({{"version", nullptr}, {"modules", {{"status", nullptr}, {"proxy_http", true}}}}));
+    answer = answered(
+        set_changes(service, {{"version", nullptr}, {"modules", {{"status", nullptr}, {"proxy_http", true}}}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["apache"], (nlohmann::json{{"modules", {{"proxy_http", true}}}}));
     EXPECT_EQ((*answer)["restarting"], true);
 
     // The same again still saves and reloads, and restarts nothing.
-    answer = answered(service.set({{"modules", {{"proxy_http", true}}}}));
+    answer = answered(set_changes(service, {{"modules", {{"proxy_http", true}}}}));
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["restarting"], false);
     EXPECT_EQ(registry.saves, 3);
     EXPECT_EQ(registry.reloads, 3);
 
-    answer = answered(service.set({{"modules", {{"proxy_http", false}}}}));
+    answer = answered(set_changes(service, {{"modules", {{"proxy_http", false}}}}));
     ASSERT_TRUE(answer);
     EXPECT_FALSE(registry.config.other.contains("apache"));
     EXPECT_TRUE(registry.config.other.contains("web"));
@@ -232,7 +243,8 @@ TEST(ApacheSettingsServiceTest, RefusedChangesSaveNothing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const core::Result<nlohmann::json> refused = answered(registry.service().set(row.changes));
+        ApacheSettingsService service = registry.service();
+        const core::Result<nlohmann::json> refused = answered(set_changes(service, row.changes));
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.refusal().code, row.code);
         EXPECT_EQ(refused.error(), row.message);

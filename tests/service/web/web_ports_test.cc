@@ -156,7 +156,8 @@ TEST(WebSettingsTest, ChangesAreCheckedWithExactMessages)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WebSettings settings;
-        const core::Result<void> applied = apply_web_changes(settings, nlohmann::json::parse(row.changes));
+        const core::Result<WebSettingsChanges> changes = read_web_changes(nlohmann::json::parse(row.changes));
+        const core::Result<void> applied = changes ? apply_web_changes(settings, *changes) : changes.refusal();
         const bool accepted = applied.ok();
         EXPECT_EQ(accepted, std::string(row.error).empty());
         EXPECT_EQ(accepted ? std::string() : applied.error(), row.error);

@@ -58,6 +58,15 @@ struct FakeRegistry {
     WebSettingsService service() { return WebSettingsService(std::make_unique<Hooks>(*this)); }
 };
 
+// The request's changes read as web.settings.set reads them, then set.
+core::Result<WebSettingsView> set_changes(WebSettingsService& service, const nlohmann::json& changes)
+{
+    const core::Result<WebSettingsChanges> read = read_web_changes(changes);
+    if (!read)
+        return read.refusal();
+    return service.set(*read);
+}
+
 // The answer as the requests write it.
 core::Result<nlohmann::json> answered(const core::Result<WebSettingsView>& view)
 {
@@ -70,7 +79,7 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
 {
     FakeRegistry registry;
     WebSettingsService service = registry.service();
-    const core::Result<nlohmann::json> answer = answered(service.set(nlohmann::json::object()));
+    const core::Result<nlohmann::json> answer = answered(set_changes(service, nlohmann::json::object()));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ(registry.config.other["web"], nlohmann::json::parse(R"({"ports": "auto", "https": true,
                                                                       "shared_https": false})"));
@@ -79,7 +88,7 @@ TEST(WebSettingsServiceTest, SetSavesTheWrittenFormAndReloads)
     EXPECT_EQ((*answer)["ca"], nullptr);
     EXPECT_EQ(registry.reloads, 1);
 
-    const core::Result<nlohmann::json> refused = answered(service.set({{"colour", 1}, {"ports", "fast"}}));
+    const core::Result<nlohmann::json> refused = answered(set_changes(service, {{"colour", 1}, {"ports", "fast"}}));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.refusal().code, "bad_params");
     EXPECT_EQ(refused.error(), "\"colour\" isn't a web setting");
@@ -92,7 +101,7 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
     FakeRegistry registry;
     registry.taken = {80, 443};
     WebSettingsService service = registry.service();
-    core::Result<nlohmann::json> answer = answered(service.set({{"ports", "standard"}}));
+    core::Result<nlohmann::json> answer = answered(set_changes(service, {{"ports", "standard"}}));
     ASSERT_TRUE(answer) << answer.error();
     EXPECT_EQ((*answer)["taken"], nlohmann::json::parse(R"([{"port": 80, "pid": 4242, "program": "apache2"},
                                                              {"port": 443}])"));
@@ -110,7 +119,7 @@ TEST(WebSettingsServiceTest, TakenPortsNameTheirOwnersButNotNginx)
               "Zephrakon's web settings in config.json can't be used: web.ports must be \"auto\", "
               "\"standard\", \"alternate\" or \"custom\"");
     // A change starts from the defaults instead of refusing.
-    EXPECT_TRUE(answered(service.set({{"https", false}})));
+    EXPECT_TRUE(answered(set_changes(service, {{"https", false}})));
     EXPECT_EQ(registry.config.other["web"]["ports"], "auto");
 }
 

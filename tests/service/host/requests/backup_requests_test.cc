@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/secrets/secret_names.h"
 #include "service/host/service.h"
 #include "service/host/wiring/backup_wiring.h"
+#include "service/host/wiring/database_wiring.h"
 #include "service/host/wiring/registry_wiring.h"
 #include "tests/support/archive_builder.h"
 #include "tests/support/environment_guard.h"
@@ -23,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A service with a registry and the backup service over a temporary data folder; no web front or
-// database side.
+// A service with a registry, a database side that has started no server and the backup service
+// over a temporary data folder; no web front.
 class BackupRequestsTest : public ::testing::Test {
 protected:
     BackupRequestsTest()
@@ -35,6 +37,8 @@ protected:
         environment_.unset("XDG_DATA_HOME");
         environment_.unset("XDG_CONFIG_HOME");
         make_registry(service_, temp_ / "data");
+        service_.secrets = std::make_unique<SecretStore>(secrets_dir(temp_ / "data"));
+        make_database_front(service_, temp_ / "data");
         make_backups(service_, temp_ / "data");
         service_.data_folder = temp_ / "data";
     }

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "core/protocol/keys.h"
+#include "service/host/dispatcher.h"
+#include "service/host/requests/method_table.h"
 #include "service/host/requests/project_answers.h"
 #include "service/host/service.h"
+#include "service/host/wiring/backup_wiring.h"
 #include "service/host/wiring/registry_wiring.h"
+#include "service/host/wiring/template_wiring.h"
 #include "tests/service/host/project_sides_test_fixture.h"
+#include "tests/support/parsed_request.h"
+#include "tests/support/temp_folder.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -76,15 +82,25 @@ TEST_F(ProjectHooksTest, RegisterRefusalsLeaveTheRegistryAlone)
     EXPECT_TRUE(entry("other").is_null());
 }
 
-TEST(ProjectHooks, WithoutTheServicesEachHookSaysWhatIsMissing)
+// The jobs' services are made only with the registry and the database side their hooks reach, so
+// no hook runs without them: the requests that would start a job say what is missing instead.
+TEST(ProjectHooks, WithoutTheServicesTheirHooksReachNoJobStartsAndTheRequestsSayWhatIsMissing)
 {
+    const test::TempFolder temp;
     Service service;
-    const auto login = get_database_login(service, "shop");
-    ASSERT_FALSE(login);
-    EXPECT_EQ(login.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
-    const auto registered = register_project(service, "/tmp/shop", "shop");
-    ASSERT_FALSE(registered);
-    EXPECT_EQ(registered.error(), "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    make_registry(service, temp.path());
+    make_backups(service, temp.path());
+    make_templates(service, temp.path());
+    EXPECT_EQ(service.backups, nullptr);
+    EXPECT_EQ(service.templates, nullptr);
+    for (const char* method : {"backup.start", "backup.restore", "projects.from_backup", "projects.create"}) {
+        SCOPED_TRACE(method);
+        const json reply =
+            json::parse(dispatch_request(service, method_table(), test::parsed_request(1, method)).reply);
+        EXPECT_EQ(reply["error"]["code"], "no_data_folder");
+        EXPECT_EQ(reply["error"]["message"],
+                  "Zephrakon can't find a folder to keep its settings in (XDG_DATA_HOME or HOME)");
+    }
 }
 
 }  // namespace
