@@ -303,6 +303,8 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);
     input.phpmyadmin = std::move(publication.phpmyadmin);
+    if (apps_)
+        input.app_server_ports = apps_->server_ports();
     return input;
 }
 
