@@ -13,6 +13,7 @@
 #include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 
@@ -60,11 +61,9 @@ bool print_restore_notes(const json& inspected, InstallChoice install, Console& 
 {
     if (install != InstallChoice::not_given)
         return install == InstallChoice::install;
-    const auto made_here = inspected.find(keys::MadeHere);
-    if (made_here != inspected.end() && made_here->is_boolean() && made_here->get<bool>())
+    if (core::bool_member(inspected, keys::MadeHere).value_or(false))
         return true;
-    const auto left_out = inspected.find(keys::LeftOut);
-    if (left_out != inspected.end() && left_out->is_array() && !left_out->empty())
+    if (const json* left_out = core::array_member(inspected, keys::LeftOut); left_out != nullptr && !left_out->empty())
         console.out << "This backup was made on another computer, so the packages it left out aren't installed\n"
                        "(installing runs the packages' own scripts as you). Add --install to install them.\n";
     return false;

@@ -7,6 +7,7 @@
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -20,7 +21,7 @@ constexpr std::uint32_t kDbTimeLimitMs = 60000;
 std::string users_text(const json& server)
 {
     std::string text;
-    if (const auto projects = server.find(keys::Projects); projects != server.end() && projects->is_array())
+    if (const json* projects = core::array_member(server, keys::Projects))
         for (const json& name : *projects)
             text += (text.empty() ? "" : ", ") + (name.is_string() ? name.get<std::string>() : std::string());
     if (client::json_true(server, keys::Shared))

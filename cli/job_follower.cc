@@ -9,6 +9,7 @@
 #include "client/job_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -68,7 +69,7 @@ std::optional<json> wait_for_job(client::ServiceClient& service, std::uint64_t i
         }
         const json& job = reply->result;
 
-        if (auto log = job.find(protocol::keys::Log); log != job.end() && log->is_array()) {
+        if (const json* log = core::array_member(job, protocol::keys::Log)) {
             const bool backup = client::is_backup_job(job);
             for (; handled_lines < log->size(); ++handled_lines) {
                 const json& line = (*log)[handled_lines];

@@ -9,6 +9,7 @@
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/names/site_names.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
@@ -78,14 +79,13 @@ std::string padded(const std::string& key)
 void print_series(const json& result, const std::string& target, std::ostream& out)
 {
     out << "PHP " << client::json_string_or_empty(result, keys::Series);
-    const auto version = result.find(keys::Version);
-    if (result.is_object() && version != result.end() && version->is_string())
-        out << " (" << version->get<std::string>() << " installed)\n";
+    if (const std::string* version = core::text_member(result, keys::Version))
+        out << " (" << *version << " installed)\n";
     else
         out << " (not installed)\n";
     std::string on_list;
     std::string off_list;
-    if (const auto extensions = result.find(keys::Extensions); extensions != result.end() && extensions->is_array()) {
+    if (const json* extensions = core::array_member(result, keys::Extensions)) {
         for (const json& extension : *extensions) {
             std::string text = client::json_string_or_empty(extension, keys::Name);
             if (client::json_true(extension, keys::Missing))
@@ -101,7 +101,7 @@ void print_series(const json& result, const std::string& target, std::ostream& o
         out << "  extensions off: " << off_list << "\n";
     out << "  php.ini:\n";
     const json changed = result.value(keys::Changed, json::object());
-    if (const auto ini = result.find(keys::Ini); ini != result.end() && ini->is_object()) {
+    if (const json* ini = core::object_member(result, keys::Ini)) {
         for (const auto& [key, value] : ini->items()) {
             out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump());
             if (changed.is_object() && changed.contains(key))
@@ -114,14 +114,14 @@ void print_series(const json& result, const std::string& target, std::ostream& o
         out << " (none yet: zeph php " << target << " edit)";
     out << "\n";
     std::string users;
-    if (const auto used_by = result.find(keys::UsedBy); used_by != result.end() && used_by->is_array()) {
+    if (const json* used_by = core::array_member(result, keys::UsedBy)) {
         for (const json& name : *used_by) {
             const std::string text = name.is_string() ? name.get<std::string>() : std::string();
             users += (users.empty() ? "" : ", ") + core::site_user_name(text);
         }
     }
     out << "  used by:        " << (users.empty() ? "nothing" : users) << "\n";
-    if (const auto problems = result.find(keys::Problems); problems != result.end() && problems->is_array()) {
+    if (const json* problems = core::array_member(result, keys::Problems)) {
         for (const json& problem : *problems)
             out << "  problem: " << (problem.is_string() ? problem.get<std::string>() : problem.dump()) << "\n";
     }
@@ -133,23 +133,23 @@ void print_project(const json& project, std::ostream& out)
     json wants = project.is_object() ? project.value(keys::Wants, json::object()) : json::object();
     if (!wants.is_object())
         wants = json::object();
-    const auto php = wants.find(keys::Php);
-    if (php != wants.end() && php->is_boolean())
+    if (core::bool_member(wants, keys::Php).has_value())
         out << name << ": PHP is off (\"php\": false in its zephrakon.json)\n";
     std::string version = "default";
-    if (php != wants.end() && php->is_string() && !php->get<std::string>().empty() && *php != "newest")
-        version = php->get<std::string>();
+    if (const std::string* php = core::text_member(wants, keys::Php);
+        php != nullptr && !php->empty() && *php != "newest")
+        version = *php;
     out << name << ": PHP " << version << "'s settings, with these changes (in its zephrakon.json):\n";
     std::string extensions;
-    if (const auto list = wants.find(keys::Extensions); list != wants.end() && list->is_array()) {
+    if (const json* list = core::array_member(wants, keys::Extensions)) {
         for (const json& extension : *list)
             extensions += (extensions.empty() ? "" : " ") + (extension.is_string() ? extension.get<std::string>() : "");
     }
     out << "  extensions: " << (extensions.empty() ? "no changes" : extensions) << "\n";
     const auto ini = wants.find(keys::PhpIni);
     out << "  php.ini:    " << (ini == wants.end() ? "no changes" : "") << "\n";
-    if (ini != wants.end() && ini->is_object()) {
-        for (const auto& [key, value] : ini->items())
+    if (const json* members = core::object_member(wants, keys::PhpIni)) {
+        for (const auto& [key, value] : members->items())
             out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump()) << "\n";
     }
 }

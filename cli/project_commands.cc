@@ -16,6 +16,7 @@
 #include "client/project_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/ipc/channel_name.h"
@@ -303,8 +304,8 @@ int rename_command(const CommandLine& line, Console& console)
     const std::string path = json_string_or_empty(result, keys::Path);
     if (rename_folder && path != json_string_or_empty(result, keys::OldPath))
         console.out << "Its folder is now " << path << ".\n";
-    const bool wants_database = result.is_object() && result.contains(keys::Wants) && result[keys::Wants].is_object() &&
-        result[keys::Wants].contains(keys::Database);
+    const nlohmann::json* wants = core::object_member(result, keys::Wants);
+    const bool wants_database = wants != nullptr && wants->contains(keys::Database);
     if (result.is_object() && (result.contains(keys::Database) || wants_database)) {
         const std::string database = json_string_or_empty(result, keys::DatabaseName);
         const std::string old_database = json_string_or_empty(result, keys::OldDatabaseName);

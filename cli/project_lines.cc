@@ -5,6 +5,7 @@
 #include "client/project_state.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -82,12 +83,12 @@ void print_web_notes(client::ServiceClient& service, Console& console)
     if (!reply || !reply->ok)
         return;
     const nlohmann::json& result = reply->result;
-    if (result.is_object() && result.contains(keys::Error) && result[keys::Error].is_string())
-        console.out << "Note: " << result[keys::Error].get<std::string>() << "\n";
-    const nlohmann::json nginx =
-        result.is_object() && result.contains(keys::Nginx) ? result[keys::Nginx] : nlohmann::json();
-    if (nginx.is_object() && nginx.contains(keys::Error) && nginx[keys::Error].is_string())
-        console.out << "nginx: " << nginx[keys::Error].get<std::string>() << "\n";
+    if (const std::string* error = core::text_member(result, keys::Error))
+        console.out << "Note: " << *error << "\n";
+    const nlohmann::json* found = core::member(result, keys::Nginx);
+    const nlohmann::json nginx = found != nullptr ? *found : nlohmann::json();
+    if (const std::string* error = core::text_member(nginx, keys::Error))
+        console.out << "nginx: " << *error << "\n";
     if (json_true(nginx, keys::Running) && !json_true(nginx, keys::Tls) && !json_true(nginx, keys::HttpsOff))
         console.out << "For https addresses, run: zeph trust\n";
 }

@@ -98,8 +98,8 @@ int runtimes_command(const CommandLine& line, Console& console)
     }
     console.out << "\n";
 
-    auto list = result.find(keys::List);
-    if (list == result.end() || !list->is_object()) {
+    const json* list = core::object_member(result, keys::List);
+    if (list == nullptr) {
         console.out << "The runtime list isn't available: " << json_string_or_empty(result, keys::ListError) << "\n";
         return ExitFailed;
     }

@@ -9,6 +9,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/processes/child_process.h"
 #include "core/protocol/certificate_codes.h"
@@ -26,8 +27,7 @@ constexpr std::uint32_t kTrustTimeLimitMs = 30000;
 
 bool has_object(const std::optional<client::Response>& reply, std::string_view key)
 {
-    return reply && reply->ok && reply->result.is_object() && reply->result.contains(key) &&
-        reply->result[key].is_object();
+    return reply && reply->ok && core::object_member(reply->result, key) != nullptr;
 }
 
 // The closing lines of a successful trust, from the web state that the reload answered.
@@ -38,10 +38,8 @@ void print_trusted(const json& nginx, Console& console)
                        "addresses.\n";
     } else {
         std::int64_t port = 443;
-        if (nginx.is_object() && nginx.contains(keys::HttpsPort) && nginx[keys::HttpsPort].is_number_integer() &&
-            nginx[keys::HttpsPort].get<std::int64_t>() >= 0) {
-            port = nginx[keys::HttpsPort].get<std::int64_t>();
-        }
+        if (const auto given = core::int64_member(nginx, keys::HttpsPort); given && *given >= 0)
+            port = *given;
         console.out << "Done. Browsers accept https://<project>.localhost";
         if (port != 443)
             console.out << ":" << port;
@@ -72,10 +70,7 @@ void print_damaged_hint(Console& console)
 
 std::optional<std::vector<std::uint8_t>> cert_der_from_reply(const json& ca)
 {
-    std::string text;
-    if (ca.is_object() && ca.contains(keys::Der) && ca[keys::Der].is_string())
-        text = ca[keys::Der].get<std::string>();
-    return core::base64_decode(text);
+    return core::base64_decode(core::text_or_empty(ca, keys::Der));
 }
 
 int trust_command(const CommandLine& /*line*/, Console& console)

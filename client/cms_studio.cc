@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "client/service_control.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
@@ -25,8 +26,8 @@ constexpr std::string_view kProgramName = "zephcms-studio";
 
 bool requires_core(const nlohmann::json& composer, std::string_view section)
 {
-    const auto member = composer.find(section);
-    return member != composer.end() && member->is_object() && member->contains(kCmsCorePackage);
+    const nlohmann::json* member = core::object_member(composer, section);
+    return member != nullptr && member->contains(kCmsCorePackage);
 }
 
 // An existing regular file itself, not a link or folder.
@@ -46,8 +47,7 @@ bool is_cms_project(const fs::path& folder)
     const nlohmann::json composer = nlohmann::json::parse(*text, nullptr, false);
     if (!composer.is_object())
         return false;
-    const auto name = composer.find(keys::Name);
-    if (name != composer.end() && name->is_string() && name->get<std::string>() == kCmsPackage)
+    if (core::text_or_empty(composer, keys::Name) == kCmsPackage)
         return true;
     return requires_core(composer, keys::Require) || requires_core(composer, keys::RequireDev);
 }

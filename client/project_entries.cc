@@ -1,6 +1,7 @@
 #include "client/project_entries.h"
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -29,10 +30,8 @@ ProjectEntry read_project_entry(const nlohmann::json& entry)
 
 std::optional<std::vector<ProjectEntry>> read_project_entries(const nlohmann::json& result)
 {
-    if (!result.is_object())
-        return std::nullopt;
-    const auto projects = result.find(keys::Projects);
-    if (projects == result.end() || !projects->is_array())
+    const nlohmann::json* projects = core::array_member(result, keys::Projects);
+    if (projects == nullptr)
         return std::nullopt;
     std::vector<ProjectEntry> entries;
     entries.reserve(projects->size());

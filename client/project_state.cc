@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::client {
@@ -69,10 +70,8 @@ ProjectCondition read_project_condition(const nlohmann::json& entry)
 std::string missing_runtimes_text(const nlohmann::json& entry)
 {
     std::string text;
-    if (!entry.is_object())
-        return text;
-    const auto found = entry.find(keys::Missing);
-    if (found == entry.end() || !found->is_array())
+    const nlohmann::json* found = core::array_member(entry, keys::Missing);
+    if (found == nullptr)
         return text;
     bool first = true;
     for (const auto& item : *found) {

@@ -6,8 +6,7 @@ namespace zephrakon::client {
 
 std::string json_string_or_empty(const nlohmann::json& object, std::string_view key, std::string_view fallback)
 {
-    const std::string* text = core::text_member(object, key);
-    return text != nullptr ? *text : std::string(fallback);
+    return core::text_or(object, key, fallback);
 }
 
 std::int64_t json_integer_or_zero(const nlohmann::json& object, std::string_view key)

@@ -1,5 +1,6 @@
 #include "client/response.h"
 
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/protocol_version.h"
 
@@ -36,26 +37,22 @@ std::optional<Response> decode_response(std::string_view text)
     auto version = reply.find(protocol::keys::V);
     if (version == reply.end() || !is_protocol_version(*version))
         return std::nullopt;
-    auto id = reply.find(protocol::keys::Id);
-    if (id == reply.end() || !id->is_number_integer())
+    const auto id = core::int64_member_wrapped(reply, protocol::keys::Id);
+    if (!id)
         return std::nullopt;
 
     Response response;
-    response.id =
-        id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>()) : id->get<std::int64_t>();
+    response.id = *id;
     if (auto result = reply.find(protocol::keys::Result); result != reply.end()) {
         response.ok = true;
         response.result = std::move(*result);
         return response;
     }
-    auto error = reply.find(protocol::keys::Error);
-    if (error == reply.end() || !error->is_object())
+    const json* error = core::object_member(reply, protocol::keys::Error);
+    if (error == nullptr)
         return std::nullopt;
-    auto code = error->find(protocol::keys::Code);
-    response.code = code != error->end() && code->is_string() ? code->get<std::string>() : "unknown";
-    auto message = error->find(protocol::keys::Message);
-    if (message != error->end() && message->is_string())
-        response.message = message->get<std::string>();
+    response.code = core::text_or(*error, protocol::keys::Code, "unknown");
+    response.message = core::text_or_empty(*error, protocol::keys::Message);
     return response;
 }
 

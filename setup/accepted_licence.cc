@@ -1,10 +1,11 @@
 #include "setup/accepted_licence.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
+#include "platform/desktop/known_folders.h"
 #include "platform/fs/files.h"
 #include "platform/installer/install_links.h"
 #include "platform/installer/sha256_stream.h"
@@ -34,20 +35,17 @@ std::string licence_sha256_hex(std::span<const unsigned char> bytes)
 
 std::optional<std::filesystem::path> setup_settings_path()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/')
-        return std::filesystem::path(config) / "zephrakon" / "setup.json";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] != '/')
+    if (const auto config = platform::absolute_variable("XDG_CONFIG_HOME"))
+        return *config / "zephrakon" / "setup.json";
+    const auto home = platform::absolute_variable("HOME");
+    if (!home)
         return std::nullopt;
-    return std::filesystem::path(home) / ".config" / "zephrakon" / "setup.json";
+    return *home / ".config" / "zephrakon" / "setup.json";
 }
 
 std::string read_accepted_licence()
 {
-    const nlohmann::json settings = read_settings();
-    const auto found = settings.find(AcceptedKey);
-    return found != settings.end() && found->is_string() ? found->get<std::string>() : std::string();
+    return core::text_or_empty(read_settings(), AcceptedKey);
 }
 
 bool write_accepted_licence(const std::string& hash)

@@ -28,33 +28,33 @@ std::string unquoted(const std::string& quoted)
     return quoted.substr(1, quoted.size() - 2);
 }
 
-// The working object of one rendering; a failing check leaves its message in the caller's error.
+// The working object of one rendering; the first failing check refuses it.
 class ApacheConfWriter {
 public:
-    ApacheConfWriter(const ApacheSpec& spec, std::string& error)
+    explicit ApacheConfWriter(const ApacheSpec& spec)
         : spec_(spec)
-        , error_(error)
     {
     }
 
-    std::optional<std::string> apache_conf_text()
+    Result<std::string> apache_conf_text()
     {
         const std::filesystem::path apache = apache_folder(spec_.web_folder);
         const std::filesystem::path fixed[] = {spec_.server_root,
                                                apache / "httpd-{port}.pid",
                                                apache_error_log(spec_.web_folder, spec_.trace),
                                                spec_.server_root / "conf" / "mime.types",
-                                               apache / "empty",
-                                               apache / "run-{port}"};
+                                               apache_empty_folder(apache),
+                                               apache_run_folder(apache, "{port}")};
         std::vector<std::string> quoted;
-        bool ok = true;
+        std::optional<Refusal> refused_path;  // the last path Apache can't use
         for (const std::filesystem::path& path : fixed) {
-            std::optional<std::string> one = check_apache_path(path);
-            ok = ok && one.has_value();
-            quoted.push_back(one.value_or(std::string()));
+            Result<std::string> one = check_apache_path(path);
+            quoted.push_back(one ? *one : std::string());
+            if (!one)
+                refused_path = std::move(one).refusal();
         }
-        if (!ok)
-            return std::nullopt;
+        if (refused_path)
+            return std::move(*refused_path);
         out_ << "# Written by Zephrakon. It is replaced whenever projects change, so edits here are lost.\n"
              << "ServerRoot " << quoted[0] << "\n"
              << "Listen 127.0.0.1:{port}\n"
@@ -65,16 +65,18 @@ public:
              << "LogLevel " << spec_.log_level << "\n";
         const std::vector<std::string> modules = spec_.modules.empty() ? apache_fixed_modules() : spec_.modules;
         for (const std::string& module : modules) {
-            if (!apache_load_module(module + "_module", "mod_" + module + ".so"))
-                return std::nullopt;
+            if (auto loaded = apache_load_module(module + "_module", "mod_" + module + ".so"); !loaded)
+                return std::move(loaded).refusal();
         }
         fixed_settings(quoted[3], quoted[4]);
         for (const ApacheVhost& vhost : spec_.vhosts) {
-            if (!apache_project_vhost(vhost))
-                return std::nullopt;
+            if (auto written = apache_project_vhost(vhost); !written)
+                return std::move(written).refusal();
         }
-        if (spec_.shared && !apache_shared_vhosts(*spec_.shared))
-            return std::nullopt;
+        if (spec_.shared) {
+            if (auto written = apache_shared_vhosts(*spec_.shared); !written)
+                return std::move(written).refusal();
+        }
         if (!spec_.custom_lines.empty()) {
             out_ << "\n# Your own lines, from " << spec_.custom_source << "\n" << spec_.custom_lines;
             if (spec_.custom_lines.back() != '\n')
@@ -84,27 +86,25 @@ public:
     }
 
 private:
-    std::optional<std::string> check_apache_path(const std::filesystem::path& path)
+    Result<std::string> check_apache_path(const std::filesystem::path& path)
     {
         // The handler's regexes quote the folder again (in \Q...\E), where '"' and '\' aren't safe.
         std::optional<std::string> quoted = quote_conf_string(path);
-        if (!quoted || path_to_utf8(path).find_first_of("\"\\") != std::string::npos) {
-            error_ =
-                "Apache can't use the path " + shown_path(path) + " (it has a \" or \\ or $ or a control character)";
-            return std::nullopt;
-        }
-        return quoted;
+        if (!quoted || path_to_utf8(path).find_first_of("\"\\") != std::string::npos)
+            return failed("Apache can't use the path " + shown_path(path) +
+                          " (it has a \" or \\ or $ or a control character)");
+        return std::move(*quoted);
     }
 
-    bool apache_load_module(const std::string& identifier, const std::string& file)
+    Result<void> apache_load_module(const std::string& identifier, const std::string& file)
     {
-        const std::optional<std::string> quoted = check_apache_path(spec_.modules_folder / file);
+        const Result<std::string> quoted = check_apache_path(spec_.modules_folder / file);
         if (!quoted)
-            return false;
+            return quoted.refusal();
         out_ << "<IfModule !" << identifier << ">\n"
              << "    LoadModule " << identifier << " " << *quoted << "\n"
              << "</IfModule>\n";
-        return true;
+        return succeeded();
     }
 
     void fixed_settings(const std::string& mime_types, const std::string& empty_folder)
@@ -162,19 +162,15 @@ private:
         out_ << "    </Directory>\n";
     }
 
-    bool apache_project_vhost(const ApacheVhost& vhost)
+    Result<void> apache_project_vhost(const ApacheVhost& vhost)
     {
-        if (const std::optional<std::string> complaint = check_project_name(vhost.name)) {
-            error_ = "the project name " + vhost.name + " can't be used: " + *complaint;
-            return false;
-        }
-        const std::optional<std::string> root = check_apache_path(vhost.root);
+        if (const std::optional<std::string> complaint = check_project_name(vhost.name))
+            return failed("the project name " + vhost.name + " can't be used: " + *complaint);
+        const Result<std::string> root = check_apache_path(vhost.root);
         if (!root)
-            return false;
-        if (root->find('|') != std::string::npos) {
-            error_ = "Apache can't use the path " + shown_path(vhost.root) + " (it has a |)";
-            return false;
-        }
+            return root.refusal();
+        if (root->find('|') != std::string::npos)
+            return failed("Apache can't use the path " + shown_path(vhost.root) + " (it has a |)");
         out_ << "\n# Project " << vhost.name << "\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
              << "    ServerName " << (vhost.https ? "https://" : "") << vhost.name << ".localhost\n"
@@ -183,18 +179,16 @@ private:
         if (!vhost.pool_ports.empty())
             apache_php_handler(vhost.pool_ports, unquoted(*root));
         out_ << "</VirtualHost>\n";
-        return true;
+        return succeeded();
     }
 
-    bool apache_shared_vhosts(const ApacheSharedSites& shared)
+    Result<void> apache_shared_vhosts(const ApacheSharedSites& shared)
     {
-        const std::optional<std::string> www = check_apache_path(shared.www_folder);
+        const Result<std::string> www = check_apache_path(shared.www_folder);
         if (!www)
-            return false;
-        if (www->find_first_of("|%") != std::string::npos) {
-            error_ = "Apache can't use the path " + shown_path(shared.www_folder) + " (it has a | or %)";
-            return false;
-        }
+            return www.refusal();
+        if (www->find_first_of("|%") != std::string::npos)
+            return failed("Apache can't use the path " + shown_path(shared.www_folder) + " (it has a | or %)");
         const std::string text = unquoted(*www);
         out_ << "\n# Shared sites: the www folder\n"
              << "<VirtualHost 127.0.0.1:{port}>\n"
@@ -213,7 +207,7 @@ private:
         if (!shared.pool_ports.empty())
             apache_php_handler(shared.pool_ports, text + "\\\\E/[^/]+\\\\Q");
         out_ << "</VirtualHost>\n";
-        return true;
+        return succeeded();
     }
 
     // Each request for an existing .php file goes to one worker, by the last digit of the
@@ -243,7 +237,6 @@ private:
     }
 
     const ApacheSpec& spec_;
-    std::string& error_;
     std::ostringstream out_;
 };
 
@@ -252,6 +245,16 @@ private:
 std::filesystem::path apache_folder(const std::filesystem::path& web_folder)
 {
     return web_folder / "apache";
+}
+
+std::filesystem::path apache_empty_folder(const std::filesystem::path& apache_folder)
+{
+    return apache_folder / "empty";
+}
+
+std::filesystem::path apache_run_folder(const std::filesystem::path& apache_folder, std::string_view port)
+{
+    return apache_folder / ("run-" + std::string(port));
 }
 
 std::filesystem::path apache_error_log(const std::filesystem::path& web_folder, bool trace)
@@ -274,12 +277,8 @@ std::vector<std::string> remote_port_classes(std::size_t count)
 
 Result<std::string> write_apache_conf(const ApacheSpec& spec)
 {
-    std::string error;
-    ApacheConfWriter writer(spec, error);
-    auto text = writer.apache_conf_text();
-    if (!text)
-        return failed(std::move(error));
-    return std::move(*text);
+    ApacheConfWriter writer(spec);
+    return writer.apache_conf_text();
 }
 
 }  // namespace zephrakon::core

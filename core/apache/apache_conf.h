@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result/result.h"
@@ -54,5 +55,11 @@ struct ApacheSpec {
 
 // The backend's own files under <web>/apache.
 [[nodiscard]] std::filesystem::path apache_folder(const std::filesystem::path& web_folder);
+
+// <apache>/empty: the catch-all host's document root; <apache>/run-<port>: the runtime folder of
+// the backend on that port ("{port}" in the configuration text).
+[[nodiscard]] std::filesystem::path apache_empty_folder(const std::filesystem::path& apache_folder);
+[[nodiscard]] std::filesystem::path apache_run_folder(const std::filesystem::path& apache_folder,
+                                                      std::string_view port);
 
 }  // namespace zephrakon::core

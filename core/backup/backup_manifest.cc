@@ -25,23 +25,21 @@ constexpr std::string_view kVersionMembers[] = {keys::Php, keys::Node, keys::Pyt
 // written.
 Result<void> check_format(const json& manifest)
 {
-    const auto format = manifest.find(keys::Format);
-    if (format == manifest.end() || !format->is_number_integer())
+    // Read wrapped, an unsigned number past the signed range is negative and so no known format.
+    const auto format = int64_member_wrapped(manifest, keys::Format);
+    if (!format)
         return failed("its zephrakon-backup.json has no format number");
-    const bool known = format->is_number_unsigned()
-        ? format->get<std::uint64_t>() == static_cast<std::uint64_t>(kBackupFormat)
-        : format->get<std::int64_t>() == kBackupFormat;
-    if (known)
+    if (*format == kBackupFormat)
         return succeeded();
-    return failed("it was made by a newer Zephrakon (backup format " + format->dump() +
+    return failed("it was made by a newer Zephrakon (backup format " + member(manifest, keys::Format)->dump() +
                   "); update Zephrakon to open it");
 }
 
 json read_versions(const json& manifest)
 {
     json versions = json::object();
-    const auto found = manifest.find(keys::Versions);
-    if (found == manifest.end() || !found->is_object())
+    const json* found = object_member(manifest, keys::Versions);
+    if (found == nullptr)
         return versions;
     for (const auto& [key, value] : found->items())
         if (value.is_string())
@@ -52,8 +50,8 @@ json read_versions(const json& manifest)
 std::vector<std::string> read_left_out(const json& manifest)
 {
     std::vector<std::string> left_out;
-    const auto found = manifest.find(keys::LeftOut);
-    if (found == manifest.end() || !found->is_array())
+    const json* found = array_member(manifest, keys::LeftOut);
+    if (found == nullptr)
         return left_out;
     for (const auto& element : *found)
         if (element.is_string() && is_dependency_folder(element.get<std::string>()))
@@ -63,8 +61,7 @@ std::vector<std::string> read_left_out(const json& manifest)
 
 Result<void> read_database(const json& manifest, BackupInfo& info)
 {
-    const auto database = manifest.find(keys::Database);
-    info.database = database != manifest.end() && database->is_boolean() && database->get<bool>();
+    info.database = bool_member(manifest, keys::Database).value_or(false);
     if (!info.database)
         return succeeded();
     const std::string file = text_or_empty(manifest, keys::DatabaseFile);
@@ -163,12 +160,9 @@ json backup_versions(const std::filesystem::path& project_folder)
     if (project.is_discarded() || !project.is_object())
         return versions;
     for (const auto member : kVersionMembers) {
-        const auto found = project.find(member);
-        if (found == project.end())
-            continue;
-        if (found->is_string())
-            versions[std::string(member)] = found->get<std::string>();
-        else if (member == keys::Php && found->is_boolean() && !found->get<bool>())
+        if (const std::string* text = text_member(project, member))
+            versions[std::string(member)] = *text;
+        else if (member == keys::Php && bool_member(project, member) == false)
             versions[std::string(member)] = "none";
     }
     return versions;

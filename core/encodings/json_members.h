@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,12 +32,19 @@ template <typename Json>
     return found != object.end() && found->is_string() ? found->template get_ptr<const std::string*>() : nullptr;
 }
 
+// The member's text; `fallback` when it is missing or not a string.
+template <typename Json>
+[[nodiscard]] std::string text_or(const Json& object, std::string_view key, std::string_view fallback)
+{
+    const std::string* text = text_member(object, key);
+    return text != nullptr ? *text : std::string(fallback);
+}
+
 // The member's text; empty when it is missing or not a string.
 template <typename Json>
 [[nodiscard]] std::string text_or_empty(const Json& object, std::string_view key)
 {
-    const std::string* text = text_member(object, key);
-    return text != nullptr ? *text : std::string();
+    return text_or(object, key, {});
 }
 
 // The member when it is an object, or null. The pointer lives as long as `object`.
@@ -79,6 +88,28 @@ template <typename Json>
                                        : found->template get<std::int64_t>();
 }
 
+// The member when it is a JSON integer, its low 32 bits read as signed (as a window position is
+// stored): 4294967295 comes back as -1. Else no value.
+template <typename Json>
+[[nodiscard]] std::optional<std::int32_t> int32_member_wrapped(const Json& object, std::string_view key)
+{
+    const auto value = int64_member_wrapped(object, key);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*value)));
+}
+
+// The member when it is a JSON integer from `low` to `high`, both included; else no value.
+template <typename Json>
+[[nodiscard]] std::optional<std::int64_t> bounded_int64_member(const Json& object, std::string_view key,
+                                                               std::int64_t low, std::int64_t high)
+{
+    const auto value = int64_member(object, key);
+    if (!value || *value < low || *value > high)
+        return std::nullopt;
+    return value;
+}
+
 // The member when it is a JSON integer of 0 or more; else no value.
 template <typename Json>
 [[nodiscard]] std::optional<std::uint64_t> uint64_member(const Json& object, std::string_view key)
@@ -102,6 +133,32 @@ template <typename Json>
     if (found == object.end() || !found->is_boolean())
         return std::nullopt;
     return found->template get<bool>();
+}
+
+// The strings of an array member, in order, its other elements left out; empty when the member
+// is missing or no array.
+template <typename Json>
+[[nodiscard]] std::vector<std::string> text_list_member(const Json& object, std::string_view key)
+{
+    std::vector<std::string> texts;
+    if (const Json* list = array_member(object, key))
+        for (const Json& element : *list)
+            if (element.is_string())
+                texts.push_back(element.template get<std::string>());
+    return texts;
+}
+
+// The string members of an object member by name, its other members left out; empty when the
+// member is missing or no object.
+template <typename Json>
+[[nodiscard]] std::map<std::string, std::string> text_map_member(const Json& object, std::string_view key)
+{
+    std::map<std::string, std::string> texts;
+    if (const Json* members = object_member(object, key))
+        for (const auto& [name, value] : members->items())
+            if (value.is_string())
+                texts[name] = value.template get<std::string>();
+    return texts;
 }
 
 }  // namespace zephrakon::core

@@ -1,5 +1,6 @@
 #include "core/mariadb/mariadb_settings.h"
 
+#include "core/encodings/json_members.h"
 #include "core/mariadb/mariadb_options.h"
 #include "core/numbers/version.h"
 
@@ -28,19 +29,19 @@ void read_ini(const std::string& key, const json& ini, MariadbSettings& settings
 MariadbSettings read_series(const std::string& key, const json& object, std::vector<std::string>* warnings)
 {
     MariadbSettings settings;
-    if (const auto port = object.find("port"); port != object.end() && !port->is_null()) {
-        if (port->is_number_integer() && port->get<std::int64_t>() > 1023 && port->get<std::int64_t>() <= 65535)
-            settings.port = static_cast<std::uint16_t>(port->get<std::int64_t>());
+    if (const json* port = member(object, "port"); port != nullptr && !port->is_null()) {
+        if (const auto number = bounded_int64_member(object, "port", 1024, 65535))
+            settings.port = static_cast<std::uint16_t>(*number);
         else
             add_settings_warning(warnings, key, "port must be a number from 1024 to 65535");
     }
-    if (const auto keep = object.find("keep_running"); keep != object.end()) {
-        if (keep->is_boolean())
-            settings.keep_running = keep->get<bool>();
+    if (member(object, "keep_running") != nullptr) {
+        if (const auto keep = bool_member(object, "keep_running"))
+            settings.keep_running = *keep;
         else
             add_settings_warning(warnings, key, "keep_running must be true or false");
     }
-    if (const auto ini = object.find("ini"); ini != object.end())
+    if (const auto* ini = core::member(object, "ini"))
         read_ini(key, *ini, settings, warnings);
     return settings;
 }
@@ -63,8 +64,8 @@ std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& co
     std::map<std::string, MariadbSettings> all;
     if (!config.other.is_object())
         return all;
-    const auto member = config.other.find(kMember);
-    if (member == config.other.end() || member->is_null())
+    const auto* member = core::member(config.other, kMember);
+    if (member == nullptr || member->is_null())
         return all;
     if (!member->is_object()) {
         add_settings_warning(warnings, "", "must be an object such as {\"11.4\": {...}}");

@@ -32,6 +32,10 @@ bool never_probed(const std::string& name)
         name == "opcache" || std::find(defaults.begin(), defaults.end(), name) != defaults.end();
 }
 
+// The names a php run wrote, if any; refused when it wrote none because the run (or the writing of
+// its php.ini) failed, the failure's cause kept (std::errc::timed_out for a run past the limit).
+using Listing = Result<std::optional<std::vector<std::string>>>;
+
 struct ProbeFiles {
     fs::path ini, out, log;
 };
@@ -46,38 +50,33 @@ ProbeFiles probe_files(const fs::path& cache_file)
 }
 
 // Runs php with `args` and then the output file's path, in the pools' environment, so that what it
-// tells is of the pools' PHP, not of the host's conf.d; the names it wrote, if any.
-std::optional<std::vector<std::string>> run_php_listing(const fs::path& php, std::vector<std::string> args,
-                                                        const fs::path& out, std::uint32_t timeout_ms,
-                                                        std::string& error, bool& timed_out)
+// tells is of the pools' PHP, not of the host's conf.d.
+Listing run_php_listing(const fs::path& php, std::vector<std::string> args, const fs::path& out,
+                        std::uint32_t timeout_ms)
 {
     args.push_back(path_to_utf8(out));
     PhpEnvironmentChanges changes = php_ini_only_environment();
     std::vector<std::string> environment = build_environment_block(changes.set, changes.unset);
     const auto ran = platform::run_with_timeout(php, args, timeout_ms, &environment);
-    if (!ran) {
-        error = ran.error();
-        timed_out = timed_out || ran.refusal().cause == std::errc::timed_out;
-    }
     std::optional<std::vector<std::string>> names;
     if (auto text = read_file_limited(out, ListLimit))
         names = parse_setting_names(*text);
     std::error_code ignored;
     fs::remove(out, ignored);
+    if (!names && !ran)
+        return ran.refusal();
     return names;
 }
 
-std::optional<std::vector<std::string>> run_once(const fs::path& php_folder, const fs::path& php,
-                                                 const PhpIniSettings& settings, const ProbeFiles& files,
-                                                 std::uint32_t timeout_ms, std::string& error, bool& timed_out)
+Listing run_once(const fs::path& php_folder, const fs::path& php, const PhpIniSettings& settings,
+                 const ProbeFiles& files, std::uint32_t timeout_ms)
 {
-    std::optional<std::vector<std::string>> names;
+    Listing names = std::optional<std::vector<std::string>>();
     PhpIniText ini = write_pool_php_ini(php_folder, settings, files.log);
     if (auto written = write_text_file(files.ini, ini.text); !written)
-        error = written.error();
+        names = std::move(written).refusal();
     else
-        names = run_php_listing(php, {"-c", path_to_utf8(files.ini), "-r", Script}, files.out, timeout_ms, error,
-                                timed_out);
+        names = run_php_listing(php, {"-c", path_to_utf8(files.ini), "-r", Script}, files.out, timeout_ms);
     std::error_code ignored;
     fs::remove(files.ini, ignored);
     fs::remove(files.log, ignored);
@@ -104,10 +103,8 @@ struct ProbeKind {
     const char* no_list;
 };
 
-// How `run` reaches php: the build's php, then its failure's message and whether a run hit the
-// time limit, to be set when it gets no names.
-using ProbeRun =
-    std::function<std::optional<std::vector<std::string>>(const fs::path& php, std::string& error, bool& timed_out)>;
+// How `run` reaches php: the build's php.
+using ProbeRun = std::function<Listing(const fs::path& php)>;
 
 // The names in the cache file; else those `run` gets from the build's php, then cached (older
 // caches of the kind removed). A run that hit the time limit has std::errc::timed_out as cause.
@@ -123,15 +120,16 @@ Result<std::vector<std::string>> cached_probe(const fs::path& php_folder, const 
         return failed("this PHP has no php program");
     std::error_code ignored;
     fs::create_directories(cache_file.parent_path(), ignored);
-    std::string run_error;
-    bool timed_out = false;
-    auto names = run(*php, run_error, timed_out);
-    if (!names)
-        return Refusal{std::string(), run_error.empty() ? kind.no_list : run_error,
-                       timed_out ? std::make_error_code(std::errc::timed_out) : std::error_code()};
+    Listing names = run(*php);
+    if (!names || !*names) {
+        const Refusal why = names ? Refusal{} : names.refusal();
+        return Refusal{std::string(), why.message.empty() ? kind.no_list : why.message,
+                       why.cause == std::errc::timed_out ? std::make_error_code(std::errc::timed_out)
+                                                         : std::error_code()};
+    }
     remove_other_caches(cache_file, kind.cache_prefix);
-    (void)write_text_file(cache_file, nlohmann::json(*names).dump());
-    return std::move(*names);
+    (void)write_text_file(cache_file, nlohmann::json(**names).dump());
+    return std::move(**names);
 }
 
 }  // namespace
@@ -155,29 +153,30 @@ Result<std::vector<std::string>> probe_php_install(const fs::path& php_folder, c
                                                    std::uint32_t timeout_ms)
 {
     return cached_probe(php_folder, cache_file, {"known-ini-", "php didn't list its settings"},
-                        [&](const fs::path& php, std::string& run_error, bool& timed_out) {
+                        [&](const fs::path& php) {
                             const ProbeFiles files = probe_files(cache_file);
                             PhpIniSettings everything;
                             for (const std::string& name : list_php_extensions(php_folder)) {
                                 if (!never_probed(name))
                                     everything.added_extensions.push_back(name);
                             }
-                            auto names = run_once(php_folder, php, everything, files, timeout_ms, run_error, timed_out);
-                            if (!names && !timed_out)
-                                names = run_once(php_folder, php, PhpIniSettings{}, files, timeout_ms, run_error,
-                                                 timed_out);
-                            return names;
+                            Listing first = run_once(php_folder, php, everything, files, timeout_ms);
+                            if ((first && *first) || (!first && first.refusal().cause == std::errc::timed_out))
+                                return first;
+                            Listing defaults = run_once(php_folder, php, PhpIniSettings{}, files, timeout_ms);
+                            // A second run that fails says why; one that runs but lists nothing leaves
+                            // the first's failure standing.
+                            return (!defaults || *defaults) ? defaults : first;
                         });
 }
 
 Result<std::vector<std::string>> probe_builtin_extensions(const fs::path& php_folder, const fs::path& cache_file,
                                                           std::uint32_t timeout_ms)
 {
-    return cached_probe(php_folder, cache_file, {"builtin-extensions-", "php didn't list its extensions"},
-                        [&](const fs::path& php, std::string& run_error, bool& timed_out) {
-                            return run_php_listing(php, {"-n", "-r", BuiltinScript}, probe_files(cache_file).out,
-                                                   timeout_ms, run_error, timed_out);
-                        });
+    return cached_probe(
+        php_folder, cache_file, {"builtin-extensions-", "php didn't list its extensions"}, [&](const fs::path& php) {
+            return run_php_listing(php, {"-n", "-r", BuiltinScript}, probe_files(cache_file).out, timeout_ms);
+        });
 }
 
 }  // namespace zephrakon::core

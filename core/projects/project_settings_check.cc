@@ -6,6 +6,7 @@
 
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_depth.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/json_text.h"
 #include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
@@ -35,12 +36,10 @@ bool is_known_member(std::string_view name)
 }
 
 // The member's value, or nothing when it is absent or null: both leave the field at its default.
-const json* member(const json& file, std::string_view name)
+const json* set_member(const json& file, std::string_view name)
 {
-    auto found = file.find(name);
-    if (found == file.end() || found->is_null())
-        return nullptr;
-    return &*found;
+    const json* found = member(file, name);
+    return found != nullptr && !found->is_null() ? found : nullptr;
 }
 
 class Checker {
@@ -55,23 +54,23 @@ public:
         for (const auto& [name, value] : file.items())
             if (!is_known_member(name))
                 warn(name, "is not a Zephrakon setting and is ignored");
-        if (const json* value = member(file, keys::Php))
+        if (const json* value = set_member(file, keys::Php))
             check_php(*value);
-        if (const json* value = member(file, keys::Node))
+        if (const json* value = set_member(file, keys::Node))
             settings_.node = check_runtime_version(keys::Node, *value);
-        if (const json* value = member(file, keys::Python))
+        if (const json* value = set_member(file, keys::Python))
             settings_.python = check_runtime_version(keys::Python, *value);
-        if (const json* value = member(file, keys::Database))
+        if (const json* value = set_member(file, keys::Database))
             check_database(*value);
-        if (const json* value = member(file, keys::Web))
+        if (const json* value = set_member(file, keys::Web))
             check_web(*value);
-        if (const json* value = member(file, keys::Root))
+        if (const json* value = set_member(file, keys::Root))
             check_root(*value);
-        if (const json* value = member(file, keys::Extensions))
+        if (const json* value = set_member(file, keys::Extensions))
             check_extensions(*value);
-        if (const json* value = member(file, keys::PhpIni))
+        if (const json* value = set_member(file, keys::PhpIni))
             check_php_ini(*value);
-        if (const json* value = member(file, keys::Command))
+        if (const json* value = set_member(file, keys::Command))
             check_command(*value);
         if (result_.errors.empty())
             result_.settings = std::move(settings_);

@@ -1,5 +1,6 @@
 #include "core/runtimes/integration_file.h"
 
+#include "core/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/settings/data_folder.h"
@@ -15,25 +16,18 @@ std::vector<IntegrationDatabase> database_facts(const nlohmann::json& servers)
     std::vector<IntegrationDatabase> databases;
     if (!servers.is_object())
         return databases;
-    auto list = servers.find(keys::Servers);
-    if (list == servers.end() || !list->is_array())
+    const nlohmann::json* list = array_member(servers, keys::Servers);
+    if (list == nullptr)
         return databases;
     for (const auto& element : *list) {
-        if (!element.is_object())
-            continue;
-        auto port = element.find(keys::Port);
-        auto series = element.find(keys::Series);
-        if (port == element.end() || !port->is_number_integer() || series == element.end() || !series->is_string())
-            continue;
-        // An unsigned port is positive; a signed one must be above 0.
-        if (port->is_number_unsigned() ? port->get<std::uint64_t>() == 0 : port->get<std::int64_t>() <= 0)
+        const auto port = uint64_member(element, keys::Port);
+        const std::string* series = text_member(element, keys::Series);
+        if (!port || *port == 0 || series == nullptr)
             continue;
         IntegrationDatabase database;
-        database.series = series->get<std::string>();
-        auto version = element.find(keys::Version);
-        if (version != element.end() && version->is_string())
-            database.version = version->get<std::string>();
-        database.port = port->get<std::int64_t>();
+        database.series = *series;
+        database.version = text_or_empty(element, keys::Version);
+        database.port = static_cast<std::int64_t>(*port);
         databases.push_back(std::move(database));
     }
     return databases;

@@ -1,6 +1,7 @@
 #include "core/settings/config_file.h"
 
 #include "core/encodings/json_depth.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/files/lexical_path.h"
@@ -28,17 +29,11 @@ std::optional<std::filesystem::path> full_path_from_text(const std::string& text
     return lexically_normal_path(path);
 }
 
-const json* member(const json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 // Reads one entry of "projects"; a refusal's message is what follows the entry's label.
 Result<Project> read_project(const json& entry)
 {
-    const json* name = entry.is_object() ? member(entry, keys::Name) : nullptr;
-    const json* path = entry.is_object() ? member(entry, keys::Path) : nullptr;
+    const json* name = member(entry, keys::Name);
+    const json* path = member(entry, keys::Path);
     if (name == nullptr || path == nullptr || !name->is_string() || !path->is_string())
         return failed(" needs a \"name\" and a \"path\"");
     Project project;

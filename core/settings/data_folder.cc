@@ -229,4 +229,9 @@ fs::path web_temp_folder(const fs::path& web_folder)
     return web_folder / "temp";
 }
 
+fs::path php_pool_folder(const fs::path& web_folder, std::string_view pool)
+{
+    return web_folder / "pools" / utf8_to_path(pool);
+}
+
 }  // namespace zephrakon::core

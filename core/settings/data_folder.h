@@ -106,5 +106,7 @@ private:
 [[nodiscard]] std::filesystem::path app_log_path(const std::filesystem::path& web_folder, std::string_view app);
 // temp: nginx's temporary files.
 [[nodiscard]] std::filesystem::path web_temp_folder(const std::filesystem::path& web_folder);
+// pools/<pool>: a PHP pool's php.ini and its sessions, uploads and temporary files.
+[[nodiscard]] std::filesystem::path php_pool_folder(const std::filesystem::path& web_folder, std::string_view pool);
 
 }  // namespace zephrakon::core

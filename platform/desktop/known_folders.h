@@ -7,6 +7,10 @@
 // The folders that the desktop gives the user: the home folder and the XDG user folders.
 namespace zephrakon::platform {
 
+// The path an environment variable holds when it is absolute (starts with '/'); none when it is
+// unset, empty or relative, as the XDG rules ignore a relative value. Nothing is checked on the disk.
+[[nodiscard]] std::optional<std::filesystem::path> absolute_variable(const char* name);
+
 // $HOME (when absolute), then the XDG user folders (Desktop, Documents, Downloads, Music,
 // Pictures, Public, Templates, Videos) as user-dirs.dirs in $XDG_CONFIG_HOME (else ~/.config)
 // names them, with the usual defaults below $HOME for those it doesn't name. A folder that is

@@ -27,14 +27,6 @@ constexpr std::array<UserDir, 8> kUserDirs{{
     {"XDG_VIDEOS_DIR", "Videos"},
 }};
 
-std::optional<std::filesystem::path> absolute_variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(value);
-}
-
 // Lexically normal and without a trailing separator, so that two spellings compare equal.
 std::filesystem::path normal(const std::filesystem::path& path)
 {
@@ -74,6 +66,14 @@ std::map<std::string, std::filesystem::path> read_user_dirs(const std::filesyste
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> absolute_variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
 
 std::vector<std::filesystem::path> user_folders()
 {

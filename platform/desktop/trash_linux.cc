@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/desktop/known_folders.h"
 #include "platform/fs/files.h"
 #include "platform/system_error.h"
 
@@ -172,10 +173,10 @@ bool try_name(const std::filesystem::path& folder, const TrashBin& bin, const st
 
 std::optional<std::filesystem::path> data_home_folder()
 {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-        return std::filesystem::path(data);
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
-        return std::filesystem::path(home) / ".local" / "share";
+    if (auto data = absolute_variable("XDG_DATA_HOME"))
+        return data;
+    if (auto home = absolute_variable("HOME"))
+        return *home / ".local" / "share";
     return std::nullopt;
 }
 

@@ -1,21 +1,8 @@
-#include <cstdlib>
-
+#include "platform/desktop/known_folders.h"
 #include "platform/installer/installer_messages.h"
 #include "platform/installer/user_staging.h"
 
 namespace zephrakon::platform {
-
-namespace {
-
-std::optional<std::filesystem::path> absolute_variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(value);
-}
-
-}  // namespace
 
 core::Result<InstallPlaces> default_install_places(const std::optional<std::filesystem::path>& prefix)
 {

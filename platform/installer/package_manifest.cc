@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/installer/manifest_members.h"
+#include "core/encodings/json_members.h"
 
 namespace zephrakon::platform {
 
@@ -29,14 +29,14 @@ bool is_digest(std::string_view text)
 core::Result<PackageFile> parse_file(const nlohmann::json& item)
 {
     PackageFile file;
-    const auto path = item.is_object() ? text_member(item, "path") : std::nullopt;
-    if (!path || !is_package_path(*path))
+    const std::string* path = core::text_member(item, "path");
+    if (path == nullptr || !is_package_path(*path))
         return core::failed("a file has no usable path");
     file.path = *path;
-    const auto size = number_member(item, "size");
-    const auto digest = text_member(item, "sha256");
-    const auto mode = number_member(item, "mode");
-    if (!size || !digest || !is_digest(*digest) || !mode || *mode > 0777)
+    const auto size = core::uint64_member(item, "size");
+    const std::string* digest = core::text_member(item, "sha256");
+    const auto mode = core::uint64_member(item, "mode");
+    if (!size || digest == nullptr || !is_digest(*digest) || !mode || *mode > 0777)
         return core::failed("the file " + file.path + " has no usable size, sha256 or mode");
     file.size = *size;
     file.sha256 = *digest;
@@ -63,15 +63,15 @@ core::Result<void> paths_are_distinct(const std::vector<PackageFile>& files)
 
 core::Result<void> parse_header(const nlohmann::json& document, PackageManifest& manifest)
 {
-    const auto format = number_member(document, "format");
+    const auto format = core::uint64_member(document, "format");
     if (!format || *format != static_cast<std::uint64_t>(PackageFormat))
         return core::failed("the package's format isn't 1");
-    const auto product = text_member(document, "product_code");
-    const auto upgrade = text_member(document, "upgrade_code");
-    const auto version = text_member(document, "version");
-    if (!product || !is_product_code(*product) || !upgrade || !is_product_code(*upgrade))
+    const std::string* product = core::text_member(document, "product_code");
+    const std::string* upgrade = core::text_member(document, "upgrade_code");
+    const std::string* version = core::text_member(document, "version");
+    if (product == nullptr || !is_product_code(*product) || upgrade == nullptr || !is_product_code(*upgrade))
         return core::failed("the package has no usable product_code or upgrade_code");
-    if (!version || version->empty())
+    if (version == nullptr || version->empty())
         return core::failed("the package has no version");
     manifest.product_code = *product;
     manifest.upgrade_code = *upgrade;
@@ -131,8 +131,8 @@ core::Result<PackageManifest> parse_package_manifest(std::string_view text)
     PackageManifest manifest;
     if (auto header = parse_header(document, manifest); !header)
         return std::move(header).refusal();
-    const auto files = document.find("files");
-    if (files == document.end() || !files->is_array())
+    const nlohmann::json* files = core::array_member(document, "files");
+    if (files == nullptr)
         return core::failed("the package lists no files");
     for (const nlohmann::json& item : *files) {
         auto file = parse_file(item);

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "platform/fs/files.h"
 #include "platform/installer/install_links.h"
-#include "platform/installer/manifest_members.h"
 #include "platform/installer/package_manifest.h"
 
 namespace zephrakon::platform {
@@ -19,10 +19,10 @@ constexpr std::size_t RecordLimit = 4 * 1024 * 1024;
 std::vector<std::string> files_of(const nlohmann::json& document)
 {
     std::vector<std::string> files;
-    const auto found = document.find("files");
-    if (found == document.end() || !found->is_array())
+    const nlohmann::json* listed = core::array_member(document, "files");
+    if (listed == nullptr)
         return files;
-    for (const nlohmann::json& item : *found)
+    for (const nlohmann::json& item : *listed)
         if (item.is_string() && is_package_path(item.get<std::string>()))
             files.push_back(item.get<std::string>());
     return files;
@@ -55,12 +55,12 @@ std::optional<ProductRecord> read_product_record(const std::filesystem::path& fi
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
     ProductRecord record;
-    record.product_code = text_member(document, "product_code").value_or("");
-    record.upgrade_code = text_member(document, "upgrade_code").value_or("");
-    record.version = text_member(document, "version").value_or("");
-    record.install_folder = text_member(document, "install_folder").value_or("");
-    record.link = text_member(document, "link").value_or("");
-    record.desktop_entry = text_member(document, "desktop_entry").value_or("");
+    record.product_code = core::text_or_empty(document, "product_code");
+    record.upgrade_code = core::text_or_empty(document, "upgrade_code");
+    record.version = core::text_or_empty(document, "version");
+    record.install_folder = core::text_or_empty(document, "install_folder");
+    record.link = core::text_or_empty(document, "link");
+    record.desktop_entry = core::text_or_empty(document, "desktop_entry");
     record.files = files_of(document);
     if (!is_product_code(record.product_code) || !record.install_folder.is_absolute())
         return std::nullopt;

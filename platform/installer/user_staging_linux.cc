@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/desktop/known_folders.h"
 #include "platform/fs/file_descriptor.h"
 #include "platform/fs/no_follow_removal.h"
 #include "platform/random/random.h"
@@ -27,14 +27,6 @@ bool is_private_folder(const std::filesystem::path& path)
     struct stat facts { };
     return ::lstat(path.c_str(), &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == ::geteuid() &&
         (facts.st_mode & 022) == 0;
-}
-
-std::optional<std::filesystem::path> absolute_variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || value[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(value);
 }
 
 std::optional<std::filesystem::path> cache_home()

@@ -1,5 +1,6 @@
 #include <system_error>
 
+#include "core/apache/apache_conf.h"
 #include "core/apache/apache_modules.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
@@ -17,7 +18,8 @@ Result<AppCommand> apache_start_command(const AppSpec& spec, std::uint16_t port)
         return failed("httpd is missing from " + path_to_utf8(spec.runtime_folder));
     const std::string text_port = std::to_string(port);
     // A folder that can't be made is Apache's to complain about, in its log, once it starts.
-    for (const std::filesystem::path& folder : {spec.folder / "empty", spec.folder / ("run-" + text_port)}) {
+    for (const std::filesystem::path& folder :
+         {apache_empty_folder(spec.folder), apache_run_folder(spec.folder, text_port)}) {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
     }

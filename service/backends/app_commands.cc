@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -40,43 +41,34 @@ struct NpmScript {
     std::string text;
 };
 
-std::optional<NpmScript> npm_script(const std::filesystem::path& folder, std::string& error)
+Result<NpmScript> npm_script(const std::filesystem::path& folder)
 {
     const std::filesystem::path file = folder / "package.json";
     const std::optional<std::string> text =
         runtime_layout::is_regular_file_path(file) ? read_file_limited(file, kProjectFileLimit) : std::nullopt;
-    if (!text) {
-        error = kNoPackageJson;
-        return std::nullopt;
-    }
+    if (!text)
+        return failed(kNoPackageJson);
     const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "package.json isn't valid JSON";
-        return std::nullopt;
-    }
-    const auto scripts = root.is_object() ? root.find("scripts") : root.end();
-    if (root.is_object() && scripts != root.end() && scripts->is_object()) {
+    if (root.is_discarded())
+        return failed("package.json isn't valid JSON");
+    if (const nlohmann::json* scripts = object_member(root, "scripts")) {
         for (const char* name : {"dev", "start"}) {
-            const auto script = scripts->find(name);
-            if (script != scripts->end() && script->is_string())
-                return NpmScript{name, script->get<std::string>()};
+            if (const std::string* script = text_member(*scripts, name))
+                return NpmScript{name, *script};
         }
     }
-    error = kNoScript;
-    return std::nullopt;
+    return failed(kNoScript);
 }
 
-std::optional<AppCommand> npm_command(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<AppCommand> npm_command(const AppSpec& spec, std::uint16_t port)
 {
-    const std::optional<NpmScript> script = npm_script(spec.folder, error);
+    const Result<NpmScript> script = npm_script(spec.folder);
     if (!script)
-        return std::nullopt;
+        return script.refusal();
     const auto node = runtime_layout::node_exe(spec.runtime_folder);
     const auto npm = runtime_layout::npm_cli_js(spec.runtime_folder);
-    if (!node || !npm) {
-        error = "node or npm is missing from " + path_to_utf8(spec.runtime_folder);
-        return std::nullopt;
-    }
+    if (!node || !npm)
+        return failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
     AppCommand result;
     result.request.program = *node;
     result.request.args = {path_to_utf8(*npm), "run", script->name};
@@ -221,9 +213,7 @@ Result<AppCommand> app_start_command(const AppSpec& spec, std::uint16_t port)
     } else if (spec.kind == AppKind::python) {
         result = python_start_command(spec, port);
     } else {
-        std::string error;
-        std::optional<AppCommand> npm = npm_command(spec, port, error);
-        result = npm ? Result<AppCommand>(std::move(*npm)) : Result<AppCommand>(failed(std::move(error)));
+        result = npm_command(spec, port);
     }
     if (result)
         app_environment(result->request, spec, port);

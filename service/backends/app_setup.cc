@@ -6,6 +6,7 @@
 
 #include "core/digest/sha256.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/file_io.h"
 #include "core/runtimes/runtime_layout.h"
@@ -30,8 +31,8 @@ constexpr const char* kUnusableVenv =
 
 bool has_members(const nlohmann::json& root, const char* key)
 {
-    const auto found = root.find(key);
-    return found != root.end() && found->is_object() && !found->empty();
+    const nlohmann::json* found = object_member(root, key);
+    return found != nullptr && !found->empty();
 }
 
 std::string trimmed(std::string_view text, bool trailing_line_ends)
@@ -83,24 +84,22 @@ AppSetupStep step(const AppSpec& spec, std::uint16_t port, std::filesystem::path
     return result;
 }
 
-std::optional<std::vector<AppSetupStep>> node_setup(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<std::vector<AppSetupStep>> node_setup(const AppSpec& spec, std::uint16_t port)
 {
     std::vector<AppSetupStep> steps;
     if (!needs_npm_install(spec.folder))
         return steps;
     const auto node = layout::node_exe(spec.runtime_folder);
     const auto npm = layout::npm_cli_js(spec.runtime_folder);
-    if (!node || !npm) {
-        error = "node or npm is missing from " + path_to_utf8(spec.runtime_folder);
-        return std::nullopt;
-    }
+    if (!node || !npm)
+        return failed("node or npm is missing from " + path_to_utf8(spec.runtime_folder));
     steps.push_back(step(spec, port, *node, {path_to_utf8(*npm), "install"}, "npm install"));
     return steps;
 }
 
 // The venv steps: make it when missing, upgrade it when another Python of the same series made it.
-bool venv_steps(const AppSpec& spec, std::uint16_t port, const std::filesystem::path& python,
-                std::vector<AppSetupStep>& steps, std::string& error)
+Result<void> venv_steps(const AppSpec& spec, std::uint16_t port, const std::filesystem::path& python,
+                        std::vector<AppSetupStep>& steps)
 {
     const std::filesystem::path venv = layout::venv_folder(spec.folder);
     std::error_code code;
@@ -116,32 +115,29 @@ bool venv_steps(const AppSpec& spec, std::uint16_t port, const std::filesystem::
             std::filesystem::remove_all(made, ignored);
         };
         steps.push_back(std::move(make));
-        return true;
+        return succeeded();
     }
     const std::optional<std::string> made_with = pyvenv_value(venv, {"version", "version_info"});
-    if (!made_with || !layout::is_regular_file_path(layout::venv_python(spec.folder))) {
-        error = kUnusableVenv;
-        return false;
-    }
+    if (!made_with || !layout::is_regular_file_path(layout::venv_python(spec.folder)))
+        return failed(kUnusableVenv);
     const std::string have = two_part_version(*made_with);
     const std::string want = two_part_version(spec.runtime_version);
-    if (have != want) {
-        error = "the project's .venv was made with Python " + have + ", and the project now asks for Python " + want +
-            ". Zephrakon doesn't replace it on its own: delete the .venv folder, and the next request makes a new "
-            "one with Python " +
-            want + ".";
-        return false;
-    }
+    if (have != want)
+        return failed("the project's .venv was made with Python " + have + ", and the project now asks for Python " +
+                      want +
+                      ". Zephrakon doesn't replace it on its own: delete the .venv folder, and the next request makes "
+                      "a new one with Python " +
+                      want + ".");
     const std::optional<std::string> home = pyvenv_value(venv, {"home"});
     if (home && !same_folder(utf8_to_path(*home), python.parent_path())) {
         steps.push_back(
             step(spec, port, python, {"-m", "venv", "--upgrade", ".venv"}, "python -m venv --upgrade .venv"));
     }
-    return true;
+    return succeeded();
 }
 
 // pip install when the dependency file differs from what the marker says was installed last.
-bool pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>& steps, std::string& error)
+Result<void> pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>& steps)
 {
     std::string name;
     for (const char* candidate : {"requirements.txt", "pyproject.toml"}) {
@@ -151,21 +147,19 @@ bool pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>
         }
     }
     if (name.empty())
-        return true;
+        return succeeded();
     const std::optional<std::string> bytes = read_file_limited(spec.folder / name, kDependencyFileLimit);
-    if (!bytes) {
-        error = name + " can't be read (or is larger than 4 MB)";
-        return false;
-    }
+    if (!bytes)
+        return failed(name + " can't be read (or is larger than 4 MB)");
     const bool requirements = name == "requirements.txt";
     if (!requirements && bytes->find("[build-system]") == std::string::npos)
-        return true;
+        return succeeded();
     const Sha256::Digest digest = sha256(std::string_view(*bytes));
     const std::string marker =
         name + " " + hex_encode(std::span<const std::uint8_t>(digest.data(), digest.size())) + "\n";
     const std::filesystem::path marker_file = layout::venv_folder(spec.folder) / InstalledMarker;
     if (layout::is_regular_file_path(marker_file) && read_file_limited(marker_file, kMarkerLimit) == marker)
-        return true;
+        return succeeded();
     std::vector<std::string> args = {"-m", "pip", "install", "--disable-pip-version-check"};
     if (requirements) {
         args.insert(args.end(), {"-r", "requirements.txt"});
@@ -176,19 +170,19 @@ bool pip_step(const AppSpec& spec, std::uint16_t port, std::vector<AppSetupStep>
                                 requirements ? "pip install -r requirements.txt" : "pip install -e .");
     install.on_success = [marker_file, marker] { (void)write_text_file(marker_file, marker); };
     steps.push_back(std::move(install));
-    return true;
+    return succeeded();
 }
 
-std::optional<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::uint16_t port, std::string& error)
+Result<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::uint16_t port)
 {
     const auto python = layout::python_exe(spec.runtime_folder);
-    if (!python) {
-        error = "python is missing from " + path_to_utf8(spec.runtime_folder);
-        return std::nullopt;
-    }
+    if (!python)
+        return failed("python is missing from " + path_to_utf8(spec.runtime_folder));
     std::vector<AppSetupStep> steps;
-    if (!venv_steps(spec, port, *python, steps, error) || !pip_step(spec, port, steps, error))
-        return std::nullopt;
+    if (auto venv = venv_steps(spec, port, *python, steps); !venv)
+        return std::move(venv).refusal();
+    if (auto pip = pip_step(spec, port, steps); !pip)
+        return std::move(pip).refusal();
     return steps;
 }
 
@@ -196,21 +190,15 @@ std::optional<std::vector<AppSetupStep>> python_setup(const AppSpec& spec, std::
 
 Result<std::vector<AppSetupStep>> app_setup(const AppSpec& spec, std::uint16_t port)
 {
-    std::string error;
-    std::optional<std::vector<AppSetupStep>> steps;
     switch (spec.kind) {
     case AppKind::apache:
         return std::vector<AppSetupStep>{};
     case AppKind::python:
-        steps = python_setup(spec, port, error);
-        break;
+        return python_setup(spec, port);
     case AppKind::node:
-        steps = node_setup(spec, port, error);
-        break;
+        return node_setup(spec, port);
     }
-    if (!steps)
-        return failed(std::move(error));
-    return std::move(*steps);
+    return failed(std::string());
 }
 
 void app_environment(ProcessRequest& request, const AppSpec& spec, std::uint16_t port)

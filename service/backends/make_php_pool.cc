@@ -37,12 +37,12 @@ std::string joined(const std::vector<std::string>& names)
 
 std::filesystem::path pool_ini_path(const std::filesystem::path& web_folder, const std::string& name)
 {
-    return web_folder / "pools" / utf8_to_path(name) / "php.ini";
+    return php_pool_folder(web_folder, name) / "php.ini";
 }
 
 PhpPoolFolders pool_folders(const std::filesystem::path& web_folder, const std::string& name)
 {
-    std::filesystem::path pool = web_folder / "pools" / utf8_to_path(name);
+    std::filesystem::path pool = php_pool_folder(web_folder, name);
     return {pool / "sessions", pool / "uploads", pool / "tmp"};
 }
 

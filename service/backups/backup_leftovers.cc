@@ -100,8 +100,8 @@ std::vector<std::string> texts_of(const std::vector<fs::path>& paths)
 std::vector<fs::path> paths_of(const json& note, std::string_view key)
 {
     std::vector<fs::path> paths;
-    const auto found = note.find(key);
-    if (found == note.end() || !found->is_array())
+    const json* found = core::array_member(note, key);
+    if (found == nullptr)
         return paths;
     for (const json& text : *found)
         if (text.is_string())
@@ -118,8 +118,7 @@ void undo(const json& note)
     if (!project.empty() && !aside.empty())
         move_back(project, aside);
     // The project folder was missing or empty before the backup's files went there.
-    const auto placed = note.find(keys::FilesPlaced);
-    if (!project.empty() && aside.empty() && placed != note.end() && placed->is_boolean() && placed->get<bool>())
+    if (!project.empty() && aside.empty() && core::bool_member(note, keys::FilesPlaced).value_or(false))
         (void)remove_placed(project);
     for (const fs::path& folder : paths_of(note, keys::Leftovers))
         remove_scratch_folder(folder);
@@ -136,8 +135,7 @@ std::optional<InterruptedJob> interrupted_job(const fs::path& file, const json& 
     job.backup = core::text_or_empty(note, keys::Backup);
     job.saved = core::text_or_empty(note, keys::SavedDatabase);
     job.database = core::text_or_empty(note, keys::Database);
-    const auto switched_off = note.find(keys::SwitchedOff);
-    job.switched_off = switched_off != note.end() && switched_off->is_boolean() && switched_off->get<bool>();
+    job.switched_off = core::bool_member(note, keys::SwitchedOff).value_or(false);
     if (job.project.empty())
         return std::nullopt;
     if (job.kind == "restore" && (job.switched_off || !job.saved.empty() || job.database == "loaded"))

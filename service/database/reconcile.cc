@@ -202,7 +202,7 @@ void DatabaseService::reconcile_locked()
 {
     if (stopping_)
         return;
-    const auto config = core::load_config(core::config_path(options_.data_folder));
+    const auto config = settings_file_.read(core::config_path(options_.data_folder));
     if (!config)
         return;
     const auto runtimes = installed();

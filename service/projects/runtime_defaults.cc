@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/registry_codes.h"
@@ -31,13 +32,13 @@ bool known_runtime(std::string_view name)
 DefaultVersions read_runtime_defaults(const AppConfig& settings)
 {
     DefaultVersions result;
-    const auto found = settings.other.find(keys::Defaults);
-    if (found == settings.other.end() || !found->is_object())
+    const nlohmann::json* found = object_member(settings.other, keys::Defaults);
+    if (found == nullptr)
         return result;
     for (const auto runtime : kRuntimes) {
-        const auto value = found->find(runtime);
-        if (value != found->end() && value->is_string() && parse_version(value->get_ref<const std::string&>()))
-            result[std::string(runtime)] = value->get<std::string>();
+        const std::string* value = text_member(*found, runtime);
+        if (value != nullptr && parse_version(*value))
+            result[std::string(runtime)] = *value;
     }
     return result;
 }

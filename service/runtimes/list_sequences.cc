@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 
@@ -26,8 +27,8 @@ std::map<std::string, std::int64_t> read_list_sequences(const std::filesystem::p
     const auto state = nlohmann::json::parse(*text, nullptr, false);
     if (!state.is_object())
         return sequences;
-    const auto stored = state.find(protocol::keys::LastSequences);
-    if (stored == state.end() || !stored->is_object())
+    const nlohmann::json* stored = object_member(state, protocol::keys::LastSequences);
+    if (stored == nullptr)
         return sequences;
     for (const auto& [key, value] : stored->items()) {
         if (key.empty() || key.size() > MaxKeyIdLength || !value.is_number_integer())

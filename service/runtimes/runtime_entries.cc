@@ -52,8 +52,8 @@ enum class UrlCheck { ok, missing, not_plain };
 
 UrlCheck urls_member(const nlohmann::json& object, std::vector<std::string>& urls, bool installer)
 {
-    const auto found = object.find(keys::Urls);
-    if (found == object.end() || !found->is_array() || found->empty() || found->size() > MaxUrls)
+    const nlohmann::json* found = array_member(object, keys::Urls);
+    if (found == nullptr || found->empty() || found->size() > MaxUrls)
         return UrlCheck::missing;
     for (const auto& element : *found) {
         if (!element.is_string())

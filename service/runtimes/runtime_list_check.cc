@@ -74,23 +74,21 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     if (!manifest.is_object())
         return refused(ListFailure::unreadable, "the runtime list can't be read");
 
-    const auto schema = manifest.find(keys::Schema);
-    if (schema == manifest.end() || !schema->is_number_integer())
+    // Read twice, so that a number past either range still counts as a number: as unsigned for
+    // one too new, as signed for a negative one.
+    const auto schema = uint64_member(manifest, keys::Schema);
+    if (!schema && !int64_member(manifest, keys::Schema))
         return refused(ListFailure::incomplete, "the runtime list has no schema number");
-    if (schema->is_number_unsigned() ? schema->get<std::uint64_t>() > 1 : schema->get<std::int64_t>() > 1)
+    if (schema && *schema > 1)
         return refused(ListFailure::too_new, "the runtime list needs a newer Zephrakon; please update");
-    if (!schema->is_number_unsigned() && schema->get<std::int64_t>() < 1)
-        return refused(ListFailure::incomplete, "the runtime list has an invalid schema number");
-    if (schema->is_number_unsigned() && schema->get<std::uint64_t>() < 1)
+    if (!schema || *schema < 1)
         return refused(ListFailure::incomplete, "the runtime list has an invalid schema number");
 
     const auto sequence = sequence_of(manifest);
     if (!sequence)
         return refused(ListFailure::incomplete, "the runtime list has no sequence number");
-    const auto expires_member = manifest.find(keys::Expires);
-    std::optional<std::int64_t> expires;
-    if (expires_member != manifest.end() && expires_member->is_string())
-        expires = parse_iso_time(expires_member->get_ref<const std::string&>());
+    const std::string* expires_text = text_member(manifest, keys::Expires);
+    const auto expires = expires_text != nullptr ? parse_iso_time(*expires_text) : std::nullopt;
     if (!expires)
         return refused(ListFailure::incomplete, "the runtime list has no expiry time");
     if (trust.now >= *expires)
@@ -108,8 +106,7 @@ ListCheck parse_runtime_list(std::string_view manifest_bytes, std::string_view s
     Manifest accepted;
     accepted.sequence = *sequence;
     accepted.expires = *expires;
-    const auto runtimes = manifest.find(keys::Runtimes);
-    if (runtimes != manifest.end() && runtimes->is_array()) {
+    if (const nlohmann::json* runtimes = array_member(manifest, keys::Runtimes)) {
         for (std::size_t index = 0; index < runtimes->size(); ++index) {
             RuntimeFile entry;
             if (auto reason = parse_runtime_entry((*runtimes)[index], entry))

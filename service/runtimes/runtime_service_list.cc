@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "core/files/file_io.h"
 #include "core/protocol/keys.h"
 #include "core/runtimes/installed_runtimes.h"
@@ -101,12 +102,9 @@ std::optional<Manifest> RuntimeService::stored_manifest(const std::optional<std:
     trust.retry_delay_ms = 0;
     // A stored list is still used after it expired; its signature and sequence are still checked.
     json parsed = json::parse(*list_text, nullptr, false);
-    if (parsed.is_object()) {
-        auto expires = parsed.find(keys::Expires);
-        if (expires != parsed.end() && expires->is_string()) {
-            if (auto when = parse_iso_time(expires->get<std::string>()); when && trust.now >= *when)
-                trust.now = *when - 1;
-        }
+    if (const std::string* expires = text_member(parsed, keys::Expires)) {
+        if (auto when = parse_iso_time(*expires); when && trust.now >= *when)
+            trust.now = *when - 1;
     }
     return parse_runtime_list(*list_text, *signature_text, trust).manifest;
 }

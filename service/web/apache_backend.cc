@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/apache/apache_conf.h"
 #include "core/apache/apache_modules.h"
 #include "core/apache/apache_settings.h"
 #include "core/apache/custom_conf_check.h"
@@ -98,7 +99,8 @@ Result<std::string> ApacheBackend::choose(const AppConfig& config, const ApacheS
     if (*full != refused_text_) {
         std::error_code ignored;
         const std::filesystem::path folder = apache_folder(web_folder_);
-        for (const std::filesystem::path& made : {web_logs_folder(web_folder_), folder / "run-65000", folder / "empty"})
+        for (const std::filesystem::path& made :
+             {web_logs_folder(web_folder_), apache_run_folder(folder, "65000"), apache_empty_folder(folder)})
             std::filesystem::create_directories(made, ignored);
         std::optional<std::string> outcome;
         if (const std::optional<std::filesystem::path> httpd = find_httpd(install)) {

@@ -6,6 +6,7 @@
 #include "core/encodings/text_paths.h"
 #include "core/projects/project_names.h"
 #include "core/settings/data_folder.h"
+#include "service/web/nginx_control.h"
 
 namespace zephrakon::service {
 using namespace core;
@@ -151,11 +152,10 @@ Result<std::string> NginxConfWriter::nginx_conf_text()
 {
     const std::filesystem::path& web = input_.web_folder;
     const std::filesystem::path conf = input_.nginx_folder / "conf";
-    const std::filesystem::path logs = web_logs_folder(web);
     const std::filesystem::path temp = web_temp_folder(web);
     const std::array<std::filesystem::path, 9> fixed = {
-        web / "nginx.pid", logs / "nginx-error.log", conf / "mime.types", temp / "client_body",   temp / "proxy",
-        temp / "fastcgi",  temp / "uwsgi",           temp / "scgi",       conf / "fastcgi_params"};
+        nginx_pid_file(web), nginx_error_log(web), conf / "mime.types", temp / "client_body",   temp / "proxy",
+        temp / "fastcgi",    temp / "uwsgi",       temp / "scgi",       conf / "fastcgi_params"};
     std::array<std::string, 9> quoted;
     bool all_good = true;
     for (std::size_t i = 0; i < fixed.size(); ++i) {
@@ -235,10 +235,18 @@ void NginxConfWriter::upstreams()
     for (const UpstreamSource& source : sources) {
         if (!source.app_port || !apps_seen.insert(*source.app_port).second)
             continue;
-        // Enough idle connections for a busy page's burst: few requests then pay a new
-        // connection through the app's relay and the server's accept.
-        out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n"
-             << "        server 127.0.0.1:" << *source.app_port << " max_fails=0;\n"
+        // A running server is reached straight on its own port; while nothing listens there, the
+        // connection is refused at once and the runner's front (which starts the server and
+        // relays) takes the request, and the next ones for 10 s, so that a sleeping app or a server
+        // on ::1 alone costs one refused connection (and one line of nginx's error log) per 10 s
+        // rather than per request. Enough idle connections for a busy page's burst: few requests
+        // then pay a new connection and the server's accept.
+        out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n";
+        const auto server = input_.app_server_ports.find(*source.app_port);
+        if (server != input_.app_server_ports.end())
+            out_ << "        server 127.0.0.1:" << server->second << " max_fails=1 fail_timeout=10s;\n";
+        out_ << "        server 127.0.0.1:" << *source.app_port << " max_fails=0"
+             << (server != input_.app_server_ports.end() ? " backup" : "") << ";\n"
              << "        keepalive " << AppUpstreamKeepalive << ";\n"
              << "        keepalive_timeout 10s;\n"
              << "    }\n";

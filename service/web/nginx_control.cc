@@ -40,6 +40,21 @@ Result<std::unique_ptr<ChildProcess>> launch(const NginxPlace& place, const std:
 
 }  // namespace
 
+std::filesystem::path nginx_pid_file(const std::filesystem::path& web_folder)
+{
+    return web_folder / "nginx.pid";
+}
+
+std::filesystem::path nginx_error_log(const std::filesystem::path& web_folder)
+{
+    return web_logs_folder(web_folder) / "nginx-error.log";
+}
+
+std::filesystem::path nginx_signal_log(const std::filesystem::path& web_folder)
+{
+    return web_logs_folder(web_folder) / "nginx-signal.log";
+}
+
 std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder)
 {
     if (nginx_folder.empty())
@@ -100,7 +115,7 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
         return process;
     if ((*process)->wait(kStartGrace)) {
         process->reset();
-        std::string error = nginx_log_tail(logs / "nginx-error.log");
+        std::string error = nginx_log_tail(nginx_error_log(place.web_folder));
         if (error.empty())
             error = nginx_log_tail(logs / "nginx-output.log");
         if (error.empty())
@@ -112,7 +127,7 @@ Result<std::unique_ptr<ChildProcess>> start_nginx(const NginxPlace& place)
 
 void stop_nginx(const NginxPlace& place)
 {
-    const std::filesystem::path pid_file = place.web_folder / "nginx.pid";
+    const std::filesystem::path pid_file = nginx_pid_file(place.web_folder);
     const std::optional<std::string> text = read_file_limited(pid_file, 64);
     if (!text)
         return;
@@ -131,8 +146,7 @@ void stop_nginx(const NginxPlace& place)
     }
     const std::optional<std::filesystem::path> program = nginx_program(place.nginx_folder);
     if (pid != 0 && program && platform::process_runs_program(static_cast<int>(pid), *program)) {
-        (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"},
-                        web_logs_folder(place.web_folder) / "nginx-signal.log");
+        (void)run_nginx(place, {"-c", "nginx.conf", "-s", "stop"}, nginx_signal_log(place.web_folder));
         (void)platform::wait_for_pid_exit(static_cast<int>(pid), kLeftoverExit);
     }
     std::filesystem::remove(pid_file, ignored);

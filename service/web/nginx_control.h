@@ -24,6 +24,12 @@ struct NginxPlace {
     ProcessGroupLedger* ledger = nullptr;  // where every nginx run's group is noted, for a crash
 };
 
+// nginx's own files in the web folder: its pid file, its error log, and the output of the signals
+// sent to it.
+[[nodiscard]] std::filesystem::path nginx_pid_file(const std::filesystem::path& web_folder);
+[[nodiscard]] std::filesystem::path nginx_error_log(const std::filesystem::path& web_folder);
+[[nodiscard]] std::filesystem::path nginx_signal_log(const std::filesystem::path& web_folder);
+
 // <folder>/nginx when it is a regular file.
 [[nodiscard]] std::optional<std::filesystem::path> nginx_program(const std::filesystem::path& nginx_folder);
 

@@ -24,14 +24,12 @@ namespace {
 constexpr const char* kNoPools = "PHP isn't served by this web front";
 constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
-std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
-                                               const std::map<std::string, int>& held_names, std::string& error)
+Result<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder, KeptConfig& settings_file,
+                                        const std::map<std::string, int>& held_names)
 {
-    Result<AppConfig> config = load_config(config_path(data_folder));
-    if (!config) {
-        error = "the project list can't be read: " + config.error();
-        return std::nullopt;
-    }
+    Result<AppConfig> config = settings_file.read(config_path(data_folder));
+    if (!config)
+        return failed("the project list can't be read: " + config.error());
     for (Project& project : config->projects) {
         if (held_names.count(project.name) != 0)
             project.on = false;
@@ -47,12 +45,12 @@ std::optional<ReloadInputs> read_reload_inputs(const std::filesystem::path& data
 struct TlsChoice {
     bool on = false;                            // projects get certificates
     std::optional<CertificateFiles> localhost;  // for the shared sites
+    std::string problem;                        // why the shared sites are plain HTTP though wanted
 };
 
 // The authority counts only while the user trusts it; otherwise every site is plain HTTP. A
-// missing localhost certificate is noted in `error`; the shared sites are then plain HTTP.
-TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settings, const WebSitePlan& plan,
-                     std::string& error)
+// missing localhost certificate is noted as the problem; the shared sites are then plain HTTP.
+TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settings, const WebSitePlan& plan)
 {
     TlsChoice choice;
     const Result<std::optional<CaRecord>> loaded =
@@ -65,7 +63,7 @@ TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settin
         if (localhost) {
             choice.localhost = CertificateFiles{localhost->pem_path, localhost->key_path};
         } else {
-            error = "no certificate for localhost: " + localhost.error();
+            choice.problem = "no certificate for localhost: " + localhost.error();
         }
     }
     return choice;
@@ -74,11 +72,12 @@ TlsChoice choose_tls(CertificateService* certificates, const WebSettings& settin
 struct SiteCertificates {
     std::map<std::string, CertificateFiles> files;  // by site name
     bool renewed = false;                           // a file was written anew
+    std::string problem;                            // the last certificate that couldn't be had
 };
 
-// A certificate for every served project; one that can't be had is noted in `error`, and its
+// A certificate for every served project; one that can't be had is noted as the problem, and its
 // site is plain HTTP.
-SiteCertificates site_certificates(CertificateService& certificates, const WebSitePlan& plan, std::string& error)
+SiteCertificates site_certificates(CertificateService& certificates, const WebSitePlan& plan)
 {
     SiteCertificates result;
     for (const WebSiteEntry& entry : plan.entries) {
@@ -89,7 +88,7 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
             result.files[entry.name] = CertificateFiles{issued->pem_path, issued->key_path};
             result.renewed = result.renewed || issued->issued;
         } else {
-            error = "no certificate for " + entry.name + ": " + issued.error();
+            result.problem = "no certificate for " + entry.name + ": " + issued.error();
         }
     }
     if (plan.phpmyadmin && plan.phpmyadmin->state == WebSiteState::served) {
@@ -98,7 +97,7 @@ SiteCertificates site_certificates(CertificateService& certificates, const WebSi
             result.files[std::string(PhpMyAdminSiteName)] = CertificateFiles{issued->pem_path, issued->key_path};
             result.renewed = result.renewed || issued->issued;
         } else {
-            error = "no certificate for phpMyAdmin: " + issued.error();
+            result.problem = "no certificate for phpMyAdmin: " + issued.error();
         }
     }
     return result;
@@ -136,9 +135,11 @@ void WebService::reload_locked()
         return;
     forget_expired_logins_locked();
     last_error_.clear();
-    std::optional<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_, last_error_);
-    if (!inputs)
+    Result<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, settings_file_, held_names_);
+    if (!inputs) {
+        last_error_ = inputs.error();
         return;
+    }
     std::optional<ReloadPublication> published = publish_reload_locked(*inputs);
     if (!published)
         return;
@@ -172,7 +173,9 @@ std::optional<ReloadPublication> WebService::publish_reload_locked(const ReloadI
         last_error_ = no_pool_port_message(options_.first_pool_port);
         return std::nullopt;
     }
-    const TlsChoice tls = choose_tls(certificates_, inputs.settings, plan, last_error_);
+    const TlsChoice tls = choose_tls(certificates_, inputs.settings, plan);
+    if (!tls.problem.empty())
+        last_error_ = tls.problem;
     tls_on_ = tls.on;
     https_off_ = !inputs.settings.https;
     if (plan.ports_fault == PlanPortsFault::apps) {
@@ -192,7 +195,9 @@ std::optional<ReloadPublication> WebService::publish_reload_locked(const ReloadI
 
     SiteCertificates certificates;
     if (tls_on_ && nginx_installed)
-        certificates = site_certificates(*certificates_, plan, last_error_);
+        certificates = site_certificates(*certificates_, plan);
+    if (!certificates.problem.empty())
+        last_error_ = certificates.problem;
     SitePublication publication = publish_sites(
         {plan, config.projects, web_folder_, nginx_installed, std::move(pool_failures), std::move(app_failures),
          pool_logs_locked(plan), std::move(certificates.files), tls.localhost, std::move(phpmyadmin_failure),
@@ -298,6 +303,8 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);
     input.phpmyadmin = std::move(publication.phpmyadmin);
+    if (apps_)
+        input.app_server_ports = apps_->server_ports();
     return input;
 }
 

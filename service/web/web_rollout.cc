@@ -83,7 +83,7 @@ bool WebService::roll_out_locked(const std::string& text, const std::string& con
 bool WebService::reload_or_start_nginx_locked()
 {
     if (nginx_) {
-        const std::filesystem::path log = web_logs_folder(web_folder_) / "nginx-signal.log";
+        const std::filesystem::path log = nginx_signal_log(web_folder_);
         const Result<std::uint32_t> exit_code = run_nginx(place(), {"-c", "nginx.conf", "-s", "reload"}, log);
         if (!exit_code || *exit_code != 0) {
             const std::string why = exit_code ? std::string() : exit_code.error();

@@ -112,7 +112,7 @@ void WebService::drop_nginx_locked()
 {
     nginx_.reset();  // ends its whole process group
     std::error_code ignored;
-    std::filesystem::remove(web_folder_ / "nginx.pid", ignored);
+    std::filesystem::remove(nginx_pid_file(web_folder_), ignored);
     applied_conf_.clear();
     serving_ports_.reset();
 }

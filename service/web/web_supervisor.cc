@@ -34,7 +34,7 @@ void WebService::supervise()
 
 void WebService::handle_nginx_exit_locked(SteadyTime now)
 {
-    const std::string tail = nginx_log_tail(web_logs_folder(web_folder_) / "nginx-error.log");
+    const std::string tail = nginx_log_tail(nginx_error_log(web_folder_));
     nginx_error_ = "nginx stopped: " + tail;
     nginx_.reset();
     applied_conf_.clear();

@@ -1,9 +1,11 @@
 #include "setup_shots.h"
 
 #include <chrono>
+#include <tuple>
 
 #include "setup/setup_window.h"
 #include "setup/uninstall_window.h"
+#include "window/uninstall/uninstall_choice_records.h"
 
 namespace zephrakon::setup {
 namespace {
@@ -57,13 +59,13 @@ void wizard_pages(platform::UiLoop& loop, const Save& save, SetupLanguage langua
     });
 }
 
-void uninstall_pages(platform::UiLoop& loop, const Save& save, SetupLanguage language, bool dark,
-                     const std::string& suffix)
+// The window program sends the choices in its own language, which the shot's is.
+void uninstall_pages(platform::UiLoop& loop, const Save& save, SetupLanguage language,
+                     window::UiLanguage window_language, bool dark, const std::string& suffix)
 {
-    const ZephrakonUninstallChoice choices[] = {
-        {1, 0, "Downloaded runtimes and caches", "PHP, MariaDB and Node.js: 412 MB", 1, 0},
-        {2, 0, "Databases", "Every project's database: 38 MB", 0, 0},
-        {4, 0, "The projects folder", "/home/you/Zephrakon/projects", 0, 0}};
+    const auto items = window::uninstall_choice_items(window_language, "/home/you/Zephrakon/projects", "412 MB",
+                                                      "38 MB", window::UninstallTicks::from_bits(1));
+    const auto choices = window::uninstall_choice_records(items);
     const auto page = [&](const std::string& name, const std::function<void(UninstallWindow&)>& set) {
         ZephrakonUninstallOpenArgs open{};
         open.size = sizeof open;
@@ -93,13 +95,15 @@ void uninstall_pages(platform::UiLoop& loop, const Save& save, SetupLanguage lan
 
 void setup_shots(platform::UiLoop& loop, const Save& save)
 {
-    const std::pair<SetupLanguage, const char*> languages[] = {
-        {SetupLanguage::english, "en"}, {SetupLanguage::arabic, "ar"}, {SetupLanguage::central_kurdish, "ku"}};
-    for (const auto& [language, code] : languages) {
+    const std::tuple<SetupLanguage, window::UiLanguage, const char*> languages[] = {
+        {SetupLanguage::english, window::UiLanguage::english, "en"},
+        {SetupLanguage::arabic, window::UiLanguage::arabic, "ar"},
+        {SetupLanguage::central_kurdish, window::UiLanguage::central_kurdish, "ku"}};
+    for (const auto& [language, window_language, code] : languages) {
         for (const bool dark : {false, true}) {
             const std::string suffix = std::string(dark ? "dark-" : "light-") + code;
             wizard_pages(loop, save, language, dark, suffix);
-            uninstall_pages(loop, save, language, dark, suffix);
+            uninstall_pages(loop, save, language, window_language, dark, suffix);
         }
     }
 }

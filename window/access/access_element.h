@@ -136,12 +136,9 @@ public:
     [[nodiscard]] AccessAnswer<bool> is_selected() const;
     [[nodiscard]] AccessAnswer<std::shared_ptr<AccessElement>> selection_container() const;
     [[nodiscard]] AccessAnswer<std::vector<std::shared_ptr<AccessElement>>> selection() const;
-    [[nodiscard]] AccessAnswer<bool> is_selection_required() const;
-    [[nodiscard]] static bool can_select_multiple() { return false; }
     // Empty for a masked field.
     [[nodiscard]] AccessAnswer<std::string> value() const;
     [[nodiscard]] AccessStatus set_value(const std::string&) const { return AccessStatus::unsupported; }
-    [[nodiscard]] static bool value_read_only() { return true; }
     // 0 to 100; 0 without a range.
     [[nodiscard]] AccessAnswer<double> range_value() const;
 

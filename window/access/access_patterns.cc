@@ -88,12 +88,6 @@ AccessAnswer<std::vector<std::shared_ptr<AccessElement>>> AccessElement::selecti
     return {AccessStatus::ok, std::move(chosen)};
 }
 
-AccessAnswer<bool> AccessElement::is_selection_required() const
-{
-    const auto found = find();
-    return {found.status, found.ok() && found.value.element->selection_required};
-}
-
 AccessAnswer<std::string> AccessElement::value() const
 {
     const auto found = find();

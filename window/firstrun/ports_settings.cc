@@ -60,7 +60,7 @@ std::vector<PortTaken> read_taken(const json& result)
     if (list == nullptr)
         return taken;
     for (const json& element : *list) {
-        std::optional<std::int32_t> port = json_int_member(element, keys::Port);
+        std::optional<std::int32_t> port = core::int32_member_wrapped(element, keys::Port);
         if (!port)
             continue;
         std::optional<std::int64_t> pid = core::int64_member(element, keys::Pid);
@@ -72,19 +72,6 @@ std::vector<PortTaken> read_taken(const json& result)
 }
 
 }  // namespace
-
-bool json_bool_or(const json& value, std::string_view key, bool fallback)
-{
-    return core::bool_member(value, key).value_or(fallback);
-}
-
-std::optional<std::int32_t> json_int_member(const json& value, std::string_view key)
-{
-    std::optional<std::int64_t> number = core::int64_member_wrapped(value, key);
-    if (!number)
-        return std::nullopt;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*number)));
-}
 
 CaStatus read_ca_status(const json& ca)
 {
@@ -111,13 +98,13 @@ std::optional<PortsSettings> read_ports_settings(const json& result)
         return std::nullopt;
     PortsSettings settings;
     settings.mode = kModes[static_cast<std::size_t>(port_mode_index(*mode))].word;
-    settings.http_port = json_int_member(result, keys::HttpPort);
-    settings.https_port = json_int_member(result, keys::HttpsPort);
-    settings.https = json_bool_or(result, keys::Https, true);
-    settings.shared_https = json_bool_or(result, keys::SharedHttps, false);
+    settings.http_port = core::int32_member_wrapped(result, keys::HttpPort);
+    settings.https_port = core::int32_member_wrapped(result, keys::HttpsPort);
+    settings.https = core::bool_member(result, keys::Https).value_or(true);
+    settings.shared_https = core::bool_member(result, keys::SharedHttps).value_or(false);
     if (const json* in_use = core::object_member(result, keys::InUse)) {
-        settings.in_use_http = json_int_member(*in_use, keys::Http);
-        settings.in_use_https = json_int_member(*in_use, keys::Https);
+        settings.in_use_http = core::int32_member_wrapped(*in_use, keys::Http);
+        settings.in_use_https = core::int32_member_wrapped(*in_use, keys::Https);
     }
     settings.taken = read_taken(result);
     const json* ca = core::member(result, keys::Ca);

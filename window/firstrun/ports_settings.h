@@ -60,6 +60,7 @@ struct PortPair {
 [[nodiscard]] std::string ca_status_text(const PortsSettings& settings, UiLanguage language);
 // 0 auto, 1 standard, 2 alternate, 3 custom; any other word 0.
 [[nodiscard]] int port_mode_index(std::string_view mode);
+// The title of a mode's choice ("Automatic", "80 and 443", ...).
 [[nodiscard]] std::string https_ports_text(int mode, UiLanguage language);
 [[nodiscard]] std::string address_style_text(int mode, UiLanguage language);
 [[nodiscard]] std::string ports_in_use_text(const PortsSettings& settings, UiLanguage language);
@@ -69,10 +70,5 @@ struct PortPair {
 [[nodiscard]] PortPair parse_port_pair(std::string_view http, std::string_view https, UiTextId& reason);
 // The web settings change for a mode, with the pair as http_port and https_port.
 [[nodiscard]] nlohmann::json ports_json(int mode, const std::optional<PortPair>& pair);
-
-// The member when it is a boolean; `fallback` otherwise.
-[[nodiscard]] bool json_bool_or(const nlohmann::json& value, std::string_view key, bool fallback);
-// The member when it is an integer, cut to 32 bits; none for any other kind.
-[[nodiscard]] std::optional<std::int32_t> json_int_member(const nlohmann::json& value, std::string_view key);
 
 }  // namespace zephrakon::window

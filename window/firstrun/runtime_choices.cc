@@ -14,6 +14,16 @@ namespace {
 namespace keys = core::protocol::keys;
 using nlohmann::json;
 
+// One offered runtime of the built-in table; an empty series takes any version.
+struct FirstRunRuntimeRow {
+    std::string_view name;
+    std::string_view series;
+    UiTextId note;
+    bool default_tick;
+    bool required;
+};
+
+// The order of the choices on the page and in the install request.
 constexpr std::array<FirstRunRuntimeRow, 8> kTable{{
     {"php", "8.5", UiTextId::newest, true, false},
     {"mariadb", "11.4", UiTextId::long_term_support_database_user, true, false},
@@ -65,11 +75,6 @@ std::string choice_label(const FirstRunRuntimeRow& row, const std::string& versi
 }
 
 }  // namespace
-
-std::span<const FirstRunRuntimeRow> first_run_runtime_table()
-{
-    return kTable;
-}
 
 FirstRunRuntimes read_first_run_runtimes(const json* result, std::string_view error, bool answers_refresh)
 {

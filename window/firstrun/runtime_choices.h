@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,19 +12,6 @@
 // The runtimes the first-run page offers, read from the service's runtime list, with the ticks
 // the user sets and the install request they make. Pure; UI thread.
 namespace zephrakon::window {
-
-// One offered runtime of the built-in table; an empty series takes any version.
-struct FirstRunRuntimeRow {
-    std::string_view name;
-    std::string_view series;
-    UiTextId note;
-    bool default_tick;
-    bool required;
-};
-
-// php 8.5, mariadb 11.4, node 24, composer, python 3.13, phpmyadmin 5.2, apache 2.4, nginx: the
-// order of the choices on the page and in the install request.
-[[nodiscard]] std::span<const FirstRunRuntimeRow> first_run_runtime_table();
 
 struct RuntimeChoice {
     std::string name;

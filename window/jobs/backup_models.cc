@@ -4,6 +4,7 @@
 
 #include "client/job_state.h"
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/project_info.h"
 #include "window/projects/reply_records.h"
@@ -117,17 +118,16 @@ std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result)
     if (plan.name.empty())
         return std::nullopt;
     plan.bytes = json_count_or_zero(result, keys::Bytes);
-    const auto complete = result.find(keys::Complete);
-    plan.complete = complete == result.end() || !complete->is_boolean() || complete->get<bool>();
+    plan.complete = core::bool_member(result, keys::Complete).value_or(true);
     plan.default_file = json_string_or_empty(result, keys::DefaultFile);
-    if (const auto folders = result.find(keys::Folders); folders != result.end() && folders->is_array()) {
+    if (const auto* folders = core::array_member(result, keys::Folders)) {
         for (const auto& folder : *folders) {
             std::string name = json_string_or_empty(folder, keys::Name);
             if (!name.empty())
                 plan.folders.push_back({std::move(name), json_count_or_zero(folder, keys::Bytes)});
         }
     }
-    if (const auto database = result.find(keys::Database); database != result.end() && database->is_object()) {
+    if (const auto* database = core::object_member(result, keys::Database)) {
         std::string name = json_string_or_empty(*database, keys::Name);
         if (!name.empty()) {
             plan.database = std::move(name);
@@ -343,18 +343,7 @@ std::string with_zip_extension(std::string_view path)
 
 std::uint64_t json_count_or_zero(const nlohmann::json& object, std::string_view key)
 {
-    if (!object.is_object())
-        return 0;
-    const auto member = object.find(key);
-    if (member == object.end())
-        return 0;
-    if (member->is_number_unsigned())
-        return member->get<std::uint64_t>();
-    if (member->is_number_integer()) {
-        const auto value = member->get<std::int64_t>();
-        return value < 0 ? 0 : static_cast<std::uint64_t>(value);
-    }
-    return 0;
+    return core::uint64_member(object, key).value_or(0);
 }
 
 void append_part(std::string& text, std::string_view part)

@@ -5,6 +5,7 @@
 
 #include "client/reply_fields.h"
 #include "client/service_client.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_messages.h"
@@ -94,8 +95,7 @@ void show_job_status(platform::DialogHost& host, const nlohmann::json& status, U
     host.set_item_text(kProgressItem, job_progress_line(status, language));
     const auto percent = job_percent(status);
     host.set_item_text(kPercentItem, percent ? std::to_string(*percent) + "%" : std::string());
-    const auto cancellable = status.find(keys::Cancellable);
-    if (cancellable != status.end() && cancellable->is_boolean() && !cancellable->get<bool>()) {
+    if (!core::bool_member(status, keys::Cancellable).value_or(true)) {
         host.set_item_text(platform::IDCANCEL, ui_text(language, UiTextId::cant_stopped_now));
         host.enable_item(platform::IDCANCEL, false);
     } else {

@@ -74,7 +74,7 @@ inline constexpr std::uint32_t HandoverUninstall = 14;
 inline constexpr std::uint32_t HandoverBackup = 0x5A504231;
 
 // What the project pages of their own (rename, backups, removal) do for a project; each is
-// called on the UI thread with the project's name, and an unset one is left out.
+// called on the UI thread with the project's name.
 struct ProjectDialogHooks {
     std::function<void(const std::string& name)> rename;
     std::function<void(const std::string& name)> back_up;
@@ -153,8 +153,6 @@ public:
     [[nodiscard]] window::SettingsWindow* settings_window() const { return settings_window_.get(); }
     // What a project menu entry does, for the project of that name as the snapshot has it now.
     void run_project_command(const std::string& name, MenuCommand command);
-    // The rename, backup, restore and removal dialogs the project menu and the panel open.
-    void set_project_dialogs(ProjectDialogHooks hooks) { dialogs_ = std::move(hooks); }
     // Shows the project's panel; false when the PHP tab's unsaved changes were kept.
     bool select_project(const std::string& name);
     void close_project_panel();

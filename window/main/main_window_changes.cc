@@ -34,15 +34,11 @@ void MainWindow::make_project_changes()
         return ask_rename_project(window_.get(), right_to_left_, current, check, new_name, rename_folder);
     };
     changes_ = std::make_unique<ProjectChanges>(std::move(hooks), language_, data_folder_);
-    // The project menu's and the panel's entries, unless a caller set its own.
-    if (!dialogs_.rename)
-        dialogs_.rename = [this](const std::string& name) { ask_rename(name); };
-    if (!dialogs_.remove)
-        dialogs_.remove = [this](const std::string& name) { begin_remove(name); };
-    if (!dialogs_.back_up)
-        dialogs_.back_up = [this](const std::string& name) { back_up_project(name); };
-    if (!dialogs_.restore)
-        dialogs_.restore = [this](const std::string& name) { restore_project(name); };
+    // The project menu's and the panel's entries.
+    dialogs_.rename = [this](const std::string& name) { ask_rename(name); };
+    dialogs_.remove = [this](const std::string& name) { begin_remove(name); };
+    dialogs_.back_up = [this](const std::string& name) { back_up_project(name); };
+    dialogs_.restore = [this](const std::string& name) { restore_project(name); };
 }
 
 void MainWindow::begin_remove(const std::string& name)

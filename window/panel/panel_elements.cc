@@ -69,7 +69,6 @@ void add_frame(ElementTree& tree, const PanelElementSource& source, std::int32_t
     close.target = {8, -1, name};
     tree.add(root, std::move(close));
     auto tabs = plain_element(panel_part_id(name, "tabs"), ElementRole::tab_list);
-    tabs.selection_required = true;
     tabs.rect = layout.tab_strip;
     auto list = tree.add(root, std::move(tabs));
     auto count = static_cast<std::int32_t>(layout.tabs.size());

@@ -198,9 +198,4 @@ PanelLayout compute_panel_layout(const PanelFrame& frame, const PanelSource& sou
     return layout;
 }
 
-std::int32_t largest_panel_scroll(const PanelLayout& layout)
-{
-    return std::max(0, layout.content_height - layout.viewport.height());
-}
-
 }  // namespace zephrakon::window

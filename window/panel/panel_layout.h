@@ -88,7 +88,4 @@ struct PanelLayout {
                                                platform::TextMeasure& measure, const UiFonts& fonts,
                                                bool right_to_left);
 
-// The largest scroll for the layout's content: at least 0.
-[[nodiscard]] std::int32_t largest_panel_scroll(const PanelLayout& layout);
-
 }  // namespace zephrakon::window

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/missing_runtimes.h"
 
@@ -21,8 +22,8 @@ constexpr std::array<std::string_view, 13> OptionalExtensions{
 std::vector<PhpExtensionRow> read_extension_rows(const nlohmann::json& result)
 {
     std::vector<PhpExtensionRow> rows;
-    auto member = result.find(keys::Extensions);
-    if (member == result.end() || !member->is_array())
+    const auto* member = core::array_member(result, keys::Extensions);
+    if (member == nullptr)
         return rows;
     for (const auto& entry : *member) {
         auto name = json_string_or_empty(entry, keys::Name);
@@ -31,20 +32,6 @@ std::vector<PhpExtensionRow> read_extension_rows(const nlohmann::json& result)
                 {name, json_true(entry, keys::On), json_true(entry, keys::Base), json_true(entry, keys::Missing)});
     }
     return rows;
-}
-
-// The text members of an object member; others are left out.
-std::map<std::string, std::string> text_map(const nlohmann::json& result, std::string_view key)
-{
-    std::map<std::string, std::string> texts;
-    auto member = result.find(key);
-    if (member == result.end() || !member->is_object())
-        return texts;
-    for (const auto& [name, value] : member->items()) {
-        if (value.is_string())
-            texts[name] = value.get<std::string>();
-    }
-    return texts;
 }
 
 char lower(char c)
@@ -64,10 +51,10 @@ PhpCard read_php_card(const nlohmann::json& result)
     card.version = json_string_or_empty(result, keys::Version);
     card.extensions_fixed = json_true(result, keys::ExtensionsFixed);
     card.extensions = read_extension_rows(result);
-    card.ini = text_map(result, keys::Ini);
+    card.ini = core::text_map_member(result, keys::Ini);
     card.known_ini = window::json_text_list(result, keys::KnownIni);
     std::sort(card.known_ini.begin(), card.known_ini.end());
-    card.changed = text_map(result, keys::Changed);
+    card.changed = core::text_map_member(result, keys::Changed);
     card.custom_ini = json_string_or_empty(result, keys::CustomIni);
     card.custom_ini_exists = json_true(result, keys::CustomIniExists);
     card.used_by = window::json_text_list(result, keys::UsedBy);

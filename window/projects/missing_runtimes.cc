@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/runtime_display_name.h"
@@ -73,8 +74,8 @@ const nlohmann::json* find_series_server(const nlohmann::json& databases, std::s
     auto dash = database.find('-');
     if (dash == std::string_view::npos || !databases.is_object())
         return nullptr;
-    auto servers = databases.find(keys::Servers);
-    if (servers == databases.end() || !servers->is_array())
+    const auto* servers = core::array_member(databases, keys::Servers);
+    if (servers == nullptr)
         return nullptr;
     auto wanted = version_series(database.substr(0, dash), database.substr(dash + 1));
     for (const auto& server : *servers) {
@@ -114,8 +115,7 @@ std::vector<std::string> installed_series(const RuntimeInfo& runtimes, std::stri
 std::uint64_t series_server_port(const nlohmann::json& databases, std::string_view database)
 {
     auto has_port = [](const nlohmann::json& server) {
-        auto port = json_unsigned(server, keys::Port);
-        return port && *port >= 1 && *port <= 65535;
+        return core::bounded_int64_member(server, keys::Port, 1, 65535).has_value();
     };
     const auto* server = find_series_server(databases, database, has_port);
     return server == nullptr ? 0 : *json_unsigned(*server, keys::Port);

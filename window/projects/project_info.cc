@@ -3,6 +3,7 @@
 #include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "core/encodings/ascii_text.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
@@ -24,10 +25,8 @@ std::string embed_ltr(std::string_view text, UiLanguage language)
 std::vector<std::string> json_text_list(const nlohmann::json& object, std::string_view key)
 {
     std::vector<std::string> texts;
-    if (!object.is_object())
-        return texts;
-    auto member = object.find(key);
-    if (member == object.end() || !member->is_array())
+    const auto* member = core::array_member(object, key);
+    if (member == nullptr)
         return texts;
     for (const auto& element : *member) {
         if (element.is_string() && !element.get_ref<const std::string&>().empty())
@@ -41,20 +40,17 @@ namespace {
 ProjectWants read_wants(const nlohmann::json& wants)
 {
     ProjectWants read;
-    auto php = wants.find(keys::Php);
-    if (php != wants.end()) {
-        if (php->is_string())
-            read.php = php->get<std::string>();
-        else if (php->is_boolean() && !php->get<bool>())
-            read.php_off = true;
-    }
+    if (const std::string* php = core::text_member(wants, keys::Php))
+        read.php = *php;
+    else if (core::bool_member(wants, keys::Php) == false)
+        read.php_off = true;
     read.node = json_string_or_empty(wants, keys::Node);
     read.python = json_string_or_empty(wants, keys::Python);
     read.database = json_string_or_empty(wants, keys::Database);
     read.web = json_string_or_empty(wants, keys::Web) == "apache" ? "apache" : "nginx";
     read.extensions = json_text_list(wants, keys::Extensions);
-    auto ini = wants.find(keys::PhpIni);
-    if (ini != wants.end() && ini->is_object()) {
+    const auto* ini = core::object_member(wants, keys::PhpIni);
+    if (ini != nullptr) {
         for (const auto& [key, value] : ini->items()) {
             if (value.is_string())
                 read.php_ini[key] = value.get<std::string>();
@@ -158,8 +154,8 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
     project.path = read.path;
     project.database_name = read.database_name;
     if (entry.is_object()) {
-        auto wants = entry.find(keys::Wants);
-        if (wants != entry.end() && wants->is_object())
+        const auto* wants = core::object_member(entry, keys::Wants);
+        if (wants != nullptr)
             project.wants = read_wants(*wants);
     }
     project.static_site = json_true(entry, keys::Static);
@@ -176,10 +172,8 @@ ProjectInfo read_project_detail(const nlohmann::json& entry, UiLanguage language
 std::vector<ProjectInfo> read_projects_list(const nlohmann::json& result, UiLanguage language)
 {
     std::vector<ProjectInfo> projects;
-    if (!result.is_object())
-        return projects;
-    auto list = result.find(keys::Projects);
-    if (list == result.end() || !list->is_array())
+    const auto* list = core::array_member(result, keys::Projects);
+    if (list == nullptr)
         return projects;
     for (const auto& entry : *list) {
         if (json_string_or_empty(entry, keys::Name).empty())

@@ -133,10 +133,8 @@ std::string memory_line(const nlohmann::json* status_result, UiLanguage language
 RuntimeInfo read_installed_runtimes(const nlohmann::json& result)
 {
     RuntimeInfo runtimes;
-    if (!result.is_object())
-        return runtimes;
-    auto installed = result.find(keys::Installed);
-    if (installed == result.end() || !installed->is_array())
+    const auto* installed = core::array_member(result, keys::Installed);
+    if (installed == nullptr)
         return runtimes;
     for (const auto& element : *installed) {
         auto name = json_string_or_empty(element, keys::Name);
@@ -159,10 +157,8 @@ std::string two_digits(int number)
 std::vector<LogEntry> read_request_log(const nlohmann::json& result, const ToLocalTime& to_local_time)
 {
     std::vector<LogEntry> entries;
-    if (!result.is_object())
-        return entries;
-    auto list = result.find(keys::Entries);
-    if (list == result.end() || !list->is_array())
+    const auto* list = core::array_member(result, keys::Entries);
+    if (list == nullptr)
         return entries;
     for (const auto& element : *list) {
         auto time = json_unsigned(element, keys::T);
@@ -216,10 +212,8 @@ SharedSitesInfo read_shared_reply(const nlohmann::json& result)
 std::string read_env_lines(const nlohmann::json& result)
 {
     std::string lines;
-    if (!result.is_object())
-        return lines;
-    auto env = result.find(keys::Env);
-    if (env == result.end() || !env->is_array())
+    const auto* env = core::array_member(result, keys::Env);
+    if (env == nullptr)
         return lines;
     auto is_pair = [](const nlohmann::json& element) {
         return element.is_array() && element.size() == 2 && element[0].is_string() && element[1].is_string();
@@ -244,13 +238,11 @@ std::string read_env_lines(const nlohmann::json& result)
 
 std::optional<DownloadJob> read_jobs_reply(const nlohmann::json& job)
 {
-    if (!job.is_object())
-        return std::nullopt;
-    auto id = job.find(keys::Id);
-    if (id == job.end() || !id->is_number_integer())
+    const auto id = core::int64_member_wrapped(job, keys::Id);
+    if (!id)
         return std::nullopt;
     DownloadJob read;
-    read.id = id->is_number_unsigned() ? static_cast<std::int64_t>(id->get<std::uint64_t>()) : id->get<std::int64_t>();
+    read.id = *id;
     read.name = json_string_or_empty(job, keys::Name);
     if (read.name.empty())
         return std::nullopt;

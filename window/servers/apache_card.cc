@@ -4,6 +4,7 @@
 #include <array>
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/names/site_names.h"
 #include "core/protocol/keys.h"
 #include "window/shell/ui_text.h"
@@ -22,19 +23,6 @@ constexpr std::array<std::string_view, 14> ModuleOrder = {
     "expires",   "deflate", "headers", "rewrite", "cache", "cache_disk",     "remoteip",
     "unique_id", "brotli",  "include", "status",  "info",  "proxy_wstunnel", "substitute"};
 
-std::vector<std::string> string_list(const nlohmann::json& object, std::string_view key)
-{
-    std::vector<std::string> out;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_array())
-        return out;
-    for (const auto& element : *found) {
-        if (element.is_string())
-            out.push_back(element.get<std::string>());
-    }
-    return out;
-}
-
 std::optional<ApacheModuleRow> module_row(const nlohmann::json& element)
 {
     if (!element.is_object())
@@ -46,8 +34,8 @@ std::optional<ApacheModuleRow> module_row(const nlohmann::json& element)
     row.on = client::json_true(element, keys::On);
     row.kind = client::json_string_or_empty(element, keys::Kind);
     row.why = client::json_string_or_empty(element, keys::Why);
-    row.needs = string_list(element, keys::Needs);
-    row.needed_by = string_list(element, keys::NeededBy);
+    row.needs = core::text_list_member(element, keys::Needs);
+    row.needed_by = core::text_list_member(element, keys::NeededBy);
     return row;
 }
 
@@ -112,25 +100,23 @@ void ApacheCard::toggle_module(ApacheEdits& edits, std::string_view name) const
 
 std::optional<ApacheCard> apache_modules_card(const nlohmann::json& result)
 {
-    if (!result.is_object())
-        return std::nullopt;
-    auto modules = result.find(keys::Modules);
-    if (modules == result.end() || !modules->is_array())
+    const auto* modules = core::array_member(result, keys::Modules);
+    if (modules == nullptr)
         return std::nullopt;
     ApacheCard card;
     card.version = client::json_string_or_empty(result, keys::Version);
-    if (auto chosen = result.find(keys::Chosen); chosen != result.end() && chosen->is_string())
-        card.chosen = chosen->get<std::string>();
-    card.versions = string_list(result, keys::Versions);
+    if (const std::string* chosen = core::text_member(result, keys::Chosen))
+        card.chosen = *chosen;
+    card.versions = core::text_list_member(result, keys::Versions);
     for (const auto& element : *modules) {
         if (auto row = module_row(element))
             card.modules.push_back(std::move(*row));
     }
-    card.custom_problems = string_list(result, keys::CustomProblems);
-    card.used_by = string_list(result, keys::UsedBy);
+    card.custom_problems = core::text_list_member(result, keys::CustomProblems);
+    card.used_by = core::text_list_member(result, keys::UsedBy);
     card.running = client::json_true(result, keys::Running);
     card.refused = client::json_string_or_empty(result, keys::Refused);
-    card.problems = string_list(result, keys::Problems);
+    card.problems = core::text_list_member(result, keys::Problems);
     card.restarting = client::json_true(result, keys::Restarting);
     return card;
 }

@@ -1,5 +1,6 @@
 #include "window/servers/apache_page.h"
 
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
@@ -347,9 +348,8 @@ void ApachePage::after_save()
         return;
     if (*reason == LeaveReason::switch_page) {
         host_.open_page(host_.requested_page());
-    } else if (auto* native = host_.native()) {
-        // The window asks the page again, which now lets it go.
-        native->close();
+    } else {
+        host_.close_after_save();
     }
 }
 
@@ -357,11 +357,8 @@ void ApachePage::open_reply(const MethodResult& reply)
 {
     auto language = host_.language();
     std::string path;
-    if (reply.error.empty() && reply.result && reply.result->is_object()) {
-        auto member = reply.result->find(keys::Path);
-        if (member != reply.result->end() && member->is_string())
-            path = member->get<std::string>();
-    }
+    if (reply.error.empty() && reply.result)
+        path = core::text_or_empty(*reply.result, keys::Path);
     if (path.empty()) {
         host_.show_notice(ui_text_format(language, UiTextId::couldnt_open_file, {host_.ltr_text(reply.error)}), true);
         return;

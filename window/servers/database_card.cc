@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/panel/php_card.h"
 #include "window/panel/php_edits.h"
@@ -15,38 +16,6 @@ namespace {
 
 namespace keys = core::protocol::keys;
 using nlohmann::json;
-
-std::vector<std::string> string_list(const json& object, std::string_view key)
-{
-    std::vector<std::string> out;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_array())
-        return out;
-    for (const auto& element : *found) {
-        if (element.is_string())
-            out.push_back(element.get<std::string>());
-    }
-    return out;
-}
-
-std::map<std::string, std::string> string_map(const json& object, std::string_view key)
-{
-    std::map<std::string, std::string> out;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_object())
-        return out;
-    for (const auto& [name, value] : found->items()) {
-        if (value.is_string())
-            out[name] = value.get<std::string>();
-    }
-    return out;
-}
-
-bool flag(const json& object, std::string_view key)
-{
-    auto found = object.find(key);
-    return found != object.end() && found->is_boolean() && found->get<bool>();
-}
 
 std::string card_text(const DatabaseCard& card, const std::string& key)
 {
@@ -106,17 +75,7 @@ std::string normal_option_name(std::string_view key)
 
 std::int32_t json_port_or_zero(const json& value, std::string_view key)
 {
-    if (!value.is_object())
-        return 0;
-    auto found = value.find(key);
-    if (found == value.end() || !found->is_number_integer())
-        return 0;
-    if (found->is_number_unsigned())
-        return found->get<std::uint64_t>() <= 65535 && found->get<std::uint64_t>() >= 1
-            ? static_cast<std::int32_t>(found->get<std::uint64_t>())
-            : 0;
-    auto number = found->get<std::int64_t>();
-    return number >= 1 && number <= 65535 ? static_cast<std::int32_t>(number) : 0;
+    return static_cast<std::int32_t>(core::bounded_int64_member(value, key, 1, 65535).value_or(0));
 }
 
 DatabaseServer read_database_server(const json& value)
@@ -135,9 +94,10 @@ DatabaseServer read_database_server(const json& value)
 
 DatabaseServer find_database_server(const json& reply, std::string_view series)
 {
-    if (!reply.is_object() || !reply.contains(keys::Servers) || !reply[keys::Servers].is_array())
+    const json* servers = core::array_member(reply, keys::Servers);
+    if (servers == nullptr)
         return {};
-    for (const auto& element : reply[keys::Servers]) {
+    for (const auto& element : *servers) {
         if (element.is_object() && client::json_string_or_empty(element, keys::Series) == series)
             return read_database_server(element);
     }
@@ -154,22 +114,22 @@ std::optional<DatabaseCard> database_card_model(const json& result)
         return std::nullopt;
     card.version = client::json_string_or_empty(result, keys::Version);
     card.port = json_port_or_zero(result, keys::Port);
-    card.keep_running = flag(result, keys::KeepRunning);
-    card.kept_by = string_list(result, keys::KeptBy);
-    card.ini = string_map(result, keys::Ini);
-    card.changed = string_map(result, keys::Changed);
+    card.keep_running = core::bool_member(result, keys::KeepRunning).value_or(false);
+    card.kept_by = core::text_list_member(result, keys::KeptBy);
+    card.ini = core::text_map_member(result, keys::Ini);
+    card.changed = core::text_map_member(result, keys::Changed);
     card.custom_ini = client::json_string_or_empty(result, keys::CustomIni);
-    card.custom_ini_exists = flag(result, keys::CustomIniExists);
-    card.custom_problems = string_list(result, keys::CustomProblems);
-    card.custom_keys = string_list(result, keys::CustomKeys);
-    card.used_by = string_list(result, keys::UsedBy);
-    card.databases = string_list(result, keys::Databases);
-    card.problems = string_list(result, keys::Problems);
-    card.known_options = string_list(result, keys::KnownOptions);
+    card.custom_ini_exists = core::bool_member(result, keys::CustomIniExists).value_or(false);
+    card.custom_problems = core::text_list_member(result, keys::CustomProblems);
+    card.custom_keys = core::text_list_member(result, keys::CustomKeys);
+    card.used_by = core::text_list_member(result, keys::UsedBy);
+    card.databases = core::text_list_member(result, keys::Databases);
+    card.problems = core::text_list_member(result, keys::Problems);
+    card.known_options = core::text_list_member(result, keys::KnownOptions);
     std::sort(card.known_options.begin(), card.known_options.end());
     if (result.contains(keys::Server))
         card.server = read_database_server(result[keys::Server]);
-    card.restarting = flag(result, keys::Restarting);
+    card.restarting = core::bool_member(result, keys::Restarting).value_or(false);
     return card;
 }
 

@@ -13,6 +13,7 @@
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_info.h"
 #include "window/servers/server_page_system.h"
+#include "window/servers/setting_edits.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
 #include "window/worker/worker_state.h"
@@ -60,10 +61,6 @@ DatabaseSystem real_database_system(SettingsHost& host)
     };
     system.menu = [&host](const std::vector<platform::MenuEntry>& entries, const Rect& under) {
         return server_page_menu(host, entries, under);
-    };
-    system.close_window = [&host] {
-        if (auto* native = host.native())
-            (void)native->post_target().post(platform::WM_CLOSE, 0, 0);
     };
     system.make_box = [&host](EditBox& box, std::int32_t id, KeyCallback key) {
         make_server_edit_line(host, box, id, std::move(key));
@@ -195,14 +192,7 @@ bool DatabasePage::save()
 
 void DatabasePage::discard()
 {
-    if (saving_)
-        return;
-    edits_ = {};
-    error_key_.clear();
-    error_text_.clear();
-    fill_fields();
-    host_.relayout();
-    host_.repaint();
+    discard_setting_edits(host_, saving_, edits_, error_key_, error_text_, [this] { fill_fields(); });
 }
 
 void DatabasePage::set_root_password()
@@ -419,8 +409,8 @@ void DatabasePage::after_saved()
 {
     auto action = after_save_;
     after_save_ = AfterSave::nothing;
-    if (action == AfterSave::close && system_.close_window)
-        system_.close_window();
+    if (action == AfterSave::close)
+        host_.close_after_save();
     else if (action == AfterSave::open_page)
         host_.open_page(after_save_page_);
     else if (action == AfterSave::show_series && !after_save_target_.empty())

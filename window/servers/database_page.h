@@ -36,8 +36,6 @@ struct DatabaseSystem {
     std::function<LeaveAnswer(const std::string& question)> ask;
     // A menu under the rectangle: the chosen entry's id, 0 for none.
     std::function<int(const std::vector<platform::MenuEntry>& entries, const window::Rect& under)> menu;
-    // Asks the window to close again (after the save its leave question started).
-    std::function<void()> close_window;
     // Makes an edit line's control (none in tests without one); `key` gets Tab, Enter and Escape.
     std::function<void(EditBox& box, std::int32_t control_id, KeyCallback key)> make_box;
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/window_messages.h"
 #include "window/panel/php_edits.h"
 #include "window/servers/server_page_system.h"
+#include "window/servers/setting_edits.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/project_dialogs.h"
@@ -313,14 +314,7 @@ bool PhpPage::save()
 
 void PhpPage::discard()
 {
-    if (saving_)
-        return;
-    edits_ = {};
-    error_key_.clear();
-    error_text_.clear();
-    fill_lines();
-    host_.relayout();
-    host_.repaint();
+    discard_setting_edits(host_, saving_, edits_, error_key_, error_text_, [this] { fill_lines(); });
 }
 
 }  // namespace zephrakon::window

@@ -214,9 +214,7 @@ void PhpPage::after_save()
 {
     auto action = std::exchange(after_save_, 0);
     if (action == 1) {
-        // The window's close request comes again and finds nothing pending now.
-        if (auto* native = host_.native())
-            native->close();
+        host_.close_after_save();
     } else if (action == 2) {
         host_.open_page(after_save_page_);
     } else if (action == 3 && !after_save_series_.empty()) {

@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::string_view ExampleAddress = "https://myproject.localhost";
 
-constexpr std::array<UiTextId, 4> ChoiceTitles = {UiTextId::ports_automatic, UiTextId::ports_80_and_443,
-                                                  UiTextId::ports_8080_and_8443, UiTextId::other_ports};
-
 std::string switch_description(UiLanguage language, int which)
 {
     if (which == 0)
@@ -298,7 +295,7 @@ void PortsPage::paint_texts(window::Canvas& canvas)
     paint_line(canvas, h, layout_.web_title, ui_text(language, UiTextId::web_ports), fonts.semibold14, 1);
     for (std::size_t index = 0; index < 4; ++index) {
         const auto& row = layout_.choices[index];
-        paint_line(canvas, h, row.label, ui_text(language, ChoiceTitles[index]), fonts.regular14, 1);
+        paint_line(canvas, h, row.label, https_ports_text(static_cast<int>(index), language), fonts.regular14, 1);
         paint_wrapped(canvas, h, row.detail, choice_description(static_cast<int>(index)), fonts.regular12, 2);
     }
     if (!layout_.use.empty()) {

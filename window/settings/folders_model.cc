@@ -13,17 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-std::uint64_t count_or(const json& result, std::string_view key, std::uint64_t fallback)
-{
-    auto value = core::uint64_member(result, key);
-    return value.value_or(fallback);
-}
-
-bool flag_or(const json& result, std::string_view key, bool fallback)
-{
-    return core::bool_member(result, key).value_or(fallback);
-}
-
 std::string wrapped(std::string_view text, UiLanguage language)
 {
     return is_rtl(language) ? force_ltr(text) : std::string(text);
@@ -47,19 +36,19 @@ void read_folders_reply(FoldersInfo& info, const json& result)
     if (result.contains(keys::Custom)) {
         info.projects_dir = core::text_or_empty(result, keys::ProjectsDir);
         info.default_projects_dir = core::text_or_empty(result, keys::DefaultProjectsDir);
-        info.custom = flag_or(result, keys::Custom, false);
+        info.custom = core::bool_member(result, keys::Custom).value_or(false);
     }
     if (result.contains(keys::DataDir)) {
         info.data_dir = core::text_or_empty(result, keys::DataDir);
-        info.data_bytes = count_or(result, keys::DataBytes, 0);
-        info.data_complete = flag_or(result, keys::DataComplete, true);
+        info.data_bytes = core::uint64_member(result, keys::DataBytes).value_or(0);
+        info.data_complete = core::bool_member(result, keys::DataComplete).value_or(true);
     } else if (result.contains(keys::Freed)) {
-        auto freed = count_or(result, keys::Freed, 0);
+        auto freed = core::uint64_member(result, keys::Freed).value_or(0);
         info.data_bytes = freed < info.data_bytes ? info.data_bytes - freed : 0;
     }
-    info.logs_bytes = count_or(result, keys::LogsBytes, info.logs_bytes);
-    info.leftovers_bytes = count_or(result, keys::LeftoversBytes, info.leftovers_bytes);
-    info.installing = flag_or(result, keys::Installing, info.installing);
+    info.logs_bytes = core::uint64_member(result, keys::LogsBytes).value_or(info.logs_bytes);
+    info.leftovers_bytes = core::uint64_member(result, keys::LeftoversBytes).value_or(info.leftovers_bytes);
+    info.installing = core::bool_member(result, keys::Installing).value_or(info.installing);
 }
 
 std::vector<FolderProblem> read_folder_problems(const json& result)
@@ -80,8 +69,8 @@ std::vector<FolderProblem> read_folder_problems(const json& result)
 
 std::string clean_result_text(const json& result, UiLanguage language)
 {
-    auto freed = result.is_object() ? count_or(result, keys::Freed, 0) : 0;
-    auto skipped = result.is_object() ? count_or(result, keys::Skipped, 0) : 0;
+    auto freed = result.is_object() ? core::uint64_member(result, keys::Freed).value_or(0) : 0;
+    auto skipped = result.is_object() ? core::uint64_member(result, keys::Skipped).value_or(0) : 0;
     auto problems = read_folder_problems(result);
     auto size = disk_size_text(freed);
     if (problems.empty() && skipped == 0)

@@ -81,8 +81,7 @@ std::string phpmyadmin_status_text(const json& phpmyadmin, UiLanguage language)
     auto address = core::text_or_empty(phpmyadmin, keys::Address);
     if (!address.empty())
         return ui_text_format(language, UiTextId::opens_at, {is_rtl(language) ? force_ltr(address) : address});
-    auto taken = phpmyadmin.find(keys::NameTaken);
-    if (taken != phpmyadmin.end() && taken->is_boolean() && taken->get<bool>())
+    if (core::bool_member(phpmyadmin, keys::NameTaken).value_or(false))
         return std::string(ui_text(language, UiTextId::project_phpmyadmin_has_phpmyadmin_localhost));
     if (const auto* missing = core::array_member(phpmyadmin, keys::Missing)) {
         for (const auto& entry : *missing) {

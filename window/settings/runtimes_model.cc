@@ -158,9 +158,7 @@ std::string runtime_install_label(std::string_view name, std::string_view versio
 
 json read_runtime_list_reply(const json& previous, const json& reply)
 {
-    auto has_list = [](const json& value) {
-        return value.is_object() && value.contains(keys::List) && value[std::string(keys::List)].is_object();
-    };
+    auto has_list = [](const json& value) { return core::object_member(value, keys::List) != nullptr; };
     if (!reply.is_object() || has_list(reply) || !has_list(previous))
         return reply;
     auto kept = reply;

@@ -86,6 +86,9 @@ public:
     // After the picker closed: false when the window went meanwhile or the program quits now, so
     // the answer is dropped.
     [[nodiscard]] virtual bool end_modal() = 0;
+    // A leave question's Save held the window's close back and the save went through: the close
+    // goes on (soon, on the window's loop), and so does the quit that asked for it, if one did.
+    virtual void close_after_save() = 0;
 
     // The copy of the window settings the General page edits.
     [[nodiscard]] virtual WindowSettings& window_settings() = 0;

@@ -24,6 +24,7 @@ constexpr std::uintptr_t ScrollBarTimer = 2;
 constexpr unsigned NoticeMilliseconds = 4000;
 constexpr std::uint32_t ToastMessage = WM_APP + 30;
 constexpr std::uint32_t ActionsMessage = WM_APP + 31;
+constexpr std::uint32_t CloseAfterSaveMessage = WM_APP + 33;
 
 }  // namespace
 
@@ -112,12 +113,19 @@ bool SettingsWindow::close(bool quitting)
         show();
         return false;
     }
+    quit_held_ = quitting;
     auto* page = current();
     if (page != nullptr && !page->may_leave(LeaveReason::close_window))
         return false;
     quit_after_close_ = quitting;
     live_->destroy();
     return true;
+}
+
+void SettingsWindow::close_after_save()
+{
+    if (exists())
+        (void)live_->post_target().post(CloseAfterSaveMessage, 0, 0);
 }
 
 void SettingsWindow::on_create(NativeWindow& window)
@@ -360,6 +368,9 @@ std::int64_t SettingsWindow::window_proc(NativeWindow& window, std::uint32_t mes
     case ActionsMessage:
         run_element_actions();
         return 0;
+    case CloseAfterSaveMessage:
+        (void)close(quit_held_);
+        return 0;
     case SwitchPageMessage:
         switch_page_by_key(wparam == 1);
         return 0;
@@ -420,6 +431,7 @@ std::int64_t SettingsWindow::on_frame_message(NativeWindow& window, std::uint32_
         return 0;
     case WM_CLOSE: {
         // 0 lets the window go; a page may keep it for a question first.
+        quit_held_ = false;
         auto* page = current();
         if (modal_open_ || (page != nullptr && !page->may_leave(LeaveReason::close_window)))
             return 1;

@@ -80,7 +80,6 @@ public:
     [[nodiscard]] const window::Toast& toast() const { return toast_; }
     [[nodiscard]] SettingsPage* page(std::uint8_t number) const;
     [[nodiscard]] bool dark() const { return dark_; }
-    [[nodiscard]] std::int32_t extent() const { return extent_; }
     // The width of the navigation column: 168 below a client width of 760, else 220, plus 8.
     [[nodiscard]] std::int32_t nav_width() const;
 
@@ -118,6 +117,7 @@ public:
     [[nodiscard]] bool modal_open() const override { return modal_open_; }
     void begin_modal() override;
     [[nodiscard]] bool end_modal() override;
+    void close_after_save() override;
     [[nodiscard]] WindowSettings& window_settings() override { return settings_; }
     void post_result(SettingsResult what, std::int64_t value) override;
     [[nodiscard]] const Snapshot& snapshot() const override { return snapshot_; }
@@ -192,6 +192,9 @@ private:
     bool modal_open_ = false;
     bool quit_while_modal_ = false;  // the program asked to quit while a picker was open
     bool quit_after_close_ = false;
+    // The last close asked for was a quit: a page's held save carries it on once saved. Only read
+    // after such a save, which only a close's leave question starts.
+    bool quit_held_ = false;
     // Screen readers.
     access::WindowAccess access_;
     access::AccessPlatformLink access_link_{access_};

@@ -73,10 +73,8 @@ std::vector<LicenceRow> library_licences()
 std::vector<LicenceRow> runtime_licences(const json& runtimes_list)
 {
     std::vector<LicenceRow> rows;
-    if (!runtimes_list.is_object())
-        return rows;
-    const auto installed = runtimes_list.find(keys::Installed);
-    if (installed == runtimes_list.end() || !installed->is_array())
+    const auto* installed = core::array_member(runtimes_list, keys::Installed);
+    if (installed == nullptr)
         return rows;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
     for (const json& element : *installed) {

@@ -547,7 +547,6 @@ enum class UiTextId : std::uint16_t {
     removal_projects_folder_stayed = 537,
     projects_folder_deleted_without_trash = 538,
     clean_up_done_zephrakons_program = 539,
-    uninstall_runs_next = 540,
     clean_up_done_uninstall_didnt_start = 541,
     wait_until_folder_in_trash = 542,
     downloading_zephrakon = 543,

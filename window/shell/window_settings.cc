@@ -74,12 +74,6 @@ ThemeChoice theme_from_value(const json& object)
     return ThemeChoice::system;
 }
 
-bool boolean_or(const json& object, std::string_view key, bool fallback)
-{
-    const auto found = object.find(key);
-    return found != object.end() && found->is_boolean() ? found->get<bool>() : fallback;
-}
-
 // Missing includes a missing folder on the way; any other failure of the query is its own case.
 enum class FileState { missing, present, unknown };
 
@@ -208,8 +202,8 @@ WindowSettings parse_window_settings(std::string_view text)
     settings.theme = theme_from_value(*object);
     const std::string* close = core::text_member(*object, kCloseKey);
     settings.close_quits = close != nullptr && *close == "quit";
-    settings.start_in_tray = boolean_or(*object, kStartInTrayKey, true);
-    settings.first_run_done = boolean_or(*object, kFirstRunDoneKey, false);
+    settings.start_in_tray = core::bool_member(*object, kStartInTrayKey).value_or(true);
+    settings.first_run_done = core::bool_member(*object, kFirstRunDoneKey).value_or(false);
     if (const auto editor = object->find(kCodeEditorKey); editor != object->end())
         settings.code_editor = parse_code_editor_json(*editor);
     return settings;

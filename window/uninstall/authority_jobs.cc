@@ -3,6 +3,7 @@
 #include "client/requests.h"
 #include "client/service_control.h"
 #include "core/encodings/base64_hex.h"
+#include "core/encodings/json_members.h"
 #include "core/ipc/channel_name.h"
 #include "core/protocol/certificate_codes.h"
 #include "core/protocol/keys.h"
@@ -25,12 +26,10 @@ std::string reply_error(const client::Response& reply)
 // The certificate of a certs.status result; none when the service has no authority.
 void take_certificate(const nlohmann::json& result, const std::string& cant_read, UninstallAnswer& answer)
 {
-    if (!result.is_object() || !result.contains(keys::Ca) || !result[keys::Ca].is_object())
+    const nlohmann::json* ca = core::object_member(result, keys::Ca);
+    if (ca == nullptr)
         return;
-    const nlohmann::json& ca = result[keys::Ca];
-    const std::string text =
-        ca.contains(keys::Der) && ca[keys::Der].is_string() ? ca[keys::Der].get<std::string>() : std::string();
-    auto der = core::base64_decode(text);
+    auto der = core::base64_decode(core::text_or_empty(*ca, keys::Der));
     if (der && !der->empty())
         answer.der = std::move(*der);
     else

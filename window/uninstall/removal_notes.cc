@@ -2,44 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/encodings/json_members.h"
 #include "platform/installer/package_manifest.h"
 
 namespace zephrakon::window {
 
 namespace {
 
-std::optional<std::string> optional_text(const nlohmann::json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
-}
-
+// The list when the member is an array of strings only; else no value.
 std::optional<std::vector<std::string>> optional_text_list(const nlohmann::json& object, const char* key)
 {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_array())
+    const nlohmann::json* list = core::array_member(object, key);
+    if (list == nullptr)
         return std::nullopt;
     std::vector<std::string> texts;
-    for (const nlohmann::json& item : *found) {
+    for (const nlohmann::json& item : *list) {
         if (!item.is_string())
             return std::nullopt;
         texts.push_back(item.get<std::string>());
     }
     return texts;
-}
-
-std::optional<std::int32_t> optional_int(const nlohmann::json& object, const char* key)
-{
-    const auto found = object.find(key);
-    if (found == object.end())
-        return std::nullopt;
-    if (found->is_number_unsigned())
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(found->get<std::uint64_t>()));
-    if (found->is_number_integer())
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(found->get<std::int64_t>()));
-    return std::nullopt;
 }
 
 // Codes in either case are accepted, as the installed product's code is compared byte for byte.
@@ -67,20 +49,19 @@ std::optional<RemovalNotes> read_removal_notes(std::string_view text)
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
     RemovalNotes notes;
-    const auto product = optional_text(document, "product");
-    const auto deleted = optional_text(document, "deleted");
-    const auto data_folder = optional_text(document, "data_dir");
+    const std::string* product = core::text_member(document, "product");
+    const std::string* deleted = core::text_member(document, "deleted");
+    const std::string* data_folder = core::text_member(document, "data_dir");
     const auto kept = optional_text_list(document, "kept");
     const auto problems = optional_text_list(document, "problems");
-    const auto x = optional_int(document, "x");
-    const auto y = optional_int(document, "y");
-    const auto parent = document.find("parent");
-    if (!product || !is_braced_code(*product) || !deleted || !data_folder || !kept || !problems || !x || !y ||
-        parent == document.end() || !parent->is_number_unsigned() || parent->get<std::uint64_t>() > 0xFFFFFFFFu)
+    const auto x = core::int32_member_wrapped(document, "x");
+    const auto y = core::int32_member_wrapped(document, "y");
+    const auto parent = core::uint64_member(document, "parent");
+    if (product == nullptr || !is_braced_code(*product) || deleted == nullptr || data_folder == nullptr || !kept ||
+        !problems || !x || !y || !parent || *parent > 0xFFFFFFFFu)
         return std::nullopt;
-    return RemovalNotes{
-        *product,    static_cast<std::uint32_t>(parent->get<std::uint64_t>()), *x, *y, *deleted, *kept, *problems,
-        *data_folder};
+    return RemovalNotes{*product,    static_cast<std::uint32_t>(*parent), *x, *y, *deleted, *kept, *problems,
+                        *data_folder};
 }
 
 std::optional<std::string> remove_program_argument(const std::vector<std::string>& arguments)

@@ -12,6 +12,7 @@
 #include "setup/setup_binding.h"
 #include "window/shell/ui_text.h"
 #include "window/uninstall/removal_start.h"
+#include "window/uninstall/uninstall_choice_records.h"
 #include "window/uninstall/uninstall_sizes.h"
 
 namespace zephrakon::window {
@@ -150,9 +151,7 @@ void UninstallScreens::send_choices(const UninstallSizes& sizes)
         return;
     const auto items =
         uninstall_choice_items(language_, "", sizes.runtimes, sizes.databases, UninstallTicks::from_bits(1));
-    std::vector<ZephrakonUninstallChoice> choices;
-    for (const UninstallChoiceItem& item : items)
-        choices.push_back({item.bit, 0, item.label.c_str(), item.detail.c_str(), item.checked ? 1 : 0, 0});
+    const auto choices = uninstall_choice_records(items);
     library_.choices(screens_, choices.data(), static_cast<std::int32_t>(choices.size()));
 }
 

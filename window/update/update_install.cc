@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/encodings/json_members.h"
 #include "platform/installer/package_install.h"
 #include "window/shell/ui_text.h"
 
@@ -27,15 +28,11 @@ std::optional<VerifiedUpdate> ready_update(const std::optional<nlohmann::json>& 
 {
     if (!status || !status->is_object())
         return std::nullopt;
-    const auto text = [&](const char* key) {
-        const auto found = status->find(key);
-        return found != status->end() && found->is_string() ? found->get<std::string>() : std::string();
-    };
-    const auto size = status->find("size");
-    if (text("state") != "ready" || !is_digest(text("sha256")) || text("file") != package || size == status->end() ||
-        !size->is_number_unsigned() || size->get<std::uint64_t>() == 0)
+    const auto text = [&](const char* key) { return core::text_or_empty(*status, key); };
+    const auto size = core::uint64_member(*status, "size");
+    if (text("state") != "ready" || !is_digest(text("sha256")) || text("file") != package || !size || *size == 0)
         return std::nullopt;
-    return VerifiedUpdate{text("sha256"), size->get<std::uint64_t>()};
+    return VerifiedUpdate{text("sha256"), *size};
 }
 
 // The package's private copy when it is of the verified size and SHA-256.

@@ -1,6 +1,7 @@
 #include "window/wizard/templates.h"
 
 #include "client/reply_fields.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "window/projects/project_rules.h"
 
@@ -48,11 +49,9 @@ std::optional<TemplateInfo> read_template(const nlohmann::json& element, UiLangu
     item.mark = json_string_or_empty(element, keys::Mark);
     item.mark_bg = parse_hex_colour(json_string_or_empty(element, keys::MarkBg));
     item.mark_fg = parse_hex_colour(json_string_or_empty(element, keys::MarkFg));
-    if (const auto chips = element.find(keys::Chips); chips != element.end() && chips->is_array())
-        for (const auto& chip : *chips)
-            if (chip.is_string())
-                item.chips.push_back(chip.get<std::string>());
-    if (const auto config = element.find(keys::Config); config != element.end() && config->is_object()) {
+    for (std::string& chip : core::text_list_member(element, keys::Chips))
+        item.chips.push_back(std::move(chip));
+    if (const auto* config = core::object_member(element, keys::Config)) {
         item.config = read_config(*config);
         item.php_declared = config->contains(keys::Php);
     }
@@ -65,10 +64,8 @@ std::optional<TemplateInfo> read_template(const nlohmann::json& element, UiLangu
 std::vector<TemplateInfo> read_templates_reply(const nlohmann::json& result, UiLanguage language)
 {
     std::vector<TemplateInfo> templates;
-    if (!result.is_object())
-        return templates;
-    const auto list = result.find(keys::Templates);
-    if (list == result.end() || !list->is_array())
+    const auto* list = core::array_member(result, keys::Templates);
+    if (list == nullptr)
         return templates;
     for (const auto& element : *list)
         if (auto item = read_template(element, language))

@@ -91,8 +91,7 @@ std::string reason_of(const std::optional<client::Response>& reply, std::string_
 std::string shared_env_lines(const nlohmann::json& result)
 {
     core::DatabaseLogin login;
-    auto port = core::int64_member_wrapped(result, keys::Port);
-    login.port = port && *port >= 0 && *port <= 65535 ? static_cast<std::uint16_t>(*port) : 0;
+    login.port = static_cast<std::uint16_t>(core::bounded_int64_member(result, keys::Port, 0, 65535).value_or(0));
     login.database = json_string_or_empty(result, keys::Database);
     login.user = json_string_or_empty(result, keys::User);
     login.password = json_string_or_empty(result, keys::Password);
@@ -408,16 +407,9 @@ void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& com
 
 void ServiceWorker::run_list_runtimes(ThreadState& thread, Pass& pass)
 {
-    std::map<std::string, std::string> defaults;
     auto reply = thread.call(client::requests::cached_runtimes_list());
-    if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Defaults) &&
-        reply->result[keys::Defaults].is_object()) {
-        for (const auto& [kind, version] : reply->result[keys::Defaults].items()) {
-            if (version.is_string())
-                defaults[kind] = version.get<std::string>();
-        }
-    }
-    pass.template_defaults = std::move(defaults);
+    pass.template_defaults = reply && reply->ok ? core::text_map_member(reply->result, keys::Defaults)
+                                                : std::map<std::string, std::string>();
 }
 
 void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& command)

@@ -5,6 +5,7 @@
 #include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/desktop/desktop_entries.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "window/projects/reply_records.h"
@@ -113,8 +114,8 @@ void ServiceWorker::ThreadState::look_up_cms(const Heard& projects)
         return;
     cms_looked_up = true;
     const auto& result = projects->result;
-    auto list = result.is_object() ? result.find(keys::Projects) : result.end();
-    if (!result.is_object() || list == result.end() || !list->is_array())
+    const auto* list = core::array_member(result, keys::Projects);
+    if (list == nullptr)
         return;
     for (const auto& entry : *list) {
         if (json_string_or_empty(entry, keys::Name) != current_project)
@@ -320,12 +321,8 @@ void ServiceWorker::poll_create_job(ThreadState& thread, Pass& pass)
         job.step = json_string_or_empty(result, keys::Step);
         job.project = json_string_or_empty(result, keys::Project);
         job.error = json_string_or_empty(result, keys::Error);
-        if (result.contains(keys::Log) && result[keys::Log].is_array()) {
-            for (const auto& line : result[keys::Log]) {
-                if (line.is_string())
-                    job.log.push_back(line.get<std::string>());
-            }
-        }
+        for (std::string& line : core::text_list_member(result, keys::Log))
+            job.log.push_back(std::move(line));
         if (client::read_job_state(result) != client::JobState::running) {
             thread.create_job_id = 0;
             job.ended = true;

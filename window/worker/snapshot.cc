@@ -4,6 +4,7 @@
 
 #include "client/reply_fields.h"
 #include "core/encodings/https_address.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "window/worker/worker_state.h"
@@ -73,8 +74,7 @@ UpdateStatus read_update_status(const nlohmann::json& result)
         return status;
     auto found = states.find(client::json_string_or_empty(result, keys::State));
     status.state = found == states.end() ? 0 : found->second;
-    if (result.contains(keys::Available) && result[keys::Available].is_boolean())
-        status.available = result[keys::Available].get<bool>();
+    status.available = core::bool_member(result, keys::Available).value_or(status.available);
     status.current = client::json_string_or_empty(result, keys::Current);
     status.version = client::json_string_or_empty(result, keys::Version);
     status.sha256 = client::json_string_or_empty(result, keys::Sha256);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/keys.h"
 #include "service/projects/projects_folder.h"
@@ -22,13 +23,8 @@ void protect(CleanContext& context, const std::filesystem::path& folder, std::st
 // The shared settings' raw folder, for settings that don't read as a whole.
 std::optional<std::filesystem::path> raw_www_dir(const AppConfig& settings)
 {
-    const auto shared = settings.other.find(keys::Shared);
-    if (shared == settings.other.end() || !shared->is_object())
-        return std::nullopt;
-    const auto dir = shared->find(keys::Dir);
-    if (dir == shared->end() || !dir->is_string())
-        return std::nullopt;
-    const std::string text = dir->get<std::string>();
+    const auto* shared = core::object_member(settings.other, keys::Shared);
+    const std::string text = shared != nullptr ? core::text_or_empty(*shared, keys::Dir) : std::string();
     if (text.empty() || !is_valid_utf8(text))
         return std::nullopt;
     return utf8_to_path(text);

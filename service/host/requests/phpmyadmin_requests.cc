@@ -1,5 +1,6 @@
 #include "service/host/requests/phpmyadmin_requests.h"
 
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/params.h"
 #include "core/protocol/php_codes.h"
@@ -20,12 +21,11 @@ std::optional<Refusal> phpmyadmin_not_served(const json& site, std::string& addr
     if (!site.is_object())
         return Refusal{std::string(protocol::codes::NotInstalled),
                        "phpMyAdmin isn't installed; download it in Settings → Runtimes"};
-    const auto found = site.find(keys::Address);
-    address = found != site.end() && found->is_string() ? found->get<std::string>() : std::string();
+    address = text_or_empty(site, keys::Address);
     if (!address.empty())
         return std::nullopt;
-    const auto missing = site.find(keys::Missing);
-    if (missing != site.end() && missing->is_array() && !missing->empty() && (*missing)[0].is_string()) {
+    const json* missing = array_member(site, keys::Missing);
+    if (missing != nullptr && !missing->empty() && (*missing)[0].is_string()) {
         std::string name = (*missing)[0].get<std::string>();
         if (name == "php")
             name = "PHP";
@@ -33,12 +33,11 @@ std::optional<Refusal> phpmyadmin_not_served(const json& site, std::string& addr
                        "phpMyAdmin needs " + name + ", which isn't installed: download " + name +
                            " in Settings → Runtimes"};
     }
-    const auto problem = site.find(keys::Problem);
-    return Refusal{std::string(protocol::codes::NotServed),
-                   "phpMyAdmin can't be opened: " +
-                       (problem != site.end() && problem->is_string()
-                            ? problem->get<std::string>()
-                            : std::string("it isn't being served yet; try again in a few seconds"))};
+    const std::string* problem = text_member(site, keys::Problem);
+    return Refusal{
+        std::string(protocol::codes::NotServed),
+        "phpMyAdmin can't be opened: " +
+            (problem != nullptr ? *problem : std::string("it isn't being served yet; try again in a few seconds"))};
 }
 
 std::optional<Refusal> phpmyadmin_login_request(Service& service, const json& params, json& result)

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/names/site_names.h"
 #include "core/protocol/keys.h"
@@ -53,12 +54,9 @@ nlohmann::json removal_json(const ProjectRemoval& removal)
 // An optional true/false member; false when it is missing, nullopt when it is something else.
 std::optional<bool> flag_param(const nlohmann::json& params, std::string_view key)
 {
-    const auto found = params.find(key);
-    if (found == params.end())
+    if (member(params, key) == nullptr)
         return false;
-    if (!found->is_boolean())
-        return std::nullopt;
-    return found->get<bool>();
+    return bool_member(params, key);
 }
 
 }  // namespace
@@ -106,12 +104,12 @@ std::optional<Refusal> projects_use_request(Service& service, const nlohmann::js
     const std::string name = protocol::string_param(params, keys::Name);
     const std::string key = protocol::string_param(params, keys::Key);
     std::optional<std::string> value;
-    const auto found = params.find(keys::Value);
-    if (key == keys::Php && found != params.end() && *found == false)
+    const nlohmann::json* found = member(params, keys::Value);
+    if (key == keys::Php && found != nullptr && *found == false)
         value = "none";
-    else if (found != params.end() && found->is_string())
-        value = found->get<std::string>();
-    else if (found != params.end() && !found->is_null())
+    else if (const std::string* text = text_member(params, keys::Value))
+        value = *text;
+    else if (found != nullptr && !found->is_null())
         return bad_params("value is a string (false also turns PHP off), or null to remove the key");
     auto entry = use_in_project(service, name, key, value);
     return answer(entry, project_status_json, result);
@@ -134,8 +132,8 @@ std::optional<Refusal> projects_log_request(Service& service, const nlohmann::js
             return std::move(known).refusal();
     }
     unsigned count = kDefaultLogLines;
-    if (const auto lines = params.find(keys::Lines); lines != params.end() && lines->is_number_unsigned())
-        count = static_cast<unsigned>(std::min<std::uint64_t>(lines->get<std::uint64_t>(), kMaxLogEntries));
+    if (const auto lines = uint64_member(params, keys::Lines))
+        count = static_cast<unsigned>(std::min<std::uint64_t>(*lines, kMaxLogEntries));
     nlohmann::json entries = nlohmann::json::array();
     for (const auto& line :
          read_log_lines(site_log_path(core::DataFolder(service.projects->data_folder()).web(), name), count))

@@ -1,5 +1,6 @@
 #include "service/host/requests/runtime_requests.h"
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/names/site_names.h"
 #include "core/protocol/host_codes.h"
@@ -129,10 +130,10 @@ std::optional<Refusal> runtimes_default_request(Service& service, const json& pa
     if (!service.runtime_defaults)
         return refused(codes::NoDataFolder, "Zephrakon can't find its data folder");
     std::optional<std::string> series;
-    auto given = params.find(keys::Series);
-    if (given != params.end() && given->is_string())
-        series = given->get<std::string>();
-    else if (given != params.end() && !given->is_null())
+    const json* given = member(params, keys::Series);
+    if (const std::string* text = text_member(params, keys::Series))
+        series = *text;
+    else if (given != nullptr && !given->is_null())
         return refused(codes::BadParams, R"("series" is a version such as "8.5", or null)");
     auto defaults = service.runtime_defaults->set(string_param(params, keys::Name), series);
     if (!defaults)

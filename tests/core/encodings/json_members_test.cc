@@ -19,16 +19,22 @@ TEST(JsonMembers, IntegerReadersTellTheirRangesApart)
         std::optional<std::int64_t> int64;
         std::optional<std::int64_t> wrapped;
         std::optional<std::uint64_t> uint64;
+        std::optional<std::int32_t> int32;
+        std::optional<std::int64_t> from_minus_five_to_zero;
     };
     const Row rows[] = {
-        {"zero", "0", 0, 0, 0u},
-        {"negative", "-5", -5, -5, std::nullopt},
-        {"largest signed", "9223372036854775807", INT64_MAX, INT64_MAX, 9223372036854775807u},
-        {"past the signed range", "9223372036854775808", std::nullopt, INT64_MIN, 9223372036854775808u},
-        {"largest unsigned", "18446744073709551615", std::nullopt, -1, 18446744073709551615u},
-        {"fraction", "1.5", std::nullopt, std::nullopt, std::nullopt},
-        {"text", "\"7\"", std::nullopt, std::nullopt, std::nullopt},
-        {"boolean", "true", std::nullopt, std::nullopt, std::nullopt},
+        {"zero", "0", 0, 0, 0u, 0, 0},
+        {"negative", "-5", -5, -5, std::nullopt, -5, -5},
+        {"below the bound", "-6", -6, -6, std::nullopt, -6, std::nullopt},
+        {"above the bound", "1", 1, 1, 1u, 1, std::nullopt},
+        {"past 32 bits", "4294967297", 4294967297, 4294967297, 4294967297u, 1, std::nullopt},
+        {"largest signed", "9223372036854775807", INT64_MAX, INT64_MAX, 9223372036854775807u, -1, std::nullopt},
+        {"past the signed range", "9223372036854775808", std::nullopt, INT64_MIN, 9223372036854775808u, 0,
+         std::nullopt},
+        {"largest unsigned", "18446744073709551615", std::nullopt, -1, 18446744073709551615u, -1, std::nullopt},
+        {"fraction", "1.5", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"text", "\"7\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"boolean", "true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -36,6 +42,8 @@ TEST(JsonMembers, IntegerReadersTellTheirRangesApart)
         EXPECT_EQ(int64_member(object, "n"), row.int64);
         EXPECT_EQ(int64_member_wrapped(object, "n"), row.wrapped);
         EXPECT_EQ(uint64_member(object, "n"), row.uint64);
+        EXPECT_EQ(int32_member_wrapped(object, "n"), row.int32);
+        EXPECT_EQ(bounded_int64_member(object, "n", -5, 0), row.from_minus_five_to_zero);
     }
 }
 
@@ -46,6 +54,8 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
     EXPECT_EQ(text_member(object, "n"), nullptr);
     EXPECT_EQ(text_or_empty(object, "t"), "text");
     EXPECT_EQ(text_or_empty(object, "b"), "");
+    EXPECT_EQ(text_or(object, "t", "other"), "text");
+    EXPECT_EQ(text_or(object, "b", "other"), "other");
     EXPECT_EQ(bool_member(object, "b"), false);
     EXPECT_EQ(bool_member(object, "t"), std::nullopt);
     EXPECT_NE(object_member(object, "o"), nullptr);
@@ -53,6 +63,11 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
     EXPECT_NE(array_member(object, "a"), nullptr);
     EXPECT_EQ(array_member(object, "o"), nullptr);
     EXPECT_NE(member(object, "n"), nullptr);
+    const auto lists = nlohmann::json::parse(R"({"l":["a",1,"b",null],"m":{"x":"1","y":2},"t":"a"})");
+    EXPECT_EQ(text_list_member(lists, "l"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(text_list_member(lists, "t"), std::vector<std::string>());
+    EXPECT_EQ(text_map_member(lists, "m"), (std::map<std::string, std::string>{{"x", "1"}}));
+    EXPECT_EQ(text_map_member(lists, "l"), (std::map<std::string, std::string>()));
     EXPECT_EQ(member(object, "missing"), nullptr);
     for (const char* text : {"[\"t\"]", "\"t\"", "null", "3"}) {
         SCOPED_TRACE(text);

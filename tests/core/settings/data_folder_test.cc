@@ -78,6 +78,7 @@ TEST(DataFolder, Layout)
         {"the shared sites' log", site_log_path(folder.web(), "_shared"), "/d/web/logs/sites/_shared.log"},
         {"an app's log", app_log_path(folder.web(), "shop"), "/d/web/apps/shop.log"},
         {"web front's temporary files", web_temp_folder(folder.web()), "/d/web/temp"},
+        {"a PHP pool's files", php_pool_folder(folder.web(), "shop"), "/d/web/pools/shop"},
         {"command-line PHP", folder.cli_php(), "/d/cli/php"},
         {"PHP custom settings", folder.php_custom_ini("8.4"), "/d/php/8.4/custom.ini"},
         {"Apache custom settings", folder.apache_custom_conf(), "/d/apache/custom.conf"},

@@ -62,6 +62,48 @@ TEST(PackageManifest, AcceptsWhatItWritesAndRefusesUnsafeOrDoubledFiles)
     }
 }
 
+// A member of the wrong type reads as a missing one: numbers must be whole and not negative, texts
+// must be strings, the list a list of objects.
+TEST(PackageManifest, MembersOfAnotherTypeAreRefusedAsMissing)
+{
+    const std::string entry_rest = ",\"sha256\":\"" + Digest + "\",\"mode\":420}";
+    const std::string header = std::string("\"product_code\":\"") + Code + "\",\"upgrade_code\":\"" + Code + "\"";
+    struct Row {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"format as text", manifest_with(file_entry("zeph"), "\"1\""), "the package's format isn't 1"},
+        {"format as fraction", manifest_with(file_entry("zeph"), "1.0"), "the package's format isn't 1"},
+        {"format as true", manifest_with(file_entry("zeph"), "true"), "the package's format isn't 1"},
+        {"product code as number", "{\"format\":1,\"product_code\":7,\"upgrade_code\":\"" + std::string(Code) + "\"}",
+         "the package has no usable product_code or upgrade_code"},
+        {"version as number", "{\"format\":1," + header + ",\"version\":2,\"files\":[]}", "the package has no version"},
+        {"empty version", "{\"format\":1," + header + ",\"version\":\"\",\"files\":[]}", "the package has no version"},
+        {"files as object", "{\"format\":1," + header + ",\"version\":\"1\",\"files\":{}}",
+         "the package lists no files"},
+        {"file as text", manifest_with("\"zeph\""), "a file has no usable path"},
+        {"path as number", manifest_with("{\"path\":3,\"size\":3" + entry_rest), "a file has no usable path"},
+        {"size as text", manifest_with("{\"path\":\"zeph\",\"size\":\"3\"" + entry_rest),
+         "the file zeph has no usable size, sha256 or mode"},
+        {"negative size", manifest_with("{\"path\":\"zeph\",\"size\":-3" + entry_rest),
+         "the file zeph has no usable size, sha256 or mode"},
+        {"fractional size", manifest_with("{\"path\":\"zeph\",\"size\":3.5" + entry_rest),
+         "the file zeph has no usable size, sha256 or mode"},
+        {"mode as fraction", manifest_with(file_entry("zeph", "420.0")),
+         "the file zeph has no usable size, sha256 or mode"},
+        {"digest as number", manifest_with("{\"path\":\"zeph\",\"size\":3,\"sha256\":1,\"mode\":420}"),
+         "the file zeph has no usable size, sha256 or mode"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string error;
+        EXPECT_FALSE(test::kept(parse_package_manifest(row.text), error));
+        EXPECT_EQ(error, row.error);
+    }
+}
+
 TEST(PackageManifest, ProductCodesAreBracedUpperCaseGuids)
 {
     EXPECT_TRUE(is_product_code(Code));

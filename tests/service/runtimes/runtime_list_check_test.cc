@@ -1,5 +1,7 @@
 #include "service/runtimes/runtime_list_check.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/encodings/base64_hex.h"
@@ -108,6 +110,16 @@ TEST_F(RuntimeListCheck, ChecksSchemaSequenceAndExpiry)
          "the runtime list has an invalid schema number"},
         {"schema -1",
          [](json& l) { l["schema"] = -1; },
+         {},
+         ListFailure::incomplete,
+         "the runtime list has an invalid schema number"},
+        {"schema past int64",
+         [](json& l) { l["schema"] = 9223372036854775808ULL; },
+         {},
+         ListFailure::too_new,
+         "the runtime list needs a newer Zephrakon; please update"},
+        {"schema the least int64",
+         [](json& l) { l["schema"] = std::numeric_limits<std::int64_t>::min(); },
          {},
          ListFailure::incomplete,
          "the runtime list has an invalid schema number"},

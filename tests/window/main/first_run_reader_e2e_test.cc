@@ -17,6 +17,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/unique_instance.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/main/main_window.h"
 
 namespace zephrakon::window {
@@ -26,45 +27,15 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class FirstRunReaderTest : public ::testing::Test {
+class FirstRunReaderTest : public test::WindowServiceTest<test::ReaderDisplayTest> {
 protected:
-    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
-
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
+        ASSERT_NO_FATAL_FAILURE(test::ReaderDisplayTest::SetUp());
 #ifndef ZEPHRAKON_TEST_OVERRIDES
         GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
-        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment_.unset(name);
-        instance_ = test::unique_instance_value("frreader");
-        fs::create_directories(home());
-        environment_.set("ZEPHRAKON_INSTANCE", instance_);
-        environment_.set("HOME", home().string());
-        environment_.set("XDG_CONFIG_HOME", (home() / ".config").string());
-        environment_.set("ZEPHRAKON_DATA_DIR", data().string());
-        environment_.unset("ZEPHRAKON_FIRST_RUN");
-    }
-
-    void TearDown() override
-    {
-        if (main_ && main_->native() && main_->native()->exists())
-            main_->native()->destroy();
-        main_.reset();
-        if (service_ && !service_->ended()) {
-            (void)call("quit", json::object());
-            (void)service_->wait_exit(10s);
-        }
-    }
-
-    [[nodiscard]] fs::path home() const
-    {
-        return temp_.path() / "home";
-    }
-    [[nodiscard]] fs::path data() const
-    {
-        return temp_.path() / "data";
+        use_private_instance("frreader", test::RuntimeFolder::the_buses);
     }
 
     void start(const test::RuntimeFeed::Options& options)
@@ -73,26 +44,12 @@ protected:
         feed_ = test::RuntimeFeed::start(options, error);
         ASSERT_NE(feed_, nullptr) << error;
         ASSERT_TRUE(feed_->find("nginx")) << test::missing_package("nginx");
-        std::vector<std::pair<std::string, std::string>> environment = feed_->environment();
-        environment.emplace_back("HOME", home().string());
-        service_ = std::make_unique<test::ServiceProcess>(test::ServiceOptions{instance_, data(), {}, environment, {}});
-        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
-    }
-
-    json call(const std::string& method, const json& params)
-    {
-        std::string error;
-        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
-        auto reply = client ? client->call(method, params) : std::nullopt;
-        return reply && reply->ok ? reply->result : json();
+        ASSERT_NO_FATAL_FAILURE(start_service(feed_->environment()));
     }
 
     void open_window()
     {
-        main_ =
-            std::make_unique<MainWindow>(UiLanguage::english, read_window_prefs(data()), service_->instance(), data());
-        std::string error;
-        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, read_window_prefs(data())));
     }
 
     // Runs the reader script in `mode` while the window runs, and gives what it printed, with the
@@ -120,13 +77,7 @@ protected:
         return test::reader_output(output, temp_.path());
     }
 
-    static inline platform::UiLoop* loop_ = nullptr;
-    test::TempFolder temp_;
-    std::string instance_;
-    test::EnvironmentGuard environment_;
     std::unique_ptr<test::RuntimeFeed> feed_;
-    std::unique_ptr<test::ServiceProcess> service_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 TEST_F(FirstRunReaderTest, EachStepIsReadAndAnnouncedUntilThePageCloses)

@@ -19,6 +19,7 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/main/main_layout.h"
 #include "window/main/main_window.h"
 
@@ -29,69 +30,19 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class FirstRunWindow : public test::DisplayTest {
+class FirstRunWindow : public test::WindowServiceTest<test::DisplayTest> {
 protected:
     void SetUp() override
     {
         test::DisplayTest::SetUp();
         if (test::run_shell_command("command -v certutil").exit_code != 0)
             FAIL() << test::missing_package("libnss3-tools");
-        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment_.unset(name);
-        instance_ = test::unique_instance_value("firstrun");
-        fs::create_directories(home());
-        fs::create_directories(temp_.path() / "run");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        environment_.set("ZEPHRAKON_INSTANCE", instance_);
-        environment_.set("HOME", home().string());
-        environment_.set("XDG_CONFIG_HOME", (home() / ".config").string());
-        environment_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
-        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
-        environment_.unset("ZEPHRAKON_FIRST_RUN");
+        use_private_instance("firstrun");
     }
 
-    void TearDown() override
-    {
-        close_window();
-        if (service_ && !service_->ended()) {
-            (void)call("quit", json::object());
-            (void)service_->wait_exit(10s);
-        }
-    }
+    void start(const test::RuntimeFeed& feed) { ASSERT_NO_FATAL_FAILURE(start_service(feed.environment())); }
 
-    [[nodiscard]] fs::path home() const { return temp_.path() / "home"; }
-
-    void start(const test::RuntimeFeed& feed)
-    {
-        std::vector<std::pair<std::string, std::string>> environment = feed.environment();
-        environment.emplace_back("HOME", home().string());
-        test::ServiceOptions options{instance_, temp_.path() / "data", {}, environment, {}};
-        service_ = std::make_unique<test::ServiceProcess>(options);
-        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
-    }
-
-    json call(const std::string& method, const json& params)
-    {
-        std::string error;
-        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
-        auto reply = client ? client->call(method, params) : std::nullopt;
-        return reply && reply->ok ? reply->result : json();
-    }
-
-    void open_window()
-    {
-        main_ = std::make_unique<MainWindow>(UiLanguage::english, read_window_prefs(temp_.path() / "data"),
-                                             service_->instance(), temp_.path() / "data");
-        std::string error;
-        ASSERT_TRUE(main_->create_window(true, error)) << error;
-    }
-
-    void close_window()
-    {
-        if (main_ && main_->native() && main_->native()->exists())
-            main_->native()->destroy();
-        main_.reset();
-    }
+    void open_window() { ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, read_window_prefs(data()))); }
 
     bool until(const std::function<bool()>& done, std::chrono::seconds limit = 120s)
     {
@@ -131,12 +82,6 @@ protected:
         return listing.output.find("Zephrakon local CA") != std::string::npos &&
             listing.output.find("C,,") != std::string::npos;
     }
-
-    test::TempFolder temp_;
-    std::string instance_;
-    test::EnvironmentGuard environment_;
-    std::unique_ptr<test::ServiceProcess> service_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 TEST_F(FirstRunWindow, ANewUserDownloadsTrustsAndNextStartsOnTheList)

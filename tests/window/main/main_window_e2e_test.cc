@@ -35,6 +35,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/settings/settings_item.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/desktop_programs.h"
@@ -72,54 +73,12 @@ private:
     std::map<std::string, int> counts_;
 };
 
-class MainWindowService : public test::DisplayTest {
+class MainWindowService : public test::WindowServiceTest<test::DisplayTest> {
 protected:
     void SetUp() override
     {
         test::DisplayTest::SetUp();
-        instance_value_ = test::unique_instance_value("mainwin");
-        fs::create_directories(temp_.path() / "home");
-        fs::create_directories(temp_.path() / "run");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
-        environment_.set("HOME", (temp_.path() / "home").string());
-        environment_.set("XDG_CONFIG_HOME", (temp_.path() / "home" / ".config").string());
-        environment_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
-        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
-    }
-
-    void TearDown() override
-    {
-        if (main_ && main_->native() && main_->native()->exists())
-            main_->native()->destroy();
-        main_.reset();
-        quit_service();
-    }
-
-    void start_service(const std::vector<std::pair<std::string, std::string>>& extra = {})
-    {
-        test::ServiceOptions options{
-            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
-        for (const auto& pair : extra)
-            options.environment.push_back(pair);
-        service_ = std::make_unique<test::ServiceProcess>(options);
-        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
-    }
-
-    void quit_service()
-    {
-        if (!service_ || service_->ended())
-            return;
-        (void)call("quit", json::object());
-        (void)service_->wait_exit(10s);
-    }
-
-    json call(const std::string& method, const json& params)
-    {
-        std::string error;
-        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
-        auto reply = client ? client->call(method, params) : std::nullopt;
-        return reply && reply->ok ? reply->result : json();
+        use_private_instance("mainwin");
     }
 
     // The folder where the service proposes the project's backups.
@@ -150,10 +109,7 @@ protected:
 
     void open_window(bool show = true)
     {
-        main_ = std::make_unique<MainWindow>(window::UiLanguage::english, window::WindowSettings{},
-                                             service_->instance(), temp_.path() / "data");
-        std::string error;
-        ASSERT_TRUE(main_->create_window(show, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(open_main(window::UiLanguage::english, window::WindowSettings{}, show));
         if (show) {
             // The search line's entry comes right after the first paint.
             ASSERT_TRUE(run_until([this] { return main_->native()->visible() && main_->search_box().control(); }));
@@ -201,19 +157,8 @@ protected:
         return *fake_;
     }
 
-    void close_window()
-    {
-        main_->native()->destroy();
-        main_.reset();
-    }
-
-    test::TempFolder temp_;
-    std::string instance_value_;
-    test::EnvironmentGuard environment_;
-    std::unique_ptr<test::ServiceProcess> service_;
     CountingService counting_;
     std::unique_ptr<test::FakeService> fake_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 TEST_F(MainWindowService, ListsProjectsAndFiltersThemBySearch)

@@ -23,6 +23,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/unique_instance.h"
 #include "tests/support/zeph_run.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/access/element_texts.h"
 #include "window/main/main_window.h"
 #include "window/shell/ui_text.h"
@@ -34,58 +35,25 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class MainWindowReaderTest : public ::testing::Test {
+class MainWindowReaderTest : public test::WindowServiceTest<test::ReaderDisplayTest> {
 protected:
-    static void SetUpTestSuite() { loop_ = test::reader_loop(); }
-
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(test::assert_reader_ready(loop_));
-        instance_value_ = test::unique_instance_value("reader");
-        fs::create_directories(temp_.path() / "home");
-        environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
-        environment_.set("HOME", (temp_.path() / "home").string());
-        environment_.set("XDG_CONFIG_HOME", (temp_.path() / "home" / ".config").string());
-        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
+        ASSERT_NO_FATAL_FAILURE(test::ReaderDisplayTest::SetUp());
+        use_private_instance("reader", test::RuntimeFolder::the_buses);
 #ifndef ZEPHRAKON_TEST_OVERRIDES
         GTEST_SKIP() << "only a build with ZEPHRAKON_TEST_OVERRIDES=ON reads the release settings from the environment";
 #endif
         // nginx from the local feed: without a web server every row would only ask for it.
-        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment_.unset(name);
         test::RuntimeFeed::Options feed_options;
         feed_options.runtimes = "nginx";
         std::string error;
         feed_ = test::RuntimeFeed::start(feed_options, error);
         ASSERT_NE(feed_, nullptr) << error;
         ASSERT_TRUE(feed_->find("nginx")) << test::missing_package("nginx");
-        test::ServiceOptions options{
-            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
-        for (const auto& pair : feed_->environment())
-            options.environment.push_back(pair);
-        service_ = std::make_unique<test::ServiceProcess>(options);
-        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
+        ASSERT_NO_FATAL_FAILURE(start_service(feed_->environment()));
         const auto installed = test::run_zeph(temp_.path(), temp_.path(), "install nginx");
         ASSERT_EQ(installed.code, 0u) << installed.out << installed.err;
-    }
-
-    void TearDown() override
-    {
-        if (main_ && main_->native() && main_->native()->exists())
-            main_->native()->destroy();
-        main_.reset();
-        if (service_ && !service_->ended()) {
-            (void)call("quit", json::object());
-            (void)service_->wait_exit(10s);
-        }
-    }
-
-    json call(const std::string& method, const json& params)
-    {
-        std::string error;
-        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
-        auto reply = client ? client->call(method, params) : std::nullopt;
-        return reply && reply->ok ? reply->result : json();
     }
 
     // A folder with one file, added as a project and switched on.
@@ -110,10 +78,7 @@ protected:
 
     void open_window(window::UiLanguage language)
     {
-        main_ = std::make_unique<MainWindow>(language, window::WindowSettings{}, service_->instance(),
-                                             temp_.path() / "data");
-        std::string error;
-        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(open_main(language, window::WindowSettings{}));
         ASSERT_TRUE(loop_->run_until(
             [this] {
                 (void)main_->native()->render();
@@ -197,13 +162,7 @@ protected:
         return run.out + run.err;
     }
 
-    static inline platform::UiLoop* loop_ = nullptr;
-    test::TempFolder temp_;
-    std::string instance_value_;
-    test::EnvironmentGuard environment_;
     std::unique_ptr<test::RuntimeFeed> feed_;
-    std::unique_ptr<test::ServiceProcess> service_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 TEST_F(MainWindowReaderTest, AScreenReaderReadsTheRowsFollowsTheFocusAndTogglesAProject)

@@ -16,6 +16,7 @@
 
 #include "core/net/http_probe.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/questions.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
 #include "platform/ui/window_messages.h"
@@ -30,6 +31,7 @@
 #include "tests/support/service_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/main/main_window.h"
 #include "window/servers/php_page.h"
 
@@ -59,44 +61,34 @@ bool pool_ini_holds(const fs::path& pools, const std::string& value, const std::
     return false;
 }
 
-class ProjectPanelDisplay : public test::DisplayTest {
+class ProjectPanelDisplay : public test::WindowServiceTest<test::DisplayTest> {
 protected:
     void SetUp() override
     {
         test::DisplayTest::SetUp();
+        use_private_instance("panel");
         if (test::debian_php_version().empty())
             FAIL() << test::missing_package("php8.2-cli and php8.2-cgi");
-        if (test::make_nginx_runtime(data_ / "runtimes" / "nginx" / "debian").empty())
+        if (test::make_nginx_runtime(data() / "runtimes" / "nginx" / "debian").empty())
             FAIL() << test::missing_package("nginx");
-        (void)test::make_debian_php_runtime(data_ / "runtimes");
-        fs::create_directories(home_ / "sites" / "shop");
-        std::ofstream(home_ / "sites" / "shop" / "index.php") << "<?php echo ini_get('memory_limit');\n";
-        std::ofstream(home_ / "sites" / "shop" / "zephrakon.json") << R"({"php": "8.2"})";
+        (void)test::make_debian_php_runtime(data() / "runtimes");
+        fs::create_directories(home() / "sites" / "shop");
+        std::ofstream(home() / "sites" / "shop" / "index.php") << "<?php echo ini_get('memory_limit');\n";
+        std::ofstream(home() / "sites" / "shop" / "zephrakon.json") << R"({"php": "8.2"})";
         std::string error;
-        ASSERT_TRUE(test::save_one_project(data_, "shop", home_ / "sites" / "shop", error)) << error;
+        ASSERT_TRUE(test::save_one_project(data(), "shop", home() / "sites" / "shop", error)) << error;
         auto [http, https] = test::free_port_pair();
         ASSERT_NE(http, 0);
         http_ = http;
-        auto environment = test::web_front_environment(home_, http, https);
-        auto instance = test::unique_instance_value("panel");
-        fs::create_directories(temp_.path() / "run");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        guard_.set("ZEPHRAKON_INSTANCE", instance);
-        guard_.set("HOME", home_.string());
-        guard_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
-        guard_.set("ZEPHRAKON_DATA_DIR", data_.string());
-        service_.emplace(test::ServiceOptions{instance, data_, {}, environment, {}});
-        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
-        main_ = std::make_unique<MainWindow>(UiLanguage::english, WindowSettings{}, service_->instance(), data_);
-        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(start_service(test::web_front_environment(home(), http, https)));
+        ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, WindowSettings{}));
         ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
     }
 
+    // The service also has to end cleanly here.
     void TearDown() override
     {
-        if (main_ && main_->native() && main_->native()->exists())
-            main_->native()->destroy();
-        main_.reset();
+        close_window();
         if (service_ && !service_->ended())
             test::quit_service(*service_, 30s);
     }
@@ -145,13 +137,7 @@ protected:
         platform::click_at(*main_->native(), (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
-    test::TempFolder temp_;
-    fs::path home_ = temp_.path() / "home";
-    fs::path data_ = temp_.path() / "data";
     std::uint16_t http_ = 0;
-    test::EnvironmentGuard guard_;
-    std::optional<test::ServiceProcess> service_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
@@ -197,9 +183,9 @@ TEST_F(ProjectPanelDisplay, AClickShowsThePanelAndAPhpValueSavedReachesThePool)
     ASSERT_TRUE(until([this] { return !main_->php_tab().saving() && main_->php_tab().status() == "Saved."; }))
         << main_->php_tab().status();
     EXPECT_FALSE(main_->php_tab().changed());
-    auto file = nlohmann::json::parse(file_text(home_ / "sites" / "shop" / "zephrakon.json"), nullptr, false);
+    auto file = nlohmann::json::parse(file_text(home() / "sites" / "shop" / "zephrakon.json"), nullptr, false);
     EXPECT_EQ(file["php_ini"]["memory_limit"], "256M") << file.dump();
-    EXPECT_TRUE(until([this] { return pool_ini_holds(data_ / "web" / "pools", "256M"); }));
+    EXPECT_TRUE(until([this] { return pool_ini_holds(data() / "web" / "pools", "256M"); }));
 }
 
 TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
@@ -277,12 +263,48 @@ TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
     ASSERT_TRUE(page()->card());
     EXPECT_EQ(card_ini_value(*page()->card(), "memory_limit"), "256M");
     EXPECT_TRUE(until([this] {
-        return pool_ini_holds(data_ / "web" / "pools", "256M") &&
-            pool_ini_holds(data_ / "web" / "pools", "exif", "extension");
+        return pool_ini_holds(data() / "web" / "pools", "256M") &&
+            pool_ini_holds(data() / "web" / "pools", "exif", "extension");
     }));
     // The project's PHP runs with both once its pool has restarted.
     EXPECT_TRUE(until([this] { return core::http_probe(http_, "shop.localhost", "/", 2s).value_or("") == "256M"; }))
         << core::http_probe(http_, "shop.localhost", "/", 2s).value_or("(no answer)");
+}
+
+// The tray's Quit while the PHP page holds a typed value: the leave question's Save sends it, and
+// once it is saved the quit goes on, the window goes and the service stops.
+TEST_F(ProjectPanelDisplay, TheTraysQuitSavesThePhpPagesChangesFirstThenQuits)
+{
+    ASSERT_TRUE(until([this] { return main_->snapshot().installed_runtimes_loaded; }));
+    main_->open_settings();
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists(); }));
+    settings()->open_page(2);
+    ASSERT_TRUE(until([this] { return page()->card() && page()->series() == "8.2"; })) << settings()->notice().text;
+    const auto memory = line_of("memory_limit");
+    ASSERT_GE(memory, 0);
+    ASSERT_NE(page()->edit_line(memory), nullptr);
+    page()->edit_line(memory)->control()->set_text("300M");
+    ASSERT_TRUE(until([&] { return page()->edits().ini.contains("memory_limit"); }));
+
+    std::optional<std::string> question;
+    main_->set_timer_hook([&](std::uintptr_t id) {
+        if (id != 92)
+            return false;
+        if (auto text = platform::shown_question(); text && !question) {
+            question = *text;
+            (void)platform::answer_shown_question(platform::QuestionAnswer::first);
+        }
+        return true;
+    });
+    main_->native()->set_timer(92, 100);
+    ASSERT_TRUE(main_->native()->post_target().post(TrayMessage, 2, 0));
+    ASSERT_TRUE(until([&] { return question.has_value(); }));
+    main_->set_timer_hook({});
+    EXPECT_EQ(*question, "Save your changes to PHP 8.2?");
+    EXPECT_TRUE(loop_->run_until([this] { return !main_->native()->exists(); }, 60s))
+        << (settings() && settings()->exists() ? settings()->notice().text : "the settings window went");
+    EXPECT_TRUE(pool_ini_holds(data() / "web" / "pools", "300M"));
+    EXPECT_EQ(service_->wait_exit(30s), 0);
 }
 
 TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
@@ -306,8 +328,8 @@ TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)
                                          nlohmann::json::array({"DB_PASSWORD", "s3cret"})})}});
         return test::result_reply_for(request, nlohmann::json::object());
     });
-    guard_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
-    main_ = std::make_unique<MainWindow>(UiLanguage::english, WindowSettings{}, fake.instance(), data_);
+    environment_.set("ZEPHRAKON_INSTANCE", fake.instance_value());
+    main_ = std::make_unique<MainWindow>(UiLanguage::english, WindowSettings{}, fake.instance(), data());
     std::string error;
     ASSERT_TRUE(main_->create_window(true, error)) << error;
     ASSERT_TRUE(until([this] { return main_->native()->visible() && !main_->rows().empty(); }));

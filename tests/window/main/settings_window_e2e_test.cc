@@ -30,6 +30,7 @@
 #include "tests/support/unique_instance.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/zeph_run.h"
+#include "tests/window/main/window_service_test.h"
 #include "window/main/main_window.h"
 #include "window/projects/project_rules.h"
 #include "window/servers/apache_page.h"
@@ -46,52 +47,13 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-class SettingsWindowService : public test::DisplayTest {
+class SettingsWindowService : public test::WindowServiceTest<test::DisplayTest> {
 protected:
     void SetUp() override
     {
         test::DisplayTest::SetUp();
-        instance_value_ = test::unique_instance_value("settings");
-        fs::create_directories(temp_.path() / "home");
-        fs::create_directories(temp_.path() / "run");
-        fs::permissions(temp_.path() / "run", fs::perms::owner_all);
-        environment_.set("ZEPHRAKON_INSTANCE", instance_value_);
-        environment_.set("HOME", (temp_.path() / "home").string());
-        environment_.set("XDG_CONFIG_HOME", (temp_.path() / "home" / ".config").string());
-        environment_.set("XDG_RUNTIME_DIR", (temp_.path() / "run").string());
-        environment_.set("ZEPHRAKON_DATA_DIR", (temp_.path() / "data").string());
+        use_private_instance("settings");
         environment_.set("ZEPHRAKON_THEME", "light");
-        for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            environment_.unset(name);
-    }
-
-    void TearDown() override
-    {
-        if (main_ && main_->native() && main_->native()->exists())
-            main_->native()->destroy();
-        main_.reset();
-        if (service_ && !service_->ended()) {
-            (void)call("quit", json::object());
-            (void)service_->wait_exit(10s);
-        }
-    }
-
-    void start_service(const std::vector<std::pair<std::string, std::string>>& extra)
-    {
-        test::ServiceOptions options{
-            instance_value_, temp_.path() / "data", {}, {{"HOME", (temp_.path() / "home").string()}}, {}};
-        for (const auto& pair : extra)
-            options.environment.push_back(pair);
-        service_ = std::make_unique<test::ServiceProcess>(options);
-        ASSERT_TRUE(service_->wait_ready()) << service_->error_output();
-    }
-
-    json call(const std::string& method, const json& params)
-    {
-        std::string error;
-        auto client = test::kept(client::connect_service(service_->instance(), 10000), error);
-        auto reply = client ? client->call(method, params) : std::nullopt;
-        return reply && reply->ok ? reply->result : json();
     }
 
     bool until(const std::function<bool()>& done, std::chrono::seconds limit = 60s)
@@ -135,10 +97,7 @@ protected:
     {
         WindowSettings preferences;
         preferences.first_run_done = true;
-        main_ =
-            std::make_unique<MainWindow>(UiLanguage::english, preferences, service_->instance(), temp_.path() / "data");
-        std::string error;
-        ASSERT_TRUE(main_->create_window(true, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(open_main(UiLanguage::english, preferences));
         ASSERT_TRUE(until([this] { return main_->native()->visible() && main_->search_box().control(); }));
         main_->native()->focus();
         platform::press_key(*main_->native(), platform::VK_OEM_COMMA, platform::KeyModifier::control);
@@ -179,12 +138,6 @@ protected:
             ASSERT_EQ(run.code, 0u) << run.out << run.err;
         }
     }
-
-    test::TempFolder temp_;
-    std::string instance_value_;
-    test::EnvironmentGuard environment_;
-    std::unique_ptr<test::ServiceProcess> service_;
-    std::unique_ptr<MainWindow> main_;
 };
 
 TEST_F(SettingsWindowService, EveryPageDoesWhatItSays)

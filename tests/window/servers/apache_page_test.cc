@@ -190,6 +190,26 @@ TEST(ApachePage, LeaveQuestionWithPendingEdits)
     }
 }
 
+// Save in the window's close question closes the window only once the save succeeded.
+TEST(ApachePage, ASaveTheCloseQuestionStartedClosesTheWindowWhenItSucceeds)
+{
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "saved" : "refused");
+        Fixture fixture;
+        fixture.open(sample());
+        fixture.toggle("expires");
+        fixture.answer = LeaveAnswer::save;
+        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::close_window));
+        ASSERT_EQ(fixture.sent.size(), 1u);
+        EXPECT_EQ(fixture.host.closes_after_save, 0);
+        if (succeeds)
+            fixture.reply(methods::ApacheSet, sample());
+        else
+            fixture.reply(methods::ApacheSet, std::nullopt, "Apache refused it");
+        EXPECT_EQ(fixture.host.closes_after_save, succeeds ? 1 : 0);
+    }
+}
+
 TEST(ApachePage, TheConfFilesOpenInTheDesktopsEditor)
 {
     Fixture fixture;

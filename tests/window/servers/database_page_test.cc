@@ -28,7 +28,6 @@ struct Fixture {
     std::vector<std::string> questions;
     std::vector<std::string> opened;
     std::vector<std::string> copied;
-    int closes = 0;
     LeaveAnswer answer = LeaveAnswer::cancel;
     std::vector<test::FakeEditLine*> lines;
     std::unique_ptr<DatabasePage> page;
@@ -55,7 +54,6 @@ struct Fixture {
             questions.push_back(question);
             return answer;
         };
-        system.close_window = [this] { ++closes; };
         system.make_box = [this](EditBox& box, std::int32_t id, KeyCallback key) {
             auto line = std::make_unique<test::FakeEditLine>();
             lines.resize(10);
@@ -218,13 +216,13 @@ TEST(DatabasePage, LeavingWithUnsavedEditsAsksFirst)
     EXPECT_EQ(fixture.sent[0].params, json({{"series", "11.4"}, {"ini", {{"max_connections", "300"}}}}));
     EXPECT_TRUE(fixture.lines[3]->read_only);
     EXPECT_FALSE(fixture.lines[9]->read_only);
-    EXPECT_EQ(fixture.closes, 0);
+    EXPECT_EQ(fixture.host.closes_after_save, 0);
     auto saved = Fixture::card_json();
     saved["ini"]["max_connections"] = "300";
     saved["changed"] = {{"max_connections", "300"}};
     saved["restarting"] = true;
     fixture.reply(std::string(methods::DatabaseSet), saved);
-    EXPECT_EQ(fixture.closes, 1);
+    EXPECT_EQ(fixture.host.closes_after_save, 1);
     EXPECT_TRUE(fixture.page->edits().empty());
     EXPECT_EQ(fixture.host.notices.back().first, "Saved. MariaDB 11.4 is restarting.");
 
@@ -253,6 +251,21 @@ TEST(DatabasePage, ARefusedSaveMarksItsSettingUntilTypedIn)
     EXPECT_FALSE(fixture.page->save());
     EXPECT_TRUE(fixture.sent.empty());
     EXPECT_EQ(fixture.host.notices.back().first, "The port is a number from 1024 to 65535.");
+}
+
+// Discard after a refused save drops the mark with the edits and puts the saved value back.
+TEST(DatabasePage, DiscardAfterARefusedSaveShowsTheSavedValueUnmarked)
+{
+    Fixture fixture;
+    fixture.open();
+    fixture.type(3, "0");
+    ASSERT_TRUE(fixture.page->save());
+    fixture.reply(std::string(methods::DatabaseSet), std::nullopt, "max_connections: must be 1 to 100000");
+    ASSERT_EQ(fixture.page->error_key(), "max_connections");
+    fixture.page->discard();
+    EXPECT_EQ(fixture.page->error_key(), "");
+    EXPECT_TRUE(fixture.page->edits().empty());
+    EXPECT_EQ(fixture.lines[3]->value, "151");
 }
 
 TEST(DatabasePage, RepliesOfAnotherSeriesOnlyEndTheirWait)

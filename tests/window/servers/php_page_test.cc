@@ -295,19 +295,35 @@ TEST(PhpPage, ASavedSettingTheSeriesDoesntKnowShowsItsSuggestion)
     EXPECT_EQ(fixture.page->hint_of(0), "");
 }
 
-TEST(PhpPage, AFailedSaveMarksTheSettingItNamesUntilItIsTypedAgain)
+// The mark goes when the setting is typed again, or with the edits on Discard, which puts the
+// saved value back.
+TEST(PhpPage, AFailedSaveMarksTheSettingItNamesUntilItIsTypedAgainOrDiscarded)
 {
-    Fixture fixture;
-    fixture.open();
-    fixture.type("memory_limit", "lots");
-    ASSERT_TRUE(fixture.page->save());
-    fixture.reply(nullptr, true, "memory_limit: \"lots\" isn't a size");
-    EXPECT_EQ(fixture.page->error_key(), "memory_limit");
-    EXPECT_EQ(fixture.host.notices.back(),
-              (std::pair<std::string, bool>{"Couldn't save: memory_limit: \"lots\" isn't a size", true}));
-    EXPECT_FALSE(fixture.page->edits().empty());
-    fixture.type("memory_limit", "512M");
-    EXPECT_EQ(fixture.page->error_key(), "");
+    const struct {
+        const char* name;
+        bool discard;
+        std::string shown;
+        bool edits_left;
+    } rows[] = {{"typed again", false, "512M", true}, {"discarded", true, "128M", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture fixture;
+        fixture.open();
+        fixture.type("memory_limit", "lots");
+        ASSERT_TRUE(fixture.page->save());
+        fixture.reply(nullptr, true, "memory_limit: \"lots\" isn't a size");
+        EXPECT_EQ(fixture.page->error_key(), "memory_limit");
+        EXPECT_EQ(fixture.host.notices.back(),
+                  (std::pair<std::string, bool>{"Couldn't save: memory_limit: \"lots\" isn't a size", true}));
+        EXPECT_FALSE(fixture.page->edits().empty());
+        if (row.discard)
+            fixture.page->discard();
+        else
+            fixture.type("memory_limit", "512M");
+        EXPECT_EQ(fixture.page->error_key(), "");
+        EXPECT_EQ(fixture.page->item_element({item_kind::php_field, -1, 0}).value, row.shown);
+        EXPECT_EQ(!fixture.page->edits().empty(), row.edits_left);
+    }
 }
 
 TEST(PhpPage, TheSearchLineFiltersTheExtensionsAndEscapeEmptiesIt)
@@ -468,6 +484,26 @@ TEST(PhpPage, ASaveTheQuestionStartedOpensTheAskedPageWhenItSucceeds)
             fixture.reply(nullptr, true, "memory_limit: no");
         EXPECT_EQ(fixture.host.opened_pages, succeeds ? std::vector<std::uint8_t>{4} : std::vector<std::uint8_t>{});
         EXPECT_EQ(fixture.page->edits().empty(), succeeds);
+    }
+}
+
+// Save in the window's close question closes the window only once the save succeeded.
+TEST(PhpPage, ASaveTheCloseQuestionStartedClosesTheWindowWhenItSucceeds)
+{
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "saved" : "refused");
+        Fixture fixture;
+        fixture.open();
+        fixture.type("memory_limit", "256M");
+        fixture.answer = 0;
+        EXPECT_FALSE(fixture.page->may_leave(LeaveReason::close_window));
+        ASSERT_EQ(fixture.sets.size(), 1u);
+        EXPECT_EQ(fixture.host.closes_after_save, 0);
+        if (succeeds)
+            fixture.reply(card_json(), true);
+        else
+            fixture.reply(nullptr, true, "memory_limit: no");
+        EXPECT_EQ(fixture.host.closes_after_save, succeeds ? 1 : 0);
     }
 }
 

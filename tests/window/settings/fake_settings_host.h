@@ -25,6 +25,7 @@ public:
     std::uint8_t requested = 0;              // what the last switch asked for
     std::vector<std::uint8_t> opened_pages;  // what the pages opened
     int relayouts = 0;
+    int closes_after_save = 0;  // the closes a held save carried on
     window::ServiceWorker* worker_value = nullptr;
 
     [[nodiscard]] window::UiLanguage language() const override { return language_value; }
@@ -61,6 +62,7 @@ public:
         modal = false;
         return true;
     }
+    void close_after_save() override { ++closes_after_save; }
     [[nodiscard]] window::WindowSettings& window_settings() override { return settings; }
     void post_result(window::SettingsResult what, std::int64_t value) override { results.emplace_back(what, value); }
     [[nodiscard]] const window::Snapshot& snapshot() const override { return snapshot_value; }

@@ -1,14 +1,17 @@
 // The settings window on Xvfb without a service: its navigation and page elements, the focus
-// order with Tab and Ctrl+Tab, Esc and a click reaching the General page, and the tooltip of a
-// greyed Remove on the Runtimes page.
+// order with Tab and Ctrl+Tab, Esc and a click reaching the General page, the tooltip of a
+// greyed Remove on the Runtimes page, and a quit that a page's unsaved changes hold back.
 #include <gtest/gtest.h>
 
+#include "core/protocol/methods.h"
+#include "platform/ui/questions.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/window_messages.h"
 #include "tests/platform/ui/display_fixture.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/temp_folder.h"
 #include "window/access/element_tree.h"
+#include "window/servers/apache_page.h"
 #include "window/settings/runtimes_page.h"
 #include "window/settings/settings_window.h"
 #include "window/shell/ui_text.h"
@@ -17,6 +20,53 @@ namespace zephrakon::window {
 namespace {
 
 using namespace platform;
+
+// The main window's part: hears the closed message and answers the leave question from a timer,
+// which runs while the question waits.
+class OwnerWindow final : public WindowHandler {
+public:
+    static constexpr std::uint32_t ClosedMessage = WM_APP + 4;
+    static constexpr std::uint32_t ResultMessage = WM_APP + 5;
+
+    OwnerWindow()
+    {
+        auto made = NativeWindow::create(*this, {"owner", 1, 1, 0, 0, "owner"});
+        EXPECT_TRUE(made) << made.error();
+        if (made)
+            window_ = std::move(*made);
+    }
+
+    [[nodiscard]] SettingsOwner owner() const { return {window_->post_target(), ClosedMessage, ResultMessage}; }
+
+    // Answers the next question with `answer`.
+    void answer_with(QuestionAnswer answer)
+    {
+        answer_ = answer;
+        window_->set_timer(AnswerTimer, 50);
+    }
+
+    std::int64_t window_proc(NativeWindow& window, std::uint32_t message, std::uint64_t wparam, std::int64_t) override
+    {
+        if (message == ClosedMessage)
+            closed.push_back(wparam);
+        if (message == WM_TIMER && wparam == AnswerTimer) {
+            if (auto text = shown_question()) {
+                questions.push_back(*text);
+                window.kill_timer(AnswerTimer);
+                (void)answer_shown_question(answer_);
+            }
+        }
+        return 0;
+    }
+
+    std::vector<std::uint64_t> closed;  // each closed message's wParam: 1 when the program quits
+    std::vector<std::string> questions;
+
+private:
+    static constexpr std::uintptr_t AnswerTimer = 7;
+    std::unique_ptr<NativeWindow> window_;
+    QuestionAnswer answer_ = QuestionAnswer::cancel;
+};
 
 class SettingsWindowDisplay : public test::DisplayTest {
 protected:
@@ -27,9 +77,9 @@ protected:
         environment_.set("ZEPHRAKON_THEME", "light");
     }
 
-    void open(UiLanguage language = UiLanguage::english)
+    void open(UiLanguage language = UiLanguage::english, SettingsOwner owner = {})
     {
-        settings_ = std::make_unique<SettingsWindow>(language, WindowSettings{}, nullptr, SettingsOwner{},
+        settings_ = std::make_unique<SettingsWindow>(language, WindowSettings{}, nullptr, std::move(owner),
                                                      temp_.path() / "data");
         std::string error;
         ASSERT_TRUE(settings_->create(std::nullopt, std::nullopt, error)) << error;
@@ -143,6 +193,76 @@ TEST_F(SettingsWindowDisplay, TheGreyedRemoveOfAVersionInUseSaysWhoUsesItUnderTh
         platform::click_at(*settings_->window(), nav_x, nav_y);
         ASSERT_TRUE(run_until([&] { return settings_->window()->tooltip_at(x, y).empty(); }));
         settings_->destroy_window();
+        settings_.reset();
+    }
+}
+
+// A snapshot of a connected service carrying one Apache reply.
+Snapshot apache_reply(std::string_view method, std::string error)
+{
+    Snapshot snapshot;
+    snapshot.state = ConnectionState::connected;
+    MethodResult reply;
+    reply.method = std::string(method);
+    if (error.empty())
+        reply.result = nlohmann::json::parse(R"({"version": "2.4.62", "versions": ["2.4.62"], "used_by": ["shop"],
+            "running": true, "modules": [{"name": "rewrite", "on": true}, {"name": "expires"}]})");
+    reply.error = std::move(error);
+    snapshot.method_results.push_back(std::move(reply));
+    return snapshot;
+}
+
+// A quit (the tray's, or the main window's close) while the Apache page holds a switched module:
+// the leave question's Save goes first and the quit follows once saved; Don't save quits at once;
+// a refused save and Cancel keep the window and forget the quit, also for a later plain close.
+TEST_F(SettingsWindowDisplay, AQuitHeldByALeaveQuestionGoesOnOnceTheChangesAreSavedOrDropped)
+{
+    struct Close {
+        bool quitting;
+        QuestionAnswer answer;
+    };
+    const struct {
+        const char* name;
+        std::vector<Close> closes;
+        std::optional<std::string> save_error;  // the save's reply after the last close: none, or "" for ok
+        std::vector<std::uint64_t> closed;
+    } rows[] = {
+        {"save", {{true, QuestionAnswer::first}}, "", {1}},
+        {"don't save", {{true, QuestionAnswer::second}}, std::nullopt, {1}},
+        {"the save refused", {{true, QuestionAnswer::first}}, "apache.set: the configuration test failed", {}},
+        {"cancel", {{true, QuestionAnswer::cancel}}, std::nullopt, {}},
+        {"cancelled, then a plain close saved",
+         {{true, QuestionAnswer::cancel}, {false, QuestionAnswer::first}},
+         "",
+         {0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OwnerWindow owner;
+        open(UiLanguage::english, owner.owner());
+        settings_->open_page(5);
+        settings_->on_service_reply(apache_reply(core::protocol::methods::ApacheGet, ""));
+        auto* page = dynamic_cast<ApachePage*>(settings_->page(5));
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->cell_module(1), "expires");
+        page->command({item_kind::apache_module, -1, 1});
+        ASSERT_TRUE(page->edits().pending());
+        for (const Close& close : row.closes) {
+            owner.answer_with(close.answer);
+            (void)settings_->close(close.quitting);
+        }
+        EXPECT_EQ(owner.questions.size(), row.closes.size());
+        if (row.save_error)
+            settings_->on_service_reply(apache_reply(core::protocol::methods::ApacheSet, *row.save_error));
+        if (row.closed.empty())
+            settle();
+        else
+            EXPECT_TRUE(run_until([&] { return !settings_->exists(); }));
+        settle();
+        EXPECT_EQ(owner.closed, row.closed);
+        EXPECT_EQ(settings_->exists(), row.closed.empty());
+        settings_->destroy_window();
+        settle();
         settings_.reset();
     }
 }

@@ -124,7 +124,7 @@ TEST(UiTextTable, RowsTheDesignFixes)
     EXPECT_EQ(rows[410].arabic, "السورانية");
     EXPECT_EQ(rows[410].central_kurdish, "سۆرانی");
     EXPECT_EQ(rows[13].arabic, "جارٍ الاتصال بـ \u202AZephrakon\u202C…");
-    EXPECT_EQ(rows[605].english, "{0} \u2192 {1}. Close editors and terminals that use it first.");
+    EXPECT_EQ(ui_text_row(605)->english, "{0} \u2192 {1}. Close editors and terminals that use it first.");
     EXPECT_EQ(rows[379].english, "Start when I log in");
     EXPECT_EQ(rows[490].english, "Also move the project folder to the Trash");
 }
@@ -155,13 +155,18 @@ TEST(UiTextTable, TheLatinRunCheckCatchesEachFault)
 TEST(UiTextTable, IdsAreTheirPositionsBelowTheSpareRanges)
 {
     const auto rows = ui_text_rows();
-    ASSERT_GE(rows.size(), 676u);
-    for (std::size_t index = 0; index < 676; ++index)
+    ASSERT_GE(rows.size(), 540u);
+    for (std::size_t index = 0; index < 540; ++index)
         EXPECT_EQ(rows[index].id, index);
-    for (std::size_t index = 676; index < rows.size(); ++index) {
+    for (std::size_t index = 540; index < rows.size(); ++index) {
         EXPECT_GT(rows[index].id, rows[index - 1].id);
         EXPECT_EQ(ui_text_row(rows[index].id), &rows[index]);
     }
+    // A row nobody used went; the ids after it kept their texts.
+    EXPECT_EQ(ui_text_row(540), nullptr);
+    EXPECT_EQ(
+        ui_text_row(541)->english,
+        "The clean-up is done, but the uninstall didn't start: {0}. Delete Zephrakon's program folder to finish.");
     EXPECT_EQ(ui_text_row(849), nullptr);
     EXPECT_EQ(ui_text_row(850)->english, "Added to {0}. Projects open at https://name.localhost.");
 }

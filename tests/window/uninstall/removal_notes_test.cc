@@ -34,6 +34,13 @@ TEST(RemovalNotes, AcceptsWhatItWritesAndRefusesAWrongMemberAsAWhole)
     const Row rows[] = {
         {"empty lists", notes_with(",\"kept\":[],\"problems\":[],\"parent\":0,\"x\":1,\"y\":2"), true},
         {"x of 4294967295", notes_with(",\"kept\":[],\"problems\":[],\"parent\":0,\"x\":4294967295,\"y\":2"), true},
+        {"x past the signed range",
+         notes_with(",\"kept\":[],\"problems\":[],\"parent\":0,\"x\":18446744073709551615,\"y\":2"), true},
+        {"parent 1.0", notes_with(",\"kept\":[],\"problems\":[],\"parent\":1.0,\"x\":1,\"y\":2"), false},
+        {"deleted as a list",
+         std::string("{\"product\":\"") + Code +
+             "\",\"deleted\":[],\"data_dir\":\"\",\"kept\":[],\"problems\":[],\"parent\":0,\"x\":1,\"y\":2}",
+         false},
         {"parent -1", notes_with(",\"kept\":[],\"problems\":[],\"parent\":-1,\"x\":1,\"y\":2"), false},
         {"parent 4294967296", notes_with(",\"kept\":[],\"problems\":[],\"parent\":4294967296,\"x\":1,\"y\":2"), false},
         {"x 1.5", notes_with(",\"kept\":[],\"problems\":[],\"parent\":0,\"x\":1.5,\"y\":2"), false},
@@ -47,6 +54,7 @@ TEST(RemovalNotes, AcceptsWhatItWritesAndRefusesAWrongMemberAsAWhole)
         EXPECT_EQ(read_removal_notes(row.text).has_value(), row.accepted);
     }
     EXPECT_EQ(read_removal_notes(rows[1].text)->x, -1);
+    EXPECT_EQ(read_removal_notes(rows[2].text)->x, -1);
 }
 
 TEST(RemovalNotes, ArgumentAndLines)
