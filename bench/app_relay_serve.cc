@@ -3,8 +3,9 @@
 // Used by bench/app-relay; the apps are stopped before it exits (a signal would leave them behind).
 //   app_relay_serve <web folder> <project folder> <idle seconds> <relay front port> <cold front port>
 //                   <first internal port>
-// Each app runs "exec <node> server.js" in the project folder. It prints "ready" once both fronts
-// listen, then every new state of an app as "<name> <state>", with the internal port for running.
+// Each app runs "exec <node> server.js" in the project folder. It prints "<name> server port <port>"
+// for each app and "ready" once both fronts listen, then every new state of an app as
+// "<name> <state>", with the internal port for running.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -57,6 +58,12 @@ int main(int argc, char** argv)
             input_ended = true;
         });
         input.detach();
+        // The internal port each app's server always runs on, which the web front's upstream tries first.
+        const std::map<std::uint16_t, std::uint16_t> server_ports = runners->server_ports();
+        for (const WebPlanApp& app : apps) {
+            if (const auto found = server_ports.find(app.port); found != server_ports.end())
+                std::printf("%s server port %u\n", app.name.c_str(), static_cast<unsigned>(found->second));
+        }
         std::printf("ready\n");
         std::fflush(stdout);
         // Each change of state as a line, for the script that watches the apps.

@@ -5,6 +5,7 @@
 #include "client/project_entries.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/protocol/keys.h"
 
 namespace zephrakon::cli {
@@ -36,10 +37,10 @@ std::optional<bool> project_has_database(client::ServiceClient& service, const s
 {
     // The entry names a database for every project; only one that has a database says which kind.
     const auto list = service.call(client::requests::projects_list());
-    if (!list || !list->ok || !list->result.is_object() || !list->result.contains(keys::Projects) ||
-        !list->result[keys::Projects].is_array())
+    const auto* projects = list && list->ok ? core::array_member(list->result, keys::Projects) : nullptr;
+    if (projects == nullptr)
         return std::nullopt;
-    for (const auto& entry : list->result[keys::Projects])
+    for (const auto& entry : *projects)
         if (entry.is_object() && client::json_string_or_empty(entry, keys::Name) == name)
             return entry.contains(keys::Database);
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "cli/stopped_answering.h"
 #include "client/reply_fields.h"
 #include "client/requests.h"
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/files/lexical_path.h"
 #include "core/protocol/keys.h"
@@ -92,7 +93,7 @@ void print_shared(const json& result, std::ostream& out)
         address = client::json_string_or_empty(status, keys::Address);
         if (!address.empty())
             out << "  address:    " << address << "/\n";
-        if (const auto missing = status.find(keys::Missing); missing != status.end()) {
+        if (const auto* missing = core::member(status, keys::Missing)) {
             std::string texts;
             if (missing->is_array()) {
                 for (const json& text : *missing)

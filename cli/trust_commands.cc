@@ -27,8 +27,7 @@ constexpr std::uint32_t kTrustTimeLimitMs = 30000;
 
 bool has_object(const std::optional<client::Response>& reply, std::string_view key)
 {
-    return reply && reply->ok && reply->result.is_object() && reply->result.contains(key) &&
-        reply->result[key].is_object();
+    return reply && reply->ok && core::object_member(reply->result, key) != nullptr;
 }
 
 // The closing lines of a successful trust, from the web state that the reload answered.

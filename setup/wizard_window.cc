@@ -148,19 +148,9 @@ void WizardWindow::add_box(const UnitRect& rect, BoxLook look)
     boxes_.emplace_back(rect, look);
 }
 
-int WizardWindow::add_item(int x, int y, ItemType type)
+void WizardWindow::add_item(int x, int y, ItemType type)
 {
     items_.push_back({x, y, type});
-    return static_cast<int>(items_.size() - 1);
-}
-
-void WizardWindow::set_item(int index, ItemType type)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= items_.size() || items_[index].type == type)
-        return;
-    items_[index].type = type;
-    if (window_exists())
-        window_->invalidate();
 }
 
 void WizardWindow::add_text_view(const UnitRect& rect, const std::string& text, const std::string& name)

@@ -82,8 +82,7 @@ protected:
     // A label: its index, for set_label_text.
     int add_label(const UnitRect& rect, std::string text, LabelFont font, Ink ink, bool align_end = false);
     void add_box(const UnitRect& rect, BoxLook look);
-    int add_item(int x, int y, ItemType type);
-    void set_item(int index, ItemType type);
+    void add_item(int x, int y, ItemType type);
     void add_text_view(const UnitRect& rect, const std::string& text, const std::string& name);
     void start_progress(const UnitRect& rect);
     // Clamped to 0..1; a change below a thousandth isn't drawn.

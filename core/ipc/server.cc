@@ -28,7 +28,9 @@ std::optional<Connection> Server::accept()
         platform::FileDescriptor client;
         const auto accepted = listener_.accept(client);
         if (!accepted) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // Out of descriptors or memory: give the other threads a moment to free some.
+            if (platform::accept_failure_lasts(accepted.refusal()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
         }
         if (*accepted == platform::AcceptOutcome::stopped)

@@ -43,8 +43,8 @@ private:
 [[nodiscard]] Result<std::unique_ptr<Server>> open_channel_server(std::string_view instance);
 
 // The next connection of a client that runs as the current user (accepted side, no time limit),
-// or nothing once the server was stopped. A failed accept is retried after 200 ms; a client that
-// left before it was taken is passed over at once.
+// or nothing once the server was stopped. An accept that failed for want of descriptors or memory
+// is retried after 200 ms, any other failed accept (a client that left before it was taken) at once.
 [[nodiscard]] std::optional<Connection> accept_channel_client(Server& server);
 
 }  // namespace zephrakon::core::ipc

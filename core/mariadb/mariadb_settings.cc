@@ -41,7 +41,7 @@ MariadbSettings read_series(const std::string& key, const json& object, std::vec
         else
             add_settings_warning(warnings, key, "keep_running must be true or false");
     }
-    if (const auto ini = object.find("ini"); ini != object.end())
+    if (const auto* ini = core::member(object, "ini"))
         read_ini(key, *ini, settings, warnings);
     return settings;
 }
@@ -64,8 +64,8 @@ std::map<std::string, MariadbSettings> read_mariadb_settings(const AppConfig& co
     std::map<std::string, MariadbSettings> all;
     if (!config.other.is_object())
         return all;
-    const auto member = config.other.find(kMember);
-    if (member == config.other.end() || member->is_null())
+    const auto* member = core::member(config.other, kMember);
+    if (member == nullptr || member->is_null())
         return all;
     if (!member->is_object()) {
         add_settings_warning(warnings, "", "must be an object such as {\"11.4\": {...}}");

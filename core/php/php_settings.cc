@@ -1,5 +1,6 @@
 #include "core/php/php_settings.h"
 
+#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
 #include "core/protocol/keys.h"
@@ -59,8 +60,8 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
     std::map<std::string, PhpSeriesSettings> result;
     if (!config.is_object())
         return result;
-    auto php = config.find(keys::Php);
-    if (php == config.end() || php->is_null())
+    const auto* php = core::member(config, keys::Php);
+    if (php == nullptr || php->is_null())
         return result;
     if (!php->is_object()) {
         warn(warnings, "", "must be an object such as {\"8.5\": {...}}");
@@ -77,7 +78,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
             continue;
         }
         PhpSeriesSettings settings;
-        if (auto extensions = value.find(keys::Extensions); extensions != value.end()) {
+        if (const auto* extensions = core::member(value, keys::Extensions)) {
             if (!extensions->is_object()) {
                 warn(warnings, key, "extensions must be an object of true/false");
             } else {
@@ -91,7 +92,7 @@ std::map<std::string, PhpSeriesSettings> read_php_settings(const AppConfig& app_
                 }
             }
         }
-        if (auto ini = value.find(keys::Ini); ini != value.end()) {
+        if (const auto* ini = core::member(value, keys::Ini)) {
             if (!ini->is_object()) {
                 warn(warnings, key, "ini must be an object of text values");
             } else {

@@ -4,6 +4,7 @@
 
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_depth.h"
+#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/php/php_settings_check.h"
 #include "core/projects/project_file.h"
@@ -126,7 +127,7 @@ Result<void> change_extensions(ordered_json& file, const ExtensionChanges& chang
 {
     const std::string key(keys::Extensions);
     ordered_json current = ordered_json::array();
-    if (auto found = file.find(key); found != file.end() && !found->is_null()) {
+    if (const auto* found = core::member(file, key); found != nullptr && !found->is_null()) {
         if (!found->is_array())
             return failed("zephrakon.json's extensions isn't a list; fix it first (zeph check shows what's wrong)");
         current = *found;
@@ -157,7 +158,7 @@ Result<void> change_php_ini(ordered_json& file, const PhpIniChanges& changes)
 {
     const std::string key(keys::PhpIni);
     ordered_json settings = ordered_json::object();
-    if (auto found = file.find(key); found != file.end() && !found->is_null()) {
+    if (const auto* found = core::member(file, key); found != nullptr && !found->is_null()) {
         if (!found->is_object())
             return failed("zephrakon.json's php_ini isn't an object; fix it first (zeph check shows what's wrong)");
         settings = *found;

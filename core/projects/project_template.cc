@@ -69,8 +69,8 @@ Result<void> read_template_texts(const ordered_json& entry, std::string_view key
     if (found == nullptr)
         return failed("has no " + std::string(key));
     for (const std::string_view language : Languages) {
-        const auto text = found->find(language);
-        if (text == found->end())
+        const auto* text = core::member(*found, language);
+        if (text == nullptr)
             continue;
         if (!text->is_string() || text->get_ref<const std::string&>().empty() ||
             text->get_ref<const std::string&>().size() > MaxLanguageText)
@@ -88,8 +88,8 @@ bool bounded_array_member(const ordered_json& entry, std::string_view key, std::
                           const ordered_json*& array)
 {
     static const ordered_json none = ordered_json::array();
-    const auto found = entry.find(key);
-    if (found == entry.end()) {
+    const auto* found = core::member(entry, key);
+    if (found == nullptr) {
         array = &none;
         return true;
     }
@@ -113,8 +113,8 @@ bool read_chips(const ordered_json& entry, std::vector<std::string>& chips)
 // "config": an object that zephrakon.json accepts without any note and that runs no command.
 Result<void> read_config(const ordered_json& entry, ProjectTemplate& result)
 {
-    const auto found = entry.find(keys::Config);
-    if (found == entry.end())
+    const auto* found = core::member(entry, keys::Config);
+    if (found == nullptr)
         return succeeded();
     if (!found->is_object())
         return failed("has a config that isn't an object");
@@ -148,8 +148,8 @@ Result<void> read_needs(const ordered_json& entry, std::vector<TemplateNeed>& ne
 
 Result<void> read_copy(const ordered_json& entry, ProjectTemplate& result)
 {
-    const auto found = entry.find(keys::Copy);
-    if (found == entry.end())
+    const auto* found = core::member(entry, keys::Copy);
+    if (found == nullptr)
         return succeeded();
     const bool needed = found->is_string() &&
         std::any_of(result.needs.begin(), result.needs.end(),
@@ -200,8 +200,8 @@ Result<void> read_steps(const ordered_json& entry, std::vector<TemplateStep>& st
 
 Result<void> read_flag(const ordered_json& entry, std::string_view key, bool& flag)
 {
-    const auto found = entry.find(key);
-    if (found == entry.end())
+    const auto* found = core::member(entry, key);
+    if (found == nullptr)
         return succeeded();
     if (!found->is_boolean())
         return failed("has a bad " + std::string(key));
@@ -247,7 +247,7 @@ Result<ProjectTemplate> parse_template(const ordered_json& entry)
     if (id == nullptr || !is_plain_name(*id))
         return failed("has no usable id");
     result.id = *id;
-    if (const auto order = entry.find(keys::Order); order != entry.end()) {
+    if (const auto* order = core::member(entry, keys::Order)) {
         const bool fits = order->is_number_unsigned()
             ? order->get<std::uint64_t>() <= MaxOrder
             : order->is_number_integer() && order->get<std::int64_t>() >= 0 && order->get<std::int64_t>() <= MaxOrder;

@@ -33,8 +33,8 @@ bool copy_text_member(const nlohmann::json& object, std::string_view key, bool r
 
 std::optional<long long> schema_of(const nlohmann::json& object)
 {
-    auto it = object.find(keys::Schema);
-    if (it == object.end())
+    const auto* it = core::member(object, keys::Schema);
+    if (it == nullptr)
         return 0;
     if (it->is_boolean())
         return it->get<bool>() ? 1 : 0;

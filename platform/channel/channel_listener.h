@@ -24,9 +24,9 @@ public:
     ChannelListener(ChannelListener&&) = default;
     ChannelListener& operator=(ChannelListener&&) = default;
 
-    // Waits for the next client or for stop(). Called from one thread at a time. Refused on a
-    // transient failure (descriptors ran out): the caller should pause briefly unless it wants to
-    // spin, then call again.
+    // Waits for the next client or for stop(). Called from one thread at a time. Refused with the
+    // call and its errno when accepting failed; the caller may call again, after a pause when
+    // accept_failure_lasts says the failure would only repeat.
     [[nodiscard]] core::Result<AcceptOutcome> accept(FileDescriptor& client);
 
     // Wakes accept() and makes every later call return stopped. Idempotent; any thread.
@@ -38,5 +38,11 @@ private:
     FileDescriptor socket_;  // the bound, listening socket
     FileDescriptor wake_;    // eventfd written by stop(); polled beside the socket
 };
+
+// Whether a refused ChannelListener::accept would fail again until something is freed: the
+// descriptors or the memory ran out (EMFILE, ENFILE, ENOBUFS, ENOMEM), so the caller should pause
+// before it calls again. Any other failure (an aborted connection, an interrupted call, a protocol
+// error the kernel passed on) is over once reported: the next client is worth taking at once.
+[[nodiscard]] bool accept_failure_lasts(const core::Refusal& failure);
 
 }  // namespace zephrakon::platform

@@ -6,6 +6,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/channel/channel_address.h"
@@ -61,6 +62,13 @@ core::Result<AcceptOutcome> ChannelListener::accept(FileDescriptor& client)
             continue;  // the client left before we took it: look again at once
         return SystemError::from_errno("accept4").failure();
     }
+}
+
+bool accept_failure_lasts(const core::Refusal& failure)
+{
+    const std::error_code& cause = failure.cause;
+    return cause == std::errc::too_many_files_open || cause == std::errc::too_many_files_open_in_system ||
+        cause == std::errc::no_buffer_space || cause == std::errc::not_enough_memory;
 }
 
 void ChannelListener::stop()

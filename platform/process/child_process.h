@@ -10,29 +10,13 @@
 
 #include "core/result/result.h"
 #include "platform/fs/file_descriptor.h"
+#include "platform/process/child_start.h"
 
 // Children in a process group of their own, owned by one move-free handle. A child sees exactly the
 // three standard descriptors it is given (absent ones are /dev/null); every other descriptor of the
 // caller stays behind. Ending a child ends its whole group, and the members that left the group but
 // still descend from it.
 namespace zephrakon::platform {
-
-// Whether the child also dies when the thread that started it ends (PR_SET_PDEATHSIG): killed
-// (yes), or sent SIGTERM (asked), for a program that ends its own children when asked to end.
-// Only a thread that lives as long as the program may ask for it.
-enum class EndWithThread { no, yes, asked };
-
-// What to run. Every text is passed to the system as it stands: no search, no quoting.
-struct SpawnRequest {
-    std::string program;                   // full path, executed directly
-    std::vector<std::string> argv;         // argv[0] first
-    std::vector<std::string> environment;  // name=value entries, the child's whole environment
-    std::string working_dir;               // must name a folder
-    int stdin_fd = -1;                     // caller's descriptors, -1 for /dev/null; never closed here
-    int stdout_fd = -1;
-    int stderr_fd = -1;
-    EndWithThread end_with_thread = EndWithThread::no;
-};
 
 // One started child and its process group. The leader is never reaped before the handle goes, so
 // its group id can't be taken by another group meanwhile. Used by one thread at a time.
@@ -85,9 +69,9 @@ private:
     std::function<void()> on_released_;       // the owner's note that the group is gone
 };
 
-// Forks, puts the child in a group of its own, wires its descriptors and executes the program.
-// A failed exec comes back as "can't start <file name>: <reason>"; other failures name the system
-// call and its reason ("can't fork: <reason>"). Nothing is left running when it is refused.
+// Starts the request's program held (start_child's ChildTie::held), in a group of its own that the
+// handle owns. Refused as start_child refuses, or "can't watch the started process: <reason>";
+// nothing is left running when it is refused.
 [[nodiscard]] core::Result<std::unique_ptr<ChildProcess>> spawn_child(const SpawnRequest& request);
 
 // The calling process's environment as name=value entries, in its order.

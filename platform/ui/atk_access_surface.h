@@ -39,7 +39,6 @@ public:
     [[nodiscard]] AtkObject* area_child(int index);
     // Screen or window coordinates of the area's client origin.
     [[nodiscard]] std::pair<int, int> origin(AtkCoordType type) const;
-    void mark_listening() { listening_ = true; }
 
 private:
     [[nodiscard]] AtkObject* existing(std::string_view id) const;

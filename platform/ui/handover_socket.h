@@ -54,7 +54,8 @@ private:
 };
 
 // Sends one message to the running window program of `instance`; refused ("no window program is
-// running", ...) when none listens or the message couldn't be written.
+// running", "can't reach the window program: its queue of hand-overs stayed full" after a second,
+// ...) when none listens, it takes no connection or the message couldn't be written.
 [[nodiscard]] core::Result<void> send_handover(std::string_view instance, const HandoverMessage& message);
 
 }  // namespace zephrakon::platform

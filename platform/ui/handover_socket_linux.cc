@@ -90,7 +90,8 @@ void HandoverListener::serve()
         FileDescriptor client;
         const core::Result<AcceptOutcome> outcome = listener_.accept(client);
         if (!outcome) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (accept_failure_lasts(outcome.refusal()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
         if (*outcome == AcceptOutcome::stopped) {
@@ -129,9 +130,9 @@ core::Result<void> send_handover(std::string_view instance, const HandoverMessag
         return core::failed("can't reach the window program: " + outcome.error());
     if (*outcome == ConnectOutcome::no_listener)
         return core::failed("no window program is running");
-    // A backlog that stayed full has no failed call to name: the reason of no error at all.
+    // No call failed: the window program took no connection while its queue stayed full.
     if (*outcome == ConnectOutcome::busy)
-        return core::failed("can't reach the window program: " + system_error_text(std::error_code()));
+        return core::failed("can't reach the window program: its queue of hand-overs stayed full");
     if (peer_user_id(socket) != current_user_id())
         return core::failed("the hand-over socket belongs to another user");
     const std::array<unsigned char, 8> header = header_of(message);

@@ -58,6 +58,11 @@ Result<std::shared_ptr<AppRunner>> make_app_runner(AppSpec spec, AppRunnerContex
     auto runner = std::make_shared<AppRunner>(std::move(spec), std::move(context), std::move(*front));
     if (auto relay = runner->open_relay(); !relay)
         return std::move(relay).refusal();
+    {
+        // Taken now, so that nginx's configuration can name it before the first start.
+        std::lock_guard lock(runner->mutex_);
+        (void)runner->own_port_locked();
+    }
     return runner;
 }
 
@@ -93,8 +98,8 @@ AppRunner::~AppRunner()
     relay_.reset();  // its hooks use the counters below
     std::lock_guard lock(mutex_);
     child_.reset();  // ends its whole group
-    if (internal_port_)
-        context_.ports->release(*internal_port_);
+    if (own_port_)
+        context_.ports->release(*own_port_);
 }
 
 bool AppRunner::detach(std::function<void()> work, std::string_view unless)
@@ -229,13 +234,17 @@ Result<void> AppRunner::ensure_started()
             return failed(error_);
         if (child_ || internal_port_)
             stop_locked();
+        // The server before this one may still listen on the port while it ends.
+        if (ending_ > 0) {
+            changed_.wait(lock);
+            continue;
+        }
+        const std::optional<std::uint16_t> port = own_port_locked();
         state_ = AppState::starting;
         restart_wanted_ = false;
         const AppSpec spec = spec_;
         lock.unlock();
 
-        const std::optional<std::uint16_t> port =
-            context_.ports->take({context_.first_internal_port, LoopbackRangeSize}, context_.port_check);
         Result<StartedServer> started = port
             ? run_app(spec, *port)
             : failed("there's no free port from " + std::to_string(context_.first_internal_port) + " upwards");
@@ -265,12 +274,16 @@ Result<void> AppRunner::ensure_started()
             retry_at_ = steady_now_ns() + AppRetryDelayNs;
             reason = turned_off_ ? std::string(AppTurnedOff) : failure;
         }
+        if (started)
+            ++ending_;
         changed_.notify_all();
         lock.unlock();
-        if (started)
-            started->process.reset();  // ends a program started meanwhile before its port goes back
-        if (port)
-            context_.ports->release(*port);
+        if (started) {
+            started->process.reset();  // ends a program started meanwhile before the port is used again
+            lock.lock();
+            --ending_;
+            changed_.notify_all();
+        }
         return failed(std::move(reason));
     }
 }
@@ -285,24 +298,50 @@ void AppRunner::start_in_background()
     (void)detach([this] { (void)ensure_started(); }, "the app wasn't started ahead of its first connection");
 }
 
+std::optional<std::uint16_t> AppRunner::own_port_locked()
+{
+    if (!own_port_)
+        own_port_ = context_.ports->take({context_.first_internal_port, LoopbackRangeSize}, context_.port_check);
+    return own_port_;
+}
+
+void AppRunner::move_taken_port_locked()
+{
+    // nginx would hand the app's requests to whatever listens there, and they'd never wake it.
+    if (!own_port_ || ending_ > 0 || context_.port_check(*own_port_))
+        return;
+    context_.ports->release(*own_port_);
+    own_port_.reset();
+    (void)own_port_locked();
+}
+
+std::optional<std::uint16_t> AppRunner::server_port()
+{
+    std::lock_guard lock(mutex_);
+    return own_port_;
+}
+
 void AppRunner::stop_locked()
 {
     std::shared_ptr<ChildProcess> child(std::move(child_));
-    const std::optional<std::uint16_t> port = internal_port_;
     internal_port_.reset();
     state_ = AppState::sleeping;
     changed_.notify_all();
-    if (!child && !port)
+    if (!child)
         return;
-    auto end = [child, port, ports = context_.ports]() mutable {
-        if (child)
-            child->terminate();
+    // The detached stopper holds the runner, so it can say when the port is quiet again.
+    ++ending_;
+    auto end = [this, child]() mutable {
+        child->terminate();
         child.reset();
-        if (port)
-            ports->release(*port);
+        std::lock_guard lock(mutex_);
+        --ending_;
+        changed_.notify_all();
     };
-    if (!detach(end, "the app's server is ended on the caller's thread"))
-        end();
+    if (!detach(end, "the app's server is ended on the caller's thread")) {
+        --ending_;
+        child->terminate();
+    }
 }
 
 void AppRunner::stop()
@@ -343,14 +382,28 @@ void AppRunner::check(std::int64_t now, std::int64_t idle_seconds)
             const std::uintmax_t size = std::filesystem::file_size(log_path_, code);
             if (!code && size > AppLogLimit)
                 std::filesystem::resize_file(log_path_, 0, code);
-            if (!spec_.keep_running && connections_ == 0 && now - last_activity_ >= idle_seconds * 1'000'000'000)
+            if (!spec_.keep_running && !in_use_locked(now, idle_seconds))
                 stop_locked();
             return;
         }
+        if (state_ != AppState::starting)
+            move_taken_port_locked();
         wake = state_ == AppState::sleeping && spec_.keep_running;
     }
     if (wake)
         start_in_background();
+}
+
+bool AppRunner::in_use_locked(std::int64_t now, std::int64_t idle_seconds)
+{
+    if (connections_ > 0 || now - last_activity_ < idle_seconds * 1'000'000'000)
+        return true;
+    // nginx reaches a running server straight on its port: a connection there is traffic too.
+    if (internal_port_ && platform::port_has_connection(*internal_port_)) {
+        last_activity_ = now;
+        return true;
+    }
+    return false;
 }
 
 void AppRunner::update(AppSpec spec)

@@ -22,7 +22,10 @@
 
 // One app behind its front port: the runner owns the listening socket, sets the app up and starts
 // its server on an internal port at the first connection, relays every connection to it, answers
-// a 502 page while it can't, notices when it ends and puts it to sleep when idle. The app's
+// a 502 page while it can't, notices when it ends and puts it to sleep when idle. The internal
+// port is the runner's for its whole life, so nginx can reach a running server straight there and
+// fall back to the front port while nothing listens on it; connections that reach the server
+// straight keep it awake as relayed ones do. The app's
 // programs run in process groups of their own, noted in the service's ledger; they are started
 // from short-lived threads and so never tied to the thread that started them. Every thread the
 // runner starts holds a shared pointer to it. Relayed connections are carried by the runner's one
@@ -77,7 +80,8 @@ public:
     void stop();
     // As stop, then waits (at most 10 s) until every thread the runner started has ended.
     void stop_and_wait();
-    // The once-a-second upkeep: an ended program, the log's size, the idle stop, keep-running.
+    // The once-a-second upkeep: an ended program, the log's size, the idle stop, a port another
+    // program took, keep-running.
     void check(std::int64_t now, std::int64_t idle_seconds);
     // Takes the latest spec; a change of what runs stops the app (or restarts a start under way).
     void update(AppSpec spec);
@@ -86,6 +90,8 @@ public:
     [[nodiscard]] AppSpec spec();
     [[nodiscard]] AppRunStatus status();
     [[nodiscard]] const platform::Listener& front() const { return *front_; }
+    // The internal port every start of the server uses; none while no port could be had yet.
+    [[nodiscard]] std::optional<std::uint16_t> server_port();
 
 private:
     // One accepted connection: counted, then relayed or served as `accept` says.
@@ -104,6 +110,13 @@ private:
     // Waits until the server takes a connection on the port; refused with why when it doesn't.
     [[nodiscard]] Result<StartedServer> await_server(StartedServer server, std::uint16_t port);
     [[nodiscard]] bool turned_off();
+    // The runner's internal port, taken on its first use and kept; none when every port is taken.
+    [[nodiscard]] std::optional<std::uint16_t> own_port_locked();
+    // While no server of the runner's is on its port: another program that took it meanwhile gets
+    // it, and the runner takes the next free one (which the web front's next reload names).
+    void move_taken_port_locked();
+    // Whether a running server is used now: a relayed connection, or one straight to its port.
+    [[nodiscard]] bool in_use_locked(std::int64_t now, std::int64_t idle_seconds);
     // Ends the held program and releases its port on a stopper thread; the state becomes sleeping.
     void stop_locked();
     // Runs `work` on a detached thread that holds the runner; false when no thread could be made,
@@ -128,7 +141,9 @@ private:
     AppSpec spec_;
     AppState state_ = AppState::sleeping;
     std::unique_ptr<ChildProcess> child_;         // the running server
-    std::optional<std::uint16_t> internal_port_;  // held in the port set while set
+    std::optional<std::uint16_t> own_port_;       // held in the port set from its first use to the end
+    std::optional<std::uint16_t> internal_port_;  // own_port_ while the server runs
+    std::uint32_t ending_ = 0;                    // servers still being ended, on their own port
     std::string command_text_;                    // the last server command that started
     std::string error_;                           // the last failure; empty when none
     std::int64_t started_at_ = 0;                 // when the server was found answering

@@ -20,6 +20,7 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/secrets/secret_store.h"
 #include "core/settings/app_config.h"
+#include "core/settings/kept_config.h"
 #include "service/database/database_server.h"
 #include "service/database/database_sources.h"
 #include "service/database/internal_ports.h"
@@ -258,6 +259,7 @@ private:
     std::map<std::string, int> held_versions_;                        // series out of service while a version goes
     std::map<std::string, ProjectCount> held_projects_;               // projects being removed or renamed
     std::map<std::string, std::uint16_t> port_clashes_;               // series off: their own port is held
+    core::KeptConfig settings_file_;                                  // config.json as the last reconcile read it
     bool stopping_ = false;                                           // stop_all has begun: no more reconciling
 
     std::atomic<bool> stop_flag_{false};  // ends the supervise thread

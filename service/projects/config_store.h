@@ -8,14 +8,14 @@
 
 #include "core/result/result.h"
 #include "core/settings/app_config.h"
+#include "core/settings/kept_config.h"
 #include "platform/fs/folder_identity.h"
 
 // The one place through which the running service reads and changes config.json. Every change
 // takes the registry lock, reads the file afresh, changes it in memory, saves it atomically and
 // releases the lock after the save, so two requests never lose each other's changes. "Afresh"
-// means as the file is now: the settings last parsed are kept beside the file's version (inode,
-// size, change times) and parsed again only when that version differs, so the window's polls
-// don't parse an unchanged file every two seconds while an edit by hand is still seen at once. The registry lock is a
+// means as the file is now (core/settings/kept_config.h): the window's polls don't parse an
+// unchanged file every two seconds, while an edit by hand is still seen at once. The registry lock is a
 // leaf lock: nothing else is locked while it is held, so a change must not call into another service.
 namespace zephrakon::service {
 using namespace core;
@@ -34,6 +34,8 @@ public:
     // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
     // read or isn't valid.
     [[nodiscard]] Result<AppConfig> read();
+    // The same without a copy, for a caller that only looks.
+    [[nodiscard]] Result<KeptConfig::Shared> read_shared();
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
@@ -45,6 +47,7 @@ public:
 
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
     [[nodiscard]] Result<AppConfig> read_locked() const;
+    [[nodiscard]] Result<KeptConfig::Shared> read_shared_locked() const;
     [[nodiscard]] Result<void> save_locked(const AppConfig& settings) const;
     // The version of config.json whose settings the last read_locked kept: the same version read
     // again gives the same settings. None when that read kept nothing (a file changed in the last
@@ -54,8 +57,7 @@ public:
 private:
     const std::filesystem::path data_folder_;  // the data folder; config.json lies in it
     std::mutex registry_lock_;                 // serialises every read-change-save of config.json
-    // The settings last read and the version of the file they were read from; guarded by the lock.
-    mutable std::optional<std::pair<platform::FileVersion, AppConfig>> last_read_;
+    mutable KeptConfig kept_;                  // the settings last read, by the file's version; under the lock
 };
 
 }  // namespace zephrakon::service

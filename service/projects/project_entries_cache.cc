@@ -33,31 +33,56 @@ std::vector<std::filesystem::path> ProjectEntriesCache::project_files_of(const A
     return files;
 }
 
-std::vector<ProjectEntriesCache::FolderVersions> ProjectEntriesCache::versions_of(
-    const AppConfig& settings, const std::vector<std::filesystem::path>& files,
-    const std::vector<std::filesystem::path>& served)
+ProjectEntriesCache::FolderVersions ProjectEntriesCache::versions_of(const std::filesystem::path& folder,
+                                                                     const std::filesystem::path& file,
+                                                                     const std::filesystem::path& served)
 {
-    std::vector<FolderVersions> versions;
-    versions.reserve(settings.projects.size());
-    for (std::size_t index = 0; index < settings.projects.size(); ++index) {
-        const std::filesystem::path& folder = settings.projects[index].path;
-        FolderVersions found{platform::file_version(folder),
-                             index < files.size() ? platform::file_version(files[index]) : std::nullopt,
-                             {}};
-        // Most projects serve their folder itself.
-        if (index < served.size())
-            found.served = served[index] == folder ? found.folder : platform::file_version(served[index]);
-        versions.push_back(std::move(found));
+    FolderVersions found{
+        platform::file_version(folder), file.empty() ? std::nullopt : platform::file_version(file), {}};
+    // Most projects serve their folder itself.
+    if (!served.empty())
+        found.served = served == folder ? found.folder : platform::file_version(served);
+    return found;
+}
+
+std::vector<bool> ProjectEntriesCache::watch_folders(const AppConfig& settings,
+                                                     std::optional<platform::PathWatch>& watch)
+{
+    std::vector<bool> watched(settings.projects.size(), false);
+    if (core::Result<platform::PathWatch> made = platform::PathWatch::create())
+        watch.emplace(std::move(*made));
+    for (std::size_t index = 0; watch && index < settings.projects.size(); ++index)
+        watched[index] = watch->watch(settings.projects[index].path, {"zephrakon.json"}).ok();
+    return watched;
+}
+
+void ProjectEntriesCache::watch_served(const AppConfig& settings, const std::vector<std::filesystem::path>& served,
+                                       std::optional<platform::PathWatch>& watch, std::vector<bool>& watched)
+{
+    for (std::size_t index = 0; index < watched.size(); ++index) {
+        if (index >= served.size())
+            watched[index] = false;
+        else if (watched[index] && served[index] != settings.projects[index].path)
+            watched[index] = watch->watch(served[index]).ok();
     }
-    return versions;
 }
 
 bool ProjectEntriesCache::still_holds(const AppConfig& settings,
                                       const std::optional<platform::FileVersion>& config_version,
-                                      const std::vector<InstalledRuntime>& installed) const
+                                      const std::vector<InstalledRuntime>& installed)
 {
-    return kept_ && config_version && kept_->config == *config_version && kept_->installed == installed &&
-        versions_of(settings, kept_->project_files, kept_->served_folders) == kept_->versions;
+    if (!kept_ || !config_version || kept_->config != *config_version || kept_->installed != installed ||
+        kept_->versions.size() != settings.projects.size())
+        return false;
+    if (kept_->watch && kept_->watch->changed())
+        return false;
+    for (std::size_t index = 0; index < settings.projects.size(); ++index) {
+        if (!kept_->watched[index] &&
+            versions_of(settings.projects[index].path, kept_->project_files[index], kept_->served_folders[index]) !=
+                kept_->versions[index])
+            return false;
+    }
+    return true;
 }
 
 std::vector<ProjectStatus> ProjectEntriesCache::entries(const AppConfig& settings,
@@ -68,22 +93,30 @@ std::vector<ProjectStatus> ProjectEntriesCache::entries(const AppConfig& setting
     std::vector<InstalledRuntime> installed = list_installed_runtimes(DataFolder(data_folder).runtimes());
     if (still_holds(settings, config_version, installed))
         return kept_->entries;
+    kept_.reset();
     const std::int64_t started = now_ns();
     const std::uint64_t unkept_before = php_files.unkept_answers();
+    // Watched before the search: a change during it shows at the next poll.
+    std::optional<platform::PathWatch> watch;
+    std::vector<bool> watched = watch_folders(settings, watch);
     PlannedEntries planned = planned_entries(settings, installed, &php_files);
+    watch_served(settings, planned.served_folders, watch, watched);
     // Looked at after the search: a change during it is younger than `started` and unsettled.
     std::vector<std::filesystem::path> files = project_files_of(settings);
-    std::vector<FolderVersions> versions = versions_of(settings, files, planned.served_folders);
+    std::vector<FolderVersions> versions;
+    versions.reserve(settings.projects.size());
+    for (std::size_t index = 0; index < settings.projects.size(); ++index)
+        versions.push_back(versions_of(settings.projects[index].path, files[index],
+                                       index < planned.served_folders.size() ? planned.served_folders[index]
+                                                                             : std::filesystem::path()));
     const bool keep =
         config_version && php_files.unkept_answers() == unkept_before &&
         std::all_of(versions.begin(), versions.end(), [started](const FolderVersions& one) {
             return settled(one.folder, started) && settled(one.project_file, started) && settled(one.served, started);
         });
     if (keep)
-        kept_ = Kept{*config_version,  std::move(installed), planned.served_folders,
-                     std::move(files), std::move(versions),  planned.entries};
-    else
-        kept_.reset();
+        kept_ = Kept{*config_version,     std::move(installed), planned.served_folders, std::move(files),
+                     std::move(versions), planned.entries,      std::move(watch),       std::move(watched)};
     return std::move(planned.entries);
 }
 

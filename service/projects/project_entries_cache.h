@@ -8,6 +8,7 @@
 #include "core/runtimes/installed_runtimes.h"
 #include "core/settings/app_config.h"
 #include "platform/fs/folder_identity.h"
+#include "platform/fs/path_watch.h"
 #include "service/projects/php_file_cache.h"
 #include "service/projects/project_status.h"
 
@@ -43,16 +44,29 @@ private:
         std::vector<std::filesystem::path> project_files;   // each one's zephrakon.json, likewise
         std::vector<FolderVersions> versions;               // likewise
         std::vector<ProjectStatus> entries;
+        std::optional<platform::PathWatch> watch;  // the watched projects' folders; none when none could be
+        std::vector<bool> watched;                 // per project: its versions needn't be looked at
     };
+
+    // Watches each project's folder with its zephrakon.json, before the search; whether each one is.
+    [[nodiscard]] static std::vector<bool> watch_folders(const AppConfig& settings,
+                                                         std::optional<platform::PathWatch>& watch);
+    // Adds the served folders that aren't a project's own, which the search named.
+    static void watch_served(const AppConfig& settings, const std::vector<std::filesystem::path>& served,
+                             std::optional<platform::PathWatch>& watch, std::vector<bool>& watched);
 
     // Each project's zephrakon.json, built once per search so that a poll's check only looks.
     [[nodiscard]] static std::vector<std::filesystem::path> project_files_of(const AppConfig& settings);
-    [[nodiscard]] static std::vector<FolderVersions> versions_of(const AppConfig& settings,
-                                                                 const std::vector<std::filesystem::path>& files,
-                                                                 const std::vector<std::filesystem::path>& served);
+    // One project's versions: its folder, `file` and `served` (none for an empty path).
+    [[nodiscard]] static FolderVersions versions_of(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& file,
+                                                    const std::filesystem::path& served);
+
+    // Whether the kept entries still hold: the watch saw nothing, and the projects it doesn't
+    // watch have the versions they were kept with.
     [[nodiscard]] bool still_holds(const AppConfig& settings,
                                    const std::optional<platform::FileVersion>& config_version,
-                                   const std::vector<InstalledRuntime>& installed) const;
+                                   const std::vector<InstalledRuntime>& installed);
 
     std::optional<Kept> kept_;  // none until a search could be kept, and after one that couldn't
 };

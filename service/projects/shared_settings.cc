@@ -37,18 +37,18 @@ Result<SharedSettings> read_shared_settings(const AppConfig& settings)
     SharedSettings shared;
     if (!settings.other.is_object())
         return shared;
-    const auto member = settings.other.find(keys::Shared);
-    if (member == settings.other.end())
+    const auto* member = core::member(settings.other, keys::Shared);
+    if (member == nullptr)
         return shared;
     if (!member->is_object())
         return failed("\"shared\" must be an object");
     const json& object = *member;
-    if (const auto on = object.find(keys::On); on != object.end()) {
+    if (const auto* on = core::member(object, keys::On)) {
         if (!on->is_boolean())
             return failed("shared.on must be true or false");
         shared.on = on->get<bool>();
     }
-    if (const auto dir = object.find(keys::Dir); dir != object.end()) {
+    if (const auto* dir = core::member(object, keys::Dir)) {
         if (!dir->is_string())
             return failed("shared.dir must be a path");
         std::filesystem::path folder;
@@ -65,7 +65,7 @@ Result<SharedSettings> read_shared_settings(const AppConfig& settings)
     // php, web and database mean what they mean in a project file, so that file's check reads them.
     json runtime = json::object();
     for (const std::string_view key : {keys::Php, keys::Web, keys::Database}) {
-        if (const auto value = object.find(key); value != object.end())
+        if (const auto* value = core::member(object, key))
             runtime[std::string(key)] = *value;
     }
     const ConfigResult checked = check_project_settings(runtime.dump());

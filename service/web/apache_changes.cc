@@ -1,6 +1,7 @@
 #include "service/web/apache_changes.h"
 
 #include "core/apache/apache_modules.h"
+#include "core/encodings/json_members.h"
 #include "core/numbers/version.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
@@ -60,13 +61,13 @@ Result<ApacheSettingsChanges> read_apache_changes(const nlohmann::json& changes)
     if (!changes.is_object())
         return refused(codes::BadParams, "the changes must be an object");
     ApacheSettingsChanges read;
-    if (const auto version = changes.find(keys::Version); version != changes.end()) {
+    if (const auto* version = core::member(changes, keys::Version)) {
         Result<std::optional<std::string>> wanted = read_version(*version);
         if (!wanted)
             return std::move(wanted).refusal();
         read.version = std::move(*wanted);
     }
-    if (const auto modules = changes.find(keys::Modules); modules != changes.end()) {
+    if (const auto* modules = core::member(changes, keys::Modules)) {
         Result<std::vector<ApacheModuleSwitch>> switches = read_switches(*modules);
         if (!switches)
             return std::move(switches).refusal();

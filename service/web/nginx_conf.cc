@@ -235,10 +235,18 @@ void NginxConfWriter::upstreams()
     for (const UpstreamSource& source : sources) {
         if (!source.app_port || !apps_seen.insert(*source.app_port).second)
             continue;
-        // Enough idle connections for a busy page's burst: few requests then pay a new
-        // connection through the app's relay and the server's accept.
-        out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n"
-             << "        server 127.0.0.1:" << *source.app_port << " max_fails=0;\n"
+        // A running server is reached straight on its own port; while nothing listens there, the
+        // connection is refused at once and the runner's front (which starts the server and
+        // relays) takes the request, and the next ones for 10 s, so that a sleeping app or a server
+        // on ::1 alone costs one refused connection (and one line of nginx's error log) per 10 s
+        // rather than per request. Enough idle connections for a busy page's burst: few requests
+        // then pay a new connection and the server's accept.
+        out_ << "\n    upstream " << app_upstream_name(*source.app_port) << " {\n";
+        const auto server = input_.app_server_ports.find(*source.app_port);
+        if (server != input_.app_server_ports.end())
+            out_ << "        server 127.0.0.1:" << server->second << " max_fails=1 fail_timeout=10s;\n";
+        out_ << "        server 127.0.0.1:" << *source.app_port << " max_fails=0"
+             << (server != input_.app_server_ports.end() ? " backup" : "") << ";\n"
              << "        keepalive " << AppUpstreamKeepalive << ";\n"
              << "        keepalive_timeout 10s;\n"
              << "    }\n";

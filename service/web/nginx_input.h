@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,6 +59,8 @@ struct NginxInput {
     std::vector<NginxSite> sites;
     std::optional<NginxSharedSites> shared;
     std::optional<NginxPhpMyAdmin> phpmyadmin;
+    // An app's front port to the internal port its server runs on: nginx tries that port first.
+    std::map<std::uint16_t, std::uint16_t> app_server_ports;
 };
 
 }  // namespace zephrakon::service

@@ -33,6 +33,8 @@ public:
 
     // The front port of every runner, by app name.
     [[nodiscard]] virtual std::map<std::string, std::uint16_t> ports() const = 0;
+    // Front port to the internal port its server always runs on, for the runners that have one.
+    [[nodiscard]] virtual std::map<std::uint16_t, std::uint16_t> server_ports() const { return {}; }
     // Makes a runner for each planned app that has none (or whose front port moved), hands the
     // others their new spec, and stops the runners whose apps left the plan.
     virtual void reload(const std::vector<WebPlanApp>& apps) = 0;

@@ -24,10 +24,10 @@ namespace {
 constexpr const char* kNoPools = "PHP isn't served by this web front";
 constexpr const char* kNoAppRunners = "projects' own servers aren't run by this web front";
 
-Result<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder,
+Result<ReloadInputs> read_reload_inputs(const std::filesystem::path& data_folder, KeptConfig& settings_file,
                                         const std::map<std::string, int>& held_names)
 {
-    Result<AppConfig> config = load_config(config_path(data_folder));
+    Result<AppConfig> config = settings_file.read(config_path(data_folder));
     if (!config)
         return failed("the project list can't be read: " + config.error());
     for (Project& project : config->projects) {
@@ -135,7 +135,7 @@ void WebService::reload_locked()
         return;
     forget_expired_logins_locked();
     last_error_.clear();
-    Result<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, held_names_);
+    Result<ReloadInputs> inputs = read_reload_inputs(options_.data_folder, settings_file_, held_names_);
     if (!inputs) {
         last_error_ = inputs.error();
         return;
@@ -303,6 +303,8 @@ NginxInput WebService::nginx_input_locked(SitePublication& publication, const We
     input.sites = std::move(publication.nginx_sites);
     input.shared = std::move(publication.shared);
     input.phpmyadmin = std::move(publication.phpmyadmin);
+    if (apps_)
+        input.app_server_ports = apps_->server_ports();
     return input;
 }
 

@@ -17,6 +17,7 @@
 
 #include "core/processes/child_process.h"
 #include "core/settings/app_config.h"
+#include "core/settings/kept_config.h"
 #include "service/web/apache_backend.h"
 #include "service/web/certs/certificate_service.h"
 #include "service/web/nginx_control.h"
@@ -192,6 +193,7 @@ private:
     std::unique_ptr<WebApps> apps_;            // the app runners; none without make_apps
     std::map<std::string, ServedSite> sites_;  // last published state, "_shared" and "_phpmyadmin" too
     std::map<std::string, int> held_names_;    // hold counts
+    core::KeptConfig settings_file_;           // config.json as the last reload read it
     std::unique_ptr<ChildProcess> nginx_;      // the running front
     std::filesystem::path nginx_folder_;       // install of the newest nginx; empty when none
     std::string nginx_version_;

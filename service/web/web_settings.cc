@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/encodings/json_members.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
 
@@ -15,8 +16,8 @@ namespace keys = protocol::keys;
 Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::string_view prefix,
                        std::optional<bool>& target)
 {
-    const auto found = object.find(key);
-    if (found == object.end())
+    const auto* found = core::member(object, key);
+    if (found == nullptr)
         return succeeded();
     if (!found->is_boolean())
         return failed(prefixed_name(prefix, key) + " must be true or false");
@@ -27,8 +28,8 @@ Result<void> read_bool(const nlohmann::json& object, std::string_view key, std::
 Result<void> read_port(const nlohmann::json& object, std::string_view key, std::string_view prefix,
                        std::optional<std::optional<std::uint16_t>>& target)
 {
-    const auto found = object.find(key);
-    if (found == object.end())
+    const auto* found = core::member(object, key);
+    if (found == nullptr)
         return succeeded();
     if (found->is_null()) {
         target.emplace();
@@ -45,8 +46,8 @@ Result<void> read_port(const nlohmann::json& object, std::string_view key, std::
 Result<WebSettingsChanges> read_web_fields(const nlohmann::json& object, std::string_view prefix)
 {
     WebSettingsChanges changes;
-    const auto mode = object.find(keys::Ports);
-    if (mode != object.end()) {
+    const auto* mode = core::member(object, keys::Ports);
+    if (mode != nullptr) {
         changes.ports = mode->is_string() ? ports_mode_from_text(mode->get<std::string>()) : std::nullopt;
         if (!changes.ports)
             return failed(prefixed_name(prefix, keys::Ports) +
@@ -161,8 +162,8 @@ Result<WebSettings> web_settings_from_config(const AppConfig& config)
     WebSettings settings;
     if (!config.other.is_object())
         return settings;
-    const auto web = config.other.find(keys::Web);
-    if (web == config.other.end())
+    const auto* web = core::member(config.other, keys::Web);
+    if (web == nullptr)
         return settings;
     if (!web->is_object())
         return failed("\"web\" must be an object");
@@ -176,8 +177,7 @@ void write_web_settings(AppConfig& config, const WebSettings& settings)
     if (!config.other.is_object())
         config.other = nlohmann::json::object();
     nlohmann::json web = nlohmann::json::object();
-    const auto found = config.other.find(keys::Web);
-    if (found != config.other.end() && found->is_object())
+    if (const auto* found = core::object_member(config.other, keys::Web))
         web = *found;
     web[keys::Ports] = ports_mode_text(settings.ports);
     web.erase(keys::HttpPort);

@@ -4,6 +4,8 @@
 // third cancelled midway leaves the second whole, and the removal takes everything away. The
 // installed window program applies the update the service downloaded, and its uninstall screens
 // take everything away but the projects.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
@@ -90,6 +92,19 @@ protected:
                                               ZEPHRAKON_UPGRADE_CODE);
     }
 
+    // A display and the buses a screen reader needs, for the programs the test starts and the
+    // reader it runs; they stay until the test ends. Fails the test naming what is missing.
+    void open_reader_screen()
+    {
+        ASSERT_EQ(test::missing_reader_package(), "");
+        display_ = std::make_unique<test::VirtualDisplay>();
+        ASSERT_TRUE(display_->ready()) << display_->error();
+        environment_.set("DISPLAY", display_->name());
+        std::filesystem::create_directories(temp_ / "buses");
+        buses_ = std::make_unique<test::AccessibilityBus>(temp_ / "buses");
+        ASSERT_TRUE(buses_->ready()) << buses_->error();
+    }
+
     std::filesystem::path home() const { return temp_ / "home"; }
     std::filesystem::path program(const char* name) const { return home() / ".local/lib/zephrakon" / name; }
 
@@ -97,6 +112,8 @@ protected:
     test::EnvironmentGuard environment_;
     std::string instance_ = test::unique_instance_value("update");
     std::vector<std::pair<std::string, std::string>> ours_{{"ZEPHRAKON_INSTANCE", instance_}};
+    std::unique_ptr<test::VirtualDisplay> display_;  // open_reader_screen's, before the buses
+    std::unique_ptr<test::AccessibilityBus> buses_;  // in temp_, so they go first
 };
 
 TEST_F(ReleaseUpdate, UpdatesARunningInstallRefusesTheOlderOneAndACancelledUpdateLeavesItWhole)
@@ -223,13 +240,7 @@ struct WindowsEnd {
 TEST_F(ReleaseUpdate, TheUpdateRunInstallsTheReleaseTheServiceDownloadedAndZephrakonComesBack)
 {
     ServiceStop stop_what_the_new_window_started;
-    ASSERT_EQ(test::missing_reader_package(), "");
-    test::VirtualDisplay display;
-    ASSERT_TRUE(display.ready()) << display.error();
-    environment_.set("DISPLAY", display.name());
-    std::filesystem::create_directories(temp_ / "buses");
-    test::AccessibilityBus buses(temp_ / "buses");
-    ASSERT_TRUE(buses.ready()) << buses.error();
+    ASSERT_NO_FATAL_FAILURE(open_reader_screen());
     const auto second_package = release(Next, true);
     test::RuntimeFeed::Options options;
     options.runtimes = "nginx";
@@ -356,14 +367,8 @@ bool holds_authority(const std::filesystem::path& database)
 // reader user would, takes all of it away but the projects.
 TEST_F(ReleaseUpdate, TheUninstallScreensRemoveEverythingButTheProjects)
 {
-    ASSERT_EQ(test::missing_reader_package(), "");
     ASSERT_EQ(test::run_shell_command("command -v certutil").exit_code, 0) << test::missing_package("libnss3-tools");
-    test::VirtualDisplay display;
-    ASSERT_TRUE(display.ready()) << display.error();
-    environment_.set("DISPLAY", display.name());
-    std::filesystem::create_directories(temp_ / "buses");
-    test::AccessibilityBus buses(temp_ / "buses");
-    ASSERT_TRUE(buses.ready()) << buses.error();
+    ASSERT_NO_FATAL_FAILURE(open_reader_screen());
     const auto data = home() / ".local/share/zephrakon";
     (void)temp_.write("home/.mozilla/firefox/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=p.default\n");
     for (const auto& database : browser_databases(home())) {

@@ -21,6 +21,8 @@ namespace zephrakon::test {
 //                       output goes to /dev/null)
 //   stdio               prints where descriptors 0, 1 and 2 led at start, one per line, then
 //                       "session own" when it leads a session of its own, else "session shared"
+//   signals             prints the SigBlk and SigIgn lines of /proc/self/status: the blocked and
+//                       the ignored signals it started with
 //   exe                 prints own_program_path and sibling_program_path("zeph"), one per line
 [[nodiscard]] std::filesystem::path process_helper_path();
 

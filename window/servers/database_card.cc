@@ -94,9 +94,10 @@ DatabaseServer read_database_server(const json& value)
 
 DatabaseServer find_database_server(const json& reply, std::string_view series)
 {
-    if (!reply.is_object() || !reply.contains(keys::Servers) || !reply[keys::Servers].is_array())
+    const json* servers = core::array_member(reply, keys::Servers);
+    if (servers == nullptr)
         return {};
-    for (const auto& element : reply[keys::Servers]) {
+    for (const auto& element : *servers) {
         if (element.is_object() && client::json_string_or_empty(element, keys::Series) == series)
             return read_database_server(element);
     }

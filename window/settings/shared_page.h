@@ -67,8 +67,6 @@ public:
     // The main window tried to put a shared.login's .env lines on the clipboard. True when this
     // page asked for them (it then tells the outcome); false leaves the telling to the caller.
     [[nodiscard]] bool env_copied(bool ok);
-    // The database card is shown: the sites are on and name a database series.
-    [[nodiscard]] bool database_shown() const { return shared_.on && !shared_.database.empty(); }
 
 private:
     struct Layout {
@@ -95,6 +93,8 @@ private:
     [[nodiscard]] std::string database_detail() const;
     void copy_env_lines();
     void paint_database_texts(window::Canvas& canvas);
+    // The database card is shown: the sites are on and name a database series.
+    [[nodiscard]] bool database_shown() const { return shared_.on && !shared_.database.empty(); }
 
     SharedSystem system_;
     SharedSitesInfo shared_;

@@ -407,16 +407,9 @@ void ServiceWorker::run_send(ThreadState& thread, Pass& pass, const Command& com
 
 void ServiceWorker::run_list_runtimes(ThreadState& thread, Pass& pass)
 {
-    std::map<std::string, std::string> defaults;
     auto reply = thread.call(client::requests::cached_runtimes_list());
-    if (reply && reply->ok && reply->result.is_object() && reply->result.contains(keys::Defaults) &&
-        reply->result[keys::Defaults].is_object()) {
-        for (const auto& [kind, version] : reply->result[keys::Defaults].items()) {
-            if (version.is_string())
-                defaults[kind] = version.get<std::string>();
-        }
-    }
-    pass.template_defaults = std::move(defaults);
+    pass.template_defaults = reply && reply->ok ? core::text_map_member(reply->result, keys::Defaults)
+                                                : std::map<std::string, std::string>();
 }
 
 void ServiceWorker::install(ThreadState& thread, Pass& pass, const Command& command)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "core/encodings/json_members.h"
 #include "core/encodings/text_paths.h"
 #include "core/protocol/host_codes.h"
 #include "core/protocol/keys.h"
@@ -156,8 +157,8 @@ std::optional<Refusal> folders_clean_request(Service& service, const nlohmann::j
 
 std::optional<Refusal> folders_set_request(Service& service, const nlohmann::json& params, nlohmann::json& result)
 {
-    const auto member = params.find(keys::ProjectsDir);
-    if (member == params.end() || !(member->is_string() || member->is_null()))
+    const auto* member = core::member(params, keys::ProjectsDir);
+    if (member == nullptr || !(member->is_string() || member->is_null()))
         return refused(protocol::codes::BadParams, "\"projects_dir\" is a folder, or null for the default");
     std::optional<std::filesystem::path> folder;
     if (member->is_string())

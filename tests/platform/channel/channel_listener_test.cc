@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/channel/channel_socket.h"
+#include "platform/system_error.h"
 #include "tests/support/blocked_thread.h"
 
 namespace zephrakon::platform {
@@ -110,6 +111,33 @@ TEST(ConnectChannelSocket, NothingListeningIsNoListener)
     ASSERT_TRUE(outcome) << outcome.error();
     EXPECT_EQ(*outcome, ConnectOutcome::no_listener);
     EXPECT_FALSE(client.valid());
+}
+
+// Only a shortage that lasts until something is freed is worth a pause; after any other failure
+// the next client is taken at once.
+TEST(AcceptFailureLasts, OnlyWhenDescriptorsOrMemoryRanOut)
+{
+    struct Row {
+        const char* name;
+        int errno_value;
+        bool lasts;
+    };
+    const Row rows[] = {
+        {"this process's descriptors", EMFILE, true},
+        {"the system's descriptors", ENFILE, true},
+        {"socket buffers", ENOBUFS, true},
+        {"memory", ENOMEM, true},
+        {"a client that left", ECONNABORTED, false},
+        {"an interrupted call", EINTR, false},
+        {"a protocol error passed on", EPROTO, false},
+        {"a refusal by a security module", EPERM, false},
+        {"a network that went down", ENETDOWN, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(accept_failure_lasts(SystemError::from_errno("accept4", row.errno_value).failure()), row.lasts);
+    }
+    EXPECT_FALSE(accept_failure_lasts(core::failed("no errno")));
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 // The pieces of the layer that sit beside the windows: the instance lock, the hand-over socket,
 // the clipboard and popup menus.
+#include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/channel/channel_socket.h"
+#include "platform/fs/file_descriptor.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/desktop_theme.h"
 #include "platform/ui/handover_socket.h"
@@ -41,6 +49,64 @@ TEST(InstanceLockTest, SecondLockOfAnInstanceIsHeldElsewhereUntilTheFirstGoes)
     ASSERT_FALSE(bad_name);
     EXPECT_EQ(bad_name.error(), "can't lock the window instance \"../x\": the name isn't letters, digits and -");
     EXPECT_FALSE(InstanceLock::acquire(folder.path() / "missing", "test-3"));
+}
+
+// A window program's hand-over socket that never accepts, its queue filled by connections that
+// were never taken.
+class StuckHandoverSocket {
+public:
+    explicit StuckHandoverSocket(const std::string& instance)
+        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        const std::string name = "zephrakon-window-" + std::to_string(current_user_id()) + "-" + instance;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        name.copy(address.sun_path + 1, name.size());
+        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::bind(socket_.get(), reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+            ::listen(socket_.get(), 0) != 0)
+            return;
+        for (int tries = 0; tries < 64 && !full_; ++tries) {
+            FileDescriptor waiting(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+            if (::connect(waiting.get(), reinterpret_cast<const sockaddr*>(&address), size) == 0)
+                waiting_.push_back(std::move(waiting));
+            else
+                full_ = errno == EAGAIN;
+        }
+    }
+
+    [[nodiscard]] bool full() const { return full_; }
+
+private:
+    FileDescriptor socket_;
+    std::vector<FileDescriptor> waiting_;  // connected, never accepted
+    bool full_ = false;
+};
+
+TEST(SendHandover, RefusalsSayWhatFailed)
+{
+    const std::string instance = "stuck-" + std::to_string(::getpid());
+    StuckHandoverSocket stuck(instance);
+    ASSERT_TRUE(stuck.full());
+    const struct {
+        const char* name;
+        std::string instance;
+        std::string text;
+        std::string refusal;
+    } rows[] = {
+        {"a name that isn't one", "../x", "",
+         "can't hand over to the window program: the instance name or the text isn't acceptable"},
+        {"a text too long", instance, std::string(70000, 'x'),
+         "can't hand over to the window program: the instance name or the text isn't acceptable"},
+        {"nobody listens", instance + "-none", "", "no window program is running"},
+        {"the queue stays full", instance, "", "can't reach the window program: its queue of hand-overs stayed full"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto sent = send_handover(row.instance, {1, row.text});
+        ASSERT_FALSE(sent);
+        EXPECT_EQ(sent.error(), row.refusal);
+    }
 }
 
 class DesktopThemeTest : public test::DisplayTest { };

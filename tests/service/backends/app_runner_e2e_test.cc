@@ -3,8 +3,9 @@
 // at once answers the 502 page with its escaped log and isn't started again before the pause; a
 // stop during a set-up step ends that step at once; a keep-running app that dies is started again;
 // a relayed connection, however quiet, keeps the app awake and holds up a stop until it ends;
-// connections that wait together are all taken at one wake-up; a server that stops taking
-// connections is named in the 502 page.
+// every start runs on the runner's own port, where a connection straight to the server keeps the
+// app awake too, and which moves when another program takes it while the app sleeps; connections that wait together are
+// all taken at one wake-up; a server that stops taking connections is named in the 502 page.
 #include "service/backends/app_runner.h"
 
 #include <chrono>
@@ -340,6 +341,60 @@ TEST_F(AppRunnerTest, AQuietRelayedConnectionKeepsTheAppAwakeAndAStopWaitsForIts
     EXPECT_EQ(connections(), 0);
     char byte;
     EXPECT_LE(::recv(open.get(), &byte, 1, 0), 0);
+}
+
+TEST_F(AppRunnerTest, EveryStartUsesTheRunnersOwnPortAndAConnectionStraightThereKeepsTheAppAwake)
+{
+    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    ASSERT_TRUE(runner);
+    // Held before the first start, so that nginx's configuration can name it.
+    const std::optional<std::uint16_t> port = runner->server_port();
+    ASSERT_TRUE(port);
+    const auto status = [&] { return app_run_status_json(runner->status()); };
+    const core::Result<void> started = runner->ensure_started();
+    ASSERT_TRUE(started) << started.error();
+    EXPECT_EQ(status()["internal_port"], *port);
+
+    // A client of the server's own port, as nginx is while the app runs: nothing is relayed, and
+    // still the app stays awake an hour later.
+    std::optional<platform::FileDescriptor> straight = platform::connect_loopback(*port);
+    ASSERT_TRUE(straight);
+    const std::int64_t hour_later = steady_now_ns() + 3'600'000'000'000;
+    runner->check(hour_later, 600);
+    EXPECT_EQ(runner->state(), AppState::running);
+    EXPECT_EQ(status()["connections"], 0);
+    // Once it's gone the app sleeps an idle time later, and its next start is on the same port,
+    // after the server before it has ended.
+    straight.reset();
+    ASSERT_TRUE(wait_until([&] { return !platform::port_has_connection(*port); }, 10s));
+    runner->check(hour_later + 600'000'000'000, 600);
+    EXPECT_EQ(runner->state(), AppState::sleeping);
+    const core::Result<void> again = runner->ensure_started();
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(status()["internal_port"], *port);
+    EXPECT_NE(platform::exchange_once(*port, "GET /hello.txt HTTP/1.0\r\n\r\n", 20s, 1 << 20)
+                  .value_or("")
+                  .find("hello from the app"),
+              std::string::npos);
+    runner->stop_and_wait();
+}
+
+TEST_F(AppRunnerTest, ASleepingAppsPortTakenByAnotherProgramMovesAndTheNextStartUsesTheNewOne)
+{
+    std::shared_ptr<AppRunner> runner = runner_for(spec(kHttpServer));
+    ASSERT_TRUE(runner);
+    const std::optional<std::uint16_t> port = runner->server_port();
+    ASSERT_TRUE(port);
+    auto other = platform::listen_on_port(*port);
+    ASSERT_TRUE(other) << other.error();
+    runner->check(steady_now_ns(), 600);
+    const std::optional<std::uint16_t> moved = runner->server_port();
+    ASSERT_TRUE(moved);
+    EXPECT_NE(*moved, *port);
+    const core::Result<void> started = runner->ensure_started();
+    ASSERT_TRUE(started) << started.error();
+    EXPECT_EQ(app_run_status_json(runner->status())["internal_port"], *moved);
+    runner->stop_and_wait();
 }
 
 TEST_F(AppRunnerTest, ConnectionsWaitingTogetherAreAllTakenAtOneWakeUpAndRelayed)

@@ -1,8 +1,9 @@
 // A Node.js project through the real zephrakond: Debian's nginx and node as installed runtimes, a
 // project with an npm file: dependency (no network) and a "dev" script. The first request over
-// https runs npm install once and starts the server; a 1 MiB upload and download cross the relay
-// whole; the idle server goes and the next request brings it back; `zeph projects` shows the
-// app's state and command; a service killed outright leaves the app to the next start, which ends it.
+// https runs npm install once and starts the server, which nginx then reaches on its own port; a
+// 1 MiB upload and download arrive whole; the idle server goes and the next request brings it
+// back; `zeph projects` shows the app's state and command; a service killed outright leaves the
+// app to the next start, which ends it.
 #include <chrono>
 #include <signal.h>
 
@@ -150,6 +151,13 @@ TEST_F(NodeAppsTest, TheFirstRequestSetsUpAndStartsTheAppWhichIsRelayedBothWaysA
         log().find("--- Zephrakon: npm run dev (port " + std::to_string(running["internal_port"].get<int>()) + ")\n"),
         std::string::npos);
     EXPECT_EQ(call("web.status")["sites"]["chat"]["run"], "running");
+    // nginx goes to the running server's own port first, and to the runner's front when refused.
+    EXPECT_NE(read_text(data / "web" / "nginx.conf")
+                  .find("        server 127.0.0.1:" + std::to_string(running["internal_port"].get<int>()) +
+                        " max_fails=1 fail_timeout=10s;\n        server 127.0.0.1:" +
+                        std::to_string(running["port"].get<int>()) + " max_fails=0 backup;\n"),
+              std::string::npos)
+        << read_text(data / "web" / "nginx.conf");
     const CommandResult listed = zeph("projects");
     EXPECT_NE(listed.output.find("chat                  node 20.99.1    on, running\n"), std::string::npos)
         << listed.output;

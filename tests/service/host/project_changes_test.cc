@@ -1,6 +1,7 @@
 #include "service/host/project_changes.h"
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -183,7 +184,8 @@ protected:
     void settle() const
     {
         const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-        for (const auto& entry : fs::recursive_directory_iterator(temp_.path()))
+        for (const auto& entry :
+             fs::recursive_directory_iterator(temp_.path(), fs::directory_options::skip_permission_denied))
             fs::last_write_time(entry.path(), old);
         fs::last_write_time(temp_.path(), old);
     }
@@ -202,30 +204,35 @@ TEST_F(ProjectsListPollTest, AChangeShowsInTheNextPoll)
     std::ofstream(folder("blog") / "index.html") << "<p>blog</p>";
     std::ofstream(folder("blog") / "zephrakon.json") << R"({"php": "8.3"})";
     std::ofstream(folder("shop") / "index.html") << "<p>shop</p>";
+    // cafe serves a folder two down from its own.
+    std::ofstream(folder("cafe") / "zephrakon.json") << R"({"root": "web/public"})";
+    fs::create_directories(folder("cafe") / "web" / "public");
+    std::ofstream(folder("cafe") / "web" / "public" / "index.html") << "<p>cafe</p>";
     ASSERT_TRUE(test::kept(add_project(service_, folder("blog"), "blog"), refusal)) << refusal.message;
     ASSERT_TRUE(test::kept(add_project(service_, folder("shop"), "shop"), refusal)) << refusal.message;
+    ASSERT_TRUE(test::kept(add_project(service_, folder("cafe"), "cafe"), refusal)) << refusal.message;
     const fs::path data = temp_ / "data";
     const fs::path config = data / "config.json";
     struct Row {
         const char* name;
         std::function<void()> change;
-        std::function<void(const json& blog, const json& shop)> shows;
+        std::function<void(const json& blog, const json& shop, const json& cafe)> shows;
     };
     const Row rows[] = {
         {"the project file edited", [&] { std::ofstream(folder("blog") / "zephrakon.json") << R"({"php": "8.4"})"; },
-         [](const json& blog, const json&) { EXPECT_EQ(blog["wants"]["php"], "8.4"); }},
+         [](const json& blog, const json&, const json&) { EXPECT_EQ(blog["wants"]["php"], "8.4"); }},
         {"a runtime installed",
          [&] {
              fs::create_directories(data / "runtimes" / "php" / "8.4.2");
              std::ofstream(data / "runtimes" / "php" / "8.4.2" / ".zephrakon-runtime.json")
                  << R"({"schema": 1, "name": "php", "version": "8.4.2", "platform": "linux-x64"})";
          },
-         [](const json& blog, const json&) {
+         [](const json& blog, const json&, const json&) {
              EXPECT_EQ(blog["missing"], json::array());
              EXPECT_EQ(blog["php"], "8.4.2");
          }},
         {"a PHP file added to a served folder", [&] { std::ofstream(folder("shop") / "index.php") << "<?php echo 1;"; },
-         [](const json&, const json& shop) { EXPECT_FALSE(shop.contains("static")) << shop.dump(); }},
+         [](const json&, const json& shop, const json&) { EXPECT_FALSE(shop.contains("static")) << shop.dump(); }},
         {"config.json edited by hand",
          [&] {
              std::ifstream in(config);
@@ -234,11 +241,35 @@ TEST_F(ProjectsListPollTest, AChangeShowsInTheNextPoll)
              settings["projects"][0]["on"] = true;
              std::ofstream(config) << settings.dump();
          },
-         [](const json& blog, const json&) { EXPECT_EQ(blog["on"], true); }},
+         [](const json& blog, const json&, const json&) { EXPECT_EQ(blog["on"], true); }},
         {"the web front serving the site", [&] { sites_ = {"blog"}; },
-         [](const json& blog, const json&) { EXPECT_EQ(blog["address"], "https://blog.localhost"); }},
+         [](const json& blog, const json&, const json&) { EXPECT_EQ(blog["address"], "https://blog.localhost"); }},
         {"the project file removed", [&] { fs::remove(folder("blog") / "zephrakon.json"); },
-         [](const json& blog, const json&) { EXPECT_FALSE(blog["wants"].contains("php")) << blog.dump(); }},
+         [](const json& blog, const json&, const json&) {
+             EXPECT_FALSE(blog["wants"].contains("php")) << blog.dump();
+         }},
+        {"a folder above the projects renamed", [&] { fs::rename(temp_ / "sites", temp_ / "sites.moved"); },
+         [&](const json& blog, const json&, const json&) {
+             // Not folder("blog"), which would make it again.
+             EXPECT_EQ(blog["problem"], "the folder " + (temp_ / "sites" / "blog").string() + " is missing");
+         }},
+        {"that folder renamed back", [&] { fs::rename(temp_ / "sites.moved", temp_ / "sites"); },
+         [](const json& blog, const json&, const json&) { EXPECT_FALSE(blog.contains("problem")) << blog.dump(); }},
+        {"a project folder made unreadable", [&] { fs::permissions(folder("blog"), fs::perms::none); },
+         [](const json& blog, const json&, const json&) {
+             EXPECT_EQ(blog["problem"], "zephrakon.json isn't a plain file");
+         }},
+        {"that folder made readable again", [&] { fs::permissions(folder("blog"), fs::perms::owner_all); },
+         [](const json& blog, const json&, const json&) { EXPECT_FALSE(blog.contains("problem")) << blog.dump(); }},
+        {"a served folder replaced",
+         [&] {
+             const fs::path web = folder("cafe") / "web";
+             fs::create_directories(web / "public.new");
+             std::ofstream(web / "public.new" / "index.php") << "<?php echo 1;";
+             fs::rename(web / "public", web / "public.old");
+             fs::rename(web / "public.new", web / "public");
+         },
+         [](const json&, const json&, const json& cafe) { EXPECT_FALSE(cafe.contains("static")) << cafe.dump(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -248,11 +279,10 @@ TEST_F(ProjectsListPollTest, AChangeShowsInTheNextPoll)
         row.change();
         const json after = list();
         EXPECT_NE(after, before);
-        json blog;
-        json shop;
+        std::map<std::string, json> by_name;
         for (const json& one : after["projects"])
-            (one["name"] == "blog" ? blog : shop) = one;
-        row.shows(blog, shop);
+            by_name[one["name"]] = one;
+        row.shows(by_name["blog"], by_name["shop"], by_name["cafe"]);
     }
 }
 

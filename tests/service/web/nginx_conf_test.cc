@@ -73,6 +73,8 @@ TEST(NginxConfTest, ProjectsByKind)
         {"beta", "/home/u/beta/public", {9100, 9101}, "/data/web/pools/idle.log", std::nullopt, std::nullopt, ""});
     input.sites.push_back({"gamma", "/home/u/gamma", {9100, 9101}, {}, std::nullopt, std::nullopt, ""});
     input.sites.push_back({"delta", "/home/u/delta", {}, {}, std::nullopt, 9300, ""});
+    input.sites.push_back({"epsilon", "/home/u/epsilon", {}, {}, std::nullopt, 9301, ""});
+    input.app_server_ports = {{9301, 9601}};
     const core::Result<std::string> text = write_nginx_conf(input);
     ASSERT_TRUE(text) << text.error();
     // One upstream per pool's first port, one per app port, and the map that proxies need.
@@ -82,6 +84,12 @@ TEST(NginxConfTest, ProjectsByKind)
     EXPECT_NE(text->find("    upstream zephrakon_app_9300 {\n        server 127.0.0.1:9300 max_fails=0;\n"
                          "        keepalive 32;\n        keepalive_timeout 10s;\n    }\n"),
               std::string::npos);
+    // An app whose server has its port goes there first, to the runner's front only when refused.
+    EXPECT_NE(
+        text->find("    upstream zephrakon_app_9301 {\n        server 127.0.0.1:9601 max_fails=1 fail_timeout=10s;\n"
+                   "        server 127.0.0.1:9301 max_fails=0 backup;\n"
+                   "        keepalive 32;\n        keepalive_timeout 10s;\n    }\n"),
+        std::string::npos);
     EXPECT_EQ(count(*text, "map $http_upgrade $zephrakon_connection {"), 1U);
     EXPECT_NE(text->find("            return 200 \"0123456789abcdef\";\n"), std::string::npos);
     EXPECT_NE(text->find("        listen 127.0.0.1:8443 ssl default_server;\n        listen [::1]:8443 ssl "

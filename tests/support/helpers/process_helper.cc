@@ -37,6 +37,19 @@ void print_descriptors()
     std::printf("%s\n", line.c_str());
 }
 
+void print_signal_lines()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "SigBlk:", 7) == 0 || std::strncmp(line, "SigIgn:", 7) == 0)
+            std::fputs(line, stdout);
+    }
+    std::fclose(status);
+}
+
 void write_pid(const char* file)
 {
     std::string temporary = std::string(file) + ".tmp";
@@ -114,6 +127,8 @@ int run(int argc, char** argv)
         for (const std::string& target : started_stdio)
             std::printf("%s\n", target.c_str());
         std::printf("session %s\n", getsid(0) == getpid() ? "own" : "shared");
+    } else if (mode == "signals") {
+        print_signal_lines();
     } else if (mode == "exe") {
         std::printf("%s\n%s\n", zephrakon::platform::own_program_path().value_or("none").c_str(),
                     zephrakon::platform::sibling_program_path("zeph").value_or("none").c_str());

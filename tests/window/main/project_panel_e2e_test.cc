@@ -16,6 +16,7 @@
 
 #include "core/net/http_probe.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/questions.h"
 #include "platform/ui/synthetic_input.h"
 #include "platform/ui/ui_loop.h"
 #include "platform/ui/window_messages.h"
@@ -268,6 +269,42 @@ TEST_F(ProjectPanelDisplay, OpenSettingsForPhpSavesTheSeriesDefaultsIntoThePool)
     // The project's PHP runs with both once its pool has restarted.
     EXPECT_TRUE(until([this] { return core::http_probe(http_, "shop.localhost", "/", 2s).value_or("") == "256M"; }))
         << core::http_probe(http_, "shop.localhost", "/", 2s).value_or("(no answer)");
+}
+
+// The tray's Quit while the PHP page holds a typed value: the leave question's Save sends it, and
+// once it is saved the quit goes on, the window goes and the service stops.
+TEST_F(ProjectPanelDisplay, TheTraysQuitSavesThePhpPagesChangesFirstThenQuits)
+{
+    ASSERT_TRUE(until([this] { return main_->snapshot().installed_runtimes_loaded; }));
+    main_->open_settings();
+    ASSERT_TRUE(until([this] { return settings() && settings()->exists(); }));
+    settings()->open_page(2);
+    ASSERT_TRUE(until([this] { return page()->card() && page()->series() == "8.2"; })) << settings()->notice().text;
+    const auto memory = line_of("memory_limit");
+    ASSERT_GE(memory, 0);
+    ASSERT_NE(page()->edit_line(memory), nullptr);
+    page()->edit_line(memory)->control()->set_text("300M");
+    ASSERT_TRUE(until([&] { return page()->edits().ini.contains("memory_limit"); }));
+
+    std::optional<std::string> question;
+    main_->set_timer_hook([&](std::uintptr_t id) {
+        if (id != 92)
+            return false;
+        if (auto text = platform::shown_question(); text && !question) {
+            question = *text;
+            (void)platform::answer_shown_question(platform::QuestionAnswer::first);
+        }
+        return true;
+    });
+    main_->native()->set_timer(92, 100);
+    ASSERT_TRUE(main_->native()->post_target().post(TrayMessage, 2, 0));
+    ASSERT_TRUE(until([&] { return question.has_value(); }));
+    main_->set_timer_hook({});
+    EXPECT_EQ(*question, "Save your changes to PHP 8.2?");
+    EXPECT_TRUE(loop_->run_until([this] { return !main_->native()->exists(); }, 60s))
+        << (settings() && settings()->exists() ? settings()->notice().text : "the settings window went");
+    EXPECT_TRUE(pool_ini_holds(data() / "web" / "pools", "300M"));
+    EXPECT_EQ(service_->wait_exit(30s), 0);
 }
 
 TEST_F(ProjectPanelDisplay, CopyEnvLinesPutsTheLoginOnTheClipboardAsASecret)

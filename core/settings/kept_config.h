@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/result/result.h"
+#include "core/settings/app_config.h"
+#include "platform/fs/folder_identity.h"
+
+// config.json's settings kept beside the version of the file (inode, size, change times) they were
+// parsed from, so that a reader that looks every few seconds (the projects list, the web front's
+// and the database side's rechecks) parses an unchanged file once while an edit by hand is still
+// seen at the next read. A file modified in the last second is parsed at every read until it has
+// settled: the file system's clock steps are coarser than a nanosecond, and a second write within
+// one step may leave the same version. Not locked: its owner serialises the reads.
+namespace zephrakon::core {
+
+class KeptConfig {
+public:
+    using Parser = std::function<Result<AppConfig>(const std::filesystem::path& file)>;
+    using Shared = std::shared_ptr<const AppConfig>;
+
+    // Parses with `parse` (load_config by default).
+    explicit KeptConfig(Parser parse = {});
+
+    // The settings in `file` as it is now; load_config's refusal when it can't be used.
+    [[nodiscard]] Result<AppConfig> read(const std::filesystem::path& file);
+    // The same without a copy, for a reader that only looks: what is kept is never changed.
+    [[nodiscard]] Result<Shared> read_shared(const std::filesystem::path& file);
+
+    // The version whose settings the last read kept: read again, it gives the same settings. None
+    // when that read kept nothing (a file changed in the last second, or one that couldn't be used).
+    [[nodiscard]] std::optional<platform::FileVersion> kept_version() const;
+
+    // Drops what is kept (the owner is about to write the file).
+    void forget() { kept_.reset(); }
+
+private:
+    Parser parse_;                                                  // reads the file's text
+    std::optional<std::pair<platform::FileVersion, Shared>> kept_;  // the last settled settings
+};
+
+}  // namespace zephrakon::core
