@@ -63,13 +63,13 @@ void serve_bytes(const std::uint8_t* data, std::size_t size)
 
 void check_envelope(std::string_view text)
 {
-    std::string code;
-    std::int64_t refused_id = 0;
-    const auto request = core::protocol::parse_request(text, code, refused_id);
+    const auto reading = core::protocol::read_request(text);
+    const auto& request = reading.request;
     if (!request) {
+        const auto& code = request.refusal().code;
         ZEPHRAKON_FUZZ_CHECK(code == "bad_request" || code == "unsupported_version", "an unknown refusal code");
-        ZEPHRAKON_FUZZ_CHECK(refused_id == core::protocol::request_id(text), "two ids for one refused text");
-        (void)core::protocol::error_reply(refused_id, code, "the request couldn't be read");
+        ZEPHRAKON_FUZZ_CHECK(reading.refused_id == core::protocol::request_id(text), "two ids for one refused text");
+        (void)core::protocol::error_reply(reading.refused_id, code, request.error());
         return;
     }
     ZEPHRAKON_FUZZ_CHECK(core::protocol::is_valid_method_name(request->method), "an accepted method name is invalid");

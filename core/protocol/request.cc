@@ -44,35 +44,29 @@ bool is_valid_method_name(std::string_view method)
 
 namespace {
 
+constexpr char kUnreadable[] = "the request couldn't be read";
+
 // The "id" of a parsed value when it is an object whose "id" is a JSON integer, else 0.
 std::int64_t id_of(const nlohmann::json& value)
 {
     return int64_member_wrapped(value, keys::Id).value_or(0);
 }
 
-std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
+Result<Request> checked_request(nlohmann::json& value)
 {
-    if (!value.is_object()) {
-        code = codes::BadRequest;
-        return std::nullopt;
-    }
+    if (!value.is_object())
+        return refused(codes::BadRequest, kUnreadable);
     const auto* version = member(value, keys::V);
-    if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != kProtocolVersion) {
-        code = codes::UnsupportedVersion;
-        return std::nullopt;
-    }
+    if (version == nullptr || !version->is_number_integer() || version->get<std::int64_t>() != kProtocolVersion)
+        return refused(codes::UnsupportedVersion, kUnreadable);
     const auto* id = member(value, keys::Id);
     const auto* method = member(value, keys::Method);
     if (id == nullptr || !id->is_number_integer() || method == nullptr || !method->is_string() ||
-        !is_valid_method_name(method->get_ref<const std::string&>())) {
-        code = codes::BadRequest;
-        return std::nullopt;
-    }
+        !is_valid_method_name(method->get_ref<const std::string&>()))
+        return refused(codes::BadRequest, kUnreadable);
     const auto* params = member(value, keys::Params);
-    if (params != nullptr && !params->is_object()) {
-        code = codes::BadRequest;
-        return std::nullopt;
-    }
+    if (params != nullptr && !params->is_object())
+        return refused(codes::BadRequest, kUnreadable);
     Request request;
     request.id = id->get<std::int64_t>();
     request.method = method->get<std::string>();
@@ -83,18 +77,18 @@ std::optional<Request> checked_request(nlohmann::json& value, std::string& code)
 
 }  // namespace
 
-std::optional<Request> parse_request(std::string_view text, std::string& code)
+Result<Request> parse_request(std::string_view text)
 {
     nlohmann::json value = parse_quietly(text);
-    return checked_request(value, code);
+    return checked_request(value);
 }
 
-std::optional<Request> parse_request(std::string_view text, std::string& code, std::int64_t& refused_id)
+RequestReading read_request(std::string_view text)
 {
     nlohmann::json value = parse_quietly(text);
-    std::optional<Request> request = checked_request(value, code);
-    refused_id = request ? 0 : id_of(value);
-    return request;
+    Result<Request> request = checked_request(value);
+    const std::int64_t refused_id = request ? 0 : id_of(value);
+    return {std::move(request), refused_id};
 }
 
 std::int64_t request_id(std::string_view text)

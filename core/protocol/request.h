@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/result/result.h"
+
 // The request envelope as the service reads it.
 namespace zephrakon::core::protocol {
 
@@ -19,13 +21,18 @@ struct Request {
 
 // A request text: a JSON object with "v" the integer 1, "id" any JSON integer (read as signed 64
 // bits), "method" 1 to 64 characters of a-z, 0-9, '.' and '_', and "params" an object when present
-// (the empty object when absent); other members are ignored. On failure `code` is
-// "unsupported_version" (an object whose "v" is missing, not an integer or not 1) or
-// "bad_request" (anything else). Never throws.
-[[nodiscard]] std::optional<Request> parse_request(std::string_view text, std::string& code);
-// The same, also setting `refused_id` to what request_id would give for a refused text, from the
-// one reading of it (a large text that isn't JSON is costly to read).
-[[nodiscard]] std::optional<Request> parse_request(std::string_view text, std::string& code, std::int64_t& refused_id);
+// (the empty object when absent); other members are ignored. A refusal has the code
+// "unsupported_version" (an object whose "v" is missing, not an integer or not 1) or "bad_request"
+// (anything else) and the message "the request couldn't be read". Never throws.
+[[nodiscard]] Result<Request> parse_request(std::string_view text);
+
+// A request text read once: the request or its refusal, and for a refusal the id to answer it with
+// (what request_id would give; a large text that isn't JSON is costly to read twice).
+struct RequestReading {
+    Result<Request> request;
+    std::int64_t refused_id = 0;
+};
+[[nodiscard]] RequestReading read_request(std::string_view text);
 
 // The id to answer a text that parse_request refused with: its "id" when the text is an object
 // whose "id" is a JSON integer, else 0.

@@ -64,15 +64,16 @@ void Service::serve_connection(ipc::Connection& connection)
         if (!text)
             return;
         Dispatched answer;
-        std::string code;
-        std::int64_t refused_id = 0;
-        if (auto request = protocol::parse_request(*text, code, refused_id)) {
-            auto dispatched = dispatch_or_note(*this, *request);
+        auto reading = protocol::read_request(*text);
+        if (reading.request) {
+            auto dispatched = dispatch_or_note(*this, *reading.request);
             if (!dispatched)
                 return;
             answer = std::move(*dispatched);
-        } else
-            answer.reply = protocol::error_reply(refused_id, code, "the request couldn't be read");
+        } else {
+            const auto& refusal = reading.request.refusal();
+            answer.reply = protocol::error_reply(reading.refused_id, refusal.code, refusal.message);
+        }
         if (!ipc::write_message(connection, answer.reply))
             return;
         if (answer.quit)

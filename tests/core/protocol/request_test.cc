@@ -53,30 +53,30 @@ TEST(ParseRequest, AcceptedAndRefusedTexts)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::string code;
-        auto request = parse_request(row.text, code);
+        auto request = parse_request(row.text);
         if (std::string(row.code).empty()) {
-            ASSERT_TRUE(request) << code;
+            ASSERT_TRUE(request) << request.refusal().code;
             EXPECT_EQ(request->id, row.id);
         } else {
-            EXPECT_FALSE(request);
-            EXPECT_EQ(code, row.code);
+            ASSERT_FALSE(request);
+            EXPECT_EQ(request.refusal().code, row.code);
+            EXPECT_EQ(request.error(), "the request couldn't be read");
             EXPECT_EQ(request_id(row.text), row.id);
-            std::int64_t refused_id = -1;
-            EXPECT_FALSE(parse_request(row.text, code, refused_id));
-            EXPECT_EQ(refused_id, row.id);
+            auto reading = read_request(row.text);
+            ASSERT_FALSE(reading.request);
+            EXPECT_EQ(reading.request.refusal().code, row.code);
+            EXPECT_EQ(reading.refused_id, row.id);
         }
     }
 }
 
 TEST(ParseRequest, ParamsAreCopiedOrEmpty)
 {
-    std::string code;
-    auto with = parse_request(R"({"v":1,"id":1,"method":"projects.set","params":{"name":"a","on":true}})", code);
+    auto with = parse_request(R"({"v":1,"id":1,"method":"projects.set","params":{"name":"a","on":true}})");
     ASSERT_TRUE(with);
     EXPECT_EQ(with->method, "projects.set");
     EXPECT_EQ(with->params, nlohmann::json::parse(R"({"name":"a","on":true})"));
-    auto without = parse_request(R"({"v":1,"id":1,"method":"status"})", code);
+    auto without = parse_request(R"({"v":1,"id":1,"method":"status"})");
     ASSERT_TRUE(without);
     EXPECT_TRUE(without->params.is_object());
     EXPECT_TRUE(without->params.empty());
@@ -84,11 +84,10 @@ TEST(ParseRequest, ParamsAreCopiedOrEmpty)
 
 TEST(ParseRequest, LargeIdsAreSigned64Bit)
 {
-    std::string code;
-    auto large = parse_request(R"({"v":1,"id":9223372036854775807,"method":"status"})", code);
+    auto large = parse_request(R"({"v":1,"id":9223372036854775807,"method":"status"})");
     ASSERT_TRUE(large);
     EXPECT_EQ(large->id, INT64_MAX);
-    auto smallest = parse_request(R"({"v":1,"id":-9223372036854775808,"method":"status"})", code);
+    auto smallest = parse_request(R"({"v":1,"id":-9223372036854775808,"method":"status"})");
     ASSERT_TRUE(smallest);
     EXPECT_EQ(smallest->id, INT64_MIN);
 }
