@@ -13,17 +13,29 @@ KeptConfig::KeptConfig(Parser parse)
 
 Result<AppConfig> KeptConfig::read(const std::filesystem::path& file)
 {
+    Result<Shared> settings = read_shared(file);
+    if (!settings)
+        return std::move(settings).refusal();
+    return **settings;
+}
+
+Result<KeptConfig::Shared> KeptConfig::read_shared(const std::filesystem::path& file)
+{
     // Looked at before the read: a change between the two leaves a version that differs next time.
     const std::optional<platform::FileVersion> version = platform::file_version(file);
     if (version && kept_ && kept_->first == *version)
         return kept_->second;
-    Result<AppConfig> settings = parse_(file);
+    Result<AppConfig> parsed = parse_(file);
+    if (!parsed) {
+        kept_.reset();
+        return std::move(parsed).refusal();
+    }
+    Shared settings = std::make_shared<const AppConfig>(std::move(*parsed));
     const auto now_ns =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    if (settings && version &&
-        now_ns - version->modified_ns > std::chrono::nanoseconds(std::chrono::seconds(1)).count())
-        kept_.emplace(*version, *settings);
+    if (version && now_ns - version->modified_ns > std::chrono::nanoseconds(std::chrono::seconds(1)).count())
+        kept_.emplace(*version, settings);
     else
         kept_.reset();
     return settings;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,12 +21,15 @@ namespace zephrakon::core {
 class KeptConfig {
 public:
     using Parser = std::function<Result<AppConfig>(const std::filesystem::path& file)>;
+    using Shared = std::shared_ptr<const AppConfig>;
 
     // Parses with `parse` (load_config by default).
     explicit KeptConfig(Parser parse = {});
 
     // The settings in `file` as it is now; load_config's refusal when it can't be used.
     [[nodiscard]] Result<AppConfig> read(const std::filesystem::path& file);
+    // The same without a copy, for a reader that only looks: what is kept is never changed.
+    [[nodiscard]] Result<Shared> read_shared(const std::filesystem::path& file);
 
     // The version whose settings the last read kept: read again, it gives the same settings. None
     // when that read kept nothing (a file changed in the last second, or one that couldn't be used).
@@ -35,8 +39,8 @@ public:
     void forget() { kept_.reset(); }
 
 private:
-    Parser parse_;                                                     // reads the file's text
-    std::optional<std::pair<platform::FileVersion, AppConfig>> kept_;  // the last settled settings
+    Parser parse_;                                                  // reads the file's text
+    std::optional<std::pair<platform::FileVersion, Shared>> kept_;  // the last settled settings
 };
 
 }  // namespace zephrakon::core

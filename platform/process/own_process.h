@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Facts about the running process itself.
@@ -19,6 +20,11 @@ namespace zephrakon::platform {
 // The memory that belongs to this process alone: its private clean and dirty pages and its
 // swapped-out pages, in bytes (/proc/self/smaps_rollup). No value when that can't be read.
 [[nodiscard]] std::optional<std::uint64_t> own_private_memory_bytes();
+
+// The kernel's page counts of this process as a text (/proc/self/statm: size, resident, shared,
+// text, data): read from counters without a walk of the pages, and different whenever the
+// resident pages or how many of them are file pages are. No value when it can't be read.
+[[nodiscard]] std::optional<std::string> own_page_counts();
 
 // The process's resident memory in bytes (VmRSS of /proc/self/status).
 [[nodiscard]] std::optional<std::uint64_t> own_working_set_bytes();

@@ -78,6 +78,14 @@ std::optional<std::uint64_t> own_private_memory_bytes()
     return *clean + *dirty + kilobyte_field(*text, "Swap").value_or(0);
 }
 
+std::optional<std::string> own_page_counts()
+{
+    auto text = read_whole_file("/proc/self/statm", 4096);
+    if (!text)
+        return std::nullopt;
+    return std::move(*text);
+}
+
 std::optional<std::uint64_t> own_working_set_bytes()
 {
     auto text = read_whole_file("/proc/self/status", 65536);

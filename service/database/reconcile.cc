@@ -202,9 +202,10 @@ void DatabaseService::reconcile_locked()
 {
     if (stopping_)
         return;
-    const auto config = settings_file_.read(core::config_path(options_.data_folder));
-    if (!config)
+    const auto read = settings_file_.read_shared(core::config_path(options_.data_folder));
+    if (!read)
         return;
+    const core::AppConfig* config = read->get();
     const auto runtimes = installed();
     const auto settings = core::read_mariadb_settings(*config, nullptr);
     const auto sites = options_.sources ? options_.sources->sites(*config, runtimes) : std::vector<DatabaseSite>{};

@@ -16,7 +16,15 @@ ConfigStore::ConfigStore(std::filesystem::path data_folder)
 
 Result<AppConfig> ConfigStore::read_locked() const
 {
-    auto settings = kept_.read(config_path(data_folder_));
+    auto settings = read_shared_locked();
+    if (!settings)
+        return std::move(settings).refusal();
+    return **settings;
+}
+
+Result<KeptConfig::Shared> ConfigStore::read_shared_locked() const
+{
+    auto settings = kept_.read_shared(config_path(data_folder_));
     if (!settings)
         return refused(protocol::codes::ConfigUnreadable,
                        "Zephrakon's settings file can't be used: " + settings.error());
@@ -40,6 +48,12 @@ Result<AppConfig> ConfigStore::read()
 {
     const std::lock_guard hold(registry_lock_);
     return read_locked();
+}
+
+Result<KeptConfig::Shared> ConfigStore::read_shared()
+{
+    const std::lock_guard hold(registry_lock_);
+    return read_shared_locked();
 }
 
 Result<AppConfig> ConfigStore::edit(const Change& change)

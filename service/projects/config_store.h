@@ -34,6 +34,8 @@ public:
     // config.json as it is now, read under the registry lock; `config_unreadable` when it can't be
     // read or isn't valid.
     [[nodiscard]] Result<AppConfig> read();
+    // The same without a copy, for a caller that only looks.
+    [[nodiscard]] Result<KeptConfig::Shared> read_shared();
 
     // Reads, changes and saves under the lock; the settings as saved. `config_unreadable`,
     // `config_unwritable`, or the change's own refusal.
@@ -45,6 +47,7 @@ public:
 
     // Both expect the caller to hold lock(). The refusals are read's and edit's.
     [[nodiscard]] Result<AppConfig> read_locked() const;
+    [[nodiscard]] Result<KeptConfig::Shared> read_shared_locked() const;
     [[nodiscard]] Result<void> save_locked(const AppConfig& settings) const;
     // The version of config.json whose settings the last read_locked kept: the same version read
     // again gives the same settings. None when that read kept nothing (a file changed in the last

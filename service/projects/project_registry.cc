@@ -129,11 +129,12 @@ Result<std::filesystem::path> ProjectRegistry::project_folder(std::string_view n
 Result<ProjectList> ProjectRegistry::projects_list()
 {
     const auto hold = config_.lock();
-    const auto settings = config_.read_locked();
+    const auto settings = config_.read_shared_locked();
     if (!settings)
         return std::move(settings).refusal();
-    return ProjectList{listed_.entries(*settings, config_.kept_version_locked(), config_.data_folder(), php_files_),
-                       settings->projects_dir ? settings->projects_dir : default_projects_dir()};
+    const AppConfig& read = **settings;
+    return ProjectList{listed_.entries(read, config_.kept_version_locked(), config_.data_folder(), php_files_),
+                       read.projects_dir ? read.projects_dir : default_projects_dir()};
 }
 
 Result<AppConfig> ProjectRegistry::check_rename(std::string_view name, std::string_view new_name)

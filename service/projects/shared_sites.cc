@@ -43,10 +43,10 @@ SharedSites::SharedSites(ConfigStore& config)
 
 Result<SharedSitesView> SharedSites::settings(bool with_folders)
 {
-    auto settings = config_.read();
+    auto settings = config_.read_shared();
     if (!settings)
         return std::move(settings).refusal();
-    return shared_view(*settings, with_folders);
+    return shared_view(**settings, with_folders);
 }
 
 Result<SharedSitesView> SharedSites::change(const SharedSitesChanges& changes, bool with_folders)

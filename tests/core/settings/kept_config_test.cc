@@ -90,5 +90,28 @@ TEST(KeptConfig, ParsesAFileAgainOnlyWhenItsVersionDiffersOrHasNotSettled)
     }
 }
 
+// A reader that only looks is handed what is kept, not a copy; a new version is a new object and
+// what was handed before stays as it was read.
+TEST(KeptConfig, SharesWhatIsKeptAndNeverChangesIt)
+{
+    test::TempFolder temp;
+    const fs::path file = temp.write("config.json", R"({"projects_dir":"/srv/aa"})");
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    KeptConfig kept;
+    const Result<KeptConfig::Shared> first = kept.read_shared(file);
+    ASSERT_TRUE(first) << first.error();
+    const Result<KeptConfig::Shared> again = kept.read_shared(file);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->get(), first->get());
+
+    temp.write("config.json", R"({"projects_dir":"/srv/bbb"})");
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const Result<KeptConfig::Shared> changed = kept.read_shared(file);
+    ASSERT_TRUE(changed) << changed.error();
+    EXPECT_NE(changed->get(), first->get());
+    EXPECT_EQ((*changed)->projects_dir, fs::path("/srv/bbb"));
+    EXPECT_EQ((*first)->projects_dir, fs::path("/srv/aa"));
+}
+
 }  // namespace
 }  // namespace zephrakon::core
