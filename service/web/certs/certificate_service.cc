@@ -58,12 +58,12 @@ std::int64_t CertificateService::now() const
 Result<std::optional<CaRecord>> CertificateService::load_ca() const
 {
     std::error_code failure;
-    std::filesystem::path json_path = certs_folder_ / "ca.json";
+    std::filesystem::path json_path = ca_json_file();
     if (!std::filesystem::exists(std::filesystem::status(json_path, failure)) || failure)
         return std::optional<CaRecord>();
 
     auto json = read_schema_json(json_path);
-    auto pem = read_file_limited(certs_folder_ / "ca.pem", 65536);
+    auto pem = read_file_limited(ca_pem_file(), 65536);
     std::optional<std::vector<std::uint8_t>> der;
     // The common name is checked too: without it the host certificates' issuer wouldn't match the
     // authority's subject and no chain would verify.
@@ -77,7 +77,7 @@ Result<std::optional<CaRecord>> CertificateService::load_ca() const
     if (!sound)
         return failed("the Zephrakon certificate authority in " + path_to_utf8(certs_folder_) + " is damaged");
     CaRecord record;
-    record.path = certs_folder_ / "ca.pem";
+    record.path = ca_pem_file();
     record.der = std::move(*der);
     record.fingerprint = (*json)[protocol::keys::Fingerprint].get<std::string>();
     record.common_name = core::text_or_empty(*json, protocol::keys::CommonName);
@@ -138,7 +138,7 @@ Result<CaRecord> CertificateService::create_ca()
         return std::move(blob).refusal();
 
     CaRecord record;
-    record.path = certs_folder_ / "ca.pem";
+    record.path = ca_pem_file();
     record.der = std::move(*der);
     record.fingerprint = hex_encode(sha256(record.der));
     record.common_name = common_name;
@@ -155,14 +155,14 @@ Result<CaRecord> CertificateService::create_ca()
     // Without ca.json there is no authority, so one whose writing stops half-way is never taken
     // for a whole one.
     std::error_code ignored;
-    std::filesystem::remove(certs_folder_ / "ca.json", ignored);
+    std::filesystem::remove(ca_json_file(), ignored);
     if (auto made = certificate_profile::make_private_folder(certs_folder_); !made)
         return std::move(made).refusal();
-    auto written = write_sensitive_file(certs_folder_ / "ca.key", as_text(*blob));
+    auto written = write_sensitive_file(ca_key_file(), as_text(*blob));
     if (written)
         written = write_text_file(record.path, pem_encode(CertificateLabel, record.der));
     if (written)
-        written = write_text_file(certs_folder_ / "ca.json", json.dump(2) + "\n");
+        written = write_text_file(ca_json_file(), json.dump(2) + "\n");
     if (!written)
         return std::move(written).refusal();
     return record;
@@ -170,7 +170,7 @@ Result<CaRecord> CertificateService::create_ca()
 
 Result<P256Key> CertificateService::load_ca_key() const
 {
-    auto blob = read_file_limited(certs_folder_ / "ca.key", 8192);
+    auto blob = read_file_limited(ca_key_file(), 8192);
     if (!blob)
         return failed("the Zephrakon certificate authority's key is missing");
     auto plain = unprotect_ca_key(as_bytes(*blob));

@@ -87,6 +87,10 @@ private:
     [[nodiscard]] Result<CaRecord> create_ca();
     [[nodiscard]] Result<P256Key> load_ca_key() const;
     [[nodiscard]] std::filesystem::path sites_folder() const { return certs_folder_ / "sites"; }
+    // The authority's files: its record (what makes it one), its certificate, and its protected key.
+    [[nodiscard]] std::filesystem::path ca_json_file() const { return certs_folder_ / "ca.json"; }
+    [[nodiscard]] std::filesystem::path ca_pem_file() const { return certs_folder_ / "ca.pem"; }
+    [[nodiscard]] std::filesystem::path ca_key_file() const { return certs_folder_ / "ca.key"; }
 
     std::filesystem::path certs_folder_;  // <data folder>/certs, fixed at construction
     Clock clock_;                         // the time source; empty: the system clock

@@ -81,7 +81,7 @@ Result<SiteCertificate> CertificateService::ensure_site_certificate(std::string_
     auto ca_key = load_ca_key();
     if (!ca_key)
         return std::move(ca_key).refusal();
-    auto ca_json = read_schema_json(certs_folder() / "ca.json");
+    auto ca_json = read_schema_json(ca_json_file());
     if (!ca_json ||
         core::text_or_empty(*ca_json, protocol::keys::KeyId) != hex_encode(key_identifier(ca_key->public_point())))
         return failed(
