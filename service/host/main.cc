@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 #include <string_view>
 
 #include "core/settings/data_folder.h"
@@ -9,6 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    // glibc gives each thread that allocates an arena of its own, up to eight per core, and every
+    // arena keeps what its thread freed: with a thread per window connection that was a few MiB of an
+    // idle service. Its threads rarely allocate at the same moment, so two arenas serve them all. Set
+    // before the first thread starts, as it only limits arenas made after it.
+    mallopt(M_ARENA_MAX, 2);
     zephrakon::platform::ignore_broken_pipe_signal();
     if (argc >= 2 && std::string_view(argv[1]) == "--version") {
         std::printf("zephrakond %s\n", zephrakon::core::product_version().data());
