@@ -62,9 +62,12 @@ int arena_heaps(int pid)
 
 TEST(ServiceMemory, ConnectionThreadsShareOneArenaBesideTheMainOne)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "under AddressSanitizer the service allocates with the sanitizer's allocator, not glibc's arenas";
+#endif
     TempFolder data;
     ServiceProcess process(ServiceOptions{unique_instance_value("arenas"), data.path(), {}, {}, {}});
-    ASSERT_TRUE(process.wait_ready());
+    ASSERT_TRUE(process.wait_ready()) << process.error_output();
 
     // Sixteen connections open at once, each served by a thread of its own that allocates.
     constexpr int kClients = 16;
