@@ -12,6 +12,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/unique_instance.h"
 
+// Under AddressSanitizer the service allocates with the sanitizer's allocator, not glibc's arenas,
+// so the check is built only where glibc's malloc serves.
+#ifndef __SANITIZE_ADDRESS__
 namespace zephrakon::test {
 namespace {
 
@@ -62,9 +65,6 @@ int arena_heaps(int pid)
 
 TEST(ServiceMemory, ConnectionThreadsShareOneArenaBesideTheMainOne)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "under AddressSanitizer the service allocates with the sanitizer's allocator, not glibc's arenas";
-#endif
     TempFolder data;
     ServiceProcess process(ServiceOptions{unique_instance_value("arenas"), data.path(), {}, {}, {}});
     ASSERT_TRUE(process.wait_ready()) << process.error_output();
@@ -89,3 +89,4 @@ TEST(ServiceMemory, ConnectionThreadsShareOneArenaBesideTheMainOne)
 
 }  // namespace
 }  // namespace zephrakon::test
+#endif
