@@ -6,7 +6,6 @@
 #include "cli/command_table.h"
 #include "cli/service_connection.h"
 #include "cli/stopped_answering.h"
-#include "client/reply_fields.h"
 #include "client/requests.h"
 #include "core/encodings/base64_hex.h"
 #include "core/encodings/json_members.h"
@@ -91,7 +90,7 @@ int trust_command(const CommandLine& /*line*/, Console& console)
         console.err << "Zephrakon sent a certificate that can't be read.\n";
         return ExitFailed;
     }
-    const std::string name = client::json_string_or_empty(ca, keys::CommonName);
+    const std::string name = core::text_or_empty(ca, keys::CommonName);
     if (core::ca_is_trusted(*der) == core::TrustState::trusted) {
         console.out << name << " is already trusted.\n";
         return ExitDone;

@@ -33,7 +33,8 @@ void UninstallWindow::set_choices(std::span<const ZephrakonUninstallChoice> item
     choices_.replace(items);
     if (page_ != UninstallPage::choices || !window_exists())
         return;
-    if (choices_.items().size() != before || detail_labels_.empty()) {
+    // New details may wrap to another number of lines and move what is below them.
+    if (choices_.items().size() != before || detail_labels_.empty() || choices_page_layout() != choices_layout_) {
         rebuild_page();
         return;
     }

@@ -35,6 +35,7 @@ TEST(JsonMembers, IntegerReadersTellTheirRangesApart)
         {"fraction", "1.5", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"text", "\"7\"", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"boolean", "true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"null", "null", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -56,8 +57,10 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
     EXPECT_EQ(text_or_empty(object, "b"), "");
     EXPECT_EQ(text_or(object, "t", "other"), "text");
     EXPECT_EQ(text_or(object, "b", "other"), "other");
+    EXPECT_EQ(text_or(object, "missing", "other"), "other");
     EXPECT_EQ(bool_member(object, "b"), false);
     EXPECT_EQ(bool_member(object, "t"), std::nullopt);
+    EXPECT_EQ(bool_member(object, "n"), std::nullopt);
     EXPECT_NE(object_member(object, "o"), nullptr);
     EXPECT_EQ(object_member(object, "a"), nullptr);
     EXPECT_NE(array_member(object, "a"), nullptr);
@@ -74,7 +77,10 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
         const auto value = nlohmann::json::parse(text);
         EXPECT_EQ(member(value, "t"), nullptr);
         EXPECT_EQ(text_or_empty(value, "t"), "");
+        EXPECT_EQ(text_or(value, "t", "?"), "?");
         EXPECT_EQ(int64_member_wrapped(value, "t"), std::nullopt);
+        EXPECT_EQ(uint64_member(value, "t"), std::nullopt);
+        EXPECT_EQ(bool_member(value, "t"), std::nullopt);
     }
 }
 
