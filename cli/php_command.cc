@@ -99,11 +99,11 @@ void print_series(const json& result, const std::string& target, std::ostream& o
     else if (!off_list.empty())
         out << "  extensions off: " << off_list << "\n";
     out << "  php.ini:\n";
-    const json changed = result.value(keys::Changed, json::object());
+    const json* changed = core::object_member(result, keys::Changed);
     if (const json* ini = core::object_member(result, keys::Ini)) {
         for (const auto& [key, value] : ini->items()) {
             out << "    " << padded(key) << (value.is_string() ? value.get<std::string>() : value.dump());
-            if (changed.is_object() && changed.contains(key))
+            if (changed != nullptr && changed->contains(key))
                 out << "  (changed)";
             out << "\n";
         }

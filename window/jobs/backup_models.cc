@@ -13,6 +13,7 @@ namespace zephrakon::window {
 
 namespace keys = core::protocol::keys;
 using core::text_or_empty;
+using core::uint64_member;
 
 namespace {
 
@@ -85,7 +86,7 @@ JobOutcome done_outcome(BackupJobKind kind, std::string_view project, const nloh
         const std::string file = text_or_empty(status, keys::File);
         std::string line = ui_text_format(language, UiTextId::backup_backed_up, {project});
         line += "\n" + embed_ltr(file_name_part(file), language) + std::string(kSeparator) +
-            size_text(json_count_or_zero(status, keys::Size));
+            size_text(uint64_member(status, keys::Size).value_or(0));
         return {line, false, file};
     }
     if (kind == BackupJobKind::restore) {
@@ -115,21 +116,21 @@ std::optional<BackupPlan> read_backup_plan(const nlohmann::json& result)
     plan.name = text_or_empty(result, keys::Name);
     if (plan.name.empty())
         return std::nullopt;
-    plan.bytes = json_count_or_zero(result, keys::Bytes);
+    plan.bytes = uint64_member(result, keys::Bytes).value_or(0);
     plan.complete = core::bool_member(result, keys::Complete).value_or(true);
     plan.default_file = text_or_empty(result, keys::DefaultFile);
     if (const auto* folders = core::array_member(result, keys::Folders)) {
         for (const auto& folder : *folders) {
             std::string name = text_or_empty(folder, keys::Name);
             if (!name.empty())
-                plan.folders.push_back({std::move(name), json_count_or_zero(folder, keys::Bytes)});
+                plan.folders.push_back({std::move(name), uint64_member(folder, keys::Bytes).value_or(0)});
         }
     }
     if (const auto* database = core::object_member(result, keys::Database)) {
         std::string name = text_or_empty(*database, keys::Name);
         if (!name.empty()) {
             plan.database = std::move(name);
-            plan.database_bytes = json_count_or_zero(*database, keys::Bytes);
+            plan.database_bytes = uint64_member(*database, keys::Bytes).value_or(0);
         }
     }
     return plan;
@@ -196,10 +197,10 @@ std::string job_title(BackupJobKind kind, std::string_view project, UiLanguage l
 
 std::optional<std::uint32_t> job_percent(const nlohmann::json& status)
 {
-    const std::uint64_t total = json_count_or_zero(status, keys::TotalFiles);
+    const std::uint64_t total = uint64_member(status, keys::TotalFiles).value_or(0);
     if (total == 0 || text_or_empty(status, keys::Step).starts_with(kCommandStep))
         return std::nullopt;
-    const std::uint64_t files = json_count_or_zero(status, keys::Files);
+    const std::uint64_t files = uint64_member(status, keys::Files).value_or(0);
     // Divided first where the product would overflow; the cap makes the result the same.
     const std::uint64_t percent = files > UINT64_MAX / 100 ? 100 : files * 100 / total;
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(percent, 100));
@@ -210,8 +211,8 @@ std::string job_progress_line(const nlohmann::json& status, UiLanguage language)
     std::string line;
     const BackupJobKind kind = read_backup_job_kind(text_or_empty(status, keys::Kind));
     const bool backup = client::is_backup_job(status);
-    if (const std::uint64_t total = json_count_or_zero(status, keys::TotalFiles); total > 0) {
-        const std::string files = std::to_string(json_count_or_zero(status, keys::Files));
+    if (const std::uint64_t total = uint64_member(status, keys::TotalFiles).value_or(0); total > 0) {
+        const std::string files = std::to_string(uint64_member(status, keys::Files).value_or(0));
         const std::string all = std::to_string(total);
         const std::string_view arguments[] = {files, all};
         append_part(line, fill_template(text(language, UiTextId::files), ArgumentMarks::none, arguments));
@@ -337,11 +338,6 @@ std::string with_zip_extension(std::string_view path)
     if (path.size() >= 4 && end == ".zip")
         return std::string(path);
     return std::string(path) + ".zip";
-}
-
-std::uint64_t json_count_or_zero(const nlohmann::json& object, std::string_view key)
-{
-    return core::uint64_member(object, key).value_or(0);
 }
 
 void append_part(std::string& text, std::string_view part)

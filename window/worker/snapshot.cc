@@ -59,11 +59,6 @@ void wipe_secret_results(Snapshot& snapshot)
     }
 }
 
-std::uint64_t json_size_member(const nlohmann::json& object, std::string_view key)
-{
-    return core::uint64_member(object, key).value_or(0);
-}
-
 UpdateStatus read_update_status(const nlohmann::json& result)
 {
     static const std::map<std::string, std::uint8_t> states = {
@@ -81,8 +76,8 @@ UpdateStatus read_update_status(const nlohmann::json& result)
     status.file = core::text_or_empty(result, keys::File);
     status.last_checked = core::text_or_empty(result, keys::LastChecked);
     status.error = core::text_or_empty(result, keys::Error);
-    status.size = json_size_member(result, keys::Size);
-    status.done = std::min(json_size_member(result, keys::Done), status.size);
+    status.size = core::uint64_member(result, keys::Size).value_or(0);
+    status.done = std::min(core::uint64_member(result, keys::Done).value_or(0), status.size);
     // A bar that offers a package must be able to name it.
     bool offers = status.state == 3 || status.state == 4;
     if ((offers && status.version.empty()) || (status.state == 4 && status.file.empty()))
