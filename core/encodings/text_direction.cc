@@ -85,6 +85,11 @@ std::string force_ltr(std::string_view text)
     return wrapped(kLeftToRightEmbedding, text);
 }
 
+std::string isolate_ltr(std::string_view text)
+{
+    return std::string("\u2066").append(text).append("\u2069");
+}
+
 std::string isolate_direction(std::string_view text)
 {
     return wrapped(starts_right_to_left(text) ? kRightToLeftEmbedding : kLeftToRightEmbedding, text);

@@ -16,6 +16,11 @@ inline constexpr std::string_view kPopDirection = "\u202C";
 // U+202A, the text, U+202C: for paths, addresses, versions, ports and commands.
 [[nodiscard]] std::string force_ltr(std::string_view text);
 
+// U+2066 LEFT-TO-RIGHT ISOLATE, the text, U+2069 POP DIRECTIONAL ISOLATE: for left-to-right items
+// that follow each other in a right-to-left sentence with only a separator between them
+// ("40 MB · /home/you"), where embeddings would join into one run read in the wrong order.
+[[nodiscard]] std::string isolate_ltr(std::string_view text);
+
 // The text wrapped in U+202B or U+202A, chosen by its first strong character (left to right when
 // there is none or the walk meets a byte it doesn't decode), and closed with U+202C. For texts
 // whose direction isn't known in advance: service messages, project and file names.
