@@ -38,6 +38,10 @@ struct RemovalOutcome {
     std::string data_folder;
 };
 
+// The own-loop removal's failure page body: the installer's reason (English, one line), then what
+// to do; the reason marked left to right in a right-to-left language.
+[[nodiscard]] std::string removal_failure_text(SetupLanguage language, std::string_view reason);
+
 class UninstallWindow final : public WizardWindow {
 public:
     // Hosted with `open`, else the own-loop mode.
