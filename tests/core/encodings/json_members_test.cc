@@ -84,5 +84,38 @@ TEST(JsonMembers, MissingMembersWrongTypesAndNonObjectsGiveNothing)
     }
 }
 
+// A missing member leaves the target, a boolean sets it, any other type is refused with the
+// caller's message and leaves the target too; for a bool and an optional one alike.
+TEST(JsonMembers, ReadBoolMemberLeavesMissingAndRefusesOtherTypes)
+{
+    const struct {
+        const char* name;
+        const char* document;
+        std::optional<bool> optional;
+        bool flag;
+        const char* error;
+    } rows[] = {
+        {"missing", R"({})", std::nullopt, true, ""},
+        {"true", R"({"b": true})", true, true, ""},
+        {"false", R"({"b": false})", false, false, ""},
+        {"text", R"({"b": "true"})", std::nullopt, true, "b must be true or false"},
+        {"number", R"({"b": 0})", std::nullopt, true, "b must be true or false"},
+        {"null", R"({"b": null})", std::nullopt, true, "b must be true or false"},
+        {"no object", R"([{"b": false}])", std::nullopt, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto object = nlohmann::ordered_json::parse(row.document);
+        std::optional<bool> optional;
+        bool flag = true;
+        const Result<void> read_optional = read_bool_member(object, "b", optional, "b must be true or false");
+        const Result<void> read_flag = read_bool_member(object, "b", flag, "b must be true or false");
+        EXPECT_EQ(optional, row.optional);
+        EXPECT_EQ(flag, row.flag);
+        EXPECT_EQ(read_optional ? std::string() : read_optional.error(), row.error);
+        EXPECT_EQ(read_flag ? std::string() : read_flag.error(), row.error);
+    }
+}
+
 }  // namespace
 }  // namespace zephrakon::core
