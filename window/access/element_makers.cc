@@ -1,5 +1,6 @@
 #include "window/access/element_makers.h"
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_texts.h"
 #include "window/access/element_tree.h"
 #include "window/projects/project_rules.h"
@@ -13,7 +14,7 @@ UiElement made(std::string id, ElementRole role, std::string_view name)
     UiElement element;
     element.id = std::move(id);
     element.role = role;
-    element.name = strip_bidi_controls(name);
+    element.name = core::strip_bidi_controls(name);
     return element;
 }
 
@@ -64,7 +65,7 @@ UiElement make_choice_element(std::string id, std::string_view label, std::span<
 {
     UiElement element = made(std::move(id), ElementRole::combo_box, label);
     if (choice < choices.size())
-        element.value = strip_bidi_controls(choices[choice]);
+        element.value = core::strip_bidi_controls(choices[choice]);
     element.focusable = true;
     element.expandable = true;
     return element;

@@ -1,5 +1,7 @@
 #include "window/access/element_texts.h"
 
+#include "core/encodings/text_direction.h"
+
 namespace zephrakon::window::access {
 
 std::string join_texts(UiLanguage language, std::span<const std::string> texts)
@@ -7,7 +9,7 @@ std::string join_texts(UiLanguage language, std::span<const std::string> texts)
     const std::string_view separator = is_rtl(language) ? "\u060C " : ", ";
     std::string joined;
     for (const std::string& text : texts) {
-        std::string stripped = strip_bidi_controls(text);
+        std::string stripped = core::strip_bidi_controls(text);
         if (stripped.empty())
             continue;
         if (!joined.empty())

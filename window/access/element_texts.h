@@ -4,14 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/encodings/text_direction.h"
 #include "window/shell/ui_language.h"
 
-// The two text functions of every element builder. Stateless; any thread.
+// How an element builder joins texts into one name. Stateless; any thread.
 namespace zephrakon::window::access {
-
-// Names, values and announcements drop the direction controls that painted texts keep.
-using core::strip_bidi_controls;
 
 // The texts, stripped, joined by ", " (by "، " in right-to-left languages); texts that are empty
 // once stripped are left out.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_texts.h"
 #include "window/shell/ui_text.h"
 
@@ -45,7 +46,7 @@ UiElement row_element(const ProjectInfo& project, const RowState& state, UiLangu
     element.role = ElementRole::list_item;
     element.name = row_name_text(project, state, language);
     if (!project.address.empty() && !project.detail.empty())
-        element.help = strip_bidi_controls(project.detail);
+        element.help = core::strip_bidi_controls(project.detail);
     element.focusable = true;
     element.invokable = true;
     element.selected = state.selected;

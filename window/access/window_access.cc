@@ -1,5 +1,6 @@
 #include "window/access/window_access.h"
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_texts.h"
 
 namespace zephrakon::window::access {
@@ -133,7 +134,7 @@ void WindowAccess::announce(std::string_view text, Urgency urgency, std::string_
         return;
     AccessEvent event;
     event.kind = AccessEventKind::announcement;
-    event.text = strip_bidi_controls(text);
+    event.text = core::strip_bidi_controls(text);
     event.on = urgency == Urgency::important;
     event.activity = "Zephrakon.";
     event.activity += activity.empty() ? std::string_view("Message") : activity;

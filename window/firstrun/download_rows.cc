@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/encodings/text_direction.h"
 #include "window/shell/runtime_display_name.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -144,7 +144,7 @@ std::string first_run_ready_text(const std::vector<DownloadRow>& rows, UiLanguag
     std::vector<std::string> parts;
     if (!ready.empty()) {
         std::string joined = join_with(ready, ", ");
-        parts.push_back(is_rtl(language) ? force_ltr(joined) : joined);
+        parts.push_back(is_rtl(language) ? core::force_ltr(joined) : joined);
     }
     if (counts.ready + counts.failed < counts.total) {
         parts.push_back(ui_text_format(language, UiTextId::still_downloading_ready,

@@ -1,5 +1,6 @@
 #include "window/firstrun/first_run_elements.h"
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/firstrun/language_choice_text.h"
@@ -9,7 +10,6 @@ namespace zephrakon::window {
 namespace {
 
 using access::ElementRole;
-using access::strip_bidi_controls;
 using access::UiElement;
 
 // One build: the tree, its inputs and the page's root.
@@ -67,8 +67,8 @@ void add_languages(Build& b)
         UiElement radio;
         radio.id = "first-run/lang/" + std::to_string(index);
         radio.role = ElementRole::radio_button;
-        radio.name = strip_bidi_controls(choice.name);
-        radio.help = strip_bidi_controls(choice.help);
+        radio.name = core::strip_bidi_controls(choice.name);
+        radio.help = core::strip_bidi_controls(choice.help);
         radio.selected = b.in.language_choice == index;
         radio.focusable = true;
         radio.enabled = !b.in.modal;
@@ -126,14 +126,14 @@ void add_downloads(Build& b)
         UiElement element = access::make_text_element("first-run/download/" + row.name,
                                                       access::join_texts(b.language, {{row.label, status}}));
         element.role = ElementRole::group;
-        if (strip_bidi_controls(row.status) != strip_bidi_controls(status))
-            element.help = strip_bidi_controls(row.status);
+        if (core::strip_bidi_controls(row.status) != core::strip_bidi_controls(status))
+            element.help = core::strip_bidi_controls(row.status);
         std::int32_t parent = b.add(group, std::move(element), l.rows[index]);
         if (row.state == DownloadRow::State::downloading) {
             UiElement progress;
             progress.id = "first-run/download/" + row.name + "/progress";
             progress.role = ElementRole::progress_bar;
-            progress.name = strip_bidi_controls(row.label);
+            progress.name = core::strip_bidi_controls(row.label);
             progress.range_value = row.fraction;
             b.add(parent, std::move(progress), l.rows[index]);
         }
@@ -195,11 +195,11 @@ void add_ready(Build& b)
     if (!l.create_card.empty()) {
         UiElement create = target_button("first-run/create", b.text(UiTextId::create_your_first_project),
                                          FirstRunItem::create, -1, true);
-        create.help = strip_bidi_controls(b.text(UiTextId::start_from_template_php_app));
+        create.help = core::strip_bidi_controls(b.text(UiTextId::start_from_template_php_app));
         b.add(b.root, std::move(create), l.create_card);
         UiElement add = target_button("first-run/add", b.text(UiTextId::first_run_add_existing_folder),
                                       FirstRunItem::add, -1, true);
-        add.help = strip_bidi_controls(b.text(UiTextId::project_you_already_have_zephrakon));
+        add.help = core::strip_bidi_controls(b.text(UiTextId::project_you_already_have_zephrakon));
         b.add(b.root, std::move(add), l.add_card);
     }
 }
@@ -210,7 +210,7 @@ void add_frame(Build& b, const std::string& title)
     UiElement steps;
     steps.id = "first-run/steps";
     steps.role = ElementRole::list;
-    steps.name = strip_bidi_controls(b.text(UiTextId::steps));
+    steps.name = core::strip_bidi_controls(b.text(UiTextId::steps));
     std::int32_t list = b.add_unclipped(b.root, std::move(steps), l.rail);
     const UiTextId names[] = {UiTextId::first_run_language, UiTextId::first_run_runtimes, UiTextId::first_run_ready};
     for (int index = 0; index < 3; ++index) {
@@ -219,7 +219,7 @@ void add_frame(Build& b, const std::string& title)
         step.role = ElementRole::list_item;
         step.name = index < b.state.step
             ? access::join_texts(b.language, {{b.text(names[index]), b.text(UiTextId::element_done)}})
-            : strip_bidi_controls(b.text(names[index]));
+            : core::strip_bidi_controls(b.text(names[index]));
         step.selected = index == b.state.step;
         step.position_in_set = index + 1;
         step.size_of_set = 3;
@@ -300,7 +300,7 @@ std::string first_run_focused_id(const FirstRunElementInputs& in)
 
 std::string step_position_text(int index, int count, std::string_view name, UiLanguage language)
 {
-    return strip_bidi_controls(
+    return core::strip_bidi_controls(
         ui_text_format(language, UiTextId::step, {std::to_string(index + 1), std::to_string(count), name}));
 }
 
@@ -314,7 +314,7 @@ void first_run_elements(access::ElementTree& tree, const FirstRunElementInputs& 
     UiElement root;
     root.id = "first-run";
     root.role = ElementRole::pane;
-    root.name = strip_bidi_controls(title);
+    root.name = core::strip_bidi_controls(title);
     root.rect = state.layout.page;
     b.root = tree.add(-1, std::move(root));
     add_frame(b, title);
@@ -336,7 +336,7 @@ std::vector<access::Announcement> first_run_announcements(const FirstRunState& s
     int step = std::clamp(state.step, 0, 2);
     list.push_back({"step", step_position_text(step, 3, ui_text(language, names[step]), language), false});
     if (state.step == 1 && !state.downloads_started && state.list_state == RuntimeListState::failed)
-        list.push_back({"list", strip_bidi_controls(runtime_list_error_text(state.list_error, language)), true});
+        list.push_back({"list", core::strip_bidi_controls(runtime_list_error_text(state.list_error, language)), true});
     if (state.downloads_started) {
         std::vector<std::string> missing;
         for (const DownloadRow& row : rows) {
@@ -357,9 +357,10 @@ std::vector<access::Announcement> first_run_announcements(const FirstRunState& s
     }
     if (state.ca_state != CaStepState::none && state.ca_state != CaStepState::creating) {
         bool error = state.ca_state == CaStepState::adding || state.ca_state == CaStepState::failed;
-        list.push_back({"trust",
-                        strip_bidi_controls(ca_trust_text(state.ca_state, state.ca_error, state.ca_browsers, language)),
-                        error});
+        list.push_back(
+            {"trust",
+             core::strip_bidi_controls(ca_trust_text(state.ca_state, state.ca_error, state.ca_browsers, language)),
+             error});
     }
     if (!state.projects_folder.empty()) {
         std::string text = std::string(ui_text(language, UiTextId::new_projects_go));
@@ -385,8 +386,8 @@ void update_bar_elements(access::ElementTree& tree, const UpdateBar& bar, UiLang
         UiElement progress;
         progress.id = "update/progress";
         progress.role = ElementRole::progress_bar;
-        progress.name = strip_bidi_controls(texts.title);
-        progress.help = strip_bidi_controls(texts.detail);
+        progress.name = core::strip_bidi_controls(texts.title);
+        progress.help = core::strip_bidi_controls(texts.detail);
         progress.range_value = update_progress_fraction(bar.status());
         progress.rect = l.track;
         tree.add(parent, std::move(progress));

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -129,7 +129,7 @@ std::string ca_status_text(const PortsSettings& settings, UiLanguage language)
     case CaStatus::State::not_trusted:
         return std::string(ui_text(language, UiTextId::browsers_dont_trust_it_yet));
     case CaStatus::State::unreadable: {
-        std::string error = is_rtl(language) ? force_ltr(settings.ca.error) : settings.ca.error;
+        std::string error = is_rtl(language) ? core::force_ltr(settings.ca.error) : settings.ca.error;
         std::string_view arguments[] = {error};
         return fill_template(ui_text(language, UiTextId::cant_read), ArgumentMarks::none, arguments);
     }

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/encodings/https_address.h"
+#include "core/encodings/text_direction.h"
 #include "window/firstrun/download_rows.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -20,7 +20,7 @@ constexpr std::uint8_t kFailed = 5;
 // Values in a right-to-left sentence keep their own reading order.
 std::string value_text(std::string text, UiLanguage language)
 {
-    return is_rtl(language) ? force_ltr(text) : text;
+    return is_rtl(language) ? core::force_ltr(text) : text;
 }
 
 std::string fill(UiLanguage language, UiTextId id, std::initializer_list<std::string_view> arguments)

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/project_row_elements.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -76,7 +76,7 @@ std::string empty_list_text(const ListElementInputs& in)
         return window::fill_template(window::ui_text(in.language, UiTextId::no_projects_yet_click_add),
                                      window::ArgumentMarks::none, argument);
     }
-    const std::string search = window::isolate_direction(in.search_text);
+    const std::string search = core::isolate_direction(in.search_text);
     const std::array<std::string_view, 1> argument{search};
     return window::fill_template(window::ui_text(in.language, UiTextId::no_project_matches),
                                  window::ArgumentMarks::none, argument);

@@ -1,9 +1,9 @@
 #include "window/main/list_state.h"
 
+#include "core/encodings/text_direction.h"
 #include "window/projects/missing_runtimes.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/runtime_display_name.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/command.h"
 
@@ -31,7 +31,7 @@ Banner connection_banner(const window::Snapshot& snapshot, window::UiLanguage la
     default:
         if (snapshot.message.empty())
             return {};
-        return {window::is_rtl(language) ? window::force_ltr(snapshot.message) : snapshot.message, true, false};
+        return {window::is_rtl(language) ? core::force_ltr(snapshot.message) : snapshot.message, true, false};
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "window/projects/project_rules.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/text_width.h"
 #include "window/shell/ui_text.h"
 
@@ -150,7 +150,7 @@ void paint_list(Canvas& canvas, const MainScene& scene, int pass)
                                               {window::ui_text(scene.language, UiTextId::main_new_project)});
             else
                 text = window::ui_text_format(scene.language, UiTextId::no_project_matches,
-                                              {window::isolate_direction(scene.search_text)});
+                                              {core::isolate_direction(scene.search_text)});
             canvas.text_in_rect(view, text, scene.fonts->regular14, palette[2], TextAlign::centre, false);
         }
         return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/encodings/text_direction.h"
 #include "core/encodings/text_paths.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/questions.h"
@@ -161,8 +162,7 @@ void MainWindow::make_search_box()
     colour_line(search_, dark_);
     // What screen readers call it: GTK shows them the drawn area and this line.
     if (auto* control = search_.control())
-        control->set_access_name(
-            window::access::strip_bidi_controls(window::ui_text(language_, UiTextId::search_projects)));
+        control->set_access_name(core::strip_bidi_controls(window::ui_text(language_, UiTextId::search_projects)));
     // A window made again gets the text typed before, and the PHP tab its lines.
     if (!search_text_.empty())
         search_.set_text(search_text_);

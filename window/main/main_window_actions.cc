@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "client/service_control.h"
+#include "core/encodings/text_direction.h"
 #include "core/encodings/text_paths.h"
 #include "core/settings/data_folder.h"
 #include "platform/ui/clipboard.h"
@@ -14,7 +15,6 @@
 #include "window/projects/project_rules.h"
 #include "window/shell/desktop_programs.h"
 #include "window/shell/icon_bitmap.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/theme_palette.h"
 #include "window/shell/ui_text.h"
 
@@ -217,8 +217,8 @@ void MainWindow::open_in_editor(const std::string& folder)
     }
     if (reason.empty())
         return;
-    auto name = right_to_left_ ? window::isolate_direction(editor.name) : editor.name;
-    auto why = right_to_left_ ? window::isolate_direction(reason) : reason;
+    auto name = right_to_left_ ? core::isolate_direction(editor.name) : editor.name;
+    auto why = right_to_left_ ? core::isolate_direction(reason) : reason;
     show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
 }
 

@@ -5,6 +5,7 @@
 #include "client/cms_studio.h"
 #include "core/desktop/desktop_entries.h"
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/clipboard.h"
@@ -17,7 +18,6 @@
 #include "window/projects/folder_paths.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/desktop_programs.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -130,8 +130,8 @@ void MainWindow::open_project_with(const std::string& folder, bool quiet)
         reason = opened.error().empty() ? std::string("it didn't start") : opened.error();
     if (reason.empty())
         return;
-    std::string name = right_to_left_ ? window::force_ltr("ZephCMS Studio") : "ZephCMS Studio";
-    auto why = right_to_left_ ? window::isolate_direction(reason) : reason;
+    std::string name = right_to_left_ ? core::force_ltr("ZephCMS Studio") : "ZephCMS Studio";
+    auto why = right_to_left_ ? core::isolate_direction(reason) : reason;
     show_notice(window::ui_text_format(language_, UiTextId::project_couldnt_open, {name, why}), true);
 }
 

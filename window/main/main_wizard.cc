@@ -1,5 +1,6 @@
 #include "window/main/main_wizard.h"
 
+#include "core/encodings/text_direction.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/questions.h"
 #include "window/access/element_texts.h"
@@ -31,7 +32,7 @@ void MainWizard::on_window_made()
     if (auto* control = name_.control()) {
         control->set_max_length(63);
         control->set_lower_case(true);
-        control->set_access_name(access::strip_bidi_controls(ui_text(window_.language_, UiTextId::wizard_name)));
+        control->set_access_name(core::strip_bidi_controls(ui_text(window_.language_, UiTextId::wizard_name)));
     }
     name_.set_text(kept_name_);
     name_.place({}, 0, 0, false);
@@ -196,7 +197,7 @@ void MainWizard::on_name_change()
         return;
     // The painted line keeps its left-to-right marks; a screen reader would spell them out.
     auto help =
-        access::strip_bidi_controls(wizard_address_text(name_.text(), window_.snapshot_.servers, window_.language_));
+        core::strip_bidi_controls(wizard_address_text(name_.text(), window_.snapshot_.servers, window_.language_));
     if (name_.control()->access_help() != help)
         name_.control()->set_access_help(help);
     repaint();

@@ -1,5 +1,6 @@
 #include "window/panel/panel_elements.h"
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/panel/panel_input.h"
@@ -123,8 +124,8 @@ void add_general(const Builder& b)
     if (!layout.keep_switch.empty()) {
         auto keep = make_switch_element(b.id("keep"), b.text(UiTextId::main_keep_running), b.source.keep_running,
                                         b.source.connected && !b.source.busy, b.source.language);
-        keep.help =
-            strip_bidi_controls(keep_running_text(b.source.keep_running, b.source.idle_minutes, b.source.language));
+        keep.help = core::strip_bidi_controls(
+            keep_running_text(b.source.keep_running, b.source.idle_minutes, b.source.language));
         keep.focusable = true;
         b.target(std::move(keep), layout.keep_switch, 15);
     }
@@ -217,7 +218,7 @@ void panel_elements(ElementTree& tree, const PanelElementSource& source)
         return;
     const auto& name = source.project->name;
     auto root = plain_element("panel/" + name, ElementRole::pane);
-    root.name = strip_bidi_controls(name);
+    root.name = core::strip_bidi_controls(name);
     root.rect = source.layout->panel;
     auto root_index = tree.add(-1, std::move(root));
     std::int32_t page = -1;

@@ -1,6 +1,7 @@
 // The PHP tab's page in the element tree: its title line, the settings button, the chips, the
 // setting rows that have no edit line of their own, the hints, the note, the status and the three
 // buttons.
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/panel/panel_elements.h"
@@ -71,17 +72,18 @@ void add_rows(const PhpBuilder& b)
             continue;
         const auto& setting = names[at];
         auto row = plain_element(b.id("field/" + std::to_string(at)), ElementRole::combo_box);
-        row.name = strip_bidi_controls(setting.empty() ? b.text(UiTextId::another_setting) : std::string_view(setting));
+        row.name =
+            core::strip_bidi_controls(setting.empty() ? b.text(UiTextId::another_setting) : std::string_view(setting));
         auto value = b.tab.edits().ini.find(setting);
         if (value != b.tab.edits().ini.end()) {
-            row.value = strip_bidi_controls(value->second);
+            row.value = core::strip_bidi_controls(value->second);
         } else {
             const auto* card = b.tab.card();
             auto found =
                 card != nullptr ? card->ini.find(setting) : std::map<std::string, std::string>::const_iterator{};
             auto fallback = card != nullptr && found != card->ini.end() ? found->second : std::string("?");
             row.value =
-                strip_bidi_controls(window::ui_text_format(language, UiTextId::project_php_default, {fallback}));
+                core::strip_bidi_controls(window::ui_text_format(language, UiTextId::project_php_default, {fallback}));
         }
         row.focusable = true;
         row.expandable = true;

@@ -1,9 +1,9 @@
 // The PHP tab's two passes: its buttons, chips and line boxes, then their texts.
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "window/panel/panel_painter.h"
 #include "window/panel/panel_shapes.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -124,7 +124,7 @@ std::string title_text(const PhpPainter& p)
         return std::string(p.text(UiTextId::no_php_installed_project_yet));
     std::string title(p.text(UiTextId::php_settings));
     if (card != nullptr && !card->version.empty())
-        return title + " · " + (window::is_rtl(p.scene.language) ? window::force_ltr(card->version) : card->version);
+        return title + " · " + (window::is_rtl(p.scene.language) ? core::force_ltr(card->version) : card->version);
     if (p.tab.loading())
         return title + " · " + std::string(p.text(UiTextId::loading));
     return title;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
@@ -185,7 +186,7 @@ void shared_elements(window::access::ElementTree& tree, const SharedCard& card, 
     if (card.card.empty())
         return;
     auto group = plain_element("shared", ElementRole::group);
-    group.name = strip_bidi_controls(shared_card_name(state, on, card.action_text, language));
+    group.name = core::strip_bidi_controls(shared_card_name(state, on, card.action_text, language));
     group.rect = card.card;
     auto parent = tree.add(-1, std::move(group));
     auto add = [&](UiElement element, const Rect& rect, std::int32_t kind) {

@@ -3,8 +3,8 @@
 #include "client/project_entries.h"
 #include "core/encodings/ascii_text.h"
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -18,7 +18,7 @@ std::string embed_ltr(std::string_view text, UiLanguage language)
 {
     if (!is_rtl(language))
         return std::string(text);
-    return force_ltr(text);
+    return core::force_ltr(text);
 }
 
 std::vector<std::string> json_text_list(const nlohmann::json& object, std::string_view key)

@@ -1,6 +1,7 @@
 #include "window/servers/apache_page.h"
 
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
 #include "core/protocol/methods.h"
 #include "platform/ui/native_window.h"
@@ -387,7 +388,7 @@ access::UiElement ApachePage::item_element(const SettingsItem& item) const
         element.expandable = true;
         element.enabled = !saving_;
         if (card_)
-            element.value = access::strip_bidi_controls(
+            element.value = core::strip_bidi_controls(
                 apache_version_label(*card_, apache_chosen_version(*card_, edits_), language));
         return element;
     }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
 #include "window/panel/php_card.h"
 #include "window/panel/php_edits.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -285,7 +285,7 @@ std::string used_by_text(const std::vector<std::string>& names, UiLanguage langu
         joined += name;
     }
     if (is_rtl(language) && !joined.empty())
-        joined = force_ltr(joined);
+        joined = core::force_ltr(joined);
     if (std::find(names.begin(), names.end(), "_shared") == names.end())
         return joined;
     if (joined.empty())
@@ -301,7 +301,7 @@ std::string mariadb_apply_note(const DatabaseCard& card, const DatabaseServer& s
     if (server.state != "running" && server.state != "starting")
         return ui_text_format(language, UiTextId::applies_when_saved_mariadb_isnt, {card.series});
     auto users = users_count_text(card.used_by, language);
-    auto series = is_rtl(language) ? force_ltr(card.series) : card.series;
+    auto series = is_rtl(language) ? core::force_ltr(card.series) : card.series;
     // A running server that no project lists (started by hand, or for a database tool): nothing
     // of the user's waits on its restart.
     if (users.empty())

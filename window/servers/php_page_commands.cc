@@ -1,6 +1,7 @@
 // The PHP page's commands, the service's replies and the elements of its items.
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "platform/ui/native_window.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
@@ -279,7 +280,7 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
         }
         auto element = access::make_text_element(id, lines[at].name);
         element.role = access::ElementRole::combo_box;
-        element.value = access::strip_bidi_controls(value);
+        element.value = core::strip_bidi_controls(value);
         element.enabled = editable();
         element.expandable = true;
         return element;
@@ -287,7 +288,7 @@ access::UiElement PhpPage::item_element(const SettingsItem& item) const
     case item_kind::php_reset:
         if (at < lines.size())
             return access::make_button_element(
-                id, access::strip_bidi_controls(ui_text_format(language, UiTextId::element_reset, {lines[at].name})),
+                id, core::strip_bidi_controls(ui_text_format(language, UiTextId::element_reset, {lines[at].name})),
                 editable());
         break;
     case item_kind::php_more:

@@ -1,9 +1,9 @@
 #include "window/settings/folders_model.h"
 
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
 #include "window/projects/reply_records.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -15,7 +15,7 @@ namespace {
 
 std::string wrapped(std::string_view text, UiLanguage language)
 {
-    return is_rtl(language) ? force_ltr(text) : std::string(text);
+    return is_rtl(language) ? core::force_ltr(text) : std::string(text);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "window/settings/runtime_usage.h"
 
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/protocol/keys.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -40,7 +40,7 @@ RuntimeUsage used_by_texts(const json& used_by, UiLanguage language)
         } else {
             if (name != "Zephrakon")
                 ++projects;
-            listed = is_rtl(language) ? isolate_direction(name) : name;
+            listed = is_rtl(language) ? core::isolate_direction(name) : name;
         }
         if (!users.empty())
             users += ", ";
@@ -80,7 +80,7 @@ std::string phpmyadmin_status_text(const json& phpmyadmin, UiLanguage language)
         return {};
     auto address = core::text_or_empty(phpmyadmin, keys::Address);
     if (!address.empty())
-        return ui_text_format(language, UiTextId::opens_at, {is_rtl(language) ? force_ltr(address) : address});
+        return ui_text_format(language, UiTextId::opens_at, {is_rtl(language) ? core::force_ltr(address) : address});
     if (core::bool_member(phpmyadmin, keys::NameTaken).value_or(false))
         return std::string(ui_text(language, UiTextId::project_phpmyadmin_has_phpmyadmin_localhost));
     if (const auto* missing = core::array_member(phpmyadmin, keys::Missing)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 
@@ -71,7 +72,7 @@ void merge_page_elements(access::ElementTree& tree, std::int32_t parent, std::ve
     std::vector<std::pair<std::int32_t, access::UiElement>> loose;
     std::map<std::string, int> seen;
     for (const auto& text : texts) {
-        auto name = access::strip_bidi_controls(text.text);
+        auto name = core::strip_bidi_controls(text.text);
         if (name.empty())
             continue;
         auto at = smallest_holder(elements, text.rect, false, -1);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "platform/ui/accessible_tree.h"
 #include "platform/ui/font_families.h"
 #include "platform/ui/window_messages.h"
 #include "window/access/element_texts.h"
 #include "window/settings/shared_page.h"
 #include "window/shell/notices.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/theme.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/service_worker.h"
@@ -137,7 +137,7 @@ void SettingsWindow::on_create(NativeWindow& window)
     tooltip_rect_ = {};
     dark_ = window::theme_is_dark(static_cast<std::uint8_t>(settings_.theme));
     window.set_dark_frame(dark_);
-    window.set_access_name(access::strip_bidi_controls(ui_text(language_, UiTextId::zephrakon_settings)));
+    window.set_access_name(core::strip_bidi_controls(ui_text(language_, UiTextId::zephrakon_settings)));
     make_fonts_for_dpi();
     toast_.attach(&window, ToastMessage);
     access_.attach(this, &access_link_);
@@ -191,7 +191,7 @@ const window::Palette& SettingsWindow::palette() const
 
 std::string SettingsWindow::ltr_text(std::string_view text) const
 {
-    return right_to_left_ ? force_ltr(text) : std::string(text);
+    return right_to_left_ ? core::force_ltr(text) : std::string(text);
 }
 
 SettingsPage* SettingsWindow::page(std::uint8_t number) const

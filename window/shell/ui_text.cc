@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "window/shell/text_direction.h"
+#include "core/encodings/text_direction.h"
 #include "window/shell/ui_text_rows.h"
 
 namespace zephrakon::window {
@@ -39,7 +39,7 @@ std::string fill_template(std::string_view text, ArgumentMarks marks, std::span<
         const auto number = static_cast<std::size_t>(text[position + 1] - '0');
         if (number < arguments.size()) {
             if (marks == ArgumentMarks::left_to_right)
-                result.append(kLeftToRightEmbedding).append(arguments[number]).append(kPopDirection);
+                result.append(core::kLeftToRightEmbedding).append(arguments[number]).append(core::kPopDirection);
             else
                 result.append(arguments[number]);
         }

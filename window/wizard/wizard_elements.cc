@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/encodings/text_direction.h"
 #include "window/access/element_makers.h"
 #include "window/access/element_texts.h"
 #include "window/firstrun/first_run_elements.h"
@@ -14,7 +15,6 @@ namespace zephrakon::window {
 namespace {
 
 using access::ElementRole;
-using access::strip_bidi_controls;
 using access::UiElement;
 
 struct Build {
@@ -65,7 +65,7 @@ void add_steps(Build& b)
         step.id = "wizard/step/" + std::to_string(i);
         step.role = ElementRole::list_item;
         step.name = i < current ? access::join_texts(b.language, {{names[i], b.text(UiTextId::element_done)}})
-                                : strip_bidi_controls(names[i]);
+                                : core::strip_bidi_controls(names[i]);
         step.selected = i == current;
         step.position_in_set = static_cast<std::int32_t>(i + 1);
         step.size_of_set = static_cast<std::int32_t>(names.size());
@@ -81,7 +81,7 @@ void add_cards(Build& b)
             ? ui_text_format(b.language, UiTextId::templates_come_with_runtime_list,
                              {b.flow.templates_error().empty() ? std::string("-") : b.flow.templates_error()})
             : b.text(UiTextId::loading_templates);
-        b.add(b.root, access::make_text_element("wizard/message", strip_bidi_controls(line)), b.l.content);
+        b.add(b.root, access::make_text_element("wizard/message", core::strip_bidi_controls(line)), b.l.content);
         return;
     }
     auto count = std::min(templates.size(), b.l.cards.size());
@@ -106,8 +106,8 @@ void add_name_step(Build& b)
 {
     UiElement folder = access::make_text_element("wizard/folder", b.text(UiTextId::made));
     folder.role = ElementRole::edit_line;
-    folder.value = strip_bidi_controls(b.flow.state().folder);
-    folder.help = strip_bidi_controls(wizard_folder_text(b.flow.state().folder, b.in.name, b.language));
+    folder.value = core::strip_bidi_controls(b.flow.state().folder);
+    folder.help = core::strip_bidi_controls(wizard_folder_text(b.flow.state().folder, b.in.name, b.language));
     b.add(b.root, std::move(folder), b.l.folder_box);
 }
 
@@ -134,7 +134,7 @@ void add_making(Build& b)
     bool ended_badly = job.state == "failed" || job.state == "cancelled";
     const auto& line = ended_badly ? job.error : job.step;
     if (!line.empty())
-        b.add(b.root, access::make_text_element("wizard/line", strip_bidi_controls(line)), b.l.status);
+        b.add(b.root, access::make_text_element("wizard/line", core::strip_bidi_controls(line)), b.l.status);
     auto h = scale_length(17, b.in.dpi);
     if (b.l.log.height() <= h)
         return;
@@ -150,7 +150,7 @@ void add_making(Build& b)
         const auto& text = job.log[i];
         auto id = "wizard/log/" + text + "#" + std::to_string(seen[text]++);
         auto top = inner.top + static_cast<std::int32_t>(i - first) * h;
-        b.add(log, access::make_text_element(std::move(id), strip_bidi_controls(text)),
+        b.add(log, access::make_text_element(std::move(id), core::strip_bidi_controls(text)),
               {inner.left, top, inner.right, top + h});
     }
 }
@@ -195,7 +195,7 @@ std::vector<std::string> wizard_step_names(bool has_versions, UiLanguage languag
         auto digits = text.find_first_not_of("0123456789");
         if (digits != std::string::npos && digits > 0 && text[digits] == ' ')
             text.erase(0, digits + 1);
-        names.push_back(strip_bidi_controls(text));
+        names.push_back(core::strip_bidi_controls(text));
     }
     return names;
 }
@@ -223,24 +223,25 @@ std::vector<access::Announcement> wizard_announcements(const WizardFlow& flow, c
     auto names = wizard_step_names(has_versions(flow), language);
     auto current = current_step(flow, names.size());
     list.push_back({"step",
-                    strip_bidi_controls(step_position_text(static_cast<int>(current), static_cast<int>(names.size()),
-                                                           names[current], language)),
+                    core::strip_bidi_controls(step_position_text(
+                        static_cast<int>(current), static_cast<int>(names.size()), names[current], language)),
                     false});
     const auto& state = flow.state();
     if (state.step == WizardStep::template_choice && flow.templates_loaded() && !flow.templates_error().empty())
         list.push_back({"templates",
-                        strip_bidi_controls(ui_text_format(language, UiTextId::templates_come_with_runtime_list,
-                                                           {flow.templates_error()})),
+                        core::strip_bidi_controls(ui_text_format(language, UiTextId::templates_come_with_runtime_list,
+                                                                 {flow.templates_error()})),
                         true});
     if (state.step != WizardStep::making)
         return list;
     if (job.state == "failed") {
         auto text = job.error.empty() ? std::string(ui_text(language, UiTextId::project_wasnt_made))
                                       : ui_text_format(language, UiTextId::couldnt_make_project, {job.error});
-        list.push_back({"made", strip_bidi_controls(text), true});
+        list.push_back({"made", core::strip_bidi_controls(text), true});
     } else {
-        list.push_back(
-            {"made", strip_bidi_controls(wizard_status_text(state.step, job.state, state.name, language)), false});
+        list.push_back({"made",
+                        core::strip_bidi_controls(wizard_status_text(state.step, job.state, state.name, language)),
+                        false});
     }
     return list;
 }
@@ -286,8 +287,8 @@ void wizard_elements(access::ElementTree& tree, const WizardElementInputs& in)
     add_steps(b);
     UiElement title =
         access::make_text_element("wizard/title",
-                                  strip_bidi_controls(wizard_status_text(in.flow->state().step, in.job->state,
-                                                                         in.flow->state().name, b.language)));
+                                  core::strip_bidi_controls(wizard_status_text(in.flow->state().step, in.job->state,
+                                                                               in.flow->state().name, b.language)));
     title.heading_level = 1;
     b.add(b.root, std::move(title), l.title);
     switch (in.flow->state().step) {

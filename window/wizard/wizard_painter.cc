@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/encodings/text_direction.h"
 #include "window/panel/panel_shapes.h"
 #include "window/projects/project_rules.h"
 #include "window/shell/dpi_scale.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 
 namespace zephrakon::window {
@@ -14,7 +14,7 @@ std::string wizard_address_text(const std::string& name, const ServerStatus& ser
 {
     if (!valid_project_name(name))
         return std::string(ui_text(language, UiTextId::lower_case_letters_digits_not));
-    return ui_text_format(language, UiTextId::address, {force_ltr(project_address(name, servers))});
+    return ui_text_format(language, UiTextId::address, {core::force_ltr(project_address(name, servers))});
 }
 
 std::string wizard_folder_text(const std::string& folder, const std::string& name, UiLanguage language)
@@ -23,7 +23,7 @@ std::string wizard_folder_text(const std::string& folder, const std::string& nam
     if (!path.empty() && !path.ends_with('/'))
         path += '/';
     path += valid_project_name(name) ? name : "…";
-    return ui_text_format(language, UiTextId::wizard_project_folder, {force_ltr(path)});
+    return ui_text_format(language, UiTextId::wizard_project_folder, {core::force_ltr(path)});
 }
 
 std::string wizard_status_text(WizardStep step, const std::string& job_state, const std::string& name,
@@ -139,8 +139,9 @@ void paint_templates_text(const Paint& p)
         // Without a list the content says why: still loading, or what went wrong.
         const auto& flow = *p.scene.flow;
         auto line = flow.templates_loaded()
-            ? ui_text_format(p.g.language, UiTextId::templates_come_with_runtime_list,
-                             {flow.templates_error().empty() ? std::string("-") : force_ltr(flow.templates_error())})
+            ? ui_text_format(
+                  p.g.language, UiTextId::templates_come_with_runtime_list,
+                  {flow.templates_error().empty() ? std::string("-") : core::force_ltr(flow.templates_error())})
             : p.text(UiTextId::loading_templates);
         p.canvas.text(p.l.content, line, p.fonts().regular14, p.colour(2));
         return;
@@ -202,7 +203,7 @@ void paint_making_text(const Paint& p)
     bool ended_badly = failed || job.state == "cancelled";
     auto line = ended_badly ? job.error : job.step;
     if (p.g.right_to_left)
-        line = force_ltr(line);
+        line = core::force_ltr(line);
     p.canvas.text(p.l.status, line, p.fonts().regular13, p.colour(failed ? 50 : 1));
     if (p.l.log.height() <= p.g.s(17))
         return;

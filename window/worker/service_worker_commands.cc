@@ -2,11 +2,11 @@
 
 #include "client/requests.h"
 #include "core/encodings/json_members.h"
+#include "core/encodings/text_direction.h"
 #include "core/mariadb/env_lines.h"
 #include "core/protocol/keys.h"
 #include "platform/random/random.h"
 #include "window/shell/runtime_display_name.h"
-#include "window/shell/text_direction.h"
 #include "window/shell/ui_text.h"
 #include "window/worker/worker_state.h"
 
@@ -71,9 +71,9 @@ std::string failure_text(UiLanguage language, UiTextId id, std::string_view subj
     std::string shown_subject(subject);
     std::string shown_reason(reason);
     if (is_rtl(language)) {
-        shown_subject = isolate_direction(subject);
+        shown_subject = core::isolate_direction(subject);
         if (reason != lost)
-            shown_reason = force_ltr(reason);
+            shown_reason = core::force_ltr(reason);
     }
     std::string_view arguments[] = {shown_subject, shown_reason};
     return fill_template(ui_text(language, id), ArgumentMarks::none, arguments);
@@ -310,8 +310,8 @@ void ServiceWorker::run_remove_runtime(ThreadState& thread, Pass& pass, const Co
         thread.runtimes_stale = true;
         pass.runtime_list_wanted = pass.runtime_list_wanted || thread.settings_open;
     } else if (reply) {
-        auto shown_display = is_rtl(language) ? force_ltr(display) : display;
-        auto shown_message = is_rtl(language) ? force_ltr(reply->message) : reply->message;
+        auto shown_display = is_rtl(language) ? core::force_ltr(display) : display;
+        auto shown_message = is_rtl(language) ? core::force_ltr(reply->message) : reply->message;
         std::string_view arguments[] = {shown_display, shown_message};
         pass.settings_error =
             fill_template(ui_text(language, UiTextId::runtimes_couldnt_remove), ArgumentMarks::none, arguments);

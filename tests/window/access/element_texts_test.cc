@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/encodings/text_direction.h"
+
 namespace zephrakon::window::access {
 namespace {
 
@@ -27,7 +29,7 @@ TEST(ElementTextsTest, StripsDirectionControls)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(strip_bidi_controls(row.input), row.expected);
+        EXPECT_EQ(core::strip_bidi_controls(row.input), row.expected);
     }
 }
 

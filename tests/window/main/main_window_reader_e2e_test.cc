@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "client/service_client.h"
+#include "core/encodings/text_direction.h"
 #include "platform/ui/synthetic_input.h"
 #include "tests/support/environment_guard.h"
 #include "tests/support/missing_package.h"
@@ -106,7 +107,7 @@ protected:
     std::string read_window(window::UiLanguage language)
     {
         const std::string search_label =
-            window::access::strip_bidi_controls(window::ui_text(language, window::UiTextId::search_projects));
+            core::strip_bidi_controls(window::ui_text(language, window::UiTextId::search_projects));
         return run_reader("main_window_reader.py", {"landing", search_label}, language);
     }
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/encodings/text_direction.h"
 #include "tests/window/shell/fake_text_measure.h"
 #include "window/settings/settings_host.h"
-#include "window/shell/text_direction.h"
 
 namespace zephrakon::test {
 
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] const window::Palette& palette() const override { return window::theme_palette(false); }
     [[nodiscard]] std::string ltr_text(std::string_view text) const override
     {
-        return right_to_left() ? window::force_ltr(text) : std::string(text);
+        return right_to_left() ? core::force_ltr(text) : std::string(text);
     }
     [[nodiscard]] bool connected() const override { return connected_value; }
     [[nodiscard]] window::ServiceWorker* worker() override { return worker_value; }

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window/shell/text_direction.h"
+#include "core/encodings/text_direction.h"
 
 namespace zephrakon::window {
 namespace {
@@ -122,10 +122,10 @@ TEST(TextDirection, IsolateAndForce)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(isolate_direction(row.text), row.opening + row.text + kPdf);
+        EXPECT_EQ(core::isolate_direction(row.text), row.opening + row.text + kPdf);
     }
-    EXPECT_EQ(force_ltr(""), kLre + kPdf);
-    EXPECT_EQ(force_ltr("C:/x"), kLre + "C:/x" + kPdf);
+    EXPECT_EQ(core::force_ltr(""), kLre + kPdf);
+    EXPECT_EQ(core::force_ltr("C:/x"), kLre + "C:/x" + kPdf);
 }
 
 }  // namespace
