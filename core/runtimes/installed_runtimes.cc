@@ -113,9 +113,7 @@ RuntimeFolders runtime_folders(const std::filesystem::path& runtimes)
     return folders;
 }
 
-std::vector<InstalledRuntime> installed_in(
-    const RuntimeFolders& folders,
-    const std::function<std::optional<InstalledRuntime>(const std::filesystem::path&, std::string_view)>& read)
+std::vector<InstalledRuntime> installed_in(const RuntimeFolders& folders, const RuntimeMarkerReader& read)
 {
     std::vector<InstalledRuntime> installed;
     for (const auto& [name, install] : folders.installs) {

@@ -48,10 +48,12 @@ struct RuntimeFolders {
 // Every install below `runtimes` (real folders with safe names only, links skipped), sorted by
 // installed_runtime_before. Missing or unreadable folders give nothing; nothing is created.
 [[nodiscard]] std::vector<InstalledRuntime> list_installed_runtimes(const std::filesystem::path& runtimes);
+// Reads the marker of the install in `folder` for the runtime `name`, as read_runtime_marker does.
+using RuntimeMarkerReader =
+    std::function<std::optional<InstalledRuntime>(const std::filesystem::path& folder, std::string_view name)>;
 // The installs of `folders` whose markers `read` accepts, sorted by installed_runtime_before.
-[[nodiscard]] std::vector<InstalledRuntime> installed_in(
-    const RuntimeFolders& folders,
-    const std::function<std::optional<InstalledRuntime>(const std::filesystem::path&, std::string_view)>& read);
+[[nodiscard]] std::vector<InstalledRuntime> installed_in(const RuntimeFolders& folders,
+                                                         const RuntimeMarkerReader& read);
 
 // By name ascending, then version from newest to oldest, then variant ascending.
 [[nodiscard]] bool installed_runtime_before(const InstalledRuntime& a, const InstalledRuntime& b);

@@ -23,8 +23,7 @@ namespace zephrakon::core {
 
 class KeptRuntimes {
 public:
-    using MarkerReader =
-        std::function<std::optional<InstalledRuntime>(const std::filesystem::path& folder, std::string_view name)>;
+    using MarkerReader = RuntimeMarkerReader;
 
     // The installs below `runtimes`; their markers read with `read` (read_runtime_marker by default).
     explicit KeptRuntimes(std::filesystem::path runtimes, MarkerReader read = {});
